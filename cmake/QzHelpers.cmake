@@ -1,0 +1,24 @@
+# qz_library(<name> <sources...> [DEPS <libs...>])
+# One static library per folder; headers are included by their path from the root.
+function(qz_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  add_library(${name} STATIC ${ARG_UNPARSED_ARGUMENTS})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  if(ARG_DEPS)
+    target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  endif()
+endfunction()
+
+# qz_test(<name> <sources...> DEPS <libs...>)
+# A GoogleTest executable registered with CTest. Tests run with QZ_TEST_DATA pointing at tests/.
+function(qz_test name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  add_executable(${name} ${ARG_UNPARSED_ARGUMENTS})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main)
+  target_compile_definitions(${name} PRIVATE
+    QZ_TEST_DATA="${PROJECT_SOURCE_DIR}/tests"
+    QZ_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+    QZ_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
+endfunction()
