@@ -1,1 +1,17 @@
-// placeholder
+#include "common/Settings.h"
+
+#include "platform/system/IniFile.h"
+
+namespace qz {
+
+std::filesystem::path IniFilePath() { return SettingsFilePath(kIniFile); }
+
+std::string LeerIni(std::string_view key) {
+    return GetPrivateProfileString(kIniSection, key, "", IniFilePath(), 255);
+}
+
+bool GrabarIni(std::string_view key, std::string_view value) {
+    return WritePrivateProfileString(kIniSection, key, value, IniFilePath());
+}
+
+}  // namespace qz

@@ -1,1 +1,45 @@
-// placeholder
+#include "shell/RunState.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "common/Settings.h"
+#include "platform/data/Database.h"
+
+namespace qz {
+
+std::string& DistributionTable::operator()(int row, int column) {
+    return cells_.at(static_cast<std::size_t>((row - kFirstRow) * 11 + (column - kFirstColumn)));
+}
+
+const std::string& DistributionTable::operator()(int row, int column) const {
+    return cells_.at(static_cast<std::size_t>((row - kFirstRow) * 11 + (column - kFirstColumn)));
+}
+
+void DistributionTable::Clear() {
+    for (auto& cell : cells_) cell.clear();
+}
+
+RunState::RunState() = default;
+RunState::~RunState() = default;
+
+RunState& App() {
+    static RunState state;
+    return state;
+}
+
+void LeerConfiguracion(RunState& run) {
+    run.gsSysPath = LeerIni("SysPath");
+    // A SysPath that names no folder leaves the current folder as it is; the connection
+    // that follows reports the missing database.
+    std::error_code ignored;
+    if (!run.gsSysPath.empty()) std::filesystem::current_path(run.gsSysPath, ignored);
+    run.gsRutaTmp = run.gsSysPath + "TMP/";
+    const std::string dbPath = LeerIni("DBPath");
+    const std::string dbName = LeerIni("DBName");
+    run.gsBaseDatos = dbPath + dbName;
+    run.gsRutaRpt = run.gsSysPath + "RPT";
+    run.gsSysUser = LeerIni("SysUser");
+}
+
+}  // namespace qz

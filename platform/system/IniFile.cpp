@@ -1,1 +1,175 @@
-// placeholder
+#include "platform/system/IniFile.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+#include <vector>
+
+#include "platform/text/Cp1252.h"
+
+namespace qz {
+namespace {
+
+std::string StripBlanks(std::string_view s) {
+    const char* ws = " \t\r\n";
+    const auto first = s.find_first_not_of(ws);
+    if (first == std::string_view::npos) return {};
+    const auto last = s.find_last_not_of(ws);
+    return std::string(s.substr(first, last - first + 1));
+}
+
+bool SameText(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const auto ca = static_cast<unsigned char>(a[i]);
+        const auto cb = static_cast<unsigned char>(b[i]);
+        if (std::tolower(ca) != std::tolower(cb)) return false;
+    }
+    return true;
+}
+
+// Lines of the file in UTF-8, without their line ends; empty when the file is missing.
+std::vector<std::string> ReadIniLines(const std::filesystem::path& file) {
+    std::vector<std::string> lines;
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return lines;
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    const std::string text = Cp1252ToUtf8(buffer.str());
+    std::size_t start = 0;
+    while (start < text.size()) {
+        auto end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(std::move(line));
+        start = end + 1;
+    }
+    return lines;
+}
+
+std::string SectionName(std::string_view line) {
+    const std::string s = StripBlanks(line);
+    if (s.size() >= 2 && s.front() == '[' && s.back() == ']') return StripBlanks(s.substr(1, s.size() - 2));
+    return {};
+}
+
+bool IsSection(std::string_view line) {
+    const std::string s = StripBlanks(line);
+    return s.size() >= 2 && s.front() == '[' && s.back() == ']';
+}
+
+// Key of a "key=value" line, or empty for comments and other lines.
+std::string KeyOf(std::string_view line) {
+    const std::string s = StripBlanks(line);
+    if (s.empty() || s[0] == ';') return {};
+    const auto eq = s.find('=');
+    if (eq == std::string::npos) return {};
+    return StripBlanks(std::string_view(s).substr(0, eq));
+}
+
+std::string CutToCharacters(std::string value, std::size_t maxChars) {
+    std::size_t chars = 0;
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        if ((static_cast<unsigned char>(value[i]) & 0xC0) != 0x80) {
+            if (chars == maxChars) return value.substr(0, i);
+            ++chars;
+        }
+    }
+    return value;
+}
+
+}  // namespace
+
+std::filesystem::path SettingsFolder() {
+    if (const char* dir = std::getenv("QZ900_INI_DIR"); dir && *dir) return dir;
+    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg)
+        return std::filesystem::path(xdg) / "qz900";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::filesystem::path(home) / ".config" / "qz900";
+    return std::filesystem::current_path();
+}
+
+std::filesystem::path SettingsFilePath(std::string_view fileName) {
+    std::filesystem::path name{std::string(fileName)};
+    if (name.has_parent_path()) return name;
+    return SettingsFolder() / name;
+}
+
+std::string GetPrivateProfileString(std::string_view section, std::string_view key,
+                                    std::string_view defaultValue, const std::filesystem::path& file,
+                                    std::size_t size) {
+    const std::size_t maxChars = size == 0 ? 0 : size - 1;
+    bool inSection = false;
+    for (const auto& line : ReadIniLines(file)) {
+        if (IsSection(line)) {
+            inSection = SameText(SectionName(line), section);
+            continue;
+        }
+        if (!inSection || !SameText(KeyOf(line), key)) continue;
+        const auto eq = line.find('=');
+        return CutToCharacters(StripBlanks(std::string_view(line).substr(eq + 1)), maxChars);
+    }
+    return CutToCharacters(std::string(defaultValue), maxChars);
+}
+
+bool WritePrivateProfileString(std::string_view section, std::string_view key, std::string_view value,
+                               const std::filesystem::path& file) {
+    std::vector<std::string> lines = ReadIniLines(file);
+    const std::string entry = std::string(key) + "=" + std::string(value);
+
+    bool inSection = false, written = false;
+    std::size_t sectionEnd = std::string::npos;  // index after the last line of the section
+    for (std::size_t i = 0; i < lines.size() && !written; ++i) {
+        if (IsSection(lines[i])) {
+            if (inSection) break;
+            inSection = SameText(SectionName(lines[i]), section);
+            if (inSection) sectionEnd = i + 1;
+            continue;
+        }
+        if (!inSection) continue;
+        if (!StripBlanks(lines[i]).empty()) sectionEnd = i + 1;
+        if (SameText(KeyOf(lines[i]), key)) {
+            lines[i] = entry;
+            written = true;
+        }
+    }
+    if (!written) {
+        if (sectionEnd == std::string::npos) {
+            lines.push_back("[" + std::string(section) + "]");
+            lines.push_back(entry);
+        } else {
+            lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(sectionEnd), entry);
+        }
+    }
+
+    std::string text;
+    for (const auto& line : lines) text += line + "\r\n";
+    const std::string bytes = Utf8ToCp1252(text);
+
+    std::filesystem::path temp = file;
+    temp += ".tmp" + std::to_string(::getpid());
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        if (!out) return false;
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        out.flush();
+        if (!out) {
+            out.close();
+            std::error_code ignored;
+            std::filesystem::remove(temp, ignored);
+            return false;
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(temp, file, ec);
+    if (ec) {
+        std::filesystem::remove(temp, ec);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace qz

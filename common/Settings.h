@@ -1,0 +1,24 @@
+// The settings file shared by the four programs, QZ900.INI, section [Options].
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace qz {
+
+inline constexpr std::string_view kIniFile = "QZ900.INI";
+inline constexpr std::string_view kIniSection = "Options";
+inline constexpr std::string_view kWorkgroupFile = "QZ900.MDW";
+
+// Full path of QZ900.INI in the settings folder.
+std::filesystem::path IniFilePath();
+
+// A value of [Options]: at most 254 characters, blanks around it removed; empty when the key
+// or the file is missing.
+std::string LeerIni(std::string_view key);
+
+// Writes a value of [Options] (the whole file is replaced at once). False when it failed.
+bool GrabarIni(std::string_view key, std::string_view value);
+
+}  // namespace qz

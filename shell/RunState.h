@@ -1,0 +1,100 @@
+// The run state of Dorvane: the process-wide variables through which its forms and modules
+// hand values to each other. Texts start empty, numbers and flags 0 (false), objects absent.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace qz {
+
+class Database;
+class Desktop;
+class UtilComponent;
+class Form;
+
+// Legal-distribution amounts: rows are boxes 476 to 486, columns boxes 430 to 440.
+class DistributionTable {
+public:
+    static constexpr int kFirstRow = 476, kLastRow = 486, kFirstColumn = 430, kLastColumn = 440;
+    std::string& operator()(int row, int column);
+    const std::string& operator()(int row, int column) const;
+    void Clear();
+
+private:
+    std::array<std::string, 11 * 11> cells_;
+};
+
+struct RunState {
+    // Run and settings.
+    std::shared_ptr<UtilComponent> goUtil;
+    std::unique_ptr<Database> gdbBase;
+    Desktop* desktop = nullptr;  // the window services of this run
+    std::string gsSysPath;
+    std::string gsRutaTmp;
+    std::string gsRutaRpt;
+    std::string gsBaseDatos;
+    std::string gsSysUser;
+    std::string gsFormulario;
+    std::string gsPeriodo;
+    std::string gsVersion;
+    std::string gsFechaVersion;
+    std::int16_t giOpcion = 0;
+    bool gbRecuperar = false;
+    bool gbImprimirEnviadas = false;
+    std::string gsZonaUbigeo;
+    std::string gsUbigeo;
+    Form* gfrmDeclaracion = nullptr;
+
+    // Return form.
+    bool gbCargando = false;  // an annex row of the open return carries an REI amount
+    std::int16_t giEstadoGrabacion = 0;
+    std::int16_t giErrorValidacion = 0;
+    std::string gsMensajeValidacion;
+    std::string gsAceptaInconsistencias;
+    std::string gsNombreArchivo;
+    std::string gsTasa;
+    std::string gsPlanCuentas;
+    DistributionTable gaDistribucion;
+    std::string gsCasillaAnexo;
+    bool giImportado = false;
+    std::string gsRucNoDomic;
+    std::string gsNoDomTipoDoc;
+    std::string gsNoDomNumDoc;
+    std::string gsNoDomBeneficiario;
+    std::string gsNoDomPais;
+    std::string gsNoDomDireccion;
+    std::string gsNoDomSinRetencion;
+
+    // Printout.
+    std::string gsRuc;
+    std::string gsRazonSocial;
+    std::string gsCorrel;
+    std::string gsNumControl;
+    std::int16_t giTipoReporte = 0;
+    bool gbConAnexos = false;
+    std::string gsDestino;
+    std::string gsImprimir;
+    bool gbRangoPaginas = false;
+    std::int16_t giTotalPaginas = 0;
+    std::int16_t giArchivoReporte = 0;
+    std::int16_t giArchivoTexto = 0;
+    std::int16_t giHoja = 0;
+    bool gbHistoricoReporte = false;
+    std::array<std::string, 1000> gaCasillas;  // by box number
+
+    RunState();
+    ~RunState();
+    RunState(const RunState&) = delete;
+    RunState& operator=(const RunState&) = delete;
+};
+
+// The one run state of the program.
+RunState& App();
+
+// Reads QZ900.INI into the run state and makes SysPath the current folder. Values are joined
+// as they stand: folder settings end in "/".
+void LeerConfiguracion(RunState& run);
+
+}  // namespace qz
