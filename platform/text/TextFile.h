@@ -1,0 +1,59 @@
+// Text files as the system keeps them: Windows-1252 on disk, UTF-8 in memory, lines ending in
+// CR LF.
+#pragma once
+
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qz {
+
+// A file that cannot be opened, written or closed.
+struct TextFileError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// The lines of a text file, converted to UTF-8. A line ends at CR LF, at a lone LF or at a lone
+// CR (the original's line input stopped at CR); a last line without an ending is kept; an empty
+// file has no lines. Nothing when the file is missing or cannot be read.
+std::optional<std::vector<std::string>> ReadLines(const std::filesystem::path& path);
+
+// The whole file converted to UTF-8, line endings as they are. Nothing when it cannot be read.
+std::optional<std::string> ReadTextFile(const std::filesystem::path& path);
+
+// Writes the lines, each ending in CR LF, replacing the file. Throws TextFileError.
+void WriteLines(const std::filesystem::path& path, const std::vector<std::string>& lines);
+
+// An open output file. Text is given in UTF-8 and written in 1252. The file is closed by Close
+// or, at the latest, by the destructor (which reports no error: call Close to learn of one).
+class TextFileWriter {
+  public:
+    enum class Mode { Output, Append };  // Output empties the file; Append adds at its end
+
+    // Opens the file, creating it when missing. Throws TextFileError.
+    explicit TextFileWriter(const std::filesystem::path& path, Mode mode = Mode::Output);
+    ~TextFileWriter();
+    TextFileWriter(const TextFileWriter&) = delete;
+    TextFileWriter& operator=(const TextFileWriter&) = delete;
+
+    // The text followed by CR LF.
+    void WriteLine(std::string_view text = {});
+    // The text alone, no line end: pieces of a line.
+    void Write(std::string_view text);
+    // Flushes and closes; throws TextFileError when the data could not be written. Nothing
+    // happens when the file is already closed.
+    void Close();
+    bool IsOpen() const { return file_ != nullptr; }
+
+  private:
+    void Put(std::string_view bytes);
+
+    std::FILE* file_ = nullptr;
+    std::filesystem::path path_;
+};
+
+}  // namespace qz
