@@ -1,5 +1,8 @@
 #include "platform/util/Util.h"
 
+#include "platform/text/Cp1252.h"
+#include "platform/text/Fixed.h"
+
 #include <filesystem>
 #include <iostream>
 #include <optional>
@@ -11,64 +14,6 @@ namespace {
 
 constexpr std::int16_t kBackspace = 8;
 
-// ---- UTF-8 helpers: a character is a code point; a stray byte counts as one character.
-
-bool IsContinuation(unsigned char c) {
-    return (c & 0xC0) == 0x80;
-}
-
-std::size_t CharCount(std::string_view s) {
-    std::size_t n = 0;
-    for (unsigned char c : s) {
-        if (!IsContinuation(c)) ++n;
-    }
-    return n;
-}
-
-// The first n characters of s.
-std::string_view FirstChars(std::string_view s, std::size_t n) {
-    std::size_t i = 0;
-    for (; i < s.size(); ++i) {
-        if (!IsContinuation(static_cast<unsigned char>(s[i]))) {
-            if (n == 0) break;
-            --n;
-        }
-    }
-    return s.substr(0, i);
-}
-
-// Decodes the code point at s[i] and advances i; a malformed sequence gives -1.
-long NextCodePoint(std::string_view s, std::size_t& i) {
-    const auto b0 = static_cast<unsigned char>(s[i++]);
-    if (b0 < 0x80) return b0;
-    int extra = 0;
-    long cp = 0;
-    if ((b0 & 0xE0) == 0xC0) {
-        extra = 1;
-        cp = b0 & 0x1F;
-    } else if ((b0 & 0xF0) == 0xE0) {
-        extra = 2;
-        cp = b0 & 0x0F;
-    } else if ((b0 & 0xF8) == 0xF0) {
-        extra = 3;
-        cp = b0 & 0x07;
-    } else {
-        return -1;
-    }
-    for (int k = 0; k < extra; ++k) {
-        if (i >= s.size() || !IsContinuation(static_cast<unsigned char>(s[i]))) return -1;
-        cp = (cp << 6) | (static_cast<unsigned char>(s[i++]) & 0x3F);
-    }
-    return cp;
-}
-
-// The Windows-1252 key code of a code point, for the characters the filters know (ASCII and
-// the Latin-1 letters, which 1252 places at the same codes); -1 for any other.
-std::int16_t KeyCodeOf(long cp) {
-    if ((cp >= 0 && cp < 0x80) || (cp >= 0xA0 && cp <= 0xFF)) return static_cast<std::int16_t>(cp);
-    return -1;
-}
-
 bool IsDigit(std::int16_t k) {
     return k >= '0' && k <= '9';
 }
@@ -76,28 +21,21 @@ bool IsAsciiLetter(std::int16_t k) {
     return (k >= 'A' && k <= 'Z') || (k >= 'a' && k <= 'z');
 }
 
-// Letters of names beyond A-Z: Ñ ñ, Á É Í Ó Ú á é í ó ú, Ü ü (Windows-1252 codes).
+// Letters of names beyond A-Z, Windows-1252 codes: Ñ ñ, Á É Í Ó Ú, á é í ó ú, Ü ü.
+constexpr std::int16_t kSpanishLetters[] = {209, 241, 193, 201, 205, 211, 218,
+                                            225, 233, 237, 243, 250, 220, 252};
+
 bool IsSpanishLetter(std::int16_t k) {
-    switch (k) {
-        case 209:
-        case 241:  // Ñ ñ
-        case 193:
-        case 201:
-        case 205:
-        case 211:
-        case 218:  // Á É Í Ó Ú
-        case 225:
-        case 233:
-        case 237:
-        case 243:
-        case 250:  // á é í ó ú
-        case 220:
-        case 252:  // Ü ü
-            return true;
-        default:
-            return false;
+    for (std::int16_t letter : kSpanishLetters) {
+        if (k == letter) return true;
     }
+    return false;
 }
+
+// Marks allowed in names and in free texts; free texts add the second set (the last three are
+// the Windows-1252 codes of ° º ª).
+constexpr std::string_view kNameMarks = " .,-'&/";
+constexpr std::string_view kFreeTextMarks = "()#:;@_\"+\xB0\xBA\xAA";
 
 bool IsLetter(std::int16_t k) {
     return IsAsciiLetter(k) || IsSpanishLetter(k);
@@ -110,17 +48,11 @@ bool IsAllDigits(std::string_view s) {
     return true;
 }
 
-std::string_view TrimBlanks(std::string_view s) {
-    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-    return s;
-}
-
 // Check digit rule of taxpayer numbers and archive names (modulus 11): the values of the
 // characters are weighted 2, 3, 4, 5, 6, 7, 2, 3... from the rightmost one; the check is
 // 11 - (sum mod 11), where 10 gives 0 and 11 gives 1. Over ten digits the weights read
-// 5,4,3,2,7,6,5,4,3,2 from the left. Values: "0"-"9" 0-9, letters 10-35 (either case), any
-// other byte its value modulo 36.
+// 5,4,3,2,7,6,5,4,3,2 from the left. Values: "0"-"9" 0-9, letters A-Z 10-35 (either case),
+// any other character its Windows-1252 code modulo 36.
 int CheckDigitMod11(std::string_view s) {
     long sum = 0;
     int weight = 2;
@@ -205,30 +137,17 @@ std::optional<DayDate> ParseDayFirst(std::string_view s) {
 // ---- Alignment and fills
 
 std::string Util::AlineaIzquierda(std::string_view texto, int ancho) const {
-    if (ancho <= 0) return {};
-    const auto width = static_cast<std::size_t>(ancho);
-    std::string out(FirstChars(texto, width));
-    const std::size_t n = CharCount(out);
-    if (n < width) out.append(width - n, ' ');
-    return out;
+    return ancho <= 0 ? std::string() : PadRight(texto, ancho);
 }
 
 std::string Util::AlineaDerecha(std::string_view texto, int ancho) const {
-    const std::size_t n = CharCount(texto);
-    if (ancho <= 0 || n >= static_cast<std::size_t>(ancho)) return std::string(texto);
-    std::string out(static_cast<std::size_t>(ancho) - n, ' ');
-    out.append(texto);
-    return out;
+    return ancho <= 0 ? std::string(texto) : PadLeft(texto, ancho);
 }
 
 std::string Util::RellenaCaracter(std::string_view texto, int ancho, std::string_view caracter) const {
-    std::string out(texto);
-    const std::size_t n = CharCount(texto);
-    if (ancho <= 0 || n >= static_cast<std::size_t>(ancho)) return out;
-    std::string_view fill = FirstChars(caracter, 1);
-    if (fill.empty()) fill = " ";
-    for (std::size_t k = n; k < static_cast<std::size_t>(ancho); ++k) out.append(fill);
-    return out;
+    const int falta = ancho - Len(texto);
+    if (falta <= 0) return std::string(texto);
+    return std::string(texto) + String(falta, caracter.empty() ? std::string_view(" ") : caracter);
 }
 
 // ---- Checks of whole texts
@@ -244,7 +163,7 @@ bool Util::VerificaNumeroOrden(std::string_view sNumControl, std::string_view pa
     const bool sinNumero = parteOrden.find_first_not_of('0') == std::string_view::npos;
     if (sinNumero) return parteVerificador.empty();  // "" or "0": no order number recorded
     if (parteVerificador.size() != 2 || !IsAllDigits(parteVerificador)) return false;
-    const std::string_view control = TrimBlanks(sNumControl);
+    const std::string control = Trim(sNumControl);
     if (control.empty()) return false;
     const auto check = OrderCheckDigits(control, parteOrden);
     return check && *check == (parteVerificador[0] - '0') * 10 + (parteVerificador[1] - '0');
@@ -266,8 +185,7 @@ bool Util::ValidaNumero(std::string_view texto, bool conPunto, bool conSigno, bo
             anyDigit = true;
         } else if (c == '.' && conPunto && !seenPoint) {
             seenPoint = true;
-        } else if (c == ',' && conComa && !seenPoint) {
-        } else {
+        } else if (c != ',' || !conComa || seenPoint) {
             return false;
         }
     }
@@ -276,19 +194,17 @@ bool Util::ValidaNumero(std::string_view texto, bool conPunto, bool conSigno, bo
 
 bool Util::ValidaAlfanumerico(std::string_view texto, bool conEspacio, bool conGuion) const {
     if (texto.empty()) return false;
-    for (std::size_t i = 0; i < texto.size();) {
-        const std::int16_t k = KeyCodeOf(NextCodePoint(texto, i));
-        if (k == kBackspace || k < 0 || FiltraAlfanumerico(k, conEspacio, conGuion) == 0) return false;
+    for (unsigned char c : Utf8ToCp1252(texto)) {
+        if (c == kBackspace || FiltraAlfanumerico(c, conEspacio, conGuion) == 0) return false;
     }
     return true;
 }
 
 bool Util::ValidaTexto(std::string_view texto, bool esNombre) const {
     bool anyLetter = false;
-    for (std::size_t i = 0; i < texto.size();) {
-        const std::int16_t k = KeyCodeOf(NextCodePoint(texto, i));
-        if (k == kBackspace || k < 0 || FiltraTexto(k, esNombre) == 0) return false;
-        anyLetter = anyLetter || IsLetter(k);
+    for (unsigned char c : Utf8ToCp1252(texto)) {
+        if (c == kBackspace || FiltraTexto(c, esNombre) == 0) return false;
+        anyLetter = anyLetter || IsLetter(c);
     }
     return anyLetter;
 }
@@ -316,31 +232,11 @@ std::int16_t Util::FiltraAlfanumerico(std::int16_t KeyAscii, bool conEspacio, bo
 std::int16_t Util::FiltraTexto(std::int16_t KeyAscii, bool esNombre) const {
     const std::int16_t k = KeyAscii;
     if (k == kBackspace || IsLetter(k) || IsDigit(k)) return k;
-    switch (k) {
-        case ' ':
-        case '.':
-        case ',':
-        case '-':
-        case '\'':
-        case '&':
-        case '/':
-            return k;
-        case '(':
-        case ')':
-        case '#':
-        case ':':
-        case ';':
-        case '@':
-        case '_':
-        case '"':
-        case '+':
-        case 176:
-        case 186:
-        case 170:  // ° º ª
-            return esNombre ? 0 : k;
-        default:
-            return 0;
-    }
+    if (k < 32 || k > 255) return 0;
+    const char c = static_cast<char>(static_cast<unsigned char>(k));
+    if (kNameMarks.find(c) != std::string_view::npos) return k;
+    if (!esNombre && kFreeTextMarks.find(c) != std::string_view::npos) return k;
+    return 0;
 }
 
 std::int16_t Util::ConvierteMayuscula(std::int16_t& KeyAscii) const {
@@ -368,7 +264,7 @@ bool Util::ExisteRuta(std::string_view ruta) const {
 
 std::string Util::CalculaVerificador(std::string_view texto) const {
     std::string out(texto);
-    out.push_back(static_cast<char>('0' + CheckDigitMod11(texto)));
+    out.push_back(static_cast<char>('0' + CheckDigitMod11(Utf8ToCp1252(texto))));
     return out;
 }
 

@@ -76,7 +76,7 @@ class Util {
     // True when ruta names an existing file (a folder is not a file).
     bool ExisteRuta(std::string_view ruta) const;
     // texto followed by its check character (the caller keeps the last character). Rule: see
-    // CheckDigitMod11 in Util.cpp; characters 0-9 count as 0-9, letters as 10-35.
+    // CheckDigitMod11 in Util.cpp (the modulus-11 rule of taxpayer numbers).
     std::string CalculaVerificador(std::string_view texto) const;
 
     // ---- Messages
