@@ -92,6 +92,35 @@ bool IsZero(const Decimal& d) {
     return true;
 }
 
+// The number with at most 15 significant digits, in plain notation: what an empty picture
+// prints (2.5 as "2.5", 0.1 + 0.2 as "0.3").
+std::string GeneralText(double value) {
+    if (value == 0) return "0";
+    char buf[64];
+    auto [end, ec] =
+        std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific, 14);
+    if (ec != std::errc()) return "0";
+    std::string_view text(buf, static_cast<std::size_t>(end - buf));
+    const std::size_t e = text.find('e');
+    std::string digits;
+    for (char c : text.substr(0, e))
+        if (IsDigit(c)) digits += c;
+    int exponent = 0;
+    std::string_view exp = text.substr(e + 1);
+    if (!exp.empty() && exp.front() == '+') exp.remove_prefix(1);
+    std::from_chars(exp.data(), exp.data() + exp.size(), exponent);
+    while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+    std::string out = value < 0 ? "-" : "";
+    if (exponent < 0) {
+        out += "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
+    } else if (static_cast<std::size_t>(exponent) + 1 >= digits.size()) {
+        out += digits + std::string(exponent + 1 - digits.size(), '0');
+    } else {
+        out += digits.substr(0, exponent + 1) + "." + digits.substr(exponent + 1);
+    }
+    return out;
+}
+
 // Halves to the even neighbour. x - floor(x) is exact for every finite double.
 double RoundHalfEven(double value) {
     const double below = std::floor(value);
@@ -397,6 +426,7 @@ std::optional<double> ParseNumericText(std::string_view text) {
 
 std::string FormatNumber(double value, std::string_view picture) {
     if (!std::isfinite(value)) throw OverflowError();
+    if (picture.empty()) return GeneralText(value);
     const std::vector<std::string_view> parts = SplitSections(picture);
     const bool hasNegative = parts.size() >= 2 && !parts[1].empty();
     const bool hasZero = parts.size() >= 3 && !parts[2].empty();

@@ -11,7 +11,8 @@
 
 namespace qz {
 
-// Raised by CInt/CLng when the rounded value does not fit (the original's error 6).
+// Raised by CInt/CLng when the rounded value does not fit (the original's error 6), and by
+// Val/FormatNumber for a number that a double cannot hold.
 struct OverflowError : std::runtime_error {
     OverflowError() : std::runtime_error("Overflow") {}
 };
@@ -51,8 +52,9 @@ std::optional<double> ParseNumericText(std::string_view text);
 // Whole places: the leftmost takes every digit the picture has no room for; "0" forces a digit
 // from the leftmost "0" on ("0#" prints 5 as "05"). Decimal places: as many as the picture
 // has, trailing zeros dropped only after the last "0" ("##0.#0" prints 100 as "100.00", "#.##"
-// prints 5 as "5."). A "," never divides by a thousand. Throws OverflowError for a value that
-// is not finite.
+// prints 5 as "5."). A "," never divides by a thousand. The empty picture prints the number
+// as it stands, 15 significant digits at most, without exponent ("12.5", "0.3" for 0.1 + 0.2).
+// Throws OverflowError for a value that is not finite.
 std::string FormatNumber(double value, std::string_view picture);
 
 // Format applied to a text: numeric texts (ParseNumericText) are printed with the picture;

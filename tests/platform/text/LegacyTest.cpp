@@ -65,6 +65,13 @@ TEST(FormatNumber, PicturesInUse) {
         {0, "0;(0);\"nil\"", "nil"},  // third section for zero
         {-0.4, "0;(0)", "0"},         // rounds to zero: no sign, first section
         {-0.4, "0", "0"},
+        // the empty picture prints the number as it stands
+        {12.5, "", "12.5"},
+        {0.1 + 0.2, "", "0.3"},
+        {-0.001, "", "-0.001"},
+        {1234567, "", "1234567"},
+        {1e20, "", "100000000000000000000"},
+        {0, "", "0"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(FormatNumber(c.value, c.picture), c.expected) << c.value << " with " << c.picture;
