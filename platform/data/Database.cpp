@@ -1,1 +1,361 @@
-// placeholder
+#include "platform/data/Database.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "platform/data/Internal.h"
+
+namespace qz {
+
+namespace fs = std::filesystem;
+using detail::Connection;
+using detail::Stmt;
+
+namespace {
+
+constexpr int kProbeTimeoutMs = 1000;  // waiting for a lock held at open time
+constexpr int kBusyTimeoutMs = 5000;   // waiting for another writer once open
+
+// SQLite reads ":memory:" and "file:..." names specially; a path never means those.
+std::string PlainPath(const std::string& path) {
+    if (!path.empty() && (path[0] == ':' || path.rfind("file:", 0) == 0)) return "./" + path;
+    return path;
+}
+
+DbError FileLocked(const std::string& path, const std::string& engine) {
+    return DbError(dberr::kFileLocked,
+                   "No se puede abrir el archivo '" + path +
+                       "': está en uso exclusivo por otro usuario o no tiene permiso",
+                   engine);
+}
+
+}  // namespace
+
+Database::Database() = default;
+Database::~Database() = default;
+Database::Database(Database&&) noexcept = default;
+Database& Database::operator=(Database&& other) noexcept {
+    if (this != &other) {
+        if (conn_) conn_->Close();
+        conn_ = std::move(other.conn_);
+    }
+    return *this;
+}
+Database::Database(std::shared_ptr<Connection> conn) : conn_(std::move(conn)) {}
+
+Connection& Database::Conn() const {
+    if (!conn_ || !conn_->IsOpen()) throw DbError(dberr::kObjectClosed, "La base de datos está cerrada");
+    return *conn_;
+}
+
+Database Database::Open(const std::string& path) {
+    std::error_code ec;
+    if (path.empty() || !fs::exists(path, ec) || fs::is_directory(path, ec)) {
+        throw DbError(dberr::kFileNotFound, "No se encuentra el archivo '" + path + "'");
+    }
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(PlainPath(path).c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc != SQLITE_OK) {
+        const std::string msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+        sqlite3_close_v2(db);
+        if (!fs::exists(path, ec)) throw DbError(dberr::kFileNotFound, "No se encuentra el archivo '" + path + "'", msg);
+        throw FileLocked(path, msg);
+    }
+    auto conn = std::make_shared<Connection>(db, path);  // closes db on any failure below
+    if (sqlite3_db_readonly(db, "main") == 1) throw FileLocked(path, "read-only file");
+    sqlite3_extended_result_codes(db, 1);
+    detail::RegisterFunctions(db);
+
+    // A read tells at once whether another connection holds the file exclusively.
+    sqlite3_busy_timeout(db, kProbeTimeoutMs);
+    rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        const int primary = rc & 0xff;
+        if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED || primary == SQLITE_CANTOPEN ||
+            primary == SQLITE_PERM || primary == SQLITE_READONLY) {
+            throw FileLocked(path, sqlite3_errmsg(db));
+        }
+        detail::Throw(db, rc);
+    }
+    // WAL lets readers and one writer share the file; when another connection is mid-way
+    // the mode change waits for the next open, which is harmless.
+    sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+    sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    return Database(std::move(conn));
+}
+
+void Database::CreateEmptyDatabase(const std::string& path) {
+    std::error_code ec;
+    if (path.empty()) throw DbError(dberr::kInvalidArgument, "Falta el nombre del archivo");
+    if (fs::exists(path, ec)) throw DbError(dberr::kDatabaseExists, "La base de datos '" + path + "' ya existe");
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(PlainPath(path).c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        DbError e = detail::MakeError(db, rc);
+        sqlite3_close_v2(db);
+        throw e;
+    }
+    sqlite3_close_v2(db);
+}
+
+bool Database::IsOpen() const { return conn_ && conn_->IsOpen(); }
+
+const std::string& Database::Path() const {
+    static const std::string kNone;
+    return conn_ ? conn_->Path() : kNone;
+}
+
+void Database::Close() {
+    if (conn_) conn_->Close();
+}
+
+bool Database::InTransaction() const { return conn_ && conn_->transactionDepth > 0; }
+
+std::int64_t Database::Execute(std::string_view sql, const Params& params) {
+    Connection& c = Conn();
+    sqlite3* db = c.Db();
+    Stmt s(c, sql);
+    detail::BindAll(db, s, params);
+    const auto before = sqlite3_total_changes64(db);
+    while (s.Step()) {
+    }
+    return sqlite3_total_changes64(db) - before;
+}
+
+void Database::ExecuteScript(std::string_view sql) {
+    sqlite3* db = Conn().Db();
+    const char* p = sql.data();
+    const char* end = sql.data() + sql.size();
+    while (p < end) {
+        sqlite3_stmt* stmt = nullptr;
+        const char* tail = nullptr;
+        int rc = sqlite3_prepare_v2(db, p, static_cast<int>(end - p), &stmt, &tail);
+        if (rc != SQLITE_OK) detail::Throw(db, rc);
+        p = tail;
+        if (!stmt) continue;  // blanks or a comment
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        }
+        if (rc != SQLITE_DONE) {
+            DbError e = detail::MakeError(db, rc);
+            sqlite3_finalize(stmt);
+            throw e;
+        }
+        sqlite3_finalize(stmt);
+    }
+}
+
+Value Database::Scalar(std::string_view sql, const Params& params) {
+    Connection& c = Conn();
+    Stmt s(c, sql);
+    detail::BindAll(c.Db(), s, params);
+    if (!s.Step()) return Value::Null();
+    const char* decl = sqlite3_column_decltype(s, 0);
+    return detail::ReadColumn(s, 0, decl ? std::optional(FieldTypeFromDeclared(decl)) : std::nullopt);
+}
+
+std::vector<std::string> Database::TableNames() {
+    Connection& c = Conn();
+    Stmt s(c,
+           "SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' "
+           "ORDER BY name COLLATE NOCASE");
+    std::vector<std::string> names;
+    while (s.Step()) names.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
+    return names;
+}
+
+bool Database::TableExists(std::string_view name) {
+    Connection& c = Conn();
+    Stmt s(c, "SELECT 1 FROM sqlite_master WHERE type='table' AND name=? COLLATE NOCASE");
+    detail::BindAll(c.Db(), s, {Value(name)});
+    return s.Step();
+}
+
+namespace {
+
+std::shared_ptr<const detail::TableDef> RequireTable(Connection& c, std::string_view table) {
+    auto def = c.Table(table);
+    if (!def) throw DbError(dberr::kTableNotFound, "No se encuentra la tabla '" + std::string(table) + "'");
+    return def;
+}
+
+int FieldPosition(const detail::TableDef& def, std::string_view field) {
+    for (std::size_t i = 0; i < def.fields.size(); ++i) {
+        if (detail::EqualsNoCase(def.fields[i].name, field)) return static_cast<int>(i);
+    }
+    throw DbError(dberr::kItemNotFound, "No se encuentra el campo '" + std::string(field) + "' en la tabla '" +
+                                            def.name + "'");
+}
+
+bool IsText(FieldType t) { return t == FieldType::Text || t == FieldType::Memo; }
+
+}  // namespace
+
+std::vector<FieldInfo> Database::Fields(std::string_view table) { return RequireTable(Conn(), table)->fields; }
+
+PrimaryKeyInfo Database::PrimaryKey(std::string_view table) { return RequireTable(Conn(), table)->primaryKey; }
+
+void Database::CreateTable(std::string_view table, const std::vector<FieldInfo>& fields, const PrimaryKeyInfo& key) {
+    Execute(CreateTableSql(table, fields, key));
+}
+
+void Database::SetFieldProperties(std::string_view table, std::string_view field, bool required,
+                                  bool allowZeroLength) {
+    SetFieldProperties(table, {FieldProperties{std::string(field), required, allowZeroLength}});
+}
+
+void Database::SetFieldProperties(std::string_view table, const std::vector<FieldProperties>& changes) {
+    auto def = RequireTable(Conn(), table);
+    if (def->columnSql.empty()) {
+        throw DbError(dberr::kInvalidOperation, "No se puede modificar la tabla '" + def->name + "'");
+    }
+    std::vector<std::string> columns = def->columnSql;
+    bool changed = false;
+    for (const auto& change : changes) {
+        const int i = FieldPosition(*def, change.field);
+        FieldInfo f = def->fields[static_cast<std::size_t>(i)];
+        if (change.allowZeroLength && !IsText(f.type)) {
+            throw DbError(dberr::kInvalidOperation,
+                          "El campo '" + f.name + "' no admite la propiedad AllowZeroLength");
+        }
+        if (f.required == change.required && f.allowZeroLength == change.allowZeroLength) continue;
+        if (!def->primaryKeyIsTableConstraint && def->primaryKey.Exists() &&
+            detail::EqualsNoCase(def->primaryKey.columns.front(), f.name)) {
+            throw DbError(dberr::kInvalidOperation, "No se puede modificar el campo de clave '" + f.name + "'");
+        }
+        f.required = change.required;
+        f.allowZeroLength = IsText(f.type) && change.allowZeroLength;
+        columns[static_cast<std::size_t>(i)] = ColumnSql(f);
+        changed = true;
+    }
+    if (changed) Rebuild(def->name, columns, def->primaryKey);
+}
+
+void Database::AddPrimaryKey(std::string_view table, const PrimaryKeyInfo& key) {
+    auto def = RequireTable(Conn(), table);
+    if (def->primaryKey.Exists()) {
+        throw DbError(dberr::kPrimaryKeyExists, "La tabla '" + def->name + "' ya tiene una clave principal");
+    }
+    if (key.columns.empty()) throw DbError(dberr::kInvalidArgument, "La clave principal no tiene campos");
+    if (def->columnSql.empty()) {
+        throw DbError(dberr::kInvalidOperation, "No se puede modificar la tabla '" + def->name + "'");
+    }
+    PrimaryKeyInfo k = key;
+    if (k.name.empty()) k.name = "PK_" + def->name;
+    for (auto& col : k.columns) col = def->fields[static_cast<std::size_t>(FieldPosition(*def, col))].name;
+    Rebuild(def->name, def->columnSql, k);
+}
+
+void Database::DropPrimaryKey(std::string_view table, std::string_view constraintName) {
+    auto def = RequireTable(Conn(), table);
+    if (!def->primaryKey.Exists() || !detail::EqualsNoCase(def->primaryKey.name, constraintName)) {
+        throw DbError(dberr::kConstraintNotFound,
+                      "No se encuentra la restricción '" + std::string(constraintName) + "' en la tabla '" +
+                          def->name + "'");
+    }
+    if (!def->primaryKeyIsTableConstraint || def->columnSql.empty()) {
+        throw DbError(dberr::kInvalidOperation, "No se puede modificar la tabla '" + def->name + "'");
+    }
+    Rebuild(def->name, def->columnSql, {});
+}
+
+void Database::Rebuild(std::string_view table, const std::vector<std::string>& columnSql, const PrimaryKeyInfo& key) {
+    Connection& c = Conn();
+    auto def = RequireTable(c, table);
+    const std::string name = def->name;
+    const std::string temp = "qz_rebuild_" + name;
+
+    std::string create = "CREATE TABLE " + QuoteIdentifier(temp) + " (";
+    for (std::size_t i = 0; i < columnSql.size(); ++i) {
+        if (i) create += ", ";
+        create += columnSql[i];
+    }
+    if (key.Exists() && def->primaryKeyIsTableConstraint) {
+        create += ", CONSTRAINT " + QuoteIdentifier(key.name) + " PRIMARY KEY (";
+        for (std::size_t i = 0; i < key.columns.size(); ++i) {
+            if (i) create += ",";
+            create += QuoteIdentifier(key.columns[i]);
+        }
+        create += ")";
+    }
+    for (const auto& constraint : def->constraintSql) create += ", " + constraint;
+    create += ")";
+    if (!def->tail.empty()) create += " " + def->tail;
+
+    // Indexes and triggers go with the old table; they are made again on the new one.
+    std::vector<std::string> dependents;
+    {
+        Stmt s(c, "SELECT sql FROM sqlite_master WHERE tbl_name=? AND type IN ('index','trigger') AND sql IS NOT NULL");
+        detail::BindAll(c.Db(), s, {Value(name)});
+        while (s.Step()) dependents.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
+    }
+
+    Transaction tx(*this);
+    if (TableExists(temp)) Execute("DROP TABLE " + QuoteIdentifier(temp));
+    Execute(create);
+    Execute("INSERT INTO " + QuoteIdentifier(temp) + " SELECT * FROM " + QuoteIdentifier(name));
+    Execute("DROP TABLE " + QuoteIdentifier(name));
+    // The legacy rename neither checks nor rewrites views that name the table; they find the
+    // new table under the old name.
+    Execute("PRAGMA legacy_alter_table=ON");
+    try {
+        Execute("ALTER TABLE " + QuoteIdentifier(temp) + " RENAME TO " + QuoteIdentifier(name));
+    } catch (...) {
+        Execute("PRAGMA legacy_alter_table=OFF");
+        throw;
+    }
+    Execute("PRAGMA legacy_alter_table=OFF");
+    for (const auto& sql : dependents) Execute(sql);
+    tx.Commit();
+}
+
+// ---- Transaction ----------------------------------------------------------------------------
+
+Transaction::Transaction(Database& db) : conn_(db.conn_) {
+    Connection& c = db.Conn();
+    level_ = c.transactionDepth + 1;
+    const std::string sql = level_ == 1 ? "BEGIN IMMEDIATE" : "SAVEPOINT qz_" + std::to_string(level_);
+    const int rc = sqlite3_exec(c.Db(), sql.c_str(), nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) detail::Throw(c.Db(), rc);
+    c.transactionDepth = level_;
+    active_ = true;
+}
+
+Transaction::~Transaction() {
+    if (!active_) return;
+    try {
+        Rollback();
+    } catch (...) {
+        // A destructor cannot report; the connection rolled back on its own when it failed.
+    }
+}
+
+void Transaction::Commit() {
+    if (!active_) throw DbError(dberr::kInvalidOperation, "La transacción ya terminó");
+    if (!conn_->IsOpen()) throw DbError(dberr::kObjectClosed, "La base de datos está cerrada");
+    if (conn_->transactionDepth != level_) {
+        throw DbError(dberr::kInvalidOperation, "Hay una transacción interna sin terminar");
+    }
+    sqlite3* db = conn_->Db();
+    const std::string sql = level_ == 1 ? "COMMIT" : "RELEASE qz_" + std::to_string(level_);
+    const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) detail::Throw(db, rc);  // still active: the destructor rolls back
+    active_ = false;
+    conn_->transactionDepth = level_ - 1;
+}
+
+void Transaction::Rollback() {
+    if (!active_) return;
+    active_ = false;
+    conn_->transactionDepth = level_ - 1;
+    if (!conn_->IsOpen()) return;  // closing the connection rolled it back
+    sqlite3* db = conn_->Db();
+    if (sqlite3_get_autocommit(db)) return;  // SQLite already rolled back after a failure
+    const std::string sql =
+        level_ == 1 ? "ROLLBACK" : "ROLLBACK TO qz_" + std::to_string(level_) + "; RELEASE qz_" + std::to_string(level_);
+    const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) detail::Throw(db, rc);
+}
+
+}  // namespace qz

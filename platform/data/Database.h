@@ -1,0 +1,133 @@
+// The shared database: an existing SQLite file opened shared and read-write, with the
+// original's vocabulary (Execute, OpenRecordset, table and field metadata).
+//
+// Values from outside the code travel beside the statement as bound parameters ("?"):
+//   db.Execute("DELETE FROM DET WHERE DOC_ID_D=? AND PERIODO=?", ruc, periodo);
+//   auto rs = db.OpenRecordset("SELECT * FROM CAB WHERE DOC_ID_D=?", {ruc}, RecordsetType::Dynaset);
+#pragma once
+
+#include <concepts>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/data/DbError.h"
+#include "platform/data/Recordset.h"
+#include "platform/data/Schema.h"
+#include "platform/data/Value.h"
+
+namespace qz {
+
+using Params = std::vector<Value>;
+
+class Database {
+public:
+    Database();  // not open
+    ~Database();
+    Database(Database&&) noexcept;
+    Database& operator=(Database&&) noexcept;
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    // Opens an existing database file, shared and read-write. Never creates one: a missing
+    // file raises 3024 and leaves no file behind. A file held exclusively by another
+    // connection, or one that may not be written, raises 3051.
+    static Database Open(const std::string& path);
+    // Creates a new empty database file (3204 when the file exists). For tests and tools;
+    // the programs open their database with Open only.
+    static void CreateEmptyDatabase(const std::string& path);
+
+    bool IsOpen() const;
+    const std::string& Path() const;
+    // Closes the connection; its recordsets can no longer read (3420).
+    void Close();
+
+    // Runs one statement with its parameters; returns the number of rows it changed.
+    std::int64_t Execute(std::string_view sql, const Params& params = {});
+    template <class... Args>
+        requires(sizeof...(Args) > 0 && (std::constructible_from<Value, const Args&> && ...))
+    std::int64_t Execute(std::string_view sql, const Args&... args) {
+        return Execute(sql, Params{Value(args)...});
+    }
+    // Runs several statements without parameters (schema scripts).
+    void ExecuteScript(std::string_view sql);
+
+    Recordset OpenRecordset(std::string_view sql, RecordsetType type = RecordsetType::Snapshot);
+    Recordset OpenRecordset(std::string_view sql, const Params& params,
+                            RecordsetType type = RecordsetType::Snapshot);
+
+    // First column of the first row; Null when there is no row.
+    Value Scalar(std::string_view sql, const Params& params = {});
+    template <class... Args>
+        requires(sizeof...(Args) > 0 && (std::constructible_from<Value, const Args&> && ...))
+    Value Scalar(std::string_view sql, const Args&... args) {
+        return Scalar(sql, Params{Value(args)...});
+    }
+
+    // Tables, as stored, in alphabetical order.
+    std::vector<std::string> TableNames();
+    // Whether the table exists, without regard to letter case.
+    bool TableExists(std::string_view name);
+    // The table's fields in order (3078 when there is no such table).
+    std::vector<FieldInfo> Fields(std::string_view table);
+    // The table's primary key; no columns when it has none (3078 when there is no such table).
+    PrimaryKeyInfo PrimaryKey(std::string_view table);
+
+    // CREATE TABLE with canonical columns and key (3010 when the table exists).
+    void CreateTable(std::string_view table, const std::vector<FieldInfo>& fields, const PrimaryKeyInfo& key = {});
+
+    // Sets Required and AllowZeroLength of a field. The table is rebuilt in one transaction
+    // (new table with the same columns and key, rows copied, old dropped, new renamed), rows
+    // and column order kept; nothing happens when the field has those properties already.
+    // AllowZeroLength applies to text and memo fields: true for another type raises 3219.
+    // Rows that break the new rule (a Null where it becomes required) raise its error and
+    // leave the table as it was.
+    void SetFieldProperties(std::string_view table, std::string_view field, bool required, bool allowZeroLength);
+    struct FieldProperties {
+        std::string field;
+        bool required = false;
+        bool allowZeroLength = false;
+    };
+    // Several fields of one table in one rebuild.
+    void SetFieldProperties(std::string_view table, const std::vector<FieldProperties>& changes);
+
+    // Adds a primary key by rebuilding the table: 3283 when the table has one, 3022 when rows
+    // repeat the key. An empty name gives "PK_<table>".
+    void AddPrimaryKey(std::string_view table, const PrimaryKeyInfo& key);
+    // Drops the primary key of that name: 3371 when the table has no key of that name.
+    void DropPrimaryKey(std::string_view table, std::string_view constraintName);
+
+    // Whether a Transaction is active on this connection.
+    bool InTransaction() const;
+
+private:
+    friend class Transaction;
+    explicit Database(std::shared_ptr<detail::Connection> conn);
+    detail::Connection& Conn() const;
+    void Rebuild(std::string_view table, const std::vector<std::string>& columnSql, const PrimaryKeyInfo& key);
+
+    std::shared_ptr<detail::Connection> conn_;
+};
+
+// All of it or none: BEGIN IMMEDIATE at the outermost level, a savepoint inside another
+// Transaction. Rolls back in the destructor unless committed.
+class Transaction {
+public:
+    explicit Transaction(Database& db);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+    void Commit();
+    void Rollback();
+    bool Active() const { return active_; }
+
+private:
+    std::shared_ptr<detail::Connection> conn_;
+    int level_ = 0;
+    bool active_ = false;
+};
+
+}  // namespace qz

@@ -1,0 +1,278 @@
+// The original dialect's functions and its case-insensitive text comparison, registered on
+// every connection.
+#include <cstring>
+
+#include "platform/data/Internal.h"
+
+namespace qz::detail {
+
+namespace {
+
+// ---- UTF-8 and letter case (ASCII, Latin-1 and the letters of code page 1252) ------------
+
+// Decodes one code point at s[i]; a byte that starts no valid sequence stands for itself,
+// moved above the Unicode range so it never equals a real letter.
+char32_t Decode(const unsigned char* s, int n, int& i) {
+    const unsigned char c = s[i];
+    if (c < 0x80) {
+        ++i;
+        return c;
+    }
+    int len = (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
+    if (len == 0 || i + len > n) {
+        ++i;
+        return 0x110000u + c;
+    }
+    char32_t cp = c & (0x7F >> len);
+    for (int k = 1; k < len; ++k) {
+        if ((s[i + k] & 0xC0) != 0x80) {
+            ++i;
+            return 0x110000u + c;
+        }
+        cp = (cp << 6) | (s[i + k] & 0x3F);
+    }
+    i += len;
+    return cp;
+}
+
+void Encode(char32_t cp, std::string& out) {
+    if (cp >= 0x110000u) {
+        out += static_cast<char>(cp - 0x110000u);
+    } else if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+char32_t ToLowerLetter(char32_t c) {
+    if (c >= 'A' && c <= 'Z') return c + 32;
+    if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return c + 32;
+    switch (c) {
+        case 0x152: return 0x153;  // Œ
+        case 0x160: return 0x161;  // Š
+        case 0x178: return 0xFF;   // Ÿ
+        case 0x17D: return 0x17E;  // Ž
+        default: return c;
+    }
+}
+
+char32_t ToUpperLetter(char32_t c) {
+    if (c >= 'a' && c <= 'z') return c - 32;
+    if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return c - 32;
+    switch (c) {
+        case 0x153: return 0x152;
+        case 0x161: return 0x160;
+        case 0xFF: return 0x178;
+        case 0x17E: return 0x17D;
+        default: return c;
+    }
+}
+
+std::string MapCase(std::string_view s, char32_t (*map)(char32_t)) {
+    std::string out;
+    out.reserve(s.size());
+    auto p = reinterpret_cast<const unsigned char*>(s.data());
+    const int n = static_cast<int>(s.size());
+    for (int i = 0; i < n;) Encode(map(Decode(p, n, i)), out);
+    return out;
+}
+
+// NOCASE: SQLite's own folds ASCII only; this one also folds the accented letters, so that
+// "ÑANDÚ" equals "ñandú". Pure ASCII texts order exactly as with SQLite's NOCASE.
+int NoCaseCollate(void*, int n1, const void* v1, int n2, const void* v2) {
+    auto a = static_cast<const unsigned char*>(v1);
+    auto b = static_cast<const unsigned char*>(v2);
+    int i = 0, j = 0;
+    while (i < n1 && j < n2) {
+        if (a[i] < 0x80 && b[j] < 0x80) {
+            int x = a[i], y = b[j];
+            if (x >= 'A' && x <= 'Z') x += 32;
+            if (y >= 'A' && y <= 'Z') y += 32;
+            if (x != y) return x - y;
+            ++i;
+            ++j;
+            continue;
+        }
+        const char32_t x = ToLowerLetter(Decode(a, n1, i));
+        const char32_t y = ToLowerLetter(Decode(b, n2, j));
+        if (x != y) return x < y ? -1 : 1;
+    }
+    return (n1 - i) - (n2 - j);
+}
+
+// ---- arguments ----------------------------------------------------------------------------
+
+std::string_view ArgText(sqlite3_value* v) {
+    auto p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+    return p ? std::string_view(p, static_cast<std::size_t>(sqlite3_value_bytes(v))) : std::string_view();
+}
+
+// The original's rendering of a value as text (`x & ""`).
+std::string Render(sqlite3_value* v) {
+    switch (sqlite3_value_type(v)) {
+        case SQLITE_NULL:
+            return {};
+        case SQLITE_INTEGER:
+            return std::to_string(sqlite3_value_int64(v));
+        case SQLITE_FLOAT:
+            return DoubleToText(sqlite3_value_double(v));
+        default:
+            return std::string(ArgText(v));
+    }
+}
+
+void ResultText(sqlite3_context* ctx, const std::string& s) {
+    sqlite3_result_text(ctx, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+}
+
+bool IsNull(sqlite3_value* v) { return sqlite3_value_type(v) == SQLITE_NULL; }
+
+// ---- the functions ------------------------------------------------------------------------
+
+void FnVal(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    switch (sqlite3_value_type(argv[0])) {
+        case SQLITE_NULL:
+            sqlite3_result_double(ctx, 0);
+            break;
+        case SQLITE_INTEGER:
+        case SQLITE_FLOAT:
+            sqlite3_result_double(ctx, sqlite3_value_double(argv[0]));
+            break;
+        default:
+            sqlite3_result_double(ctx, Val(ArgText(argv[0])));
+    }
+}
+
+void FnMid(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    if (IsNull(argv[0]) || IsNull(argv[1]) || (argc > 2 && IsNull(argv[2]))) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const std::int64_t start = sqlite3_value_int64(argv[1]);
+    const std::int64_t count = argc > 2 ? sqlite3_value_int64(argv[2]) : -1;
+    if (start < 1 || (argc > 2 && count < 0)) {
+        sqlite3_result_error(ctx, "mid: invalid procedure call", -1);
+        return;
+    }
+    const std::string s = Render(argv[0]);
+    // Byte offsets of character positions (start - 1) and (start - 1 + count).
+    std::size_t from = s.size(), to = s.size();
+    std::int64_t ch = 0;
+    for (std::size_t i = 0; i <= s.size(); ++i) {
+        if (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) continue;
+        if (ch == start - 1) from = i;
+        if (count >= 0 && ch == start - 1 + count) {
+            to = i;
+            break;
+        }
+        ++ch;
+    }
+    if (from > to) from = to;
+    ResultText(ctx, s.substr(from, to - from));
+}
+
+void FnUcase(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (IsNull(argv[0])) return sqlite3_result_null(ctx);
+    ResultText(ctx, MapCase(Render(argv[0]), ToUpperLetter));
+}
+
+void FnLcase(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (IsNull(argv[0])) return sqlite3_result_null(ctx);
+    ResultText(ctx, MapCase(Render(argv[0]), ToLowerLetter));
+}
+
+void FnIif(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    bool cond = false;
+    switch (sqlite3_value_type(argv[0])) {
+        case SQLITE_NULL:
+            break;
+        case SQLITE_INTEGER:
+        case SQLITE_FLOAT:
+            cond = sqlite3_value_double(argv[0]) != 0;
+            break;
+        default:
+            try {
+                cond = Value(std::string(ArgText(argv[0]))).ToBool();
+            } catch (const TypeMismatchError&) {
+                sqlite3_result_error(ctx, "iif: type mismatch", -1);
+                return;
+            }
+    }
+    sqlite3_result_value(ctx, argv[cond ? 1 : 2]);
+}
+
+void FnNz(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    if (!IsNull(argv[0])) return sqlite3_result_value(ctx, argv[0]);
+    if (argc > 1) return sqlite3_result_value(ctx, argv[1]);
+    sqlite3_result_text(ctx, "", 0, SQLITE_STATIC);  // in a statement Nz gives the empty text
+}
+
+void FnFormat(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    if (IsNull(argv[0])) return sqlite3_result_null(ctx);
+    const std::string picture = argc > 1 ? Render(argv[1]) : std::string();
+    try {
+        if (picture.empty()) return ResultText(ctx, Render(argv[0]));
+        switch (sqlite3_value_type(argv[0])) {
+            case SQLITE_INTEGER:
+            case SQLITE_FLOAT:
+                return ResultText(ctx, FormatNumber(sqlite3_value_double(argv[0]), picture));
+            default: {
+                const std::string_view text = ArgText(argv[0]);
+                if (auto d = DateFromIso(text)) return ResultText(ctx, FormatDate(*d, picture));
+                return ResultText(ctx, FormatText(text, picture));
+            }
+        }
+    } catch (const std::exception& e) {
+        sqlite3_result_error(ctx, e.what(), -1);
+    }
+}
+
+void FnConcat(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    std::string out;
+    for (int i = 0; i < argc; ++i) out += Render(argv[i]);
+    ResultText(ctx, out);
+}
+
+void FnCstr(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (IsNull(argv[0])) return sqlite3_result_null(ctx);
+    ResultText(ctx, Render(argv[0]));
+}
+
+void FnLen(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (IsNull(argv[0])) return sqlite3_result_null(ctx);
+    sqlite3_result_int64(ctx, static_cast<sqlite3_int64>(Utf8Length(Render(argv[0]))));
+}
+
+}  // namespace
+
+void RegisterFunctions(sqlite3* db) {
+    struct Fn {
+        const char* name;
+        int args;
+        void (*fn)(sqlite3_context*, int, sqlite3_value**);
+    };
+    static constexpr Fn kFunctions[] = {
+        {"val", 1, FnVal},       {"mid", 2, FnMid},       {"mid", 3, FnMid},       {"ucase", 1, FnUcase},
+        {"lcase", 1, FnLcase},   {"iif", 3, FnIif},       {"nz", 1, FnNz},         {"nz", 2, FnNz},
+        {"format", 1, FnFormat}, {"format", 2, FnFormat}, {"concat", -1, FnConcat}, {"cstr", 1, FnCstr},
+        {"len", 1, FnLen},
+    };
+    const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
+    for (const auto& f : kFunctions) {
+        Check(db, sqlite3_create_function_v2(db, f.name, f.args, flags, nullptr, f.fn, nullptr, nullptr, nullptr));
+    }
+    Check(db, sqlite3_create_collation_v2(db, "NOCASE", SQLITE_UTF8, nullptr, NoCaseCollate, nullptr));
+}
+
+}  // namespace qz::detail
