@@ -1,0 +1,60 @@
+#include "installer/CrearTablas.h"
+
+#include "installer/EsquemaDetalle.h"
+#include "installer/Inskel.h"
+
+namespace qz {
+
+namespace {
+
+// The table's key; none when the table is missing (the steps below then report it).
+PrimaryKeyInfo ClaveActual(Inskel& inskel, std::string_view tabla) {
+    try {
+        return inskel.gdbBase.PrimaryKey(tabla);
+    } catch (const DbError&) {
+        return {};
+    }
+}
+
+// The working assistant table is emptied by being created again; the shipped assistant
+// tables get their keys rebuilt (the key may carry either name; the drop of the other one
+// finds nothing and passes).
+void PasoAsistente(Inskel& inskel) {
+    inskel.EjecutarSQL("DROP TABLE TMPACTA");
+    CrearTablaConClave(inskel, *DefinicionTabla("TMPACTA"));
+
+    struct Clave {
+        const char* tabla;
+        PrimaryKeyInfo clave;
+    };
+    const Clave claves[] = {{"ACTA", ClaveActa()}, {"HACTA", ClaveHActa()}};
+    for (const auto& c : claves) {
+        // A key already as wanted would only be dropped and added again: the table is left alone.
+        if (ClaveActual(inskel, c.tabla) == c.clave) continue;
+        inskel.Proteger([&] { inskel.gdbBase.DropPrimaryKey(c.tabla, c.clave.name); });
+        inskel.Proteger([&] { inskel.gdbBase.DropPrimaryKey(c.tabla, "PrimaryKey"); });
+        inskel.Proteger([&] { inskel.gdbBase.AddPrimaryKey(c.tabla, c.clave); });
+    }
+}
+
+}  // namespace
+
+void CrearTablaConClave(Inskel& inskel, const TablaDef& t) {
+    const bool creada = inskel.Proteger([&] { inskel.gdbBase.CreateTable(t.nombre, t.campos, t.clave); });
+    if (!creada && t.clave.Exists()) {
+        inskel.Proteger([&] { inskel.gdbBase.AddPrimaryKey(t.nombre, t.clave); });
+    }
+}
+
+void CrearTablas(Inskel& inskel) {
+    for (const auto& paso : PasosCreacion()) {
+        if (paso.orden == OrdenPaso::Asistente) {
+            PasoAsistente(inskel);
+            continue;
+        }
+        if (inskel.ExisteTabla(paso.guarda)) continue;
+        for (const auto& nombre : TablasDelPaso(paso)) CrearTablaConClave(inskel, *DefinicionTabla(nombre));
+    }
+}
+
+}  // namespace qz

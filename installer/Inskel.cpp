@@ -1,0 +1,124 @@
+#include "installer/Inskel.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "common/Settings.h"
+#include "installer/CrearTablas.h"
+#include "installer/PropiedadesCampos.h"
+#include "platform/forms/Desktop.h"
+
+namespace qz {
+
+namespace {
+
+// Failures that mean an earlier run already did the work: a table or key already there
+// (3010, 3283, 3375) and a key already gone (3371). The others are numbers the original passed
+// over as well; the data layer does not raise them.
+constexpr int kErroresTolerados[] = {
+    dberr::kTableExists, 3281, dberr::kPrimaryKeyExists, dberr::kConstraintNotFound, 3372, dberr::kIndexExists, 3377,
+    3378,
+};
+
+bool EsSeparador(char c) { return c == '\\' || c == '/'; }
+
+}  // namespace
+
+Inskel::Inskel(Desktop& desktop) : desktop_(desktop) {}
+
+bool Inskel::ErrorTolerado(int numero) {
+    return std::find(std::begin(kErroresTolerados), std::end(kErroresTolerados), numero) !=
+           std::end(kErroresTolerados);
+}
+
+int Inskel::Main() {
+    gsSysPath = LeerIni("SysPath");
+    if (gsSysPath.empty()) {
+        desktop_.MsgBox("Debe instalar primero el KRM ", vbInformation + vbOKOnly, "Mensaje");
+        return 1;
+    }
+    // A folder ending in two separators is used with one; one separator or none is kept.
+    if (gsSysPath.size() >= 2 && EsSeparador(gsSysPath.back()) && EsSeparador(gsSysPath[gsSysPath.size() - 2])) {
+        gsSysPath.pop_back();
+    }
+    if (!AbrirBaseDatos(gsSysPath)) return 1;
+    ActualizarBase();
+    return 0;
+}
+
+bool Inskel::AbrirBaseDatos(const std::string& carpeta) {
+    // The engine's default user and workgroup file have no counterpart here: the database file
+    // is the whole connection.
+    try {
+        const std::string dbName = LeerIni("DBName");
+        gdbBase = Database::Open(carpeta + dbName);
+        return true;
+    } catch (const DbError& e) {
+        std::string mensaje;
+        if (e.Number() == dberr::kFileLocked) {
+            mensaje = " " + std::to_string(e.Number()) + "- Base de datos esta bloqueda";
+        } else {
+            mensaje = e.Description() + "\n " + std::to_string(e.Number());
+        }
+        desktop_.MsgBox(mensaje, vbOKOnly, "Error de Conección");
+        return false;
+    }
+}
+
+void Inskel::ActualizarBase() {
+    CrearTablas(*this);
+    for (const auto tabla : TablasPermitirVacios()) PermitirVacios(*this, tabla);
+    for (const auto& rango : RangosAjustarCampos()) AjustarCampos(*this, rango.tabla, rango.primera, rango.corte);
+
+    // ---- Reference-data load ------------------------------------------------------------------
+    // CargarDatos(*this) goes here: the parameter catalogues, the chart of accounts, the report
+    // codes and the sent-table list. It is the last step and closes the database itself.
+    // --------------------------------------------------------------------------------------------
+
+    gdbBase.Close();
+}
+
+bool Inskel::Proteger(const std::function<void()>& accion) {
+    int numero = 0;
+    std::string descripcion;
+    try {
+        accion();
+        return true;
+    } catch (const DbError& e) {
+        numero = e.Number();
+        descripcion = e.Description();
+    } catch (const std::exception& e) {
+        numero = dberr::kInvalidArgument;
+        descripcion = e.what();
+    }
+    if (!ErrorTolerado(numero)) {
+        desktop_.MsgBox("Error Número : " + std::to_string(numero) + "\n" + descripcion, vbCritical + vbOKOnly,
+                        "Error al Ejecutar Sentencia SQL");
+    }
+    return false;
+}
+
+void Inskel::EjecutarSQL(std::string_view sql, const Params& params) {
+    Proteger([&] { gdbBase.Execute(sql, params); });
+}
+
+bool Inskel::ExisteTabla(std::string_view nombre) {
+    try {
+        return gdbBase.TableExists(nombre);
+    } catch (const DbError&) {
+        return false;
+    }
+}
+
+int EjecutarInskel(Desktop& desktop) {
+    Inskel inskel(desktop);
+    try {
+        return inskel.Main();
+    } catch (const std::exception& e) {
+        // Nothing of the sequence raises; this is a fault of the program itself.
+        desktop.MsgBox(e.what(), vbCritical + vbOKOnly, "Error");
+        return 1;
+    }
+}
+
+}  // namespace qz

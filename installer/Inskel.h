@@ -1,0 +1,63 @@
+// Inskel, the installer of the shared database: start-up, connection, the update sequence and
+// the two services every step uses, EjecutarSQL and ExisteTabla.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "platform/data/Database.h"
+
+namespace qz {
+
+class Desktop;
+
+// The form whose tables and reference rows Inskel writes.
+inline constexpr std::string_view kFormularioInskel = "0951";
+
+// Run state of one run of Inskel, with its procedures.
+class Inskel {
+public:
+    // Message boxes go to `desktop`.
+    explicit Inskel(Desktop& desktop);
+
+    // The program: reads SysPath, opens the database, runs the update sequence. Returns the
+    // process exit status: 0 when the sequence ran to its end, 1 when the run stopped at the
+    // settings or at the connection (its message has been shown).
+    int Main();
+
+    // Opens the program folder followed directly by DBName into gdbBase. On failure shows the
+    // connection message and returns false; nothing has been touched.
+    bool AbrirBaseDatos(const std::string& carpeta);
+
+    // Tables and keys, field properties, reference rows; closes the database at its end.
+    void ActualizarBase();
+
+    // Runs one statement with its values bound. A failure whose number says that an earlier
+    // run left the thing in place (a table or key already there, a key already gone) passes
+    // silently; any other is shown ("Error Número : ") and the caller goes on. Never raises.
+    void EjecutarSQL(std::string_view sql, const Params& params = {});
+
+    // Runs `accion` (data-layer calls) with EjecutarSQL's failure handling; true when it ran
+    // without a failure.
+    bool Proteger(const std::function<void()>& accion);
+
+    // Whether the database holds a table of that name (given in upper case).
+    bool ExisteTabla(std::string_view nombre);
+
+    // Whether EjecutarSQL lets a failure of that number pass silently.
+    static bool ErrorTolerado(int numero);
+
+    Desktop& Escritorio() { return desktop_; }
+
+    std::string gsSysPath;  // the program folder: SysPath as read and corrected
+    Database gdbBase;       // open from AbrirBaseDatos to the end of ActualizarBase
+
+private:
+    Desktop& desktop_;
+};
+
+// Entry of the program: one run of Inskel with its messages on `desktop`; the exit status.
+int EjecutarInskel(Desktop& desktop);
+
+}  // namespace qz

@@ -1,0 +1,165 @@
+#include "installer/PropiedadesCampos.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "installer/Inskel.h"
+
+namespace qz {
+
+namespace {
+
+constexpr std::string_view kNombres[] = {"des_apellido_p", "des_apellido_m", "des_nombres", "des_razon"};
+constexpr std::string_view kNombresTmp[] = {"des_apellido_p", "des_apellido_m", "des_nombres", "des_razon",
+                                            "des_nom_razon"};
+constexpr std::string_view kVehiculos[] = {"anho_adquisic", "por_deprec"};
+constexpr std::string_view kBalance[] = {"indica"};
+constexpr std::string_view kBalanceTmp[] = {"indica", "descrip"};
+constexpr std::string_view kAdicDeduc[] = {"mto_base_cont", "mto_base_trib"};
+constexpr std::string_view kCreditos[] = {"tipo", "mto_base_cont", "mto_base_trib"};
+constexpr std::string_view kDetVar[] = {"des_razon", "monto"};
+constexpr std::string_view kSocios[] = {"nro_doc_socio", "cod_pais"};
+constexpr std::string_view kMineria[] = {
+    "mto_tot_activo",  "mto_tot_pasivo", "mto_tot_patrim",  "mto_vtas_netas", "mto_cost_vntas",
+    "mto_otros_ingr",  "mto_otros_gast", "mto_dis_le_rta",  "mto_res_utilid", "mto_res_perdid",
+    "mto_adiciones",   "mto_deduccione", "mto_tot_renta",   "mto_tot_perdida", "mto_per_ejer_a",
+    "mto_inv_amazon",  "mto_rta_neta_im", "tasa_imp_renta", "mto_imp_renta",  "mto_crd_sd_dev",
+    "mto_sld_ej_ant",  "mto_pag_cuenta", "mto_crd_cd_dev",  "mto_rei_positi", "mto_rei_negati",
+    "num_plazo_dura",  "mto_imp_min_renta", "mto_act_saldo", "mto_sub_total", "mto_pagos_itan",
+    "mto_sld_itan_na", "ind_sistema",
+};
+constexpr std::string_view kHidrocarburos[] = {
+    "mto_tot_activo", "mto_tot_pasivo",  "mto_tot_patrim", "mto_vtas_netas",  "mto_cost_vntas",
+    "mto_otros_ingr", "mto_otros_gast",  "mto_dis_le_rta", "mto_res_utilid",  "mto_res_perdid",
+    "mto_per_ot_cnt", "mto_adiciones",   "mto_deduccione", "mto_tot_renta",   "mto_tot_perdida",
+    "mto_per_ejer_a", "mto_inv_amazon",  "mto_rta_neta_im", "tasa_imp_renta", "mto_imp_renta",
+    "mto_rei_positi", "mto_rei_negati",  "num_plazo_dura", "mto_imp_min_renta", "ind_sistema",
+};
+constexpr std::string_view kMermas[] = {"num_colegiatura"};
+constexpr std::string_view kDesmedros[] = {"des_ape_nom"};
+constexpr std::string_view kDesmedrosTmp[] = {"des_ape_nom", "id_juzg_paz"};
+constexpr std::string_view kPerdidas[] = {"ind_ident_juz", "ind_hech_inut", "mto_caso_fort", "mto_del_comet",
+                                          "ind_hech_delic"};
+constexpr std::string_view kDistribucion[] = {"mto_tra", "mto_com", "mto_pat", "mto_inv", "mto_dis", "mto_tot"};
+
+struct CamposDeTabla {
+    std::string_view tabla;
+    std::span<const std::string_view> campos;
+};
+
+// The fields of each table, in the order of the calls. The F937REDUIT tables belong to another
+// form's program; the shared database may hold them.
+constexpr CamposDeTabla kPermitirVacios[] = {
+    {"F935CASEF", kNombres},        {"TMPF935CASEF", kNombresTmp},     {"HF935CASEF", kNombres},
+    {"F937REDUIT", kNombres},       {"TMPF937REDUIT", kNombresTmp},    {"HF937REDUIT", kNombres},
+    {"F935VEHIC", kVehiculos},      {"TMPF935VEHIC", kVehiculos},      {"HF935VEHIC", kVehiculos},
+    {"F945BALANCE", kBalance},      {"HF945BALANCE", kBalance},        {"TMPF945BALANCE", kBalanceTmp},
+    {"F945ADICDEDUC", kAdicDeduc},  {"HF945ADICDEDUC", kAdicDeduc},    {"TMPF945ADICDEDUC", kAdicDeduc},
+    {"F951CREDITOS", kCreditos},    {"HF951CREDITOS", kCreditos},      {"TMPF951CREDITOS", kCreditos},
+    {"F935DETVAR", kDetVar},        {"TMPF935DETVAR", kDetVar},        {"HF935DETVAR", kDetVar},
+    {"F935SOCIOS", kSocios},        {"TMPF935SOCIOS", kSocios},        {"HF935SOCIOS", kSocios},
+    {"F941MINERIA", kMineria},      {"TMPF941MINERIA", kMineria},      {"HF941MINERIA", kMineria},
+    {"F941HIDROCAR", kHidrocarburos}, {"TMPF941HIDROCAR", kHidrocarburos}, {"HF941HIDROCAR", kHidrocarburos},
+    {"F935MERMAS", kMermas},        {"TMPF935MERMAS", kMermas},        {"HF935MERMAS", kMermas},
+    {"F935DESMEDROS", kDesmedros},  {"TMPF935DESMEDROS", kDesmedrosTmp}, {"HF935DESMEDROS", kDesmedros},
+    {"F935PEREXTRA", kPerdidas},    {"TMPF935PEREXTRA", kPerdidas},    {"HF935PEREXTRA", kPerdidas},
+    {"F941DISLEG", kDistribucion},  {"TMPF941DISLEG", kDistribucion},  {"HF941DISLEG", kDistribucion},
+};
+
+constexpr auto NombresPermitirVacios() {
+    std::array<std::string_view, std::size(kPermitirVacios)> r{};
+    for (std::size_t i = 0; i < r.size(); ++i) r[i] = kPermitirVacios[i].tabla;
+    return r;
+}
+constexpr auto kTablasPermitirVacios = NombresPermitirVacios();
+
+// The ranges: the saved and sent copies stop before cnumero, the working copies reach it (or,
+// in TMPF943DESUSO, mto_bien).
+constexpr RangoCampos kAjustarCampos[] = {
+    {"F943ADMINH", 6, 2},  {"HF943ADMINH", 7, 2},  {"TMPF943ADMINH", 6, 1},
+    {"F943DEMINH", 6, 2},  {"HF943DEMINH", 7, 2},  {"TMPF943DEMINH", 6, 1},
+    {"F943REOEMP", 6, 2},  {"HF943REOEMP", 7, 2},  {"TMPF943REOEMP", 6, 1},
+    {"F943OPERFIN", 7, 2}, {"HF943OPERFIN", 8, 2}, {"TMPF943OPERFIN", 7, 1},
+    {"F943DESUSO", 9, 3},  {"HF943DESUSO", 10, 3}, {"TMPF943DESUSO", 9, 2},
+};
+
+std::string Mayusculas(std::string_view s) {
+    std::string r(s);
+    for (char& c : r) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return r;
+}
+
+bool Iguales(std::string_view a, std::string_view b) { return Mayusculas(a) == Mayusculas(b); }
+
+bool EsTexto(FieldType t) { return t == FieldType::Text || t == FieldType::Memo; }
+
+// The fields of a table, or nothing when it cannot be read (a missing table).
+std::optional<std::vector<FieldInfo>> Campos(Inskel& inskel, std::string_view tabla) {
+    try {
+        return inskel.gdbBase.Fields(tabla);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+// Applies the changes that are not in place yet, in one rebuild of the table. A failure leaves
+// the table as it was and is passed over.
+void Aplicar(Inskel& inskel, std::string_view tabla, const std::vector<Database::FieldProperties>& cambios) {
+    if (cambios.empty()) return;
+    try {
+        inskel.gdbBase.SetFieldProperties(tabla, cambios);
+    } catch (const std::exception&) {
+    }
+}
+
+}  // namespace
+
+std::span<const std::string_view> TablasPermitirVacios() { return kTablasPermitirVacios; }
+
+std::span<const std::string_view> CamposPermitirVacios(std::string_view tabla) {
+    const std::string nombre = Mayusculas(tabla);
+    for (const auto& t : kPermitirVacios)
+        if (t.tabla == nombre) return t.campos;
+    return {};
+}
+
+std::span<const RangoCampos> RangosAjustarCampos() { return kAjustarCampos; }
+
+void PermitirVacios(Inskel& inskel, std::string_view tabla) {
+    const auto lista = CamposPermitirVacios(tabla);
+    if (lista.empty()) return;
+    const auto campos = Campos(inskel, tabla);
+    if (!campos) return;
+    std::vector<Database::FieldProperties> cambios;
+    for (const auto nombre : lista) {
+        const auto f = std::find_if(campos->begin(), campos->end(),
+                                    [&](const FieldInfo& c) { return Iguales(c.name, nombre); });
+        // A missing field is skipped; a field that is not text refuses the property.
+        if (f == campos->end() || !EsTexto(f->type) || f->allowZeroLength) continue;
+        cambios.push_back({f->name, f->required, true});
+    }
+    Aplicar(inskel, tabla, cambios);
+}
+
+void AjustarCampos(Inskel& inskel, std::string_view tabla, int primera, int corte) {
+    const auto campos = Campos(inskel, tabla);
+    if (!campos) return;
+    const int ultima = static_cast<int>(campos->size()) - corte;
+    std::vector<Database::FieldProperties> cambios;
+    for (int i = std::max(primera, 0); i <= ultima && i < static_cast<int>(campos->size()); ++i) {
+        const FieldInfo& f = (*campos)[static_cast<std::size_t>(i)];
+        if (f.type == FieldType::Date || f.type == FieldType::Byte) {
+            if (f.required) cambios.push_back({f.name, false, f.allowZeroLength});
+        } else if (EsTexto(f.type)) {
+            if (!f.allowZeroLength) cambios.push_back({f.name, f.required, true});
+        }
+        // Other types refuse AllowZeroLength; the original passed the refusal over.
+    }
+    Aplicar(inskel, tabla, cambios);
+}
+
+}  // namespace qz
