@@ -166,7 +166,7 @@ void Throw(sqlite3* db, int rc) { throw MakeError(db, rc); }
 
 // ---- values -------------------------------------------------------------------------------
 
-void BindValue(sqlite3* db, sqlite3_stmt* stmt, int index, const Value& v) {
+void BindValue(sqlite3* db, sqlite3_stmt* stmt, int index, const Value& v, bool copyText) {
     int rc = SQLITE_OK;
     switch (v.Type()) {
         case ValueType::Empty:
@@ -181,7 +181,7 @@ void BindValue(sqlite3* db, sqlite3_stmt* stmt, int index, const Value& v) {
             break;
         case ValueType::Text:
             rc = sqlite3_bind_text(stmt, index, v.AsText().data(), static_cast<int>(v.AsText().size()),
-                                   SQLITE_STATIC);
+                                   copyText ? SQLITE_TRANSIENT : SQLITE_STATIC);
             break;
         case ValueType::Date: {
             const std::string iso = DateToIso(v.AsDate());

@@ -44,9 +44,10 @@ inline void Check(sqlite3* db, int rc) {
 }
 
 // Binds a Value: Null/Empty as NULL, dates as their stored text, booleans as -1/0.
-// Texts are bound without a copy: the Value must outlive the statement's next reset.
-void BindValue(sqlite3* db, sqlite3_stmt* stmt, int index, const Value& v);
-// Binds a list; raises 3061 when the statement has more placeholders than values, 3001 when fewer.
+// With copyText false a text is bound in place: the Value must outlive the statement's run.
+void BindValue(sqlite3* db, sqlite3_stmt* stmt, int index, const Value& v, bool copyText = true);
+// Binds a list (texts copied); raises 3061 when the statement has more placeholders than
+// values, 3001 when fewer.
 void BindAll(sqlite3* db, sqlite3_stmt* stmt, const std::vector<Value>& params);
 
 // Reads a result column. With a column type, dates come back as Date, BIT columns as booleans,

@@ -364,7 +364,7 @@ void Recordset::Impl::Insert() {
     }
     int p = 1;
     for (std::size_t i = 0; i < cols.size(); ++i) {
-        if (dirty[i]) detail::BindValue(Db(), s, p++, buffer[i]);
+        if (dirty[i]) detail::BindValue(Db(), s, p++, buffer[i], false);
     }
     Run(s);
     Row row;
@@ -396,7 +396,7 @@ void Recordset::Impl::UpdateRow() {
     sqlite3_stmt* s = Statement("UPDATE " + QuoteIdentifier(table) + " SET " + sets + KeyWhere());
     int p = 1;
     for (std::size_t i = 0; i < cols.size(); ++i) {
-        if (dirty[i]) detail::BindValue(Db(), s, p++, buffer[i]);
+        if (dirty[i]) detail::BindValue(Db(), s, p++, buffer[i], false);
     }
     BindKey(s, p, row);
     Run(s);

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <ostream>
 
 namespace qz {
 
@@ -178,6 +179,13 @@ Date Value::ToDate() const {
         default:
             throw TypeMismatchError();
     }
+}
+
+std::ostream& operator<<(std::ostream& os, const Value& v) {
+    static const char* const kNames[] = {"Empty", "Null", "Integer", "Double", "Text", "Date", "Boolean"};
+    os << kNames[static_cast<int>(v.Type())];
+    if (!v.IsMissing()) os << ':' << v.Text();
+    return os;
 }
 
 bool operator==(const Value& a, const Value& b) {

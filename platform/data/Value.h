@@ -4,6 +4,7 @@
 
 #include <concepts>
 #include <cstdint>
+#include <iosfwd>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -81,6 +82,9 @@ private:
     };
     std::variant<std::monostate, NullTag, std::int64_t, double, std::string, Date, bool> data_;
 };
+
+// For test output and logs: the kind and the text ("Text:abc", "Null").
+std::ostream& operator<<(std::ostream& os, const Value& v);
 
 // Renders a double as the original's CStr does: 15 significant digits, no trailing zeros,
 // "." as decimal sign, exponent form "1E+15" / "1E-05" outside 1E-4 .. 1E15.

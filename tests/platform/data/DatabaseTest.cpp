@@ -1,0 +1,418 @@
+#include "platform/data/Database.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "TempDb.h"
+
+namespace qz {
+namespace {
+
+using testing::DbTest;
+using testing::ErrorOf;
+using testing::TempFolder;
+
+std::size_t FileCount(const std::filesystem::path& folder) {
+    std::size_t n = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(folder)) ++n;
+    return n;
+}
+
+TEST(DatabaseOpenTest, MissingFileRaises3024AndCreatesNothing) {
+    TempFolder folder;
+    const std::string names[] = {
+        folder.File("missing.db"),
+        "",
+        ":memory:",
+        "file:" + folder.File("made.db") + "?mode=rwc",
+        folder.Path().string(),  // a folder, not a file
+    };
+    for (const auto& name : names) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(ErrorOf([&] { Database::Open(name); }), dberr::kFileNotFound);
+    }
+    EXPECT_EQ(FileCount(folder.Path()), 0u);
+    EXPECT_FALSE(std::filesystem::exists(":memory:"));
+}
+
+TEST(DatabaseOpenTest, FileThatIsNoDatabaseRaises3343) {
+    TempFolder folder;
+    std::ofstream(folder.File("notes.db")) << "this is not a database file, only some text to fill the header";
+    EXPECT_EQ(ErrorOf([&] { Database::Open(folder.File("notes.db")); }), dberr::kUnrecognizedFormat);
+}
+
+TEST(DatabaseOpenTest, CreateEmptyDatabaseRefusesAnExistingFile) {
+    TempFolder folder;
+    Database::CreateEmptyDatabase(folder.File("a.db"));
+    EXPECT_TRUE(Database::Open(folder.File("a.db")).TableNames().empty());
+    EXPECT_EQ(ErrorOf([&] { Database::CreateEmptyDatabase(folder.File("a.db")); }), dberr::kDatabaseExists);
+}
+
+TEST_F(DbTest, DatabaseHeldExclusivelyRaises3051) {
+    db_.Execute("CREATE TABLE t (a INT)");
+    Database holder = Database::Open(path_);
+    db_.Close();
+    holder.Execute("PRAGMA locking_mode=EXCLUSIVE");
+    holder.Execute("INSERT INTO t VALUES (1)");  // takes the lock and keeps it
+    EXPECT_EQ(ErrorOf([&] { Database::Open(path_); }), dberr::kFileLocked);
+    holder.Close();
+    EXPECT_NO_THROW(Database::Open(path_));
+}
+
+TEST_F(DbTest, RollbackJournalInAnExclusiveTransactionRaises3051) {
+    db_.Execute("PRAGMA journal_mode=DELETE");
+    db_.Execute("CREATE TABLE t (a INT)");
+    db_.Execute("BEGIN EXCLUSIVE");
+    db_.Execute("INSERT INTO t VALUES (1)");
+    try {
+        Database::Open(path_);
+        ADD_FAILURE() << "opened a locked database";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.Number(), dberr::kFileLocked);
+        EXPECT_FALSE(e.EngineMessage().empty());
+    }
+    db_.Execute("ROLLBACK");
+}
+
+TEST_F(DbTest, TwoConnectionsShareTheFile) {
+    db_.Execute("CREATE TABLE t (a INT)");
+    Database other = Database::Open(path_);
+    other.Execute("INSERT INTO t VALUES (?)", 1);
+    db_.Execute("INSERT INTO t VALUES (?)", 2);
+    EXPECT_EQ(other.Scalar("SELECT sum(a) FROM t"), Value(3));
+    EXPECT_EQ(db_.Scalar("PRAGMA journal_mode"), Value("wal"));
+}
+
+TEST_F(DbTest, TextComparesWithoutLetterCaseAndAccentCase) {
+    db_.CreateTable("CLAVES", {TextField("Usuario", 20), TextField("Tipo", 1)}, {"PK_CLAVES", {"Usuario"}});
+    db_.Execute("INSERT INTO CLAVES VALUES (?, ?)", "ANA", "0");
+    db_.Execute("INSERT INTO CLAVES VALUES (?, ?)", "ÑANDÚ", "1");
+    EXPECT_EQ(db_.Scalar("SELECT Tipo FROM CLAVES WHERE Usuario=?", "ana"), Value("0"));
+    EXPECT_EQ(db_.Scalar("SELECT Tipo FROM CLAVES WHERE Usuario=?", "ñandú"), Value("1"));
+    EXPECT_EQ(db_.Scalar("SELECT count(*) FROM CLAVES WHERE Usuario IN ('Ana','Ñandú')"), Value(2));
+    EXPECT_EQ(db_.Scalar("SELECT Usuario FROM CLAVES ORDER BY Usuario DESC"), Value("ÑANDÚ"));
+    EXPECT_EQ(ErrorOf([&] { db_.Execute("INSERT INTO CLAVES VALUES ('ana', '1')"); }), dberr::kDuplicateKey);
+    EXPECT_EQ(ErrorOf([&] { db_.Execute("INSERT INTO CLAVES VALUES ('ñANDú', '1')"); }), dberr::kDuplicateKey);
+}
+
+TEST_F(DbTest, NullJoinsAsEmptyText) {
+    db_.Execute("CREATE TABLE t (a TEXT, b TEXT)");
+    db_.Execute("INSERT INTO t VALUES (NULL, 'x')");
+    EXPECT_EQ(db_.Scalar("SELECT concat(a, b, a) FROM t"), Value("x"));
+    EXPECT_EQ(db_.Scalar("SELECT concat(a) FROM t"), Value(""));
+    EXPECT_TRUE(db_.Scalar("SELECT a || b FROM t").IsNull());  // why concat exists
+}
+
+TEST_F(DbTest, FailingStatementInsideATransactionLeavesNothingOfIt) {
+    db_.CreateTable("t", {TextField("k", 5)}, {"PK_t", {"k"}});
+    db_.Execute("INSERT INTO t VALUES ('old')");
+    EXPECT_EQ(ErrorOf([&] {
+                  Transaction tx(db_);
+                  db_.Execute("INSERT INTO t VALUES ('a')");
+                  db_.Execute("INSERT INTO t VALUES ('b')");
+                  db_.Execute("INSERT INTO t VALUES ('OLD')");  // duplicate
+                  tx.Commit();
+              }),
+              dberr::kDuplicateKey);
+    EXPECT_FALSE(db_.InTransaction());
+    EXPECT_EQ(db_.Scalar("SELECT group_concat(k) FROM t"), Value("old"));
+    // And with the transaction committed, the rows stay.
+    {
+        Transaction tx(db_);
+        db_.Execute("INSERT INTO t VALUES ('a')");
+        tx.Commit();
+    }
+    EXPECT_EQ(db_.Scalar("SELECT count(*) FROM t"), Value(2));
+}
+
+TEST_F(DbTest, NestedTransactionRollsBackItsOwnRowsOnly) {
+    db_.Execute("CREATE TABLE t (k TEXT)");
+    Transaction outer(db_);
+    db_.Execute("INSERT INTO t VALUES ('outer')");
+    {
+        Transaction inner(db_);
+        db_.Execute("INSERT INTO t VALUES ('inner')");
+    }  // not committed
+    EXPECT_TRUE(db_.InTransaction());
+    {
+        Transaction inner(db_);
+        db_.Execute("INSERT INTO t VALUES ('kept')");
+        inner.Commit();
+    }
+    outer.Commit();
+    EXPECT_EQ(db_.Scalar("SELECT group_concat(k) FROM t"), Value("outer,kept"));
+    Database other = Database::Open(path_);
+    EXPECT_EQ(other.Scalar("SELECT count(*) FROM t"), Value(2));
+}
+
+class ConstraintTest : public DbTest {
+protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        db_.CreateTable("F935X",
+                        {NumberField("tip_doc_d", FieldType::Byte, true), TextField("doc_id_d", 11, true),
+                         TextField("des_razon", 5, false, false), TextField("opcional", 5, false, true),
+                         NumberField("cant", FieldType::Integer), NumberField("largo", FieldType::Long)},
+                        {"PK_F935X", {"tip_doc_d", "doc_id_d"}});
+        db_.Execute("INSERT INTO F935X (tip_doc_d, doc_id_d) VALUES (6, '20100000001')");
+    }
+};
+
+TEST_F(ConstraintTest, FailuresCarryTheOriginalNumbers) {
+    struct Case {
+        const char* sql;
+        Params params;
+        int number;
+    };
+    const std::vector<Case> cases = {
+        {"INSERT INTO F935X (tip_doc_d, doc_id_d) VALUES (?, ?)", {6, "20100000001"}, dberr::kDuplicateKey},
+        {"INSERT INTO F935X (tip_doc_d, doc_id_d) VALUES (?, ?)", {6, "201000000012"}, dberr::kFieldTooSmall},
+        {"INSERT INTO F935X (tip_doc_d, doc_id_d, des_razon) VALUES (6, '1', ?)", {"ñandús"}, dberr::kFieldTooSmall},
+        {"INSERT INTO F935X (tip_doc_d, doc_id_d, des_razon) VALUES (6, '1', ?)", {""}, dberr::kZeroLength},
+        {"INSERT INTO F935X (tip_doc_d, doc_id_d) VALUES (6, ?)", {Value::Null()}, dberr::kRequiredField},
+        {"UPDATE F935X SET doc_id_d = NULL", {}, dberr::kRequiredField},
+        {"INSERT INTO F935X (tip_doc_d, doc_id_d) VALUES (?, '1')", {256}, dberr::kNumericOverflow},
+        {"INSERT INTO F935X (tip_doc_d, doc_id_d, cant) VALUES (6, '1', ?)", {32768}, dberr::kNumericOverflow},
+        {"INSERT INTO F935X (tip_doc_d, doc_id_d, largo) VALUES (6, '1', ?)", {2147483648LL},
+         dberr::kNumericOverflow},
+        {"SELECT * FROM NOEXISTE", {}, dberr::kTableNotFound},
+        {"SELECT nocolumna FROM F935X", {}, dberr::kUnknownColumn},
+        {"SELECT * FROM F935X WHERE doc_id_d=? AND tip_doc_d=?", {"1"}, dberr::kUnknownColumn},
+        {"CREATE TABLE f935x (a INT)", {}, dberr::kTableExists},
+        {"SELEC * FROM F935X", {}, dberr::kInvalidArgument},
+        {"DELETE FROM F935X; DROP TABLE F935X", {}, dberr::kInvalidArgument},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sql);
+        EXPECT_EQ(ErrorOf([&] { db_.Execute(c.sql, c.params); }), c.number);
+    }
+    db_.Execute("CREATE INDEX ix ON F935X (des_razon)");
+    EXPECT_EQ(ErrorOf([&] { db_.Execute("CREATE INDEX ix ON F935X (opcional)"); }), dberr::kIndexExists);
+    // Nothing of the failures was stored.
+    EXPECT_EQ(db_.Scalar("SELECT count(*) FROM F935X"), Value(1));
+    // Widths count characters; the allowed empty text and the full width pass.
+    EXPECT_EQ(db_.Execute("INSERT INTO F935X VALUES (6, '2', 'ñandú', '', 32767, -2147483648)"), 1);
+}
+
+TEST_F(ConstraintTest, ErrorsKeepTheEngineMessage) {
+    try {
+        db_.Execute("INSERT INTO F935X (tip_doc_d, doc_id_d, des_razon) VALUES (6, '1', 'toolong')");
+        FAIL();
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.Number(), dberr::kFieldTooSmall);
+        EXPECT_NE(std::string(e.what()).find("des_razon"), std::string::npos);
+        EXPECT_NE(e.EngineMessage().find("CHECK constraint failed"), std::string::npos);
+    }
+}
+
+TEST_F(DbTest, BoundValuesAreDataNeverStatementText) {
+    db_.Execute("CREATE TABLE t (a TEXT, n INT, d DATETIME, b BIT)");
+    const std::string tricky = "O'Brien \"x\"'); DROP TABLE t; --";
+    EXPECT_EQ(db_.Execute("INSERT INTO t VALUES (?, ?, ?, ?)", tricky, 5, Date{2024, 2, 29, 13, 0, 0}, true), 1);
+    EXPECT_EQ(db_.Scalar("SELECT a FROM t WHERE a=?", tricky), Value(tricky));
+    EXPECT_EQ(db_.Scalar("SELECT d FROM t"), Value(Date{2024, 2, 29, 13, 0, 0}));
+    EXPECT_EQ(db_.Scalar("SELECT d || '' FROM t"), Value("2024-02-29 13:00:00"));
+    EXPECT_EQ(db_.Scalar("SELECT b FROM t"), Value(true));
+    EXPECT_EQ(db_.Scalar("SELECT b + 0 FROM t"), Value(-1));
+    EXPECT_EQ(db_.Execute("UPDATE t SET n = n + 1 WHERE a = ?", Params{tricky}), 1);
+    EXPECT_EQ(db_.Execute("DELETE FROM t WHERE n = ?", 99), 0);
+    EXPECT_TRUE(db_.Scalar("SELECT a FROM t WHERE n = ?", 99).IsNull());
+}
+
+TEST_F(DbTest, ScriptRunsEveryStatement) {
+    db_.ExecuteScript(R"(
+        -- schema
+        CREATE TABLE a (x INT);
+        CREATE TABLE b (y TEXT);
+        INSERT INTO a VALUES (1); INSERT INTO a VALUES (2);
+    )");
+    EXPECT_EQ(db_.TableNames(), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(db_.Scalar("SELECT sum(x) FROM a"), Value(3));
+    EXPECT_EQ(ErrorOf([&] { db_.ExecuteScript("INSERT INTO a VALUES (3); INSERT INTO c VALUES (1);"); }),
+              dberr::kTableNotFound);
+    EXPECT_EQ(db_.Scalar("SELECT count(*) FROM a"), Value(3));  // the script is not a transaction
+}
+
+TEST_F(DbTest, TablesAreFoundWithoutRegardToCase) {
+    db_.Execute("CREATE TABLE F935Vehic (a INT)");
+    EXPECT_TRUE(db_.TableExists("F935VEHIC"));
+    EXPECT_TRUE(db_.TableExists("f935vehic"));
+    EXPECT_FALSE(db_.TableExists("F935"));
+    EXPECT_EQ(db_.Fields("F935VEHIC").at(0).name, "a");
+    EXPECT_EQ(ErrorOf([&] { db_.Fields("NOEXISTE"); }), dberr::kTableNotFound);
+}
+
+TEST_F(DbTest, ClosedDatabaseRaises3420) {
+    db_.Execute("CREATE TABLE t (a INT)");
+    db_.Execute("INSERT INTO t VALUES (1)");
+    Recordset rs = db_.OpenRecordset("SELECT * FROM t", RecordsetType::Dynaset);
+    db_.Close();
+    EXPECT_FALSE(db_.IsOpen());
+    EXPECT_EQ(ErrorOf([&] { db_.Execute("DELETE FROM t"); }), dberr::kObjectClosed);
+    EXPECT_EQ(ErrorOf([&] { rs.Fields("a"); }), dberr::kObjectClosed);
+    EXPECT_EQ(ErrorOf([&] { Database().TableNames(); }), dberr::kObjectClosed);
+}
+
+// ---- metadata ----------------------------------------------------------------------------
+
+std::vector<FieldInfo> AllTypes() {
+    auto withDefault = NumberField("cuenta", FieldType::Long);
+    withDefault.defaultValue = "0";
+    return {
+        NumberField("tip_doc_d", FieldType::Byte, true),
+        TextField("doc_id_d", 15, true),
+        TextField("des_razon", 30, false, true),
+        TextField("cnumero", 6),
+        MemoField("obs"),
+        NumberField("entero", FieldType::Integer),
+        withDefault,
+        NumberField("monto", FieldType::Double),
+        NumberField("tasa", FieldType::Single),
+        NumberField("importe", FieldType::Currency),
+        NumberField("fecha", FieldType::Date, true),
+        NumberField("activo", FieldType::Boolean),
+    };
+}
+
+TEST_F(DbTest, FieldsDescribeACanonicalTable) {
+    const auto fields = AllTypes();
+    db_.CreateTable("F935ALL", fields, {"", {"tip_doc_d", "doc_id_d"}});
+    const auto read = db_.Fields("f935all");
+    ASSERT_EQ(read.size(), fields.size());
+    const char* declared[] = {"TINYINT", "TEXT(15)", "TEXT(30)", "TEXT(6)",  "LONGTEXT", "SMALLINT",
+                              "INT",     "DOUBLE",   "FLOAT",    "CURRENCY", "DATETIME", "BIT"};
+    const int sizes[] = {1, 15, 30, 6, 0, 2, 4, 8, 4, 8, 8, 1};
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        SCOPED_TRACE(fields[i].name);
+        FieldInfo expected = fields[i];
+        expected.ordinal = static_cast<int>(i);
+        expected.declaredType = declared[i];
+        expected.size = sizes[i];
+        EXPECT_EQ(read[i], expected);
+    }
+    EXPECT_EQ(db_.PrimaryKey("F935ALL"), (PrimaryKeyInfo{"PK_F935ALL", {"tip_doc_d", "doc_id_d"}}));
+    EXPECT_FALSE(db_.PrimaryKey("F935ALL").columns.empty());
+}
+
+TEST_F(DbTest, FieldsOfATableWrittenByHand) {
+    // As the installation schema writes them: one column a line, upper-case names.
+    db_.ExecuteScript(R"(CREATE TABLE "DET" (
+  "TIP_DOC_D" TINYINT NOT NULL CHECK("TIP_DOC_D" BETWEEN 0 AND 255),
+  "DOC_ID_D" TEXT(15) COLLATE NOCASE NOT NULL CHECK(length("DOC_ID_D")<=15),
+  "i_valor" TEXT(100) COLLATE NOCASE CHECK(length("i_valor")<=100) CHECK( length( "i_valor" ) > 0 ),
+  "Nota" TEXT(10) COLLATE NOCASE CHECK("Nota"<>''),
+  "Libre" varchar(8),
+  CONSTRAINT "PK_DET" PRIMARY KEY ("TIP_DOC_D", "DOC_ID_D")
+);
+CREATE TABLE Sin (a INTEGER PRIMARY KEY, b TEXT);)");
+    const auto f = db_.Fields("DET");
+    ASSERT_EQ(f.size(), 5u);
+    EXPECT_TRUE(f[0].required);
+    EXPECT_EQ(f[0].type, FieldType::Byte);
+    EXPECT_EQ(f[1].size, 15);
+    EXPECT_FALSE(f[2].allowZeroLength);
+    EXPECT_FALSE(f[3].allowZeroLength);
+    EXPECT_EQ(f[4].type, FieldType::Text);
+    EXPECT_EQ(f[4].size, 8);
+    EXPECT_TRUE(f[4].allowZeroLength);
+    EXPECT_EQ(db_.PrimaryKey("DET"), (PrimaryKeyInfo{"PK_DET", {"TIP_DOC_D", "DOC_ID_D"}}));
+    EXPECT_EQ(db_.PrimaryKey("Sin"), (PrimaryKeyInfo{"PrimaryKey", {"a"}}));
+}
+
+TEST_F(DbTest, ColumnSqlIsTheCanonicalForm) {
+    EXPECT_EQ(ColumnSql(TextField("doc_id_d", 15, true)),
+              R"("doc_id_d" TEXT(15) COLLATE NOCASE NOT NULL CHECK(length("doc_id_d")<=15) CHECK(length("doc_id_d")>0))");
+    EXPECT_EQ(ColumnSql(TextField("des", 30, false, true)), R"("des" TEXT(30) COLLATE NOCASE CHECK(length("des")<=30))");
+    EXPECT_EQ(ColumnSql(NumberField("tip", FieldType::Byte)), R"("tip" TINYINT CHECK("tip" BETWEEN 0 AND 255))");
+    EXPECT_EQ(ColumnSql(NumberField("n", FieldType::Long, true)),
+              R"("n" INT NOT NULL CHECK("n" BETWEEN -2147483648 AND 2147483647))");
+    EXPECT_EQ(ColumnSql(NumberField("f", FieldType::Date)), R"("f" DATETIME)");
+    EXPECT_EQ(ColumnSql(MemoField("m")), R"("m" LONGTEXT COLLATE NOCASE)");
+    EXPECT_EQ(CreateTableSql("T", {NumberField("a", FieldType::Boolean)}, {"", {"a"}}),
+              R"(CREATE TABLE "T" ("a" BIT, CONSTRAINT "PK_T" PRIMARY KEY ("a")))");
+}
+
+class RebuildTest : public DbTest {
+protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        db_.CreateTable("F935CASEF", AllTypes(), {"PK_F935CASEF", {"tip_doc_d", "doc_id_d"}});
+        db_.Execute("CREATE INDEX ix_razon ON F935CASEF (des_razon)");
+        for (int i = 0; i < 5; ++i) {
+            db_.Execute("INSERT INTO F935CASEF (tip_doc_d, doc_id_d, des_razon, cnumero, fecha) VALUES (6, ?, ?, ?, ?)",
+                        "2010000000" + std::to_string(i), i % 2 ? Value::Null() : Value("Razón " + std::to_string(i)),
+                        "00000" + std::to_string(i), Date{2024, 1, 1 + i});
+        }
+        before_ = Dump();
+    }
+    std::string Dump() {
+        return db_.Scalar("SELECT group_concat(concat(rowid, '|', tip_doc_d, '|', doc_id_d, '|', des_razon, '|', "
+                          "cnumero, '|', fecha), ';') FROM F935CASEF")
+            .Text();
+    }
+    std::string before_;
+};
+
+TEST_F(RebuildTest, SetFieldPropertiesKeepsRowsColumnsAndKey) {
+    const auto fieldsBefore = db_.Fields("F935CASEF");
+    EXPECT_EQ(ErrorOf([&] { db_.Execute("INSERT INTO F935CASEF (tip_doc_d, doc_id_d, cnumero, fecha) VALUES (6, 'x', '', '2024-01-01 00:00:00')"); }),
+              dberr::kZeroLength);
+    db_.SetFieldProperties("f935casef", "CNUMERO", false, true);
+    EXPECT_EQ(Dump(), before_);
+    auto fieldsAfter = db_.Fields("F935CASEF");
+    EXPECT_TRUE(fieldsAfter[3].allowZeroLength);
+    fieldsAfter[3].allowZeroLength = false;
+    EXPECT_EQ(fieldsAfter, fieldsBefore);  // nothing else changed, order kept
+    EXPECT_EQ(db_.PrimaryKey("F935CASEF"), (PrimaryKeyInfo{"PK_F935CASEF", {"tip_doc_d", "doc_id_d"}}));
+    EXPECT_EQ(db_.Scalar("SELECT count(*) FROM sqlite_master WHERE name='ix_razon'"), Value(1));
+    EXPECT_EQ(db_.Execute("INSERT INTO F935CASEF (tip_doc_d, doc_id_d, cnumero, fecha) VALUES (6, 'x', '', "
+                          "'2024-01-01 00:00:00')"),
+              1);
+    EXPECT_EQ(ErrorOf([&] { db_.Execute("INSERT INTO F935CASEF (tip_doc_d, doc_id_d, fecha) VALUES (6, 'X', '2024-01-01')"); }),
+              dberr::kDuplicateKey);
+    // Several fields in one rebuild: a date no longer required, the empty text refused again.
+    db_.Execute("DELETE FROM F935CASEF WHERE doc_id_d = 'x'");
+    db_.SetFieldProperties("F935CASEF", {{"fecha", false, false}, {"cnumero", false, false}});
+    EXPECT_EQ(Dump(), before_);
+    EXPECT_EQ(db_.Execute("INSERT INTO F935CASEF (tip_doc_d, doc_id_d) VALUES (6, 'y')"), 1);
+    EXPECT_EQ(ErrorOf([&] { db_.Execute("UPDATE F935CASEF SET cnumero = '' WHERE doc_id_d = 'y'"); }),
+              dberr::kZeroLength);
+}
+
+TEST_F(RebuildTest, RowsBreakingTheNewRuleLeaveTheTableAsItWas) {
+    // Two rows hold Null in des_razon: it cannot become required.
+    EXPECT_EQ(ErrorOf([&] { db_.SetFieldProperties("F935CASEF", "des_razon", true, true); }), dberr::kRequiredField);
+    EXPECT_EQ(Dump(), before_);
+    EXPECT_FALSE(db_.Fields("F935CASEF")[2].required);
+    EXPECT_FALSE(db_.TableExists("qz_rebuild_F935CASEF"));
+    EXPECT_FALSE(db_.InTransaction());
+}
+
+TEST_F(RebuildTest, WrongRequestsAreRefused) {
+    EXPECT_EQ(ErrorOf([&] { db_.SetFieldProperties("F935CASEF", "fecha", false, true); }), dberr::kInvalidOperation);
+    EXPECT_EQ(ErrorOf([&] { db_.SetFieldProperties("F935CASEF", "nada", false, true); }), dberr::kItemNotFound);
+    EXPECT_EQ(ErrorOf([&] { db_.SetFieldProperties("NOEXISTE", "a", false, true); }), dberr::kTableNotFound);
+    // The same properties again change nothing.
+    const auto sql = db_.Scalar("SELECT sql FROM sqlite_master WHERE name='F935CASEF'");
+    db_.SetFieldProperties("F935CASEF", "des_razon", false, true);
+    EXPECT_EQ(db_.Scalar("SELECT sql FROM sqlite_master WHERE name='F935CASEF'"), sql);
+}
+
+TEST_F(RebuildTest, PrimaryKeyCanBeDroppedAndAddedAgain) {
+    EXPECT_EQ(ErrorOf([&] { db_.AddPrimaryKey("F935CASEF", {"PK_F935CASEF", {"doc_id_d"}}); }),
+              dberr::kPrimaryKeyExists);
+    EXPECT_EQ(ErrorOf([&] { db_.DropPrimaryKey("F935CASEF", "PrimaryKey"); }), dberr::kConstraintNotFound);
+    db_.DropPrimaryKey("F935CASEF", "pk_f935casef");
+    EXPECT_FALSE(db_.PrimaryKey("F935CASEF").Exists());
+    EXPECT_EQ(Dump(), before_);
+    db_.Execute("INSERT INTO F935CASEF (tip_doc_d, doc_id_d, fecha) VALUES (6, '20100000000', '2024-01-01')");
+    EXPECT_EQ(ErrorOf([&] { db_.AddPrimaryKey("F935CASEF", {"", {"tip_doc_d", "doc_id_d"}}); }), dberr::kDuplicateKey);
+    db_.Execute("DELETE FROM F935CASEF WHERE cnumero IS NULL");
+    db_.AddPrimaryKey("F935CASEF", {"", {"TIP_DOC_D", "DOC_ID_D"}});
+    EXPECT_EQ(db_.PrimaryKey("F935CASEF"), (PrimaryKeyInfo{"PK_F935CASEF", {"tip_doc_d", "doc_id_d"}}));
+    EXPECT_EQ(Dump(), before_);
+}
+
+}  // namespace
+}  // namespace qz
