@@ -1,0 +1,147 @@
+#include "platform/forms/Containers.h"
+
+#include <stdexcept>
+
+#include "platform/forms/Form.h"
+
+namespace qz {
+
+namespace {
+template <class F>
+void InEvent(Control& c, F&& f) {
+    if (Form* form = c.GetForm())
+        form->Dispatch(std::forward<F>(f));
+    else
+        f();
+}
+}  // namespace
+
+void Frame::CopyDesignFrom(const Control& other) {
+    Control::CopyDesignFrom(other);
+    auto& o = static_cast<const Frame&>(other);
+    Caption = o.Caption.get();
+    BorderStyle = o.BorderStyle.get();
+}
+
+// --- TabSet --------------------------------------------------------------------------------
+
+bool TabPage::ChildrenShown() const { return owner_->Tab == pageIndex_ && owner_->TabVisible(pageIndex_); }
+
+bool TabPage::ChildrenEnabled() const { return owner_->TabEnabled(pageIndex_); }
+
+TabPage& TabSet::AddTab(std::string caption) {
+    int i = static_cast<int>(tabs_.size());
+    TabInfo t;
+    t.caption = std::move(caption);
+    t.page = std::make_unique<TabPage>();
+    t.page->owner_ = this;
+    t.page->pageIndex_ = i;
+    tabs_.push_back(std::move(t));
+    TabPage& p = *tabs_.back().page;
+    Place(p, Name() + ".Page", i);
+    Tabs.Assign(static_cast<int>(tabs_.size()));
+    if (i == Tab) Caption.Assign(tabs_[i].caption);
+    NotifyChanged("TabCaption");
+    return p;
+}
+
+void TabSet::SetTabs(int n) {
+    while (static_cast<int>(tabs_.size()) < n) AddTab("Tab " + std::to_string(tabs_.size()));
+    // Tabs are not removed: their pages hold controls declared on them.
+}
+
+TabPage& TabSet::Page(int index) const {
+    if (index < 0 || index >= static_cast<int>(tabs_.size()))
+        throw std::out_of_range(FullName() + ": no tab " + std::to_string(index));
+    return *tabs_[index].page;
+}
+
+std::string TabSet::TabCaption(int index) const {
+    if (index < 0 || index >= static_cast<int>(tabs_.size())) return {};
+    return tabs_[index].caption;
+}
+
+void TabSet::SetTabCaption(int index, std::string caption) {
+    if (index < 0 || index >= static_cast<int>(tabs_.size())) return;
+    tabs_[index].caption = std::move(caption);
+    if (index == Tab) Caption.Assign(tabs_[index].caption);
+    NotifyChanged("TabCaption");
+}
+
+bool TabSet::TabVisible(int index) const {
+    return index >= 0 && index < static_cast<int>(tabs_.size()) && tabs_[index].visible;
+}
+
+bool TabSet::TabEnabled(int index) const {
+    return index >= 0 && index < static_cast<int>(tabs_.size()) && tabs_[index].enabled;
+}
+
+void TabSet::SetTabVisible(int index, bool visible) {
+    if (index < 0 || index >= static_cast<int>(tabs_.size()) || tabs_[index].visible == visible) return;
+    tabs_[index].visible = visible;
+    NotifyChanged("TabVisible");
+    if (visible || index != Tab) return;
+    int n = static_cast<int>(tabs_.size());
+    for (int i = index + 1; i < n; ++i)
+        if (tabs_[i].visible) return SetTab(i);
+    for (int i = index - 1; i >= 0; --i)
+        if (tabs_[i].visible) return SetTab(i);
+}
+
+void TabSet::SetTabEnabled(int index, bool enabled) {
+    if (index < 0 || index >= static_cast<int>(tabs_.size()) || tabs_[index].enabled == enabled) return;
+    tabs_[index].enabled = enabled;
+    NotifyChanged("TabEnabled");
+}
+
+void TabSet::SetTab(int v) {
+    if (v < 0 || v >= static_cast<int>(tabs_.size()) || v == Tab) return;
+    int previous = Tab;
+    Tab.Assign(v);
+    Caption.Assign(tabs_[v].caption);
+    InEvent(*this, [&] { Raise(OnClick, previous); });
+}
+
+bool TabSet::UserSelectTab(int index) {
+    if (!Reachable() || !TabVisible(index) || !TabEnabled(index)) return false;
+    bool done = false;
+    GetForm()->Dispatch([&] {
+        if (!TakeFocusForInput()) return;
+        SetTab(index);
+        done = true;
+    });
+    return done;
+}
+
+void TabSet::ApplyKeyDown(int keyCode, int) {
+    int n = static_cast<int>(tabs_.size());
+    int step = keyCode == vbKeyRight ? 1 : keyCode == vbKeyLeft ? -1 : 0;
+    if (step == 0) return;
+    for (int i = Tab + step; i >= 0 && i < n; i += step)
+        if (tabs_[i].visible && tabs_[i].enabled) return SetTab(i);
+}
+
+// --- PictureBox ----------------------------------------------------------------------------
+
+PictureBox::PictureBox() {
+    canvas_.onChange = [this] { NotifyChanged("Drawing"); };
+}
+
+void PictureBox::CopyDesignFrom(const Control& other) {
+    Control::CopyDesignFrom(other);
+    auto& o = static_cast<const PictureBox&>(other);
+    AutoRedraw = o.AutoRedraw.get();
+    Picture = o.Picture.get();
+    BorderStyle = o.BorderStyle.get();
+    Align = o.Align.get();
+    AutoSize = o.AutoSize.get();
+}
+
+void Image::CopyDesignFrom(const Control& other) {
+    Control::CopyDesignFrom(other);
+    auto& o = static_cast<const Image&>(other);
+    Picture = o.Picture.get();
+    Stretch = o.Stretch.get();
+}
+
+}  // namespace qz

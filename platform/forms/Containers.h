@@ -1,0 +1,133 @@
+// Containers: frames, tab sets with their pages, picture boxes; and images.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/forms/Control.h"
+#include "platform/print/RecordingCanvas.h"
+
+namespace qz {
+
+class Frame : public Control {
+public:
+    ControlKind Kind() const override { return ControlKind::Frame; }
+    bool IsContainer() const override { return true; }
+
+    Property<std::string> Caption{this, "Caption"};
+    Property<int> BorderStyle{this, "BorderStyle", 1};
+
+protected:
+    void CopyDesignFrom(const Control& other) override;
+};
+
+class TabSet;
+
+// One page of a tab set: the container of the controls shown under its tab. Its controls count
+// as visible only while it is the current tab and its tab is visible, as enabled only while its
+// tab is enabled.
+class TabPage : public Control {
+public:
+    ControlKind Kind() const override { return ControlKind::TabPage; }
+    bool IsContainer() const override { return true; }
+    TabSet& Owner() const { return *owner_; }
+    int PageIndex() const { return pageIndex_; }
+
+protected:
+    bool ChildrenShown() const override;
+    bool ChildrenEnabled() const override;
+
+private:
+    friend class TabSet;
+    TabSet* owner_ = nullptr;
+    int pageIndex_ = 0;
+};
+
+// The tab control (SSTab): tabs numbered from 0, each with a caption and a page.
+//     SSTab1.AddTab("Identificación");       // or Tabs = 7 and SetTabCaption(i, ...)
+//     SSTab1.Page(0).Add(fraDatos, "fraDatos");
+//     SSTab1.Tab = 4;                        // raises Click(PreviousTab) when it changes
+//     SSTab1.SetTabVisible(3, false);        // TabVisible(3) = False
+class TabSet : public Control {
+public:
+    ControlKind Kind() const override { return ControlKind::TabSet; }
+    bool IsFocusable() const override { return true; }
+    bool IsContainer() const override { return true; }
+
+    // The current tab. Setting it (in code too) raises Click(PreviousTab) when it changes; an
+    // index outside the tabs is ignored.
+    Property<int> Tab{this, "Tab", 0, [](Control& c, const int& v) { static_cast<TabSet&>(c).SetTab(v); }};
+    Property<int> Tabs{this, "Tabs", 0, [](Control& c, const int& v) { static_cast<TabSet&>(c).SetTabs(v); }};
+    Property<int> TabsPerRow{this, "TabsPerRow", 0};
+    Property<std::string> Caption{this, "Caption"};  // the current tab's caption
+
+    Event<int> OnClick;  // (PreviousTab)
+
+    TabPage& AddTab(std::string caption);
+    TabPage& Page(int index) const;
+    std::string TabCaption(int index) const;
+    void SetTabCaption(int index, std::string caption);
+    bool TabVisible(int index) const;
+    // Hiding the current tab makes the next visible tab (else the previous one) current.
+    void SetTabVisible(int index, bool visible);
+    bool TabEnabled(int index) const;
+    void SetTabEnabled(int index, bool enabled);
+
+    // The user clicks a tab: refused for a hidden or disabled tab.
+    bool UserSelectTab(int index);
+
+protected:
+    void ApplyKeyDown(int keyCode, int shift) override;  // Left/Right move between tabs
+
+private:
+    struct TabInfo {
+        std::string caption;
+        bool visible = true;
+        bool enabled = true;
+        std::unique_ptr<TabPage> page;
+    };
+    void SetTab(int v);
+    void SetTabs(int n);
+    std::vector<TabInfo> tabs_;
+};
+
+// A picture box: a container and a drawing surface. What code draws on it (Print, Line,
+// through Canvas()) is kept, as the original's persistent drawing, until Cls.
+class PictureBox : public Control {
+public:
+    PictureBox();
+    ControlKind Kind() const override { return ControlKind::PictureBox; }
+    bool IsContainer() const override { return true; }
+    bool IsFocusable() const override { return true; }
+
+    Property<bool> AutoRedraw{this, "AutoRedraw", false};
+    Property<std::string> Picture{this, "Picture"};
+    Property<int> BorderStyle{this, "BorderStyle", 1};
+    Property<int> Align{this, "Align", 0};  // 0 none, 1 top, 2 bottom, 3 left, 4 right
+    Property<bool> AutoSize{this, "AutoSize", false};
+
+    // What is drawn on the box; observers hear "Drawing" after each drawing call.
+    RecordingCanvas& Canvas() { return canvas_; }
+    const RecordingCanvas& Canvas() const { return canvas_; }
+    void Cls() { canvas_.Clear(); }
+
+protected:
+    void CopyDesignFrom(const Control& other) override;
+
+private:
+    RecordingCanvas canvas_;
+};
+
+class Image : public Control {
+public:
+    ControlKind Kind() const override { return ControlKind::Image; }
+
+    Property<std::string> Picture{this, "Picture"};
+    Property<bool> Stretch{this, "Stretch", false};
+
+protected:
+    void CopyDesignFrom(const Control& other) override;
+};
+
+}  // namespace qz

@@ -1,0 +1,107 @@
+// The window services a program reaches through its run state: message and input boxes,
+// modal and modeless forms, file dialogs, the clipboard, the mouse pointer, help, the browser.
+// QtDesktop (gui/) draws them; ScriptedDesktop answers them in tests; ConsoleDesktop serves
+// programs that run without windows.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/forms/Constants.h"
+
+namespace qz {
+
+class Form;
+
+// A message box as asked: MsgBox's buttons argument taken apart.
+struct MessageBoxRequest {
+    std::string text;
+    std::string title;
+    int buttons = vbOKOnly;      // vbOKOnly .. vbRetryCancel
+    int icon = 0;                // 0, vbCritical, vbQuestion, vbExclamation, vbInformation
+    int defaultButton = 1;       // 1 to 3
+    // The answers of its buttons, left to right (vbYesNo gives {vbYes, vbNo}).
+    std::vector<int> Answers() const;
+    // The answer of the default button (the first button when the default names none).
+    int DefaultAnswer() const;
+};
+MessageBoxRequest MakeMessageBox(std::string_view text, int buttons, std::string_view title);
+
+struct FileDialogRequest {
+    std::string title;
+    std::string filter;          // "Texto (*.txt)|*.txt|Todos (*.*)|*.*"
+    int filterIndex = 1;
+    std::string initDir;
+    std::string fileName;        // proposed name
+    std::string defaultExt;
+};
+
+class Desktop {
+public:
+    Desktop();
+    virtual ~Desktop();
+    Desktop(const Desktop&) = delete;
+    Desktop& operator=(const Desktop&) = delete;
+
+    // MsgBox(prompt, vbYesNo + vbQuestion + vbDefaultButton2, title) -> vbYes ...
+    int MsgBox(std::string_view prompt, int buttons = vbOKOnly, std::string_view title = {});
+    virtual int ShowMessage(const MessageBoxRequest& request) = 0;
+    // InputBox: the text typed, or the empty text when cancelled.
+    virtual std::string InputBox(std::string_view prompt, std::string_view title = {},
+                                 std::string_view defaultText = {}) = 0;
+
+    // Modal show: attaches the form, loads it (Load), shows it (Resize, Activate, focus to the
+    // first control) and returns when the form is hidden or unloaded. A form that unloads
+    // itself in its Load is never shown.
+    void ShowModal(Form& form);
+    // Modeless show: attaches, loads and shows the form, and returns at once.
+    void ShowModeless(Form& form);
+
+    // Common dialogs: the chosen path, or the empty text when cancelled.
+    virtual std::string ShowOpen(const FileDialogRequest& request) = 0;
+    virtual std::string ShowSave(const FileDialogRequest& request) = 0;
+
+    // The clipboard's text (kept in memory unless the desktop has a real clipboard).
+    virtual std::string ClipboardGetText();
+    virtual void ClipboardSetText(std::string_view text);
+    void ClipboardClear() { ClipboardSetText({}); }
+
+    // Screen.MousePointer. Setting the hourglass twice and the default once restores the
+    // pointer: the pointer is one value, not a stack.
+    void SetMousePointer(int pointer);
+    int MousePointer() const { return mousePointer_; }
+
+    virtual void Beep() {}
+    // Help file at a topic (0: its contents).
+    virtual void ShowHelp(std::string_view helpFile, int contextId = 0) = 0;
+    // Opens a web address in the user's browser; false when it could not.
+    virtual bool OpenUrl(std::string_view url) = 0;
+    // Lets queued events run (queued Tab keystrokes of every form).
+    virtual void DoEvents();
+    // SendKeys "{TAB}" to the active form; other keys are not supported and do nothing.
+    void SendKeys(std::string_view keys);
+
+    // The modal form on top, else the last form shown.
+    Form* ActiveForm() const;
+    const std::vector<Form*>& Forms() const { return forms_; }
+
+    void Attach(Form& form);
+    // Called by a form that goes away.
+    void Forget(Form& form);
+
+protected:
+    // Runs the modal show until the form is hidden or unloaded.
+    virtual void RunModal(Form& form) = 0;
+    // A modeless form is now visible (a renderer creates its window).
+    virtual void ShownModeless(Form& /*form*/) {}
+    virtual void MousePointerChanged(int /*pointer*/) {}
+
+private:
+    std::vector<Form*> forms_;
+    std::vector<Form*> modal_;
+    std::string clipboard_;
+    int mousePointer_ = vbDefault;
+};
+
+}  // namespace qz

@@ -1,0 +1,214 @@
+#include "platform/forms/FileLists.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/forms/Form.h"
+#include "platform/forms/Utf8.h"
+
+namespace fs = std::filesystem;
+
+namespace qz {
+
+namespace {
+
+template <class F>
+void InEvent(Control& c, F&& f) {
+    if (Form* form = c.GetForm())
+        form->Dispatch(std::forward<F>(f));
+    else
+        f();
+}
+
+bool IsFolder(const std::string& p) {
+    std::error_code ec;
+    return !p.empty() && fs::is_directory(p, ec);
+}
+
+// Glob match of one pattern, without regard to case.
+bool Match(const std::u32string& n, std::size_t i, const std::u32string& p, std::size_t j) {
+    while (j < p.size()) {
+        if (p[j] == U'*') {
+            for (std::size_t k = i; k <= n.size(); ++k)
+                if (Match(n, k, p, j + 1)) return true;
+            return false;
+        }
+        if (i >= n.size()) return false;
+        if (p[j] != U'?' && utf8::Upper(p[j]) != utf8::Upper(n[i])) return false;
+        ++i;
+        ++j;
+    }
+    return i == n.size();
+}
+
+void SortNoCase(std::vector<std::string>& v) {
+    std::sort(v.begin(), v.end(),
+              [](const std::string& a, const std::string& b) { return utf8::CompareNoCase(a, b) < 0; });
+}
+
+std::string Normal(std::string p) {
+    std::replace(p.begin(), p.end(), '\\', '/');
+    while (p.size() > 1 && p.back() == '/') p.pop_back();
+    return p;
+}
+
+}  // namespace
+
+bool MatchesPattern(std::string_view name, std::string_view patterns) {
+    std::u32string n = utf8::Decode(name);
+    std::size_t start = 0;
+    while (start <= patterns.size()) {
+        std::size_t end = patterns.find(';', start);
+        if (end == std::string_view::npos) end = patterns.size();
+        std::string_view one = patterns.substr(start, end - start);
+        while (!one.empty() && one.front() == ' ') one.remove_prefix(1);
+        while (!one.empty() && one.back() == ' ') one.remove_suffix(1);
+        if (!one.empty()) {
+            // "*.*" matches every name, with or without a dot, as in the original.
+            if (one == "*.*" || Match(n, 0, utf8::Decode(one), 0)) return true;
+        }
+        start = end + 1;
+    }
+    return false;
+}
+
+// --- DriveList -----------------------------------------------------------------------------
+
+DriveList::DriveList() {
+    drives_.push_back("/");
+    if (const char* home = std::getenv("HOME"); home && IsFolder(home) && std::string(home) != "/")
+        drives_.push_back(Normal(home));
+}
+
+void DriveList::SetDrive(const std::string& v) {
+    std::string d = Normal(v);
+    if (!IsFolder(d)) return;
+    if (!Drive.Assign(d)) return;
+    InEvent(*this, [&] { Raise(OnChange); });
+}
+
+bool DriveList::UserSelectDrive(const std::string& drive) {
+    if (!Reachable()) return false;
+    GetForm()->Dispatch([&] {
+        if (TakeFocusForInput()) SetDrive(drive);
+    });
+    return true;
+}
+
+// --- DirList -------------------------------------------------------------------------------
+
+void DirList::SetPath(const std::string& v) {
+    std::string p = Normal(v);
+    if (!IsFolder(p)) return;
+    bool changed = Path.Assign(p);
+    Refresh();
+    if (changed) InEvent(*this, [&] { Raise(OnChange); });
+}
+
+void DirList::Refresh() {
+    folders_.clear();
+    std::error_code ec;
+    for (auto it = fs::directory_iterator(Path.get(), ec); !ec && it != fs::directory_iterator();
+         it.increment(ec)) {
+        std::error_code e2;
+        if (it->is_directory(e2)) folders_.push_back(it->path().string());
+    }
+    SortNoCase(folders_);
+    ListIndex.Assign(-1);
+    NotifyChanged("List");
+}
+
+std::string DirList::List(int index) const {
+    if (index < 0 || index >= ListCount()) return {};
+    return folders_[index];
+}
+
+bool DirList::UserOpen(int index) {
+    if (!Reachable() || index < 0 || index >= ListCount()) return false;
+    std::string target = folders_[index];
+    GetForm()->Dispatch([&] {
+        if (TakeFocusForInput()) SetPath(target);
+    });
+    return true;
+}
+
+bool DirList::UserOpenParent() {
+    if (!Reachable()) return false;
+    std::string parent = fs::path(Path.get()).parent_path().string();
+    if (parent.empty()) return false;
+    GetForm()->Dispatch([&] {
+        if (TakeFocusForInput()) SetPath(parent);
+    });
+    return true;
+}
+
+// --- FileList ------------------------------------------------------------------------------
+
+void FileList::SetPath(const std::string& v) {
+    std::string p = Normal(v);
+    if (!IsFolder(p)) return;
+    bool changed = Path.Assign(p);
+    Refresh();
+    if (changed) InEvent(*this, [&] { Raise(OnPathChange); });
+}
+
+void FileList::SetPattern(const std::string& v) {
+    bool changed = Pattern.Assign(v);
+    Refresh();
+    if (changed) InEvent(*this, [&] { Raise(OnPatternChange); });
+}
+
+void FileList::Refresh() {
+    files_.clear();
+    std::error_code ec;
+    if (!Path->empty())
+        for (auto it = fs::directory_iterator(Path.get(), ec); !ec && it != fs::directory_iterator();
+             it.increment(ec)) {
+            std::error_code e2;
+            std::string name = it->path().filename().string();
+            if (it->is_regular_file(e2) && MatchesPattern(name, Pattern.get())) files_.push_back(name);
+        }
+    SortNoCase(files_);
+    ListIndex.Assign(-1);
+    FileName.Assign({});
+    NotifyChanged("List");
+}
+
+std::string FileList::List(int index) const {
+    if (index < 0 || index >= ListCount()) return {};
+    return files_[index];
+}
+
+void FileList::SetListIndex(int v) {
+    if (v < -1 || v >= ListCount() || v == ListIndex) return;
+    ListIndex.Assign(v);
+    FileName.Assign(v >= 0 ? files_[v] : std::string());
+    InEvent(*this, [&] { Raise(OnClick); });
+}
+
+void FileList::SetFileName(const std::string& v) {
+    for (int i = 0; i < ListCount(); ++i)
+        if (utf8::EqualNoCase(files_[i], v)) {
+            SetListIndex(i);
+            return;
+        }
+    FileName.Assign(v);
+}
+
+bool FileList::UserSelectItem(int index) {
+    if (!Reachable() || index < 0 || index >= ListCount()) return false;
+    GetForm()->Dispatch([&] {
+        if (TakeFocusForInput()) SetListIndex(index);
+    });
+    return true;
+}
+
+bool FileList::UserDblClickItem(int index) {
+    if (!UserSelectItem(index)) return false;
+    GetForm()->Dispatch([&] { Raise(OnDblClick); });
+    return true;
+}
+
+}  // namespace qz

@@ -1,0 +1,260 @@
+#include "platform/forms/Form.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "platform/forms/Buttons.h"
+#include "platform/forms/Desktop.h"
+#include "platform/forms/Utf8.h"
+
+namespace qz {
+
+Form::Form(std::string name) {
+    name_ = std::move(name);
+    form_ = this;
+    Visible.Assign(false);
+}
+
+Form::~Form() {
+    if (desktop_) desktop_->Forget(*this);
+}
+
+void Form::Register(Control& c) {
+    c.form_ = this;
+    c.serial_ = nextSerial_++;
+    c.TabIndex.Assign(nextTabIndex_++);
+    all_.push_back(&c);
+}
+
+void Form::Remove(Control& c, std::unique_ptr<Control> owned) {
+    for (Control* child : std::vector<Control*>(c.children_)) Remove(*child, nullptr);
+    if (active_ == &c) active_ = nullptr;
+    NotifyStructure(c, false);
+    all_.erase(std::remove(all_.begin(), all_.end(), &c), all_.end());
+    if (c.container_) {
+        auto& sib = c.container_->children_;
+        sib.erase(std::remove(sib.begin(), sib.end(), &c), sib.end());
+    }
+    c.container_ = nullptr;
+    c.form_ = nullptr;
+    if (owned && depth_ > 0) retired_.push_back(std::move(owned));
+}
+
+void Form::NotifyStructure(Control& c, bool added) {
+    auto copy = structureObservers_;
+    for (auto& [id, fn] : copy) fn(c, added);
+}
+
+int Form::SubscribeStructure(StructureObserver observer) {
+    int id = nextStructureObserver_++;
+    structureObservers_.emplace_back(id, std::move(observer));
+    return id;
+}
+
+void Form::UnsubscribeStructure(int id) {
+    std::erase_if(structureObservers_, [id](auto& p) { return p.first == id; });
+}
+
+// --- life cycle ----------------------------------------------------------------------------
+
+void Form::Load() {
+    if (loaded_) return;
+    loaded_ = true;
+    Dispatch([&] { Raise(OnLoad); });
+}
+
+bool Form::Unload(int unloadMode) {
+    if (!loaded_) {
+        Visible = false;
+        return true;
+    }
+    bool done = false;
+    Dispatch([&] {
+        int cancel = 0;
+        Raise(OnQueryUnload, cancel, unloadMode);
+        if (cancel) return;
+        Raise(OnUnload, cancel);
+        if (cancel) return;
+        done = true;
+    });
+    if (!done) return false;
+    loaded_ = false;
+    pendingTabs_ = 0;
+    if (active_) {
+        active_ = nullptr;
+        NotifyChanged("ActiveControl");
+    }
+    Visible = false;
+    return true;
+}
+
+bool Form::UserClose() {
+    if (!ControlBox) return false;
+    return Unload(vbFormControlMenu);
+}
+
+void Form::Hide() { Visible = false; }
+
+void Form::Show(int modal) {
+    if (!desktop_) throw std::logic_error("form " + Name() + " has no desktop to show it on");
+    if (modal == vbModal)
+        desktop_->ShowModal(*this);
+    else
+        desktop_->ShowModeless(*this);
+}
+
+void Form::ShowInternal() {
+    Visible = true;
+    Dispatch([&] {
+        Raise(OnResize);
+        if (!loaded_ || !Visible) return;
+        Raise(OnActivate);
+        if (!loaded_ || !Visible) return;
+        if (!active_) FocusFirst();
+    });
+}
+
+bool Form::UserResize(int width, int height) {
+    if (!loaded_) return false;
+    Dispatch([&] {
+        Width = width;
+        Height = height;
+        Raise(OnResize);
+    });
+    return true;
+}
+
+// --- focus ---------------------------------------------------------------------------------
+
+bool Form::MoveFocus(Control* to) {
+    if (to == active_) return true;
+    if (!to) {
+        active_ = nullptr;
+        NotifyChanged("ActiveControl");
+        return true;
+    }
+    if (to->form_ != this || !to->CanReceiveFocus()) return false;
+    Control* from = active_;
+    if (from && to->CausesValidation) {
+        bool cancel = false;
+        Raise(from->OnValidate, cancel);
+        if (cancel) return false;
+        if (active_ != from) return active_ == to;  // the handler moved the focus itself
+    }
+    active_ = to;
+    if (from) {
+        Raise(from->OnLostFocus);
+        from->NotifyChanged("Focus");
+    }
+    if (active_ == to) {
+        to->NotifyChanged("Focus");
+        NotifyChanged("ActiveControl");
+        Raise(to->OnGotFocus);
+    }
+    return active_ == to;
+}
+
+std::vector<Control*> Form::TabOrder() const {
+    std::vector<Control*> order;
+    for (Control* c : all_)
+        if (c->IsFocusable()) order.push_back(c);
+    std::stable_sort(order.begin(), order.end(), [](const Control* a, const Control* b) {
+        if (a->TabIndex.get() != b->TabIndex.get()) return a->TabIndex.get() < b->TabIndex.get();
+        return a->serial_ < b->serial_;
+    });
+    return order;
+}
+
+// An option group is one tab stop: its chosen button, or its first button when none is chosen.
+bool Form::EligibleForTab(const Control& c, const std::vector<Control*>& order) const {
+    if (!c.TabStop || !c.CanReceiveFocus()) return false;
+    auto* opt = dynamic_cast<const OptionButton*>(&c);
+    if (!opt) return true;
+    if (opt->Value) return true;
+    const OptionButton* first = nullptr;
+    for (Control* o : order) {
+        auto* other = dynamic_cast<const OptionButton*>(o);
+        if (!other || other->Container() != c.Container()) continue;
+        if (other->Value && other->CanReceiveFocus()) return false;
+        if (!first && other->TabStop && other->CanReceiveFocus()) first = other;
+    }
+    return first == opt;
+}
+
+bool Form::MoveToNextControl(bool backwards) {
+    std::vector<Control*> order = TabOrder();
+    int n = static_cast<int>(order.size());
+    if (n == 0) return false;
+    int pos = -1;
+    for (int i = 0; i < n; ++i)
+        if (order[i] == active_) pos = i;
+    if (pos < 0) pos = backwards ? 0 : -1;
+    for (int step = 1; step <= n; ++step) {
+        int i = backwards ? ((pos - step) % n + n) % n : (pos + step) % n;
+        Control* c = order[i];
+        if (c == active_) return false;
+        if (!EligibleForTab(*c, order)) continue;
+        bool moved = false;
+        Dispatch([&] { moved = MoveFocus(c); });
+        return moved;
+    }
+    return false;
+}
+
+void Form::FocusFirst() {
+    std::vector<Control*> order = TabOrder();
+    for (Control* c : order)
+        if (EligibleForTab(*c, order)) {
+            MoveFocus(c);
+            return;
+        }
+}
+
+void Form::SendTab() {
+    ++pendingTabs_;
+    if (depth_ == 0) EndOfEvent();
+}
+
+void Form::DoEvents() {
+    while (pendingTabs_ > 0 && loaded_) {
+        --pendingTabs_;
+        MoveToNextControl();
+    }
+}
+
+void Form::EndOfEvent() {
+    if (draining_) return;
+    draining_ = true;
+    try {
+        DoEvents();
+    } catch (...) {
+        draining_ = false;
+        pendingTabs_ = 0;
+        throw;
+    }
+    pendingTabs_ = 0;
+    draining_ = false;
+    retired_.clear();
+}
+
+// --- controls ------------------------------------------------------------------------------
+
+Control* Form::FindControl(std::string_view name, int index) const {
+    for (Control* c : all_)
+        if (c->Index() == index && utf8::EqualNoCase(c->Name(), name)) return c;
+    return nullptr;
+}
+
+CommandButton* Form::DefaultButton() const {
+    for (Control* c : all_)
+        if (auto* b = dynamic_cast<CommandButton*>(c); b && b->Default && b->Reachable()) return b;
+    return nullptr;
+}
+
+CommandButton* Form::CancelButton() const {
+    for (Control* c : all_)
+        if (auto* b = dynamic_cast<CommandButton*>(c); b && b->Cancel && b->Reachable()) return b;
+    return nullptr;
+}
+
+}  // namespace qz

@@ -1,0 +1,167 @@
+// A form: one class per window of the system. Its controls are data members, declared in its
+// constructor inside their containers in reading and tab order; its event procedures are
+// member functions named as the original names them, wired in the constructor.
+//
+//     class FrmEjemplo : public Form {
+//     public:
+//         Frame fraDatos;
+//         Label lblRazon;
+//         TextBox txtRazon;
+//         ControlArray<CommandButton> cmdAccion{"cmdAccion"};
+//
+//         FrmEjemplo() : Form("FrmEjemplo") {
+//             Caption = "Ejemplo";
+//             Add(fraDatos, "fraDatos").Caption = "Datos";
+//             fraDatos.Add(lblRazon, "lblRazon").Caption = "Razón social :";
+//             fraDatos.Add(txtRazon, "txtRazon").MaxLength = 40;
+//             Add(cmdAccion, 0).Caption = "&Aceptar";
+//             Add(cmdAccion, 1).Caption = "&Cancelar";
+//             OnLoad = [this] { Form_Load(); };
+//             txtRazon.OnChange = [this] { txtRazon_Change(); };
+//             cmdAccion.Wire(&CommandButton::OnClick, [this](int Index) { cmdAccion_Click(Index); });
+//         }
+//         void Form_Load();
+//         void txtRazon_Change();
+//         void cmdAccion_Click(int Index);
+//     };
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/forms/Control.h"
+
+namespace qz {
+
+class CommandButton;
+
+class Form : public Control {
+public:
+    explicit Form(std::string name);
+    ~Form() override;
+
+    ControlKind Kind() const override { return ControlKind::Form; }
+    bool IsContainer() const override { return true; }
+
+    Property<std::string> Caption{this, "Caption"};
+    Property<int> BorderStyle{this, "BorderStyle", 2};  // 0 none, 1 fixed single, 2 sizable, 3 fixed dialog
+    Property<bool> ControlBox{this, "ControlBox", true};
+    Property<bool> MinButton{this, "MinButton", true};
+    Property<bool> MaxButton{this, "MaxButton", true};
+    Property<bool> Moveable{this, "Moveable", true};
+    Property<bool> ShowInTaskbar{this, "ShowInTaskbar", true};
+    Property<int> WindowState{this, "WindowState", 0};  // 0 normal, 1 minimised, 2 maximised
+    Property<int> StartUpPosition{this, "StartUpPosition", 0};
+    Property<bool> KeyPreview{this, "KeyPreview", false};  // the form's key events come first
+    Property<bool> MDIChild{this, "MDIChild", false};
+    Property<bool> IsMDIForm{this, "IsMDIForm", false};    // the multiple-document main window
+    Property<std::string> Icon{this, "Icon"};
+    Property<std::string> Picture{this, "Picture"};
+
+    Event<> OnInitialize;
+    Event<> OnLoad;
+    Event<> OnActivate;
+    Event<> OnDeactivate;
+    Event<> OnResize;
+    Event<int&> OnUnload;             // (Cancel)
+    Event<int&, int> OnQueryUnload;   // (Cancel, UnloadMode)
+
+    // --- life cycle -----------------------------------------------------------------------
+    bool IsLoaded() const { return loaded_; }
+    // Load: raises Load once; a form unloaded afterwards loads again.
+    void Load();
+    // Unload: QueryUnload(Cancel, mode), then Unload(Cancel); either may refuse. Hides the form
+    // and ends a modal show. Returns whether the form is unloaded.
+    bool Unload(int unloadMode = vbFormCode);
+    // The user closes the window (close box, window manager, Alt+F4). A form without a control
+    // box has no such road: the call is refused, so that only its own buttons close it.
+    bool UserClose();
+    // Hides the form; a modal show returns.
+    void Hide();
+    // Show: through the desktop the form is attached to (see Desktop::ShowModal).
+    void Show(int modal = vbModeless);
+    bool IsModal() const { return modal_; }
+    // The user resizes the window: Width and Height, then Resize.
+    bool UserResize(int width, int height);
+
+    // --- focus ---------------------------------------------------------------------------
+    Control* ActiveControl() const { return active_; }
+    // Moves the focus to the next enabled, visible, tab-stop control in tab order (inside
+    // enabled, visible containers and the current tab page), wrapping around; an option group
+    // is one stop (its chosen button, or its first one when none is chosen). Raises
+    // Validate and LostFocus on the old control and GotFocus on the new one. Returns whether
+    // the focus moved.
+    bool MoveToNextControl(bool backwards = false);
+    // SendKeys "{TAB}": the Tab is queued and moves the focus once the event being handled
+    // has ended (at once when no event is being handled).
+    void SendTab();
+    // Runs the queued keystrokes now.
+    void DoEvents();
+    // The focusable controls ordered by TabIndex (declaration order for equal TabIndex).
+    std::vector<Control*> TabOrder() const;
+
+    // --- controls ------------------------------------------------------------------------
+    // Every control of the form in declaration order (array elements loaded at run time last).
+    const std::vector<Control*>& Controls() const { return all_; }
+    Control* FindControl(std::string_view name, int index = -1) const;  // without regard to case
+    CommandButton* DefaultButton() const;
+    CommandButton* CancelButton() const;
+
+    // --- desktop ---------------------------------------------------------------------------
+    Desktop* GetDesktop() const { return desktop_; }
+    void AttachDesktop(Desktop* desktop) { desktop_ = desktop; }
+
+    // Structure observers hear controls added (array elements loaded at run time) and removed.
+    using StructureObserver = std::function<void(Control&, bool added)>;
+    int SubscribeStructure(StructureObserver observer);
+    void UnsubscribeStructure(int id);
+
+    // Runs f as one event of the form: queued keystrokes run when the outermost one ends.
+    template <class F>
+    void Dispatch(F&& f) {
+        ++depth_;
+        try {
+            f();
+        } catch (...) {
+            --depth_;
+            throw;
+        }
+        if (--depth_ == 0) EndOfEvent();
+    }
+
+    // Moves the focus (Validate, LostFocus, GotFocus); nullptr takes it away without events.
+    bool MoveFocus(Control* to);
+
+private:
+    friend class Control;
+    friend class Desktop;
+    template <class T>
+    friend class ControlArray;
+
+    void Register(Control& c);
+    void Remove(Control& c, std::unique_ptr<Control> owned);
+    void EndOfEvent();
+    bool EligibleForTab(const Control& c, const std::vector<Control*>& order) const;
+    void NotifyStructure(Control& c, bool added);
+    // Shown by a desktop: Visible, Resize, Activate, then the focus to the first control.
+    void ShowInternal();
+    void FocusFirst();
+
+    std::vector<Control*> all_;
+    Control* active_ = nullptr;
+    Desktop* desktop_ = nullptr;
+    long nextSerial_ = 1;
+    int nextTabIndex_ = 0;
+    int depth_ = 0;
+    int pendingTabs_ = 0;
+    bool draining_ = false;
+    bool loaded_ = false;
+    bool modal_ = false;
+    std::vector<std::unique_ptr<Control>> retired_;
+    std::vector<std::pair<int, StructureObserver>> structureObservers_;
+    int nextStructureObserver_ = 1;
+};
+
+}  // namespace qz

@@ -1,0 +1,216 @@
+#include "platform/forms/KrmControls.h"
+
+#include <algorithm>
+
+#include "platform/data/Database.h"
+#include "platform/forms/Form.h"
+#include "platform/forms/Utf8.h"
+
+namespace qz {
+
+namespace {
+
+std::string Trim(std::string_view s) {
+    std::size_t a = s.find_first_not_of(' ');
+    if (a == std::string_view::npos) return {};
+    std::size_t b = s.find_last_not_of(' ');
+    return std::string(s.substr(a, b - a + 1));
+}
+
+// Characters [start, start + length) of a text, 1-based as the catalogue layouts count them.
+std::string Slice(std::string_view s, int start, int length) { return utf8::Mid(s, start - 1, length); }
+
+std::vector<std::pair<std::string, std::string>> ReadCatalogue(Database& db, std::string_view numero) {
+    std::vector<std::pair<std::string, std::string>> rows;
+    Recordset rs = db.OpenRecordset("SELECT Argumento, Funcion FROM PARAM WHERE Numero = ? ORDER BY Argumento",
+                                    Params{Value(numero)});
+    while (!rs.Eof()) {
+        rows.emplace_back(Trim(rs.Field(0).Text()), rs.Field(1).Text());
+        rs.MoveNext();
+    }
+    return rows;
+}
+
+bool MaskHit(std::string_view flags, std::string_view mask) {
+    for (std::size_t i = 0; i < flags.size() && i < mask.size(); ++i)
+        if (flags[i] == '1' && mask[i] == '1') return true;
+    return false;
+}
+
+}  // namespace
+
+// --- FormaDePagoKRM ------------------------------------------------------------------------
+
+void FormaDePagoKRM::CargarBancos(Database& db) {
+    bancos_.clear();
+    for (auto& [code, funcion] : ReadCatalogue(db, "004"))
+        if (code != "00") bancos_.push_back({code, Trim(Slice(funcion, 1, 36))});
+    NotifyChanged("Bancos");
+}
+
+std::string FormaDePagoKRM::NombreBanco(std::string_view code) const {
+    for (auto& b : bancos_)
+        if (b.code == Trim(code)) return b.name;
+    return {};
+}
+
+template <class F>
+bool FormaDePagoKRM::UserChange(F&& f) {
+    if (!Reachable()) return false;
+    bool done = false;
+    GetForm()->Dispatch([&] {
+        if (!TakeFocusForInput()) return;
+        if (!f()) return;
+        done = true;
+        Raise(OnChange);
+    });
+    return done;
+}
+
+bool FormaDePagoKRM::UserChooseKind(std::string_view kind) {
+    if (kind != "C" && kind != "E" && kind != "X") return false;
+    return UserChange([&] { return tipopago.Assign(std::string(kind)); });
+}
+
+bool FormaDePagoKRM::UserChooseBank(std::string_view code) {
+    std::string c = Trim(code);
+    if (std::none_of(bancos_.begin(), bancos_.end(), [&](auto& b) { return b.code == c; })) return false;
+    return UserChange([&] { return codbanco.Assign(c); });
+}
+
+bool FormaDePagoKRM::UserTypeCheque(std::string_view number) {
+    return UserChange([&] { return nrocheque.Assign(std::string(number)); });
+}
+
+// --- UbigeoKRM -----------------------------------------------------------------------------
+
+void UbigeoKRM::Cargar(Database& db) {
+    departamentos_.clear();
+    provincias_.clear();
+    distritos_.clear();
+    for (auto& [code, f] : ReadCatalogue(db, "030")) departamentos_.push_back({code, Trim(Slice(f, 1, 25))});
+    for (auto& [code, f] : ReadCatalogue(db, "031")) provincias_.push_back({code, Trim(Slice(f, 1, 25))});
+    for (auto& [code, f] : ReadCatalogue(db, "001"))
+        distritos_.push_back({code, Trim(Slice(f, 1, 30)), Slice(f, 60, 10), Slice(f, 71, 10)});
+    SetCodigo(codigoubigeo.get());
+    NotifyChanged("List");
+}
+
+bool UbigeoKRM::Offered(const District& d) const {
+    bool byAmazon = selamazonia.get() == "A", byBorder = selfrontera.get() == "A";
+    if (!byAmazon && !byBorder) return true;
+    return (byAmazon && MaskHit(d.amazonFlags, regionamazonia.get())) ||
+           (byBorder && MaskHit(d.borderFlags, zonafrontera.get()));
+}
+
+const UbigeoKRM::District* UbigeoKRM::FindDistrict(std::string_view code) const {
+    for (const District& d : distritos_)
+        if (d.code == code && Offered(d)) return &d;
+    return nullptr;
+}
+
+std::vector<CatalogueEntry> UbigeoKRM::Departamentos() const {
+    std::vector<CatalogueEntry> out;
+    for (const CatalogueEntry& e : departamentos_)
+        if (std::any_of(distritos_.begin(), distritos_.end(),
+                        [&](const District& d) { return d.code.rfind(e.code, 0) == 0 && Offered(d); }))
+            out.push_back(e);
+    return out;
+}
+
+std::vector<CatalogueEntry> UbigeoKRM::Provincias() const {
+    std::vector<CatalogueEntry> out;
+    if (dep_.empty()) return out;
+    for (const CatalogueEntry& e : provincias_)
+        if (e.code.rfind(dep_, 0) == 0 &&
+            std::any_of(distritos_.begin(), distritos_.end(),
+                        [&](const District& d) { return d.code.rfind(e.code, 0) == 0 && Offered(d); }))
+            out.push_back(e);
+    return out;
+}
+
+std::vector<CatalogueEntry> UbigeoKRM::Distritos() const {
+    std::vector<CatalogueEntry> out;
+    if (prov_.empty()) return out;
+    for (const District& d : distritos_)
+        if (d.code.rfind(prov_, 0) == 0 && Offered(d)) out.push_back({d.code, d.name});
+    return out;
+}
+
+std::string UbigeoKRM::Name(const std::vector<CatalogueEntry>& list, std::string_view code) const {
+    for (const CatalogueEntry& e : list)
+        if (e.code == code) return e.name;
+    return {};
+}
+
+void UbigeoKRM::Describe() {
+    const District* d = FindDistrict(codigoubigeo.get());
+    descripcionubigeo.Assign(d ? Name(departamentos_, dep_) + " - " + Name(provincias_, prov_) + " - " + d->name
+                               : std::string());
+}
+
+void UbigeoKRM::SetFilter(const std::string& v, int which) {
+    Property<std::string>* p[] = {&selamazonia, &selfrontera, &regionamazonia, &zonafrontera};
+    if (!p[which]->Assign(v)) return;
+    // A choice outside the new filter is dropped.
+    if (!codigoubigeo->empty() && !FindDistrict(codigoubigeo.get())) SetCodigo({});
+    NotifyChanged("List");
+}
+
+void UbigeoKRM::SetCodigo(const std::string& v) {
+    const District* d = FindDistrict(Trim(v));
+    if (d) {
+        dep_ = d->code.substr(0, 2);
+        prov_ = d->code.substr(0, 4);
+        codigoubigeo.Assign(d->code);
+    } else {
+        codigoubigeo.Assign({});
+        if (Trim(v).empty()) dep_.clear(), prov_.clear();
+    }
+    Describe();
+    NotifyChanged("Choice");
+}
+
+template <class F>
+bool UbigeoKRM::UserChange(F&& f) {
+    if (!Reachable()) return false;
+    bool done = false;
+    GetForm()->Dispatch([&] {
+        if (!TakeFocusForInput()) return;
+        if (!f()) return;
+        Describe();
+        NotifyChanged("Choice");
+        done = true;
+        Raise(OnChange);
+    });
+    return done;
+}
+
+bool UbigeoKRM::UserChooseDepartamento(std::string_view code) {
+    std::vector<CatalogueEntry> offered = Departamentos();
+    if (std::none_of(offered.begin(), offered.end(), [&](auto& e) { return e.code == code; })) return false;
+    return UserChange([&] {
+        dep_ = std::string(code);
+        prov_.clear();
+        codigoubigeo.Assign({});
+        return true;
+    });
+}
+
+bool UbigeoKRM::UserChooseProvincia(std::string_view code) {
+    std::vector<CatalogueEntry> offered = Provincias();
+    if (std::none_of(offered.begin(), offered.end(), [&](auto& e) { return e.code == code; })) return false;
+    return UserChange([&] {
+        prov_ = std::string(code);
+        codigoubigeo.Assign({});
+        return true;
+    });
+}
+
+bool UbigeoKRM::UserChooseDistrito(std::string_view code) {
+    std::vector<CatalogueEntry> offered = Distritos();
+    if (std::none_of(offered.begin(), offered.end(), [&](auto& e) { return e.code == code; })) return false;
+    return UserChange([&] { return codigoubigeo.Assign(std::string(code)); });
+}
+
+}  // namespace qz

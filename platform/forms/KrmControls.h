@@ -1,0 +1,140 @@
+// The maker's controls, as our own: the status bar, the payment-form control and the location
+// control. Their property names are the ones the procedures write.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/forms/Control.h"
+
+namespace qz {
+
+class Database;
+
+// The status bar of the main window: the flag `esruc` and four texts (taxpayer number, name,
+// period, form number), shown as they are written.
+class BarradeEstadoKRM : public Control {
+public:
+    ControlKind Kind() const override { return ControlKind::StatusBarKRM; }
+
+    Property<int> esruc{this, "esruc", 0};
+    Property<std::string> numdoc{this, "numdoc"};
+    Property<std::string> razonsocial{this, "razonsocial"};
+    Property<std::string> periodo_ejercicio{this, "periodo_ejercicio"};
+    Property<std::string> formulario{this, "formulario"};
+    Property<std::string> semana{this, "semana"};
+    Property<int> Align{this, "Align", 2};
+};
+
+// A code and its name in one of the catalogues the controls show.
+struct CatalogueEntry {
+    std::string code;
+    std::string name;
+};
+
+// The payment-form control: kind of payment ("C" cheque, "E" cash, "X" none chosen), bank code,
+// cheque number and amount to pay. The bank list comes from catalogue "004" of PARAM (code
+// "00" is no bank and is not offered). The cheque's bank and number are kept when another kind
+// is chosen; readers look at them only for kind "C".
+class FormaDePagoKRM : public Control {
+public:
+    ControlKind Kind() const override { return ControlKind::FormaDePagoKRM; }
+    bool IsFocusable() const override { return true; }
+
+    Property<std::string> tipopago{this, "tipopago", "X"};
+    Property<std::string> codbanco{this, "codbanco"};
+    Property<std::string> nrocheque{this, "nrocheque"};
+    Property<std::string> montopagar{this, "montopagar"};
+
+    // Raised when the user changes any of the three choices.
+    Event<> OnChange;
+
+    // Reads the banks of catalogue "004" (code: Argumento trimmed; name: Funcion 1-36, trimmed).
+    void CargarBancos(Database& db);
+    const std::vector<CatalogueEntry>& Bancos() const { return bancos_; }
+    std::string NombreBanco(std::string_view code) const;
+
+    // The user's choices; refused while the control cannot be reached, and a kind other than
+    // "C", "E" or "X" or a bank not in the list is refused.
+    bool UserChooseKind(std::string_view kind);
+    bool UserChooseBank(std::string_view code);
+    bool UserTypeCheque(std::string_view number);
+
+private:
+    template <class F>
+    bool UserChange(F&& f);
+    std::vector<CatalogueEntry> bancos_;
+};
+
+// The location control: department, province and district of a six-digit location code from
+// the PARAM catalogues "030", "031" and "001".
+//
+// Roles of its properties: `selamazonia` and `selfrontera` are the selection properties
+// ("A": offer only the districts of the zone; anything else: no filter by that property);
+// `regionamazonia` and `zonafrontera` are the zone masks (ten "0"/"1" characters), compared
+// with a district's Amazon flags (Funcion 60-69) and border flags (Funcion 71-80): a district
+// is in the zone when some position holds "1" in both. With both selection properties "A" a
+// district in either zone is offered. `codigoubigeo` is the chosen location code (empty when
+// no district is chosen); setting it chooses that district (its department and province
+// follow); a code that is not offered leaves nothing chosen. `descripcionubigeo` names the
+// chosen location as "DEPARTMENT - PROVINCE - DISTRICT".
+class UbigeoKRM : public Control {
+public:
+    ControlKind Kind() const override { return ControlKind::UbigeoKRM; }
+    bool IsFocusable() const override { return true; }
+
+    Property<std::string> selamazonia{this, "selamazonia", "T", [](Control& c, const std::string& v) {
+                                          static_cast<UbigeoKRM&>(c).SetFilter(v, 0);
+                                      }};
+    Property<std::string> selfrontera{this, "selfrontera", "T", [](Control& c, const std::string& v) {
+                                          static_cast<UbigeoKRM&>(c).SetFilter(v, 1);
+                                      }};
+    Property<std::string> regionamazonia{this, "regionamazonia", {}, [](Control& c, const std::string& v) {
+                                             static_cast<UbigeoKRM&>(c).SetFilter(v, 2);
+                                         }};
+    Property<std::string> zonafrontera{this, "zonafrontera", {}, [](Control& c, const std::string& v) {
+                                           static_cast<UbigeoKRM&>(c).SetFilter(v, 3);
+                                       }};
+    Property<std::string> codigoubigeo{this, "codigoubigeo", {}, [](Control& c, const std::string& v) {
+                                           static_cast<UbigeoKRM&>(c).SetCodigo(v);
+                                       }};
+    Property<std::string> descripcionubigeo{this, "descripcionubigeo"};
+    Property<std::string> mensajeerror{this, "mensajeerror"};
+    Property<std::string> titulomensajeerror{this, "titulomensajeerror"};
+
+    Event<> OnChange;  // the user changed the chosen location
+
+    // Reads the three catalogues (the form's load calls it before setting the properties).
+    void Cargar(Database& db);
+
+    // What the control offers now, given the filter and the choices made.
+    std::vector<CatalogueEntry> Departamentos() const;
+    std::vector<CatalogueEntry> Provincias() const;  // of the chosen department
+    std::vector<CatalogueEntry> Distritos() const;   // of the chosen province
+    const std::string& Departamento() const { return dep_; }
+    const std::string& Provincia() const { return prov_; }
+
+    // The user's choices (a department clears province and district, a province the district).
+    bool UserChooseDepartamento(std::string_view code);
+    bool UserChooseProvincia(std::string_view code);
+    bool UserChooseDistrito(std::string_view code);
+
+private:
+    struct District {
+        std::string code, name, amazonFlags, borderFlags;
+    };
+    void SetFilter(const std::string& v, int which);
+    void SetCodigo(const std::string& v);
+    bool Offered(const District& d) const;
+    const District* FindDistrict(std::string_view code) const;
+    std::string Name(const std::vector<CatalogueEntry>& list, std::string_view code) const;
+    void Describe();
+    template <class F>
+    bool UserChange(F&& f);
+
+    std::vector<CatalogueEntry> departamentos_, provincias_;
+    std::vector<District> distritos_;
+    std::string dep_, prov_;
+};
+
+}  // namespace qz

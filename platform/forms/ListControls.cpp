@@ -1,0 +1,270 @@
+#include "platform/forms/ListControls.h"
+
+#include "platform/forms/Form.h"
+#include "platform/forms/Utf8.h"
+
+namespace qz {
+
+namespace {
+template <class F>
+void InEvent(Control& c, F&& f) {
+    if (Form* form = c.GetForm())
+        form->Dispatch(std::forward<F>(f));
+    else
+        f();
+}
+}  // namespace
+
+// --- ListControl ---------------------------------------------------------------------------
+
+template <class Base>
+void ListControl<Base>::AddItem(std::string_view text, int index) {
+    int count = ListCount();
+    int pos = count;
+    if (Sorted) {
+        pos = 0;
+        while (pos < count && utf8::CompareNoCase(items_[pos].text, text) <= 0) ++pos;
+    } else if (index >= 0) {
+        if (index > count) return;  // the original's error 5
+        pos = index;
+    }
+    items_.insert(items_.begin() + pos, ListItem{std::string(text), 0, false});
+    newIndex_ = pos;
+    if (ListIndex >= 0 && pos <= ListIndex) ListIndex.Assign(ListIndex + 1);
+    this->NotifyChanged("List");
+}
+
+template <class Base>
+void ListControl<Base>::RemoveItem(int index) {
+    if (index < 0 || index >= ListCount()) return;
+    items_.erase(items_.begin() + index);
+    if (index == ListIndex)
+        SetIndexSilently(-1);
+    else if (index < ListIndex)
+        ListIndex.Assign(ListIndex - 1);
+    this->NotifyChanged("List");
+}
+
+template <class Base>
+void ListControl<Base>::Clear() {
+    items_.clear();
+    newIndex_ = -1;
+    SetIndexSilently(-1);
+    this->NotifyChanged("List");
+}
+
+template <class Base>
+std::string ListControl<Base>::List(int index) const {
+    if (index < 0 || index >= ListCount()) return {};
+    return items_[index].text;
+}
+
+template <class Base>
+void ListControl<Base>::SetList(int index, std::string_view text) {
+    if (index < 0 || index >= ListCount()) return;
+    items_[index].text = std::string(text);
+    this->NotifyChanged("List");
+    if (index == ListIndex) IndexChanged();
+}
+
+template <class Base>
+long ListControl<Base>::ItemData(int index) const {
+    if (index < 0 || index >= ListCount()) return 0;
+    return items_[index].itemData;
+}
+
+template <class Base>
+void ListControl<Base>::SetItemData(int index, long value) {
+    if (index < 0 || index >= ListCount()) return;
+    items_[index].itemData = value;
+    this->NotifyChanged("ItemData");
+}
+
+template <class Base>
+int ListControl<Base>::FindExact(std::string_view text) const {
+    for (int i = 0; i < ListCount(); ++i)
+        if (utf8::EqualNoCase(items_[i].text, text)) return i;
+    return -1;
+}
+
+template <class Base>
+void ListControl<Base>::SetIndexSilently(int v) {
+    ListIndex.Assign(v);
+    IndexChanged();
+}
+
+template <class Base>
+void ListControl<Base>::SetListIndex(int v) {
+    if (v < -1 || v >= ListCount()) return;
+    if (v == ListIndex) return;
+    SetIndexSilently(v);
+    InEvent(*this, [&] { this->Raise(this->OnClick); });
+}
+
+template <class Base>
+bool ListControl<Base>::UserSelectItem(int index) {
+    if (!this->Reachable() || index < -1 || index >= ListCount()) return false;
+    bool done = false;
+    this->GetForm()->Dispatch([&] {
+        if (!this->TakeFocusForInput()) return;
+        SetListIndex(index);
+        done = true;
+    });
+    return done;
+}
+
+template <class Base>
+bool ListControl<Base>::MoveIndexByKey(int keyCode) {
+    int n = ListCount();
+    if (n == 0) return false;
+    if (keyCode == vbKeyDown) {
+        SetListIndex(ListIndex < n - 1 ? ListIndex + 1 : n - 1);
+        return true;
+    }
+    if (keyCode == vbKeyUp) {
+        SetListIndex(ListIndex > 0 ? ListIndex - 1 : 0);
+        return true;
+    }
+    return false;
+}
+
+template <class Base>
+bool ListControl<Base>::SelectByInitial(int keyAscii) {
+    int n = ListCount();
+    if (n == 0 || keyAscii < 32) return false;
+    char32_t key = utf8::Upper(static_cast<char32_t>(keyAscii));
+    for (int step = 1; step <= n; ++step) {
+        int i = ((ListIndex < 0 ? -1 : ListIndex.get()) + step) % n;
+        std::u32string t = utf8::Decode(items_[i].text);
+        if (!t.empty() && utf8::Upper(t[0]) == key) {
+            SetListIndex(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+template class ListControl<TextEditControl>;
+template class ListControl<Control>;
+
+// --- ComboBox ------------------------------------------------------------------------------
+
+void ComboBox::SetTextByCode(const std::string& text) {
+    if (Style == vbComboDropdownList) {
+        int i = text.empty() ? -1 : FindExact(text);
+        if (i >= 0 || text.empty()) SetListIndex(i);
+        return;
+    }
+    TextEditControl::SetTextByCode(text);
+}
+
+void ComboBox::IndexChanged() {
+    syncing_ = true;
+    Text.Assign(List(ListIndex));
+    SelStart.Assign(0);
+    SelLength.Assign(0);
+    syncing_ = false;
+}
+
+void ComboBox::TextStored() {
+    if (!syncing_) ListIndex.Assign(FindExact(Text.get()));
+}
+
+bool ComboBox::UserDropDown() {
+    if (!Reachable()) return false;
+    bool done = false;
+    GetForm()->Dispatch([&] {
+        if (!TakeFocusForInput()) return;
+        Raise(OnDropDown);
+        done = true;
+    });
+    return done;
+}
+
+void ComboBox::ApplyKey(int keyAscii) {
+    if (Style == vbComboDropdownList) {
+        if (keyAscii >= 32)
+            SelectByInitial(keyAscii);
+        else
+            Control::ApplyKey(keyAscii);
+        return;
+    }
+    TextEditControl::ApplyKey(keyAscii);
+}
+
+void ComboBox::ApplyKeyDown(int keyCode, int shift) {
+    if (MoveIndexByKey(keyCode)) return;
+    if (Style != vbComboDropdownList) TextEditControl::ApplyKeyDown(keyCode, shift);
+}
+
+void ComboBox::CopyDesignFrom(const Control& other) {
+    TextEditControl::CopyDesignFrom(other);
+    auto& o = static_cast<const ComboBox&>(other);
+    Style = o.Style.get();
+    CopyListFrom(o);
+}
+
+// --- ListBox -------------------------------------------------------------------------------
+
+bool ListBox::Selected(int index) const {
+    return index >= 0 && index < ListCount() && items_[index].selected;
+}
+
+void ListBox::SetSelected(int index, bool value) {
+    if (index < 0 || index >= ListCount()) return;
+    if (MultiSelect == 0) {
+        if (value) ListIndex = index;
+        return;
+    }
+    if (items_[index].selected == value) return;
+    items_[index].selected = value;
+    NotifyChanged("Selected");
+}
+
+int ListBox::SelCount() const {
+    int n = 0;
+    for (auto& it : items_) n += it.selected ? 1 : 0;
+    return n;
+}
+
+void ListBox::IndexChanged() {
+    Text.Assign(List(ListIndex));
+    if (MultiSelect == 0) {
+        for (int i = 0; i < ListCount(); ++i) items_[i].selected = i == ListIndex;
+        NotifyChanged("Selected");
+    }
+}
+
+bool ListBox::UserDblClickItem(int index) {
+    if (!UserSelectItem(index)) return false;
+    GetForm()->Dispatch([&] { Raise(OnDblClick); });
+    return true;
+}
+
+void ListBox::ApplyKeyDown(int keyCode, int) { MoveIndexByKey(keyCode); }
+
+void ListBox::ApplyKey(int keyAscii) {
+    if (keyAscii == vbKeySpace && (Style == 1 || MultiSelect != 0) && ListIndex >= 0) {
+        int i = ListIndex;
+        items_[i].selected = !items_[i].selected;
+        NotifyChanged("Selected");
+        if (Style == 1) Raise(OnItemCheck, i);
+        return;
+    }
+    if (keyAscii >= 32) {
+        SelectByInitial(keyAscii);
+        return;
+    }
+    Control::ApplyKey(keyAscii);
+}
+
+void ListBox::CopyDesignFrom(const Control& other) {
+    Control::CopyDesignFrom(other);
+    auto& o = static_cast<const ListBox&>(other);
+    MultiSelect = o.MultiSelect.get();
+    Style = o.Style.get();
+    Columns = o.Columns.get();
+    CopyListFrom(o);
+}
+
+}  // namespace qz

@@ -1,0 +1,121 @@
+// Combo boxes and list boxes: a list of items (text and ItemData) with a current ListIndex.
+//
+// Rules: setting ListIndex raises Click when it changes (in code too, as the original does);
+// an index outside -1 .. ListCount-1 is ignored (the original raised error 380). AddItem keeps
+// ListIndex on its item; RemoveItem of the current item and Clear leave no item chosen,
+// without events. List(i) of a missing item is the empty text.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/forms/Control.h"
+#include "platform/forms/TextControls.h"
+
+namespace qz {
+
+struct ListItem {
+    std::string text;
+    long itemData = 0;
+    bool selected = false;
+};
+
+template <class Base>
+class ListControl : public Base {
+public:
+    Property<int> ListIndex{this, "ListIndex", -1, [](Control& c, const int& v) {
+                                static_cast<ListControl&>(c).SetListIndex(v);
+                            }};
+    Property<bool> Sorted{this, "Sorted", false};
+
+    void AddItem(std::string_view text, int index = -1);
+    void RemoveItem(int index);
+    void Clear();
+    int ListCount() const { return static_cast<int>(items_.size()); }
+    int NewIndex() const { return newIndex_; }  // where the last AddItem put its item
+    std::string List(int index) const;
+    void SetList(int index, std::string_view text);
+    long ItemData(int index) const;
+    void SetItemData(int index, long value);
+    const std::vector<ListItem>& Items() const { return items_; }
+    // The first item whose text equals `text` without regard to case, or -1.
+    int FindExact(std::string_view text) const;
+
+    // The user chooses an item (from the drop-down or the list): focus, then ListIndex (Click).
+    bool UserSelectItem(int index);
+
+protected:
+    // ListIndex changed (any road): the combo shows the item's text.
+    virtual void IndexChanged() {}
+    void SetListIndex(int v);
+    void SetIndexSilently(int v);
+    // Up and Down move through the list.
+    bool MoveIndexByKey(int keyCode);
+    // The next item after the current one whose text starts with the character.
+    bool SelectByInitial(int keyAscii);
+    void CopyListFrom(const ListControl& other) {
+        Sorted = other.Sorted.get();
+    }
+
+    std::vector<ListItem> items_;
+    int newIndex_ = -1;
+};
+
+class ComboBox : public ListControl<TextEditControl> {
+public:
+    ControlKind Kind() const override { return ControlKind::ComboBox; }
+
+    // vbComboDropdown (editable, the default), vbComboSimple, vbComboDropdownList (choose only).
+    Property<int> Style{this, "Style", vbComboDropdown};
+    Event<> OnDropDown;
+
+    // The user opens the drop-down list (DropDown).
+    bool UserDropDown();
+
+protected:
+    // Text in code: a drop-down list chooses the item with that text (Click), and ignores a
+    // text that is not in the list (the original raised error 383); an editable combo takes
+    // the text (Change) and points ListIndex at the item with that text, or -1, without Click.
+    void SetTextByCode(const std::string& text) override;
+    bool IsReadOnly() const override { return Locked || Style == vbComboDropdownList; }
+    void IndexChanged() override;
+    void TextStored() override;
+    void ApplyKey(int keyAscii) override;
+    void ApplyKeyDown(int keyCode, int shift) override;
+    void CopyDesignFrom(const Control& other) override;
+
+private:
+    bool syncing_ = false;
+};
+
+class ListBox : public ListControl<Control> {
+public:
+    ControlKind Kind() const override { return ControlKind::ListBox; }
+    bool IsFocusable() const override { return true; }
+
+    // The current item's text; setting it chooses the item with that text.
+    Property<std::string> Text{this, "Text", {}, [](Control& c, const std::string& v) {
+                                   auto& l = static_cast<ListBox&>(c);
+                                   int i = l.FindExact(v);
+                                   if (i >= 0) l.ListIndex = i;
+                               }};
+    Property<int> MultiSelect{this, "MultiSelect", 0};  // 0 none, 1 simple, 2 extended
+    Property<int> Style{this, "Style", 0};              // 0 standard, 1 check boxes
+    Property<int> Columns{this, "Columns", 0};
+    Event<int> OnItemCheck;                             // (Item)
+
+    bool Selected(int index) const;
+    void SetSelected(int index, bool value);
+    int SelCount() const;
+
+    // The user double-clicks an item: it is chosen (Click), then DblClick.
+    bool UserDblClickItem(int index);
+
+protected:
+    void IndexChanged() override;
+    void ApplyKeyDown(int keyCode, int shift) override;
+    void ApplyKey(int keyAscii) override;
+    void CopyDesignFrom(const Control& other) override;
+};
+
+}  // namespace qz

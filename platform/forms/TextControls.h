@@ -1,0 +1,155 @@
+// Labels, text boxes and masked edit boxes.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/forms/Control.h"
+
+namespace qz {
+
+class Label : public Control {
+public:
+    ControlKind Kind() const override { return ControlKind::Label; }
+
+    Property<std::string> Caption{this, "Caption"};
+    Property<int> Alignment{this, "Alignment", vbLeftJustify};
+    Property<bool> AutoSize{this, "AutoSize", false};
+    Property<bool> WordWrap{this, "WordWrap", false};
+    Property<int> BorderStyle{this, "BorderStyle", 0};
+    Property<int> BackStyle{this, "BackStyle", 1};  // 0 transparent, 1 opaque
+
+protected:
+    void CopyDesignFrom(const Control& other) override;
+};
+
+// What text boxes, masked edit boxes and the edit part of combo boxes share: Text, the
+// selection, MaxLength and Change.
+//
+// Rules: setting Text raises Change only when the text changes (in code too) and puts the
+// caret at the start; MaxLength limits what the user types or pastes, never text set in code,
+// and setting it never cuts the text. Positions and lengths count characters, not bytes.
+class TextEditControl : public Control {
+public:
+    bool IsFocusable() const override { return true; }
+
+    Property<std::string> Text{this, "Text", {}, [](Control& c, const std::string& v) {
+                                   static_cast<TextEditControl&>(c).SetTextByCode(v);
+                               }};
+    // Setting SelStart empties the selection; both are clamped to the text.
+    Property<int> SelStart{this, "SelStart", 0, [](Control& c, const int& v) {
+                               static_cast<TextEditControl&>(c).SetSelStart(v);
+                           }};
+    Property<int> SelLength{this, "SelLength", 0, [](Control& c, const int& v) {
+                                static_cast<TextEditControl&>(c).SetSelLength(v);
+                            }};
+    Property<int> MaxLength{this, "MaxLength", 0};  // 0: no limit
+    // 0 none (the original's default): drops and middle-click pastes are refused; 2 accepts them.
+    Property<int> OLEDropMode{this, "OLEDropMode", 0};
+
+    Event<> OnChange;
+
+    std::string SelText() const;
+    // Replaces the selection in code (no MaxLength), raising Change.
+    void SetSelText(std::string_view text);
+
+    // The user pastes. Each road raises what the original raised before its paste, and the
+    // text pasted is the clipboard's as it stands afterwards, so a form that empties the
+    // clipboard in those events (or swallows KeyAscii 22) pastes nothing:
+    //   CtrlV           KeyDown(vbKeyV, vbCtrlMask), KeyPress(22), paste, KeyUp
+    //   ShiftInsert     KeyDown(vbKeyInsert, vbShiftMask), paste (refused when KeyCode set 0), KeyUp
+    //   ContextMenuKey  KeyDown(93), KeyUp, then the menu's Paste
+    //   RightClickMenu  MouseDown(vbRightButton), then the menu's Paste
+    //   MiddleClick     MouseDown(vbMiddleButton), then `text`, only when OLEDropMode is set
+    //   Drop            `text`, only when OLEDropMode is set
+    // The pasted text respects Locked and MaxLength; a single-line box takes its first line.
+    // Returns whether the road was open (the control reachable and the road allowed).
+    bool UserPaste(PasteVia via, std::string_view text = {});
+    // The user selects text with the mouse or the keyboard (characters).
+    bool UserSelectText(int start, int length);
+
+protected:
+    virtual void SetTextByCode(const std::string& text);
+    // Stores the text with the caret at `caret`; raises Change when the text changed.
+    void StoreText(std::string text, int caret);
+    // Called when a new text is stored, before Change is raised.
+    virtual void TextStored() {}
+    virtual bool IsMultiLine() const { return false; }
+    virtual bool IsReadOnly() const { return Locked; }
+    // Replaces the selection with typed or pasted characters, within MaxLength.
+    virtual void InsertTyped(std::string_view chars);
+    virtual void DeleteBack();
+    virtual void DeleteForward();
+    void PasteClipboard();
+    void PasteText(std::string_view text);
+    void CopySelection();
+
+    void ApplyKey(int keyAscii) override;
+    void ApplyKeyDown(int keyCode, int shift) override;
+    void CopyDesignFrom(const Control& other) override;
+
+private:
+    void SetSelStart(int v);
+    void SetSelLength(int v);
+};
+
+class TextBox : public TextEditControl {
+public:
+    ControlKind Kind() const override { return ControlKind::TextBox; }
+
+    Property<bool> MultiLine{this, "MultiLine", false};
+    Property<std::string> PasswordChar{this, "PasswordChar"};
+    Property<int> Alignment{this, "Alignment", vbLeftJustify};
+    Property<int> ScrollBars{this, "ScrollBars", 0};  // 0 none, 1 horizontal, 2 vertical, 3 both
+    Property<int> BorderStyle{this, "BorderStyle", 1};
+
+protected:
+    bool IsMultiLine() const override { return MultiLine; }
+    void CopyDesignFrom(const Control& other) override;
+};
+
+// The masked edit box: with a Mask ("##/##/####"), Text always holds the literals and a
+// prompt character in each empty place ("__/__/____"); typing fills the places in order,
+// refusing characters that do not fit. Placeholders: # digit, 9 digit or blank, ? letter,
+// A letter or digit, a letter, digit or blank, & and C any character; > and < turn what follows
+// to upper / lower case, \ makes the next character a literal. Without a Mask it is a text box.
+// Text set in code fills the places in order from the characters given (literals in the
+// given text are skipped where they match); characters that do not fit leave their place empty.
+class MaskedEdit : public TextEditControl {
+public:
+    ControlKind Kind() const override { return ControlKind::MaskedEdit; }
+
+    Property<std::string> Mask{this, "Mask", {}, [](Control& c, const std::string& v) {
+                                   static_cast<MaskedEdit&>(c).SetMask(v);
+                               }};
+    Property<std::string> PromptChar{this, "PromptChar", "_"};
+    Property<std::string> Format{this, "Format"};
+
+    // The characters typed into the places, without literals and prompts.
+    std::string ClipText() const;
+    // The user typed a character that the mask refuses: (InvalidText, StartPosition).
+    Event<std::string&, int&> OnValidationError;
+
+protected:
+    void SetTextByCode(const std::string& text) override;
+    void InsertTyped(std::string_view chars) override;
+    void DeleteBack() override;
+    void DeleteForward() override;
+    void CopyDesignFrom(const Control& other) override;
+
+private:
+    struct Slot {
+        bool literal = false;
+        char32_t ch = 0;  // the literal, or the placeholder code
+        int caseMode = 0; // 1 upper, -1 lower
+    };
+    void SetMask(const std::string& mask);
+    std::vector<Slot> slots_;
+    char32_t Prompt() const;
+    bool Fits(const Slot& s, char32_t c) const;
+    std::string Fill(std::string_view text) const;
+    std::string Blank() const;
+};
+
+}  // namespace qz

@@ -1,0 +1,87 @@
+#include "platform/print/Canvas.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace qz {
+
+namespace {
+
+int CharCount(std::string_view s) {
+    int n = 0;
+    for (unsigned char c : s)
+        if ((c & 0xC0) != 0x80) ++n;
+    return n;
+}
+
+bool Monospaced(const std::string& name) {
+    std::string lower;
+    for (unsigned char c : name) lower += static_cast<char>(std::tolower(c));
+    return lower.find("courier") != std::string::npos || lower.find("mono") != std::string::npos;
+}
+
+}  // namespace
+
+void Canvas::SetFont(std::string_view name, double size, bool bold, bool italic, bool underline) {
+    font_.name = std::string(name);
+    font_.size = size;
+    font_.bold = bold;
+    font_.italic = italic;
+    font_.underline = underline;
+}
+
+void Canvas::Text(double x, double y, std::string_view text) { DoText(x, y, text, font_, foreColor_); }
+
+void Canvas::Print(std::string_view text) {
+    DoText(x_, y_, text, font_, foreColor_);
+    x_ = 0;
+    y_ += TextHeight();
+}
+
+void Canvas::Line(double x1, double y1, double x2, double y2) {
+    DoLine(x1, y1, x2, y2, drawWidth_, foreColor_);
+    x_ = x2;
+    y_ = y2;
+}
+
+void Canvas::Box(double x1, double y1, double x2, double y2, std::optional<int> fillColor) {
+    DoBox(x1, y1, x2, y2, drawWidth_, foreColor_, fillColor);
+}
+
+void Canvas::NewPage() {
+    DoNewPage();
+    ++page_;
+    x_ = 0;
+    y_ = 0;
+}
+
+void Canvas::EndDoc() {
+    DoEndDoc();
+    page_ = 1;
+    x_ = 0;
+    y_ = 0;
+}
+
+void Canvas::SetOrientation(Orientation o) {
+    orientation_ = o;
+    DoOrientation(o);
+}
+
+double Canvas::PageWidth() const {
+    return orientation_ == Orientation::Portrait ? kA4WidthTwips : kA4HeightTwips;
+}
+
+double Canvas::PageHeight() const {
+    return orientation_ == Orientation::Portrait ? kA4HeightTwips : kA4WidthTwips;
+}
+
+double Canvas::MeasureWidth(std::string_view text, const CanvasFont& font) const {
+    double em = font.size * kTwipsPerPoint;
+    return CharCount(text) * em * (Monospaced(font.name) ? 0.6 : 0.5);
+}
+
+double Canvas::MeasureHeight(std::string_view, const CanvasFont& font) const {
+    return font.size * kTwipsPerPoint * 1.15;
+}
+
+}  // namespace qz
