@@ -32,7 +32,9 @@ DbError FileLocked(const std::string& path, const std::string& engine) {
 }  // namespace
 
 Database::Database() = default;
-Database::~Database() = default;
+Database::~Database() {
+    if (conn_) conn_->Close();  // its recordsets can no longer read, as with the original
+}
 Database::Database(Database&&) noexcept = default;
 Database& Database::operator=(Database&& other) noexcept {
     if (this != &other) {

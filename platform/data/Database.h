@@ -25,7 +25,7 @@ using Params = std::vector<Value>;
 class Database {
 public:
     Database();  // not open
-    ~Database();
+    ~Database();  // closes the connection
     Database(Database&&) noexcept;
     Database& operator=(Database&&) noexcept;
     Database(const Database&) = delete;

@@ -267,7 +267,7 @@ Value ReadColumn(sqlite3_stmt* s, int i, std::optional<FieldType> type) {
     return ReadRaw(s, i, t);
 }
 
-Value CoerceForColumn(const Value& v, FieldType type) {
+Value CoerceForColumn(Value v, FieldType type) {
     if (v.IsMissing()) return Value::Null();
     auto mismatch = [] {
         return DbError(dberr::kTypeConversion, "Error de conversión de tipo de datos");
@@ -276,7 +276,7 @@ Value CoerceForColumn(const Value& v, FieldType type) {
         switch (type) {
             case FieldType::Text:
             case FieldType::Memo:
-                return v.Type() == ValueType::Text ? v : Value(v.Text());
+                return v.Type() == ValueType::Text ? std::move(v) : Value(v.Text());
             case FieldType::LongBinary:
                 return v;
             case FieldType::Byte:

@@ -57,7 +57,7 @@ Value ReadColumn(sqlite3_stmt* stmt, int i, std::optional<FieldType> type);
 // Converts a value for storing in a column of the given type, as the original did on assigning
 // a field: texts for text columns, whole numbers (halves to even) for whole-number columns...
 // Raises 3421 when the value cannot be converted.
-Value CoerceForColumn(const Value& v, FieldType type);
+Value CoerceForColumn(Value v, FieldType type);
 
 // A table's definition, read from its CREATE TABLE text and PRAGMA table_info.
 struct TableDef {

@@ -16,6 +16,7 @@ struct Column {
     std::optional<FieldType> type;  // of the table column it reads; nothing for an expression
     std::string origin;             // that column's name in the table
     int width = 0;                  // text width enforced on assignment (0: none)
+    bool hasDefault = false;        // the table gives a value when none is set
 };
 
 struct Row {
@@ -173,9 +174,9 @@ void Recordset::Impl::Prepare() {
     table.clear();
     keyCols.clear();
 
-    sqlite3_stmt* s = conn->Acquire(sql);
     std::string common;  // the one table every column comes from
     bool oneTable = true;
+    detail::Stmt s(*conn, sql);
     const int n = sqlite3_column_count(s);
     for (int i = 0; i < n; ++i) {
         Column c;
@@ -195,7 +196,6 @@ void Recordset::Impl::Prepare() {
         index.emplace(c.name, i);  // the first of two columns of one name wins
         cols.push_back(std::move(c));
     }
-    conn->Release(sql, s);
     if (type != RecordsetType::Dynaset || !oneTable || n == 0 || HasReadOnlyClause(sql)) return;
 
     auto def = conn->Table(common);
@@ -210,6 +210,7 @@ void Recordset::Impl::Prepare() {
                 seen[f] = true;
                 tableCol[i] = static_cast<int>(f);
                 cols[i].type = def->fields[f].type;
+                cols[i].hasDefault = !def->fields[f].defaultValue.empty();
                 if (def->fields[f].type == FieldType::Text) cols[i].width = def->fields[f].size;
             }
         }
@@ -336,7 +337,7 @@ int Recordset::Impl::BindKey(sqlite3_stmt* s, int first, const Row& row) {
 
 void Recordset::Impl::Insert() {
     for (std::size_t i = 0; i < cols.size(); ++i) {
-        if (keyInTable[i] && dirty[i] && buffer[i].IsNull()) {
+        if (keyInTable[i] && (dirty[i] ? buffer[i].IsNull() : !cols[i].hasDefault)) {
             throw DbError(dberr::kRequiredPrimaryKey,
                           "El índice o la clave principal no puede contener un valor Null (" + cols[i].name + ")");
         }
@@ -568,9 +569,9 @@ void Recordset::Edit() {
     r.mode = EditState::Edit;
 }
 
-void Recordset::SetField(std::string_view name, const Value& v) { SetField(R().Resolve(name), v); }
+void Recordset::SetField(std::string_view name, Value v) { SetField(R().Resolve(name), std::move(v)); }
 
-void Recordset::SetField(int index, const Value& v) {
+void Recordset::SetField(int index, Value v) {
     Impl& r = R();
     r.CheckIndex(index);
     r.RequireUpdatable();
@@ -579,7 +580,7 @@ void Recordset::SetField(int index, const Value& v) {
     }
     const auto i = static_cast<std::size_t>(index);
     const Column& c = r.cols[i];
-    Value converted = c.type ? detail::CoerceForColumn(v, *c.type) : v;
+    Value converted = c.type ? detail::CoerceForColumn(std::move(v), *c.type) : std::move(v);
     if (c.width > 0 && converted.Type() == ValueType::Text &&
         detail::Utf8Length(converted.AsText()) > static_cast<std::size_t>(c.width)) {
         throw DbError(dberr::kFieldTooSmall, "El texto es demasiado largo para el campo '" + c.name + "'");

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/data/DbError.h"
@@ -47,8 +48,8 @@ public:
         FieldRef(Recordset& rs, int index) : rs_(&rs), index_(index) {}
         Value Get() const { return rs_->Field(index_); }
         operator Value() const { return Get(); }
-        FieldRef& operator=(const Value& v) {
-            rs_->SetField(index_, v);
+        FieldRef& operator=(Value v) {
+            rs_->SetField(index_, std::move(v));
             return *this;
         }
         FieldRef& operator=(const FieldRef& other) { return *this = other.Get(); }
@@ -117,8 +118,8 @@ public:
     // Sets a field of the row being added or edited (3020 outside AddNew/Edit). The value is
     // converted to the column's type (3421 when it cannot be); a text longer than its column's
     // width raises 3163 here.
-    void SetField(std::string_view name, const Value& v);
-    void SetField(int index, const Value& v);
+    void SetField(std::string_view name, Value v);
+    void SetField(int index, Value v);
     // Writes the row: INSERT after AddNew, UPDATE by the table's primary key (or the row id
     // when the table has none) after Edit. The current row stays the one it was.
     void Update();

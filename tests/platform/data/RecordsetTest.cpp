@@ -270,6 +270,10 @@ TEST_F(RecordsetTest, WrongChangesRaiseTheOriginalNumbers) {
     EXPECT_EQ(rs.EditMode(), EditState::AddNew);  // the row can still be fixed
     rs["doc_id_d"] = Value::Null();
     EXPECT_EQ(ErrorOf([&] { rs.Update(); }), dberr::kRequiredPrimaryKey);
+    rs.CancelUpdate();
+    rs.AddNew();
+    rs["tip_doc_d"] = 6;  // doc_id_d left unset
+    EXPECT_EQ(ErrorOf([&] { rs.Update(); }), dberr::kRequiredPrimaryKey);
     rs["doc_id_d"] = "b";
     rs["tip_doc_d"] = 300;
     EXPECT_EQ(ErrorOf([&] { rs.Update(); }), dberr::kNumericOverflow);
