@@ -1,0 +1,366 @@
+// The toolkit rules the procedures rely on, shown on the sample form.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/forms/ScriptedDesktop.h"
+#include "tests/platform/forms/SampleForm.h"
+
+namespace qz::testing {
+namespace {
+
+using Log = std::vector<std::string>;
+
+class FormRules : public ::testing::Test {
+protected:
+    void SetUp() override {
+        desk.Attach(frm);
+        frm.Load();
+        frm.log.clear();
+    }
+    ScriptedDesktop desk;
+    FrmMuestra frm;
+};
+
+TEST_F(FormRules, ChangeOnlyWhenTheTextChangesByCodeOrTyping) {
+    TextBox& box = frm.txtValor(100);
+    struct Step {
+        std::string what;
+        std::function<void()> act;
+        std::string text;
+        int changes;
+    };
+    std::vector<Step> steps = {
+        {"code sets 12", [&] { box.Text = "12"; }, "12", 1},
+        {"code sets the same text", [&] { box.Text = "12"; }, "12", 0},
+        {"user types 3 at the end", [&] { box.UserPressKey(vbKeyEnd); box.UserKey('3'); }, "123", 1},
+        {"user types a letter the filter swallows", [&] { box.UserKey('x'); }, "123", 0},
+        {"user types Enter", [&] { box.SetFocus(); box.UserKey(vbKeyReturn); }, "123", 0},
+        {"user deletes with Backspace", [&] { box.SetFocus(); box.UserPressKey(vbKeyBack); }, "12", 1},
+        {"code empties it", [&] { box.Text = ""; }, "", 1},
+        {"Backspace on the empty box", [&] { box.SetFocus(); box.UserPressKey(vbKeyBack); }, "", 0},
+        {"user replaces a selection", [&] { box.Text = "456"; box.UserSelectText(1, 2); box.UserKey('9'); }, "49", 2},
+    };
+    for (const Step& s : steps) {
+        frm.log.clear();
+        s.act();
+        int changes = static_cast<int>(std::count(frm.log.begin(), frm.log.end(), "txtValor_Change(100)"));
+        EXPECT_EQ(box.Text.get(), s.text) << s.what;
+        EXPECT_EQ(changes, s.changes) << s.what;
+    }
+}
+
+TEST_F(FormRules, TypedKeyGoesKeyDownKeyPressInsertChangeKeyUp) {
+    frm.txtValor(100).SetFocus();
+    frm.log.clear();
+    ASSERT_TRUE(frm.txtValor(100).UserKey('7'));
+    EXPECT_EQ(frm.log, (Log{"txtValor_KeyDown(100,55)", "txtValor_KeyPress(100,55)", "txtValor_Change(100)",
+                            "txtValor_KeyUp(100,55)"}));
+    EXPECT_EQ(frm.txtValor(100).Text.get(), "7");
+    EXPECT_EQ(frm.txtValor(100).SelStart.get(), 1);
+}
+
+TEST_F(FormRules, KeyPressMayChangeOrSwallowTheKey) {
+    std::vector<int> seen;
+    frm.txtRazon.OnKeyPress = [&](int& KeyAscii) {
+        seen.push_back(KeyAscii);
+        if (KeyAscii == '-') KeyAscii = 0;
+        if (KeyAscii >= 'a' && KeyAscii <= 'z') KeyAscii -= 32;
+        if (KeyAscii == 0xF1) KeyAscii = 0xD1;  // ñ -> Ñ
+    };
+    frm.txtRazon.UserType("ab-ñ");
+    EXPECT_EQ(frm.txtRazon.Text.get(), "ABÑ");
+    EXPECT_EQ(seen, (std::vector<int>{'a', 'b', '-', 0xF1}));
+}
+
+TEST_F(FormRules, MaxLengthLimitsTypingOnlyAndNeverCutsTheText) {
+    TextBox& t = frm.txtRazon;  // MaxLength 10
+    t.Text = "ABCDEFGHIJKLMNO";
+    EXPECT_EQ(t.Text.get(), "ABCDEFGHIJKLMNO");
+    t.MaxLength = 5;
+    EXPECT_EQ(t.Text.get(), "ABCDEFGHIJKLMNO");
+    frm.log.clear();
+    t.UserPressKey(vbKeyEnd);
+    t.UserKey('Z');
+    EXPECT_EQ(t.Text.get(), "ABCDEFGHIJKLMNO");
+    EXPECT_TRUE(frm.log.empty() || frm.log == Log{"txtRazon_GotFocus"});
+
+    // Characters, not bytes: nine "Ñ" leave room for one more under 10.
+    t.MaxLength = 10;
+    t.Text = "ÑÑÑÑÑÑÑÑÑ";
+    t.UserPressKey(vbKeyEnd);
+    t.UserType("ab");
+    EXPECT_EQ(t.Text.get(), "ÑÑÑÑÑÑÑÑÑa");
+
+    // A selection typed over makes room.
+    t.UserSelectText(0, 10);
+    t.UserKey('x');
+    EXPECT_EQ(t.Text.get(), "x");
+}
+
+TEST_F(FormRules, OptionGroupsAreTheirContainersAndClickOnlyTheChosen) {
+    for (int i : {0, 1}) {
+        EXPECT_FALSE(frm.optRegimen(i).Value.get());
+        EXPECT_FALSE(frm.optZona(i).Value.get());
+    }
+    frm.optRegimen(1).Value = true;
+    EXPECT_EQ(frm.log, Log{"optRegimen_Click(1)"});
+    frm.log.clear();
+    frm.optRegimen(0).Value = true;  // clears (1) without its Click
+    EXPECT_EQ(frm.log, Log{"optRegimen_Click(0)"});
+    EXPECT_FALSE(frm.optRegimen(1).Value.get());
+    EXPECT_FALSE(frm.optZona(0).Value.get());  // the other group is untouched
+    frm.log.clear();
+    frm.optRegimen(0).Value = true;  // unchanged: no Click
+    frm.optRegimen(0).Value = false; // cleared in code: no Click, nothing chosen
+    EXPECT_TRUE(frm.log.empty());
+    EXPECT_FALSE(frm.optRegimen(0).Value.get());
+    EXPECT_FALSE(frm.optRegimen(1).Value.get());
+
+    frm.optZona(1).UserClick();
+    frm.optZona(1).UserClick();  // already chosen
+    EXPECT_EQ(frm.log, Log{"optZona_Click(1)"});
+}
+
+TEST_F(FormRules, CheckBoxClicksWhenItsValueChanges) {
+    frm.chkIgv.Value = vbChecked;
+    frm.chkIgv.Value = vbChecked;
+    frm.chkIgv.UserClick();
+    frm.chkIgv.Value = vbGrayed;
+    frm.chkIgv.UserClick();
+    frm.chkIgv.UserKey(vbKeySpace);
+    EXPECT_EQ(frm.log, (Log{"chkIgv_Click(1)", "chkIgv_Click(0)", "chkIgv_Click(2)", "chkIgv_Click(0)",
+                            "chkIgv_Click(1)"}));
+}
+
+TEST_F(FormRules, ComboListIndexClicksWhenItChanges) {
+    ComboBox& c = frm.cboTipo;
+    EXPECT_EQ(c.ListCount(), 2);
+    EXPECT_EQ(c.ItemData(1), 6);
+    EXPECT_EQ(c.ListIndex.get(), -1);
+    c.ListIndex = 1;
+    c.ListIndex = 1;
+    EXPECT_EQ(c.Text.get(), "06 - RUC");
+    c.Text = "01 - dni";  // a drop-down list chooses the item with that text
+    c.Text = "99 - OTRO"; // not in the list: nothing
+    c.ListIndex = 7;      // outside the list: nothing
+    EXPECT_EQ(frm.log, (Log{"cboTipo_Click(1)", "cboTipo_Click(0)"}));
+    EXPECT_EQ(c.ListIndex.get(), 0);
+
+    frm.log.clear();
+    c.AddItem("00 - NINGUNO", 0);  // the chosen item moves with its index
+    EXPECT_EQ(c.ListIndex.get(), 1);
+    c.RemoveItem(0);
+    EXPECT_EQ(c.ListIndex.get(), 0);
+    EXPECT_EQ(c.Text.get(), "01 - DNI");
+    c.RemoveItem(0);  // the chosen item goes: nothing chosen
+    EXPECT_EQ(c.ListIndex.get(), -1);
+    EXPECT_EQ(c.Text.get(), "");
+    EXPECT_TRUE(frm.log.empty());
+    c.Clear();
+    EXPECT_EQ(c.ListCount(), 0);
+    EXPECT_EQ(c.List(0), "");
+
+    c.AddItem("A");
+    c.AddItem("B");
+    c.UserSelectItem(1);
+    c.UserPressKey(vbKeyUp);
+    c.UserKey('b');  // a drop-down list jumps to the next item with that initial
+    EXPECT_EQ(frm.log, (Log{"cboTipo_Click(1)", "cboTipo_Click(0)", "cboTipo_Click(1)"}));
+}
+
+TEST(ComboBox, EditableComboTakesAnyTextAndFollowsTheList) {
+    Form f("f");
+    ComboBox c;
+    f.Add(c, "cbo");
+    int changes = 0, clicks = 0;
+    c.OnChange = [&] { ++changes; };
+    c.OnClick = [&] { ++clicks; };
+    c.AddItem("Lima");
+    c.AddItem("Cusco");
+    c.Text = "Cusco";
+    EXPECT_EQ(c.ListIndex.get(), 1);
+    c.Text = "Arequipa";
+    EXPECT_EQ(c.ListIndex.get(), -1);
+    EXPECT_EQ(changes, 2);
+    EXPECT_EQ(clicks, 0);
+    c.ListIndex = 0;
+    EXPECT_EQ(c.Text.get(), "Lima");
+    EXPECT_EQ(clicks, 1);
+    c.Sorted = true;
+    c.AddItem("Arequipa");
+    EXPECT_EQ(c.NewIndex(), 0);
+    EXPECT_EQ(c.ListIndex.get(), 1);
+}
+
+TEST_F(FormRules, TabSetClickCarriesThePreviousTab) {
+    TabSet& t = frm.SSTab1;
+    EXPECT_FALSE(t.TabVisible(1));
+    t.Tab = 2;
+    t.Tab = 2;
+    EXPECT_FALSE(t.UserSelectTab(1));  // hidden
+    t.SetTabEnabled(0, false);
+    EXPECT_FALSE(t.UserSelectTab(0));  // disabled
+    t.SetTabEnabled(0, true);
+    t.SetTabVisible(2, false);  // hiding the current tab: the nearest visible one
+    EXPECT_EQ(t.Tab.get(), 0);
+    EXPECT_EQ(frm.log, (Log{"SSTab1_Click(0)", "SSTab1_Click(2)"}));
+}
+
+// Names of the controls the focus visits from txtRazon, one Tab at a time, until it comes back.
+std::vector<std::string> TabCycle(FrmMuestra& frm) {
+    std::vector<std::string> names;
+    frm.txtRazon.SetFocus();
+    for (int i = 0; i < 40; ++i) {
+        names.push_back(frm.ActiveControl()->FullName());
+        frm.MoveToNextControl();
+        if (frm.ActiveControl() == &frm.txtRazon) break;
+    }
+    return names;
+}
+
+TEST_F(FormRules, EnterAsTabSkipsWhatCannotTakeTheFocus) {
+    // Disabled, invisible, inside a disabled frame, on a hidden page, on another page: skipped.
+    // An option group is one stop: its first button while none is chosen.
+    EXPECT_EQ(TabCycle(frm), (std::vector<std::string>{"txtRazon", "txtValor(100)", "txtValor(101)",
+                                                        "txtValor(128)", "cboTipo", "optRegimen(0)", "optZona(0)",
+                                                        "chkIgv", "chkItf", "SSTab1", "txtGeneral", "cmdAccion(0)",
+                                                        "cmdAccion(1)"}));
+    frm.SSTab1.Tab = 2;
+    frm.optRegimen(1).Value = true;
+    frm.chkItf.TabStop = false;
+    frm.fraApagado.Enabled = true;
+    EXPECT_EQ(TabCycle(frm), (std::vector<std::string>{"txtRazon", "txtValor(100)", "txtValor(101)",
+                                                        "txtValor(128)", "cboTipo", "txtEnFrameApagado",
+                                                        "optRegimen(1)", "optZona(0)", "chkIgv", "SSTab1",
+                                                        "txtOtros", "cmdAccion(0)", "cmdAccion(1)"}));
+}
+
+TEST_F(FormRules, EnterQueuesATabThatMovesOnceTheKeyIsHandled) {
+    frm.txtValor(100).SetFocus();
+    frm.log.clear();
+    frm.txtValor(100).UserKey(vbKeyReturn);
+    EXPECT_EQ(frm.log, (Log{"txtValor_KeyDown(100,13)", "txtValor_KeyPress(100,13)", "txtValor_KeyUp(100,13)",
+                            "txtValor_Validate(100)", "txtValor_LostFocus(100)", "txtValor_GotFocus(101)"}));
+    EXPECT_EQ(frm.ActiveControl(), &frm.txtValor(101));
+    // Outside any event the Tab moves at once.
+    frm.SendTab();
+    EXPECT_EQ(frm.ActiveControl(), &frm.txtValor(128));
+}
+
+TEST_F(FormRules, ValidateCancelKeepsTheFocusAndStopsTheClick) {
+    frm.txtValor(128).SetFocus();
+    frm.txtValor(128).Text = "0";
+    frm.log.clear();
+    EXPECT_FALSE(frm.MoveToNextControl());
+    EXPECT_FALSE(frm.cmdAccion(0).UserClick());
+    EXPECT_EQ(frm.ActiveControl(), &frm.txtValor(128));
+    EXPECT_EQ(frm.log, (Log{"txtValor_Validate(128)", "txtValor_Validate(128)"}));
+    EXPECT_TRUE(frm.IsLoaded());
+    frm.txtValor(128).Text = "5";
+    EXPECT_TRUE(frm.cmdAccion(0).UserClick());
+    EXPECT_FALSE(frm.IsLoaded());
+}
+
+TEST_F(FormRules, DisabledOrHiddenControlsGetNeitherFocusNorUserActions) {
+    EXPECT_FALSE(frm.txtApagado.SetFocus());
+    EXPECT_FALSE(frm.txtApagado.UserKey('1'));
+    EXPECT_FALSE(frm.txtInvisible.UserClick());
+    EXPECT_FALSE(frm.txtEnFrameApagado.UserType("12"));
+    EXPECT_FALSE(frm.txtOculta.SetFocus());
+    EXPECT_EQ(frm.txtEnFrameApagado.Text.get(), "");
+    frm.txtApagado.Text = "code still writes";
+    EXPECT_EQ(frm.txtApagado.Text.get(), "code still writes");
+}
+
+TEST_F(FormRules, LockedBoxTakesTheFocusButNoText) {
+    frm.txtRazon.Locked = true;
+    EXPECT_TRUE(frm.txtRazon.UserType("abc"));
+    EXPECT_EQ(frm.txtRazon.Text.get(), "");
+    EXPECT_EQ(frm.ActiveControl(), &frm.txtRazon);
+}
+
+TEST_F(FormRules, EscapeClicksTheCancelButton) {
+    frm.txtRazon.UserPressKey(vbKeyEscape);
+    EXPECT_EQ(frm.log, (Log{"txtRazon_GotFocus", "cmdAccion_Click(1)", "Form_QueryUnload(1)"}));
+    EXPECT_FALSE(frm.IsLoaded());
+}
+
+TEST_F(FormRules, PasteRoadsGoThroughTheGuardEvents) {
+    struct Case {
+        PasteVia via;
+        bool guardedPastes;    // txtValor(100): guard events and digit filter
+        bool plainPastes;      // txtRazon: no guard
+        bool clipboardEmptied; // by the guard of txtValor
+    };
+    std::vector<Case> cases = {
+        {PasteVia::CtrlV, false, true, false},           // KeyPress 22 swallowed by the filter
+        {PasteVia::ShiftInsert, false, true, true},      // KeyDown empties the clipboard
+        {PasteVia::ContextMenuKey, false, true, true},   // KeyDown 93 empties it
+        {PasteVia::RightClickMenu, false, true, true},   // MouseDown right empties it
+        {PasteVia::MiddleClick, false, false, false},    // closed: OLEDropMode none
+        {PasteVia::Drop, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.via));
+        frm.txtValor(100).Text = "";
+        frm.txtRazon.Text = "";
+        desk.ClipboardSetText("999");
+        frm.txtValor(100).UserPaste(c.via, "777");
+        EXPECT_EQ(frm.txtValor(100).Text.get(), c.guardedPastes ? "999" : "");
+        EXPECT_EQ(desk.ClipboardGetText(), c.clipboardEmptied ? "" : "999");
+        desk.ClipboardSetText("999");
+        frm.txtRazon.UserPaste(c.via, "777");
+        EXPECT_EQ(frm.txtRazon.Text.get(), c.plainPastes ? "999" : "");
+    }
+    // A form that allows drops gets the dropped text, within MaxLength.
+    frm.txtRazon.OLEDropMode = 2;
+    frm.txtRazon.Text = "";
+    EXPECT_TRUE(frm.txtRazon.UserPaste(PasteVia::Drop, "0123456789ABC"));
+    EXPECT_EQ(frm.txtRazon.Text.get(), "0123456789");
+}
+
+TEST_F(FormRules, ShiftInsertKeyDownIsSeenByTheGuard) {
+    desk.ClipboardSetText("5");
+    frm.txtValor(101).UserPressKey(vbKeyInsert, vbShiftMask);
+    EXPECT_EQ(frm.log, (Log{"txtValor_GotFocus(101)", "txtValor_KeyDown(101,45)", "txtValor_KeyUp(101,45)"}));
+    EXPECT_EQ(frm.txtValor(101).Text.get(), "");
+    // Without the guard the same keys paste.
+    frm.txtRazon.UserPressKey(vbKeyInsert, vbShiftMask);
+    EXPECT_EQ(frm.txtRazon.Text.get(), "");  // the clipboard was emptied by the guard above
+    desk.ClipboardSetText("5");
+    frm.txtRazon.UserPressKey(vbKeyInsert, vbShiftMask);
+    EXPECT_EQ(frm.txtRazon.Text.get(), "5");
+}
+
+TEST_F(FormRules, KeyPreviewLetsTheFormSeeKeysFirst) {
+    frm.KeyPreview = true;
+    frm.OnKeyPress = [&](int& KeyAscii) {
+        frm.log.push_back("Form_KeyPress(" + std::to_string(KeyAscii) + ")");
+        if (KeyAscii == '5') KeyAscii = 0;
+    };
+    frm.txtValor(100).SetFocus();
+    frm.log.clear();
+    frm.txtValor(100).UserType("45");
+    EXPECT_EQ(frm.txtValor(100).Text.get(), "4");
+    EXPECT_EQ(std::count(frm.log.begin(), frm.log.end(), "txtValor_KeyPress(100,53)"), 0);
+    EXPECT_EQ(std::count(frm.log.begin(), frm.log.end(), "Form_KeyPress(53)"), 1);
+}
+
+TEST_F(FormRules, UnloadAsksQueryUnloadWithItsMode) {
+    frm.blockUnload = true;
+    EXPECT_FALSE(frm.Unload());
+    EXPECT_TRUE(frm.IsLoaded());
+    EXPECT_FALSE(frm.UserClose());  // no control box: the close box is not a road out
+    frm.ControlBox = true;
+    EXPECT_FALSE(frm.UserClose());
+    frm.blockUnload = false;
+    EXPECT_TRUE(frm.UserClose());
+    EXPECT_EQ(frm.log, (Log{"Form_QueryUnload(1)", "Form_QueryUnload(0)", "Form_QueryUnload(0)"}));
+    EXPECT_FALSE(frm.IsLoaded());
+}
+
+}  // namespace
+}  // namespace qz::testing
