@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "common/Settings.h"
+#include "installer/CargaDatos.h"
 #include "installer/CrearTablas.h"
 #include "installer/PropiedadesCampos.h"
 #include "platform/forms/Desktop.h"
@@ -42,8 +43,7 @@ int Inskel::Main() {
         gsSysPath.pop_back();
     }
     if (!AbrirBaseDatos(gsSysPath)) return 1;
-    ActualizarBase();
-    return 0;
+    return ActualizarBase() ? 0 : 1;
 }
 
 bool Inskel::AbrirBaseDatos(const std::string& carpeta) {
@@ -65,17 +65,14 @@ bool Inskel::AbrirBaseDatos(const std::string& carpeta) {
     }
 }
 
-void Inskel::ActualizarBase() {
+bool Inskel::ActualizarBase() {
     CrearTablas(*this);
     for (const auto tabla : TablasPermitirVacios()) PermitirVacios(*this, tabla);
     for (const auto& rango : RangosAjustarCampos()) AjustarCampos(*this, rango.tabla, rango.primera, rango.corte);
 
-    // ---- Reference-data load ------------------------------------------------------------------
-    // CargarDatos(*this) goes here: the parameter catalogues, the chart of accounts, the report
-    // codes and the sent-table list. It is the last step and closes the database itself.
-    // --------------------------------------------------------------------------------------------
-
-    gdbBase.Close();
+    // Reference-data load: the parameter catalogues, the chart of accounts, the report codes and
+    // the sent-table list. It is the last step and closes the database itself.
+    return CargarDatos(*this);
 }
 
 bool Inskel::Proteger(const std::function<void()>& accion) {

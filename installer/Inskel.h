@@ -23,15 +23,16 @@ public:
 
     // The program: reads SysPath, opens the database, runs the update sequence. Returns the
     // process exit status: 0 when the sequence ran to its end, 1 when the run stopped at the
-    // settings or at the connection (its message has been shown).
+    // settings, at the connection or in the reference-data load (its message has been shown).
     int Main();
 
     // Opens the program folder followed directly by DBName into gdbBase. On failure shows the
     // connection message and returns false; nothing has been touched.
     bool AbrirBaseDatos(const std::string& carpeta);
 
-    // Tables and keys, field properties, reference rows; closes the database at its end.
-    void ActualizarBase();
+    // Tables and keys, field properties, reference rows; closes the database at its end. False
+    // when the reference-data load stopped at a step (its message has been shown).
+    bool ActualizarBase();
 
     // Runs one statement with its values bound. A failure whose number says that an earlier
     // run left the thing in place (a table or key already there, a key already gone) passes
