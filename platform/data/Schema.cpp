@@ -1,5 +1,7 @@
 #include "platform/data/Schema.h"
 
+#include <ostream>
+
 #include "platform/data/Internal.h"
 
 namespace qz {
@@ -179,6 +181,19 @@ FieldType FieldTypeFromDeclared(std::string_view declared) {
         return FieldType::Text;
     if (base.empty() || base.find("BLOB") != std::string::npos) return FieldType::LongBinary;
     return FieldType::Double;
+}
+
+std::ostream& operator<<(std::ostream& os, const FieldInfo& f) {
+    os << '{' << f.name << " type=" << static_cast<int>(f.type) << " size=" << f.size
+       << (f.required ? " required" : "") << (f.allowZeroLength ? " allowZeroLength" : "") << " ordinal=" << f.ordinal;
+    if (!f.defaultValue.empty()) os << " default=" << f.defaultValue;
+    return os << '}';
+}
+
+std::ostream& operator<<(std::ostream& os, const PrimaryKeyInfo& k) {
+    os << '{' << k.name << ':';
+    for (const auto& c : k.columns) os << ' ' << c;
+    return os << '}';
 }
 
 namespace detail {

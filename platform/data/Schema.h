@@ -23,6 +23,7 @@
 // one-column key from becoming SQLite's row id.
 #pragma once
 
+#include <iosfwd>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,8 +55,13 @@ struct FieldInfo {
     std::string defaultValue;   // SQL text of the default, empty when there is none
     std::string declaredType;   // as the table declares it ("TEXT(15)"); informative only
 
-    friend bool operator==(const FieldInfo&, const FieldInfo&) = default;
+    // Compares what the field is; the declared type name is left out.
+    friend bool operator==(const FieldInfo& a, const FieldInfo& b) {
+        return a.name == b.name && a.type == b.type && a.size == b.size && a.required == b.required &&
+               a.allowZeroLength == b.allowZeroLength && a.ordinal == b.ordinal && a.defaultValue == b.defaultValue;
+    }
 };
+
 
 struct PrimaryKeyInfo {
     std::string name;                  // constraint name; "PrimaryKey" for an unnamed key
@@ -64,6 +70,10 @@ struct PrimaryKeyInfo {
 
     friend bool operator==(const PrimaryKeyInfo&, const PrimaryKeyInfo&) = default;
 };
+
+// For test output and logs.
+std::ostream& operator<<(std::ostream& os, const FieldInfo& f);
+std::ostream& operator<<(std::ostream& os, const PrimaryKeyInfo& k);
 
 // Convenience makers for layouts written in code.
 FieldInfo TextField(std::string name, int width, bool required = false, bool allowZeroLength = false);
