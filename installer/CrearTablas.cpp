@@ -2,6 +2,7 @@
 
 #include "installer/EsquemaDetalle.h"
 #include "installer/Inskel.h"
+#include "installer/PropiedadesCampos.h"
 
 namespace qz {
 
@@ -53,7 +54,11 @@ void CrearTablas(Inskel& inskel) {
             continue;
         }
         if (inskel.ExisteTabla(paso.guarda)) continue;
-        for (const auto& nombre : TablasDelPaso(paso)) CrearTablaConClave(inskel, *DefinicionTabla(nombre));
+        for (const auto& nombre : TablasDelPaso(paso)) {
+            TablaDef tabla = *DefinicionTabla(nombre);
+            AplicarPropiedades(tabla);
+            CrearTablaConClave(inskel, tabla);
+        }
     }
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "installer/EsquemaDetalle.h"
 #include "installer/Inskel.h"
 
 namespace qz {
@@ -129,29 +130,24 @@ std::span<const std::string_view> CamposPermitirVacios(std::string_view tabla) {
 
 std::span<const RangoCampos> RangosAjustarCampos() { return kAjustarCampos; }
 
-void PermitirVacios(Inskel& inskel, std::string_view tabla) {
-    const auto lista = CamposPermitirVacios(tabla);
-    if (lista.empty()) return;
-    const auto campos = Campos(inskel, tabla);
-    if (!campos) return;
+std::vector<Database::FieldProperties> CambiosPermitirVacios(std::string_view tabla,
+                                                             const std::vector<FieldInfo>& campos) {
     std::vector<Database::FieldProperties> cambios;
-    for (const auto nombre : lista) {
-        const auto f = std::find_if(campos->begin(), campos->end(),
-                                    [&](const FieldInfo& c) { return Iguales(c.name, nombre); });
+    for (const auto nombre : CamposPermitirVacios(tabla)) {
+        const auto f = std::find_if(campos.begin(), campos.end(), [&](const FieldInfo& c) { return Iguales(c.name, nombre); });
         // A missing field is skipped; a field that is not text refuses the property.
-        if (f == campos->end() || !EsTexto(f->type) || f->allowZeroLength) continue;
+        if (f == campos.end() || !EsTexto(f->type) || f->allowZeroLength) continue;
         cambios.push_back({f->name, f->required, true});
     }
-    Aplicar(inskel, tabla, cambios);
+    return cambios;
 }
 
-void AjustarCampos(Inskel& inskel, std::string_view tabla, int primera, int corte) {
-    const auto campos = Campos(inskel, tabla);
-    if (!campos) return;
-    const int ultima = static_cast<int>(campos->size()) - corte;
+std::vector<Database::FieldProperties> CambiosAjustarCampos(const std::vector<FieldInfo>& campos, int primera,
+                                                            int corte) {
     std::vector<Database::FieldProperties> cambios;
-    for (int i = std::max(primera, 0); i <= ultima && i < static_cast<int>(campos->size()); ++i) {
-        const FieldInfo& f = (*campos)[static_cast<std::size_t>(i)];
+    const int total = static_cast<int>(campos.size());
+    for (int i = std::max(primera, 0); i <= total - corte && i < total; ++i) {
+        const FieldInfo& f = campos[static_cast<std::size_t>(i)];
         if (f.type == FieldType::Date || f.type == FieldType::Byte) {
             if (f.required) cambios.push_back({f.name, false, f.allowZeroLength});
         } else if (EsTexto(f.type)) {
@@ -159,7 +155,31 @@ void AjustarCampos(Inskel& inskel, std::string_view tabla, int primera, int cort
         }
         // Other types refuse AllowZeroLength; the original passed the refusal over.
     }
-    Aplicar(inskel, tabla, cambios);
+    return cambios;
+}
+
+void PermitirVacios(Inskel& inskel, std::string_view tabla) {
+    if (CamposPermitirVacios(tabla).empty()) return;
+    if (const auto campos = Campos(inskel, tabla)) Aplicar(inskel, tabla, CambiosPermitirVacios(tabla, *campos));
+}
+
+void AjustarCampos(Inskel& inskel, std::string_view tabla, int primera, int corte) {
+    if (const auto campos = Campos(inskel, tabla)) Aplicar(inskel, tabla, CambiosAjustarCampos(*campos, primera, corte));
+}
+
+void AplicarPropiedades(TablaDef& tabla) {
+    const auto aplicar = [&](const std::vector<Database::FieldProperties>& cambios) {
+        for (const auto& c : cambios) {
+            for (auto& f : tabla.campos) {
+                if (!Iguales(f.name, c.field)) continue;
+                f.required = c.required;
+                f.allowZeroLength = c.allowZeroLength;
+            }
+        }
+    };
+    aplicar(CambiosPermitirVacios(tabla.nombre, tabla.campos));
+    for (const auto& r : kAjustarCampos)
+        if (Iguales(r.tabla, tabla.nombre)) aplicar(CambiosAjustarCampos(tabla.campos, r.primera, r.corte));
 }
 
 }  // namespace qz

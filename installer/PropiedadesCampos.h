@@ -4,10 +4,14 @@
 
 #include <span>
 #include <string_view>
+#include <vector>
+
+#include "platform/data/Database.h"
 
 namespace qz {
 
 class Inskel;
+struct TablaDef;
 
 // Sets AllowZeroLength on the fields listed for the table (matched in upper case); a table
 // that is not listed or not there, and a field it lacks, change nothing.
@@ -31,5 +35,15 @@ struct RangoCampos {
 };
 // The ranges the update sequence passes to AjustarCampos, in its order.
 std::span<const RangoCampos> RangosAjustarCampos();
+
+// The property changes each procedure makes on fields as they stand (nothing already in place).
+std::vector<Database::FieldProperties> CambiosPermitirVacios(std::string_view tabla,
+                                                             const std::vector<FieldInfo>& campos);
+std::vector<Database::FieldProperties> CambiosAjustarCampos(const std::vector<FieldInfo>& campos, int primera,
+                                                            int corte);
+
+// A layout with the properties the update sequence gives its table, so that a table created
+// in this run needs no rebuild afterwards: the end state is the same, reached without copying.
+void AplicarPropiedades(TablaDef& tabla);
 
 }  // namespace qz

@@ -1,11 +1,7 @@
-#include <iostream>
-
-#include "common/Settings.h"
+#include "installer/Inskel.h"
+#include "platform/forms/ConsoleDesktop.h"
 
 int main() {
-    // Inskel opens SysPath followed by DBName.
-    const std::string sysPath = qz::LeerIni("SysPath");
-    std::cout << "inskel: database \"" << sysPath << qz::LeerIni("DBName")
-              << "\"; nothing more to do yet\n";
-    return 0;
+    qz::ConsoleDesktop desktop;
+    return qz::EjecutarInskel(desktop);
 }
