@@ -1,7 +1,5 @@
 #include "InstalacionPrueba.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <fstream>
 
