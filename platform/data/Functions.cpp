@@ -89,7 +89,10 @@ std::string MapCase(std::string_view s, char32_t (*map)(char32_t)) {
 }
 
 // NOCASE: SQLite's own folds ASCII only; this one also folds the accented letters, so that
-// "ÑANDÚ" equals "ñandú". Pure ASCII texts order exactly as with SQLite's NOCASE.
+// "ÑANDÚ" equals "ñandú". Pure ASCII texts order exactly as with SQLite's NOCASE. An index over
+// a NOCASE column written by another program (the sqlite3 shell building the base database)
+// orders accented values its own way; the keys of the schema hold codes, so none differ, and a
+// REINDEX through this layer puts any such index in this order. LIKE stays SQLite's (ASCII).
 int NoCaseCollate(void*, int n1, const void* v1, int n2, const void* v2) {
     auto a = static_cast<const unsigned char*>(v1);
     auto b = static_cast<const unsigned char*>(v2);

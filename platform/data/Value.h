@@ -36,7 +36,10 @@ public:
     Value(double d) : data_(d) {}
     Value(std::string s) : data_(std::move(s)) {}
     Value(std::string_view s) : data_(std::string(s)) {}
-    Value(const char* s) : data_(std::string(s)) {}
+    Value(const char* s) {
+        if (s) data_ = std::string(s);
+        else data_ = NullTag{};
+    }
     Value(const Date& d) : data_(d) {}
     Value(bool b) : data_(b) {}
 

@@ -339,6 +339,7 @@ protected:
         DbTest::SetUp();
         db_.CreateTable("F935CASEF", AllTypes(), {"PK_F935CASEF", {"tip_doc_d", "doc_id_d"}});
         db_.Execute("CREATE INDEX ix_razon ON F935CASEF (des_razon)");
+        db_.Execute("CREATE VIEW v_casef AS SELECT doc_id_d FROM F935CASEF");
         for (int i = 0; i < 5; ++i) {
             db_.Execute("INSERT INTO F935CASEF (tip_doc_d, doc_id_d, des_razon, cnumero, fecha) VALUES (6, ?, ?, ?, ?)",
                         "2010000000" + std::to_string(i), i % 2 ? Value::Null() : Value("Razón " + std::to_string(i)),
@@ -366,6 +367,7 @@ TEST_F(RebuildTest, SetFieldPropertiesKeepsRowsColumnsAndKey) {
     EXPECT_EQ(fieldsAfter, fieldsBefore);  // nothing else changed, order kept
     EXPECT_EQ(db_.PrimaryKey("F935CASEF"), (PrimaryKeyInfo{"PK_F935CASEF", {"tip_doc_d", "doc_id_d"}}));
     EXPECT_EQ(db_.Scalar("SELECT count(*) FROM sqlite_master WHERE name='ix_razon'"), Value(1));
+    EXPECT_EQ(db_.Scalar("SELECT count(*) FROM v_casef"), Value(5));
     EXPECT_EQ(db_.Execute("INSERT INTO F935CASEF (tip_doc_d, doc_id_d, cnumero, fecha) VALUES (6, 'x', '', "
                           "'2024-01-01 00:00:00')"),
               1);

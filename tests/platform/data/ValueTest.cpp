@@ -84,6 +84,7 @@ TEST(ValueTest, EqualityComparesKindAndValue) {
     EXPECT_TRUE(Value::Null().IsNull());
     EXPECT_TRUE(Value().IsEmpty());
     EXPECT_TRUE(Value().IsMissing());
+    EXPECT_TRUE(Value(static_cast<const char*>(nullptr)).IsNull());
 }
 
 }  // namespace
