@@ -60,7 +60,8 @@ Database Database::Open(const std::string& path) {
     if (rc != SQLITE_OK) {
         const std::string msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
         sqlite3_close_v2(db);
-        if (!fs::exists(path, ec)) throw DbError(dberr::kFileNotFound, "No se encuentra el archivo '" + path + "'", msg);
+        if (!fs::exists(path, ec))
+            throw DbError(dberr::kFileNotFound, "No se encuentra el archivo '" + path + "'", msg);
         throw FileLocked(path, msg);
     }
     auto conn = std::make_shared<Connection>(db, path);  // closes db on any failure below
@@ -90,9 +91,11 @@ Database Database::Open(const std::string& path) {
 void Database::CreateEmptyDatabase(const std::string& path) {
     std::error_code ec;
     if (path.empty()) throw DbError(dberr::kInvalidArgument, "Falta el nombre del archivo");
-    if (fs::exists(path, ec)) throw DbError(dberr::kDatabaseExists, "La base de datos '" + path + "' ya existe");
+    if (fs::exists(path, ec))
+        throw DbError(dberr::kDatabaseExists, "La base de datos '" + path + "' ya existe");
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(PlainPath(path).c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int rc =
+        sqlite3_open_v2(PlainPath(path).c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc == SQLITE_OK) rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
         DbError e = detail::MakeError(db, rc);
@@ -102,7 +105,9 @@ void Database::CreateEmptyDatabase(const std::string& path) {
     sqlite3_close_v2(db);
 }
 
-bool Database::IsOpen() const { return conn_ && conn_->IsOpen(); }
+bool Database::IsOpen() const {
+    return conn_ && conn_->IsOpen();
+}
 
 const std::string& Database::Path() const {
     static const std::string kNone;
@@ -113,7 +118,9 @@ void Database::Close() {
     if (conn_) conn_->Close();
 }
 
-bool Database::InTransaction() const { return conn_ && conn_->transactionDepth > 0; }
+bool Database::InTransaction() const {
+    return conn_ && conn_->transactionDepth > 0;
+}
 
 std::int64_t Database::Execute(std::string_view sql, const Params& params) {
     Connection& c = Conn();
@@ -186,19 +193,26 @@ int FieldPosition(const detail::TableDef& def, std::string_view field) {
     for (std::size_t i = 0; i < def.fields.size(); ++i) {
         if (detail::EqualsNoCase(def.fields[i].name, field)) return static_cast<int>(i);
     }
-    throw DbError(dberr::kItemNotFound, "No se encuentra el campo '" + std::string(field) + "' en la tabla '" +
-                                            def.name + "'");
+    throw DbError(dberr::kItemNotFound,
+                  "No se encuentra el campo '" + std::string(field) + "' en la tabla '" + def.name + "'");
 }
 
-bool IsText(FieldType t) { return t == FieldType::Text || t == FieldType::Memo; }
+bool IsText(FieldType t) {
+    return t == FieldType::Text || t == FieldType::Memo;
+}
 
 }  // namespace
 
-std::vector<FieldInfo> Database::Fields(std::string_view table) { return RequireTable(Conn(), table)->fields; }
+std::vector<FieldInfo> Database::Fields(std::string_view table) {
+    return RequireTable(Conn(), table)->fields;
+}
 
-PrimaryKeyInfo Database::PrimaryKey(std::string_view table) { return RequireTable(Conn(), table)->primaryKey; }
+PrimaryKeyInfo Database::PrimaryKey(std::string_view table) {
+    return RequireTable(Conn(), table)->primaryKey;
+}
 
-void Database::CreateTable(std::string_view table, const std::vector<FieldInfo>& fields, const PrimaryKeyInfo& key) {
+void Database::CreateTable(std::string_view table, const std::vector<FieldInfo>& fields,
+                           const PrimaryKeyInfo& key) {
     Execute(CreateTableSql(table, fields, key));
 }
 
@@ -224,7 +238,8 @@ void Database::SetFieldProperties(std::string_view table, const std::vector<Fiel
         if (f.required == change.required && f.allowZeroLength == change.allowZeroLength) continue;
         if (!def->primaryKeyIsTableConstraint && def->primaryKey.Exists() &&
             detail::EqualsNoCase(def->primaryKey.columns.front(), f.name)) {
-            throw DbError(dberr::kInvalidOperation, "No se puede modificar el campo de clave '" + f.name + "'");
+            throw DbError(dberr::kInvalidOperation,
+                          "No se puede modificar el campo de clave '" + f.name + "'");
         }
         f.required = change.required;
         f.allowZeroLength = IsText(f.type) && change.allowZeroLength;
@@ -252,9 +267,9 @@ void Database::AddPrimaryKey(std::string_view table, const PrimaryKeyInfo& key) 
 void Database::DropPrimaryKey(std::string_view table, std::string_view constraintName) {
     auto def = RequireTable(Conn(), table);
     if (!def->primaryKey.Exists() || !detail::EqualsNoCase(def->primaryKey.name, constraintName)) {
-        throw DbError(dberr::kConstraintNotFound,
-                      "No se encuentra la restricción '" + std::string(constraintName) + "' en la tabla '" +
-                          def->name + "'");
+        throw DbError(dberr::kConstraintNotFound, "No se encuentra la restricción '" +
+                                                      std::string(constraintName) + "' en la tabla '" +
+                                                      def->name + "'");
     }
     if (!def->primaryKeyIsTableConstraint || def->columnSql.empty()) {
         throw DbError(dberr::kInvalidOperation, "No se puede modificar la tabla '" + def->name + "'");
@@ -262,7 +277,8 @@ void Database::DropPrimaryKey(std::string_view table, std::string_view constrain
     Rebuild(def->name, def->columnSql, {});
 }
 
-void Database::Rebuild(std::string_view table, const std::vector<std::string>& columnSql, const PrimaryKeyInfo& key) {
+void Database::Rebuild(std::string_view table, const std::vector<std::string>& columnSql,
+                       const PrimaryKeyInfo& key) {
     Connection& c = Conn();
     auto def = RequireTable(c, table);
     const std::string name = def->name;
@@ -288,7 +304,9 @@ void Database::Rebuild(std::string_view table, const std::vector<std::string>& c
     // Indexes and triggers go with the old table; they are made again on the new one.
     std::vector<std::string> dependents;
     {
-        Stmt s(c, "SELECT sql FROM sqlite_master WHERE tbl_name=? AND type IN ('index','trigger') AND sql IS NOT NULL");
+        Stmt s(c,
+               "SELECT sql FROM sqlite_master WHERE tbl_name=? AND type IN ('index','trigger') AND sql IS "
+               "NOT NULL");
         detail::BindAll(c.Db(), s, {Value(name)});
         while (s.Step()) dependents.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
     }
@@ -355,7 +373,8 @@ void Transaction::Rollback() {
     sqlite3* db = conn_->Db();
     if (sqlite3_get_autocommit(db)) return;  // SQLite already rolled back after a failure
     const std::string sql =
-        level_ == 1 ? "ROLLBACK" : "ROLLBACK TO qz_" + std::to_string(level_) + "; RELEASE qz_" + std::to_string(level_);
+        level_ == 1 ? "ROLLBACK"
+                    : "ROLLBACK TO qz_" + std::to_string(level_) + "; RELEASE qz_" + std::to_string(level_);
     const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) detail::Throw(db, rc);
 }

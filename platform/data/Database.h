@@ -23,8 +23,8 @@ namespace qz {
 using Params = std::vector<Value>;
 
 class Database {
-public:
-    Database();  // not open
+  public:
+    Database();   // not open
     ~Database();  // closes the connection
     Database(Database&&) noexcept;
     Database& operator=(Database&&) noexcept;
@@ -47,8 +47,8 @@ public:
     // Runs one statement with its parameters; returns the number of rows it changed.
     std::int64_t Execute(std::string_view sql, const Params& params = {});
     template <class... Args>
-        requires(sizeof...(Args) > 0 && (std::constructible_from<Value, const Args&> && ...))
-    std::int64_t Execute(std::string_view sql, const Args&... args) {
+    requires(sizeof...(Args) > 0 && (std::constructible_from<Value, const Args&> && ...)) std::int64_t
+        Execute(std::string_view sql, const Args&... args) {
         return Execute(sql, Params{Value(args)...});
     }
     // Runs several statements without parameters (schema scripts).
@@ -61,8 +61,8 @@ public:
     // First column of the first row; Null when there is no row.
     Value Scalar(std::string_view sql, const Params& params = {});
     template <class... Args>
-        requires(sizeof...(Args) > 0 && (std::constructible_from<Value, const Args&> && ...))
-    Value Scalar(std::string_view sql, const Args&... args) {
+    requires(sizeof...(Args) > 0 && (std::constructible_from<Value, const Args&> && ...)) Value
+        Scalar(std::string_view sql, const Args&... args) {
         return Scalar(sql, Params{Value(args)...});
     }
 
@@ -76,7 +76,8 @@ public:
     PrimaryKeyInfo PrimaryKey(std::string_view table);
 
     // CREATE TABLE with canonical columns and key (3010 when the table exists).
-    void CreateTable(std::string_view table, const std::vector<FieldInfo>& fields, const PrimaryKeyInfo& key = {});
+    void CreateTable(std::string_view table, const std::vector<FieldInfo>& fields,
+                     const PrimaryKeyInfo& key = {});
 
     // Sets Required and AllowZeroLength of a field. The table is rebuilt in one transaction
     // (new table with the same columns and key, rows copied, old dropped, new renamed), rows
@@ -84,7 +85,8 @@ public:
     // AllowZeroLength applies to text and memo fields: true for another type raises 3219.
     // Rows that break the new rule (a Null where it becomes required) raise its error and
     // leave the table as it was.
-    void SetFieldProperties(std::string_view table, std::string_view field, bool required, bool allowZeroLength);
+    void SetFieldProperties(std::string_view table, std::string_view field, bool required,
+                            bool allowZeroLength);
     struct FieldProperties {
         std::string field;
         bool required = false;
@@ -102,11 +104,12 @@ public:
     // Whether a Transaction is active on this connection.
     bool InTransaction() const;
 
-private:
+  private:
     friend class Transaction;
     explicit Database(std::shared_ptr<detail::Connection> conn);
     detail::Connection& Conn() const;
-    void Rebuild(std::string_view table, const std::vector<std::string>& columnSql, const PrimaryKeyInfo& key);
+    void Rebuild(std::string_view table, const std::vector<std::string>& columnSql,
+                 const PrimaryKeyInfo& key);
 
     std::shared_ptr<detail::Connection> conn_;
 };
@@ -114,7 +117,7 @@ private:
 // All of it or none: BEGIN IMMEDIATE at the outermost level, a savepoint inside another
 // Transaction. Rolls back in the destructor unless committed.
 class Transaction {
-public:
+  public:
     explicit Transaction(Database& db);
     ~Transaction();
     Transaction(const Transaction&) = delete;
@@ -124,7 +127,7 @@ public:
     void Rollback();
     bool Active() const { return active_; }
 
-private:
+  private:
     std::shared_ptr<detail::Connection> conn_;
     int level_ = 0;
     bool active_ = false;

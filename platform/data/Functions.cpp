@@ -59,11 +59,16 @@ char32_t ToLowerLetter(char32_t c) {
     if (c >= 'A' && c <= 'Z') return c + 32;
     if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return c + 32;
     switch (c) {
-        case 0x152: return 0x153;  // Œ
-        case 0x160: return 0x161;  // Š
-        case 0x178: return 0xFF;   // Ÿ
-        case 0x17D: return 0x17E;  // Ž
-        default: return c;
+        case 0x152:
+            return 0x153;  // Œ
+        case 0x160:
+            return 0x161;  // Š
+        case 0x178:
+            return 0xFF;  // Ÿ
+        case 0x17D:
+            return 0x17E;  // Ž
+        default:
+            return c;
     }
 }
 
@@ -71,11 +76,16 @@ char32_t ToUpperLetter(char32_t c) {
     if (c >= 'a' && c <= 'z') return c - 32;
     if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return c - 32;
     switch (c) {
-        case 0x153: return 0x152;
-        case 0x161: return 0x160;
-        case 0xFF: return 0x178;
-        case 0x17E: return 0x17D;
-        default: return c;
+        case 0x153:
+            return 0x152;
+        case 0x161:
+            return 0x160;
+        case 0xFF:
+            return 0x178;
+        case 0x17E:
+            return 0x17D;
+        default:
+            return c;
     }
 }
 
@@ -139,7 +149,9 @@ void ResultText(sqlite3_context* ctx, const std::string& s) {
     sqlite3_result_text(ctx, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
 }
 
-bool IsNull(sqlite3_value* v) { return sqlite3_value_type(v) == SQLITE_NULL; }
+bool IsNull(sqlite3_value* v) {
+    return sqlite3_value_type(v) == SQLITE_NULL;
+}
 
 // ---- the functions ------------------------------------------------------------------------
 
@@ -266,14 +278,15 @@ void RegisterFunctions(sqlite3* db) {
         void (*fn)(sqlite3_context*, int, sqlite3_value**);
     };
     static constexpr Fn kFunctions[] = {
-        {"val", 1, FnVal},       {"mid", 2, FnMid},       {"mid", 3, FnMid},       {"ucase", 1, FnUcase},
-        {"lcase", 1, FnLcase},   {"iif", 3, FnIif},       {"nz", 1, FnNz},         {"nz", 2, FnNz},
+        {"val", 1, FnVal},       {"mid", 2, FnMid},       {"mid", 3, FnMid},        {"ucase", 1, FnUcase},
+        {"lcase", 1, FnLcase},   {"iif", 3, FnIif},       {"nz", 1, FnNz},          {"nz", 2, FnNz},
         {"format", 1, FnFormat}, {"format", 2, FnFormat}, {"concat", -1, FnConcat}, {"cstr", 1, FnCstr},
         {"len", 1, FnLen},
     };
     const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
     for (const auto& f : kFunctions) {
-        Check(db, sqlite3_create_function_v2(db, f.name, f.args, flags, nullptr, f.fn, nullptr, nullptr, nullptr));
+        Check(db, sqlite3_create_function_v2(db, f.name, f.args, flags, nullptr, f.fn, nullptr, nullptr,
+                                             nullptr));
     }
     Check(db, sqlite3_create_collation_v2(db, "NOCASE", SQLITE_UTF8, nullptr, NoCaseCollate, nullptr));
 }

@@ -25,7 +25,9 @@ std::string ToLowerAscii(std::string_view s) {
     return r;
 }
 
-static inline char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+static inline char LowerAscii(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 bool EqualsNoCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
@@ -89,8 +91,8 @@ DbError CheckError(const std::string& msg) {
     if (lower.rfind("length(", 0) == 0) {
         const std::string col = LengthCheckColumn(expr.substr(0, expr.find(')') + 1));
         if (lower.find("<=") != std::string::npos) {
-            return DbError(dberr::kFieldTooSmall,
-                           "El texto es demasiado largo para el campo '" + col + "'", msg);
+            return DbError(dberr::kFieldTooSmall, "El texto es demasiado largo para el campo '" + col + "'",
+                           msg);
         }
         return DbError(dberr::kZeroLength, "El campo '" + col + "' no puede ser una cadena de longitud cero",
                        msg);
@@ -162,7 +164,9 @@ DbError MakeError(sqlite3* db, int rc) {
     return DbError(dberr::kInvalidArgument, "Error de la base de datos: " + msg, msg);
 }
 
-void Throw(sqlite3* db, int rc) { throw MakeError(db, rc); }
+void Throw(sqlite3* db, int rc) {
+    throw MakeError(db, rc);
+}
 
 // ---- values -------------------------------------------------------------------------------
 
@@ -198,14 +202,13 @@ void BindValue(sqlite3* db, sqlite3_stmt* stmt, int index, const Value& v, bool 
 void BindAll(sqlite3* db, sqlite3_stmt* stmt, const std::vector<Value>& params) {
     const int expected = sqlite3_bind_parameter_count(stmt);
     if (static_cast<int>(params.size()) < expected) {
-        throw DbError(dberr::kUnknownColumn,
-                      "Pocos parámetros. Se esperaba " + std::to_string(expected) + ", se recibieron " +
-                          std::to_string(params.size()));
+        throw DbError(dberr::kUnknownColumn, "Pocos parámetros. Se esperaba " + std::to_string(expected) +
+                                                 ", se recibieron " + std::to_string(params.size()));
     }
     if (static_cast<int>(params.size()) > expected) {
-        throw DbError(dberr::kInvalidArgument,
-                      "Demasiados parámetros. Se esperaba " + std::to_string(expected) + ", se recibieron " +
-                          std::to_string(params.size()));
+        throw DbError(dberr::kInvalidArgument, "Demasiados parámetros. Se esperaba " +
+                                                   std::to_string(expected) + ", se recibieron " +
+                                                   std::to_string(params.size()));
     }
     for (int i = 0; i < expected; ++i) BindValue(db, stmt, i + 1, params[static_cast<std::size_t>(i)]);
 }
@@ -269,9 +272,7 @@ Value ReadColumn(sqlite3_stmt* s, int i, std::optional<FieldType> type) {
 
 Value CoerceForColumn(Value v, FieldType type) {
     if (v.IsMissing()) return Value::Null();
-    auto mismatch = [] {
-        return DbError(dberr::kTypeConversion, "Error de conversión de tipo de datos");
-    };
+    auto mismatch = [] { return DbError(dberr::kTypeConversion, "Error de conversión de tipo de datos"); };
     try {
         switch (type) {
             case FieldType::Text:
@@ -344,10 +345,11 @@ std::vector<Token> Lex(std::string_view s) {
             const std::size_t end = j < s.size() ? j + 1 : s.size();
             out.push_back({c == '\'' ? Token::String : Token::Quoted, s.substr(i, end - i), i});
             i = end;
-        } else if (std::isalnum(static_cast<unsigned char>(c)) || c == '_' || static_cast<unsigned char>(c) >= 0x80) {
+        } else if (std::isalnum(static_cast<unsigned char>(c)) || c == '_' ||
+                   static_cast<unsigned char>(c) >= 0x80) {
             std::size_t j = i;
-            while (j < s.size() && (std::isalnum(static_cast<unsigned char>(s[j])) || s[j] == '_' || s[j] == '$' ||
-                                    static_cast<unsigned char>(s[j]) >= 0x80))
+            while (j < s.size() && (std::isalnum(static_cast<unsigned char>(s[j])) || s[j] == '_' ||
+                                    s[j] == '$' || static_cast<unsigned char>(s[j]) >= 0x80))
                 ++j;
             out.push_back({Token::Word, s.substr(i, j - i), i});
             i = j;
@@ -359,7 +361,9 @@ std::vector<Token> Lex(std::string_view s) {
     return out;
 }
 
-bool IsKeyword(const Token& t, std::string_view kw) { return t.kind == Token::Word && EqualsNoCase(t.raw, kw); }
+bool IsKeyword(const Token& t, std::string_view kw) {
+    return t.kind == Token::Word && EqualsNoCase(t.raw, kw);
+}
 
 std::string_view TrimView(std::string_view s) {
     while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
@@ -456,7 +460,8 @@ bool ParseCreateTable(std::string_view sql, TableDef& def) {
 bool HasZeroLengthCheck(std::string_view columnSql, std::string_view name) {
     // Compare without blanks (outside literals) and without letter case.
     std::string norm;
-    for (const auto& t : Lex(columnSql)) norm += t.kind == Token::String ? std::string(t.raw) : ToLowerAscii(t.raw);
+    for (const auto& t : Lex(columnSql))
+        norm += t.kind == Token::String ? std::string(t.raw) : ToLowerAscii(t.raw);
     const std::string n = ToLowerAscii(name);
     for (const std::string& q : {"\"" + n + "\"", n, "[" + n + "]", "`" + n + "`"}) {
         for (const std::string& form : {"check(length(" + q + ")>0)", "check(" + q + "<>'')",
@@ -471,7 +476,9 @@ bool HasZeroLengthCheck(std::string_view columnSql, std::string_view name) {
 
 Connection::Connection(sqlite3* db, std::string path) : db_(db), path_(std::move(path)) {}
 
-Connection::~Connection() { Close(); }
+Connection::~Connection() {
+    Close();
+}
 
 sqlite3* Connection::Db() const {
     if (!db_) throw DbError(dberr::kObjectClosed, "La base de datos está cerrada");
@@ -501,8 +508,8 @@ sqlite3_stmt* Connection::Acquire(std::string_view sql) {
                                       &stmt, &tail);
     if (rc != SQLITE_OK) Throw(db, rc);
     if (!stmt) throw DbError(dberr::kInvalidArgument, "La sentencia SQL está vacía");
-    if (tail && !TrimView(std::string_view(tail, static_cast<std::size_t>(sql.data() + sql.size() - tail)))
-                     .empty()) {
+    if (tail &&
+        !TrimView(std::string_view(tail, static_cast<std::size_t>(sql.data() + sql.size() - tail))).empty()) {
         // A trailing ";" alone is fine; a second statement is not.
         std::string_view rest(tail, static_cast<std::size_t>(sql.data() + sql.size() - tail));
         bool onlySemicolons = true;
@@ -597,8 +604,8 @@ std::shared_ptr<const TableDef> Connection::Table(std::string_view name) {
             }
             const bool text = f.type == FieldType::Text || f.type == FieldType::Memo;
             const auto idx = static_cast<std::size_t>(f.ordinal);
-            f.allowZeroLength =
-                text && !(parsed && idx < def->columnSql.size() && HasZeroLengthCheck(def->columnSql[idx], f.name));
+            f.allowZeroLength = text && !(parsed && idx < def->columnSql.size() &&
+                                          HasZeroLengthCheck(def->columnSql[idx], f.name));
             def->fields.push_back(std::move(f));
         }
     }

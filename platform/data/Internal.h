@@ -61,14 +61,14 @@ Value CoerceForColumn(Value v, FieldType type);
 
 // A table's definition, read from its CREATE TABLE text and PRAGMA table_info.
 struct TableDef {
-    std::string name;         // as stored
+    std::string name;  // as stored
     std::string createSql;
     std::vector<FieldInfo> fields;
     std::vector<std::string> columnSql;      // each column's own declaration text
     std::vector<std::string> constraintSql;  // table constraints other than the primary key
     PrimaryKeyInfo primaryKey;
     bool primaryKeyIsTableConstraint = true;
-    std::string tail;                        // what follows the closing parenthesis
+    std::string tail;  // what follows the closing parenthesis
 };
 
 // Splits CREATE TABLE text; fills everything but `fields`.
@@ -78,7 +78,7 @@ bool HasZeroLengthCheck(std::string_view columnSql, std::string_view name);
 
 // One open SQLite connection with a cache of prepared statements.
 class Connection {
-public:
+  public:
     Connection(sqlite3* db, std::string path);
     ~Connection();
     Connection(const Connection&) = delete;
@@ -99,7 +99,7 @@ public:
     // Nesting of Transaction objects.
     int transactionDepth = 0;
 
-private:
+  private:
     int SchemaVersion();
 
     sqlite3* db_;
@@ -111,7 +111,7 @@ private:
 
 // A statement borrowed from the connection's cache for one scope.
 class Stmt {
-public:
+  public:
     Stmt(Connection& conn, std::string_view sql) : conn_(&conn), sql_(sql), stmt_(conn.Acquire(sql)) {}
     ~Stmt() { conn_->Release(sql_, stmt_); }
     Stmt(const Stmt&) = delete;
@@ -121,7 +121,7 @@ public:
     // Steps once; true for a row, false when done; raises DbError on failure.
     bool Step();
 
-private:
+  private:
     Connection* conn_;
     std::string_view sql_;
     sqlite3_stmt* stmt_;

@@ -26,7 +26,9 @@ struct Row {
     bool stale = false;  // added through this recordset, read back when first visited
 };
 
-[[noreturn]] void NoCurrentRecord() { throw DbError(dberr::kNoCurrentRecord, "No hay registro activo"); }
+[[noreturn]] void NoCurrentRecord() {
+    throw DbError(dberr::kNoCurrentRecord, "No hay registro activo");
+}
 
 // Whether the statement text holds a word that makes a result read-only.
 bool HasReadOnlyClause(std::string_view sql) {
@@ -49,7 +51,8 @@ bool HasReadOnlyClause(std::string_view sql) {
         }
         if (!word.empty()) {
             const std::string w = detail::ToUpperAscii(word);
-            if (w == "GROUP" || w == "DISTINCT" || w == "UNION" || w == "INTERSECT" || w == "EXCEPT") return true;
+            if (w == "GROUP" || w == "DISTINCT" || w == "UNION" || w == "INTERSECT" || w == "EXCEPT")
+                return true;
             word.clear();
         }
     }
@@ -87,10 +90,10 @@ struct Recordset::Impl {
     // Updating.
     bool updatable = false;
     std::string table;
-    std::string readSql;          // the statement actually run (with the row id when needed)
-    int offset = 0;               // 1 when the row id is the first result column
-    std::vector<int> keyCols;     // result columns of the primary key; empty: by row id
-    std::vector<bool> keyInTable; // per result column: part of the primary key
+    std::string readSql;           // the statement actually run (with the row id when needed)
+    int offset = 0;                // 1 when the row id is the first result column
+    std::vector<int> keyCols;      // result columns of the primary key; empty: by row id
+    std::vector<bool> keyInTable;  // per result column: part of the primary key
     bool tableHasRowid = true;
 
     EditState mode = EditState::None;
@@ -188,8 +191,10 @@ void Recordset::Impl::Prepare() {
         const char* dbn = sqlite3_column_database_name(s, i);
         if (tbl && org && dbn && std::string_view(dbn) == "main") {
             c.origin = org;
-            if (common.empty()) common = tbl;
-            else if (!detail::EqualsNoCase(common, tbl)) oneTable = false;
+            if (common.empty())
+                common = tbl;
+            else if (!detail::EqualsNoCase(common, tbl))
+                oneTable = false;
         } else {
             oneTable = false;
         }
@@ -308,8 +313,8 @@ const std::vector<Value>& Recordset::Impl::Current() {
 int Recordset::Impl::Resolve(std::string_view name) const {
     auto it = index.find(name);
     if (it == index.end()) {
-        throw DbError(dberr::kItemNotFound, "No se encuentra el elemento '" + std::string(name) +
-                                                "' en esta colección");
+        throw DbError(dberr::kItemNotFound,
+                      "No se encuentra el elemento '" + std::string(name) + "' en esta colección");
     }
     return it->second;
 }
@@ -338,8 +343,9 @@ int Recordset::Impl::BindKey(sqlite3_stmt* s, int first, const Row& row) {
 void Recordset::Impl::Insert() {
     for (std::size_t i = 0; i < cols.size(); ++i) {
         if (keyInTable[i] && (dirty[i] ? buffer[i].IsNull() : !cols[i].hasDefault)) {
-            throw DbError(dberr::kRequiredPrimaryKey,
-                          "El índice o la clave principal no puede contener un valor Null (" + cols[i].name + ")");
+            throw DbError(
+                dberr::kRequiredPrimaryKey,
+                "El índice o la clave principal no puede contener un valor Null (" + cols[i].name + ")");
         }
     }
     sqlite3_stmt* s = nullptr;
@@ -387,8 +393,9 @@ void Recordset::Impl::UpdateRow() {
     for (std::size_t i = 0; i < cols.size(); ++i) {
         if (!dirty[i]) continue;
         if (keyInTable[i] && buffer[i].IsNull()) {
-            throw DbError(dberr::kRequiredPrimaryKey,
-                          "El índice o la clave principal no puede contener un valor Null (" + cols[i].name + ")");
+            throw DbError(
+                dberr::kRequiredPrimaryKey,
+                "El índice o la clave principal no puede contener un valor Null (" + cols[i].name + ")");
         }
         if (!sets.empty()) sets += ",";
         sets += QuoteIdentifier(cols[i].origin) + "=?";
@@ -416,7 +423,9 @@ Recordset::Recordset(Recordset&&) noexcept = default;
 Recordset& Recordset::operator=(Recordset&&) noexcept = default;
 Recordset::Recordset(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
-Recordset Database::OpenRecordset(std::string_view sql, RecordsetType type) { return OpenRecordset(sql, {}, type); }
+Recordset Database::OpenRecordset(std::string_view sql, RecordsetType type) {
+    return OpenRecordset(sql, {}, type);
+}
 
 Recordset Database::OpenRecordset(std::string_view sql, const Params& params, RecordsetType type) {
     Conn();  // 3420 when closed
@@ -437,13 +446,25 @@ Recordset::Impl& Recordset::R() const {
     return *impl_;
 }
 
-bool Recordset::IsOpen() const { return impl_ && impl_->conn->IsOpen(); }
-RecordsetType Recordset::Type() const { return R().type; }
-bool Recordset::Updatable() const { return R().updatable; }
-const std::string& Recordset::TableName() const { return R().table; }
+bool Recordset::IsOpen() const {
+    return impl_ && impl_->conn->IsOpen();
+}
+RecordsetType Recordset::Type() const {
+    return R().type;
+}
+bool Recordset::Updatable() const {
+    return R().updatable;
+}
+const std::string& Recordset::TableName() const {
+    return R().table;
+}
 
-bool Recordset::Eof() const { return R().eof; }
-bool Recordset::Bof() const { return R().bof; }
+bool Recordset::Eof() const {
+    return R().eof;
+}
+bool Recordset::Bof() const {
+    return R().bof;
+}
 
 void Recordset::MoveFirst() {
     Impl& r = R();
@@ -491,7 +512,9 @@ void Recordset::MovePrevious() {
     }
 }
 
-long Recordset::RecordCount() const { return R().live; }
+long Recordset::RecordCount() const {
+    return R().live;
+}
 
 long Recordset::AbsolutePosition() const {
     const Impl& r = R();
@@ -515,7 +538,9 @@ void Recordset::SetAbsolutePosition(long position) {
     }
 }
 
-int Recordset::FieldCount() const { return static_cast<int>(R().cols.size()); }
+int Recordset::FieldCount() const {
+    return static_cast<int>(R().cols.size());
+}
 
 const std::string& Recordset::FieldName(int index) const {
     const Impl& r = R();
@@ -535,7 +560,9 @@ int Recordset::FieldIndex(std::string_view name) const {
     return it == r.index.end() ? -1 : it->second;
 }
 
-Value Recordset::Fields(std::string_view name) const { return Field(R().Resolve(name)); }
+Value Recordset::Fields(std::string_view name) const {
+    return Field(R().Resolve(name));
+}
 
 Value Recordset::Field(int index) const {
     Impl& r = R();
@@ -544,7 +571,9 @@ Value Recordset::Field(int index) const {
     return r.Current()[static_cast<std::size_t>(index)];
 }
 
-Recordset::FieldRef Recordset::operator[](std::string_view name) { return FieldRef(*this, R().Resolve(name)); }
+Recordset::FieldRef Recordset::operator[](std::string_view name) {
+    return FieldRef(*this, R().Resolve(name));
+}
 
 Recordset::FieldRef Recordset::operator[](int index) {
     R().CheckIndex(index);
@@ -569,7 +598,9 @@ void Recordset::Edit() {
     r.mode = EditState::Edit;
 }
 
-void Recordset::SetField(std::string_view name, Value v) { SetField(R().Resolve(name), std::move(v)); }
+void Recordset::SetField(std::string_view name, Value v) {
+    SetField(R().Resolve(name), std::move(v));
+}
 
 void Recordset::SetField(int index, Value v) {
     Impl& r = R();
@@ -610,7 +641,9 @@ void Recordset::CancelUpdate() {
     r.mode = EditState::None;
 }
 
-EditState Recordset::EditMode() const { return R().mode; }
+EditState Recordset::EditMode() const {
+    return R().mode;
+}
 
 void Recordset::Delete() {
     Impl& r = R();

@@ -40,11 +40,11 @@ struct RowBookmark {
 };
 
 class Recordset {
-public:
+  public:
     // One field of the current row (or of the row being added or edited). Reads as a Value;
     // assigning to it sets the field: rs["cNumero"] = "0".
     class FieldRef {
-    public:
+      public:
         FieldRef(Recordset& rs, int index) : rs_(&rs), index_(index) {}
         Value Get() const { return rs_->Field(index_); }
         operator Value() const { return Get(); }
@@ -63,7 +63,7 @@ public:
         bool ToBool() const { return Get().ToBool(); }
         friend bool operator==(const FieldRef& a, const Value& b) { return a.Get() == b; }
 
-    private:
+      private:
         Recordset* rs_;
         int index_;
     };
@@ -131,12 +131,12 @@ public:
     void Requery();
     void Close();
 
-    RowBookmark Bookmark() const;  // 3021 without a current row
+    RowBookmark Bookmark() const;                   // 3021 without a current row
     void SetBookmark(const RowBookmark& bookmark);  // 3159 for a bookmark of another query
     // The row most recently added or changed; 3021 when there is none.
     RowBookmark LastModified() const;
 
-private:
+  private:
     friend class Database;
     struct Impl;
     explicit Recordset(std::unique_ptr<Impl> impl);

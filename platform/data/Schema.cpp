@@ -31,7 +31,9 @@ int DefaultSize(FieldType t) {
     return 0;
 }
 
-bool IsTextType(FieldType t) { return t == FieldType::Text || t == FieldType::Memo; }
+bool IsTextType(FieldType t) {
+    return t == FieldType::Text || t == FieldType::Memo;
+}
 
 }  // namespace
 
@@ -126,7 +128,8 @@ std::string ColumnSql(const FieldInfo& f) {
     return s;
 }
 
-std::string CreateTableSql(std::string_view table, const std::vector<FieldInfo>& fields, const PrimaryKeyInfo& key) {
+std::string CreateTableSql(std::string_view table, const std::vector<FieldInfo>& fields,
+                           const PrimaryKeyInfo& key) {
     std::string s = "CREATE TABLE " + QuoteIdentifier(table) + " (";
     for (std::size_t i = 0; i < fields.size(); ++i) {
         if (i) s += ", ";
@@ -155,21 +158,50 @@ FieldType FieldTypeFromDeclared(std::string_view declared) {
         FieldType type;
     };
     static constexpr Name kNames[] = {
-        {"BIT", FieldType::Boolean},        {"BOOLEAN", FieldType::Boolean},   {"YESNO", FieldType::Boolean},
-        {"LOGICAL", FieldType::Boolean},    {"TINYINT", FieldType::Byte},      {"BYTE", FieldType::Byte},
-        {"SMALLINT", FieldType::Integer},   {"SHORT", FieldType::Integer},     {"INTEGER2", FieldType::Integer},
-        {"INT", FieldType::Long},           {"INTEGER", FieldType::Long},      {"LONG", FieldType::Long},
-        {"INTEGER4", FieldType::Long},      {"COUNTER", FieldType::Long},      {"CURRENCY", FieldType::Currency},
-        {"MONEY", FieldType::Currency},     {"FLOAT", FieldType::Single},      {"SINGLE", FieldType::Single},
-        {"FLOAT4", FieldType::Single},      {"DOUBLE", FieldType::Double},     {"REAL", FieldType::Double},
-        {"FLOAT8", FieldType::Double},      {"NUMBER", FieldType::Double},     {"NUMERIC", FieldType::Double},
-        {"DECIMAL", FieldType::Double},     {"DATETIME", FieldType::Date},     {"DATE", FieldType::Date},
-        {"TIME", FieldType::Date},          {"TIMESTAMP", FieldType::Date},    {"TEXT", FieldType::Text},
-        {"VARCHAR", FieldType::Text},       {"CHAR", FieldType::Text},         {"NVARCHAR", FieldType::Text},
-        {"NCHAR", FieldType::Text},         {"STRING", FieldType::Text},       {"CHARACTER", FieldType::Text},
-        {"ALPHANUMERIC", FieldType::Text},  {"LONGTEXT", FieldType::Memo},     {"MEMO", FieldType::Memo},
-        {"NOTE", FieldType::Memo},          {"CLOB", FieldType::Memo},         {"BLOB", FieldType::LongBinary},
-        {"LONGBINARY", FieldType::LongBinary}, {"IMAGE", FieldType::LongBinary},
+        {"BIT", FieldType::Boolean},
+        {"BOOLEAN", FieldType::Boolean},
+        {"YESNO", FieldType::Boolean},
+        {"LOGICAL", FieldType::Boolean},
+        {"TINYINT", FieldType::Byte},
+        {"BYTE", FieldType::Byte},
+        {"SMALLINT", FieldType::Integer},
+        {"SHORT", FieldType::Integer},
+        {"INTEGER2", FieldType::Integer},
+        {"INT", FieldType::Long},
+        {"INTEGER", FieldType::Long},
+        {"LONG", FieldType::Long},
+        {"INTEGER4", FieldType::Long},
+        {"COUNTER", FieldType::Long},
+        {"CURRENCY", FieldType::Currency},
+        {"MONEY", FieldType::Currency},
+        {"FLOAT", FieldType::Single},
+        {"SINGLE", FieldType::Single},
+        {"FLOAT4", FieldType::Single},
+        {"DOUBLE", FieldType::Double},
+        {"REAL", FieldType::Double},
+        {"FLOAT8", FieldType::Double},
+        {"NUMBER", FieldType::Double},
+        {"NUMERIC", FieldType::Double},
+        {"DECIMAL", FieldType::Double},
+        {"DATETIME", FieldType::Date},
+        {"DATE", FieldType::Date},
+        {"TIME", FieldType::Date},
+        {"TIMESTAMP", FieldType::Date},
+        {"TEXT", FieldType::Text},
+        {"VARCHAR", FieldType::Text},
+        {"CHAR", FieldType::Text},
+        {"NVARCHAR", FieldType::Text},
+        {"NCHAR", FieldType::Text},
+        {"STRING", FieldType::Text},
+        {"CHARACTER", FieldType::Text},
+        {"ALPHANUMERIC", FieldType::Text},
+        {"LONGTEXT", FieldType::Memo},
+        {"MEMO", FieldType::Memo},
+        {"NOTE", FieldType::Memo},
+        {"CLOB", FieldType::Memo},
+        {"BLOB", FieldType::LongBinary},
+        {"LONGBINARY", FieldType::LongBinary},
+        {"IMAGE", FieldType::LongBinary},
     };
     for (const auto& n : kNames) {
         if (base == n.name) return n.type;
@@ -185,7 +217,8 @@ FieldType FieldTypeFromDeclared(std::string_view declared) {
 
 std::ostream& operator<<(std::ostream& os, const FieldInfo& f) {
     os << '{' << f.name << " type=" << static_cast<int>(f.type) << " size=" << f.size
-       << (f.required ? " required" : "") << (f.allowZeroLength ? " allowZeroLength" : "") << " ordinal=" << f.ordinal;
+       << (f.required ? " required" : "") << (f.allowZeroLength ? " allowZeroLength" : "")
+       << " ordinal=" << f.ordinal;
     if (!f.defaultValue.empty()) os << " default=" << f.defaultValue;
     return os << '}';
 }
@@ -198,7 +231,9 @@ std::ostream& operator<<(std::ostream& os, const PrimaryKeyInfo& k) {
 
 namespace detail {
 
-int DefaultFieldSize(FieldType t) { return DefaultSize(t); }
+int DefaultFieldSize(FieldType t) {
+    return DefaultSize(t);
+}
 
 }  // namespace detail
 

@@ -48,20 +48,20 @@ enum class FieldType {
 struct FieldInfo {
     std::string name;
     FieldType type = FieldType::Text;
-    int size = 0;               // text: its width in characters; other types: their width in bytes
-    bool required = false;      // NOT NULL
+    int size = 0;                 // text: its width in characters; other types: their width in bytes
+    bool required = false;        // NOT NULL
     bool allowZeroLength = true;  // text and memo only; always false for other types
-    int ordinal = 0;            // position in the table, from 0
-    std::string defaultValue;   // SQL text of the default, empty when there is none
-    std::string declaredType;   // as the table declares it ("TEXT(15)"); informative only
+    int ordinal = 0;              // position in the table, from 0
+    std::string defaultValue;     // SQL text of the default, empty when there is none
+    std::string declaredType;     // as the table declares it ("TEXT(15)"); informative only
 
     // Compares what the field is; the declared type name is left out.
     friend bool operator==(const FieldInfo& a, const FieldInfo& b) {
         return a.name == b.name && a.type == b.type && a.size == b.size && a.required == b.required &&
-               a.allowZeroLength == b.allowZeroLength && a.ordinal == b.ordinal && a.defaultValue == b.defaultValue;
+               a.allowZeroLength == b.allowZeroLength && a.ordinal == b.ordinal &&
+               a.defaultValue == b.defaultValue;
     }
 };
-
 
 struct PrimaryKeyInfo {
     std::string name;                  // constraint name; "PrimaryKey" for an unnamed key

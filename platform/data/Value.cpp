@@ -66,8 +66,8 @@ std::string DoubleToText(double d) {
 }
 
 double DateToSerial(const Date& d) {
-    const std::int64_t days = DaysFromCivil(d.year, static_cast<unsigned>(d.month), static_cast<unsigned>(d.day)) -
-                              kZeroDateDays;
+    const std::int64_t days =
+        DaysFromCivil(d.year, static_cast<unsigned>(d.month), static_cast<unsigned>(d.day)) - kZeroDateDays;
     const double frac = (d.hour * 3600.0 + d.minute * 60.0 + d.second) / 86400.0;
     // Before the zero date the original counts the time away from zero as well.
     return days >= 0 ? static_cast<double>(days) + frac : static_cast<double>(days) - frac;
@@ -115,8 +115,8 @@ std::string Value::Text() const {
             const Date& d = AsDate();
             char buf[40];
             if (d.hour || d.minute || d.second) {
-                std::snprintf(buf, sizeof buf, "%02d/%02d/%04d %02d:%02d:%02d", d.day, d.month, d.year, d.hour,
-                              d.minute, d.second);
+                std::snprintf(buf, sizeof buf, "%02d/%02d/%04d %02d:%02d:%02d", d.day, d.month, d.year,
+                              d.hour, d.minute, d.second);
             } else {
                 std::snprintf(buf, sizeof buf, "%02d/%02d/%04d", d.day, d.month, d.year);
             }
@@ -190,8 +190,10 @@ std::ostream& operator<<(std::ostream& os, const Value& v) {
 
 bool operator==(const Value& a, const Value& b) {
     const ValueType ta = a.Type(), tb = b.Type();
-    if (ta == ValueType::Integer && tb == ValueType::Double) return static_cast<double>(a.AsInt64()) == b.AsDouble();
-    if (ta == ValueType::Double && tb == ValueType::Integer) return a.AsDouble() == static_cast<double>(b.AsInt64());
+    if (ta == ValueType::Integer && tb == ValueType::Double)
+        return static_cast<double>(a.AsInt64()) == b.AsDouble();
+    if (ta == ValueType::Double && tb == ValueType::Integer)
+        return a.AsDouble() == static_cast<double>(b.AsInt64());
     return a.data_ == b.data_;
 }
 

@@ -22,7 +22,7 @@ struct TypeMismatchError : std::runtime_error {
 enum class ValueType { Empty, Null, Integer, Double, Text, Date, Boolean };
 
 class Value {
-public:
+  public:
     Value() = default;  // Empty
     static Value Null() {
         Value v;
@@ -31,14 +31,16 @@ public:
     }
 
     template <std::integral T>
-        requires(!std::same_as<T, bool> && !std::same_as<T, char>)
-    Value(T n) : data_(static_cast<std::int64_t>(n)) {}
+    requires(!std::same_as<T, bool> && !std::same_as<T, char>) Value(T n)
+        : data_(static_cast<std::int64_t>(n)) {}
     Value(double d) : data_(d) {}
     Value(std::string s) : data_(std::move(s)) {}
     Value(std::string_view s) : data_(std::string(s)) {}
     Value(const char* s) {
-        if (s) data_ = std::string(s);
-        else data_ = NullTag{};
+        if (s)
+            data_ = std::string(s);
+        else
+            data_ = NullTag{};
     }
     Value(const Date& d) : data_(d) {}
     Value(bool b) : data_(b) {}
@@ -79,7 +81,7 @@ public:
     // Same kind and same value; a whole number and a double compare by value.
     friend bool operator==(const Value& a, const Value& b);
 
-private:
+  private:
     struct NullTag {
         friend bool operator==(NullTag, NullTag) = default;
     };

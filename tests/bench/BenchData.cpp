@@ -85,8 +85,7 @@ void BM_DatabaseExecute(benchmark::State& state) {
         state.ResumeTiming();
         qz::Transaction tx(db);
         for (const auto& row : rows) {
-            db.Execute("INSERT INTO BENCH VALUES (?,?,?,?,?,?,?,?,?,?)",
-                       qz::Params(row.begin(), row.end()));
+            db.Execute("INSERT INTO BENCH VALUES (?,?,?,?,?,?,?,?,?,?)", qz::Params(row.begin(), row.end()));
         }
         tx.Commit();
     }

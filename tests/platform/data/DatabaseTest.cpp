@@ -22,10 +22,7 @@ std::size_t FileCount(const std::filesystem::path& folder) {
 TEST(DatabaseOpenTest, MissingFileRaises3024AndCreatesNothing) {
     TempFolder folder;
     const std::string names[] = {
-        folder.File("missing.db"),
-        "",
-        ":memory:",
-        "file:" + folder.File("made.db") + "?mode=rwc",
+        folder.File("missing.db"), "", ":memory:", "file:" + folder.File("made.db") + "?mode=rwc",
         folder.Path().string(),  // a folder, not a file
     };
     for (const auto& name : names) {
@@ -38,7 +35,8 @@ TEST(DatabaseOpenTest, MissingFileRaises3024AndCreatesNothing) {
 
 TEST(DatabaseOpenTest, FileThatIsNoDatabaseRaises3343) {
     TempFolder folder;
-    std::ofstream(folder.File("notes.db")) << "this is not a database file, only some text to fill the header";
+    std::ofstream(folder.File("notes.db"))
+        << "this is not a database file, only some text to fill the header";
     EXPECT_EQ(ErrorOf([&] { Database::Open(folder.File("notes.db")); }), dberr::kUnrecognizedFormat);
 }
 
@@ -93,7 +91,8 @@ TEST_F(DbTest, TextComparesWithoutLetterCaseAndAccentCase) {
     EXPECT_EQ(db_.Scalar("SELECT count(*) FROM CLAVES WHERE Usuario IN ('Ana','Ñandú')"), Value(2));
     EXPECT_EQ(db_.Scalar("SELECT Usuario FROM CLAVES ORDER BY Usuario DESC"), Value("ÑANDÚ"));
     EXPECT_EQ(ErrorOf([&] { db_.Execute("INSERT INTO CLAVES VALUES ('ana', '1')"); }), dberr::kDuplicateKey);
-    EXPECT_EQ(ErrorOf([&] { db_.Execute("INSERT INTO CLAVES VALUES ('ñANDú', '1')"); }), dberr::kDuplicateKey);
+    EXPECT_EQ(ErrorOf([&] { db_.Execute("INSERT INTO CLAVES VALUES ('ñANDú', '1')"); }),
+              dberr::kDuplicateKey);
 }
 
 TEST_F(DbTest, NullJoinsAsEmptyText) {
@@ -147,7 +146,7 @@ TEST_F(DbTest, NestedTransactionRollsBackItsOwnRowsOnly) {
 }
 
 class ConstraintTest : public DbTest {
-protected:
+  protected:
     void SetUp() override {
         DbTest::SetUp();
         db_.CreateTable("F935X",
@@ -168,13 +167,18 @@ TEST_F(ConstraintTest, FailuresCarryTheOriginalNumbers) {
     const std::vector<Case> cases = {
         {"INSERT INTO F935X (tip_doc_d, doc_id_d) VALUES (?, ?)", {6, "20100000001"}, dberr::kDuplicateKey},
         {"INSERT INTO F935X (tip_doc_d, doc_id_d) VALUES (?, ?)", {6, "201000000012"}, dberr::kFieldTooSmall},
-        {"INSERT INTO F935X (tip_doc_d, doc_id_d, des_razon) VALUES (6, '1', ?)", {"ñandús"}, dberr::kFieldTooSmall},
+        {"INSERT INTO F935X (tip_doc_d, doc_id_d, des_razon) VALUES (6, '1', ?)",
+         {"ñandús"},
+         dberr::kFieldTooSmall},
         {"INSERT INTO F935X (tip_doc_d, doc_id_d, des_razon) VALUES (6, '1', ?)", {""}, dberr::kZeroLength},
         {"INSERT INTO F935X (tip_doc_d, doc_id_d) VALUES (6, ?)", {Value::Null()}, dberr::kRequiredField},
         {"UPDATE F935X SET doc_id_d = NULL", {}, dberr::kRequiredField},
         {"INSERT INTO F935X (tip_doc_d, doc_id_d) VALUES (?, '1')", {256}, dberr::kNumericOverflow},
-        {"INSERT INTO F935X (tip_doc_d, doc_id_d, cant) VALUES (6, '1', ?)", {32768}, dberr::kNumericOverflow},
-        {"INSERT INTO F935X (tip_doc_d, doc_id_d, largo) VALUES (6, '1', ?)", {2147483648LL},
+        {"INSERT INTO F935X (tip_doc_d, doc_id_d, cant) VALUES (6, '1', ?)",
+         {32768},
+         dberr::kNumericOverflow},
+        {"INSERT INTO F935X (tip_doc_d, doc_id_d, largo) VALUES (6, '1', ?)",
+         {2147483648LL},
          dberr::kNumericOverflow},
         {"SELECT * FROM NOEXISTE", {}, dberr::kTableNotFound},
         {"SELECT nocolumna FROM F935X", {}, dberr::kUnknownColumn},
@@ -209,7 +213,8 @@ TEST_F(ConstraintTest, ErrorsKeepTheEngineMessage) {
 TEST_F(DbTest, BoundValuesAreDataNeverStatementText) {
     db_.Execute("CREATE TABLE t (a TEXT, n INT, d DATETIME, b BIT)");
     const std::string tricky = "O'Brien \"x\"'); DROP TABLE t; --";
-    EXPECT_EQ(db_.Execute("INSERT INTO t VALUES (?, ?, ?, ?)", tricky, 5, Date{2024, 2, 29, 13, 0, 0}, true), 1);
+    EXPECT_EQ(db_.Execute("INSERT INTO t VALUES (?, ?, ?, ?)", tricky, 5, Date{2024, 2, 29, 13, 0, 0}, true),
+              1);
     EXPECT_EQ(db_.Scalar("SELECT a FROM t WHERE a=?", tricky), Value(tricky));
     EXPECT_EQ(db_.Scalar("SELECT d FROM t"), Value(Date{2024, 2, 29, 13, 0, 0}));
     EXPECT_EQ(db_.Scalar("SELECT d || '' FROM t"), Value("2024-02-29 13:00:00"));
@@ -321,10 +326,13 @@ CREATE TABLE Sin (a INTEGER PRIMARY KEY, b TEXT);)");
 }
 
 TEST_F(DbTest, ColumnSqlIsTheCanonicalForm) {
-    EXPECT_EQ(ColumnSql(TextField("doc_id_d", 15, true)),
-              R"("doc_id_d" TEXT(15) COLLATE NOCASE NOT NULL CHECK(length("doc_id_d")<=15) CHECK(length("doc_id_d")>0))");
-    EXPECT_EQ(ColumnSql(TextField("des", 30, false, true)), R"("des" TEXT(30) COLLATE NOCASE CHECK(length("des")<=30))");
-    EXPECT_EQ(ColumnSql(NumberField("tip", FieldType::Byte)), R"("tip" TINYINT CHECK("tip" BETWEEN 0 AND 255))");
+    EXPECT_EQ(
+        ColumnSql(TextField("doc_id_d", 15, true)),
+        R"("doc_id_d" TEXT(15) COLLATE NOCASE NOT NULL CHECK(length("doc_id_d")<=15) CHECK(length("doc_id_d")>0))");
+    EXPECT_EQ(ColumnSql(TextField("des", 30, false, true)),
+              R"("des" TEXT(30) COLLATE NOCASE CHECK(length("des")<=30))");
+    EXPECT_EQ(ColumnSql(NumberField("tip", FieldType::Byte)),
+              R"("tip" TINYINT CHECK("tip" BETWEEN 0 AND 255))");
     EXPECT_EQ(ColumnSql(NumberField("n", FieldType::Long, true)),
               R"("n" INT NOT NULL CHECK("n" BETWEEN -2147483648 AND 2147483647))");
     EXPECT_EQ(ColumnSql(NumberField("f", FieldType::Date)), R"("f" DATETIME)");
@@ -334,22 +342,26 @@ TEST_F(DbTest, ColumnSqlIsTheCanonicalForm) {
 }
 
 class RebuildTest : public DbTest {
-protected:
+  protected:
     void SetUp() override {
         DbTest::SetUp();
         db_.CreateTable("F935CASEF", AllTypes(), {"PK_F935CASEF", {"tip_doc_d", "doc_id_d"}});
         db_.Execute("CREATE INDEX ix_razon ON F935CASEF (des_razon)");
         db_.Execute("CREATE VIEW v_casef AS SELECT doc_id_d FROM F935CASEF");
         for (int i = 0; i < 5; ++i) {
-            db_.Execute("INSERT INTO F935CASEF (tip_doc_d, doc_id_d, des_razon, cnumero, fecha) VALUES (6, ?, ?, ?, ?)",
-                        "2010000000" + std::to_string(i), i % 2 ? Value::Null() : Value("Razón " + std::to_string(i)),
-                        "00000" + std::to_string(i), Date{2024, 1, 1 + i});
+            db_.Execute(
+                "INSERT INTO F935CASEF (tip_doc_d, doc_id_d, des_razon, cnumero, fecha) VALUES (6, ?, ?, ?, "
+                "?)",
+                "2010000000" + std::to_string(i), i % 2 ? Value::Null() : Value("Razón " + std::to_string(i)),
+                "00000" + std::to_string(i), Date{2024, 1, 1 + i});
         }
         before_ = Dump();
     }
     std::string Dump() {
-        return db_.Scalar("SELECT group_concat(concat(rowid, '|', tip_doc_d, '|', doc_id_d, '|', des_razon, '|', "
-                          "cnumero, '|', fecha), ';') FROM F935CASEF")
+        return db_
+            .Scalar(
+                "SELECT group_concat(concat(rowid, '|', tip_doc_d, '|', doc_id_d, '|', des_razon, '|', "
+                "cnumero, '|', fecha), ';') FROM F935CASEF")
             .Text();
     }
     std::string before_;
@@ -357,7 +369,11 @@ protected:
 
 TEST_F(RebuildTest, SetFieldPropertiesKeepsRowsColumnsAndKey) {
     const auto fieldsBefore = db_.Fields("F935CASEF");
-    EXPECT_EQ(ErrorOf([&] { db_.Execute("INSERT INTO F935CASEF (tip_doc_d, doc_id_d, cnumero, fecha) VALUES (6, 'x', '', '2024-01-01 00:00:00')"); }),
+    EXPECT_EQ(ErrorOf([&] {
+                  db_.Execute(
+                      "INSERT INTO F935CASEF (tip_doc_d, doc_id_d, cnumero, fecha) VALUES (6, 'x', '', "
+                      "'2024-01-01 00:00:00')");
+              }),
               dberr::kZeroLength);
     db_.SetFieldProperties("f935casef", "CNUMERO", false, true);
     EXPECT_EQ(Dump(), before_);
@@ -371,8 +387,11 @@ TEST_F(RebuildTest, SetFieldPropertiesKeepsRowsColumnsAndKey) {
     EXPECT_EQ(db_.Execute("INSERT INTO F935CASEF (tip_doc_d, doc_id_d, cnumero, fecha) VALUES (6, 'x', '', "
                           "'2024-01-01 00:00:00')"),
               1);
-    EXPECT_EQ(ErrorOf([&] { db_.Execute("INSERT INTO F935CASEF (tip_doc_d, doc_id_d, fecha) VALUES (6, 'X', '2024-01-01')"); }),
-              dberr::kDuplicateKey);
+    EXPECT_EQ(
+        ErrorOf([&] {
+            db_.Execute("INSERT INTO F935CASEF (tip_doc_d, doc_id_d, fecha) VALUES (6, 'X', '2024-01-01')");
+        }),
+        dberr::kDuplicateKey);
     // Several fields in one rebuild: a date no longer required, the empty text refused again.
     db_.Execute("DELETE FROM F935CASEF WHERE doc_id_d = 'x'");
     db_.SetFieldProperties("F935CASEF", {{"fecha", false, false}, {"cnumero", false, false}});
@@ -384,7 +403,8 @@ TEST_F(RebuildTest, SetFieldPropertiesKeepsRowsColumnsAndKey) {
 
 TEST_F(RebuildTest, RowsBreakingTheNewRuleLeaveTheTableAsItWas) {
     // Two rows hold Null in des_razon: it cannot become required.
-    EXPECT_EQ(ErrorOf([&] { db_.SetFieldProperties("F935CASEF", "des_razon", true, true); }), dberr::kRequiredField);
+    EXPECT_EQ(ErrorOf([&] { db_.SetFieldProperties("F935CASEF", "des_razon", true, true); }),
+              dberr::kRequiredField);
     EXPECT_EQ(Dump(), before_);
     EXPECT_FALSE(db_.Fields("F935CASEF")[2].required);
     EXPECT_FALSE(db_.TableExists("qz_rebuild_F935CASEF"));
@@ -392,8 +412,10 @@ TEST_F(RebuildTest, RowsBreakingTheNewRuleLeaveTheTableAsItWas) {
 }
 
 TEST_F(RebuildTest, WrongRequestsAreRefused) {
-    EXPECT_EQ(ErrorOf([&] { db_.SetFieldProperties("F935CASEF", "fecha", false, true); }), dberr::kInvalidOperation);
-    EXPECT_EQ(ErrorOf([&] { db_.SetFieldProperties("F935CASEF", "nada", false, true); }), dberr::kItemNotFound);
+    EXPECT_EQ(ErrorOf([&] { db_.SetFieldProperties("F935CASEF", "fecha", false, true); }),
+              dberr::kInvalidOperation);
+    EXPECT_EQ(ErrorOf([&] { db_.SetFieldProperties("F935CASEF", "nada", false, true); }),
+              dberr::kItemNotFound);
     EXPECT_EQ(ErrorOf([&] { db_.SetFieldProperties("NOEXISTE", "a", false, true); }), dberr::kTableNotFound);
     // The same properties again change nothing.
     const auto sql = db_.Scalar("SELECT sql FROM sqlite_master WHERE name='F935CASEF'");
@@ -402,14 +424,19 @@ TEST_F(RebuildTest, WrongRequestsAreRefused) {
 }
 
 TEST_F(RebuildTest, PrimaryKeyCanBeDroppedAndAddedAgain) {
-    EXPECT_EQ(ErrorOf([&] { db_.AddPrimaryKey("F935CASEF", {"PK_F935CASEF", {"doc_id_d"}}); }),
+    EXPECT_EQ(ErrorOf([&] {
+                  db_.AddPrimaryKey("F935CASEF", {"PK_F935CASEF", {"doc_id_d"}});
+              }),
               dberr::kPrimaryKeyExists);
     EXPECT_EQ(ErrorOf([&] { db_.DropPrimaryKey("F935CASEF", "PrimaryKey"); }), dberr::kConstraintNotFound);
     db_.DropPrimaryKey("F935CASEF", "pk_f935casef");
     EXPECT_FALSE(db_.PrimaryKey("F935CASEF").Exists());
     EXPECT_EQ(Dump(), before_);
     db_.Execute("INSERT INTO F935CASEF (tip_doc_d, doc_id_d, fecha) VALUES (6, '20100000000', '2024-01-01')");
-    EXPECT_EQ(ErrorOf([&] { db_.AddPrimaryKey("F935CASEF", {"", {"tip_doc_d", "doc_id_d"}}); }), dberr::kDuplicateKey);
+    EXPECT_EQ(ErrorOf([&] {
+                  db_.AddPrimaryKey("F935CASEF", {"", {"tip_doc_d", "doc_id_d"}});
+              }),
+              dberr::kDuplicateKey);
     db_.Execute("DELETE FROM F935CASEF WHERE cnumero IS NULL");
     db_.AddPrimaryKey("F935CASEF", {"", {"TIP_DOC_D", "DOC_ID_D"}});
     EXPECT_EQ(db_.PrimaryKey("F935CASEF"), (PrimaryKeyInfo{"PK_F935CASEF", {"tip_doc_d", "doc_id_d"}}));

@@ -74,7 +74,8 @@ TEST_F(DbTest, SumOfTextAmountsCountsNullAndEmptyAsZero) {
     db_.Execute("CREATE TABLE DET (casilla TEXT(3), i_valor TEXT(15))");
     for (const char* v : {"100", "", "2.5", "(7)"}) db_.Execute("INSERT INTO DET VALUES ('1', ?)", v);
     db_.Execute("INSERT INTO DET VALUES ('1', NULL)");
-    EXPECT_EQ(db_.Scalar("SELECT sum(val(concat(i_valor, ''))) FROM DET WHERE casilla = ?", "1"), Value(102.5));
+    EXPECT_EQ(db_.Scalar("SELECT sum(val(concat(i_valor, ''))) FROM DET WHERE casilla = ?", "1"),
+              Value(102.5));
 }
 
 }  // namespace

@@ -12,7 +12,7 @@ using testing::ErrorOf;
 
 // A canonical table with a column of every type.
 class RecordsetTest : public DbTest {
-protected:
+  protected:
     void SetUp() override {
         DbTest::SetUp();
         db_.CreateTable("F935ALL",
@@ -24,17 +24,21 @@ protected:
                         {"PK_F935ALL", {"tip_doc_d", "doc_id_d"}});
     }
     void AddRows(std::initializer_list<const char*> docs) {
-        for (const char* d : docs) db_.Execute("INSERT INTO F935ALL (tip_doc_d, doc_id_d, nombre) VALUES (6, ?, ?)", d, d);
+        for (const char* d : docs)
+            db_.Execute("INSERT INTO F935ALL (tip_doc_d, doc_id_d, nombre) VALUES (6, ?, ?)", d, d);
     }
     std::string Docs() {
-        return db_.Scalar("SELECT group_concat(doc_id_d, ',') FROM (SELECT doc_id_d FROM F935ALL ORDER BY rowid)").Text();
+        return db_
+            .Scalar("SELECT group_concat(doc_id_d, ',') FROM (SELECT doc_id_d FROM F935ALL ORDER BY rowid)")
+            .Text();
     }
 };
 
 TEST_F(RecordsetTest, AddNewEditUpdateRoundTripEveryType) {
     const Date when{2024, 1, 31, 10, 20, 30};
     {
-        Recordset rs = db_.OpenRecordset("SELECT * FROM F935ALL WHERE doc_id_d = ?", {"x"}, RecordsetType::Dynaset);
+        Recordset rs =
+            db_.OpenRecordset("SELECT * FROM F935ALL WHERE doc_id_d = ?", {"x"}, RecordsetType::Dynaset);
         ASSERT_TRUE(rs.Updatable());
         EXPECT_TRUE(rs.Eof() && rs.Bof());
         rs.AddNew();
@@ -75,7 +79,8 @@ TEST_F(RecordsetTest, AddNewEditUpdateRoundTripEveryType) {
     EXPECT_EQ(rs["fecha"].Text(), "31/01/2024 10:20:30");
     EXPECT_EQ(db_.Scalar("SELECT activo * 1 FROM F935ALL WHERE doc_id_d = '20100000001'"), Value(-1));
     rs.MoveNext();
-    for (const char* name : {"nombre", "obs", "entero", "largo", "monto", "simple", "moneda", "fecha", "activo"}) {
+    for (const char* name :
+         {"nombre", "obs", "entero", "largo", "monto", "simple", "moneda", "fecha", "activo"}) {
         EXPECT_TRUE(rs[name].IsNull()) << name;
         EXPECT_EQ(rs[name].Text(), "") << name;
     }
@@ -186,7 +191,8 @@ TEST_F(RecordsetTest, EditAndDeleteFindTheirRowByKeyOrRowId) {
     AddRows({"a", "b", "c"});
     {
         // The key itself changes: the row is found by its old key.
-        Recordset rs = db_.OpenRecordset("SELECT * FROM F935ALL WHERE doc_id_d = ?", {"B"}, RecordsetType::Dynaset);
+        Recordset rs =
+            db_.OpenRecordset("SELECT * FROM F935ALL WHERE doc_id_d = ?", {"B"}, RecordsetType::Dynaset);
         ASSERT_EQ(rs.RecordCount(), 1);
         rs.Edit();
         rs["doc_id_d"] = "bb";
@@ -196,7 +202,8 @@ TEST_F(RecordsetTest, EditAndDeleteFindTheirRowByKeyOrRowId) {
     EXPECT_EQ(Docs(), "a,bb,c");
     {
         // Without the key among the columns the row id is used.
-        Recordset rs = db_.OpenRecordset("SELECT nombre FROM F935ALL ORDER BY nombre DESC", RecordsetType::Dynaset);
+        Recordset rs =
+            db_.OpenRecordset("SELECT nombre FROM F935ALL ORDER BY nombre DESC", RecordsetType::Dynaset);
         rs.Edit();
         rs["nombre"] = "zeta";
         rs.Update();

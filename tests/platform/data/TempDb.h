@@ -13,7 +13,7 @@
 namespace qz::testing {
 
 class TempFolder {
-public:
+  public:
     TempFolder() {
         static int counter = 0;
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -30,13 +30,13 @@ public:
     std::string File(const std::string& name) const { return (path_ / name).string(); }
     const std::filesystem::path& Path() const { return path_; }
 
-private:
+  private:
     std::filesystem::path path_;
 };
 
 // A new empty database, opened.
 class DbTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         path_ = folder_.File("test.db");
         Database::CreateEmptyDatabase(path_);
