@@ -67,7 +67,7 @@ public:
         Control* container = first.Container();
         T& e = Create(index);
         container->Place(e, name_, index);
-        e.CopyDesignFrom(first);
+        static_cast<Control&>(e).CopyDesignFrom(first);
         e.Visible = false;
         Adopt(e);
         if (Form* f = e.GetForm()) f->NotifyStructure(e, true);

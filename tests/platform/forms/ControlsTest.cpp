@@ -1,0 +1,295 @@
+// Controls beyond the sample form's rules: masked edit, file lists, control arrays loaded at run
+// time, introspection and observers for renderers, menus, toolbars, picture boxes.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+#include "platform/forms/Forms.h"
+#include "platform/forms/ScriptedDesktop.h"
+#include "tests/platform/forms/SampleForm.h"
+
+namespace qz::testing {
+namespace {
+
+TEST(MaskedEdit, KeepsLiteralsAndPromptsAndFillsPlacesInOrder) {
+    Form f("f");
+    MaskedEdit mke;
+    f.Add(mke, "mkeFecha").Mask = "##/##/####";
+    int changes = 0;
+    mke.OnChange = [&] { ++changes; };
+    EXPECT_EQ(mke.Text.get(), "__/__/____");
+    struct Case {
+        std::string set, text, clip;
+    };
+    std::vector<Case> cases = {
+        {"31/12/2010", "31/12/2010", "31122010"},
+        {"01012011", "01/01/2011", "01012011"},
+        {"0a/02/2011", "0_/02/2011", "0022011"},  // a letter leaves its place empty
+        {"", "__/__/____", ""},
+    };
+    for (const Case& c : cases) {
+        mke.Text = c.set;
+        EXPECT_EQ(mke.Text.get(), c.text) << c.set;
+        EXPECT_EQ(mke.ClipText(), c.clip) << c.set;
+    }
+    EXPECT_EQ(changes, 4);
+
+    // Typing skips the literals and refuses what does not fit.
+    mke.UserType("15x0");
+    EXPECT_EQ(mke.Text.get(), "15/0_/____");
+    mke.UserType("6/2010");
+    EXPECT_EQ(mke.Text.get(), "15/06/2010");
+    mke.UserKey('9');  // no place left
+    EXPECT_EQ(mke.Text.get(), "15/06/2010");
+    mke.UserPressKey(vbKeyBack);
+    mke.UserPressKey(vbKeyBack);
+    EXPECT_EQ(mke.Text.get(), "15/06/20__");
+    mke.UserPressKey(vbKeyHome);
+    mke.UserPressKey(vbKeyDelete);
+    EXPECT_EQ(mke.Text.get(), "_5/06/20__");
+
+    MaskedEdit year;
+    f.Add(year, "mkeAnio").Mask = "####";
+    year.UserType("2010");
+    EXPECT_EQ(year.Text.get(), "2010");
+}
+
+TEST(MaskedEdit, WithoutMaskIsATextBox) {
+    Form f("f");
+    MaskedEdit mke;
+    f.Add(mke, "mke").MaxLength = 3;
+    mke.UserType("abcd");
+    EXPECT_EQ(mke.Text.get(), "abc");
+}
+
+class TempDir {
+public:
+    TempDir() {
+        path_ = std::filesystem::temp_directory_path() /
+                ("qz_forms_files_" + std::to_string(::getpid()) + "_" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(path_);
+        std::filesystem::create_directories(path_);
+    }
+    ~TempDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    std::string Touch(const std::string& name) const {
+        std::ofstream((path_ / name).string()) << "x";
+        return (path_ / name).string();
+    }
+    std::string Path() const { return path_.string(); }
+
+private:
+    std::filesystem::path path_;
+};
+
+TEST(FileLists, MatchNamesWithoutRegardToCase) {
+    struct Case {
+        const char* name;
+        const char* pattern;
+        bool match;
+    };
+    std::vector<Case> cases = {
+        {"0951SOCIOS.TXT", "*.txt", true},  {"0951socios.txt", "*.TXT", true},
+        {"datos.zip", "*.txt;*.ZIP", true}, {"datos.zi", "*.zip", false},
+        {"SIN_PUNTO", "*.*", true},         {"a1.txt", "a?.txt", true},
+        {"a12.txt", "a?.txt", false},       {"Ñandú.txt", "ñ*.TXT", true},
+    };
+    for (const Case& c : cases) EXPECT_EQ(MatchesPattern(c.name, c.pattern), c.match) << c.name << " " << c.pattern;
+
+    TempDir dir;
+    dir.Touch("b.TXT");
+    dir.Touch("A.txt");
+    dir.Touch("c.zip");
+    std::filesystem::create_directory(dir.Path() + "/sub");
+    Form f("f");
+    DirList dirList;
+    FileList fileList;
+    f.Add(dirList, "Dir1");
+    f.Add(fileList, "File1");
+    std::vector<std::string> events;
+    dirList.OnChange = [&] {
+        events.push_back("Dir1_Change");
+        fileList.Path = dirList.Path;
+    };
+    fileList.OnClick = [&] { events.push_back("File1_Click:" + fileList.FileName.get()); };
+    fileList.Pattern = "*.txt";
+    dirList.Path = dir.Path();
+    EXPECT_EQ(dirList.ListCount(), 1);
+    ASSERT_EQ(fileList.ListCount(), 2);
+    EXPECT_EQ(fileList.List(0), "A.txt");
+    EXPECT_EQ(fileList.List(1), "b.TXT");
+    fileList.FileName = "B.txt";
+    EXPECT_EQ(fileList.ListIndex.get(), 1);
+    dirList.Path = dir.Path() + "/missing";  // not a folder: ignored
+    EXPECT_EQ(dirList.Path.get(), dir.Path());
+    EXPECT_TRUE(dirList.UserOpen(0));
+    EXPECT_EQ(fileList.ListCount(), 0);
+    EXPECT_EQ(events, (std::vector<std::string>{"Dir1_Change", "File1_Click:b.TXT", "Dir1_Change"}));
+}
+
+TEST(ControlArray, IndexesWithGapsLoadAndUnloadAtRunTime) {
+    ScriptedDesktop desk;
+    FrmMuestra frm;
+    desk.Attach(frm);
+    EXPECT_EQ(frm.txtValor.Indexes(), (std::vector<int>{100, 101, 128}));
+    EXPECT_THROW(frm.txtValor(127), std::out_of_range);
+    EXPECT_FALSE(frm.txtValor.Exists(127));
+
+    std::vector<std::pair<std::string, bool>> structure;
+    frm.SubscribeStructure([&](Control& c, bool added) { structure.emplace_back(c.FullName(), added); });
+    frm.txtValor(100).MaxLength = 4;
+    TextBox& extra = frm.txtValor.Load(200);
+    EXPECT_FALSE(extra.Visible.get());
+    EXPECT_EQ(extra.MaxLength.get(), 4);
+    EXPECT_EQ(extra.Container(), &frm.fraDatos);
+    extra.Visible = true;
+    extra.Text = "5";  // the array's procedures reach the new element
+    EXPECT_EQ(frm.log.back(), "txtValor_Change(200)");
+    EXPECT_EQ(frm.FindControl("TXTVALOR", 200), &extra);
+    frm.txtValor.Unload(200);
+    EXPECT_EQ(frm.FindControl("txtValor", 200), nullptr);
+    EXPECT_EQ(structure, (std::vector<std::pair<std::string, bool>>{{"txtValor(200)", true}, {"txtValor(200)", false}}));
+}
+
+TEST(Introspection, ControlsInDeclarationOrderWithContainersKindsAndProperties) {
+    FrmMuestra frm;
+    std::vector<std::string> first;
+    for (int i = 0; i < 6; ++i) first.push_back(frm.Controls()[i]->FullName());
+    EXPECT_EQ(first, (std::vector<std::string>{"fraDatos", "lblRazon", "txtRazon", "txtValor(100)", "txtValor(101)",
+                                               "txtValor(128)"}));
+    EXPECT_EQ(frm.txtRazon.Container(), &frm.fraDatos);
+    EXPECT_EQ(frm.txtGeneral.Container(), &frm.SSTab1.Page(0));
+    EXPECT_EQ(frm.SSTab1.Page(0).Container(), &frm.SSTab1);
+    EXPECT_EQ(frm.txtRazon.KindName(), "TextBox");
+    EXPECT_EQ(frm.optZona(1).KindName(), "OptionButton");
+    EXPECT_LT(frm.txtRazon.TabIndex.get(), frm.txtValor(100).TabIndex.get());
+
+    PropertyBase* p = frm.txtRazon.FindProperty("maxlength");
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(std::get<int>(p->Get()), 10);
+    // Setting through introspection follows the property's rules (Change here).
+    frm.txtRazon.FindProperty("Text")->Set(std::string("ACME"));
+    EXPECT_EQ(frm.log, std::vector<std::string>{"txtRazon_Change"});
+
+    std::vector<std::string> heard;
+    int id = frm.chkIgv.Subscribe([&](Control&, std::string_view prop) { heard.emplace_back(prop); });
+    frm.chkIgv.Value = 1;
+    frm.chkIgv.Value = 1;
+    frm.chkIgv.Enabled = false;
+    frm.chkIgv.Unsubscribe(id);
+    frm.chkIgv.Enabled = true;
+    EXPECT_EQ(heard, (std::vector<std::string>{"Value", "Enabled"}));
+}
+
+TEST(Introspection, ObserversHearTheFocusMove) {
+    ScriptedDesktop desk;
+    FrmMuestra frm;
+    desk.Attach(frm);
+    frm.Load();
+    std::vector<std::string> heard;
+    frm.Subscribe([&](Control& c, std::string_view prop) {
+        if (prop == "ActiveControl") heard.push_back(static_cast<Form&>(c).ActiveControl()->FullName());
+    });
+    frm.txtValor(101).UserFocus();
+    frm.cboTipo.UserSelectItem(1);
+    EXPECT_EQ(heard, (std::vector<std::string>{"txtValor(101)", "cboTipo"}));
+}
+
+TEST(Menus, ClickOnlyWhenEnabledVisibleAndNotASeparator) {
+    Form f("MDIFrm");
+    Menu mnuDeclara, mnuNueva, mnuSep, mnuSalir;
+    f.Add(mnuDeclara, "mnuDeclara").Caption = "&Declaraciones";
+    mnuDeclara.Add(mnuNueva, "mnuNueva").Caption = "&Nueva";
+    mnuDeclara.Add(mnuSep, "mnuSep").Caption = "-";
+    mnuDeclara.Add(mnuSalir, "mnuSalir").Caption = "&Salir";
+    int clicks = 0;
+    mnuNueva.OnClick = [&] { ++clicks; };
+    mnuSep.OnClick = [&] { clicks += 100; };
+    EXPECT_TRUE(mnuNueva.UserClick());
+    mnuSep.UserClick();
+    mnuNueva.Enabled = false;
+    EXPECT_FALSE(mnuNueva.UserClick());
+    mnuNueva.Enabled = true;
+    mnuDeclara.Visible = false;
+    EXPECT_FALSE(mnuNueva.UserClick());
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(mnuSalir.Container(), &mnuDeclara);
+}
+
+TEST(Toolbar, ButtonClickCarriesTheButton) {
+    Form f("MDIFrm");
+    Toolbar tlb;
+    f.Add(tlb, "tlbMenu");
+    for (const char* caption : {"Nueva", "Modificar", "", "Salir"}) tlb.AddButton(caption);
+    tlb.Buttons(3).Style = 3;  // separator
+    std::vector<int> clicked;
+    tlb.OnButtonClick = [&](ToolbarButton& Button) { clicked.push_back(Button.Index()); };
+    tlb.UserClickButton(1);
+    tlb.UserClickButton(3);
+    tlb.Buttons(4).Enabled = false;
+    tlb.UserClickButton(4);
+    tlb.UserClickButton(2);
+    EXPECT_EQ(clicked, (std::vector<int>{1, 2}));
+    EXPECT_EQ(tlb.Buttons(2).Caption.get(), "Modificar");
+}
+
+TEST(StatusBars, PanelsAndTheMakersBar) {
+    Form f("MDIFrm");
+    StatusBar sb;
+    BarradeEstadoKRM krm;
+    f.Add(sb, "sbEstado");
+    f.Add(krm, "BarradeEstadoKRM1");
+    sb.AddPanel("Listo", 2000);
+    sb.Panels(1).Text = "Grabando";
+    EXPECT_EQ(sb.Panels(1).Text.get(), "Grabando");
+    EXPECT_THROW(sb.Panels(2), std::out_of_range);
+    std::vector<std::string> order;
+    krm.Subscribe([&](Control&, std::string_view p) { order.emplace_back(p); });
+    krm.esruc = 1;
+    krm.numdoc = "20100000001";
+    krm.razonsocial = "ACME";
+    EXPECT_EQ(order, (std::vector<std::string>{"esruc", "numdoc", "razonsocial"}));
+}
+
+TEST(PictureBox, KeepsWhatIsDrawnUntilCls) {
+    Form f("frmPreview");
+    PictureBox pic;
+    f.Add(pic, "picPrevia");
+    int drawings = 0;
+    pic.Subscribe([&](Control&, std::string_view p) { drawings += p == "Drawing"; });
+    Canvas& c = pic.Canvas();
+    c.SetFont("Courier New", 8, true);
+    c.Text(400, 300, "INCONSISTENCIAS DETECTADAS ");
+    c.Box(300, 720, 10000, 1270);
+    EXPECT_EQ(pic.Canvas().Texts(), std::vector<std::string>{"INCONSISTENCIAS DETECTADAS "});
+    pic.Cls();
+    EXPECT_TRUE(pic.Canvas().Ops().empty());
+    EXPECT_EQ(drawings, 3);
+}
+
+TEST(ScrollBarAndProgress, ValuesStayInRangeAndChangeFires) {
+    Form f("f");
+    ScrollBar vsb(true);
+    ProgressBar pb;
+    f.Add(vsb, "vsbPic");
+    f.Add(pb, "pbAvance");
+    vsb.Max = 11000;
+    vsb.SmallChange = 400;
+    std::vector<int> seen;
+    vsb.OnChange = [&] { seen.push_back(vsb.Value); };
+    vsb.Value = 0;  // unchanged
+    vsb.UserPressKey(vbKeyDown);
+    vsb.Value = 20000;
+    vsb.UserScroll(5);
+    EXPECT_EQ(seen, (std::vector<int>{400, 11000, 5}));
+    pb.Value = 150;
+    EXPECT_EQ(pb.Value.get(), 100);
+}
+
+}  // namespace
+}  // namespace qz::testing
