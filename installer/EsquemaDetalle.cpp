@@ -7,12 +7,24 @@ namespace qz {
 
 namespace {
 
-constexpr Columna B(std::string_view n) { return {n, TipoColumna::Byte, 0}; }
-constexpr Columna T(std::string_view n, int ancho) { return {n, TipoColumna::Texto, ancho}; }
-constexpr Columna D(std::string_view n) { return {n, TipoColumna::Fecha, 0}; }
-constexpr Columna I(std::string_view n) { return {n, TipoColumna::Integer, 0}; }
-constexpr Columna L(std::string_view n) { return {n, TipoColumna::Long, 0}; }
-constexpr Columna R(std::string_view n) { return {n, TipoColumna::Double, 0}; }
+constexpr Columna B(std::string_view n) {
+    return {n, TipoColumna::Byte, 0};
+}
+constexpr Columna T(std::string_view n, int ancho) {
+    return {n, TipoColumna::Texto, ancho};
+}
+constexpr Columna D(std::string_view n) {
+    return {n, TipoColumna::Fecha, 0};
+}
+constexpr Columna I(std::string_view n) {
+    return {n, TipoColumna::Integer, 0};
+}
+constexpr Columna L(std::string_view n) {
+    return {n, TipoColumna::Long, 0};
+}
+constexpr Columna R(std::string_view n) {
+    return {n, TipoColumna::Double, 0};
+}
 
 // ---------------------------------------------------------------------------------------------
 // Saved copies: the return key, the subject's columns, cnumero last.
@@ -20,240 +32,330 @@ constexpr Columna R(std::string_view n) { return {n, TipoColumna::Double, 0}; }
 
 // F935NODOMIC
 constexpr Columna kF935NodomicCol[] = {
-    B("tip_doc_d"), T("doc_id_d", 15), T("Periodo", 6), T("formulario", 4), B("Semana"), T("tipo_doc", 15),
-    T("nro_doc", 15), T("Beneficiario", 25), T("cod_pais", 5), T("direccion", 30), T("No_retencion", 15),
-    T("retencion", 15), T("mto_retenido", 15), T("cnumero", 6),
+    B("tip_doc_d"),        T("doc_id_d", 15),  T("Periodo", 6),       T("formulario", 4), B("Semana"),
+    T("tipo_doc", 15),     T("nro_doc", 15),   T("Beneficiario", 25), T("cod_pais", 5),   T("direccion", 30),
+    T("No_retencion", 15), T("retencion", 15), T("mto_retenido", 15), T("cnumero", 6),
 };
-constexpr std::string_view kF935NodomicPk[] = {"tip_doc_d", "doc_id_d", "Periodo", "formulario", "Semana", "tipo_doc", "nro_doc"};
+constexpr std::string_view kF935NodomicPk[] = {"tip_doc_d", "doc_id_d", "Periodo", "formulario",
+                                               "Semana",    "tipo_doc", "nro_doc"};
 
 // F935MOV_IME
 constexpr Columna kF935MovImeCol[] = {
-    B("tip_doc_d"), T("doc_id_d", 15), T("periodo", 6), T("formulario", 4), B("semana"), T("casilla", 3),
-    T("claseact", 2), T("saldoini", 15), T("AdiCompMej", 15), T("AdiAportes", 15), T("AdiCosto", 15),
-    T("AdiIncMayorVal", 15), T("AdiIncRevVol", 15), T("AdiOtras", 15), T("RetVentas", 15),
-    T("RetOtros", 15), T("SaldoFin", 15), T("cnumero", 6),
+    B("tip_doc_d"),        T("doc_id_d", 15),   T("periodo", 6),    T("formulario", 4),
+    B("semana"),           T("casilla", 3),     T("claseact", 2),   T("saldoini", 15),
+    T("AdiCompMej", 15),   T("AdiAportes", 15), T("AdiCosto", 15),  T("AdiIncMayorVal", 15),
+    T("AdiIncRevVol", 15), T("AdiOtras", 15),   T("RetVentas", 15), T("RetOtros", 15),
+    T("SaldoFin", 15),     T("cnumero", 6),
 };
-constexpr std::string_view kF935MovImePk[] = {"tip_doc_d", "doc_id_d", "periodo", "formulario", "semana", "casilla", "claseact"};
+constexpr std::string_view kF935MovImePk[] = {"tip_doc_d", "doc_id_d", "periodo", "formulario",
+                                              "semana",    "casilla",  "claseact"};
 
 // F935MOVDA_IME
 constexpr Columna kF935MovdaImeCol[] = {
-    B("tip_doc_d"), T("doc_id_d", 15), T("periodo", 6), T("formulario", 4), B("semana"), T("casilla", 3),
-    T("claseact", 2), T("saldoini", 15), T("Deprec", 15), T("CarDPSaldoIni", 15), T("CarDPCompMej", 15),
-    T("CarDPCosto", 15), T("CarDPIncMayorVal", 15), T("CarDPIncRevVol", 15), T("CarDPOtras", 15),
-    T("CarDPTotCarPer", 15), T("RetVentas", 15), T("SaldoFin", 15), T("cnumero", 6),
+    B("tip_doc_d"),
+    T("doc_id_d", 15),
+    T("periodo", 6),
+    T("formulario", 4),
+    B("semana"),
+    T("casilla", 3),
+    T("claseact", 2),
+    T("saldoini", 15),
+    T("Deprec", 15),
+    T("CarDPSaldoIni", 15),
+    T("CarDPCompMej", 15),
+    T("CarDPCosto", 15),
+    T("CarDPIncMayorVal", 15),
+    T("CarDPIncRevVol", 15),
+    T("CarDPOtras", 15),
+    T("CarDPTotCarPer", 15),
+    T("RetVentas", 15),
+    T("SaldoFin", 15),
+    T("cnumero", 6),
 };
-constexpr std::string_view kF935MovdaImePk[] = {"tip_doc_d", "doc_id_d", "periodo", "formulario", "semana", "casilla", "claseact"};
+constexpr std::string_view kF935MovdaImePk[] = {"tip_doc_d", "doc_id_d", "periodo", "formulario",
+                                                "semana",    "casilla",  "claseact"};
 
 // F935CASEF
 constexpr Columna kF935CasefCol[] = {
-    B("tip_doc_d"), T("doc_id_d", 15), T("periodo", 6), T("formulario", 4), B("semana"), T("Casilla", 3),
-    B("tipo_doc"), T("nro_doc", 15), T("tipo_des", 1), T("des_apellido_p", 20), T("des_apellido_m", 20),
-    T("des_nombres", 20), T("des_razon", 40), T("saldo", 15), T("cnumero", 6),
+    B("tip_doc_d"),     T("doc_id_d", 15),       T("periodo", 6),         T("formulario", 4),
+    B("semana"),        T("Casilla", 3),         B("tipo_doc"),           T("nro_doc", 15),
+    T("tipo_des", 1),   T("des_apellido_p", 20), T("des_apellido_m", 20), T("des_nombres", 20),
+    T("des_razon", 40), T("saldo", 15),          T("cnumero", 6),
 };
-constexpr std::string_view kF935CasefPk[] = {"tip_doc_d", "doc_id_d", "periodo", "formulario", "semana", "Casilla", "tipo_doc", "nro_doc"};
+constexpr std::string_view kF935CasefPk[] = {"tip_doc_d", "doc_id_d", "periodo",  "formulario",
+                                             "semana",    "Casilla",  "tipo_doc", "nro_doc"};
 
 // F935ALQUILER
 constexpr Columna kF935AlquilerCol[] = {
-    B("tip_doc_d"), T("doc_id_d", 15), T("periodo", 6), T("formulario", 4), B("tipo_doc"),
+    B("tip_doc_d"),   T("doc_id_d", 15),      T("periodo", 6),       T("formulario", 4), B("tipo_doc"),
     T("nro_doc", 15), T("des_nom_razon", 40), T("mto_alquiler", 15), T("cnumero", 6),
 };
-constexpr std::string_view kF935AlquilerPk[] = {"tip_doc_d", "doc_id_d", "periodo", "formulario", "tipo_doc", "nro_doc"};
+constexpr std::string_view kF935AlquilerPk[] = {"tip_doc_d",  "doc_id_d", "periodo",
+                                                "formulario", "tipo_doc", "nro_doc"};
 
 // F935GNDOMRRTA
 constexpr Columna kF935GndomrrtaCol[] = {
-    B("tip_doc_d"), T("doc_id_d", 15), T("periodo", 6), T("formulario", 4), B("semana"), T("tipo_doc", 15),
-    T("nro_doc", 15), T("cod_denom", 2), T("mto_tasa", 10), T("mto_base", 15), T("mto_gasto_costo", 15),
-    T("mto_retenc", 15), T("cnumero", 6),
+    B("tip_doc_d"),           T("doc_id_d", 15),   T("periodo", 6),   T("formulario", 4), B("semana"),
+    T("tipo_doc", 15),        T("nro_doc", 15),    T("cod_denom", 2), T("mto_tasa", 10),  T("mto_base", 15),
+    T("mto_gasto_costo", 15), T("mto_retenc", 15), T("cnumero", 6),
 };
-constexpr std::string_view kF935GndomrrtaPk[] = {"tip_doc_d", "doc_id_d", "periodo", "formulario", "semana", "tipo_doc", "nro_doc", "cod_denom"};
+constexpr std::string_view kF935GndomrrtaPk[] = {"tip_doc_d", "doc_id_d", "periodo", "formulario",
+                                                 "semana",    "tipo_doc", "nro_doc", "cod_denom"};
 
 // F935VEHIC
 constexpr Columna kF935VehicCol[] = {
-    B("tip_doc_d"), T("doc_id_d", 15), T("periodo", 6), T("formulario", 4), B("semana"), T("cod_categ", 2),
-    T("des_placa", 20), T("des_marca", 40), T("anho_adquisic", 4), T("por_deprec", 6), T("cnumero", 6),
+    B("tip_doc_d"),        T("doc_id_d", 15),  T("periodo", 6),    T("formulario", 4),
+    B("semana"),           T("cod_categ", 2),  T("des_placa", 20), T("des_marca", 40),
+    T("anho_adquisic", 4), T("por_deprec", 6), T("cnumero", 6),
 };
-constexpr std::string_view kF935VehicPk[] = {"tip_doc_d", "doc_id_d", "periodo", "formulario", "semana", "cod_categ", "des_placa"};
+constexpr std::string_view kF935VehicPk[] = {"tip_doc_d", "doc_id_d",  "periodo",  "formulario",
+                                             "semana",    "cod_categ", "des_placa"};
 
 // F935DETVAR
 constexpr Columna kF935DetvarCol[] = {
-    B("tip_doc_d"), T("doc_id_d", 15), T("periodo", 6), T("formulario", 4), T("Casilla", 3),
-    T("nro_ruc", 11), T("des_razon", 40), T("monto", 15), T("cnumero", 6),
+    B("tip_doc_d"),   T("doc_id_d", 15),  T("periodo", 6), T("formulario", 4), T("Casilla", 3),
+    T("nro_ruc", 11), T("des_razon", 40), T("monto", 15),  T("cnumero", 6),
 };
-constexpr std::string_view kF935DetvarPk[] = {"tip_doc_d", "doc_id_d", "periodo", "formulario", "Casilla", "nro_ruc"};
+constexpr std::string_view kF935DetvarPk[] = {"tip_doc_d",  "doc_id_d", "periodo",
+                                              "formulario", "Casilla",  "nro_ruc"};
 
 // F935RTAFTEEXT
 constexpr Columna kF935RtafteextCol[] = {
-    B("tip_doc_d"), T("doc_id_d", 15), T("periodo", 6), T("formulario", 4), B("casilla"), T("cod_pais", 4),
-    T("mto_impuesto", 15), T("cnumero", 6),
+    B("tip_doc_d"), T("doc_id_d", 15), T("periodo", 6),       T("formulario", 4),
+    B("casilla"),   T("cod_pais", 4),  T("mto_impuesto", 15), T("cnumero", 6),
 };
-constexpr std::string_view kF935RtafteextPk[] = {"tip_doc_d", "doc_id_d", "periodo", "formulario", "casilla", "cod_pais"};
+constexpr std::string_view kF935RtafteextPk[] = {"tip_doc_d",  "doc_id_d", "periodo",
+                                                 "formulario", "casilla",  "cod_pais"};
 
 // F935SOCIOS
 constexpr Columna kF935SociosCol[] = {
-    B("tip_doc_d"), T("doc_id_d", 15), T("periodo", 6), T("formulario", 4), T("tipo_socio", 2),
-    B("tipo_doc_socio"), T("nro_doc_socio", 15), T("des_nom_razon", 40), D("fec_nac_socio"),
-    T("cod_pais", 4), T("porcentaje", 6), D("fec_cosnt_socio"), T("cnumero", 6),
+    B("tip_doc_d"),     T("doc_id_d", 15),   T("periodo", 6),        T("formulario", 4),
+    T("tipo_socio", 2), B("tipo_doc_socio"), T("nro_doc_socio", 15), T("des_nom_razon", 40),
+    D("fec_nac_socio"), T("cod_pais", 4),    T("porcentaje", 6),     D("fec_cosnt_socio"),
+    T("cnumero", 6),
 };
-constexpr std::string_view kF935SociosPk[] = {"tip_doc_d", "doc_id_d", "periodo", "formulario", "tipo_socio", "tipo_doc_socio", "nro_doc_socio"};
+constexpr std::string_view kF935SociosPk[] = {"tip_doc_d",  "doc_id_d",       "periodo",      "formulario",
+                                              "tipo_socio", "tipo_doc_socio", "nro_doc_socio"};
 
 // F935MERMAS
 constexpr Columna kF935MermasCol[] = {
-    B("tip_doc_d"), T("doc_id_d", 15), T("periodo", 6), T("formulario", 4), B("ind_inf_tecnico"),
-    T("num_inf_tecnico", 15), D("fec_inf_tecnico"), B("tip_documento"), T("num_documento", 15),
-    T("des_nom_razon", 40), T("num_colegiatura", 15), T("mto_merma", 15), T("cnumero", 6),
+    B("tip_doc_d"),         T("doc_id_d", 15),        T("periodo", 6),          T("formulario", 4),
+    B("ind_inf_tecnico"),   T("num_inf_tecnico", 15), D("fec_inf_tecnico"),     B("tip_documento"),
+    T("num_documento", 15), T("des_nom_razon", 40),   T("num_colegiatura", 15), T("mto_merma", 15),
+    T("cnumero", 6),
 };
-constexpr std::string_view kF935MermasPk[] = {"tip_doc_d", "doc_id_d", "periodo", "formulario", "ind_inf_tecnico", "num_inf_tecnico", "tip_documento", "num_documento"};
+constexpr std::string_view kF935MermasPk[] = {"tip_doc_d",     "doc_id_d",        "periodo",
+                                              "formulario",    "ind_inf_tecnico", "num_inf_tecnico",
+                                              "tip_documento", "num_documento"};
 
 // F935DESMEDROS
 constexpr Columna kF935DesmedrosCol[] = {
-    B("tip_doc_d"), T("doc_id_d", 15), T("periodo", 6), T("formulario", 4), I("num_corr_desm"),
-    B("ind_destruccion"), B("tip_documento"), T("num_documento", 15), T("des_ape_nom", 40),
-    T("id_juzg_paz", 20), D("fec_com_zevora"), D("fec_destruccion"), T("mto_desmedro", 15),
-    T("cnumero", 6),
+    B("tip_doc_d"),        T("doc_id_d", 15),    T("periodo", 6),     T("formulario", 4),
+    I("num_corr_desm"),    B("ind_destruccion"), B("tip_documento"),  T("num_documento", 15),
+    T("des_ape_nom", 40),  T("id_juzg_paz", 20), D("fec_com_zevora"), D("fec_destruccion"),
+    T("mto_desmedro", 15), T("cnumero", 6),
 };
-constexpr std::string_view kF935DesmedrosPk[] = {"tip_doc_d", "doc_id_d", "periodo", "formulario", "num_corr_desm", "ind_destruccion", "tip_documento", "num_documento", "id_juzg_paz"};
+constexpr std::string_view kF935DesmedrosPk[] = {"tip_doc_d",     "doc_id_d",      "periodo",
+                                                 "formulario",    "num_corr_desm", "ind_destruccion",
+                                                 "tip_documento", "num_documento", "id_juzg_paz"};
 
 // F935REGALIAS
 constexpr Columna kF935RegaliasCol[] = {
-    B("tip_doc_d"), T("doc_id_d", 15), T("periodo", 6), T("formulario", 4), B("tip_documento"),
+    B("tip_doc_d"),         T("doc_id_d", 15),    T("periodo", 6),   T("formulario", 4),   B("tip_documento"),
     T("num_documento", 15), T("des_ape_nom", 40), D("fec_contrato"), T("mto_regalia", 15), T("cnumero", 6),
 };
-constexpr std::string_view kF935RegaliasPk[] = {"tip_doc_d", "doc_id_d", "periodo", "formulario", "tip_documento", "num_documento", "fec_contrato"};
+constexpr std::string_view kF935RegaliasPk[] = {"tip_doc_d",     "doc_id_d",      "periodo",     "formulario",
+                                                "tip_documento", "num_documento", "fec_contrato"};
 
 // F935PEREXTRA
 constexpr Columna kF935PerextraCol[] = {
-    B("tip_doc_d"), T("doc_id_d", 15), T("periodo", 6), T("formulario", 4), I("num_corr_perd"),
-    D("fec_perd_extra"), T("ind_perd_cub", 1), T("ind_hech_delic", 1), D("fec_res_judic"),
-    T("ind_ident_juz", 1), T("ind_hech_inut", 1), T("mto_caso_fort", 15), T("mto_del_comet", 15),
-    T("cnumero", 6),
+    B("tip_doc_d"),         T("doc_id_d", 15),     T("periodo", 6),       T("formulario", 4),
+    I("num_corr_perd"),     D("fec_perd_extra"),   T("ind_perd_cub", 1),  T("ind_hech_delic", 1),
+    D("fec_res_judic"),     T("ind_ident_juz", 1), T("ind_hech_inut", 1), T("mto_caso_fort", 15),
+    T("mto_del_comet", 15), T("cnumero", 6),
 };
-constexpr std::string_view kF935PerextraPk[] = {"tip_doc_d", "doc_id_d", "periodo", "formulario", "num_corr_perd"};
+constexpr std::string_view kF935PerextraPk[] = {"tip_doc_d", "doc_id_d", "periodo", "formulario",
+                                                "num_corr_perd"};
 
 // F945BALANCE
 constexpr Columna kF945BalanceCol[] = {
-    B("tip_doc_d"), T("doc_id_d", 15), T("Periodo", 6), T("formulario", 4), T("codigo", 6),
-    T("saldos_ini_d", 20), T("saldos_ini_h", 20), T("mov_ejerci_d", 20), T("mov_ejerci_h", 20),
-    T("suma_mayor_d", 20), T("suma_mayor_h", 20), T("saldo_deudor", 20), T("saldo_acreed", 20),
-    T("tran_cance_d", 20), T("tran_cance_h", 20), T("cuenta_bal_a", 20), T("cuenta_bal_p", 20),
-    T("result_nat_p", 20), T("result_nat_g", 20), T("indica", 1), T("cnumero", 6),
+    B("tip_doc_d"),        T("doc_id_d", 15),     T("Periodo", 6),       T("formulario", 4),
+    T("codigo", 6),        T("saldos_ini_d", 20), T("saldos_ini_h", 20), T("mov_ejerci_d", 20),
+    T("mov_ejerci_h", 20), T("suma_mayor_d", 20), T("suma_mayor_h", 20), T("saldo_deudor", 20),
+    T("saldo_acreed", 20), T("tran_cance_d", 20), T("tran_cance_h", 20), T("cuenta_bal_a", 20),
+    T("cuenta_bal_p", 20), T("result_nat_p", 20), T("result_nat_g", 20), T("indica", 1),
+    T("cnumero", 6),
 };
 constexpr std::string_view kF945BalancePk[] = {"tip_doc_d", "doc_id_d", "Periodo", "formulario", "codigo"};
 
 // F945ADICDEDUC
 constexpr Columna kF945AdicdeducCol[] = {
-    B("tip_doc_d"), T("doc_id_d", 15), T("Periodo", 6), T("formulario", 4), T("anexo", 3), T("casilla", 3),
-    T("tipo", 1), T("mto_base_cont", 15), T("mto_base_trib", 15), T("mto_adic_deduc", 15), T("cnumero", 6),
+    B("tip_doc_d"),         T("doc_id_d", 15),       T("Periodo", 6), T("formulario", 4),
+    T("anexo", 3),          T("casilla", 3),         T("tipo", 1),    T("mto_base_cont", 15),
+    T("mto_base_trib", 15), T("mto_adic_deduc", 15), T("cnumero", 6),
 };
-constexpr std::string_view kF945AdicdeducPk[] = {"tip_doc_d", "doc_id_d", "Periodo", "formulario", "anexo", "casilla"};
+constexpr std::string_view kF945AdicdeducPk[] = {"tip_doc_d",  "doc_id_d", "Periodo",
+                                                 "formulario", "anexo",    "casilla"};
 
 // F951CREDITOS
 constexpr Columna kF951CreditosCol[] = {
-    B("tip_doc_d"), T("doc_id_d", 15), T("periodo", 6), T("formulario", 4), T("casilla", 3),
-    B("tip_norma"), T("num_norma", 15), T("anho_norma", 4), T("art_norma", 5), T("tipo", 1),
+    B("tip_doc_d"),         T("doc_id_d", 15),      T("periodo", 6),      T("formulario", 4), T("casilla", 3),
+    B("tip_norma"),         T("num_norma", 15),     T("anho_norma", 4),   T("art_norma", 5),  T("tipo", 1),
     T("mto_base_cont", 15), T("mto_base_trib", 15), T("mto_credito", 15), T("cnumero", 6),
 };
-constexpr std::string_view kF951CreditosPk[] = {"tip_doc_d", "doc_id_d", "periodo", "formulario", "casilla", "tip_norma", "num_norma", "anho_norma", "art_norma"};
+constexpr std::string_view kF951CreditosPk[] = {"tip_doc_d",  "doc_id_d",   "periodo",
+                                                "formulario", "casilla",    "tip_norma",
+                                                "num_norma",  "anho_norma", "art_norma"};
 
 // F951DONAC
 constexpr Columna kF951DonacCol[] = {
-    B("tip_doc_d"), T("doc_id_d", 15), T("periodo", 6), T("formulario", 4), B("tip_donacion"),
-    B("tip_documento"), T("num_documento", 15), T("des_nom_razon", 40), D("fec_donacion"),
-    T("mto_donacion", 15), T("des_donacion", 30), T("cnumero", 6),
+    B("tip_doc_d"),    T("doc_id_d", 15),     T("periodo", 6),        T("formulario", 4),
+    B("tip_donacion"), B("tip_documento"),    T("num_documento", 15), T("des_nom_razon", 40),
+    D("fec_donacion"), T("mto_donacion", 15), T("des_donacion", 30),  T("cnumero", 6),
 };
-constexpr std::string_view kF951DonacPk[] = {"tip_doc_d", "doc_id_d", "periodo", "formulario", "tip_donacion", "tip_documento", "num_documento", "fec_donacion"};
+constexpr std::string_view kF951DonacPk[] = {"tip_doc_d",     "doc_id_d",     "periodo",
+                                             "formulario",    "tip_donacion", "tip_documento",
+                                             "num_documento", "fec_donacion"};
 
 // F941MINERIA
 constexpr Columna kF941MineriaCol[] = {
-    B("tip_doc_d"), T("doc_id_d", 15), T("periodo", 6), T("formulario", 4), B("nro_anexo"),
-    T("nro_concesion", 15), T("des_activ_rel", 40), D("fec_firma_conv"), D("fec_vigen_conv"),
-    T("num_plazo_dura", 3), T("mto_tot_activo", 15), T("mto_tot_pasivo", 15), T("mto_tot_patrim", 15),
-    T("mto_vtas_netas", 15), T("mto_cost_vntas", 15), T("mto_otros_ingr", 15), T("mto_rei_positi", 15),
-    T("mto_rei_negati", 15), T("mto_otros_gast", 15), T("mto_dis_le_rta", 15), T("mto_res_utilid", 15),
-    T("mto_res_perdid", 15), T("mto_adiciones", 15), T("mto_deduccione", 15), T("mto_tot_renta", 15),
-    T("mto_tot_perdida", 15), T("mto_per_ejer_a", 15), T("mto_inv_amazon", 15), T("mto_rta_neta_im", 15),
-    T("tasa_imp_renta", 15), T("mto_imp_min_renta", 15), T("mto_imp_renta", 15), T("mto_crd_sd_dev", 15),
-    T("mto_sld_ej_ant", 15), T("mto_pag_cuenta", 15), T("mto_crd_cd_dev", 15), T("mto_sub_total", 15),
-    T("mto_pagos_itan", 15), T("mto_sld_itan_na", 15), T("mto_sld_fa_fis", 15), T("mto_sld_fa_con", 15),
-    T("mto_act_saldo", 15), T("ind_sistema", 1), T("cnumero", 6),
+    B("tip_doc_d"),
+    T("doc_id_d", 15),
+    T("periodo", 6),
+    T("formulario", 4),
+    B("nro_anexo"),
+    T("nro_concesion", 15),
+    T("des_activ_rel", 40),
+    D("fec_firma_conv"),
+    D("fec_vigen_conv"),
+    T("num_plazo_dura", 3),
+    T("mto_tot_activo", 15),
+    T("mto_tot_pasivo", 15),
+    T("mto_tot_patrim", 15),
+    T("mto_vtas_netas", 15),
+    T("mto_cost_vntas", 15),
+    T("mto_otros_ingr", 15),
+    T("mto_rei_positi", 15),
+    T("mto_rei_negati", 15),
+    T("mto_otros_gast", 15),
+    T("mto_dis_le_rta", 15),
+    T("mto_res_utilid", 15),
+    T("mto_res_perdid", 15),
+    T("mto_adiciones", 15),
+    T("mto_deduccione", 15),
+    T("mto_tot_renta", 15),
+    T("mto_tot_perdida", 15),
+    T("mto_per_ejer_a", 15),
+    T("mto_inv_amazon", 15),
+    T("mto_rta_neta_im", 15),
+    T("tasa_imp_renta", 15),
+    T("mto_imp_min_renta", 15),
+    T("mto_imp_renta", 15),
+    T("mto_crd_sd_dev", 15),
+    T("mto_sld_ej_ant", 15),
+    T("mto_pag_cuenta", 15),
+    T("mto_crd_cd_dev", 15),
+    T("mto_sub_total", 15),
+    T("mto_pagos_itan", 15),
+    T("mto_sld_itan_na", 15),
+    T("mto_sld_fa_fis", 15),
+    T("mto_sld_fa_con", 15),
+    T("mto_act_saldo", 15),
+    T("ind_sistema", 1),
+    T("cnumero", 6),
 };
-constexpr std::string_view kF941MineriaPk[] = {"tip_doc_d", "doc_id_d", "periodo", "formulario", "nro_anexo", "nro_concesion"};
+constexpr std::string_view kF941MineriaPk[] = {"tip_doc_d",  "doc_id_d",  "periodo",
+                                               "formulario", "nro_anexo", "nro_concesion"};
 
 // F941HIDROCAR
 constexpr Columna kF941HidrocarCol[] = {
-    B("tip_doc_d"), T("doc_id_d", 15), T("periodo", 6), T("formulario", 4), B("nro_anexo"),
-    T("nro_lote", 15), T("des_activ_rel", 40), D("fec_firma_conv"), D("fec_vigen_conv"),
-    T("num_plazo_dura", 3), T("mto_tot_activo", 15), T("mto_tot_pasivo", 15), T("mto_tot_patrim", 15),
-    T("mto_vtas_netas", 15), T("mto_cost_vntas", 15), T("mto_otros_ingr", 15), T("mto_rei_positi", 15),
-    T("mto_rei_negati", 15), T("mto_otros_gast", 15), T("mto_dis_le_rta", 15), T("mto_res_utilid", 15),
-    T("mto_res_perdid", 15), T("mto_per_ot_cnt", 15), T("mto_adiciones", 15), T("mto_deduccione", 15),
-    T("mto_tot_renta", 15), T("mto_tot_perdida", 15), T("mto_per_ejer_a", 15), T("mto_inv_amazon", 15),
-    T("mto_rta_neta_im", 15), T("tasa_imp_renta", 15), T("mto_imp_min_renta", 15), T("mto_imp_renta", 15),
-    T("ind_sistema", 1), T("cnumero", 6),
+    B("tip_doc_d"),          T("doc_id_d", 15),        T("periodo", 6),          T("formulario", 4),
+    B("nro_anexo"),          T("nro_lote", 15),        T("des_activ_rel", 40),   D("fec_firma_conv"),
+    D("fec_vigen_conv"),     T("num_plazo_dura", 3),   T("mto_tot_activo", 15),  T("mto_tot_pasivo", 15),
+    T("mto_tot_patrim", 15), T("mto_vtas_netas", 15),  T("mto_cost_vntas", 15),  T("mto_otros_ingr", 15),
+    T("mto_rei_positi", 15), T("mto_rei_negati", 15),  T("mto_otros_gast", 15),  T("mto_dis_le_rta", 15),
+    T("mto_res_utilid", 15), T("mto_res_perdid", 15),  T("mto_per_ot_cnt", 15),  T("mto_adiciones", 15),
+    T("mto_deduccione", 15), T("mto_tot_renta", 15),   T("mto_tot_perdida", 15), T("mto_per_ejer_a", 15),
+    T("mto_inv_amazon", 15), T("mto_rta_neta_im", 15), T("tasa_imp_renta", 15),  T("mto_imp_min_renta", 15),
+    T("mto_imp_renta", 15),  T("ind_sistema", 1),      T("cnumero", 6),
 };
-constexpr std::string_view kF941HidrocarPk[] = {"tip_doc_d", "doc_id_d", "periodo", "formulario", "nro_anexo", "nro_lote"};
+constexpr std::string_view kF941HidrocarPk[] = {"tip_doc_d",  "doc_id_d",  "periodo",
+                                                "formulario", "nro_anexo", "nro_lote"};
 
 // F941DISLEG
 constexpr Columna kF941DislegCol[] = {
-    B("tip_doc_d"), T("doc_id_d", 15), T("periodo", 6), T("formulario", 4), B("nro_anexo"),
-    T("num_conc_lote", 15), T("mto_tra", 15), T("mto_com", 15), T("mto_pat", 15), T("mto_inv", 15),
-    T("mto_dis", 15), T("mto_tot", 15), T("cnumero", 6),
+    B("tip_doc_d"),         T("doc_id_d", 15), T("periodo", 6),  T("formulario", 4), B("nro_anexo"),
+    T("num_conc_lote", 15), T("mto_tra", 15),  T("mto_com", 15), T("mto_pat", 15),   T("mto_inv", 15),
+    T("mto_dis", 15),       T("mto_tot", 15),  T("cnumero", 6),
 };
-constexpr std::string_view kF941DislegPk[] = {"tip_doc_d", "doc_id_d", "periodo", "formulario", "nro_anexo", "num_conc_lote"};
+constexpr std::string_view kF941DislegPk[] = {"tip_doc_d",  "doc_id_d",  "periodo",
+                                              "formulario", "nro_anexo", "num_conc_lote"};
 
 // F943ADMINH
 constexpr Columna kF943AdminhCol[] = {
-    B("tip_doc_d"), T("doc_id_d", 15), T("periodo", 6), T("formulario", 4), B("nro_anexo"),
-    T("num_conc_lote", 15), T("mto_adicion_1", 15), T("mto_adicion_2", 15), T("mto_adicion_3", 15),
-    T("mto_adicion_4", 15), T("mto_adicion_5", 15), T("mto_adicion_6", 15), T("mto_adicion_7", 15),
-    T("mto_adicion_8", 15), T("mto_adicion_9", 15), T("mto_adicion_10", 15), T("mto_adicion_11", 15),
-    T("mto_adicion_12", 15), T("mto_adicion_13", 15), T("mto_adicion_14", 15), T("mto_adicion_15", 15),
-    T("mto_adicion_16", 15), T("mto_adicion_17", 15), T("mto_adicion_18", 15), T("mto_adicion_19", 15),
-    T("mto_adicion_20", 15), T("mto_adicion_21", 15), T("mto_adicion_22", 15), T("mto_adicion_23", 15),
-    T("mto_adicion_24", 15), T("mto_adicion_25", 15), T("mto_adicion_26", 15), T("mto_adicion_27", 15),
-    T("mto_adicion_28", 15), T("mto_adicion_tot", 15), T("cnumero", 6),
+    B("tip_doc_d"),          T("doc_id_d", 15),       T("periodo", 6),          T("formulario", 4),
+    B("nro_anexo"),          T("num_conc_lote", 15),  T("mto_adicion_1", 15),   T("mto_adicion_2", 15),
+    T("mto_adicion_3", 15),  T("mto_adicion_4", 15),  T("mto_adicion_5", 15),   T("mto_adicion_6", 15),
+    T("mto_adicion_7", 15),  T("mto_adicion_8", 15),  T("mto_adicion_9", 15),   T("mto_adicion_10", 15),
+    T("mto_adicion_11", 15), T("mto_adicion_12", 15), T("mto_adicion_13", 15),  T("mto_adicion_14", 15),
+    T("mto_adicion_15", 15), T("mto_adicion_16", 15), T("mto_adicion_17", 15),  T("mto_adicion_18", 15),
+    T("mto_adicion_19", 15), T("mto_adicion_20", 15), T("mto_adicion_21", 15),  T("mto_adicion_22", 15),
+    T("mto_adicion_23", 15), T("mto_adicion_24", 15), T("mto_adicion_25", 15),  T("mto_adicion_26", 15),
+    T("mto_adicion_27", 15), T("mto_adicion_28", 15), T("mto_adicion_tot", 15), T("cnumero", 6),
 };
-constexpr std::string_view kF943AdminhPk[] = {"tip_doc_d", "doc_id_d", "periodo", "formulario", "nro_anexo", "num_conc_lote"};
+constexpr std::string_view kF943AdminhPk[] = {"tip_doc_d",  "doc_id_d",  "periodo",
+                                              "formulario", "nro_anexo", "num_conc_lote"};
 
 // F943DEMINH
 constexpr Columna kF943DeminhCol[] = {
-    B("tip_doc_d"), T("doc_id_d", 15), T("periodo", 6), T("formulario", 4), B("nro_anexo"),
-    T("num_conc_lote", 15), T("mto_deduc_1", 15), T("mto_deduc_2", 15), T("mto_deduc_3", 15),
-    T("mto_deduc_4", 15), T("mto_deduc_5", 15), T("mto_deduc_6", 15), T("mto_deduc_7", 15),
-    T("mto_deduc_8", 15), T("mto_deduc_9", 15), T("mto_deduc_tot", 15), T("cnumero", 6),
+    B("tip_doc_d"),       T("doc_id_d", 15),      T("periodo", 6),      T("formulario", 4),
+    B("nro_anexo"),       T("num_conc_lote", 15), T("mto_deduc_1", 15), T("mto_deduc_2", 15),
+    T("mto_deduc_3", 15), T("mto_deduc_4", 15),   T("mto_deduc_5", 15), T("mto_deduc_6", 15),
+    T("mto_deduc_7", 15), T("mto_deduc_8", 15),   T("mto_deduc_9", 15), T("mto_deduc_tot", 15),
+    T("cnumero", 6),
 };
-constexpr std::string_view kF943DeminhPk[] = {"tip_doc_d", "doc_id_d", "periodo", "formulario", "nro_anexo", "num_conc_lote"};
+constexpr std::string_view kF943DeminhPk[] = {"tip_doc_d",  "doc_id_d",  "periodo",
+                                              "formulario", "nro_anexo", "num_conc_lote"};
 
 // F943OTRAS
 constexpr Columna kF943OtrasCol[] = {
-    B("tip_doc_d"), T("doc_id_d", 15), T("periodo", 6), T("formulario", 4), B("nro_anexo"),
-    T("num_conc_lote", 15), B("tip_adi_ded"), B("tip_norma"), T("num_norma", 15), T("mto_credito", 15),
-    T("cnumero", 6),
+    B("tip_doc_d"),     T("doc_id_d", 15),      T("periodo", 6),  T("formulario", 4),
+    B("nro_anexo"),     T("num_conc_lote", 15), B("tip_adi_ded"), B("tip_norma"),
+    T("num_norma", 15), T("mto_credito", 15),   T("cnumero", 6),
 };
-constexpr std::string_view kF943OtrasPk[] = {"tip_doc_d", "doc_id_d", "periodo", "formulario", "nro_anexo", "num_conc_lote", "tip_adi_ded", "tip_norma", "num_norma"};
+constexpr std::string_view kF943OtrasPk[] = {"tip_doc_d",   "doc_id_d",  "periodo",
+                                             "formulario",  "nro_anexo", "num_conc_lote",
+                                             "tip_adi_ded", "tip_norma", "num_norma"};
 
 // F943OPERFIN
 constexpr Columna kF943OperfinCol[] = {
-    B("tip_doc_d"), T("doc_id_d", 15), T("periodo", 6), T("formulario", 4), B("ind_tipo_oper"),
-    I("correl_cont"), T("ind_plazo", 1), B("tip_documento"), T("num_documento", 15),
-    T("des_nom_razon", 40), D("fec_ini_contrato"), D("fec_fin_contrato"), T("cnumero", 6),
+    B("tip_doc_d"),         T("doc_id_d", 15),      T("periodo", 6),       T("formulario", 4),
+    B("ind_tipo_oper"),     I("correl_cont"),       T("ind_plazo", 1),     B("tip_documento"),
+    T("num_documento", 15), T("des_nom_razon", 40), D("fec_ini_contrato"), D("fec_fin_contrato"),
+    T("cnumero", 6),
 };
-constexpr std::string_view kF943OperfinPk[] = {"tip_doc_d", "doc_id_d", "periodo", "formulario", "ind_tipo_oper", "correl_cont"};
+constexpr std::string_view kF943OperfinPk[] = {"tip_doc_d",  "doc_id_d",      "periodo",
+                                               "formulario", "ind_tipo_oper", "correl_cont"};
 
 // F943DESUSO
 constexpr Columna kF943DesusoCol[] = {
-    B("tip_doc_d"), T("doc_id_d", 15), T("periodo", 6), T("formulario", 4), T("cod_activo", 2),
-    T("num_inf_tecnico", 15), D("fec_inf_tecnico"), B("tip_documento"), T("num_documento", 15),
-    T("des_nom_razon", 40), T("num_colegiatura", 15), D("fec_desuso"), T("mto_bien", 15), T("cnumero", 6),
+    B("tip_doc_d"),         T("doc_id_d", 15),        T("periodo", 6),          T("formulario", 4),
+    T("cod_activo", 2),     T("num_inf_tecnico", 15), D("fec_inf_tecnico"),     B("tip_documento"),
+    T("num_documento", 15), T("des_nom_razon", 40),   T("num_colegiatura", 15), D("fec_desuso"),
+    T("mto_bien", 15),      T("cnumero", 6),
 };
-constexpr std::string_view kF943DesusoPk[] = {"tip_doc_d", "doc_id_d", "periodo", "formulario", "cod_activo", "num_inf_tecnico", "tip_documento", "num_documento"};
+constexpr std::string_view kF943DesusoPk[] = {"tip_doc_d",     "doc_id_d",     "periodo",
+                                              "formulario",    "cod_activo",   "num_inf_tecnico",
+                                              "tip_documento", "num_documento"};
 
 // F943REOEMP
 constexpr Columna kF943ReoempCol[] = {
-    B("tip_doc_d"), T("doc_id_d", 15), T("periodo", 6), T("formulario", 4), T("casilla", 3),
-    T("nro_ruc", 11), T("des_razon", 40), T("des_ape_pat", 20), T("des_ape_mat", 20), T("des_nombres", 20),
-    T("mto_total", 15), T("cnumero", 6),
+    B("tip_doc_d"),       T("doc_id_d", 15),    T("periodo", 6),    T("formulario", 4),
+    T("casilla", 3),      T("nro_ruc", 11),     T("des_razon", 40), T("des_ape_pat", 20),
+    T("des_ape_mat", 20), T("des_nombres", 20), T("mto_total", 15), T("cnumero", 6),
 };
-constexpr std::string_view kF943ReoempPk[] = {"tip_doc_d", "doc_id_d", "periodo", "formulario", "casilla", "nro_ruc"};
+constexpr std::string_view kF943ReoempPk[] = {"tip_doc_d",  "doc_id_d", "periodo",
+                                              "formulario", "casilla",  "nro_ruc"};
 
 // ---------------------------------------------------------------------------------------------
 // The other tables.
@@ -261,7 +363,7 @@ constexpr std::string_view kF943ReoempPk[] = {"tip_doc_d", "doc_id_d", "periodo"
 
 // TMPACTA
 constexpr Columna kTmpactaCol[] = {
-    T("per_pag", 6), T("saluti", 15), T("compen", 15), T("otrcre", 15), T("pago_r", 15),
+    T("per_pag", 6),    T("saluti", 15),      T("compen", 15),    T("otrcre", 15), T("pago_r", 15),
     T("pago_iean", 15), T("pago_iean_r", 15), T("tipo_asist", 1), R("factor"),
 };
 constexpr std::string_view kTmpactaPk[] = {"per_pag", "tipo_asist"};
@@ -274,11 +376,12 @@ constexpr std::string_view kF945BalcuenPk[] = {"formulario", "plan", "codigo"};
 
 // EFCONTROLNS
 constexpr Columna kEfcontrolnsCol[] = {
-    B("tip_doc_d"), T("doc_id_d", 15), T("periodo", 6), T("formulario", 4), I("semana"), T("nomarc", 50),
-    T("rutarc", 255), L("tamarc"), T("tab_d", 50), T("marca", 255), T("cnum", 20), B("indice"),
-    T("num_tuplas", 15), T("cnumero", 6),
+    B("tip_doc_d"),  T("doc_id_d", 15), T("periodo", 6),     T("formulario", 4), I("semana"),
+    T("nomarc", 50), T("rutarc", 255),  L("tamarc"),         T("tab_d", 50),     T("marca", 255),
+    T("cnum", 20),   B("indice"),       T("num_tuplas", 15), T("cnumero", 6),
 };
-constexpr std::string_view kEfcontrolnsPk[] = {"tip_doc_d", "doc_id_d", "periodo", "formulario", "semana", "nomarc"};
+constexpr std::string_view kEfcontrolnsPk[] = {"tip_doc_d",  "doc_id_d", "periodo",
+                                               "formulario", "semana",   "nomarc"};
 // TMPF945BALANCE: a layout of its own, without the return key and without a primary key.
 constexpr Columna kTmpF945BalanceCol[] = {
     T("codigo", 6),        T("descrip", 100),     T("saldos_ini_d", 20), T("saldos_ini_h", 20),
@@ -288,9 +391,10 @@ constexpr Columna kTmpF945BalanceCol[] = {
     T("indica", 1),        T("cnumero", 6),
 };
 
-constexpr std::string_view kActaPk[] = {"tip_doc_d", "doc_id_d", "periodo", "formulario", "per_pag", "tipo_asist"};
-constexpr std::string_view kHActaPk[] = {"tip_doc_d", "doc_id_d",  "periodo",   "formulario",
-                                         "correl",    "per_pag", "tipo_asist"};
+constexpr std::string_view kActaPk[] = {"tip_doc_d",  "doc_id_d", "periodo",
+                                        "formulario", "per_pag",  "tipo_asist"};
+constexpr std::string_view kHActaPk[] = {"tip_doc_d", "doc_id_d", "periodo",   "formulario",
+                                         "correl",    "per_pag",  "tipo_asist"};
 
 struct Layout {
     std::string_view nombre;
@@ -402,24 +506,24 @@ constexpr ColumnaQuitada kColumnasQuitadas[] = {{"TMPF941DISLEG", "cnumero"}, {"
 
 // The creation steps, in order.
 constexpr PasoCreacion kPasos[] = {
-    {"F935NODOMIC", OrdenPaso::Sola},     {"HF935NODOMIC", OrdenPaso::Sola},
-    {"F935MOV_IME", OrdenPaso::Sola},     {"F935MOVDA_IME", OrdenPaso::Sola},
-    {"HF935MOV_IME", OrdenPaso::Sola},    {"HF935MOVDA_IME", OrdenPaso::Sola},
-    {"F935CASEF", OrdenPaso::FTmpH},      {"F935ALQUILER", OrdenPaso::FTmpH},
-    {"F935GNDOMRRTA", OrdenPaso::FTmpH},  {"F945BALANCE", OrdenPaso::FHTmp},
-    {"F945ADICDEDUC", OrdenPaso::FHTmp},  {"F945BALCUEN", OrdenPaso::Sola},
-    {"F935VEHIC", OrdenPaso::FTmpH},      {"F935DETVAR", OrdenPaso::FTmpH},
-    {"F941MINERIA", OrdenPaso::FTmpH},    {"F941HIDROCAR", OrdenPaso::FTmpH},
-    {"F943ADMINH", OrdenPaso::FTmpH},     {"F943DEMINH", OrdenPaso::FTmpH},
-    {"F935RTAFTEEXT", OrdenPaso::FTmpH},  {"F951CREDITOS", OrdenPaso::FTmpH},
-    {"F935SOCIOS", OrdenPaso::FTmpH},     {"F935MERMAS", OrdenPaso::FTmpH},
-    {"F935DESMEDROS", OrdenPaso::FTmpH},  {"F935REGALIAS", OrdenPaso::FTmpH},
-    {"F935PEREXTRA", OrdenPaso::FTmpH},   {"F943OPERFIN", OrdenPaso::FTmpH},
-    {"F951DONAC", OrdenPaso::FTmpH},      {"", OrdenPaso::Asistente},
-    {"F941DISLEG", OrdenPaso::Sola},      {"HF941DISLEG", OrdenPaso::Sola},
-    {"TMPF941DISLEG", OrdenPaso::Sola},   {"EFCONTROLNS", OrdenPaso::Sola},
-    {"F943OTRAS", OrdenPaso::FTmpH},      {"F943DESUSO", OrdenPaso::FTmpH},
-    {"F943REOEMP", OrdenPaso::Sola},      {"TMPF943REOEMP", OrdenPaso::Sola},
+    {"F935NODOMIC", OrdenPaso::Sola},    {"HF935NODOMIC", OrdenPaso::Sola},
+    {"F935MOV_IME", OrdenPaso::Sola},    {"F935MOVDA_IME", OrdenPaso::Sola},
+    {"HF935MOV_IME", OrdenPaso::Sola},   {"HF935MOVDA_IME", OrdenPaso::Sola},
+    {"F935CASEF", OrdenPaso::FTmpH},     {"F935ALQUILER", OrdenPaso::FTmpH},
+    {"F935GNDOMRRTA", OrdenPaso::FTmpH}, {"F945BALANCE", OrdenPaso::FHTmp},
+    {"F945ADICDEDUC", OrdenPaso::FHTmp}, {"F945BALCUEN", OrdenPaso::Sola},
+    {"F935VEHIC", OrdenPaso::FTmpH},     {"F935DETVAR", OrdenPaso::FTmpH},
+    {"F941MINERIA", OrdenPaso::FTmpH},   {"F941HIDROCAR", OrdenPaso::FTmpH},
+    {"F943ADMINH", OrdenPaso::FTmpH},    {"F943DEMINH", OrdenPaso::FTmpH},
+    {"F935RTAFTEEXT", OrdenPaso::FTmpH}, {"F951CREDITOS", OrdenPaso::FTmpH},
+    {"F935SOCIOS", OrdenPaso::FTmpH},    {"F935MERMAS", OrdenPaso::FTmpH},
+    {"F935DESMEDROS", OrdenPaso::FTmpH}, {"F935REGALIAS", OrdenPaso::FTmpH},
+    {"F935PEREXTRA", OrdenPaso::FTmpH},  {"F943OPERFIN", OrdenPaso::FTmpH},
+    {"F951DONAC", OrdenPaso::FTmpH},     {"", OrdenPaso::Asistente},
+    {"F941DISLEG", OrdenPaso::Sola},     {"HF941DISLEG", OrdenPaso::Sola},
+    {"TMPF941DISLEG", OrdenPaso::Sola},  {"EFCONTROLNS", OrdenPaso::Sola},
+    {"F943OTRAS", OrdenPaso::FTmpH},     {"F943DESUSO", OrdenPaso::FTmpH},
+    {"F943REOEMP", OrdenPaso::Sola},     {"TMPF943REOEMP", OrdenPaso::Sola},
     {"HF943REOEMP", OrdenPaso::Sola},
 };
 
@@ -489,11 +593,13 @@ void AgregarCorrel(Borrador& b, std::string_view tabla) {
 void AplicarExcepciones(Borrador& b, std::string_view tabla) {
     for (const auto& e : kColumnasInsertadas) {
         if (!Iguales(e.tabla, tabla)) continue;
-        if (const auto p = b.Posicion(e.tras); p >= 0) b.columnas.insert(b.columnas.begin() + p + 1, e.columna);
+        if (const auto p = b.Posicion(e.tras); p >= 0)
+            b.columnas.insert(b.columnas.begin() + p + 1, e.columna);
     }
     for (const auto& e : kColumnasCambiadas) {
         if (!Iguales(e.tabla, tabla)) continue;
-        if (const auto p = b.Posicion(e.columna.nombre); p >= 0) b.columnas[static_cast<std::size_t>(p)] = e.columna;
+        if (const auto p = b.Posicion(e.columna.nombre); p >= 0)
+            b.columnas[static_cast<std::size_t>(p)] = e.columna;
     }
     for (const auto& e : kColumnasQuitadas) {
         if (!Iguales(e.tabla, tabla)) continue;
@@ -505,8 +611,8 @@ TablaDef Materializar(std::string nombre, const Borrador& b, std::string nombreC
     TablaDef t;
     t.nombre = std::move(nombre);
     for (const auto& c : b.columnas) {
-        const bool enClave =
-            std::any_of(b.clave.begin(), b.clave.end(), [&](std::string_view k) { return Iguales(k, c.nombre); });
+        const bool enClave = std::any_of(b.clave.begin(), b.clave.end(),
+                                         [&](std::string_view k) { return Iguales(k, c.nombre); });
         FieldInfo f = CampoDe(c, enClave);
         f.ordinal = static_cast<int>(t.campos.size());
         t.campos.push_back(std::move(f));
@@ -545,7 +651,9 @@ FieldInfo CampoDe(const Columna& c, bool enClave) {
     return TextField(std::move(nombre), c.ancho, enClave, false);
 }
 
-std::span<const std::string_view> TablasGrabadas() { return kNombresGrabadas; }
+std::span<const std::string_view> TablasGrabadas() {
+    return kNombresGrabadas;
+}
 
 bool TieneCopiaTmp(std::string_view tablaGrabada) {
     if (!BuscarLayout(kGrabadas, tablaGrabada)) return false;
@@ -594,10 +702,16 @@ std::vector<TablaDef> TablasDelInstalador() {
     return r;
 }
 
-PrimaryKeyInfo ClaveActa() { return {"PK_ACTA", {std::begin(kActaPk), std::end(kActaPk)}}; }
-PrimaryKeyInfo ClaveHActa() { return {"PK_HACTA", {std::begin(kHActaPk), std::end(kHActaPk)}}; }
+PrimaryKeyInfo ClaveActa() {
+    return {"PK_ACTA", {std::begin(kActaPk), std::end(kActaPk)}};
+}
+PrimaryKeyInfo ClaveHActa() {
+    return {"PK_HACTA", {std::begin(kHActaPk), std::end(kHActaPk)}};
+}
 
-std::span<const PasoCreacion> PasosCreacion() { return kPasos; }
+std::span<const PasoCreacion> PasosCreacion() {
+    return kPasos;
+}
 
 std::vector<std::string> TablasDelPaso(const PasoCreacion& paso) {
     const std::string f = Mayusculas(paso.guarda);

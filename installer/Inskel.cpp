@@ -17,11 +17,19 @@ namespace {
 // (3010, 3283, 3375) and a key already gone (3371). The others are numbers the original passed
 // over as well; the data layer does not raise them.
 constexpr int kErroresTolerados[] = {
-    dberr::kTableExists, 3281, dberr::kPrimaryKeyExists, dberr::kConstraintNotFound, 3372, dberr::kIndexExists, 3377,
+    dberr::kTableExists,
+    3281,
+    dberr::kPrimaryKeyExists,
+    dberr::kConstraintNotFound,
+    3372,
+    dberr::kIndexExists,
+    3377,
     3378,
 };
 
-bool EsSeparador(char c) { return c == '\\' || c == '/'; }
+bool EsSeparador(char c) {
+    return c == '\\' || c == '/';
+}
 
 }  // namespace
 
@@ -39,7 +47,8 @@ int Inskel::Main() {
         return 1;
     }
     // A folder ending in two separators is used with one; one separator or none is kept.
-    if (gsSysPath.size() >= 2 && EsSeparador(gsSysPath.back()) && EsSeparador(gsSysPath[gsSysPath.size() - 2])) {
+    if (gsSysPath.size() >= 2 && EsSeparador(gsSysPath.back()) &&
+        EsSeparador(gsSysPath[gsSysPath.size() - 2])) {
         gsSysPath.pop_back();
     }
     if (!AbrirBaseDatos(gsSysPath)) return 1;
@@ -68,7 +77,8 @@ bool Inskel::AbrirBaseDatos(const std::string& carpeta) {
 bool Inskel::ActualizarBase() {
     CrearTablas(*this);
     for (const auto tabla : TablasPermitirVacios()) PermitirVacios(*this, tabla);
-    for (const auto& rango : RangosAjustarCampos()) AjustarCampos(*this, rango.tabla, rango.primera, rango.corte);
+    for (const auto& rango : RangosAjustarCampos())
+        AjustarCampos(*this, rango.tabla, rango.primera, rango.corte);
 
     // Reference-data load: the parameter catalogues, the chart of accounts, the report codes and
     // the sent-table list. It is the last step and closes the database itself.
@@ -89,8 +99,8 @@ bool Inskel::Proteger(const std::function<void()>& accion) {
         descripcion = e.what();
     }
     if (!ErrorTolerado(numero)) {
-        desktop_.MsgBox("Error Número : " + std::to_string(numero) + "\n" + descripcion, vbCritical + vbOKOnly,
-                        "Error al Ejecutar Sentencia SQL");
+        desktop_.MsgBox("Error Número : " + std::to_string(numero) + "\n" + descripcion,
+                        vbCritical + vbOKOnly, "Error al Ejecutar Sentencia SQL");
     }
     return false;
 }

@@ -17,7 +17,7 @@ inline constexpr std::string_view kFormularioInskel = "0951";
 
 // Run state of one run of Inskel, with its procedures.
 class Inskel {
-public:
+  public:
     // Message boxes go to `desktop`.
     explicit Inskel(Desktop& desktop);
 
@@ -54,7 +54,7 @@ public:
     std::string gsSysPath;  // the program folder: SysPath as read and corrected
     Database gdbBase;       // open from AbrirBaseDatos to the end of ActualizarBase
 
-private:
+  private:
     Desktop& desktop_;
 };
 

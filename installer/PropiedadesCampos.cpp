@@ -25,27 +25,28 @@ constexpr std::string_view kCreditos[] = {"tipo", "mto_base_cont", "mto_base_tri
 constexpr std::string_view kDetVar[] = {"des_razon", "monto"};
 constexpr std::string_view kSocios[] = {"nro_doc_socio", "cod_pais"};
 constexpr std::string_view kMineria[] = {
-    "mto_tot_activo",  "mto_tot_pasivo", "mto_tot_patrim",  "mto_vtas_netas", "mto_cost_vntas",
-    "mto_otros_ingr",  "mto_otros_gast", "mto_dis_le_rta",  "mto_res_utilid", "mto_res_perdid",
-    "mto_adiciones",   "mto_deduccione", "mto_tot_renta",   "mto_tot_perdida", "mto_per_ejer_a",
-    "mto_inv_amazon",  "mto_rta_neta_im", "tasa_imp_renta", "mto_imp_renta",  "mto_crd_sd_dev",
-    "mto_sld_ej_ant",  "mto_pag_cuenta", "mto_crd_cd_dev",  "mto_rei_positi", "mto_rei_negati",
-    "num_plazo_dura",  "mto_imp_min_renta", "mto_act_saldo", "mto_sub_total", "mto_pagos_itan",
+    "mto_tot_activo",  "mto_tot_pasivo",    "mto_tot_patrim", "mto_vtas_netas",  "mto_cost_vntas",
+    "mto_otros_ingr",  "mto_otros_gast",    "mto_dis_le_rta", "mto_res_utilid",  "mto_res_perdid",
+    "mto_adiciones",   "mto_deduccione",    "mto_tot_renta",  "mto_tot_perdida", "mto_per_ejer_a",
+    "mto_inv_amazon",  "mto_rta_neta_im",   "tasa_imp_renta", "mto_imp_renta",   "mto_crd_sd_dev",
+    "mto_sld_ej_ant",  "mto_pag_cuenta",    "mto_crd_cd_dev", "mto_rei_positi",  "mto_rei_negati",
+    "num_plazo_dura",  "mto_imp_min_renta", "mto_act_saldo",  "mto_sub_total",   "mto_pagos_itan",
     "mto_sld_itan_na", "ind_sistema",
 };
 constexpr std::string_view kHidrocarburos[] = {
-    "mto_tot_activo", "mto_tot_pasivo",  "mto_tot_patrim", "mto_vtas_netas",  "mto_cost_vntas",
-    "mto_otros_ingr", "mto_otros_gast",  "mto_dis_le_rta", "mto_res_utilid",  "mto_res_perdid",
-    "mto_per_ot_cnt", "mto_adiciones",   "mto_deduccione", "mto_tot_renta",   "mto_tot_perdida",
-    "mto_per_ejer_a", "mto_inv_amazon",  "mto_rta_neta_im", "tasa_imp_renta", "mto_imp_renta",
-    "mto_rei_positi", "mto_rei_negati",  "num_plazo_dura", "mto_imp_min_renta", "ind_sistema",
+    "mto_tot_activo", "mto_tot_pasivo", "mto_tot_patrim",  "mto_vtas_netas",    "mto_cost_vntas",
+    "mto_otros_ingr", "mto_otros_gast", "mto_dis_le_rta",  "mto_res_utilid",    "mto_res_perdid",
+    "mto_per_ot_cnt", "mto_adiciones",  "mto_deduccione",  "mto_tot_renta",     "mto_tot_perdida",
+    "mto_per_ejer_a", "mto_inv_amazon", "mto_rta_neta_im", "tasa_imp_renta",    "mto_imp_renta",
+    "mto_rei_positi", "mto_rei_negati", "num_plazo_dura",  "mto_imp_min_renta", "ind_sistema",
 };
 constexpr std::string_view kMermas[] = {"num_colegiatura"};
 constexpr std::string_view kDesmedros[] = {"des_ape_nom"};
 constexpr std::string_view kDesmedrosTmp[] = {"des_ape_nom", "id_juzg_paz"};
 constexpr std::string_view kPerdidas[] = {"ind_ident_juz", "ind_hech_inut", "mto_caso_fort", "mto_del_comet",
                                           "ind_hech_delic"};
-constexpr std::string_view kDistribucion[] = {"mto_tra", "mto_com", "mto_pat", "mto_inv", "mto_dis", "mto_tot"};
+constexpr std::string_view kDistribucion[] = {"mto_tra", "mto_com", "mto_pat",
+                                              "mto_inv", "mto_dis", "mto_tot"};
 
 struct CamposDeTabla {
     std::string_view tabla;
@@ -55,20 +56,20 @@ struct CamposDeTabla {
 // The fields of each table, in the order of the calls. The F937REDUIT tables belong to another
 // form's program; the shared database may hold them.
 constexpr CamposDeTabla kPermitirVacios[] = {
-    {"F935CASEF", kNombres},        {"TMPF935CASEF", kNombresTmp},     {"HF935CASEF", kNombres},
-    {"F937REDUIT", kNombres},       {"TMPF937REDUIT", kNombresTmp},    {"HF937REDUIT", kNombres},
-    {"F935VEHIC", kVehiculos},      {"TMPF935VEHIC", kVehiculos},      {"HF935VEHIC", kVehiculos},
-    {"F945BALANCE", kBalance},      {"HF945BALANCE", kBalance},        {"TMPF945BALANCE", kBalanceTmp},
-    {"F945ADICDEDUC", kAdicDeduc},  {"HF945ADICDEDUC", kAdicDeduc},    {"TMPF945ADICDEDUC", kAdicDeduc},
-    {"F951CREDITOS", kCreditos},    {"HF951CREDITOS", kCreditos},      {"TMPF951CREDITOS", kCreditos},
-    {"F935DETVAR", kDetVar},        {"TMPF935DETVAR", kDetVar},        {"HF935DETVAR", kDetVar},
-    {"F935SOCIOS", kSocios},        {"TMPF935SOCIOS", kSocios},        {"HF935SOCIOS", kSocios},
-    {"F941MINERIA", kMineria},      {"TMPF941MINERIA", kMineria},      {"HF941MINERIA", kMineria},
+    {"F935CASEF", kNombres},          {"TMPF935CASEF", kNombresTmp},       {"HF935CASEF", kNombres},
+    {"F937REDUIT", kNombres},         {"TMPF937REDUIT", kNombresTmp},      {"HF937REDUIT", kNombres},
+    {"F935VEHIC", kVehiculos},        {"TMPF935VEHIC", kVehiculos},        {"HF935VEHIC", kVehiculos},
+    {"F945BALANCE", kBalance},        {"HF945BALANCE", kBalance},          {"TMPF945BALANCE", kBalanceTmp},
+    {"F945ADICDEDUC", kAdicDeduc},    {"HF945ADICDEDUC", kAdicDeduc},      {"TMPF945ADICDEDUC", kAdicDeduc},
+    {"F951CREDITOS", kCreditos},      {"HF951CREDITOS", kCreditos},        {"TMPF951CREDITOS", kCreditos},
+    {"F935DETVAR", kDetVar},          {"TMPF935DETVAR", kDetVar},          {"HF935DETVAR", kDetVar},
+    {"F935SOCIOS", kSocios},          {"TMPF935SOCIOS", kSocios},          {"HF935SOCIOS", kSocios},
+    {"F941MINERIA", kMineria},        {"TMPF941MINERIA", kMineria},        {"HF941MINERIA", kMineria},
     {"F941HIDROCAR", kHidrocarburos}, {"TMPF941HIDROCAR", kHidrocarburos}, {"HF941HIDROCAR", kHidrocarburos},
-    {"F935MERMAS", kMermas},        {"TMPF935MERMAS", kMermas},        {"HF935MERMAS", kMermas},
-    {"F935DESMEDROS", kDesmedros},  {"TMPF935DESMEDROS", kDesmedrosTmp}, {"HF935DESMEDROS", kDesmedros},
-    {"F935PEREXTRA", kPerdidas},    {"TMPF935PEREXTRA", kPerdidas},    {"HF935PEREXTRA", kPerdidas},
-    {"F941DISLEG", kDistribucion},  {"TMPF941DISLEG", kDistribucion},  {"HF941DISLEG", kDistribucion},
+    {"F935MERMAS", kMermas},          {"TMPF935MERMAS", kMermas},          {"HF935MERMAS", kMermas},
+    {"F935DESMEDROS", kDesmedros},    {"TMPF935DESMEDROS", kDesmedrosTmp}, {"HF935DESMEDROS", kDesmedros},
+    {"F935PEREXTRA", kPerdidas},      {"TMPF935PEREXTRA", kPerdidas},      {"HF935PEREXTRA", kPerdidas},
+    {"F941DISLEG", kDistribucion},    {"TMPF941DISLEG", kDistribucion},    {"HF941DISLEG", kDistribucion},
 };
 
 constexpr auto NombresPermitirVacios() {
@@ -81,11 +82,10 @@ constexpr auto kTablasPermitirVacios = NombresPermitirVacios();
 // The ranges: the saved and sent copies stop before cnumero, the working copies reach it (or,
 // in TMPF943DESUSO, mto_bien).
 constexpr RangoCampos kAjustarCampos[] = {
-    {"F943ADMINH", 6, 2},  {"HF943ADMINH", 7, 2},  {"TMPF943ADMINH", 6, 1},
-    {"F943DEMINH", 6, 2},  {"HF943DEMINH", 7, 2},  {"TMPF943DEMINH", 6, 1},
-    {"F943REOEMP", 6, 2},  {"HF943REOEMP", 7, 2},  {"TMPF943REOEMP", 6, 1},
-    {"F943OPERFIN", 7, 2}, {"HF943OPERFIN", 8, 2}, {"TMPF943OPERFIN", 7, 1},
-    {"F943DESUSO", 9, 3},  {"HF943DESUSO", 10, 3}, {"TMPF943DESUSO", 9, 2},
+    {"F943ADMINH", 6, 2},    {"HF943ADMINH", 7, 2},   {"TMPF943ADMINH", 6, 1}, {"F943DEMINH", 6, 2},
+    {"HF943DEMINH", 7, 2},   {"TMPF943DEMINH", 6, 1}, {"F943REOEMP", 6, 2},    {"HF943REOEMP", 7, 2},
+    {"TMPF943REOEMP", 6, 1}, {"F943OPERFIN", 7, 2},   {"HF943OPERFIN", 8, 2},  {"TMPF943OPERFIN", 7, 1},
+    {"F943DESUSO", 9, 3},    {"HF943DESUSO", 10, 3},  {"TMPF943DESUSO", 9, 2},
 };
 
 std::string Mayusculas(std::string_view s) {
@@ -94,9 +94,13 @@ std::string Mayusculas(std::string_view s) {
     return r;
 }
 
-bool Iguales(std::string_view a, std::string_view b) { return Mayusculas(a) == Mayusculas(b); }
+bool Iguales(std::string_view a, std::string_view b) {
+    return Mayusculas(a) == Mayusculas(b);
+}
 
-bool EsTexto(FieldType t) { return t == FieldType::Text || t == FieldType::Memo; }
+bool EsTexto(FieldType t) {
+    return t == FieldType::Text || t == FieldType::Memo;
+}
 
 // The fields of a table, or nothing when it cannot be read (a missing table).
 std::optional<std::vector<FieldInfo>> Campos(Inskel& inskel, std::string_view tabla) {
@@ -119,7 +123,9 @@ void Aplicar(Inskel& inskel, std::string_view tabla, const std::vector<Database:
 
 }  // namespace
 
-std::span<const std::string_view> TablasPermitirVacios() { return kTablasPermitirVacios; }
+std::span<const std::string_view> TablasPermitirVacios() {
+    return kTablasPermitirVacios;
+}
 
 std::span<const std::string_view> CamposPermitirVacios(std::string_view tabla) {
     const std::string nombre = Mayusculas(tabla);
@@ -128,13 +134,16 @@ std::span<const std::string_view> CamposPermitirVacios(std::string_view tabla) {
     return {};
 }
 
-std::span<const RangoCampos> RangosAjustarCampos() { return kAjustarCampos; }
+std::span<const RangoCampos> RangosAjustarCampos() {
+    return kAjustarCampos;
+}
 
 std::vector<Database::FieldProperties> CambiosPermitirVacios(std::string_view tabla,
                                                              const std::vector<FieldInfo>& campos) {
     std::vector<Database::FieldProperties> cambios;
     for (const auto nombre : CamposPermitirVacios(tabla)) {
-        const auto f = std::find_if(campos.begin(), campos.end(), [&](const FieldInfo& c) { return Iguales(c.name, nombre); });
+        const auto f = std::find_if(campos.begin(), campos.end(),
+                                    [&](const FieldInfo& c) { return Iguales(c.name, nombre); });
         // A missing field is skipped; a field that is not text refuses the property.
         if (f == campos.end() || !EsTexto(f->type) || f->allowZeroLength) continue;
         cambios.push_back({f->name, f->required, true});
@@ -160,11 +169,13 @@ std::vector<Database::FieldProperties> CambiosAjustarCampos(const std::vector<Fi
 
 void PermitirVacios(Inskel& inskel, std::string_view tabla) {
     if (CamposPermitirVacios(tabla).empty()) return;
-    if (const auto campos = Campos(inskel, tabla)) Aplicar(inskel, tabla, CambiosPermitirVacios(tabla, *campos));
+    if (const auto campos = Campos(inskel, tabla))
+        Aplicar(inskel, tabla, CambiosPermitirVacios(tabla, *campos));
 }
 
 void AjustarCampos(Inskel& inskel, std::string_view tabla, int primera, int corte) {
-    if (const auto campos = Campos(inskel, tabla)) Aplicar(inskel, tabla, CambiosAjustarCampos(*campos, primera, corte));
+    if (const auto campos = Campos(inskel, tabla))
+        Aplicar(inskel, tabla, CambiosAjustarCampos(*campos, primera, corte));
 }
 
 void AplicarPropiedades(TablaDef& tabla) {

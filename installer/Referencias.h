@@ -20,17 +20,17 @@ bool ExisteEnvio(Inskel& inskel, std::string_view tablaOrigen);
 // PARAM has the row (catalogue number, code); the code is compared as given, untrimmed.
 bool ExisteParam(Inskel& inskel, std::string_view numero, std::string_view argumento);
 // Rewrites Funcion and Correl_param of the PARAM row, or inserts the row.
-void GrabarParam(Inskel& inskel, std::string_view numero, std::string_view argumento, std::string_view funcion,
-                 std::string_view correlativo);
+void GrabarParam(Inskel& inskel, std::string_view numero, std::string_view argumento,
+                 std::string_view funcion, std::string_view correlativo);
 // Rewrites Funcion and Correl_param of the PARAM row when it exists; nothing otherwise.
-void ActualizarParam(Inskel& inskel, std::string_view numero, std::string_view argumento, std::string_view funcion,
-                     std::string_view correlativo);
+void ActualizarParam(Inskel& inskel, std::string_view numero, std::string_view argumento,
+                     std::string_view funcion, std::string_view correlativo);
 
 // F945BALCUEN has the account of form "0951" in that plan.
 bool ExisteCuenta(Inskel& inskel, std::string_view plan, std::string_view codigo);
 // Rewrites the description and indicator of the account of form "0951", or inserts it.
-void GrabarCuenta(Inskel& inskel, std::string_view plan, std::string_view codigo, std::string_view descripcion,
-                  std::string_view indicador);
+void GrabarCuenta(Inskel& inskel, std::string_view plan, std::string_view codigo,
+                  std::string_view descripcion, std::string_view indicador);
 
 // Reportes has the report code.
 bool ExisteReporte(Inskel& inskel, std::string_view codigo);

@@ -19,7 +19,9 @@ struct Col {
     friend bool operator==(const Col&, const Col&) = default;
 };
 
-void PrintTo(const Col& c, std::ostream* os) { *os << c.nombre << ":" << static_cast<int>(c.tipo) << ":" << c.ancho; }
+void PrintTo(const Col& c, std::ostream* os) {
+    *os << c.nombre << ":" << static_cast<int>(c.tipo) << ":" << c.ancho;
+}
 
 // "tip_doc_d Byte, doc_id_d Text(15), ..." as the layouts are written down. Integer is the
 // DDL's 32-bit integer, a Long for the data layer.
@@ -30,12 +32,18 @@ std::vector<Col> Layout(const std::string& texto) {
     while (in >> nombre >> tipo) {
         if (tipo.back() == ',') tipo.pop_back();
         Col c{nombre, FieldType::Text, 0};
-        if (tipo == "Byte") c.tipo = FieldType::Byte;
-        else if (tipo == "Date") c.tipo = FieldType::Date;
-        else if (tipo == "Integer" || tipo == "Long") c.tipo = FieldType::Long;
-        else if (tipo == "Double") c.tipo = FieldType::Double;
-        else if (tipo.rfind("Text(", 0) == 0) c.ancho = std::stoi(tipo.substr(5));
-        else ADD_FAILURE() << "type " << tipo;
+        if (tipo == "Byte")
+            c.tipo = FieldType::Byte;
+        else if (tipo == "Date")
+            c.tipo = FieldType::Date;
+        else if (tipo == "Integer" || tipo == "Long")
+            c.tipo = FieldType::Long;
+        else if (tipo == "Double")
+            c.tipo = FieldType::Double;
+        else if (tipo.rfind("Text(", 0) == 0)
+            c.ancho = std::stoi(tipo.substr(5));
+        else
+            ADD_FAILURE() << "type " << tipo;
         r.push_back(c);
     }
     return r;
@@ -56,7 +64,7 @@ std::vector<std::string> Nombres(const std::string& texto) {
 
 // One run over a fresh installation, shared by the tests of this file (they only read).
 class EsquemaTest : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         instalacion_ = std::make_unique<Instalacion>();
         DesktopGrabador desktop;
@@ -75,11 +83,11 @@ std::unique_ptr<Database> EsquemaTest::db_;
 
 // The 27 subjects; all have a sent copy, all but three a working copy.
 const char* const kSujetos[] = {
-    "F935NODOMIC",   "F935MOV_IME",   "F935MOVDA_IME", "F935CASEF",   "F935ALQUILER", "F935GNDOMRRTA",
-    "F935VEHIC",     "F935DETVAR",    "F935RTAFTEEXT", "F935SOCIOS",  "F935MERMAS",   "F935DESMEDROS",
-    "F935REGALIAS",  "F935PEREXTRA",  "F945BALANCE",   "F945ADICDEDUC", "F951CREDITOS", "F951DONAC",
-    "F941MINERIA",   "F941HIDROCAR",  "F941DISLEG",    "F943ADMINH",  "F943DEMINH",   "F943OTRAS",
-    "F943OPERFIN",   "F943DESUSO",    "F943REOEMP",
+    "F935NODOMIC",  "F935MOV_IME",  "F935MOVDA_IME", "F935CASEF",     "F935ALQUILER", "F935GNDOMRRTA",
+    "F935VEHIC",    "F935DETVAR",   "F935RTAFTEEXT", "F935SOCIOS",    "F935MERMAS",   "F935DESMEDROS",
+    "F935REGALIAS", "F935PEREXTRA", "F945BALANCE",   "F945ADICDEDUC", "F951CREDITOS", "F951DONAC",
+    "F941MINERIA",  "F941HIDROCAR", "F941DISLEG",    "F943ADMINH",    "F943DEMINH",   "F943OTRAS",
+    "F943OPERFIN",  "F943DESUSO",   "F943REOEMP",
 };
 const std::set<std::string> kSinTmp = {"F935NODOMIC", "F935MOV_IME", "F935MOVDA_IME"};
 
@@ -92,8 +100,8 @@ TEST_F(EsquemaTest, AddsThe81TablesAndNothingElse) {
     }
     ASSERT_EQ(esperadas.size(), 81u);
 
-    const std::set<std::string> base = {"ACTA", "CAB", "CLAVES", "CONT", "DET", "ERROR", "HACTA",
-                                        "HCAB", "HDET", "PARAM", "Reportes", "SPOOL", "envio_t"};
+    const std::set<std::string> base = {"ACTA", "CAB",  "CLAVES", "CONT",     "DET",   "ERROR",  "HACTA",
+                                        "HCAB", "HDET", "PARAM",  "Reportes", "SPOOL", "envio_t"};
     std::set<std::string> agregadas;
     for (const auto& t : db_->TableNames())
         if (!base.contains(t)) agregadas.insert(t);
@@ -140,7 +148,8 @@ const CasoLayout kLayouts[] = {
      "No_retencion Text(15), retencion Text(15), mto_retenido Text(15), cnumero Text(6)",
      "PK_HF935NODOMIC tip_doc_d doc_id_d Periodo formulario Semana Correl tipo_doc nro_doc"},
     {"F935RTAFTEEXT",
-     "tip_doc_d Byte, doc_id_d Text(15), periodo Text(6), formulario Text(4), casilla Byte, cod_pais Text(4), "
+     "tip_doc_d Byte, doc_id_d Text(15), periodo Text(6), formulario Text(4), casilla Byte, cod_pais "
+     "Text(4), "
      "mto_impuesto Text(15), cnumero Text(6)",
      "PK_F935RTAFTEEXT tip_doc_d doc_id_d periodo formulario casilla cod_pais"},
     {"TMPF935RTAFTEEXT",
@@ -152,7 +161,8 @@ const CasoLayout kLayouts[] = {
      "casilla Text(3), cod_pais Text(4), mto_impuesto Text(15), cnumero Text(6)",
      "PK_HF935RTAFTEEXT tip_doc_d doc_id_d periodo formulario correl casilla cod_pais"},
     {"TMPF945BALANCE",
-     "codigo Text(6), descrip Text(100), saldos_ini_d Text(20), saldos_ini_h Text(20), mov_ejerci_d Text(20), "
+     "codigo Text(6), descrip Text(100), saldos_ini_d Text(20), saldos_ini_h Text(20), mov_ejerci_d "
+     "Text(20), "
      "mov_ejerci_h Text(20), suma_mayor_d Text(20), suma_mayor_h Text(20), saldo_deudor Text(20), "
      "saldo_acreed Text(20), tran_cance_d Text(20), tran_cance_h Text(20), cuenta_bal_a Text(20), "
      "cuenta_bal_p Text(20), result_nat_p Text(20), result_nat_g Text(20), indica Text(1), cnumero Text(6)",
@@ -177,17 +187,20 @@ const CasoLayout kLayouts[] = {
     {"F935DESMEDROS",
      "tip_doc_d Byte, doc_id_d Text(15), periodo Text(6), formulario Text(4), num_corr_desm Integer, "
      "ind_destruccion Byte, tip_documento Byte, num_documento Text(15), des_ape_nom Text(40), "
-     "id_juzg_paz Text(20), fec_com_zevora Date, fec_destruccion Date, mto_desmedro Text(15), cnumero Text(6)",
+     "id_juzg_paz Text(20), fec_com_zevora Date, fec_destruccion Date, mto_desmedro Text(15), cnumero "
+     "Text(6)",
      "PK_F935DESMEDROS tip_doc_d doc_id_d periodo formulario num_corr_desm ind_destruccion tip_documento "
      "num_documento id_juzg_paz"},
     {"TMPACTA",
-     "per_pag Text(6), saluti Text(15), compen Text(15), otrcre Text(15), pago_r Text(15), pago_iean Text(15), "
+     "per_pag Text(6), saluti Text(15), compen Text(15), otrcre Text(15), pago_r Text(15), pago_iean "
+     "Text(15), "
      "pago_iean_r Text(15), tipo_asist Text(1), factor Double",
      "PK_TMPACTA per_pag tipo_asist"},
     {"F945BALCUEN", "formulario Text(4), plan Text(1), codigo Text(6), descrip Text(100), indica Text(1)",
      "PK_F945BALCUEN formulario plan codigo"},
     {"EFCONTROLNS",
-     "tip_doc_d Byte, doc_id_d Text(15), periodo Text(6), formulario Text(4), semana Integer, nomarc Text(50), "
+     "tip_doc_d Byte, doc_id_d Text(15), periodo Text(6), formulario Text(4), semana Integer, nomarc "
+     "Text(50), "
      "rutarc Text(255), tamarc Long, tab_d Text(50), marca Text(255), cnum Text(20), indice Byte, "
      "num_tuplas Text(15), cnumero Text(6)",
      "PK_EFCONTROLNS tip_doc_d doc_id_d periodo formulario semana nomarc"},
@@ -209,7 +222,8 @@ TEST_F(EsquemaTest, LayoutsAsWrittenDown) {
 }
 
 TEST_F(EsquemaTest, WidthOfMtoDeduc9DiffersOnlyInTheSentCopy) {
-    const std::pair<const char*, int> casos[] = {{"F943DEMINH", 15}, {"TMPF943DEMINH", 15}, {"HF943DEMINH", 9}};
+    const std::pair<const char*, int> casos[] = {
+        {"F943DEMINH", 15}, {"TMPF943DEMINH", 15}, {"HF943DEMINH", 9}};
     for (const auto& [tabla, ancho] : casos) {
         const auto campos = db_->Fields(tabla);
         const auto f = std::find_if(campos.begin(), campos.end(),
@@ -246,11 +260,13 @@ TEST_F(EsquemaTest, TypesKeepTheirRanges) {
         }
     };
     // Text widths.
-    EXPECT_EQ(falla("INSERT INTO F945BALCUEN VALUES ('0951','1','1234567','x','A')", {}), dberr::kFieldTooSmall);
-    EXPECT_EQ(falla("INSERT INTO HF943DEMINH (tip_doc_d,doc_id_d,periodo,formulario,correl,nro_anexo,num_conc_lote,"
-                    "mto_deduc_9) VALUES (6,'1','2010','0951','001',1,'L',?)",
-                    {Value("1234567890")}),
+    EXPECT_EQ(falla("INSERT INTO F945BALCUEN VALUES ('0951','1','1234567','x','A')", {}),
               dberr::kFieldTooSmall);
+    EXPECT_EQ(
+        falla("INSERT INTO HF943DEMINH (tip_doc_d,doc_id_d,periodo,formulario,correl,nro_anexo,num_conc_lote,"
+              "mto_deduc_9) VALUES (6,'1','2010','0951','001',1,'L',?)",
+              {Value("1234567890")}),
+        dberr::kFieldTooSmall);
     EXPECT_EQ(falla("INSERT INTO F943DEMINH (tip_doc_d,doc_id_d,periodo,formulario,nro_anexo,num_conc_lote,"
                     "mto_deduc_9) VALUES (6,'1','2010','0951',1,'L',?)",
                     {Value("123456789012345")}),
@@ -269,13 +285,15 @@ TEST_F(EsquemaTest, TypesKeepTheirRanges) {
     // Double is stored as REAL; dates in one fixed text form.
     EXPECT_EQ(falla("INSERT INTO TMPACTA (per_pag,tipo_asist,factor) VALUES ('201001','A',0.5)", {}), 0);
     EXPECT_EQ(db.Scalar("SELECT typeof(factor) FROM TMPACTA").Text(), "real");
-    EXPECT_EQ(falla("INSERT INTO F935REGALIAS (tip_doc_d,doc_id_d,periodo,formulario,tip_documento,num_documento,"
-                    "fec_contrato) VALUES (6,'1','2010','0951',1,'D',?)",
-                    {Value(Date{2010, 5, 1})}),
-              0);
+    EXPECT_EQ(
+        falla("INSERT INTO F935REGALIAS (tip_doc_d,doc_id_d,periodo,formulario,tip_documento,num_documento,"
+              "fec_contrato) VALUES (6,'1','2010','0951',1,'D',?)",
+              {Value(Date{2010, 5, 1})}),
+        0);
     EXPECT_EQ(db.Scalar("SELECT fec_contrato || '' FROM F935REGALIAS").Text(), "2010-05-01 00:00:00");
     // Keys: TMPACTA refuses a repeated month and kind; TMPF945BALANCE has no key.
-    EXPECT_EQ(falla("INSERT INTO TMPACTA (per_pag,tipo_asist) VALUES ('201001','A')", {}), dberr::kDuplicateKey);
+    EXPECT_EQ(falla("INSERT INTO TMPACTA (per_pag,tipo_asist) VALUES ('201001','A')", {}),
+              dberr::kDuplicateKey);
     EXPECT_EQ(falla("INSERT INTO TMPF945BALANCE (codigo) VALUES ('101')", {}), 0);
     EXPECT_EQ(falla("INSERT INTO TMPF945BALANCE (codigo) VALUES ('101')", {}), 0);
 }

@@ -18,7 +18,8 @@ namespace fs = std::filesystem;
 std::map<std::string, std::pair<std::string, std::int64_t>> Estado(Database& db) {
     std::map<std::string, std::pair<std::string, std::int64_t>> r;
     for (const auto& t : db.TableNames()) {
-        const std::string sql = db.Scalar("SELECT sql FROM sqlite_master WHERE type='table' AND name=?", t).Text();
+        const std::string sql =
+            db.Scalar("SELECT sql FROM sqlite_master WHERE type='table' AND name=?", t).Text();
         const auto filas = db.Scalar("SELECT count(*) FROM " + QuoteIdentifier(t)).AsInt64();
         r[t] = {sql, filas};
     }
@@ -77,7 +78,9 @@ TEST(InskelArranque, MissingDatabaseFileIsReportedAndNotCreated) {
     const Caso casos[] = {
         {"other name", {"SysPath=" + carpeta + "/", "DBName=OTRA.db"}, inst.Carpeta() / "OTRA.db"},
         // Without a trailing separator the name follows the folder directly.
-        {"folder without separator", {"SysPath=" + carpeta, "DBName=QZ900.db"}, fs::path(carpeta + "QZ900.db")},
+        {"folder without separator",
+         {"SysPath=" + carpeta, "DBName=QZ900.db"},
+         fs::path(carpeta + "QZ900.db")},
         {"no DBName", {"SysPath=" + carpeta + "/"}, inst.Carpeta()},
     };
     for (const auto& caso : casos) {
@@ -153,13 +156,21 @@ TEST(InskelRun, SecondRunChangesNothingButEmptiesTmpActa) {
     std::map<std::string, std::pair<std::string, std::int64_t>> antes;
     {
         auto db = inst.Abrir();
-        db.Execute("INSERT INTO F935VEHIC VALUES (6,'20100000001','2010','0951',0,'01','ABC-123','Marca','2008','20','X')");
-        db.Execute("INSERT INTO TMPF935VEHIC VALUES (6,'20100000001','2010','0951',0,'01','ABC-123','M','','20',NULL)");
-        db.Execute("INSERT INTO HF935VEHIC VALUES (6,'20100000001','2010','0951',0,'001','01','ABC-123','M','2008','20','X')");
-        db.Execute("INSERT INTO ACTA (tip_doc_d,doc_id_d,periodo,formulario,per_pag,tipo_asist) "
-                   "VALUES (6,'20100000001','2010','0951','201001','1')");
-        db.Execute("INSERT INTO HACTA (tip_doc_d,doc_id_d,periodo,formulario,correl,per_pag,tipo_asist) "
-                   "VALUES (6,'20100000001','2010','0951','001','201001','1')");
+        db.Execute(
+            "INSERT INTO F935VEHIC VALUES "
+            "(6,'20100000001','2010','0951',0,'01','ABC-123','Marca','2008','20','X')");
+        db.Execute(
+            "INSERT INTO TMPF935VEHIC VALUES "
+            "(6,'20100000001','2010','0951',0,'01','ABC-123','M','','20',NULL)");
+        db.Execute(
+            "INSERT INTO HF935VEHIC VALUES "
+            "(6,'20100000001','2010','0951',0,'001','01','ABC-123','M','2008','20','X')");
+        db.Execute(
+            "INSERT INTO ACTA (tip_doc_d,doc_id_d,periodo,formulario,per_pag,tipo_asist) "
+            "VALUES (6,'20100000001','2010','0951','201001','1')");
+        db.Execute(
+            "INSERT INTO HACTA (tip_doc_d,doc_id_d,periodo,formulario,correl,per_pag,tipo_asist) "
+            "VALUES (6,'20100000001','2010','0951','001','201001','1')");
         db.Execute("INSERT INTO TMPACTA (per_pag,tipo_asist,factor) VALUES ('201001','1',1.5)");
         antes = Estado(db);
     }
@@ -185,8 +196,9 @@ TEST(InskelRun, AssistantKeysAreRebuiltUnderTheirNames) {
         db.DropPrimaryKey("ACTA", "PK_ACTA");
         db.AddPrimaryKey("ACTA", {"PrimaryKey", ClaveActa().columns});
         db.DropPrimaryKey("HACTA", "PK_HACTA");
-        db.Execute("INSERT INTO ACTA (tip_doc_d,doc_id_d,periodo,formulario,per_pag,tipo_asist) "
-                   "VALUES (6,'20100000001','2010','0951','201001','1')");
+        db.Execute(
+            "INSERT INTO ACTA (tip_doc_d,doc_id_d,periodo,formulario,per_pag,tipo_asist) "
+            "VALUES (6,'20100000001','2010','0951','201001','1')");
     }
     DesktopGrabador desktop;
     ASSERT_EQ(inst.Ejecutar(desktop), 0);
@@ -203,8 +215,9 @@ TEST(InskelRun, RepeatedAssistantRowsLeaveActaWithoutKeyAndSayWhy) {
         auto db = inst.Abrir();
         db.DropPrimaryKey("ACTA", "PK_ACTA");
         for (int i = 0; i < 2; ++i) {
-            db.Execute("INSERT INTO ACTA (tip_doc_d,doc_id_d,periodo,formulario,per_pag,tipo_asist) "
-                       "VALUES (6,'20100000001','2010','0951','201001','1')");
+            db.Execute(
+                "INSERT INTO ACTA (tip_doc_d,doc_id_d,periodo,formulario,per_pag,tipo_asist) "
+                "VALUES (6,'20100000001','2010','0951','201001','1')");
         }
     }
     DesktopGrabador desktop;

@@ -51,6 +51,8 @@ void Instalacion::EscribirIni(const std::vector<std::string>& lineas) const {
     for (const auto& l : lineas) f << l << "\r\n";
 }
 
-int Instalacion::Ejecutar(DesktopGrabador& desktop) const { return EjecutarInskel(desktop); }
+int Instalacion::Ejecutar(DesktopGrabador& desktop) const {
+    return EjecutarInskel(desktop);
+}
 
 }  // namespace qz::test

@@ -12,7 +12,7 @@
 namespace qz::test {
 
 class DesktopGrabador : public Desktop {
-public:
+  public:
     std::vector<MessageBoxRequest> mensajes;
 
     int ShowMessage(const MessageBoxRequest& r) override {
@@ -25,7 +25,7 @@ public:
     void ShowHelp(std::string_view, int) override {}
     bool OpenUrl(std::string_view) override { return false; }
 
-protected:
+  protected:
     void RunModal(Form&) override {}
 };
 
@@ -36,7 +36,7 @@ std::vector<std::string> Describir(const std::vector<FieldInfo>& campos);
 // A fresh installation (settings, TMP, RPT, base database) in its own temporary folder, with
 // QZ900_INI_DIR pointing at it while it lives. The folder goes away with it.
 class Instalacion {
-public:
+  public:
     Instalacion();
     ~Instalacion();
     Instalacion(const Instalacion&) = delete;
@@ -53,7 +53,7 @@ public:
     // One run of the program's entry; its exit status.
     int Ejecutar(DesktopGrabador& desktop) const;
 
-private:
+  private:
     std::filesystem::path raiz_;
     std::filesystem::path carpeta_;
     std::string iniAnterior_;

@@ -12,7 +12,7 @@ namespace qz::test {
 namespace {
 
 class ReferenciasTest : public ::testing::Test {
-protected:
+  protected:
     // The tables without the load's rows: F945BALCUEN from the table step, the others empty.
     void SetUp() override {
         ASSERT_TRUE(inskel_.AbrirBaseDatos(inst_.Carpeta().string() + "/"));
@@ -34,16 +34,18 @@ TEST_F(ReferenciasTest, GrabarParamInsertsThenRewrites) {
     GrabarParam(inskel_, "996", "01", "Registro con 'apóstrofo'", "001");
     EXPECT_EQ(Filas("PARAM"), antes + 1);
     EXPECT_TRUE(ExisteParam(inskel_, "996", "01"));
-    EXPECT_EQ(Fila("SELECT Funcion FROM PARAM WHERE Numero=? AND Argumento=?", {Value("996"), Value("01")}).Text(),
-              "Registro con 'apóstrofo'");
+    EXPECT_EQ(
+        Fila("SELECT Funcion FROM PARAM WHERE Numero=? AND Argumento=?", {Value("996"), Value("01")}).Text(),
+        "Registro con 'apóstrofo'");
 
     // A double quote too, which the statements of the original could not carry.
     GrabarParam(inskel_, "996", "01", "Otro \"registro\"", "002");
     GrabarParam(inskel_, "996", "01", "Otro \"registro\"", "002");
     EXPECT_EQ(Filas("PARAM"), antes + 1);
-    EXPECT_EQ(Fila("SELECT Funcion || '|' || Correl_param FROM PARAM WHERE Numero='996' AND Argumento='01'", {})
-                  .Text(),
-              "Otro \"registro\"|002");
+    EXPECT_EQ(
+        Fila("SELECT Funcion || '|' || Correl_param FROM PARAM WHERE Numero='996' AND Argumento='01'", {})
+            .Text(),
+        "Otro \"registro\"|002");
     EXPECT_TRUE(desktop_.mensajes.empty());
 }
 
@@ -55,8 +57,9 @@ TEST_F(ReferenciasTest, ActualizarParamWritesOnlyAnExistingRow) {
 
     GrabarParam(inskel_, "044", "97", "Viejo", "001");
     ActualizarParam(inskel_, "044", "97", "Nuevo", "002");
-    EXPECT_EQ(Fila("SELECT Funcion || Correl_param FROM PARAM WHERE Numero='044' AND Argumento='97'", {}).Text(),
-              "Nuevo002");
+    EXPECT_EQ(
+        Fila("SELECT Funcion || Correl_param FROM PARAM WHERE Numero='044' AND Argumento='97'", {}).Text(),
+        "Nuevo002");
 }
 
 TEST_F(ReferenciasTest, ExisteParamComparesTheCodeUntrimmed) {
