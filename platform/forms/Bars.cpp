@@ -46,7 +46,9 @@ std::string ImageList::ImagePath(std::string_view key) const {
 
 // --- Toolbar -------------------------------------------------------------------------------
 
-Toolbar& ToolbarButton::Owner() const { return *static_cast<Toolbar*>(Container()); }
+Toolbar& ToolbarButton::Owner() const {
+    return *static_cast<Toolbar*>(Container());
+}
 
 bool ToolbarButton::ApplyClick() {
     if (Style == 3 || Style == 4) return false;
@@ -115,13 +117,28 @@ bool ScrollBar::UserScroll(int value) {
 
 void ScrollBar::ApplyKeyDown(int keyCode, int) {
     switch (keyCode) {
-        case vbKeyDown: case vbKeyRight: SetValue(Value + SmallChange); break;
-        case vbKeyUp: case vbKeyLeft: SetValue(Value - SmallChange); break;
-        case vbKeyPageDown: SetValue(Value + LargeChange); break;
-        case vbKeyPageUp: SetValue(Value - LargeChange); break;
-        case vbKeyHome: SetValue(Min); break;
-        case vbKeyEnd: SetValue(Max); break;
-        default: break;
+        case vbKeyDown:
+        case vbKeyRight:
+            SetValue(Value + SmallChange);
+            break;
+        case vbKeyUp:
+        case vbKeyLeft:
+            SetValue(Value - SmallChange);
+            break;
+        case vbKeyPageDown:
+            SetValue(Value + LargeChange);
+            break;
+        case vbKeyPageUp:
+            SetValue(Value - LargeChange);
+            break;
+        case vbKeyHome:
+            SetValue(Min);
+            break;
+        case vbKeyEnd:
+            SetValue(Max);
+            break;
+        default:
+            break;
     }
 }
 

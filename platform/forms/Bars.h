@@ -16,7 +16,7 @@ namespace qz {
 //     mnuDeclara.Add(mnuNueva, "mnuNueva").Caption = "&Nueva";
 //     mnuNueva.OnClick = [this] { mnuNueva_Click(); };
 class Menu : public Control {
-public:
+  public:
     ControlKind Kind() const override { return ControlKind::Menu; }
     bool IsContainer() const override { return true; }
 
@@ -25,13 +25,13 @@ public:
     Property<std::string> Shortcut{this, "Shortcut"};  // "Ctrl+N", "F1"
     bool IsSeparator() const { return Caption.get() == "-"; }
 
-protected:
+  protected:
     bool ApplyClick() override { return !IsSeparator(); }
     void CopyDesignFrom(const Control& other) override;
 };
 
 class ImageList : public Control {
-public:
+  public:
     ControlKind Kind() const override { return ControlKind::ImageList; }
     Property<int> ImageWidth{this, "ImageWidth", 16};
     Property<int> ImageHeight{this, "ImageHeight", 16};
@@ -42,7 +42,7 @@ public:
     std::string ImagePath(std::string_view key) const;
     int ImageCount() const { return static_cast<int>(images_.size()); }
 
-private:
+  private:
     std::vector<std::pair<std::string, std::string>> images_;  // key, path
 };
 
@@ -50,7 +50,7 @@ class Toolbar;
 
 // A toolbar button; Index counts from 1 as in the original's Buttons collection.
 class ToolbarButton : public Control {
-public:
+  public:
     ControlKind Kind() const override { return ControlKind::ToolbarButton; }
 
     Property<std::string> Caption{this, "Caption"};
@@ -60,12 +60,12 @@ public:
     Property<int> Value{this, "Value", 0};  // 1 pressed (check style)
     Toolbar& Owner() const;
 
-protected:
+  protected:
     bool ApplyClick() override;
 };
 
 class Toolbar : public Control {
-public:
+  public:
     ControlKind Kind() const override { return ControlKind::Toolbar; }
     bool IsContainer() const override { return true; }
 
@@ -82,13 +82,13 @@ public:
     // The user clicks button `index` (1-based): refused when it or the bar is disabled or hidden.
     bool UserClickButton(int index);
 
-private:
+  private:
     std::vector<std::unique_ptr<ToolbarButton>> buttons_;
 };
 
 // A panel of a status bar; Index counts from 1.
 class Panel : public Control {
-public:
+  public:
     ControlKind Kind() const override { return ControlKind::Panel; }
     Property<std::string> Text{this, "Text"};
     Property<std::string> Key{this, "Key"};
@@ -99,24 +99,24 @@ public:
 };
 
 class StatusBar : public Control {
-public:
+  public:
     ControlKind Kind() const override { return ControlKind::StatusBar; }
     bool IsContainer() const override { return true; }
 
-    Property<int> Align{this, "Align", 2};   // 2 bottom
-    Property<int> Style{this, "Style", 0};   // 0 panels, 1 simple text
+    Property<int> Align{this, "Align", 2};  // 2 bottom
+    Property<int> Style{this, "Style", 0};  // 0 panels, 1 simple text
     Property<std::string> SimpleText{this, "SimpleText"};
 
     Panel& AddPanel(std::string text = {}, int width = kNotSet, std::string key = {});
     Panel& Panels(int index) const;  // 1-based
     int PanelCount() const { return static_cast<int>(panels_.size()); }
 
-private:
+  private:
     std::vector<std::unique_ptr<Panel>> panels_;
 };
 
 class ProgressBar : public Control {
-public:
+  public:
     ControlKind Kind() const override { return ControlKind::ProgressBar; }
     Property<int> Min{this, "Min", 0};
     Property<int> Max{this, "Max", 100};
@@ -129,7 +129,7 @@ public:
 
 // Horizontal or vertical scroll bar. Setting Value raises Change when it changes, in code too.
 class ScrollBar : public Control {
-public:
+  public:
     explicit ScrollBar(bool vertical = false) { Vertical.Assign(vertical); }
     ControlKind Kind() const override { return ControlKind::ScrollBar; }
     bool IsFocusable() const override { return true; }
@@ -139,20 +139,19 @@ public:
     Property<int> Max{this, "Max", 32767};
     Property<int> SmallChange{this, "SmallChange", 1};
     Property<int> LargeChange{this, "LargeChange", 1};
-    Property<int> Value{this, "Value", 0, [](Control& c, const int& v) {
-                            static_cast<ScrollBar&>(c).SetValue(v);
-                        }};
+    Property<int> Value{this, "Value", 0,
+                        [](Control& c, const int& v) { static_cast<ScrollBar&>(c).SetValue(v); }};
     Event<> OnChange;
     Event<> OnScroll;
 
     // The user moves the thumb to a value (Change).
     bool UserScroll(int value);
 
-protected:
+  protected:
     void ApplyKeyDown(int keyCode, int shift) override;
     void CopyDesignFrom(const Control& other) override;
 
-private:
+  private:
     void SetValue(int v);
 };
 

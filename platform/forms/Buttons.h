@@ -6,7 +6,7 @@
 namespace qz {
 
 class CommandButton : public Control {
-public:
+  public:
     ControlKind Kind() const override { return ControlKind::CommandButton; }
     bool IsFocusable() const override { return true; }
 
@@ -15,23 +15,22 @@ public:
     Property<bool> Cancel{this, "Cancel", false};    // Escape anywhere on the form clicks it
     Property<std::string> Picture{this, "Picture"};
     // Setting Value to True in code clicks the button; it reads False again afterwards.
-    Property<bool> Value{this, "Value", false, [](Control& c, const bool& v) {
-                             static_cast<CommandButton&>(c).SetValue(v);
-                         }};
+    Property<bool> Value{this, "Value", false,
+                         [](Control& c, const bool& v) { static_cast<CommandButton&>(c).SetValue(v); }};
 
     // Enter or Escape on the form reached this default / cancel button: Click, no focus move.
     void PressByKey();
 
-protected:
+  protected:
     void ApplyKey(int keyAscii) override;
     void CopyDesignFrom(const Control& other) override;
 
-private:
+  private:
     void SetValue(bool v);
 };
 
 class CheckBox : public Control {
-public:
+  public:
     ControlKind Kind() const override { return ControlKind::CheckBox; }
     bool IsFocusable() const override { return true; }
 
@@ -41,19 +40,19 @@ public:
     Property<int> Value{this, "Value", vbUnchecked,
                         [](Control& c, const int& v) { static_cast<CheckBox&>(c).SetValue(v); }};
 
-protected:
-    bool ApplyClick() override;  // the user's click toggles (grayed becomes unchecked)
+  protected:
+    bool ApplyClick() override;            // the user's click toggles (grayed becomes unchecked)
     void ApplyKey(int keyAscii) override;  // the space bar toggles
     void CopyDesignFrom(const Control& other) override;
 
-private:
+  private:
     void SetValue(int v);
 };
 
 // Option buttons form one group per container: choosing one clears the others of the group,
 // whose Click is not raised. A group may have none chosen.
 class OptionButton : public Control {
-public:
+  public:
     ControlKind Kind() const override { return ControlKind::OptionButton; }
     bool IsFocusable() const override { return true; }
 
@@ -67,12 +66,12 @@ public:
     // The other option buttons of the group (same container).
     std::vector<OptionButton*> Group() const;
 
-protected:
+  protected:
     bool ApplyClick() override;
     void ApplyKeyDown(int keyCode, int shift) override;  // arrows choose the next of the group
     void CopyDesignFrom(const Control& other) override;
 
-private:
+  private:
     void SetValue(bool v);
 };
 

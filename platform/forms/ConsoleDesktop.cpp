@@ -24,18 +24,25 @@ int ConsoleDesktop::ShowMessage(const MessageBoxRequest& request) {
     return request.DefaultAnswer();
 }
 
-std::string ConsoleDesktop::InputBox(std::string_view prompt, std::string_view title, std::string_view defaultText) {
+std::string ConsoleDesktop::InputBox(std::string_view prompt, std::string_view title,
+                                     std::string_view defaultText) {
     out_ << (title.empty() ? std::string() : OneLine(title) + ": ") << OneLine(prompt) << std::endl;
     return std::string(defaultText);
 }
 
-std::string ConsoleDesktop::ShowOpen(const FileDialogRequest&) { return {}; }
+std::string ConsoleDesktop::ShowOpen(const FileDialogRequest&) {
+    return {};
+}
 
-std::string ConsoleDesktop::ShowSave(const FileDialogRequest&) { return {}; }
+std::string ConsoleDesktop::ShowSave(const FileDialogRequest&) {
+    return {};
+}
 
 void ConsoleDesktop::ShowHelp(std::string_view, int) {}
 
-bool ConsoleDesktop::OpenUrl(std::string_view) { return false; }
+bool ConsoleDesktop::OpenUrl(std::string_view) {
+    return false;
+}
 
 void ConsoleDesktop::RunModal(Form& form) {
     out_ << "No display to show " << form.Name();

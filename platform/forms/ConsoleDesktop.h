@@ -12,20 +12,21 @@
 namespace qz {
 
 class ConsoleDesktop : public Desktop {
-public:
+  public:
     explicit ConsoleDesktop(std::ostream& out = std::cerr) : out_(out) {}
 
     int ShowMessage(const MessageBoxRequest& request) override;
-    std::string InputBox(std::string_view prompt, std::string_view title, std::string_view defaultText) override;
+    std::string InputBox(std::string_view prompt, std::string_view title,
+                         std::string_view defaultText) override;
     std::string ShowOpen(const FileDialogRequest& request) override;
     std::string ShowSave(const FileDialogRequest& request) override;
     void ShowHelp(std::string_view helpFile, int contextId) override;
     bool OpenUrl(std::string_view url) override;
 
-protected:
+  protected:
     void RunModal(Form& form) override;
 
-private:
+  private:
     std::ostream& out_;
 };
 

@@ -25,9 +25,13 @@ void Frame::CopyDesignFrom(const Control& other) {
 
 // --- TabSet --------------------------------------------------------------------------------
 
-bool TabPage::ChildrenShown() const { return owner_->Tab == pageIndex_ && owner_->TabVisible(pageIndex_); }
+bool TabPage::ChildrenShown() const {
+    return owner_->Tab == pageIndex_ && owner_->TabVisible(pageIndex_);
+}
 
-bool TabPage::ChildrenEnabled() const { return owner_->TabEnabled(pageIndex_); }
+bool TabPage::ChildrenEnabled() const {
+    return owner_->TabEnabled(pageIndex_);
+}
 
 TabPage& TabSet::AddTab(std::string caption) {
     int i = static_cast<int>(tabs_.size());

@@ -11,14 +11,14 @@
 namespace qz {
 
 class Frame : public Control {
-public:
+  public:
     ControlKind Kind() const override { return ControlKind::Frame; }
     bool IsContainer() const override { return true; }
 
     Property<std::string> Caption{this, "Caption"};
     Property<int> BorderStyle{this, "BorderStyle", 1};
 
-protected:
+  protected:
     void CopyDesignFrom(const Control& other) override;
 };
 
@@ -28,17 +28,17 @@ class TabSet;
 // as visible only while it is the current tab and its tab is visible, as enabled only while its
 // tab is enabled.
 class TabPage : public Control {
-public:
+  public:
     ControlKind Kind() const override { return ControlKind::TabPage; }
     bool IsContainer() const override { return true; }
     TabSet& Owner() const { return *owner_; }
     int PageIndex() const { return pageIndex_; }
 
-protected:
+  protected:
     bool ChildrenShown() const override;
     bool ChildrenEnabled() const override;
 
-private:
+  private:
     friend class TabSet;
     TabSet* owner_ = nullptr;
     int pageIndex_ = 0;
@@ -50,7 +50,7 @@ private:
 //     SSTab1.Tab = 4;                        // raises Click(PreviousTab) when it changes
 //     SSTab1.SetTabVisible(3, false);        // TabVisible(3) = False
 class TabSet : public Control {
-public:
+  public:
     ControlKind Kind() const override { return ControlKind::TabSet; }
     bool IsFocusable() const override { return true; }
     bool IsContainer() const override { return true; }
@@ -77,10 +77,10 @@ public:
     // The user clicks a tab: refused for a hidden or disabled tab.
     bool UserSelectTab(int index);
 
-protected:
+  protected:
     void ApplyKeyDown(int keyCode, int shift) override;  // Left/Right move between tabs
 
-private:
+  private:
     struct TabInfo {
         std::string caption;
         bool visible = true;
@@ -95,7 +95,7 @@ private:
 // A picture box: a container and a drawing surface. What code draws on it (Print, Line,
 // through Canvas()) is kept, as the original's persistent drawing, until Cls.
 class PictureBox : public Control {
-public:
+  public:
     PictureBox();
     ControlKind Kind() const override { return ControlKind::PictureBox; }
     bool IsContainer() const override { return true; }
@@ -112,21 +112,21 @@ public:
     const RecordingCanvas& Canvas() const { return canvas_; }
     void Cls() { canvas_.Clear(); }
 
-protected:
+  protected:
     void CopyDesignFrom(const Control& other) override;
 
-private:
+  private:
     RecordingCanvas canvas_;
 };
 
 class Image : public Control {
-public:
+  public:
     ControlKind Kind() const override { return ControlKind::Image; }
 
     Property<std::string> Picture{this, "Picture"};
     Property<bool> Stretch{this, "Stretch", false};
 
-protected:
+  protected:
     void CopyDesignFrom(const Control& other) override;
 };
 

@@ -12,37 +12,68 @@ namespace qz {
 
 std::string_view KindName(ControlKind kind) {
     switch (kind) {
-        case ControlKind::Form: return "Form";
-        case ControlKind::Label: return "Label";
-        case ControlKind::TextBox: return "TextBox";
-        case ControlKind::MaskedEdit: return "MaskedEdit";
-        case ControlKind::ComboBox: return "ComboBox";
-        case ControlKind::ListBox: return "ListBox";
-        case ControlKind::CheckBox: return "CheckBox";
-        case ControlKind::OptionButton: return "OptionButton";
-        case ControlKind::CommandButton: return "CommandButton";
-        case ControlKind::Frame: return "Frame";
-        case ControlKind::TabSet: return "TabSet";
-        case ControlKind::TabPage: return "TabPage";
-        case ControlKind::PictureBox: return "PictureBox";
-        case ControlKind::Image: return "Image";
-        case ControlKind::ProgressBar: return "ProgressBar";
-        case ControlKind::ScrollBar: return "ScrollBar";
-        case ControlKind::DriveList: return "DriveList";
-        case ControlKind::DirList: return "DirList";
-        case ControlKind::FileList: return "FileList";
-        case ControlKind::StatusBar: return "StatusBar";
-        case ControlKind::Panel: return "Panel";
-        case ControlKind::Menu: return "Menu";
-        case ControlKind::Toolbar: return "Toolbar";
-        case ControlKind::ToolbarButton: return "ToolbarButton";
-        case ControlKind::ImageList: return "ImageList";
-        case ControlKind::Grid: return "Grid";
-        case ControlKind::GridColumn: return "GridColumn";
-        case ControlKind::DataControl: return "DataControl";
-        case ControlKind::StatusBarKRM: return "BarradeEstadoKRM";
-        case ControlKind::FormaDePagoKRM: return "FormaDePagoKRM";
-        case ControlKind::UbigeoKRM: return "UbigeoKRM";
+        case ControlKind::Form:
+            return "Form";
+        case ControlKind::Label:
+            return "Label";
+        case ControlKind::TextBox:
+            return "TextBox";
+        case ControlKind::MaskedEdit:
+            return "MaskedEdit";
+        case ControlKind::ComboBox:
+            return "ComboBox";
+        case ControlKind::ListBox:
+            return "ListBox";
+        case ControlKind::CheckBox:
+            return "CheckBox";
+        case ControlKind::OptionButton:
+            return "OptionButton";
+        case ControlKind::CommandButton:
+            return "CommandButton";
+        case ControlKind::Frame:
+            return "Frame";
+        case ControlKind::TabSet:
+            return "TabSet";
+        case ControlKind::TabPage:
+            return "TabPage";
+        case ControlKind::PictureBox:
+            return "PictureBox";
+        case ControlKind::Image:
+            return "Image";
+        case ControlKind::ProgressBar:
+            return "ProgressBar";
+        case ControlKind::ScrollBar:
+            return "ScrollBar";
+        case ControlKind::DriveList:
+            return "DriveList";
+        case ControlKind::DirList:
+            return "DirList";
+        case ControlKind::FileList:
+            return "FileList";
+        case ControlKind::StatusBar:
+            return "StatusBar";
+        case ControlKind::Panel:
+            return "Panel";
+        case ControlKind::Menu:
+            return "Menu";
+        case ControlKind::Toolbar:
+            return "Toolbar";
+        case ControlKind::ToolbarButton:
+            return "ToolbarButton";
+        case ControlKind::ImageList:
+            return "ImageList";
+        case ControlKind::Grid:
+            return "Grid";
+        case ControlKind::GridColumn:
+            return "GridColumn";
+        case ControlKind::DataControl:
+            return "DataControl";
+        case ControlKind::StatusBarKRM:
+            return "BarradeEstadoKRM";
+        case ControlKind::FormaDePagoKRM:
+            return "FormaDePagoKRM";
+        case ControlKind::UbigeoKRM:
+            return "UbigeoKRM";
     }
     return "Control";
 }
@@ -81,13 +112,17 @@ int PropValueToInt(const PropValue& v) {
     return static_cast<int>(std::lround(PropValueToDouble(v)));
 }
 
-bool PropValueToBool(const PropValue& v) { return PropValueToDouble(v) != 0; }
+bool PropValueToBool(const PropValue& v) {
+    return PropValueToDouble(v) != 0;
+}
 
 PropertyBase::PropertyBase(Control* owner, const char* name) : owner_(owner), name_(name) {
     owner->props_.push_back(this);
 }
 
-void PropertyBase::Changed() { owner_->NotifyChanged(name_); }
+void PropertyBase::Changed() {
+    owner_->NotifyChanged(name_);
+}
 
 // --- tree ----------------------------------------------------------------------------------
 
@@ -157,11 +192,17 @@ bool Control::CanReceiveFocus() const {
     return form_ && IsFocusable() && IsEffectivelyEnabled() && IsEffectivelyVisible();
 }
 
-bool Control::Reachable() const { return form_ && IsEffectivelyEnabled() && IsEffectivelyVisible(); }
+bool Control::Reachable() const {
+    return form_ && IsEffectivelyEnabled() && IsEffectivelyVisible();
+}
 
-bool Control::HasFocus() const { return form_ && form_->ActiveControl() == this; }
+bool Control::HasFocus() const {
+    return form_ && form_->ActiveControl() == this;
+}
 
-Desktop* Control::FormDesktop() const { return form_ ? form_->GetDesktop() : nullptr; }
+Desktop* Control::FormDesktop() const {
+    return form_ ? form_->GetDesktop() : nullptr;
+}
 
 // --- methods -------------------------------------------------------------------------------
 
@@ -179,7 +220,9 @@ void Control::Move(int left, int top, int width, int height) {
     if (height != kNotSet) Height = height;
 }
 
-void Control::Refresh() { NotifyChanged("Refresh"); }
+void Control::Refresh() {
+    NotifyChanged("Refresh");
+}
 
 void Control::CopyDesignFrom(const Control& o) {
     Enabled = o.Enabled.get();
@@ -211,12 +254,22 @@ int KeyCodeForChar(int ascii) {
     if ((ascii >= 'A' && ascii <= 'Z') || (ascii >= '0' && ascii <= '9')) return ascii;
     if (ascii >= 1 && ascii <= 26 && ascii != 8 && ascii != 9 && ascii != 13) return ascii + 64;
     switch (ascii) {
-        case 8: case 9: case 13: case 27: case 32: return ascii;
-        case '.': return 190;
-        case ',': return 188;
-        case '-': return 189;
-        case '/': return 191;
-        default: return 0;
+        case 8:
+        case 9:
+        case 13:
+        case 27:
+        case 32:
+            return ascii;
+        case '.':
+            return 190;
+        case ',':
+            return 188;
+        case '-':
+            return 189;
+        case '/':
+            return 191;
+        default:
+            return 0;
     }
 }
 
@@ -225,8 +278,13 @@ int CharForKey(int keyCode, int shift) {
     bool ctrl = shift & vbCtrlMask, alt = shift & vbAltMask;
     if (alt) return 0;
     switch (keyCode) {
-        case vbKeyBack: case vbKeyReturn: case vbKeyEscape: case vbKeySpace: return keyCode;
-        default: break;
+        case vbKeyBack:
+        case vbKeyReturn:
+        case vbKeyEscape:
+        case vbKeySpace:
+            return keyCode;
+        default:
+            break;
     }
     if (keyCode >= 'A' && keyCode <= 'Z') {
         if (ctrl) return keyCode - 64;
@@ -385,6 +443,8 @@ void Control::ApplyKey(int keyAscii) {
 
 void Control::ApplyKeyDown(int, int) {}
 
-bool Control::ApplyClick() { return true; }
+bool Control::ApplyClick() {
+    return true;
+}
 
 }  // namespace qz

@@ -71,12 +71,12 @@ std::string_view KindName(ControlKind kind);
 enum class PasteVia { CtrlV, ShiftInsert, ContextMenuKey, RightClickMenu, MiddleClick, Drop };
 
 class Control {
-public:
+  public:
     // Observers hear every change of a property (by its name) and of state that is not a
     // property ("List", "Tabs", "Focus", "Rows" ... as each control documents).
     using Observer = std::function<void(Control&, std::string_view property)>;
 
-private:
+  private:
     // Declared first: the properties below register themselves in props_.
     friend class Form;
     friend class PropertyBase;
@@ -93,7 +93,7 @@ private:
     std::vector<std::pair<int, Observer>> observers_;
     int nextObserver_ = 1;
 
-public:
+  public:
     // Left, Top, Width and Height hold kNotSet unless the form gives them (twips).
     static constexpr int kNotSet = std::numeric_limits<int>::min();
     // BackColor and ForeColor hold kDefaultColor unless the form gives them.
@@ -107,9 +107,9 @@ public:
     virtual ControlKind Kind() const = 0;
     std::string_view KindName() const { return qz::KindName(Kind()); }
     const std::string& Name() const { return name_; }
-    int Index() const { return index_; }        // -1 outside a control array
-    std::string FullName() const;               // "txtValor(5)", "cmdGrabar"
-    Form* GetForm() const { return form_; }     // the original's Parent
+    int Index() const { return index_; }     // -1 outside a control array
+    std::string FullName() const;            // "txtValor(5)", "cmdGrabar"
+    Form* GetForm() const { return form_; }  // the original's Parent
     Control* Container() const { return container_; }
     const std::vector<Control*>& Children() const { return children_; }
     bool IsPlaced() const { return form_ != nullptr; }
@@ -155,10 +155,10 @@ public:
     Event<> OnDblClick;
     Event<> OnGotFocus;
     Event<> OnLostFocus;
-    Event<bool&> OnValidate;                  // (Cancel): True keeps the focus here
-    Event<int&, int> OnKeyDown;               // (KeyCode, Shift)
-    Event<int&, int> OnKeyUp;                 // (KeyCode, Shift)
-    Event<int&> OnKeyPress;                   // (KeyAscii): 0 swallows the key
+    Event<bool&> OnValidate;                    // (Cancel): True keeps the focus here
+    Event<int&, int> OnKeyDown;                 // (KeyCode, Shift)
+    Event<int&, int> OnKeyUp;                   // (KeyCode, Shift)
+    Event<int&> OnKeyPress;                     // (KeyAscii): 0 swallows the key
     Event<int, int, float, float> OnMouseDown;  // (Button, Shift, X, Y)
     Event<int, int, float, float> OnMouseUp;
     Event<int, int, float, float> OnMouseMove;
@@ -209,7 +209,7 @@ public:
     void Unsubscribe(int id);
     void NotifyChanged(std::string_view property);
 
-protected:
+  protected:
     Control();
 
     void Place(Control& child, std::string name, int index);
@@ -246,7 +246,6 @@ protected:
     void RaiseKeyPress(int& keyAscii);
     void RaiseKeyUp(int& keyCode, int shift);
     Desktop* FormDesktop() const;
-
 };
 
 }  // namespace qz

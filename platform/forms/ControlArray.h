@@ -24,7 +24,7 @@ template <class T>
 class ControlArray {
     static_assert(std::is_base_of_v<Control, T>);
 
-public:
+  public:
     explicit ControlArray(std::string name) : name_(std::move(name)) {}
     ControlArray(const ControlArray&) = delete;
     ControlArray& operator=(const ControlArray&) = delete;
@@ -102,7 +102,7 @@ public:
     auto begin() const { return items_.begin(); }
     auto end() const { return items_.end(); }
 
-private:
+  private:
     friend class Control;
 
     T& Create(int index) {

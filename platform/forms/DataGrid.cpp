@@ -98,16 +98,22 @@ std::string GridColumn::DisplayText(const Value& v) const {
     return v.Text();
 }
 
-Grid& GridColumn::Owner() const { return *static_cast<Grid*>(Container()); }
+Grid& GridColumn::Owner() const {
+    return *static_cast<Grid*>(Container());
+}
 
-int GridColumn::ColIndex() const { return Index(); }
+int GridColumn::ColIndex() const {
+    return Index();
+}
 
 Value GridColumn::CellValue() const {
     Grid& g = Owner();
     return g.CellValue(g.Row(), ColIndex());
 }
 
-std::string GridColumn::Text() const { return DisplayText(CellValue()); }
+std::string GridColumn::Text() const {
+    return DisplayText(CellValue());
+}
 
 // --- Grid ----------------------------------------------------------------------------------
 
@@ -147,7 +153,9 @@ void Grid::SetDataSource(DataControl& data) {
     Load();
 }
 
-void Grid::ReBind() { Load(); }
+void Grid::ReBind() {
+    Load();
+}
 
 // Reads every row of the recordset, keeping its current record.
 void Grid::Load() {
@@ -223,7 +231,9 @@ bool Grid::MoveTo(int row, int col) {
     return true;
 }
 
-bool Grid::SetRow(int row) { return MoveTo(row, col_); }
+bool Grid::SetRow(int row) {
+    return MoveTo(row, col_);
+}
 
 bool Grid::SetCol(int col) {
     int r = Row();
@@ -304,15 +314,32 @@ bool Grid::UserEditCell(int row, int col, std::string_view text) {
 void Grid::ApplyKeyDown(int keyCode, int) {
     int r = Row(), n = RowCount();
     switch (keyCode) {
-        case vbKeyDown: if (r + 1 < n) MoveTo(r + 1, col_); break;
-        case vbKeyUp: if (r > 0) MoveTo(r - 1, col_); break;
-        case vbKeyPageDown: if (n > 0) MoveTo(std::min(n - 1, r + 10), col_); break;
-        case vbKeyPageUp: if (n > 0) MoveTo(std::max(0, r - 10), col_); break;
-        case vbKeyHome: if (n > 0) MoveTo(0, col_); break;
-        case vbKeyEnd: if (n > 0) MoveTo(n - 1, col_); break;
-        case vbKeyRight: if (col_ + 1 < ColumnCount()) SetCol(col_ + 1); break;
-        case vbKeyLeft: if (col_ > 0) SetCol(col_ - 1); break;
-        default: break;
+        case vbKeyDown:
+            if (r + 1 < n) MoveTo(r + 1, col_);
+            break;
+        case vbKeyUp:
+            if (r > 0) MoveTo(r - 1, col_);
+            break;
+        case vbKeyPageDown:
+            if (n > 0) MoveTo(std::min(n - 1, r + 10), col_);
+            break;
+        case vbKeyPageUp:
+            if (n > 0) MoveTo(std::max(0, r - 10), col_);
+            break;
+        case vbKeyHome:
+            if (n > 0) MoveTo(0, col_);
+            break;
+        case vbKeyEnd:
+            if (n > 0) MoveTo(n - 1, col_);
+            break;
+        case vbKeyRight:
+            if (col_ + 1 < ColumnCount()) SetCol(col_ + 1);
+            break;
+        case vbKeyLeft:
+            if (col_ > 0) SetCol(col_ - 1);
+            break;
+        default:
+            break;
     }
 }
 

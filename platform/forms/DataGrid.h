@@ -27,7 +27,7 @@ class Grid;
 // Holds a statement with its parameters and a database; Refresh runs it and keeps the
 // recordset, whose current record the bound grids show.
 class DataControl : public Control {
-public:
+  public:
     DataControl() = default;
     ~DataControl() override;
     ControlKind Kind() const override { return ControlKind::DataControl; }
@@ -56,7 +56,7 @@ public:
     // Tells the bound grids that code moved the recordset (raises Reposition).
     void Moved();
 
-private:
+  private:
     friend class Grid;
     Database* db_ = nullptr;
     std::unique_ptr<Database> own_;
@@ -66,7 +66,7 @@ private:
 };
 
 class GridColumn : public Control {
-public:
+  public:
     ControlKind Kind() const override { return ControlKind::GridColumn; }
 
     Property<std::string> Caption{this, "Caption"};
@@ -96,7 +96,7 @@ public:
     Value CellValue() const;
     std::string Text() const;
 
-private:
+  private:
     std::vector<ValueItem> items_;
 };
 
@@ -104,7 +104,7 @@ private:
 // the current row is the data control's current record. Columns are declared with AddColumn;
 // a grid bound without columns gets one per field at its first load.
 class Grid : public Control {
-public:
+  public:
     Grid() = default;
     ~Grid() override;
     ControlKind Kind() const override { return ControlKind::Grid; }
@@ -116,10 +116,10 @@ public:
     Property<bool> ColumnFooters{this, "ColumnFooters", false};
     Property<bool> RecordSelectors{this, "RecordSelectors", true};
 
-    Event<int, int> OnRowColChange;               // (LastRow, LastCol)
+    Event<int, int> OnRowColChange;                    // (LastRow, LastCol)
     Event<int, std::string&, int&> OnBeforeColUpdate;  // (ColIndex, OldValue, Cancel)
-    Event<int> OnAfterColUpdate;                  // (ColIndex)
-    Event<int> OnHeadClick;                       // (ColIndex)
+    Event<int> OnAfterColUpdate;                       // (ColIndex)
+    Event<int> OnHeadClick;                            // (ColIndex)
 
     GridColumn& AddColumn(std::string caption, std::string dataField = {}, int width = kNotSet);
     GridColumn& Columns(int index) const;
@@ -153,10 +153,10 @@ public:
     bool UserEditCell(int row, int col, std::string_view text);
     bool UserHeadClick(int col);
 
-protected:
+  protected:
     void ApplyKeyDown(int keyCode, int shift) override;
 
-private:
+  private:
     friend class DataControl;
     friend class GridColumn;
     void Load();

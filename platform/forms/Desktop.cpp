@@ -9,12 +9,18 @@ namespace qz {
 
 std::vector<int> MessageBoxRequest::Answers() const {
     switch (buttons) {
-        case vbOKCancel: return {vbOK, vbCancel};
-        case vbAbortRetryIgnore: return {vbAbort, vbRetry, vbIgnore};
-        case vbYesNoCancel: return {vbYes, vbNo, vbCancel};
-        case vbYesNo: return {vbYes, vbNo};
-        case vbRetryCancel: return {vbRetry, vbCancel};
-        default: return {vbOK};
+        case vbOKCancel:
+            return {vbOK, vbCancel};
+        case vbAbortRetryIgnore:
+            return {vbAbort, vbRetry, vbIgnore};
+        case vbYesNoCancel:
+            return {vbYes, vbNo, vbCancel};
+        case vbYesNo:
+            return {vbYes, vbNo};
+        case vbRetryCancel:
+            return {vbRetry, vbCancel};
+        default:
+            return {vbOK};
     }
 }
 
@@ -84,9 +90,13 @@ void Desktop::ShowModeless(Form& form) {
     form.ShowInternal();
 }
 
-std::string Desktop::ClipboardGetText() { return clipboard_; }
+std::string Desktop::ClipboardGetText() {
+    return clipboard_;
+}
 
-void Desktop::ClipboardSetText(std::string_view text) { clipboard_ = std::string(text); }
+void Desktop::ClipboardSetText(std::string_view text) {
+    clipboard_ = std::string(text);
+}
 
 void Desktop::SetMousePointer(int pointer) {
     if (pointer == mousePointer_) return;

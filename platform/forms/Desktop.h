@@ -18,9 +18,9 @@ class Form;
 struct MessageBoxRequest {
     std::string text;
     std::string title;
-    int buttons = vbOKOnly;      // vbOKOnly .. vbRetryCancel
-    int icon = 0;                // 0, vbCritical, vbQuestion, vbExclamation, vbInformation
-    int defaultButton = 1;       // 1 to 3
+    int buttons = vbOKOnly;  // vbOKOnly .. vbRetryCancel
+    int icon = 0;            // 0, vbCritical, vbQuestion, vbExclamation, vbInformation
+    int defaultButton = 1;   // 1 to 3
     // The answers of its buttons, left to right (vbYesNo gives {vbYes, vbNo}).
     std::vector<int> Answers() const;
     // The answer of the default button (the first button when the default names none).
@@ -30,15 +30,15 @@ MessageBoxRequest MakeMessageBox(std::string_view text, int buttons, std::string
 
 struct FileDialogRequest {
     std::string title;
-    std::string filter;          // "Texto (*.txt)|*.txt|Todos (*.*)|*.*"
+    std::string filter;  // "Texto (*.txt)|*.txt|Todos (*.*)|*.*"
     int filterIndex = 1;
     std::string initDir;
-    std::string fileName;        // proposed name
+    std::string fileName;  // proposed name
     std::string defaultExt;
 };
 
 class Desktop {
-public:
+  public:
     Desktop();
     virtual ~Desktop();
     Desktop(const Desktop&) = delete;
@@ -90,14 +90,14 @@ public:
     // Called by a form that goes away.
     void Forget(Form& form);
 
-protected:
+  protected:
     // Runs the modal show until the form is hidden or unloaded.
     virtual void RunModal(Form& form) = 0;
     // A modeless form is now visible (a renderer creates its window).
     virtual void ShownModeless(Form& /*form*/) {}
     virtual void MousePointerChanged(int /*pointer*/) {}
 
-private:
+  private:
     std::vector<Form*> forms_;
     std::vector<Form*> modal_;
     std::string clipboard_;

@@ -16,38 +16,36 @@ bool MatchesPattern(std::string_view name, std::string_view patterns);
 // The drive list. This system's file system has one root; the list holds "/" and the user's
 // home folder.
 class DriveList : public Control {
-public:
+  public:
     DriveList();
     ControlKind Kind() const override { return ControlKind::DriveList; }
     bool IsFocusable() const override { return true; }
 
     // Setting it raises Change when it changes; a drive that does not exist is ignored (the
     // original raised error 68).
-    Property<std::string> Drive{this, "Drive", "/", [](Control& c, const std::string& v) {
-                                    static_cast<DriveList&>(c).SetDrive(v);
-                                }};
+    Property<std::string> Drive{
+        this, "Drive", "/", [](Control& c, const std::string& v) { static_cast<DriveList&>(c).SetDrive(v); }};
     Event<> OnChange;
 
     const std::vector<std::string>& List() const { return drives_; }
     int ListCount() const { return static_cast<int>(drives_.size()); }
     bool UserSelectDrive(const std::string& drive);
 
-private:
+  private:
     void SetDrive(const std::string& v);
     std::vector<std::string> drives_;
 };
 
 // The folder list: the subfolders of Path, sorted without regard to case.
 class DirList : public Control {
-public:
+  public:
     ControlKind Kind() const override { return ControlKind::DirList; }
     bool IsFocusable() const override { return true; }
 
     // Setting it reads the folder and raises Change when it changes; a path that is not a
     // folder is ignored (the original raised error 76).
-    Property<std::string> Path{this, "Path", {}, [](Control& c, const std::string& v) {
-                                   static_cast<DirList&>(c).SetPath(v);
-                               }};
+    Property<std::string> Path{
+        this, "Path", {}, [](Control& c, const std::string& v) { static_cast<DirList&>(c).SetPath(v); }};
     Property<int> ListIndex{this, "ListIndex", -1};
     Event<> OnChange;
 
@@ -59,20 +57,19 @@ public:
     // The user goes up one level.
     bool UserOpenParent();
 
-private:
+  private:
     void SetPath(const std::string& v);
     std::vector<std::string> folders_;
 };
 
 // The file list: the files of Path that match Pattern, sorted without regard to case.
 class FileList : public Control {
-public:
+  public:
     ControlKind Kind() const override { return ControlKind::FileList; }
     bool IsFocusable() const override { return true; }
 
-    Property<std::string> Path{this, "Path", {}, [](Control& c, const std::string& v) {
-                                   static_cast<FileList&>(c).SetPath(v);
-                               }};
+    Property<std::string> Path{
+        this, "Path", {}, [](Control& c, const std::string& v) { static_cast<FileList&>(c).SetPath(v); }};
     Property<std::string> Pattern{this, "Pattern", "*.*", [](Control& c, const std::string& v) {
                                       static_cast<FileList&>(c).SetPattern(v);
                                   }};
@@ -81,9 +78,8 @@ public:
     Property<std::string> FileName{this, "FileName", {}, [](Control& c, const std::string& v) {
                                        static_cast<FileList&>(c).SetFileName(v);
                                    }};
-    Property<int> ListIndex{this, "ListIndex", -1, [](Control& c, const int& v) {
-                                static_cast<FileList&>(c).SetListIndex(v);
-                            }};
+    Property<int> ListIndex{this, "ListIndex", -1,
+                            [](Control& c, const int& v) { static_cast<FileList&>(c).SetListIndex(v); }};
     Event<> OnPathChange;
     Event<> OnPatternChange;
 
@@ -94,7 +90,7 @@ public:
     bool UserSelectItem(int index);
     bool UserDblClickItem(int index);
 
-private:
+  private:
     void SetPath(const std::string& v);
     void SetPattern(const std::string& v);
     void SetFileName(const std::string& v);

@@ -93,7 +93,9 @@ bool Form::UserClose() {
     return Unload(vbFormControlMenu);
 }
 
-void Form::Hide() { Visible = false; }
+void Form::Hide() {
+    Visible = false;
+}
 
 void Form::Show(int modal) {
     if (!desktop_) throw std::logic_error("form " + Name() + " has no desktop to show it on");

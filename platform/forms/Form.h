@@ -38,7 +38,7 @@ namespace qz {
 class CommandButton;
 
 class Form : public Control {
-public:
+  public:
     explicit Form(std::string name);
     ~Form() override;
 
@@ -56,7 +56,7 @@ public:
     Property<int> StartUpPosition{this, "StartUpPosition", 0};
     Property<bool> KeyPreview{this, "KeyPreview", false};  // the form's key events come first
     Property<bool> MDIChild{this, "MDIChild", false};
-    Property<bool> IsMDIForm{this, "IsMDIForm", false};    // the multiple-document main window
+    Property<bool> IsMDIForm{this, "IsMDIForm", false};  // the multiple-document main window
     Property<std::string> Icon{this, "Icon"};
     Property<std::string> Picture{this, "Picture"};
 
@@ -65,8 +65,8 @@ public:
     Event<> OnActivate;
     Event<> OnDeactivate;
     Event<> OnResize;
-    Event<int&> OnUnload;             // (Cancel)
-    Event<int&, int> OnQueryUnload;   // (Cancel, UnloadMode)
+    Event<int&> OnUnload;            // (Cancel)
+    Event<int&, int> OnQueryUnload;  // (Cancel, UnloadMode)
 
     // --- life cycle -----------------------------------------------------------------------
     bool IsLoaded() const { return loaded_; }
@@ -134,7 +134,7 @@ public:
     // Moves the focus (Validate, LostFocus, GotFocus); nullptr takes it away without events.
     bool MoveFocus(Control* to);
 
-private:
+  private:
     friend class Control;
     friend class Desktop;
     template <class T>

@@ -18,12 +18,14 @@ std::string Trim(std::string_view s) {
 }
 
 // Characters [start, start + length) of a text, 1-based as the catalogue layouts count them.
-std::string Slice(std::string_view s, int start, int length) { return utf8::Mid(s, start - 1, length); }
+std::string Slice(std::string_view s, int start, int length) {
+    return utf8::Mid(s, start - 1, length);
+}
 
 std::vector<std::pair<std::string, std::string>> ReadCatalogue(Database& db, std::string_view numero) {
     std::vector<std::pair<std::string, std::string>> rows;
-    Recordset rs = db.OpenRecordset("SELECT Argumento, Funcion FROM PARAM WHERE Numero = ? ORDER BY Argumento",
-                                    Params{Value(numero)});
+    Recordset rs = db.OpenRecordset(
+        "SELECT Argumento, Funcion FROM PARAM WHERE Numero = ? ORDER BY Argumento", Params{Value(numero)});
     while (!rs.Eof()) {
         rows.emplace_back(Trim(rs.Field(0).Text()), rs.Field(1).Text());
         rs.MoveNext();
@@ -145,8 +147,8 @@ std::string UbigeoKRM::Name(const std::vector<CatalogueEntry>& list, std::string
 
 void UbigeoKRM::Describe() {
     const District* d = FindDistrict(codigoubigeo.get());
-    descripcionubigeo.Assign(d ? Name(departamentos_, dep_) + " - " + Name(provincias_, prov_) + " - " + d->name
-                               : std::string());
+    descripcionubigeo.Assign(
+        d ? Name(departamentos_, dep_) + " - " + Name(provincias_, prov_) + " - " + d->name : std::string());
 }
 
 void UbigeoKRM::SetFilter(const std::string& v, int which) {

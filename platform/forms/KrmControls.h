@@ -14,7 +14,7 @@ class Database;
 // The status bar of the main window: the flag `esruc` and four texts (taxpayer number, name,
 // period, form number), shown as they are written.
 class BarradeEstadoKRM : public Control {
-public:
+  public:
     ControlKind Kind() const override { return ControlKind::StatusBarKRM; }
 
     Property<int> esruc{this, "esruc", 0};
@@ -37,7 +37,7 @@ struct CatalogueEntry {
 // "00" is no bank and is not offered). The cheque's bank and number are kept when another kind
 // is chosen; readers look at them only for kind "C".
 class FormaDePagoKRM : public Control {
-public:
+  public:
     ControlKind Kind() const override { return ControlKind::FormaDePagoKRM; }
     bool IsFocusable() const override { return true; }
 
@@ -60,7 +60,7 @@ public:
     bool UserChooseBank(std::string_view code);
     bool UserTypeCheque(std::string_view number);
 
-private:
+  private:
     template <class F>
     bool UserChange(F&& f);
     std::vector<CatalogueEntry> bancos_;
@@ -79,7 +79,7 @@ private:
 // follow); a code that is not offered leaves nothing chosen. `descripcionubigeo` names the
 // chosen location as "DEPARTMENT - PROVINCE - DISTRICT".
 class UbigeoKRM : public Control {
-public:
+  public:
     ControlKind Kind() const override { return ControlKind::UbigeoKRM; }
     bool IsFocusable() const override { return true; }
 
@@ -119,7 +119,7 @@ public:
     bool UserChooseProvincia(std::string_view code);
     bool UserChooseDistrito(std::string_view code);
 
-private:
+  private:
     struct District {
         std::string code, name, amazonFlags, borderFlags;
     };

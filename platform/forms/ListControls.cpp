@@ -241,7 +241,9 @@ bool ListBox::UserDblClickItem(int index) {
     return true;
 }
 
-void ListBox::ApplyKeyDown(int keyCode, int) { MoveIndexByKey(keyCode); }
+void ListBox::ApplyKeyDown(int keyCode, int) {
+    MoveIndexByKey(keyCode);
+}
 
 void ListBox::ApplyKey(int keyAscii) {
     if (keyAscii == vbKeySpace && (Style == 1 || MultiSelect != 0) && ListIndex >= 0) {

@@ -22,10 +22,9 @@ struct ListItem {
 
 template <class Base>
 class ListControl : public Base {
-public:
-    Property<int> ListIndex{this, "ListIndex", -1, [](Control& c, const int& v) {
-                                static_cast<ListControl&>(c).SetListIndex(v);
-                            }};
+  public:
+    Property<int> ListIndex{this, "ListIndex", -1,
+                            [](Control& c, const int& v) { static_cast<ListControl&>(c).SetListIndex(v); }};
     Property<bool> Sorted{this, "Sorted", false};
 
     void AddItem(std::string_view text, int index = -1);
@@ -44,7 +43,7 @@ public:
     // The user chooses an item (from the drop-down or the list): focus, then ListIndex (Click).
     bool UserSelectItem(int index);
 
-protected:
+  protected:
     // ListIndex changed (any road): the combo shows the item's text.
     virtual void IndexChanged() {}
     void SetListIndex(int v);
@@ -53,16 +52,14 @@ protected:
     bool MoveIndexByKey(int keyCode);
     // The next item after the current one whose text starts with the character.
     bool SelectByInitial(int keyAscii);
-    void CopyListFrom(const ListControl& other) {
-        Sorted = other.Sorted.get();
-    }
+    void CopyListFrom(const ListControl& other) { Sorted = other.Sorted.get(); }
 
     std::vector<ListItem> items_;
     int newIndex_ = -1;
 };
 
 class ComboBox : public ListControl<TextEditControl> {
-public:
+  public:
     ControlKind Kind() const override { return ControlKind::ComboBox; }
 
     // vbComboDropdown (editable, the default), vbComboSimple, vbComboDropdownList (choose only).
@@ -72,7 +69,7 @@ public:
     // The user opens the drop-down list (DropDown).
     bool UserDropDown();
 
-protected:
+  protected:
     // Text in code: a drop-down list chooses the item with that text (Click), and ignores a
     // text that is not in the list (the original raised error 383); an editable combo takes
     // the text (Change) and points ListIndex at the item with that text, or -1, without Click.
@@ -84,12 +81,12 @@ protected:
     void ApplyKeyDown(int keyCode, int shift) override;
     void CopyDesignFrom(const Control& other) override;
 
-private:
+  private:
     bool syncing_ = false;
 };
 
 class ListBox : public ListControl<Control> {
-public:
+  public:
     ControlKind Kind() const override { return ControlKind::ListBox; }
     bool IsFocusable() const override { return true; }
 
@@ -102,7 +99,7 @@ public:
     Property<int> MultiSelect{this, "MultiSelect", 0};  // 0 none, 1 simple, 2 extended
     Property<int> Style{this, "Style", 0};              // 0 standard, 1 check boxes
     Property<int> Columns{this, "Columns", 0};
-    Event<int> OnItemCheck;                             // (Item)
+    Event<int> OnItemCheck;  // (Item)
 
     bool Selected(int index) const;
     void SetSelected(int index, bool value);
@@ -111,7 +108,7 @@ public:
     // The user double-clicks an item: it is chosen (Click), then DblClick.
     bool UserDblClickItem(int index);
 
-protected:
+  protected:
     void IndexChanged() override;
     void ApplyKeyDown(int keyCode, int shift) override;
     void ApplyKey(int keyAscii) override;

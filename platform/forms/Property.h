@@ -27,7 +27,7 @@ int PropValueToInt(const PropValue& v);
 double PropValueToDouble(const PropValue& v);
 
 class PropertyBase {
-public:
+  public:
     PropertyBase(Control* owner, const char* name);
     PropertyBase(const PropertyBase&) = delete;
     PropertyBase& operator=(const PropertyBase&) = delete;
@@ -40,7 +40,7 @@ public:
     // Sets through the property's own rules, as code setting it would.
     virtual void Set(const PropValue& v) = 0;
 
-protected:
+  protected:
     void Changed();  // tells the owner's observers
     Control* owner_;
     const char* name_;
@@ -52,7 +52,7 @@ class Property : public PropertyBase {
                       std::is_same_v<T, std::string>,
                   "properties hold bool, int, double or std::string");
 
-public:
+  public:
     // The setter, when given, decides what assigning means; it stores through Assign().
     using Setter = void (*)(Control&, const T&);
 
@@ -61,11 +61,7 @@ public:
 
     const T& get() const { return value_; }
     operator const T&() const { return value_; }
-    operator std::string_view() const
-        requires std::is_same_v<T, std::string>
-    {
-        return value_;
-    }
+    operator std::string_view() const requires std::is_same_v<T, std::string> { return value_; }
     const T* operator->() const { return &value_; }
 
     Property& operator=(const T& v) {
@@ -77,20 +73,14 @@ public:
     }
     Property& operator=(const Property& other) { return *this = T(other.value_); }
     template <class U>
-        requires(std::is_same_v<T, std::string> && std::is_convertible_v<U, std::string_view> &&
-                 !std::is_same_v<std::decay_t<U>, std::string>)
-    Property& operator=(const U& v) {
+    requires(std::is_same_v<T, std::string>&& std::is_convertible_v<U, std::string_view> &&
+             !std::is_same_v<std::decay_t<U>, std::string>) Property&
+    operator=(const U& v) {
         return *this = std::string(std::string_view(v));
     }
 
-    Property& operator+=(const T& v)
-        requires(!std::is_same_v<T, bool>)
-    {
-        return *this = T(value_ + v);
-    }
-    Property& operator-=(const T& v)
-        requires(std::is_arithmetic_v<T> && !std::is_same_v<T, bool>)
-    {
+    Property& operator+=(const T& v) requires(!std::is_same_v<T, bool>) { return *this = T(value_ + v); }
+    Property& operator-=(const T& v) requires(std::is_arithmetic_v<T> && !std::is_same_v<T, bool>) {
         return *this = T(value_ - v);
     }
 
@@ -117,38 +107,26 @@ public:
 
     friend bool operator==(const Property& a, const Property& b) { return a.value_ == b.value_; }
     friend bool operator==(const Property& a, const T& b) { return a.value_ == b; }
-    friend auto operator<=>(const Property& a, const T& b)
-        requires std::is_arithmetic_v<T>
-    {
+    friend auto operator<=>(const Property& a, const T& b) requires std::is_arithmetic_v<T> {
         return a.value_ <=> b;
     }
-    friend T operator+(const Property& a, const Property& b)
-        requires std::is_same_v<T, std::string>
-    {
+    friend T operator+(const Property& a, const Property& b) requires std::is_same_v<T, std::string> {
         return a.value_ + b.value_;
     }
-    friend T operator+(const Property& a, const T& b)
-        requires std::is_same_v<T, std::string>
-    {
+    friend T operator+(const Property& a, const T& b) requires std::is_same_v<T, std::string> {
         return a.value_ + b;
     }
-    friend T operator+(const T& a, const Property& b)
-        requires std::is_same_v<T, std::string>
-    {
+    friend T operator+(const T& a, const Property& b) requires std::is_same_v<T, std::string> {
         return a + b.value_;
     }
-    friend T operator+(const Property& a, const char* b)
-        requires std::is_same_v<T, std::string>
-    {
+    friend T operator+(const Property& a, const char* b) requires std::is_same_v<T, std::string> {
         return a.value_ + b;
     }
-    friend T operator+(const char* a, const Property& b)
-        requires std::is_same_v<T, std::string>
-    {
+    friend T operator+(const char* a, const Property& b) requires std::is_same_v<T, std::string> {
         return a + b.value_;
     }
 
-private:
+  private:
     T value_;
     Setter setter_;
 };

@@ -18,14 +18,17 @@ std::string Describe(const MessageBoxRequest& r) {
 
 }  // namespace
 
-ScriptedDesktop::~ScriptedDesktop() { VerifyAllUsed(); }
+ScriptedDesktop::~ScriptedDesktop() {
+    VerifyAllUsed();
+}
 
 void ScriptedDesktop::VerifyAllUsed() {
     for (const Answer& a : answers_)
         ADD_FAILURE() << "Expected message box never shown"
                       << (a.textPart.empty() ? std::string() : " (text containing \"" + a.textPart + "\")")
                       << ", answer " << a.answer;
-    for (const std::string& a : inputAnswers_) ADD_FAILURE() << "Expected input box never shown (answer \"" << a << "\")";
+    for (const std::string& a : inputAnswers_)
+        ADD_FAILURE() << "Expected input box never shown (answer \"" << a << "\")";
     for (const Script& s : scripts_)
         if (!s.every)
             ADD_FAILURE() << "Expected modal show of " << (s.name.empty() ? s.type.name() : s.name)
@@ -41,7 +44,9 @@ void ScriptedDesktop::VerifyAllUsed() {
 
 // --- message boxes -------------------------------------------------------------------------
 
-void ScriptedDesktop::ExpectMsgBox(int answer) { answers_.push_back({{}, answer}); }
+void ScriptedDesktop::ExpectMsgBox(int answer) {
+    answers_.push_back({{}, answer});
+}
 
 void ScriptedDesktop::ExpectMsgBox(std::string textPart, int answer) {
     answers_.push_back({std::move(textPart), answer});
@@ -77,7 +82,9 @@ int ScriptedDesktop::ShowMessage(const MessageBoxRequest& request) {
 
 // --- input boxes ---------------------------------------------------------------------------
 
-void ScriptedDesktop::ExpectInputBox(std::string answer) { inputAnswers_.push_back(std::move(answer)); }
+void ScriptedDesktop::ExpectInputBox(std::string answer) {
+    inputAnswers_.push_back(std::move(answer));
+}
 
 std::string ScriptedDesktop::InputBox(std::string_view prompt, std::string_view, std::string_view) {
     inputPrompts_.emplace_back(prompt);
@@ -108,7 +115,8 @@ void ScriptedDesktop::OnEveryModal(std::string formName, std::function<void(Form
 void ScriptedDesktop::RunModal(Form& form) {
     modalLog_.push_back(form.Name());
     auto matches = [&](const Script& s) {
-        return s.name.empty() ? s.type == std::type_index(typeid(form)) : utf8::EqualNoCase(s.name, form.Name());
+        return s.name.empty() ? s.type == std::type_index(typeid(form))
+                              : utf8::EqualNoCase(s.name, form.Name());
     };
     std::function<void(Form&)> run;
     for (int pass = 0; pass < 2 && !run; ++pass)
@@ -134,9 +142,13 @@ void ScriptedDesktop::RunModal(Form& form) {
 
 // --- file dialogs and services -------------------------------------------------------------
 
-void ScriptedDesktop::ExpectOpenFile(std::string path) { fileAnswers_.emplace_back(false, std::move(path)); }
+void ScriptedDesktop::ExpectOpenFile(std::string path) {
+    fileAnswers_.emplace_back(false, std::move(path));
+}
 
-void ScriptedDesktop::ExpectSaveFile(std::string path) { fileAnswers_.emplace_back(true, std::move(path)); }
+void ScriptedDesktop::ExpectSaveFile(std::string path) {
+    fileAnswers_.emplace_back(true, std::move(path));
+}
 
 std::string ScriptedDesktop::FileAnswer(bool save, const FileDialogRequest& request) {
     FileDialogRecord rec{save, request, {}};
@@ -155,9 +167,13 @@ std::string ScriptedDesktop::FileAnswer(bool save, const FileDialogRequest& requ
     return rec.answer;
 }
 
-std::string ScriptedDesktop::ShowOpen(const FileDialogRequest& request) { return FileAnswer(false, request); }
+std::string ScriptedDesktop::ShowOpen(const FileDialogRequest& request) {
+    return FileAnswer(false, request);
+}
 
-std::string ScriptedDesktop::ShowSave(const FileDialogRequest& request) { return FileAnswer(true, request); }
+std::string ScriptedDesktop::ShowSave(const FileDialogRequest& request) {
+    return FileAnswer(true, request);
+}
 
 void ScriptedDesktop::ShowHelp(std::string_view helpFile, int contextId) {
     help_.emplace_back(std::string(helpFile), contextId);

@@ -38,7 +38,7 @@ struct FileDialogRecord {
 };
 
 class ScriptedDesktop : public Desktop {
-public:
+  public:
     ScriptedDesktop() = default;
     ~ScriptedDesktop() override;
 
@@ -87,17 +87,18 @@ public:
     void VerifyAllUsed();
 
     int ShowMessage(const MessageBoxRequest& request) override;
-    std::string InputBox(std::string_view prompt, std::string_view title, std::string_view defaultText) override;
+    std::string InputBox(std::string_view prompt, std::string_view title,
+                         std::string_view defaultText) override;
     std::string ShowOpen(const FileDialogRequest& request) override;
     std::string ShowSave(const FileDialogRequest& request) override;
     void ShowHelp(std::string_view helpFile, int contextId) override;
     bool OpenUrl(std::string_view url) override;
     void Beep() override { ++beeps_; }
 
-protected:
+  protected:
     void RunModal(Form& form) override;
 
-private:
+  private:
     struct Script {
         std::type_index type = typeid(void);
         std::string name;  // when registered by name

@@ -31,7 +31,9 @@ void Label::CopyDesignFrom(const Control& other) {
 
 // --- TextEditControl -----------------------------------------------------------------------
 
-void TextEditControl::SetTextByCode(const std::string& text) { StoreText(text, 0); }
+void TextEditControl::SetTextByCode(const std::string& text) {
+    StoreText(text, 0);
+}
 
 void TextEditControl::StoreText(std::string text, int caret) {
     bool changed = Text.Assign(std::move(text));
@@ -52,13 +54,15 @@ void TextEditControl::SetSelLength(int v) {
     SelLength.Assign(std::clamp(v, 0, room));
 }
 
-std::string TextEditControl::SelText() const { return utf8::Mid(Text.get(), SelStart, SelLength); }
+std::string TextEditControl::SelText() const {
+    return utf8::Mid(Text.get(), SelStart, SelLength);
+}
 
 void TextEditControl::SetSelText(std::string_view text) {
     const std::string& t = Text.get();
     int start = SelStart;
-    std::string next = utf8::Mid(t, 0, start) + std::string(text) +
-                       utf8::Mid(t, start + SelLength, utf8::Length(t));
+    std::string next =
+        utf8::Mid(t, 0, start) + std::string(text) + utf8::Mid(t, start + SelLength, utf8::Length(t));
     StoreText(std::move(next), start + utf8::Length(text));
 }
 
@@ -139,21 +143,30 @@ void TextEditControl::CopySelection() {
 
 void TextEditControl::ApplyKey(int keyAscii) {
     switch (keyAscii) {
-        case vbKeyBack: DeleteBack(); return;
+        case vbKeyBack:
+            DeleteBack();
+            return;
         case vbKeyReturn:
             if (IsMultiLine())
                 InsertTyped("\r\n");
             else
                 Control::ApplyKey(keyAscii);
             return;
-        case vbKeyEscape: Control::ApplyKey(keyAscii); return;
-        case 22: PasteClipboard(); return;  // Ctrl+V
-        case 3: CopySelection(); return;    // Ctrl+C
-        case 24:                            // Ctrl+X
+        case vbKeyEscape:
+            Control::ApplyKey(keyAscii);
+            return;
+        case 22:
+            PasteClipboard();
+            return;  // Ctrl+V
+        case 3:
+            CopySelection();
+            return;  // Ctrl+C
+        case 24:     // Ctrl+X
             CopySelection();
             if (!IsReadOnly() && SelLength > 0) InsertTyped({});
             return;
-        default: break;
+        default:
+            break;
     }
     if (keyAscii < 32) return;
     InsertTyped(utf8::Encode(static_cast<char32_t>(keyAscii)));
@@ -174,19 +187,31 @@ void TextEditControl::ApplyKeyDown(int keyCode, int shift) {
             if (shift == vbShiftMask) PasteClipboard();
             if (shift == vbCtrlMask) CopySelection();
             return;
-        case vbKeyLeft: SetSelStart(SelStart - 1); return;
-        case vbKeyRight: SetSelStart(SelStart + (SelLength > 0 ? SelLength : 1)); return;
-        case vbKeyHome: SetSelStart(0); return;
-        case vbKeyEnd: SetSelStart(len); return;
-        default: return;
+        case vbKeyLeft:
+            SetSelStart(SelStart - 1);
+            return;
+        case vbKeyRight:
+            SetSelStart(SelStart + (SelLength > 0 ? SelLength : 1));
+            return;
+        case vbKeyHome:
+            SetSelStart(0);
+            return;
+        case vbKeyEnd:
+            SetSelStart(len);
+            return;
+        default:
+            return;
     }
 }
 
 bool TextEditControl::UserPaste(PasteVia via, std::string_view text) {
     switch (via) {
-        case PasteVia::CtrlV: return UserPressKey(vbKeyV, vbCtrlMask);
-        case PasteVia::ShiftInsert: return UserPressKey(vbKeyInsert, vbShiftMask);
-        default: break;
+        case PasteVia::CtrlV:
+            return UserPressKey(vbKeyV, vbCtrlMask);
+        case PasteVia::ShiftInsert:
+            return UserPressKey(vbKeyInsert, vbShiftMask);
+        default:
+            break;
     }
     if (!Reachable()) return false;
     if ((via == PasteVia::MiddleClick || via == PasteVia::Drop) && OLEDropMode == 0) return false;
@@ -206,7 +231,9 @@ bool TextEditControl::UserPaste(PasteVia via, std::string_view text) {
                 Raise(OnMouseDown, vbMiddleButton, 0, 0.0f, 0.0f);
                 PasteText(text);
                 break;
-            default: PasteText(text); break;
+            default:
+                PasteText(text);
+                break;
         }
         done = true;
     });
@@ -246,8 +273,12 @@ void MaskedEdit::SetMask(const std::string& mask) {
         char32_t c = m[i];
         Slot s;
         switch (c) {
-            case U'>': caseMode = 1; continue;
-            case U'<': caseMode = -1; continue;
+            case U'>':
+                caseMode = 1;
+                continue;
+            case U'<':
+                caseMode = -1;
+                continue;
             case U'\\':
                 if (i + 1 < m.size()) {
                     s.literal = true;
@@ -255,7 +286,13 @@ void MaskedEdit::SetMask(const std::string& mask) {
                     slots_.push_back(s);
                 }
                 continue;
-            case U'#': case U'9': case U'?': case U'A': case U'a': case U'&': case U'C':
+            case U'#':
+            case U'9':
+            case U'?':
+            case U'A':
+            case U'a':
+            case U'&':
+            case U'C':
                 s.ch = c;
                 s.caseMode = caseMode;
                 break;
@@ -272,14 +309,21 @@ void MaskedEdit::SetMask(const std::string& mask) {
 
 bool MaskedEdit::Fits(const Slot& s, char32_t c) const {
     bool digit = c >= U'0' && c <= U'9';
-    bool letter = (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z') || (c >= 0xC0 && c <= 0xFF && c != 0xD7 && c != 0xF7);
+    bool letter = (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z') ||
+                  (c >= 0xC0 && c <= 0xFF && c != 0xD7 && c != 0xF7);
     switch (s.ch) {
-        case U'#': return digit;
-        case U'9': return digit || c == U' ';
-        case U'?': return letter;
-        case U'A': return letter || digit;
-        case U'a': return letter || digit || c == U' ';
-        default: return c >= 32;
+        case U'#':
+            return digit;
+        case U'9':
+            return digit || c == U' ';
+        case U'?':
+            return letter;
+        case U'A':
+            return letter || digit;
+        case U'a':
+            return letter || digit || c == U' ';
+        default:
+            return c >= 32;
     }
 }
 

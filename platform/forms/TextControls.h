@@ -10,7 +10,7 @@
 namespace qz {
 
 class Label : public Control {
-public:
+  public:
     ControlKind Kind() const override { return ControlKind::Label; }
 
     Property<std::string> Caption{this, "Caption"};
@@ -20,7 +20,7 @@ public:
     Property<int> BorderStyle{this, "BorderStyle", 0};
     Property<int> BackStyle{this, "BackStyle", 1};  // 0 transparent, 1 opaque
 
-protected:
+  protected:
     void CopyDesignFrom(const Control& other) override;
 };
 
@@ -31,16 +31,15 @@ protected:
 // caret at the start; MaxLength limits what the user types or pastes, never text set in code,
 // and setting it never cuts the text. Positions and lengths count characters, not bytes.
 class TextEditControl : public Control {
-public:
+  public:
     bool IsFocusable() const override { return true; }
 
     Property<std::string> Text{this, "Text", {}, [](Control& c, const std::string& v) {
                                    static_cast<TextEditControl&>(c).SetTextByCode(v);
                                }};
     // Setting SelStart empties the selection; both are clamped to the text.
-    Property<int> SelStart{this, "SelStart", 0, [](Control& c, const int& v) {
-                               static_cast<TextEditControl&>(c).SetSelStart(v);
-                           }};
+    Property<int> SelStart{this, "SelStart", 0,
+                           [](Control& c, const int& v) { static_cast<TextEditControl&>(c).SetSelStart(v); }};
     Property<int> SelLength{this, "SelLength", 0, [](Control& c, const int& v) {
                                 static_cast<TextEditControl&>(c).SetSelLength(v);
                             }};
@@ -69,7 +68,7 @@ public:
     // The user selects text with the mouse or the keyboard (characters).
     bool UserSelectText(int start, int length);
 
-protected:
+  protected:
     virtual void SetTextByCode(const std::string& text);
     // Stores the text with the caret at `caret`; raises Change when the text changed.
     void StoreText(std::string text, int caret);
@@ -89,13 +88,13 @@ protected:
     void ApplyKeyDown(int keyCode, int shift) override;
     void CopyDesignFrom(const Control& other) override;
 
-private:
+  private:
     void SetSelStart(int v);
     void SetSelLength(int v);
 };
 
 class TextBox : public TextEditControl {
-public:
+  public:
     ControlKind Kind() const override { return ControlKind::TextBox; }
 
     Property<bool> MultiLine{this, "MultiLine", false};
@@ -104,7 +103,7 @@ public:
     Property<int> ScrollBars{this, "ScrollBars", 0};  // 0 none, 1 horizontal, 2 vertical, 3 both
     Property<int> BorderStyle{this, "BorderStyle", 1};
 
-protected:
+  protected:
     bool IsMultiLine() const override { return MultiLine; }
     void CopyDesignFrom(const Control& other) override;
 };
@@ -117,12 +116,11 @@ protected:
 // Text set in code fills the places in order from the characters given (literals in the
 // given text are skipped where they match); characters that do not fit leave their place empty.
 class MaskedEdit : public TextEditControl {
-public:
+  public:
     ControlKind Kind() const override { return ControlKind::MaskedEdit; }
 
-    Property<std::string> Mask{this, "Mask", {}, [](Control& c, const std::string& v) {
-                                   static_cast<MaskedEdit&>(c).SetMask(v);
-                               }};
+    Property<std::string> Mask{
+        this, "Mask", {}, [](Control& c, const std::string& v) { static_cast<MaskedEdit&>(c).SetMask(v); }};
     Property<std::string> PromptChar{this, "PromptChar", "_"};
     Property<std::string> Format{this, "Format"};
 
@@ -131,18 +129,18 @@ public:
     // The user typed a character that the mask refuses: (InvalidText, StartPosition).
     Event<std::string&, int&> OnValidationError;
 
-protected:
+  protected:
     void SetTextByCode(const std::string& text) override;
     void InsertTyped(std::string_view chars) override;
     void DeleteBack() override;
     void DeleteForward() override;
     void CopyDesignFrom(const Control& other) override;
 
-private:
+  private:
     struct Slot {
         bool literal = false;
-        char32_t ch = 0;  // the literal, or the placeholder code
-        int caseMode = 0; // 1 upper, -1 lower
+        char32_t ch = 0;   // the literal, or the placeholder code
+        int caseMode = 0;  // 1 upper, -1 lower
     };
     void SetMask(const std::string& mask);
     std::vector<Slot> slots_;

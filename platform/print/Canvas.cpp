@@ -30,7 +30,9 @@ void Canvas::SetFont(std::string_view name, double size, bool bold, bool italic,
     font_.underline = underline;
 }
 
-void Canvas::Text(double x, double y, std::string_view text) { DoText(x, y, text, font_, foreColor_); }
+void Canvas::Text(double x, double y, std::string_view text) {
+    DoText(x, y, text, font_, foreColor_);
+}
 
 void Canvas::Print(std::string_view text) {
     DoText(x_, y_, text, font_, foreColor_);

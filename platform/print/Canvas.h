@@ -31,7 +31,7 @@ inline constexpr int kA4WidthTwips = 11906;
 inline constexpr int kA4HeightTwips = 16838;
 
 class Canvas {
-public:
+  public:
     virtual ~Canvas() = default;
 
     // --- font and position (the printer object's properties) --------------------------------
@@ -86,7 +86,7 @@ public:
     double TextWidth(std::string_view text) const { return MeasureWidth(text, font_); }
     double TextHeight(std::string_view text = "X") const { return MeasureHeight(text, font_); }
 
-protected:
+  protected:
     virtual void DoText(double x, double y, std::string_view text, const CanvasFont& font, int color) = 0;
     virtual void DoLine(double x1, double y1, double x2, double y2, int width, int color) = 0;
     virtual void DoBox(double x1, double y1, double x2, double y2, int width, int color,
@@ -102,7 +102,7 @@ protected:
 
     void ResetPages() { page_ = 1; }
 
-private:
+  private:
     CanvasFont font_;
     double x_ = 0, y_ = 0;
     int drawWidth_ = 1;

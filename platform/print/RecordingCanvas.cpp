@@ -110,9 +110,15 @@ void RecordingCanvas::Replay(Canvas& target) const {
                 target.SetForeColor(op.color);
                 target.Box(op.x1, op.y1, op.x2, op.y2, op.fill);
                 break;
-            case CanvasOp::NewPage: target.NewPage(); break;
-            case CanvasOp::EndDoc: target.EndDoc(); break;
-            case CanvasOp::Orientation: target.SetOrientation(op.orientation); break;
+            case CanvasOp::NewPage:
+                target.NewPage();
+                break;
+            case CanvasOp::EndDoc:
+                target.EndDoc();
+                break;
+            case CanvasOp::Orientation:
+                target.SetOrientation(op.orientation);
+                break;
         }
     }
     target.SetFont(keep);
@@ -120,8 +126,12 @@ void RecordingCanvas::Replay(Canvas& target) const {
     target.SetDrawWidth(keepWidth);
 }
 
-double RecordingCanvas::PageWidth() const { return width_ > 0 ? width_ : Canvas::PageWidth(); }
+double RecordingCanvas::PageWidth() const {
+    return width_ > 0 ? width_ : Canvas::PageWidth();
+}
 
-double RecordingCanvas::PageHeight() const { return height_ > 0 ? height_ : Canvas::PageHeight(); }
+double RecordingCanvas::PageHeight() const {
+    return height_ > 0 ? height_ : Canvas::PageHeight();
+}
 
 }  // namespace qz

@@ -25,7 +25,7 @@ struct CanvasOp {
 };
 
 class RecordingCanvas : public Canvas {
-public:
+  public:
     RecordingCanvas() = default;
     // A page of its own size (a picture box's sheet); 0 keeps A4.
     RecordingCanvas(double pageWidth, double pageHeight) : width_(pageWidth), height_(pageHeight) {}
@@ -48,15 +48,16 @@ public:
     double PageWidth() const override;
     double PageHeight() const override;
 
-protected:
+  protected:
     void DoText(double x, double y, std::string_view text, const CanvasFont& font, int color) override;
     void DoLine(double x1, double y1, double x2, double y2, int width, int color) override;
-    void DoBox(double x1, double y1, double x2, double y2, int width, int color, std::optional<int> fill) override;
+    void DoBox(double x1, double y1, double x2, double y2, int width, int color,
+               std::optional<int> fill) override;
     void DoNewPage() override;
     void DoEndDoc() override;
     void DoOrientation(qz::Orientation o) override;
 
-private:
+  private:
     void Push(CanvasOp op);
     std::vector<CanvasOp> ops_;
     double width_ = 0, height_ = 0;

@@ -2,9 +2,9 @@
 // time, introspection and observers for renderers, menus, toolbars, picture boxes.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include "platform/forms/Forms.h"
 #include "platform/forms/ScriptedDesktop.h"
@@ -65,7 +65,7 @@ TEST(MaskedEdit, WithoutMaskIsATextBox) {
 }
 
 class TempDir {
-public:
+  public:
     TempDir() {
         path_ = std::filesystem::temp_directory_path() /
                 ("qz_forms_files_" + std::to_string(::getpid()) + "_" +
@@ -83,7 +83,7 @@ public:
     }
     std::string Path() const { return path_.string(); }
 
-private:
+  private:
     std::filesystem::path path_;
 };
 
@@ -99,7 +99,8 @@ TEST(FileLists, MatchNamesWithoutRegardToCase) {
         {"SIN_PUNTO", "*.*", true},         {"a1.txt", "a?.txt", true},
         {"a12.txt", "a?.txt", false},       {"Ñandú.txt", "ñ*.TXT", true},
     };
-    for (const Case& c : cases) EXPECT_EQ(MatchesPattern(c.name, c.pattern), c.match) << c.name << " " << c.pattern;
+    for (const Case& c : cases)
+        EXPECT_EQ(MatchesPattern(c.name, c.pattern), c.match) << c.name << " " << c.pattern;
 
     TempDir dir;
     dir.Touch("b.TXT");
@@ -153,15 +154,16 @@ TEST(ControlArray, IndexesWithGapsLoadAndUnloadAtRunTime) {
     EXPECT_EQ(frm.FindControl("TXTVALOR", 200), &extra);
     frm.txtValor.Unload(200);
     EXPECT_EQ(frm.FindControl("txtValor", 200), nullptr);
-    EXPECT_EQ(structure, (std::vector<std::pair<std::string, bool>>{{"txtValor(200)", true}, {"txtValor(200)", false}}));
+    EXPECT_EQ(structure,
+              (std::vector<std::pair<std::string, bool>>{{"txtValor(200)", true}, {"txtValor(200)", false}}));
 }
 
 TEST(Introspection, ControlsInDeclarationOrderWithContainersKindsAndProperties) {
     FrmMuestra frm;
     std::vector<std::string> first;
     for (int i = 0; i < 6; ++i) first.push_back(frm.Controls()[i]->FullName());
-    EXPECT_EQ(first, (std::vector<std::string>{"fraDatos", "lblRazon", "txtRazon", "txtValor(100)", "txtValor(101)",
-                                               "txtValor(128)"}));
+    EXPECT_EQ(first, (std::vector<std::string>{"fraDatos", "lblRazon", "txtRazon", "txtValor(100)",
+                                               "txtValor(101)", "txtValor(128)"}));
     EXPECT_EQ(frm.txtRazon.Container(), &frm.fraDatos);
     EXPECT_EQ(frm.txtGeneral.Container(), &frm.SSTab1.Page(0));
     EXPECT_EQ(frm.SSTab1.Page(0).Container(), &frm.SSTab1);

@@ -13,7 +13,7 @@ namespace qz::testing {
 namespace {
 
 class FrmConfirma : public Form {
-public:
+  public:
     CommandButton cmdSi, cmdNo;
     bool confirmado = false;
     FrmConfirma() : Form("FrmConfirma") {
@@ -29,7 +29,7 @@ public:
 };
 
 class FrmDialogo : public Form {
-public:
+  public:
     Label lblNombre;
     TextBox txtNombre;
     CommandButton cmdGrabar, cmdSalir;
@@ -72,9 +72,9 @@ TEST(ScriptedDesktop, DrivesNestedModalFormsAndRecordsMessages) {
         EXPECT_EQ(f.ActiveControl(), &f.txtNombre);  // the focus starts on the first control
         f.cmdGrabar.UserClick();                     // no name: message, focus back
         f.txtNombre.UserType("ACME");
-        f.cmdGrabar.UserClick();                     // asks FrmConfirma, which says No
+        f.cmdGrabar.UserClick();  // asks FrmConfirma, which says No
         EXPECT_TRUE(f.IsLoaded());
-        f.cmdGrabar.UserClick();                     // asks again: Si
+        f.cmdGrabar.UserClick();  // asks again: Si
     });
     desk.OnModal<FrmConfirma>([](FrmConfirma& f) { f.cmdNo.UserClick(); });
     desk.OnModal("frmconfirma", [](Form& f) { static_cast<FrmConfirma&>(f).cmdSi.UserClick(); });
@@ -150,7 +150,12 @@ TEST(ScriptedDesktop, FailsTheTestOnWhatItWasNotToldToExpect) {
             d.ShowModal(f);
         },
         "still shown after its script");
-    EXPECT_NONFATAL_FAILURE({ ScriptedDesktop d; d.ExpectMsgBox("nunca", vbOK); }, "never shown");
+    EXPECT_NONFATAL_FAILURE(
+        {
+            ScriptedDesktop d;
+            d.ExpectMsgBox("nunca", vbOK);
+        },
+        "never shown");
     EXPECT_NONFATAL_FAILURE(
         {
             ScriptedDesktop d;
@@ -217,11 +222,13 @@ TEST(ScriptedDesktop, MousePointerDoesNotStack) {
 TEST(ConsoleDesktop, MessagesAreLinesAnsweredWithTheDefaultButton) {
     std::ostringstream err;
     ConsoleDesktop desk(err);
-    EXPECT_EQ(desk.MsgBox("3051- Base esta\nbloqueda", vbCritical + vbYesNo + vbDefaultButton2, "Error"), vbNo);
+    EXPECT_EQ(desk.MsgBox("3051- Base esta\nbloqueda", vbCritical + vbYesNo + vbDefaultButton2, "Error"),
+              vbNo);
     EXPECT_EQ(desk.MsgBox("Listo"), vbOK);
     FrmConfirma f;
     desk.ShowModal(f);  // returns at once
-    EXPECT_EQ(err.str(), "Error: 3051- Base esta bloqueda\nListo\nNo display to show FrmConfirma (\"Confirmar\")\n");
+    EXPECT_EQ(err.str(),
+              "Error: 3051- Base esta bloqueda\nListo\nNo display to show FrmConfirma (\"Confirmar\")\n");
     EXPECT_EQ(desk.ShowOpen({}), "");
 }
 

@@ -14,7 +14,7 @@ namespace {
 using Log = std::vector<std::string>;
 
 class FormRules : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         desk.Attach(frm);
         frm.Load();
@@ -35,13 +35,39 @@ TEST_F(FormRules, ChangeOnlyWhenTheTextChangesByCodeOrTyping) {
     std::vector<Step> steps = {
         {"code sets 12", [&] { box.Text = "12"; }, "12", 1},
         {"code sets the same text", [&] { box.Text = "12"; }, "12", 0},
-        {"user types 3 at the end", [&] { box.UserPressKey(vbKeyEnd); box.UserKey('3'); }, "123", 1},
+        {"user types 3 at the end",
+         [&] {
+             box.UserPressKey(vbKeyEnd);
+             box.UserKey('3');
+         },
+         "123", 1},
         {"user types a letter the filter swallows", [&] { box.UserKey('x'); }, "123", 0},
-        {"user types Enter", [&] { box.SetFocus(); box.UserKey(vbKeyReturn); }, "123", 0},
-        {"user deletes with Backspace", [&] { box.SetFocus(); box.UserPressKey(vbKeyBack); }, "12", 1},
+        {"user types Enter",
+         [&] {
+             box.SetFocus();
+             box.UserKey(vbKeyReturn);
+         },
+         "123", 0},
+        {"user deletes with Backspace",
+         [&] {
+             box.SetFocus();
+             box.UserPressKey(vbKeyBack);
+         },
+         "12", 1},
         {"code empties it", [&] { box.Text = ""; }, "", 1},
-        {"Backspace on the empty box", [&] { box.SetFocus(); box.UserPressKey(vbKeyBack); }, "", 0},
-        {"user replaces a selection", [&] { box.Text = "456"; box.UserSelectText(1, 2); box.UserKey('9'); }, "49", 2},
+        {"Backspace on the empty box",
+         [&] {
+             box.SetFocus();
+             box.UserPressKey(vbKeyBack);
+         },
+         "", 0},
+        {"user replaces a selection",
+         [&] {
+             box.Text = "456";
+             box.UserSelectText(1, 2);
+             box.UserKey('9');
+         },
+         "49", 2},
     };
     for (const Step& s : steps) {
         frm.log.clear();
@@ -113,8 +139,8 @@ TEST_F(FormRules, OptionGroupsAreTheirContainersAndClickOnlyTheChosen) {
     EXPECT_FALSE(frm.optRegimen(1).Value.get());
     EXPECT_FALSE(frm.optZona(0).Value.get());  // the other group is untouched
     frm.log.clear();
-    frm.optRegimen(0).Value = true;  // unchanged: no Click
-    frm.optRegimen(0).Value = false; // cleared in code: no Click, nothing chosen
+    frm.optRegimen(0).Value = true;   // unchanged: no Click
+    frm.optRegimen(0).Value = false;  // cleared in code: no Click, nothing chosen
     EXPECT_TRUE(frm.log.empty());
     EXPECT_FALSE(frm.optRegimen(0).Value.get());
     EXPECT_FALSE(frm.optRegimen(1).Value.get());
@@ -143,9 +169,9 @@ TEST_F(FormRules, ComboListIndexClicksWhenItChanges) {
     c.ListIndex = 1;
     c.ListIndex = 1;
     EXPECT_EQ(c.Text.get(), "06 - RUC");
-    c.Text = "01 - dni";  // a drop-down list chooses the item with that text
-    c.Text = "99 - OTRO"; // not in the list: nothing
-    c.ListIndex = 7;      // outside the list: nothing
+    c.Text = "01 - dni";   // a drop-down list chooses the item with that text
+    c.Text = "99 - OTRO";  // not in the list: nothing
+    c.ListIndex = 7;       // outside the list: nothing
     EXPECT_EQ(frm.log, (Log{"cboTipo_Click(1)", "cboTipo_Click(0)"}));
     EXPECT_EQ(c.ListIndex.get(), 0);
 
@@ -224,18 +250,18 @@ std::vector<std::string> TabCycle(FrmMuestra& frm) {
 TEST_F(FormRules, EnterAsTabSkipsWhatCannotTakeTheFocus) {
     // Disabled, invisible, inside a disabled frame, on a hidden page, on another page: skipped.
     // An option group is one stop: its first button while none is chosen.
-    EXPECT_EQ(TabCycle(frm), (std::vector<std::string>{"txtRazon", "txtValor(100)", "txtValor(101)",
-                                                        "txtValor(128)", "cboTipo", "optRegimen(0)", "optZona(0)",
-                                                        "chkIgv", "chkItf", "SSTab1", "txtGeneral", "cmdAccion(0)",
-                                                        "cmdAccion(1)"}));
+    EXPECT_EQ(TabCycle(frm),
+              (std::vector<std::string>{"txtRazon", "txtValor(100)", "txtValor(101)", "txtValor(128)",
+                                        "cboTipo", "optRegimen(0)", "optZona(0)", "chkIgv", "chkItf",
+                                        "SSTab1", "txtGeneral", "cmdAccion(0)", "cmdAccion(1)"}));
     frm.SSTab1.Tab = 2;
     frm.optRegimen(1).Value = true;
     frm.chkItf.TabStop = false;
     frm.fraApagado.Enabled = true;
-    EXPECT_EQ(TabCycle(frm), (std::vector<std::string>{"txtRazon", "txtValor(100)", "txtValor(101)",
-                                                        "txtValor(128)", "cboTipo", "txtEnFrameApagado",
-                                                        "optRegimen(1)", "optZona(0)", "chkIgv", "SSTab1",
-                                                        "txtOtros", "cmdAccion(0)", "cmdAccion(1)"}));
+    EXPECT_EQ(TabCycle(frm),
+              (std::vector<std::string>{"txtRazon", "txtValor(100)", "txtValor(101)", "txtValor(128)",
+                                        "cboTipo", "txtEnFrameApagado", "optRegimen(1)", "optZona(0)",
+                                        "chkIgv", "SSTab1", "txtOtros", "cmdAccion(0)", "cmdAccion(1)"}));
 }
 
 TEST_F(FormRules, EnterQueuesATabThatMovesOnceTheKeyIsHandled) {
@@ -291,16 +317,16 @@ TEST_F(FormRules, EscapeClicksTheCancelButton) {
 TEST_F(FormRules, PasteRoadsGoThroughTheGuardEvents) {
     struct Case {
         PasteVia via;
-        bool guardedPastes;    // txtValor(100): guard events and digit filter
-        bool plainPastes;      // txtRazon: no guard
-        bool clipboardEmptied; // by the guard of txtValor
+        bool guardedPastes;     // txtValor(100): guard events and digit filter
+        bool plainPastes;       // txtRazon: no guard
+        bool clipboardEmptied;  // by the guard of txtValor
     };
     std::vector<Case> cases = {
-        {PasteVia::CtrlV, false, true, false},           // KeyPress 22 swallowed by the filter
-        {PasteVia::ShiftInsert, false, true, true},      // KeyDown empties the clipboard
-        {PasteVia::ContextMenuKey, false, true, true},   // KeyDown 93 empties it
-        {PasteVia::RightClickMenu, false, true, true},   // MouseDown right empties it
-        {PasteVia::MiddleClick, false, false, false},    // closed: OLEDropMode none
+        {PasteVia::CtrlV, false, true, false},          // KeyPress 22 swallowed by the filter
+        {PasteVia::ShiftInsert, false, true, true},     // KeyDown empties the clipboard
+        {PasteVia::ContextMenuKey, false, true, true},  // KeyDown 93 empties it
+        {PasteVia::RightClickMenu, false, true, true},  // MouseDown right empties it
+        {PasteVia::MiddleClick, false, false, false},   // closed: OLEDropMode none
         {PasteVia::Drop, false, false, false},
     };
     for (const Case& c : cases) {

@@ -8,14 +8,14 @@
 #include <unistd.h>
 
 #include "platform/data/Database.h"
-#include "platform/forms/ScriptedDesktop.h"
 #include "platform/forms/Forms.h"
+#include "platform/forms/ScriptedDesktop.h"
 
 namespace qz::testing {
 namespace {
 
 class FrmLista : public Form {
-public:
+  public:
     DataControl dtaSocios;
     Grid grdSocios;
     std::vector<std::string> log;
@@ -38,7 +38,7 @@ public:
 };
 
 class GridTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         folder_ = std::filesystem::temp_directory_path() /
                   ("qz_forms_" + std::to_string(::getpid()) + "_" +
@@ -126,8 +126,8 @@ TEST_F(GridTest, CurrentRowFollowsTheRecordsetAndRaisesRowColChange) {
     EXPECT_EQ(frm_.dtaSocios.Recordset()["nombre"].Text(), "OTRO");
     EXPECT_EQ(g.Columns(2).Text(), "OTRO");
     g.UserDblClickCell(1, 2);
-    EXPECT_EQ(frm_.log, (std::vector<std::string>{"RowColChange(0,0)", "RowColChange(2,0)", "RowColChange(2,3)",
-                                                  "DblClick:JUAN PEREZ"}));
+    EXPECT_EQ(frm_.log, (std::vector<std::string>{"RowColChange(0,0)", "RowColChange(2,0)",
+                                                  "RowColChange(2,3)", "DblClick:JUAN PEREZ"}));
     EXPECT_EQ(g.Col(), 2);
 
     // Code that moves the recordset moves the grid's current row.
@@ -151,7 +151,8 @@ TEST_F(GridTest, EditingACellWritesTheRecordWhenAllowed) {
     EXPECT_FALSE(g.UserEditCell(1, 1, "000"));
     EXPECT_TRUE(g.UserEditCell(1, 2, "JUAN P."));
     EXPECT_EQ(g.CellText(1, 2), "JUAN P.");
-    EXPECT_EQ(db_.Scalar("SELECT nombre FROM TMPSOCIOS WHERE num_documento = ?", "07000001").Text(), "JUAN P.");
+    EXPECT_EQ(db_.Scalar("SELECT nombre FROM TMPSOCIOS WHERE num_documento = ?", "07000001").Text(),
+              "JUAN P.");
 }
 
 TEST_F(GridTest, AFailingStatementReachesTheCallerAndEmptiesTheGrid) {

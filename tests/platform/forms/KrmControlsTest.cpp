@@ -2,8 +2,8 @@
 // control, driven as the location picker drives it.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <unistd.h>
+#include <filesystem>
 
 #include "platform/data/Database.h"
 #include "platform/forms/Forms.h"
@@ -22,7 +22,7 @@ std::string District(const std::string& name, const std::string& amazon, const s
 }
 
 class KrmTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         folder_ = std::filesystem::temp_directory_path() /
                   ("qz_forms_krm_" + std::to_string(::getpid()) + "_" +
@@ -58,7 +58,8 @@ protected:
             {"160701", District("BARRANCA", "0100000000", "0000000000")},
             {"240203", District("CANOAS DE PUNTA SAL", "0000000000", "1000000000")},
         };
-        for (auto& d : districts) db_.Execute("INSERT INTO PARAM VALUES ('001', ?, ?, '000')", d.code, d.funcion);
+        for (auto& d : districts)
+            db_.Execute("INSERT INTO PARAM VALUES ('001', ?, ?, '000')", d.code, d.funcion);
     }
     void TearDown() override {
         db_.Close();
@@ -131,7 +132,7 @@ TEST_F(KrmTest, LocationControlFiltersByZone) {
 
 // The location picker as the return form opens it.
 class FrmUbigeo : public Form {
-public:
+  public:
     UbigeoKRM UbigeoKRM1;
     ControlArray<CommandButton> cmdAccion{"cmdAccion"};
     std::string& gsUbigeo;
@@ -178,8 +179,8 @@ TEST_F(KrmTest, LocationPickerPreselectsChoosesAndRefusesAnEmptyChoice) {
     std::string gsUbigeo = "240203", gsZona = "1";
     desk.OnModal<FrmUbigeo>([](FrmUbigeo& f) {
         EXPECT_EQ(f.UbigeoKRM1.Departamento(), "24");  // preselected
-        f.UbigeoKRM1.UserChooseDepartamento("08");       // clears the choice
-        f.cmdAccion(0).UserClick();                      // nothing chosen: message, stays open
+        f.UbigeoKRM1.UserChooseDepartamento("08");     // clears the choice
+        f.cmdAccion(0).UserClick();                    // nothing chosen: message, stays open
         EXPECT_TRUE(f.IsLoaded());
         EXPECT_EQ(Codes(f.UbigeoKRM1.Provincias()), std::vector<std::string>{"0809"});
         f.UbigeoKRM1.UserChooseProvincia("0809");

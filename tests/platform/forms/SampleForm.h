@@ -12,7 +12,7 @@
 namespace qz::testing {
 
 class FrmMuestra : public Form {
-public:
+  public:
     std::vector<std::string> log;
     bool blockUnload = false;
 
@@ -73,16 +73,20 @@ public:
         OnQueryUnload = [this](int& Cancel, int UnloadMode) { Form_QueryUnload(Cancel, UnloadMode); };
         txtRazon.OnChange = [this] { Log("txtRazon_Change"); };
         txtValor.Wire(&TextBox::OnChange, [this](int Index) { Log("txtValor_Change", Index); });
-        txtValor.Wire(&TextBox::OnKeyPress, [this](int Index, int& KeyAscii) { txtValor_KeyPress(Index, KeyAscii); });
-        txtValor.Wire(&TextBox::OnKeyDown,
-                      [this](int Index, int& KeyCode, int Shift) { txtValor_KeyDown(Index, KeyCode, Shift); });
-        txtValor.Wire(&TextBox::OnKeyUp, [this](int Index, int& KeyCode, int) { Log("txtValor_KeyUp", Index, KeyCode); });
+        txtValor.Wire(&TextBox::OnKeyPress,
+                      [this](int Index, int& KeyAscii) { txtValor_KeyPress(Index, KeyAscii); });
+        txtValor.Wire(&TextBox::OnKeyDown, [this](int Index, int& KeyCode, int Shift) {
+            txtValor_KeyDown(Index, KeyCode, Shift);
+        });
+        txtValor.Wire(&TextBox::OnKeyUp,
+                      [this](int Index, int& KeyCode, int) { Log("txtValor_KeyUp", Index, KeyCode); });
         txtValor.Wire(&TextBox::OnMouseDown, [this](int Index, int Button, int Shift, float X, float Y) {
             txtValor_MouseDown(Index, Button, Shift, X, Y);
         });
         txtValor.Wire(&TextBox::OnGotFocus, [this](int Index) { Log("txtValor_GotFocus", Index); });
         txtValor.Wire(&TextBox::OnLostFocus, [this](int Index) { Log("txtValor_LostFocus", Index); });
-        txtValor.Wire(&TextBox::OnValidate, [this](int Index, bool& Cancel) { txtValor_Validate(Index, Cancel); });
+        txtValor.Wire(&TextBox::OnValidate,
+                      [this](int Index, bool& Cancel) { txtValor_Validate(Index, Cancel); });
         txtRazon.OnGotFocus = [this] { Log("txtRazon_GotFocus"); };
         cboTipo.OnClick = [this] { Log("cboTipo_Click", cboTipo.ListIndex); };
         optRegimen.Wire(&OptionButton::OnClick, [this](int Index) { Log("optRegimen_Click", Index); });
