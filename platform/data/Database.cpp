@@ -56,7 +56,9 @@ Database Database::Open(const std::string& path) {
         throw DbError(dberr::kFileNotFound, "No se encuentra el archivo '" + path + "'");
     }
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(PlainPath(path).c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    // One thread uses a connection: no connection mutex.
+    int rc =
+        sqlite3_open_v2(PlainPath(path).c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         const std::string msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
         sqlite3_close_v2(db);

@@ -106,17 +106,23 @@ std::string MapCase(std::string_view s, char32_t (*map)(char32_t)) {
 int NoCaseCollate(void*, int n1, const void* v1, int n2, const void* v2) {
     auto a = static_cast<const unsigned char*>(v1);
     auto b = static_cast<const unsigned char*>(v2);
-    int i = 0, j = 0;
+    const int n = n1 < n2 ? n1 : n2;
+    int i = 0;
+    // Equal bytes are equal letters, whatever the encoding; ASCII letters fold here too.
+    for (; i < n; ++i) {
+        unsigned x = a[i], y = b[i];
+        if (x == y) continue;
+        if ((x | y) >= 0x80) break;
+        if (x - 'A' < 26u) x += 32;
+        if (y - 'A' < 26u) y += 32;
+        if (x != y) return static_cast<int>(x) - static_cast<int>(y);
+    }
+    if (i == n) return n1 - n2;
+    // A difference inside a multi-byte letter: compare whole code points from its start
+    // (the bytes before are equal, so both strings are at the same character boundary).
+    while (i > 0 && (a[i] & 0xC0) == 0x80) --i;
+    int j = i;
     while (i < n1 && j < n2) {
-        if (a[i] < 0x80 && b[j] < 0x80) {
-            int x = a[i], y = b[j];
-            if (x >= 'A' && x <= 'Z') x += 32;
-            if (y >= 'A' && y <= 'Z') y += 32;
-            if (x != y) return x - y;
-            ++i;
-            ++j;
-            continue;
-        }
         const char32_t x = ToLowerLetter(Decode(a, n1, i));
         const char32_t y = ToLowerLetter(Decode(b, n2, j));
         if (x != y) return x < y ? -1 : 1;

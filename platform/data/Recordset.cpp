@@ -613,6 +613,7 @@ void Recordset::SetField(int index, Value v) {
     const Column& c = r.cols[i];
     Value converted = c.type ? detail::CoerceForColumn(std::move(v), *c.type) : std::move(v);
     if (c.width > 0 && converted.Type() == ValueType::Text &&
+        converted.AsText().size() > static_cast<std::size_t>(c.width) &&  // a character takes a byte at least
         detail::Utf8Length(converted.AsText()) > static_cast<std::size_t>(c.width)) {
         throw DbError(dberr::kFieldTooSmall, "El texto es demasiado largo para el campo '" + c.name + "'");
     }

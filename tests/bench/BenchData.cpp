@@ -44,10 +44,16 @@ const std::vector<std::string>& Names() {
     return names;
 }
 
+std::string BenchPath() { return (std::filesystem::temp_directory_path() / "qz_bench_data.db").string(); }
+
+void RemoveDatabase() {
+    for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(BenchPath() + suffix);
+}
+
 // A new database holding the empty table; returns its path.
 std::string FreshDatabase() {
-    const auto path = (std::filesystem::temp_directory_path() / "qz_bench_data.db").string();
-    for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(path + suffix);
+    const std::string path = BenchPath();
+    RemoveDatabase();
     qz::Database::CreateEmptyDatabase(path);
     auto db = qz::Database::Open(path);
     std::vector<qz::FieldInfo> fields;
@@ -74,6 +80,7 @@ void BM_RecordsetAddNew(benchmark::State& state) {
         tx.Commit();
     }
     state.SetItemsProcessed(state.iterations() * kRows);
+    RemoveDatabase();
 }
 
 void BM_DatabaseExecute(benchmark::State& state) {
@@ -90,6 +97,7 @@ void BM_DatabaseExecute(benchmark::State& state) {
         tx.Commit();
     }
     state.SetItemsProcessed(state.iterations() * kRows);
+    RemoveDatabase();
 }
 
 // The same rows through SQLite alone, with the same journal settings.
@@ -119,6 +127,7 @@ void BM_RawSqliteInsert(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * kRows);
+    RemoveDatabase();
 }
 
 BENCHMARK(BM_RawSqliteInsert)->Unit(benchmark::kMillisecond)->MinTime(2.0);

@@ -91,6 +91,13 @@ TEST_F(DbTest, TextComparesWithoutLetterCaseAndAccentCase) {
     EXPECT_EQ(db_.Scalar("SELECT count(*) FROM CLAVES WHERE Usuario IN ('Ana','Ñandú')"), Value(2));
     EXPECT_EQ(db_.Scalar("SELECT Usuario FROM CLAVES ORDER BY Usuario DESC"), Value("ÑANDÚ"));
     EXPECT_EQ(ErrorOf([&] { db_.Execute("INSERT INTO CLAVES VALUES ('ana', '1')"); }), dberr::kDuplicateKey);
+    // Order: letters by code point once folded; accented ones after the ASCII letters.
+    db_.Execute("CREATE TABLE orden (x TEXT COLLATE NOCASE)");
+    for (const char* x : {"é", "b", "Á", "aé", "a", "á", "Z", "aÉ", "AZ"})
+        db_.Execute("INSERT INTO orden VALUES (?)", x);
+    EXPECT_EQ(
+        db_.Scalar("SELECT group_concat(x, ',') FROM (SELECT x FROM orden ORDER BY x, x COLLATE BINARY)"),
+        Value("a,AZ,aÉ,aé,b,Z,Á,á,é"));
     EXPECT_EQ(ErrorOf([&] { db_.Execute("INSERT INTO CLAVES VALUES ('ñANDú', '1')"); }),
               dberr::kDuplicateKey);
 }
