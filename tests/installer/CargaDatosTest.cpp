@@ -51,14 +51,21 @@ std::vector<std::string> Textos(Database& db, const std::string& sql, const Para
     return r;
 }
 
+// An installation whose tables an earlier run has made, with the four tables of the load
+// emptied: what a run then shows and writes is the load's alone.
+void PrepararSinReferencias(Instalacion& inst) {
+    DesktopGrabador previa;
+    ASSERT_EQ(inst.Ejecutar(previa), 0);
+    auto db = inst.Abrir();
+    db.ExecuteScript("DELETE FROM PARAM; DELETE FROM Reportes; DELETE FROM F945BALCUEN; DELETE FROM envio_t;");
+}
+
 // One installation run once by the program, shared by the tests that only read its result.
 class CargaPrimeraCorrida : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         inst_ = new Instalacion();
-        auto db = inst_->Abrir();
-        db.Execute("DELETE FROM PARAM");  // the load on an empty PARAM
-        db.Close();
+        PrepararSinReferencias(*inst_);  // the load on an empty PARAM
         DesktopGrabador desktop;
         codigo_ = inst_->Ejecutar(desktop);
         mensajes_ = desktop.mensajes.size();
@@ -233,6 +240,7 @@ TEST(CargaDatos, AMissingOrBadListStopsTheRunAndKeepsTheRowsAlreadyLoaded) {
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.nombre);
         Instalacion inst;
+        PrepararSinReferencias(inst);
         const fs::path lista = inst.Carpeta() / "TMP" / "env951.txt";
         fs::remove(lista);
         if (caso.contenido) std::ofstream(lista, std::ios::binary) << caso.contenido;
@@ -254,6 +262,7 @@ TEST(CargaDatos, AMissingOrBadListStopsTheRunAndKeepsTheRowsAlreadyLoaded) {
 // lines are stored and the run ends well.
 TEST(CargaDatos, ALineTheDatabaseRefusesIsShownAndTheOthersStay) {
     Instalacion inst;
+    PrepararSinReferencias(inst);
     std::ofstream(inst.Carpeta() / "TMP" / "env951.txt", std::ios::binary | std::ios::trunc)
         << "0951|CAB|CAB||1|1|1|2|4|3|6|0|0|\r\n"
         << "0951|" << std::string(31, 'T') << "|X||2|0|1|2|4|3|0|0|0|\r\n"

@@ -61,7 +61,9 @@ TEST(CargaParametros, EachRunHasItsWritesUpdatesAndDeletes) {
     }
     // No code that a delete removes is written by the load.
     for (const auto& op : Todas()) {
-        if (op.tipo == TipoOperacion::Borrar) EXPECT_FALSE(escritas.count({op.numero, op.argumento})) << op.argumento;
+        if (op.tipo == TipoOperacion::Borrar) {
+            EXPECT_FALSE(escritas.count({op.numero, op.argumento})) << op.argumento;
+        }
     }
 }
 
