@@ -2,7 +2,12 @@
 // second runs, the assistant keys, tables already there.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 
 #include "InstalacionPrueba.h"
@@ -294,6 +299,38 @@ TEST(InskelEjecutarSQL, ReportsOrPassesOverAndGoesOn) {
     EXPECT_TRUE(Inskel::ErrorTolerado(dberr::kPrimaryKeyExists));
     EXPECT_TRUE(Inskel::ErrorTolerado(dberr::kConstraintNotFound));
     EXPECT_FALSE(Inskel::ErrorTolerado(dberr::kTableNotFound));
+}
+
+// --- the program ---------------------------------------------------------------------------
+
+// Without a display the messages are lines on standard error; a run that stops on a failure
+// exits non-zero, a run that ends well exits 0 and, the second time, says nothing.
+TEST(InskelPrograma, MessagesOnStandardErrorAndExitStatus) {
+    Instalacion inst;
+    const fs::path err = inst.Carpeta() / "stderr.txt";
+    const auto correr = [&] {
+        const std::string orden = "env -u DISPLAY -u WAYLAND_DISPLAY QZ900_INI_DIR='" +
+                                  inst.Carpeta().string() + "' '" + std::string(QZ_BIN_DIR) +
+                                  "/inskel' arg1 arg2 2>'" + err.string() + "'";
+        const int estado = std::system(orden.c_str());
+        std::ifstream f(err, std::ios::binary);
+        return std::pair{WEXITSTATUS(estado), std::string(std::istreambuf_iterator<char>(f), {})};
+    };
+
+    inst.EscribirIni({"DBName=QZ900.db"});
+    auto [codigo, salida] = correr();
+    EXPECT_NE(codigo, 0);
+    EXPECT_NE(salida.find("Mensaje"), std::string::npos) << salida;
+    EXPECT_NE(salida.find("Debe instalar primero el KRM"), std::string::npos) << salida;
+
+    inst.EscribirIni({"SysPath=" + inst.Carpeta().string() + "/", "DBName=QZ900.db"});
+    std::tie(codigo, salida) = correr();
+    EXPECT_EQ(codigo, 0) << salida;
+    std::tie(codigo, salida) = correr();
+    EXPECT_EQ(codigo, 0);
+    EXPECT_EQ(salida, "");
+    auto db = inst.Abrir();
+    EXPECT_TRUE(db.TableExists("EFCONTROLNS"));
 }
 
 }  // namespace
