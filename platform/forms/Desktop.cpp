@@ -58,6 +58,7 @@ void Desktop::Attach(Form& form) {
 }
 
 void Desktop::Forget(Form& form) {
+    if (form.GetDesktop() == this) FormForgotten(form);
     forms_.erase(std::remove(forms_.begin(), forms_.end(), &form), forms_.end());
     modal_.erase(std::remove(modal_.begin(), modal_.end(), &form), modal_.end());
     if (form.GetDesktop() == this) form.AttachDesktop(nullptr);

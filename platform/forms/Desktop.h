@@ -87,7 +87,7 @@ class Desktop {
     const std::vector<Form*>& Forms() const { return forms_; }
 
     void Attach(Form& form);
-    // Called by a form that goes away.
+    // Called by a form that goes away (its destructor).
     void Forget(Form& form);
 
   protected:
@@ -96,8 +96,15 @@ class Desktop {
     // A modeless form is now visible (a renderer creates its window).
     virtual void ShownModeless(Form& /*form*/) {}
     virtual void MousePointerChanged(int /*pointer*/) {}
+    // The form object is being destroyed: its controls no longer exist; a renderer drops what
+    // it keeps for them (windows, widgets, subscriptions are gone with the controls).
+    virtual void FormGone(Form& /*form*/) {}
+    // The form leaves this desktop (it is destroyed, or attached elsewhere); a renderer drops its
+    // window. Called from the form's destructor too, when its controls are already gone.
+    virtual void FormForgotten(Form& /*form*/) {}
 
   private:
+    friend class Form;
     std::vector<Form*> forms_;
     std::vector<Form*> modal_;
     std::string clipboard_;

@@ -16,7 +16,11 @@ Form::Form(std::string name) {
 }
 
 Form::~Form() {
-    if (desktop_) desktop_->Forget(*this);
+    if (desktop_) {
+        Desktop* d = desktop_;
+        d->Forget(*this);
+        d->FormGone(*this);
+    }
 }
 
 void Form::Register(Control& c) {

@@ -3,6 +3,7 @@
 
 #include "platform/forms/Bars.h"
 #include "platform/forms/Buttons.h"
+#include "platform/forms/ConsoleDesktop.h"
 #include "platform/forms/Constants.h"
 #include "platform/forms/Containers.h"
 #include "platform/forms/Control.h"

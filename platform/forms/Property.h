@@ -6,6 +6,9 @@
 //     if (chkIgv.Value == 1) ...        // reads like a value
 //     std::string s = txtRazon.Text;    // converts
 //     txtRazon.Text->size()             // member access through ->
+//     Val(txtValor(i).Text)             // a text property converts to std::string_view too
+//     db.Execute(sql, txtRuc.Text.get())  // get() where a type takes both std::string and
+//                                         // std::string_view (qz::Value): the plain form is ambiguous
 #pragma once
 
 #include <concepts>
