@@ -34,20 +34,24 @@ bool Paso(Inskel& inskel, std::string_view nombre, const std::function<void()>& 
     } catch (const std::exception& e) {
         falla = e.what();
     }
-    AvisarFalla(inskel, "No se completó la carga de " + std::string(nombre) + ". No se grabó nada de ella.\n" + falla);
+    AvisarFalla(inskel, "No se completó la carga de " + std::string(nombre) +
+                            ". No se grabó nada de ella.\n" + falla);
     return false;
 }
 
 bool Pasos(Inskel& inskel) {
-    if (!Paso(inskel, "los parámetros (parte 1)", [&] { CargarParametros(inskel, CorridaParam::A); })) return false;
+    if (!Paso(inskel, "los parámetros (parte 1)", [&] { CargarParametros(inskel, CorridaParam::A); }))
+        return false;
     if (!Paso(inskel, "los códigos de reporte", [&] {
             for (const Reporte& r : kReportes) GrabarReporte(inskel, r.codigo, r.descripcion);
         })) {
         return false;
     }
-    if (!Paso(inskel, "los parámetros (parte 2)", [&] { CargarParametros(inskel, CorridaParam::B); })) return false;
+    if (!Paso(inskel, "los parámetros (parte 2)", [&] { CargarParametros(inskel, CorridaParam::B); }))
+        return false;
     if (!Paso(inskel, "el plan de cuentas", [&] { CargarPlanCuentas(inskel); })) return false;
-    if (!Paso(inskel, "los parámetros (parte 3)", [&] { CargarParametros(inskel, CorridaParam::C); })) return false;
+    if (!Paso(inskel, "los parámetros (parte 3)", [&] { CargarParametros(inskel, CorridaParam::C); }))
+        return false;
 
     // The list comes from outside: read and checked whole before anything of it is written.
     const ListaEnvio lista = LeerListaEnvio(ArchivoListaEnvio(inskel.gsSysPath));

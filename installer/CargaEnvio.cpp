@@ -20,7 +20,9 @@ constexpr std::string_view kCarpetaLista = "tmp";
 constexpr std::string_view kArchivoLista = "env951.txt";
 constexpr int kCamposLinea = 13;
 
-bool MismoNombre(std::string_view a, std::string_view b) { return UCase(a) == UCase(b); }
+bool MismoNombre(std::string_view a, std::string_view b) {
+    return UCase(a) == UCase(b);
+}
 
 // The entry of `carpeta` named `nombre` without regard to letter case; `nombre` itself when
 // there is no such entry (the caller then reports the missing file under that name).
@@ -132,7 +134,8 @@ ListaEnvio LeerListaEnvio(const fs::path& archivo) {
         const std::string falla = LeerLinea(texto, linea);
         if (!falla.empty()) {
             lista.lineas.clear();
-            lista.error = "Archivo " + archivo.string() + ", línea " + std::to_string(numero) + ": " + falla + ".";
+            lista.error =
+                "Archivo " + archivo.string() + ", línea " + std::to_string(numero) + ": " + falla + ".";
             return lista;
         }
         lista.lineas.push_back(std::move(linea));
@@ -146,14 +149,15 @@ void GrabarEnvio(Inskel& inskel, const LineaEnvio& l) {
         inskel.EjecutarSQL(
             "UPDATE envio_t SET tabla_d=?, tabla_ext=?, indice=?, obliga=?, c_tip_doc_d=?, c_doc_id_d=?, "
             "c_Formulario=?, c_periodo=?, c_estado=?, c_envio=?, c_semana=? WHERE formulario=? AND tabla_o=?",
-            {Value(l.tablaD), Value(l.tablaExt), Value(l.indice), Value(l.obliga), Value(l.cTipDocD), Value(l.cDocIdD),
-             Value(l.cFormulario), Value(l.cPeriodo), Value(l.cEstado), Value(l.cEnvio), Value(l.cSemana),
-             Value(formulario), Value(l.tablaO)});
+            {Value(l.tablaD), Value(l.tablaExt), Value(l.indice), Value(l.obliga), Value(l.cTipDocD),
+             Value(l.cDocIdD), Value(l.cFormulario), Value(l.cPeriodo), Value(l.cEstado), Value(l.cEnvio),
+             Value(l.cSemana), Value(formulario), Value(l.tablaO)});
     } else {
-        inskel.EjecutarSQL("INSERT INTO envio_t VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?)",
-                           {Value(formulario), Value(l.tablaO), Value(l.tablaD), Value(l.tablaExt), Value(l.indice),
-                            Value(l.obliga), Value(l.cTipDocD), Value(l.cDocIdD), Value(l.cFormulario),
-                            Value(l.cPeriodo), Value(l.cEstado), Value(l.cEnvio), Value(l.cSemana)});
+        inskel.EjecutarSQL(
+            "INSERT INTO envio_t VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?)",
+            {Value(formulario), Value(l.tablaO), Value(l.tablaD), Value(l.tablaExt), Value(l.indice),
+             Value(l.obliga), Value(l.cTipDocD), Value(l.cDocIdD), Value(l.cFormulario), Value(l.cPeriodo),
+             Value(l.cEstado), Value(l.cEnvio), Value(l.cSemana)});
     }
 }
 

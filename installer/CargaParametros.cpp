@@ -38,6 +38,7 @@ std::string RegistroTablaDetalle(std::string_view tabla, int numero) {
     return Campo(tabla, 15) + "R 1000" + PadLeft(std::to_string(numero), 4);
 }
 
+// clang-format off
 constexpr TablaDetalle kTablasDetalle[] = {
     {370, "F935CASEF", 6, 371, "HF935CASEF", 6},
     {374, "F935GNDOMRRTA", 6, 375, "HF935GNDOMRRTA", 6},
@@ -71,6 +72,7 @@ constexpr TablaDetalle kTablasDetalle[] = {
     {538, "F943REOEMP", 6, 539, "HF943REOEMP", 7},
     {523, "F943OPERFIN", 6, 524, "HF943OPERFIN", 7},
 };
+// clang-format on
 
 // ---- Rows written exactly as they stand ----
 
@@ -103,6 +105,7 @@ constexpr FilaLiteral kVersion[] = {
 };
 
 // Lists of free text, one text a row, unpadded.
+// clang-format off
 constexpr FilaLiteral kTextos[] = {
     {"861", "1", "Sociedades e Instituciones religiosas (inc. a) del art. 19° del TUO de la Ley del Impuesto a la Renta)", ""},
     {"861", "2", "Fundaciones afectas y  asociaciones sin fines de lucro (inc. b) del art. 19° del TUO de la Ley del Impuesto a la Renta)", ""},
@@ -158,9 +161,11 @@ constexpr FilaLiteral kTextos[] = {
     {"848", "5", "5. Maquinaria y Equipo adquirido a partir de 01.01.91.", ""},
     {"848", "6", "6. Otros bienes del Activo Fijo.", ""},
 };
+// clang-format on
 
 // The free-text catalogues of each run, in the order they are written.
-constexpr std::string_view kTextosCorridaB[] = {"861", "832", "833", "835", "836", "838", "839", "841", "860"};
+constexpr std::string_view kTextosCorridaB[] = {"861", "832", "833", "835", "836",
+                                                "838", "839", "841", "860"};
 constexpr std::string_view kTextosCorridaC[] = {"847", "848"};
 
 // ---- "001" districts and "031" provinces ----
@@ -183,10 +188,11 @@ struct Ubicacion {
 // District (80): 1-30 name, 32-35, 37-38, 40-41, 43-44, 46-51, 53-58, 60-69, 71-80.
 // Province (47): 1-25 name, 27-36 and 38-47 flags.
 std::string RegistroUbicacion(const Ubicacion& u) {
-    if (u.numero == "031") return Campo(u.nombre, 25) + " " + Campo(u.marcas1, 10) + " " + Campo(u.marcas2, 10);
-    return Campo(u.nombre, 30) + " " + Campo(u.cuatro, 4) + " " + Campo(u.dos1, 2) + " " + Campo(u.dos2, 2) + " " +
-           Campo(u.dos3, 2) + " " + Campo(u.puntos, 6) + " " + Campo(u.codigo, 6) + " " + Campo(u.marcas1, 10) + " " +
-           Campo(u.marcas2, 10);
+    if (u.numero == "031")
+        return Campo(u.nombre, 25) + " " + Campo(u.marcas1, 10) + " " + Campo(u.marcas2, 10);
+    return Campo(u.nombre, 30) + " " + Campo(u.cuatro, 4) + " " + Campo(u.dos1, 2) + " " + Campo(u.dos2, 2) +
+           " " + Campo(u.dos3, 2) + " " + Campo(u.puntos, 6) + " " + Campo(u.codigo, 6) + " " +
+           Campo(u.marcas1, 10) + " " + Campo(u.marcas2, 10);
 }
 
 constexpr auto G = TipoOperacion::Grabar;
@@ -194,6 +200,7 @@ constexpr auto B = TipoOperacion::Borrar;
 constexpr auto A = TipoOperacion::Actualizar;
 
 // First group (run B), Correl_param "000".
+// clang-format off
 constexpr Ubicacion kUbicacionesB[] = {
     {G, "001", "080910", "PICHARI", "0103", "03", "03", "05", "......", "0101", "1000000000", "0000000000"},
     {G, "001", "211210", "SAN PEDRO DE PUTINA PUNCO", "0213", "03", "03", "05", "......", "021101", "1000000000", "0000000000"},
@@ -212,8 +219,10 @@ constexpr Ubicacion kUbicacionesB[] = {
     {G, "001", "160705", "PASTAZA", "0123", "03", "03", "05", "......", "0121", "0100000000", "0000000000"},
     {G, "001", "160706", "ANDOAS", "0123", "03", "03", "05", "......", "0121", "0100000000", "0000000000"},
 };
+// clang-format on
 
 // Second group (run C), Correl_param empty. "170204" leaves positions 31-59 blank.
+// clang-format off
 constexpr Ubicacion kUbicacionesC[] = {
     {G, "001", "100111", "PILLCO MARCA", "0193", "03", "03", "05", "......", "0191", "1000000000", "0000000000"},
     {G, "001", "250107", "MANANTAY", "0153", "02", "03", "05", "......", "0151", "1000000000", "0000000000"},
@@ -222,6 +231,7 @@ constexpr Ubicacion kUbicacionesC[] = {
     {G, "001", "230402", "HEROES ALBARRACIN", "0113", "03", "03", "05", "......", "0111", "1000000000", "1000000000"},
     {G, "001", "170204", "HUEPETUHE", "", "", "", "", "", "", "0100000000", "0000000000"},
 };
+// clang-format on
 
 // ---- "004" banks ----
 
@@ -232,7 +242,9 @@ struct Banco {
 };
 
 // 1-36 name, 38-49 short name, 50-61 a tail that every row carries.
-std::string RegistroBanco(const Banco& b) { return Campo(b.nombre, 36) + " " + Campo(b.corto, 12) + "15 1 2 3 110"; }
+std::string RegistroBanco(const Banco& b) {
+    return Campo(b.nombre, 36) + " " + Campo(b.corto, 12) + "15 1 2 3 110";
+}
 
 constexpr Banco kBancos[] = {
     {"09", "SCOTIABANK PERU", "SCOTIABANK"},
@@ -255,6 +267,7 @@ std::string RegistroServicio(const ServicioNoDomiciliado& s) {
     return Campo(s.texto, 70) + Campo(s.tasa1, 6) + " " + Campo(s.tasa2, 6);
 }
 
+// clang-format off
 constexpr ServicioNoDomiciliado kServicios[] = {
     {"01", "ACTIVIDADES DE SEGUROS", "007.00", "030.00"},
     {"02", "ALQUILER DE AERONAVES", "060.00", "010.00"},
@@ -281,6 +294,7 @@ constexpr ServicioNoDomiciliado kServicios[] = {
     {"35", "RETENC.SOCIEDAD GESTIÓN COLECTIVA INC.B)ART.77-A TUO LEY IMP.A LA RTA", "100.00", "030.00"},
     {"99", "OTROS", "", ""},
 };
+// clang-format on
 
 struct Vinculacion {
     std::string_view codigo;
@@ -289,7 +303,9 @@ struct Vinculacion {
 };
 
 // 106: 1-105 text, 106 a digit.
-std::string RegistroVinculacion(const Vinculacion& v) { return Campo(v.texto, 105) + Campo(v.digito, 1); }
+std::string RegistroVinculacion(const Vinculacion& v) {
+    return Campo(v.texto, 105) + Campo(v.digito, 1);
+}
 
 constexpr Vinculacion kVinculaciones[] = {
     {"01", "SUCURSALES, AGENCIAS O ESTABLECIMIENTOS PERMANENTES U OFICINAS DE REPRESENTACION", "0"},
@@ -309,7 +325,9 @@ struct TextoCodigo {
 };
 
 // "919" and "926" (71): 1-69 text, 70-71 "11".
-std::string RegistroInversion(const TextoCodigo& t) { return Campo(t.texto, 69) + "11"; }
+std::string RegistroInversion(const TextoCodigo& t) {
+    return Campo(t.texto, 69) + "11";
+}
 
 constexpr TextoCodigo kInversionesFideicomisos[] = {
     {"919", "01", "COMPRA DE BONOS"},
@@ -348,18 +366,19 @@ struct TipoDocumento {
     std::string_view orden;     // 56-57
     std::string_view usos;      // 59-103, one flag per use
     std::string_view p126;
-    std::string_view p128;      // kind of characters
-    std::string_view p130;      // length rule
+    std::string_view p128;  // kind of characters
+    std::string_view p130;  // length rule
     std::string_view correlativo;
 };
 
 // 130 characters; every position not named above is a blank.
 std::string RegistroTipoDocumento(const TipoDocumento& t) {
-    return Campo(t.largo, 30) + " " + Campo(t.corto, 12) + Campo(t.p44, 1) + " " + Campo(t.longitud, 2) + " " +
-           Campo(t.marcas, 6) + " " + Campo(t.orden, 2) + " " + Campo(t.usos, 45) + Space(22) + Campo(t.p126, 1) + " " +
-           Campo(t.p128, 1) + " " + Campo(t.p130, 1);
+    return Campo(t.largo, 30) + " " + Campo(t.corto, 12) + Campo(t.p44, 1) + " " + Campo(t.longitud, 2) +
+           " " + Campo(t.marcas, 6) + " " + Campo(t.orden, 2) + " " + Campo(t.usos, 45) + Space(22) +
+           Campo(t.p126, 1) + " " + Campo(t.p128, 1) + " " + Campo(t.p130, 1);
 }
 
+// clang-format off
 constexpr TipoDocumento kTiposDocumento[] = {
     {"-", G, "SIN DOCUMENTO", "", "", "15", "000000", "00", "000000000000100000000000000000000000000000000", "0", "0", "1", "001"},
     {"0", G, "OTROS TIPOS DE DOCUMENTOS", "OTROS", "", "15", "000000", "15", "000000000000000000000000001011101111001000011", "1", "0", "0", "015"},
@@ -382,22 +401,26 @@ constexpr TipoDocumento kTiposDocumento[] = {
     {"98", A, "TRABAJADOR ESPECIAL ONP", "TRAB. ONP", "2", "08", "111110", "03", "1111111111111111111111101101100101111001110", "1", "5", "1", "000"},
     {"99", G, "CONSOLIDADO", "CONSOLIDADO", "9", "16", "000000", "16", "000000000000000000000000000001000000101000100", "1", "0", "0", "016"},
 };
+// clang-format on
 
 // ---- Assembling the runs ----------------------------------------------------------------------
 
-void Agregar(std::vector<OperacionParam>& ops, TipoOperacion tipo, std::string_view numero, std::string_view argumento,
-             std::string funcion, std::string_view correlativo) {
-    ops.push_back({tipo, std::string(numero), std::string(argumento), std::move(funcion), std::string(correlativo)});
+void Agregar(std::vector<OperacionParam>& ops, TipoOperacion tipo, std::string_view numero,
+             std::string_view argumento, std::string funcion, std::string_view correlativo) {
+    ops.push_back(
+        {tipo, std::string(numero), std::string(argumento), std::move(funcion), std::string(correlativo)});
 }
 
 void AgregarLiterales(std::vector<OperacionParam>& ops, const auto& filas) {
-    for (const FilaLiteral& f : filas) Agregar(ops, G, f.numero, f.argumento, std::string(f.funcion), f.correlativo);
+    for (const FilaLiteral& f : filas)
+        Agregar(ops, G, f.numero, f.argumento, std::string(f.funcion), f.correlativo);
 }
 
 void AgregarTextos(std::vector<OperacionParam>& ops, const auto& catalogos) {
     for (const std::string_view numero : catalogos) {
         for (const FilaLiteral& f : kTextos) {
-            if (f.numero == numero) Agregar(ops, G, f.numero, f.argumento, std::string(f.funcion), f.correlativo);
+            if (f.numero == numero)
+                Agregar(ops, G, f.numero, f.argumento, std::string(f.funcion), f.correlativo);
         }
     }
 }
@@ -420,7 +443,8 @@ std::vector<OperacionParam> OperacionesParam(CorridaParam corrida) {
         case CorridaParam::A:
             for (const TablaDetalle& t : kTablasDetalle) {
                 Agregar(ops, G, "996", std::to_string(t.codigo), RegistroTablaDetalle(t.tabla, t.numero), "");
-                Agregar(ops, G, "996", std::to_string(t.codigoCopia), RegistroTablaDetalle(t.copia, t.numeroCopia), "");
+                Agregar(ops, G, "996", std::to_string(t.codigoCopia),
+                        RegistroTablaDetalle(t.copia, t.numeroCopia), "");
             }
             AgregarLiterales(ops, kFormulario);
             break;
@@ -430,7 +454,8 @@ std::vector<OperacionParam> OperacionesParam(CorridaParam corrida) {
             AgregarLiterales(ops, kUit);
             for (const auto& s : kServicios) Agregar(ops, G, "842", s.codigo, RegistroServicio(s), "");
             for (const auto& v : kVinculaciones) Agregar(ops, G, "918", v.codigo, RegistroVinculacion(v), "");
-            for (const auto& t : kInversionesFideicomisos) Agregar(ops, G, t.numero, t.codigo, RegistroInversion(t), "");
+            for (const auto& t : kInversionesFideicomisos)
+                Agregar(ops, G, t.numero, t.codigo, RegistroInversion(t), "");
             for (const auto& t : kFiduciarias) Agregar(ops, G, t.numero, t.codigo, Campo(t.texto, 41), "");
             AgregarTextos(ops, kTextosCorridaB);
             for (const auto& t : kTiposDocumento) {

@@ -37,9 +37,11 @@ Cuenta LeerCuenta(std::string_view linea, int numero) {
     if (campos.size() != 5) Falla(numero, "se esperaban 5 campos");
     const Cuenta c{campos[0], campos[1], campos[2], campos[3]};
     if (c.plan != "1" && c.plan != "2") Falla(numero, "plan desconocido");
-    if (!SoloDigitos(c.codigo) || c.codigo.size() < 2 || c.codigo.size() > 6) Falla(numero, "código inválido");
+    if (!SoloDigitos(c.codigo) || c.codigo.size() < 2 || c.codigo.size() > 6)
+        Falla(numero, "código inválido");
     if (c.indica != "1" && c.indica != "2" && c.indica != "9") Falla(numero, "indicador inválido");
-    if (c.descripcion.empty() || Len(c.descripcion) > kAnchoDescripcion) Falla(numero, "descripción vacía o larga");
+    if (c.descripcion.empty() || Len(c.descripcion) > kAnchoDescripcion)
+        Falla(numero, "descripción vacía o larga");
     return c;
 }
 

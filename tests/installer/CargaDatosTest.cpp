@@ -57,12 +57,13 @@ void PrepararSinReferencias(Instalacion& inst) {
     DesktopGrabador previa;
     ASSERT_EQ(inst.Ejecutar(previa), 0);
     auto db = inst.Abrir();
-    db.ExecuteScript("DELETE FROM PARAM; DELETE FROM Reportes; DELETE FROM F945BALCUEN; DELETE FROM envio_t;");
+    db.ExecuteScript(
+        "DELETE FROM PARAM; DELETE FROM Reportes; DELETE FROM F945BALCUEN; DELETE FROM envio_t;");
 }
 
 // One installation run once by the program, shared by the tests that only read its result.
 class CargaPrimeraCorrida : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         inst_ = new Instalacion();
         PrepararSinReferencias(*inst_);  // the load on an empty PARAM
@@ -103,24 +104,32 @@ TEST_F(CargaPrimeraCorrida, ParamHoldsTheWritesInTheirOrder) {
         }
     }
     ASSERT_EQ(esperadas.size(), 214u);
-    const auto filas =
-        Textos(db_, "SELECT Numero || '|' || Argumento || '|' || Funcion || '|' || Correl_param FROM PARAM ORDER BY rowid");
+    const auto filas = Textos(db_,
+                              "SELECT Numero || '|' || Argumento || '|' || Funcion || '|' || Correl_param "
+                              "FROM PARAM ORDER BY rowid");
     EXPECT_EQ(filas, esperadas);
     for (const char* codigo : {"97", "98"}) {
-        EXPECT_EQ(Contar(db_, "SELECT count(*) FROM PARAM WHERE Numero='044' AND Argumento=?", {Value(codigo)}), 0);
+        EXPECT_EQ(
+            Contar(db_, "SELECT count(*) FROM PARAM WHERE Numero='044' AND Argumento=?", {Value(codigo)}), 0);
     }
     for (const char* codigo : {"160203", "160204", "160207", "160208", "160209", "160111"}) {
-        EXPECT_EQ(Contar(db_, "SELECT count(*) FROM PARAM WHERE Numero='001' AND Argumento=?", {Value(codigo)}), 0);
+        EXPECT_EQ(
+            Contar(db_, "SELECT count(*) FROM PARAM WHERE Numero='001' AND Argumento=?", {Value(codigo)}), 0);
     }
     // Characters stored one for one: "Ñ", "°", "–" and trailing blanks.
-    EXPECT_EQ(db_.Scalar("SELECT length(Funcion) FROM PARAM WHERE Numero='031' AND Argumento='1607'").AsInt64(), 47);
-    EXPECT_EQ(db_.Scalar("SELECT Funcion FROM PARAM WHERE Numero='833' AND Argumento='2'").Text(), "Decreto Ley ");
+    EXPECT_EQ(
+        db_.Scalar("SELECT length(Funcion) FROM PARAM WHERE Numero='031' AND Argumento='1607'").AsInt64(),
+        47);
+    EXPECT_EQ(db_.Scalar("SELECT Funcion FROM PARAM WHERE Numero='833' AND Argumento='2'").Text(),
+              "Decreto Ley ");
 }
 
 TEST_F(CargaPrimeraCorrida, ReportCodesAreThere) {
     std::vector<std::string> esperados;
-    for (const auto& r : kReportes) esperados.push_back(std::string(r.codigo) + "|" + std::string(r.descripcion) + "|1");
-    EXPECT_EQ(Textos(db_, "SELECT CodRep || '|' || DescRep || '|' || Activo FROM Reportes ORDER BY CodRep"), esperados);
+    for (const auto& r : kReportes)
+        esperados.push_back(std::string(r.codigo) + "|" + std::string(r.descripcion) + "|1");
+    EXPECT_EQ(Textos(db_, "SELECT CodRep || '|' || DescRep || '|' || Activo FROM Reportes ORDER BY CodRep"),
+              esperados);
     EXPECT_EQ(db_.Scalar("SELECT DescRep FROM Reportes WHERE CodRep='RPJ043'").Text(),
               "Renta Persona Jurídica 2010 - Declaración");
 }
@@ -131,9 +140,10 @@ TEST_F(CargaPrimeraCorrida, ChartHoldsBothPlansAsGiven) {
         esperadas.push_back("0951|" + std::string(c.plan) + "|" + std::string(c.codigo) + "|" +
                             std::string(c.descripcion) + "|" + std::string(c.indica));
     }
-    const auto filas = Textos(
-        db_, "SELECT formulario || '|' || plan || '|' || codigo || '|' || descrip || '|' || indica FROM F945BALCUEN "
-             "ORDER BY rowid");
+    const auto filas = Textos(db_,
+                              "SELECT formulario || '|' || plan || '|' || codigo || '|' || descrip || '|' || "
+                              "indica FROM F945BALCUEN "
+                              "ORDER BY rowid");
     EXPECT_EQ(filas, esperadas);
     EXPECT_EQ(Contar(db_, "SELECT count(*) FROM F945BALCUEN WHERE plan='1'"), 313);
     EXPECT_EQ(Contar(db_, "SELECT count(*) FROM F945BALCUEN WHERE plan='2'"), 1276);
@@ -150,7 +160,8 @@ TEST_F(CargaPrimeraCorrida, SentTableListHoldsOneRowPerLine) {
     EXPECT_EQ(Contar(db_, "SELECT count(*) FROM envio_t"), 31);
     for (const auto& l : lista.lineas) {
         SCOPED_TRACE(l.tablaO);
-        auto rs = db_.OpenRecordset("SELECT * FROM envio_t WHERE formulario='0951' AND tabla_o=?", {Value(l.tablaO)});
+        auto rs = db_.OpenRecordset("SELECT * FROM envio_t WHERE formulario='0951' AND tabla_o=?",
+                                    {Value(l.tablaO)});
         ASSERT_FALSE(rs.Eof());
         EXPECT_EQ(rs.Fields("tabla_d").Text(), l.tablaD);
         EXPECT_EQ(rs.Fields("tabla_ext").Text(), l.tablaExt);
@@ -186,11 +197,14 @@ TEST(CargaDatos, RowsOfEarlierVersionsAreBroughtUpToDate) {
     db.Execute("UPDATE PARAM SET Correl_param='999', Funcion='x' WHERE Numero='996' AND Argumento='370'");
     db.Execute("INSERT INTO PARAM VALUES ('001','160204','DISTRITO VIEJO','000')");
     db.Execute("INSERT INTO PARAM VALUES ('977','01','otro catalogo','')");
-    db.Execute("INSERT INTO F945BALCUEN VALUES ('0951','1','999','Cuenta retirada','1'), "
-               "('0951','3','101','Plan ajeno','1'), ('0945','1','101','Otro formulario','1')");
-    db.Execute("UPDATE F945BALCUEN SET descrip='Cambiada' WHERE formulario='0951' AND plan='2' AND codigo='101'");
-    db.Execute("INSERT INTO envio_t (formulario, tabla_o, tabla_d) VALUES ('0935','CAB','otro'), "
-               "('0951','TABLA_RETIRADA','x')");
+    db.Execute(
+        "INSERT INTO F945BALCUEN VALUES ('0951','1','999','Cuenta retirada','1'), "
+        "('0951','3','101','Plan ajeno','1'), ('0945','1','101','Otro formulario','1')");
+    db.Execute(
+        "UPDATE F945BALCUEN SET descrip='Cambiada' WHERE formulario='0951' AND plan='2' AND codigo='101'");
+    db.Execute(
+        "INSERT INTO envio_t (formulario, tabla_o, tabla_d) VALUES ('0935','CAB','otro'), "
+        "('0951','TABLA_RETIRADA','x')");
     db.Execute("UPDATE envio_t SET tabla_d='viejo', indice=99 WHERE formulario='0951' AND tabla_o='DET'");
     db.Close();
 
@@ -202,24 +216,33 @@ TEST(CargaDatos, RowsOfEarlierVersionsAreBroughtUpToDate) {
               "Renta Persona Jurídica 2010 - Declaración y anexos|7");
     const auto ops = OperacionesParam(CorridaParam::B);
     const auto op97 = std::find_if(ops.begin(), ops.end(), [](const auto& o) { return o.argumento == "97"; });
-    EXPECT_EQ(db.Scalar("SELECT Funcion || '|' || Correl_param FROM PARAM WHERE Numero='044' AND Argumento='97'").Text(),
-              op97->funcion + "|000");
-    EXPECT_EQ(db.Scalar("SELECT Correl_param FROM PARAM WHERE Numero='044' AND Argumento='98'").Text(), "000");
-    EXPECT_EQ(db.Scalar("SELECT Funcion || '|' || Correl_param FROM PARAM WHERE Numero='996' AND Argumento='370'")
-                  .Text(),
-              "F935CASEF      R 1000   6|");
+    EXPECT_EQ(
+        db.Scalar("SELECT Funcion || '|' || Correl_param FROM PARAM WHERE Numero='044' AND Argumento='97'")
+            .Text(),
+        op97->funcion + "|000");
+    EXPECT_EQ(db.Scalar("SELECT Correl_param FROM PARAM WHERE Numero='044' AND Argumento='98'").Text(),
+              "000");
+    EXPECT_EQ(
+        db.Scalar("SELECT Funcion || '|' || Correl_param FROM PARAM WHERE Numero='996' AND Argumento='370'")
+            .Text(),
+        "F935CASEF      R 1000   6|");
     EXPECT_EQ(Contar(db, "SELECT count(*) FROM PARAM WHERE Numero='001' AND Argumento='160204'"), 0);
     EXPECT_EQ(Contar(db, "SELECT count(*) FROM PARAM WHERE Numero='977'"), 1);
     // The form's chart is exactly the listed one; other forms keep theirs.
     EXPECT_EQ(Contar(db, "SELECT count(*) FROM F945BALCUEN WHERE formulario='0951'"), 1589);
-    EXPECT_EQ(Contar(db, "SELECT count(*) FROM F945BALCUEN WHERE formulario='0951' AND plan NOT IN ('1','2')"), 0);
+    EXPECT_EQ(
+        Contar(db, "SELECT count(*) FROM F945BALCUEN WHERE formulario='0951' AND plan NOT IN ('1','2')"), 0);
     EXPECT_EQ(Contar(db, "SELECT count(*) FROM F945BALCUEN WHERE codigo='999'"), 0);
     EXPECT_EQ(db.Scalar("SELECT descrip FROM F945BALCUEN WHERE formulario='0945'").Text(), "Otro formulario");
-    EXPECT_EQ(db.Scalar("SELECT descrip FROM F945BALCUEN WHERE formulario='0951' AND plan='2' AND codigo='101'").Text(),
-              "Caja");
+    EXPECT_EQ(
+        db.Scalar("SELECT descrip FROM F945BALCUEN WHERE formulario='0951' AND plan='2' AND codigo='101'")
+            .Text(),
+        "Caja");
     // The list adds and updates; rows it does not name stay, other forms untouched.
-    EXPECT_EQ(db.Scalar("SELECT tabla_d || '|' || indice FROM envio_t WHERE formulario='0951' AND tabla_o='DET'").Text(),
-              "DET|2");
+    EXPECT_EQ(
+        db.Scalar("SELECT tabla_d || '|' || indice FROM envio_t WHERE formulario='0951' AND tabla_o='DET'")
+            .Text(),
+        "DET|2");
     EXPECT_EQ(Contar(db, "SELECT count(*) FROM envio_t WHERE tabla_o='TABLA_RETIRADA'"), 1);
     EXPECT_EQ(db.Scalar("SELECT tabla_d FROM envio_t WHERE formulario='0935'").Text(), "otro");
 }
@@ -234,7 +257,8 @@ TEST(CargaDatos, AMissingOrBadListStopsTheRunAndKeepsTheRowsAlreadyLoaded) {
     };
     const Caso casos[] = {
         {"missing file", nullptr, "env951.txt"},
-        {"short line 3", "0951|CAB|CAB||1|1|1|2|4|3|6|0|0|\r\n0951|DET|DET||2|1|1|2|4|3|0|0|0|\r\n0951|ACTA|ACTA||3|\r\n",
+        {"short line 3",
+         "0951|CAB|CAB||1|1|1|2|4|3|6|0|0|\r\n0951|DET|DET||2|1|1|2|4|3|0|0|0|\r\n0951|ACTA|ACTA||3|\r\n",
          "línea 3"},
     };
     for (const auto& caso : casos) {
@@ -248,8 +272,10 @@ TEST(CargaDatos, AMissingOrBadListStopsTheRunAndKeepsTheRowsAlreadyLoaded) {
         EXPECT_EQ(inst.Ejecutar(desktop), 1);
         ASSERT_EQ(desktop.mensajes.size(), 1u);
         EXPECT_EQ(desktop.mensajes[0].title, kTituloCarga);
-        EXPECT_NE(desktop.mensajes[0].text.find(lista.string()), std::string::npos) << desktop.mensajes[0].text;
-        EXPECT_NE(desktop.mensajes[0].text.find(caso.enMensaje), std::string::npos) << desktop.mensajes[0].text;
+        EXPECT_NE(desktop.mensajes[0].text.find(lista.string()), std::string::npos)
+            << desktop.mensajes[0].text;
+        EXPECT_NE(desktop.mensajes[0].text.find(caso.enMensaje), std::string::npos)
+            << desktop.mensajes[0].text;
         auto db = inst.Abrir();
         EXPECT_EQ(Contar(db, "SELECT count(*) FROM envio_t"), 0);  // nothing of a bad list
         EXPECT_EQ(Contar(db, "SELECT count(*) FROM F945BALCUEN"), 1589);
@@ -273,7 +299,8 @@ TEST(CargaDatos, ALineTheDatabaseRefusesIsShownAndTheOthersStay) {
     EXPECT_EQ(desktop.mensajes[0].title, "Error al Ejecutar Sentencia SQL");
     EXPECT_EQ(desktop.mensajes[0].text.rfind("Error Número : ", 0), 0u);
     auto db = inst.Abrir();
-    EXPECT_EQ(Textos(db, "SELECT tabla_o FROM envio_t ORDER BY tabla_o"), (std::vector<std::string>{"CAB", "DET"}));
+    EXPECT_EQ(Textos(db, "SELECT tabla_o FROM envio_t ORDER BY tabla_o"),
+              (std::vector<std::string>{"CAB", "DET"}));
 }
 
 // ---- a step that cannot run to its end keeps nothing of itself ------------------------------------
@@ -290,10 +317,12 @@ TEST(CargaDatos, AStepThatFailsHalfWayLeavesNoHalfWrittenChart) {
         db.ExecuteScript(
             "ALTER TABLE F945BALCUEN RENAME TO F945BALCUEN_DATOS;"
             "CREATE VIEW F945BALCUEN AS SELECT formulario, plan, "
-            "  CASE WHEN codigo='5011' AND plan='2' THEN abs(-9223372036854775807 - 1 + length(codigo) - 4) ELSE codigo END AS codigo, "
+            "  CASE WHEN codigo='5011' AND plan='2' THEN abs(-9223372036854775807 - 1 + length(codigo) - 4) "
+            "ELSE codigo END AS codigo, "
             "  descrip, indica FROM F945BALCUEN_DATOS;"
             "CREATE TRIGGER F945BALCUEN_ins INSTEAD OF INSERT ON F945BALCUEN BEGIN "
-            "  INSERT INTO F945BALCUEN_DATOS VALUES (new.formulario, new.plan, new.codigo, new.descrip, new.indica); "
+            "  INSERT INTO F945BALCUEN_DATOS VALUES (new.formulario, new.plan, new.codigo, new.descrip, "
+            "new.indica); "
             "END;"
             "CREATE TRIGGER F945BALCUEN_del INSTEAD OF DELETE ON F945BALCUEN BEGIN "
             "  DELETE FROM F945BALCUEN_DATOS WHERE formulario=old.formulario AND plan=old.plan; "
@@ -311,7 +340,8 @@ TEST(CargaDatos, AStepThatFailsHalfWayLeavesNoHalfWrittenChart) {
     EXPECT_FALSE(inskel.gdbBase.IsOpen());
     ASSERT_EQ(desktop.mensajes.size(), 1u);
     EXPECT_EQ(desktop.mensajes[0].title, kTituloCarga);
-    EXPECT_NE(desktop.mensajes[0].text.find("el plan de cuentas"), std::string::npos) << desktop.mensajes[0].text;
+    EXPECT_NE(desktop.mensajes[0].text.find("el plan de cuentas"), std::string::npos)
+        << desktop.mensajes[0].text;
 
     auto db = inst.Abrir();
     EXPECT_EQ(Contar(db, "SELECT count(*) FROM F945BALCUEN_DATOS"), 1588);

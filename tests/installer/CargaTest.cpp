@@ -44,7 +44,8 @@ TEST(CargaParametros, EachRunHasItsWritesUpdatesAndDeletes) {
         CorridaParam corrida;
         int grabar, actualizar, borrar;
     };
-    const Caso casos[] = {{CorridaParam::A, 66, 0, 0}, {CorridaParam::B, 129, 2, 5}, {CorridaParam::C, 19, 0, 1}};
+    const Caso casos[] = {
+        {CorridaParam::A, 66, 0, 0}, {CorridaParam::B, 129, 2, 5}, {CorridaParam::C, 19, 0, 1}};
     std::set<std::pair<std::string, std::string>> escritas;
     for (const auto& caso : casos) {
         std::map<TipoOperacion, int> n;
@@ -75,8 +76,8 @@ TEST(CargaParametros, CataloguesRunInTheirOrder) {
     const Caso casos[] = {
         {CorridaParam::A, {"996", "992", "845", "880"}},
         {CorridaParam::B,
-         {"001", "031", "004", "404", "842", "918", "919", "926", "927", "861", "832", "833", "835", "836", "838",
-          "839", "841", "860", "044"}},
+         {"001", "031", "004", "404", "842", "918", "919", "926", "927", "861", "832", "833", "835", "836",
+          "838", "839", "841", "860", "044"}},
         {CorridaParam::C, {"847", "848", "856", "001"}},
     };
     for (const auto& caso : casos) {
@@ -100,16 +101,18 @@ TEST(CargaParametros, CataloguesRunInTheirOrder) {
     EXPECT_EQ(a[61].argumento, "524");
     std::vector<std::string> grupo2;
     for (const auto& op : OperacionesParam(CorridaParam::C)) {
-        if (op.numero == "001") grupo2.push_back((op.tipo == TipoOperacion::Borrar ? "-" : "+") + op.argumento);
+        if (op.numero == "001")
+            grupo2.push_back((op.tipo == TipoOperacion::Borrar ? "-" : "+") + op.argumento);
     }
-    EXPECT_EQ(grupo2, (std::vector<std::string>{"+100111", "+250107", "-160111", "+160511", "+230402", "+170204"}));
+    EXPECT_EQ(grupo2,
+              (std::vector<std::string>{"+100111", "+250107", "-160111", "+160511", "+230402", "+170204"}));
 }
 
 // Every fixed-position record has the full length of its catalogue, trailing blanks included.
 TEST(CargaParametros, EveryRecordHasItsCatalogueLength) {
-    const std::map<std::string, int> largo = {{"996", 25}, {"001", 80}, {"031", 47}, {"004", 61}, {"044", 130},
-                                              {"842", 83}, {"918", 106}, {"919", 71}, {"926", 71}, {"927", 41},
-                                              {"404", 11}, {"856", 22}};
+    const std::map<std::string, int> largo = {{"996", 25},  {"001", 80}, {"031", 47},  {"004", 61},
+                                              {"044", 130}, {"842", 83}, {"918", 106}, {"919", 71},
+                                              {"926", 71},  {"927", 41}, {"404", 11},  {"856", 22}};
     int revisados = 0;
     for (const auto& op : Todas()) {
         if (op.tipo == TipoOperacion::Borrar) {
@@ -122,7 +125,8 @@ TEST(CargaParametros, EveryRecordHasItsCatalogueLength) {
         EXPECT_EQ(op.funcion.find('"'), std::string::npos);
         const auto it = largo.find(op.numero);
         if (it == largo.end()) continue;
-        EXPECT_EQ(Len(op.funcion), it->second) << op.numero << " " << op.argumento << " [" << op.funcion << "]";
+        EXPECT_EQ(Len(op.funcion), it->second)
+            << op.numero << " " << op.argumento << " [" << op.funcion << "]";
         ++revisados;
     }
     EXPECT_EQ(revisados, 62 + 15 + 1 + 4 + 18 + 2 + 24 + 8 + 15 + 2 + 7 + 1);
@@ -140,8 +144,10 @@ TEST(CargaParametros, RecordsReadAsWritten) {
         {"996", "537", "HF943OTRAS     R 1000  10", ""},
         {"996", "375", "HF935GNDOMRRTA R 1000   6", ""},
         {"996", "473", "HF947HIDROCAR  R 1000   6", ""},
-        {"001", "080910", "PICHARI                        0103 03 03 05 ...... 0101   1000000000 0000000000", "000"},
-        {"001", "211210", "SAN PEDRO DE PUTINA PUNCO      0213 03 03 05 ...... 021101 1000000000 0000000000", "000"},
+        {"001", "080910", "PICHARI                        0103 03 03 05 ...... 0101   1000000000 0000000000",
+         "000"},
+        {"001", "211210", "SAN PEDRO DE PUTINA PUNCO      0213 03 03 05 ...... 021101 1000000000 0000000000",
+         "000"},
         {"001", "170204", "HUEPETUHE" + std::string(50, ' ') + "0100000000 0000000000", ""},
         {"031", "1607", "DATEM DEL MARAÑON         0100000000 0000000000", "000"},
         {"004", "09", "SCOTIABANK PERU                      SCOTIABANK  15 1 2 3 110", ""},
@@ -149,11 +155,13 @@ TEST(CargaParametros, RecordsReadAsWritten) {
         {"004", "54", "BANCO FALABELLA PERU                 FALABELLA   15 1 2 3 110", ""},
         {"004", "50", "BNP PARIBAS                          BNP PARIBAS 15 1 2 3 110", ""},
         {"044", "1",
-         "DOC. NACIONAL DE IDENTIDAD     DNI         2 08 111110 03 111111111111111111111111110111110111111111011     "
+         "DOC. NACIONAL DE IDENTIDAD     DNI         2 08 111110 03 "
+         "111111111111111111111111110111110111111111011     "
          "                 1 5 1",
          "002"},
         {"044", "97",
-         "TRABAJADOR ESPECIAL ONP S.VAL. TRAB. ONP(S)2 08 111110 03 1111111111111111111111101101100101111001110       "
+         "TRABAJADOR ESPECIAL ONP S.VAL. TRAB. ONP(S)2 08 111110 03 "
+         "1111111111111111111111101101100101111001110       "
          "                 1 5 1",
          "000"},
         {"842", "99", "OTROS" + std::string(78, ' '), ""},
@@ -203,7 +211,15 @@ TEST(CargaPlanCuentas, PlansHaveTheirCountsByClassLengthAndKind) {
          {{2, 1}, {3, 289}, {4, 23}},
          {{"1", 188}, {"2", 124}, {"9", 1}}},
         {"2",
-         {{'0', 44}, {'1', 176}, {'2', 173}, {'3', 218}, {'4', 206}, {'5', 32}, {'6', 283}, {'7', 139}, {'8', 5}},
+         {{'0', 44},
+          {'1', 176},
+          {'2', 173},
+          {'3', 218},
+          {'4', 206},
+          {'5', 32},
+          {'6', 283},
+          {'7', 139},
+          {'8', 5}},
          {{2, 3}, {3, 121}, {4, 500}, {5, 652}},
          {{"1", 849}, {"2", 426}, {"9", 1}}},
     };
@@ -238,7 +254,8 @@ TEST(CargaPlanCuentas, CodesAreLeavesWithTheKindOfTheirClass) {
     int enAmbos = 0;
     for (const auto& [plan, cods] : codigos) {
         for (const auto& c : cods) {
-            for (std::size_t n = 1; n < c.size(); ++n) EXPECT_FALSE(cods.count(c.substr(0, n))) << c << " under a leaf";
+            for (std::size_t n = 1; n < c.size(); ++n)
+                EXPECT_FALSE(cods.count(c.substr(0, n))) << c << " under a leaf";
             if (plan == "1") enAmbos += static_cast<int>(codigos["2"].count(c));
         }
     }
@@ -246,9 +263,9 @@ TEST(CargaPlanCuentas, CodesAreLeavesWithTheKindOfTheirClass) {
 }
 
 TEST(CargaPlanCuentas, LoadOrderIsAscendingWithTheLateRowsOfPlanOne) {
-    const std::vector<std::string> tardias = {"126",  "327", "328", "3891", "3892", "3899", "001",
-                                              "002",  "003", "004", "005",  "011",  "012",  "013",
-                                              "014",  "015", "6598", "6599", "7598", "7599"};
+    const std::vector<std::string> tardias = {"126", "327", "328",  "3891", "3892", "3899", "001",
+                                              "002", "003", "004",  "005",  "011",  "012",  "013",
+                                              "014", "015", "6598", "6599", "7598", "7599"};
     std::vector<std::string> plan1, plan2;
     for (const Cuenta& c : PlanCuentas()) {
         if (c.plan == "1") {
@@ -291,8 +308,9 @@ TEST(CargaPlanCuentas, NamedRowsReadAsGiven) {
     };
     for (const auto& caso : casos) {
         const auto& cuentas = PlanCuentas();
-        const auto it = std::find_if(cuentas.begin(), cuentas.end(),
-                                     [&](const Cuenta& c) { return c.plan == caso.plan && c.codigo == caso.codigo; });
+        const auto it = std::find_if(cuentas.begin(), cuentas.end(), [&](const Cuenta& c) {
+            return c.plan == caso.plan && c.codigo == caso.codigo;
+        });
         ASSERT_NE(it, cuentas.end()) << caso.plan << " " << caso.codigo;
         EXPECT_EQ(it->descripcion, caso.descripcion);
     }
@@ -301,7 +319,7 @@ TEST(CargaPlanCuentas, NamedRowsReadAsGiven) {
 // ---- sent-table list file ------------------------------------------------------------------------
 
 class ListaEnvioTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         carpeta_ = fs::temp_directory_path() /
                    ("carga-envio-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
@@ -326,7 +344,8 @@ TEST_F(ListaEnvioTest, FieldsAreCutAndConverted) {
         "0951| CAB |CAB||1|1|1|2|4|3|6|0|0|\r\n"
         "XXXX|F935VEHIC|  HF935VEHIC |  ext  | 12 |0|255|2.5|4|3|0|-1|5|tail|more\r\n"
         "0951|DET|||3|0|1|2|4|3|0|0|0|\r\n"
-        "0951|F\xD1" "A|\xD1|x|2.5|3.5|0.4|1|1|1|1|1|1|\r\n");
+        "0951|F\xD1"
+        "A|\xD1|x|2.5|3.5|0.4|1|1|1|1|1|1|\r\n");
     const ListaEnvio lista = LeerListaEnvio(p);
     ASSERT_EQ(lista.error, "");
     ASSERT_EQ(lista.lineas.size(), 4u);
@@ -343,7 +362,7 @@ TEST_F(ListaEnvioTest, FieldsAreCutAndConverted) {
     EXPECT_EQ(vehic.cTipDocD, 255);
     EXPECT_EQ(vehic.cDocIdD, 2.5);
     EXPECT_EQ(vehic.cEnvio, -1);
-    EXPECT_EQ(vehic.cSemana, 5);  // text after the 13th "|" is ignored
+    EXPECT_EQ(vehic.cSemana, 5);             // text after the 13th "|" is ignored
     EXPECT_EQ(lista.lineas[2].tablaD, " ");  // an empty field 3 is one blank
     const LineaEnvio& acentos = lista.lineas[3];
     EXPECT_EQ(acentos.tablaO, "FÑA");
@@ -421,11 +440,11 @@ TEST(ListaEnvioInstalacion, ListsTheTablesOfASentReturn) {
     std::set<std::string> tablas;
     for (const auto& l : lista.lineas) EXPECT_TRUE(tablas.insert(l.tablaO).second) << l.tablaO;
     const std::set<std::string> esperadas = {
-        "CAB",           "DET",          "ACTA",         "CONTROL",       "F935NODOMIC",  "F935MOV_IME",
-        "F935MOVDA_IME", "F935CASEF",    "F935ALQUILER", "F935GNDOMRRTA", "F935VEHIC",    "F935DETVAR",
-        "F935RTAFTEEXT", "F935SOCIOS",   "F935MERMAS",   "F935DESMEDROS", "F935REGALIAS", "F935PEREXTRA",
-        "F945BALANCE",   "F945ADICDEDUC", "F951CREDITOS", "F951DONAC",    "F941MINERIA",  "F941HIDROCAR",
-        "F941DISLEG",    "F943ADMINH",   "F943DEMINH",   "F943OTRAS",     "F943OPERFIN",  "F943DESUSO",
+        "CAB",           "DET",           "ACTA",         "CONTROL",       "F935NODOMIC",  "F935MOV_IME",
+        "F935MOVDA_IME", "F935CASEF",     "F935ALQUILER", "F935GNDOMRRTA", "F935VEHIC",    "F935DETVAR",
+        "F935RTAFTEEXT", "F935SOCIOS",    "F935MERMAS",   "F935DESMEDROS", "F935REGALIAS", "F935PEREXTRA",
+        "F945BALANCE",   "F945ADICDEDUC", "F951CREDITOS", "F951DONAC",     "F941MINERIA",  "F941HIDROCAR",
+        "F941DISLEG",    "F943ADMINH",    "F943DEMINH",   "F943OTRAS",     "F943OPERFIN",  "F943DESUSO",
         "F943REOEMP"};
     EXPECT_EQ(tablas, esperadas);
 }
