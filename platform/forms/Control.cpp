@@ -193,7 +193,7 @@ bool Control::CanReceiveFocus() const {
 }
 
 bool Control::Reachable() const {
-    return form_ && IsEffectivelyEnabled() && IsEffectivelyVisible();
+    return form_ && form_->IsLoaded() && IsEffectivelyEnabled() && IsEffectivelyVisible();
 }
 
 bool Control::HasFocus() const {

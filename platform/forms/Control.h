@@ -177,13 +177,13 @@ class Control {
     bool IsEffectivelyEnabled() const;
     bool IsEffectivelyVisible() const;
     bool CanReceiveFocus() const;
-    // Placed, effectively enabled and visible: the user can reach it.
+    // On a loaded form, effectively enabled and visible: the user can reach it.
     bool Reachable() const;
 
     // --- user actions ---------------------------------------------------------------------
     // What the user does, delivered through the same events the original toolkit raised. A
-    // control that is disabled or hidden (itself or a container) receives nothing and the
-    // call returns false. A focusable control first takes the focus, as a click or a
+    // control that is disabled or hidden (itself or a container), or on a form not loaded,
+    // receives nothing and the call returns false. A focusable control first takes the focus, as a click or a
     // keystroke into it would (a Validate that cancels stops the action there).
     bool UserFocus();
     bool UserClick();

@@ -103,7 +103,7 @@ void ListControl<Base>::SetListIndex(int v) {
 
 template <class Base>
 bool ListControl<Base>::UserSelectItem(int index) {
-    if (!this->Reachable() || index < -1 || index >= ListCount()) return false;
+    if (!this->Reachable() || this->Locked || index < -1 || index >= ListCount()) return false;
     bool done = false;
     this->GetForm()->Dispatch([&] {
         if (!this->TakeFocusForInput()) return;
@@ -116,7 +116,7 @@ bool ListControl<Base>::UserSelectItem(int index) {
 template <class Base>
 bool ListControl<Base>::MoveIndexByKey(int keyCode) {
     int n = ListCount();
-    if (n == 0) return false;
+    if (n == 0 || this->Locked) return false;
     if (keyCode == vbKeyDown) {
         SetListIndex(ListIndex < n - 1 ? ListIndex + 1 : n - 1);
         return true;
@@ -131,7 +131,7 @@ bool ListControl<Base>::MoveIndexByKey(int keyCode) {
 template <class Base>
 bool ListControl<Base>::SelectByInitial(int keyAscii) {
     int n = ListCount();
-    if (n == 0 || keyAscii < 32) return false;
+    if (n == 0 || keyAscii < 32 || this->Locked) return false;
     char32_t key = utf8::Upper(static_cast<char32_t>(keyAscii));
     for (int step = 1; step <= n; ++step) {
         int i = ((ListIndex < 0 ? -1 : ListIndex.get()) + step) % n;

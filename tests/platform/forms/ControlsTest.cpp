@@ -17,6 +17,7 @@ TEST(MaskedEdit, KeepsLiteralsAndPromptsAndFillsPlacesInOrder) {
     Form f("f");
     MaskedEdit mke;
     f.Add(mke, "mkeFecha").Mask = "##/##/####";
+    f.Load();
     int changes = 0;
     mke.OnChange = [&] { ++changes; };
     EXPECT_EQ(mke.Text.get(), "__/__/____");
@@ -60,6 +61,7 @@ TEST(MaskedEdit, WithoutMaskIsATextBox) {
     Form f("f");
     MaskedEdit mke;
     f.Add(mke, "mke").MaxLength = 3;
+    f.Load();
     mke.UserType("abcd");
     EXPECT_EQ(mke.Text.get(), "abc");
 }
@@ -112,6 +114,7 @@ TEST(FileLists, MatchNamesWithoutRegardToCase) {
     FileList fileList;
     f.Add(dirList, "Dir1");
     f.Add(fileList, "File1");
+    f.Load();
     std::vector<std::string> events;
     dirList.OnChange = [&] {
         events.push_back("Dir1_Change");
@@ -209,6 +212,7 @@ TEST(Menus, ClickOnlyWhenEnabledVisibleAndNotASeparator) {
     mnuDeclara.Add(mnuNueva, "mnuNueva").Caption = "&Nueva";
     mnuDeclara.Add(mnuSep, "mnuSep").Caption = "-";
     mnuDeclara.Add(mnuSalir, "mnuSalir").Caption = "&Salir";
+    f.Load();
     int clicks = 0;
     mnuNueva.OnClick = [&] { ++clicks; };
     mnuSep.OnClick = [&] { clicks += 100; };
@@ -227,6 +231,7 @@ TEST(Toolbar, ButtonClickCarriesTheButton) {
     Form f("MDIFrm");
     Toolbar tlb;
     f.Add(tlb, "tlbMenu");
+    f.Load();
     for (const char* caption : {"Nueva", "Modificar", "", "Salir"}) tlb.AddButton(caption);
     tlb.Buttons(3).Style = 3;  // separator
     std::vector<int> clicked;
@@ -280,6 +285,7 @@ TEST(ScrollBarAndProgress, ValuesStayInRangeAndChangeFires) {
     ProgressBar pb;
     f.Add(vsb, "vsbPic");
     f.Add(pb, "pbAvance");
+    f.Load();
     vsb.Max = 11000;
     vsb.SmallChange = 400;
     std::vector<int> seen;

@@ -191,6 +191,9 @@ TEST_F(FormRules, ComboListIndexClicksWhenItChanges) {
 
     c.AddItem("A");
     c.AddItem("B");
+    c.Locked = true;  // a locked combo shows its list but keeps its choice
+    EXPECT_FALSE(c.UserSelectItem(1));
+    c.Locked = false;
     c.UserSelectItem(1);
     c.UserPressKey(vbKeyUp);
     c.UserKey('b');  // a drop-down list jumps to the next item with that initial
@@ -386,6 +389,10 @@ TEST_F(FormRules, UnloadAsksQueryUnloadWithItsMode) {
     EXPECT_TRUE(frm.UserClose());
     EXPECT_EQ(frm.log, (Log{"Form_QueryUnload(1)", "Form_QueryUnload(0)", "Form_QueryUnload(0)"}));
     EXPECT_FALSE(frm.IsLoaded());
+    // An unloaded form takes no user action.
+    EXPECT_FALSE(frm.txtRazon.UserType("x"));
+    EXPECT_FALSE(frm.cmdAccion(0).UserClick());
+    EXPECT_EQ(frm.log.size(), 3u);
 }
 
 }  // namespace

@@ -57,6 +57,7 @@ class GridTest : public ::testing::Test {
         Insert("20100000001", 9, "X-1", "OTRO", 0);
         Insert("20999999999", 1, "07000002", "DE OTRO RUC", 5);
         desk_.Attach(frm_);
+        frm_.Load();
         frm_.dtaSocios.SetDatabase(db_);
         frm_.dtaSocios.RecordSource = "SELECT * FROM TMPSOCIOS WHERE DOC_ID_D = ? ORDER BY nombre";
         frm_.dtaSocios.SetParameters({Value("20100000001")});

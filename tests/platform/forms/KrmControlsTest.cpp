@@ -79,6 +79,7 @@ TEST_F(KrmTest, PaymentControlOffersTheBanksAndTakesTheUsersChoices) {
     Form f("Frm937");
     FormaDePagoKRM pago;
     f.Add(pago, "FormaDePagoKRM1");
+    f.Load();
     pago.CargarBancos(db_);
     EXPECT_EQ(Codes(pago.Bancos()), (std::vector<std::string>{"02", "11"}));
     EXPECT_EQ(pago.NombreBanco("02"), "BANCO DE CREDITO DEL PERU");
