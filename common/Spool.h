@@ -1,0 +1,29 @@
+// The spool registry SPOOL: one row per report file that a program writes, named by eight
+// digits and ".PRN". File numbers count over the whole table, sequences per report code.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/data/Database.h"
+
+namespace qz {
+
+// Report codes registered in SPOOL.
+inline constexpr std::string_view kRepDeclaracion = "RPJ043";        // a return without annexes
+inline constexpr std::string_view kRepDeclaracionAnexos = "RPJ045";  // a return with annexes
+inline constexpr std::string_view kRepErroresCasillasEF = "RPJ046";  // financial-statement import errors
+inline constexpr std::string_view kRepErroresSocios = "RPJ047";      // partners import errors
+inline constexpr std::string_view kRepResumen = "RPJ044";            // Repluma's summary
+
+// Adds one SPOOL row for a new report file and returns its name ("00000042.PRN"): Secuencia
+// is one more than the largest of that report code ("000001" for the first), Archivo one
+// more than the largest file number of any code. The two maxima are read and the row added
+// in one immediate transaction, so two programs registering at once never get the same
+// name. Values that do not begin with the full width of digits are left out of the maxima.
+// Creates no file; DbError when the table cannot be read or the row stored (3163 once a
+// number outgrows its width).
+std::string RegistrarSpool(Database& db, std::string_view usuario, std::string_view codRep,
+                           const Value& tipDoc, std::string_view docId);
+
+}  // namespace qz
