@@ -200,7 +200,12 @@ int Grid::Row() const {
     if (!data_ || !data_->rs_ || !data_->rs_->IsOpen()) return -1;
     qz::Recordset& rs = *data_->rs_;
     if (rs.Eof() || rs.Bof()) return -1;
-    RowBookmark b = rs.Bookmark();
+    RowBookmark b;
+    try {
+        b = rs.Bookmark();
+    } catch (const DbError&) {
+        return -1;
+    }
     for (std::size_t i = 0; i < bookmarks_.size(); ++i)
         if (bookmarks_[i] == b) return static_cast<int>(i);
     return -1;
@@ -251,8 +256,14 @@ Value Grid::CellValue(int row, int col) const {
     if (row < 0 || row >= RowCount() || col < 0 || col >= ColumnCount()) return Value::Null();
     int f = FieldOf(*columns_[col]);
     if (f < 0) return Value::Null();
-    // The current row is read from the recordset, so that values set in code show at once.
-    if (row == Row()) return data_->rs_->Field(f);
+    // The current row is read from the recordset, so that values set in code show at once
+    // (a row deleted in code shows what was read).
+    if (row == Row()) {
+        try {
+            return data_->rs_->Field(f);
+        } catch (const DbError&) {
+        }
+    }
     return rows_[row][f];
 }
 

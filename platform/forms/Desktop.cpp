@@ -1,6 +1,7 @@
 #include "platform/forms/Desktop.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "platform/forms/Form.h"
 #include "platform/forms/Utf8.h"
@@ -65,6 +66,8 @@ void Desktop::Forget(Form& form) {
 }
 
 void Desktop::ShowModal(Form& form) {
+    // The original's error 400.
+    if (form.IsModal()) throw std::logic_error("Form " + form.Name() + " is already shown modally");
     Attach(form);
     form.Load();
     if (!form.IsLoaded()) return;

@@ -99,6 +99,16 @@ bool DriveList::UserSelectDrive(const std::string& drive) {
 
 // --- DirList -------------------------------------------------------------------------------
 
+static std::string CurrentFolder() {
+    std::error_code ec;
+    return Normal(fs::current_path(ec).string());
+}
+
+DirList::DirList() {
+    Path.Assign(CurrentFolder());
+    Refresh();
+}
+
 void DirList::SetPath(const std::string& v) {
     std::string p = Normal(v);
     if (!IsFolder(p)) return;
@@ -145,6 +155,11 @@ bool DirList::UserOpenParent() {
 }
 
 // --- FileList ------------------------------------------------------------------------------
+
+FileList::FileList() {
+    Path.Assign(CurrentFolder());
+    Refresh();
+}
 
 void FileList::SetPath(const std::string& v) {
     std::string p = Normal(v);

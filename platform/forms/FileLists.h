@@ -39,6 +39,7 @@ class DriveList : public Control {
 // The folder list: the subfolders of Path, sorted without regard to case.
 class DirList : public Control {
   public:
+    DirList();  // at the current folder
     ControlKind Kind() const override { return ControlKind::DirList; }
     bool IsFocusable() const override { return true; }
 
@@ -65,6 +66,7 @@ class DirList : public Control {
 // The file list: the files of Path that match Pattern, sorted without regard to case.
 class FileList : public Control {
   public:
+    FileList();  // at the current folder
     ControlKind Kind() const override { return ControlKind::FileList; }
     bool IsFocusable() const override { return true; }
 

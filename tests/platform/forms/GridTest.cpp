@@ -156,6 +156,15 @@ TEST_F(GridTest, EditingACellWritesTheRecordWhenAllowed) {
               "JUAN P.");
 }
 
+TEST_F(GridTest, ARowDeletedInCodeStillShowsUntilTheNextRefresh) {
+    frm_.dtaSocios.Refresh();
+    frm_.dtaSocios.Recordset().Delete();
+    EXPECT_EQ(frm_.grdSocios.CellText(0, 2), "ALFA SAC");
+    EXPECT_EQ(frm_.grdSocios.Columns(2).Text(), frm_.grdSocios.Row() < 0 ? "" : "ALFA SAC");
+    frm_.dtaSocios.Refresh();
+    EXPECT_EQ(Column(2), (std::vector<std::string>{"JUAN PEREZ", "OTRO"}));
+}
+
 TEST_F(GridTest, AFailingStatementReachesTheCallerAndEmptiesTheGrid) {
     frm_.dtaSocios.Refresh();
     frm_.dtaSocios.RecordSource = "SELECT * FROM NO_EXISTE";
