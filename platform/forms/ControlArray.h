@@ -99,6 +99,15 @@ class ControlArray {
         wirings_.push_back(apply);
     }
 
+    // The same with a member function of the form:
+    //     txtValor.Wire(&TextBox::OnKeyPress, this, &FrmEjemplo::txtValor_KeyPress);
+    template <class C, class... A, class Obj, class Owner, class R, class... P>
+    void Wire(Event<A...> C::*slot, Obj* form, R (Owner::*procedure)(P...)) {
+        Wire(slot, [form, procedure](int index, A... args) {
+            (form->*procedure)(index, std::forward<A>(args)...);
+        });
+    }
+
     auto begin() const { return items_.begin(); }
     auto end() const { return items_.end(); }
 

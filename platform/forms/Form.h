@@ -18,7 +18,7 @@
 //             Add(cmdAccion, 1).Caption = "&Cancelar";
 //             OnLoad = [this] { Form_Load(); };
 //             txtRazon.OnChange = [this] { txtRazon_Change(); };
-//             cmdAccion.Wire(&CommandButton::OnClick, [this](int Index) { cmdAccion_Click(Index); });
+//             cmdAccion.Wire(&CommandButton::OnClick, this, &FrmEjemplo::cmdAccion_Click);
 //         }
 //         void Form_Load();
 //         void txtRazon_Change();

@@ -73,27 +73,21 @@ class FrmMuestra : public Form {
         OnQueryUnload = [this](int& Cancel, int UnloadMode) { Form_QueryUnload(Cancel, UnloadMode); };
         txtRazon.OnChange = [this] { Log("txtRazon_Change"); };
         txtValor.Wire(&TextBox::OnChange, [this](int Index) { Log("txtValor_Change", Index); });
-        txtValor.Wire(&TextBox::OnKeyPress,
-                      [this](int Index, int& KeyAscii) { txtValor_KeyPress(Index, KeyAscii); });
-        txtValor.Wire(&TextBox::OnKeyDown, [this](int Index, int& KeyCode, int Shift) {
-            txtValor_KeyDown(Index, KeyCode, Shift);
-        });
+        txtValor.Wire(&TextBox::OnKeyPress, this, &FrmMuestra::txtValor_KeyPress);
+        txtValor.Wire(&TextBox::OnKeyDown, this, &FrmMuestra::txtValor_KeyDown);
         txtValor.Wire(&TextBox::OnKeyUp,
                       [this](int Index, int& KeyCode, int) { Log("txtValor_KeyUp", Index, KeyCode); });
-        txtValor.Wire(&TextBox::OnMouseDown, [this](int Index, int Button, int Shift, float X, float Y) {
-            txtValor_MouseDown(Index, Button, Shift, X, Y);
-        });
+        txtValor.Wire(&TextBox::OnMouseDown, this, &FrmMuestra::txtValor_MouseDown);
         txtValor.Wire(&TextBox::OnGotFocus, [this](int Index) { Log("txtValor_GotFocus", Index); });
         txtValor.Wire(&TextBox::OnLostFocus, [this](int Index) { Log("txtValor_LostFocus", Index); });
-        txtValor.Wire(&TextBox::OnValidate,
-                      [this](int Index, bool& Cancel) { txtValor_Validate(Index, Cancel); });
+        txtValor.Wire(&TextBox::OnValidate, this, &FrmMuestra::txtValor_Validate);
         txtRazon.OnGotFocus = [this] { Log("txtRazon_GotFocus"); };
         cboTipo.OnClick = [this] { Log("cboTipo_Click", cboTipo.ListIndex); };
         optRegimen.Wire(&OptionButton::OnClick, [this](int Index) { Log("optRegimen_Click", Index); });
         optZona.Wire(&OptionButton::OnClick, [this](int Index) { Log("optZona_Click", Index); });
         chkIgv.OnClick = [this] { Log("chkIgv_Click", chkIgv.Value); };
         SSTab1.OnClick = [this](int PreviousTab) { Log("SSTab1_Click", PreviousTab); };
-        cmdAccion.Wire(&CommandButton::OnClick, [this](int Index) { cmdAccion_Click(Index); });
+        cmdAccion.Wire(&CommandButton::OnClick, this, &FrmMuestra::cmdAccion_Click);
     }
 
     void Log(const std::string& what) { log.push_back(what); }
