@@ -11,7 +11,7 @@ namespace qz {
 
 class Database;
 class Desktop;
-class UtilComponent;
+class Util;
 class Form;
 
 // Legal-distribution amounts: rows are boxes 476 to 486, columns boxes 430 to 440.
@@ -28,7 +28,7 @@ private:
 
 struct RunState {
     // Run and settings.
-    std::shared_ptr<UtilComponent> goUtil;
+    std::shared_ptr<Util> goUtil;
     std::unique_ptr<Database> gdbBase;
     Desktop* desktop = nullptr;  // the window services of this run
     std::string gsSysPath;

@@ -1,0 +1,37 @@
+// Test helper: a run state over a base database in a temporary folder, with a scripted
+// desktop that records the message boxes.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/data/Database.h"
+#include "platform/forms/ScriptedDesktop.h"
+#include "shell/RunState.h"
+#include "tests/common/BasePrueba.h"
+
+namespace qz::test {
+
+class EntornoPrueba {
+  public:
+    explicit EntornoPrueba(std::string usuario = "ADMIN") {
+        run.gdbBase = std::make_unique<Database>(Database::Open(base.Ruta()));
+        run.desktop = &desk;
+        run.gsSysUser = std::move(usuario);
+        run.gsFormulario = "0951";
+        run.gsPeriodo = "2010";
+    }
+    ~EntornoPrueba() { run.gdbBase.reset(); }
+
+    // Adds a catalogue row.
+    void Param(const std::string& numero, const std::string& argumento, const std::string& funcion) {
+        base.db.Execute("INSERT INTO PARAM (Numero, Argumento, Funcion, Correl_param) VALUES (?, ?, ?, '')",
+                        numero, argumento, funcion);
+    }
+
+    BasePrueba base;
+    ScriptedDesktop desk;
+    RunState run;
+};
+
+}  // namespace qz::test
