@@ -198,6 +198,25 @@ TEST(CargaParametros, RecordsReadAsWritten) {
 
 // ---- chart of accounts ---------------------------------------------------------------------------
 
+// Letters and blanks, "-", ",", ".", "(", ")", "/", the accented vowels, "ñ" and the en dash: no
+// digits and no quote, so that every description goes whole into a trial-balance line.
+bool SoloCaracteresDeDescripcion(std::string_view texto) {
+    static const std::string_view kOtros[] = {"á", "é", "í", "ó", "ú", "ñ", "–"};
+    for (std::size_t i = 0; i < texto.size();) {
+        const char c = texto[i];
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+            std::string_view(" -,.()/").find(c) != std::string_view::npos) {
+            ++i;
+            continue;
+        }
+        const auto it = std::find_if(std::begin(kOtros), std::end(kOtros),
+                                     [&](std::string_view o) { return texto.substr(i, o.size()) == o; });
+        if (it == std::end(kOtros)) return false;
+        i += it->size();
+    }
+    return true;
+}
+
 TEST(CargaPlanCuentas, PlansHaveTheirCountsByClassLengthAndKind) {
     struct Caso {
         std::string plan;
@@ -248,8 +267,7 @@ TEST(CargaPlanCuentas, CodesAreLeavesWithTheKindOfTheirClass) {
         const std::string esperado = resultado ? "9" : (c.codigo[0] <= '5' ? "1" : "2");
         EXPECT_EQ(c.indica, esperado);
         EXPECT_LE(Len(c.descripcion), 100);
-        EXPECT_EQ(c.descripcion.find('\''), std::string_view::npos);
-        EXPECT_EQ(c.descripcion.find_first_of("0123456789"), std::string_view::npos);
+        EXPECT_TRUE(SoloCaracteresDeDescripcion(c.descripcion)) << "[" << c.descripcion << "]";
     }
     int enAmbos = 0;
     for (const auto& [plan, cods] : codigos) {
