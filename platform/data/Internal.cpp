@@ -497,6 +497,10 @@ void Connection::Close() {
 
 sqlite3_stmt* Connection::Acquire(std::string_view sql) {
     sqlite3* db = Db();
+    // After a failure that made SQLite roll the whole transaction back (disk full, I/O error,
+    // OR ROLLBACK), further statements would commit one by one: refuse them instead.
+    if (transactionDepth > 0 && sqlite3_get_autocommit(db))
+        throw DbError(dberr::kInvalidArgument, "La transacción fue anulada por el motor de base de datos");
     if (auto it = idle_.find(std::string(sql)); it != idle_.end()) {
         sqlite3_stmt* s = it->second;
         idle_.erase(it);

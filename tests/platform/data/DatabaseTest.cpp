@@ -132,6 +132,22 @@ TEST_F(DbTest, FailingStatementInsideATransactionLeavesNothingOfIt) {
     EXPECT_EQ(db_.Scalar("SELECT count(*) FROM t"), Value(2));
 }
 
+TEST_F(DbTest, StatementsAfterTheEngineDroppedTheTransactionAreRefused) {
+    db_.CreateTable("t", {TextField("k", 5)}, {"PK_t", {"k"}});
+    db_.Execute("INSERT INTO t VALUES ('old')");
+    {
+        Transaction tx(db_);
+        db_.Execute("INSERT INTO t VALUES ('a')");
+        // OR ROLLBACK makes SQLite itself end the transaction, as a full disk would.
+        EXPECT_EQ(ErrorOf([&] { db_.Execute("INSERT OR ROLLBACK INTO t VALUES ('old')"); }),
+                  dberr::kDuplicateKey);
+        EXPECT_EQ(ErrorOf([&] { db_.Execute("INSERT INTO t VALUES ('b')"); }), dberr::kInvalidArgument);
+        EXPECT_ANY_THROW(tx.Commit());
+    }
+    EXPECT_FALSE(db_.InTransaction());
+    EXPECT_EQ(db_.Scalar("SELECT group_concat(k) FROM t"), Value("old"));
+}
+
 TEST_F(DbTest, NestedTransactionRollsBackItsOwnRowsOnly) {
     db_.Execute("CREATE TABLE t (k TEXT)");
     Transaction outer(db_);
