@@ -1,0 +1,134 @@
+// Test helpers: a virtual X display (Xvfb) of its own, and plain X windows with a title, made
+// through libxcb as another program's windows would be.
+#pragma once
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <xcb/xcb.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qz::test {
+
+class VirtualDisplay {
+  public:
+    // Starts Xvfb on a free display number; Ok() is false when Xvfb is missing or did not start.
+    VirtualDisplay() {
+        const char* xvfb = "/usr/bin/Xvfb";
+        if (::access(xvfb, X_OK) != 0) return;
+        int fds[2];
+        if (::pipe(fds) != 0) return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::close(fds[0]);
+            const int devnull = ::open("/dev/null", O_RDWR);
+            ::dup2(devnull, 1);
+            ::dup2(devnull, 2);
+            const std::string fd = std::to_string(fds[1]);
+            ::execl(xvfb, "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten",
+                    "tcp", static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::close(fds[1]);
+        if (pid_ < 0) {
+            ::close(fds[0]);
+            return;
+        }
+        // Xvfb writes its display number once it accepts connections.
+        std::string number;
+        pollfd p{fds[0], POLLIN, 0};
+        while (::poll(&p, 1, 20000) > 0) {
+            char c;
+            if (::read(fds[0], &c, 1) != 1 || c == '\n') break;
+            number += c;
+        }
+        ::close(fds[0]);
+        if (!number.empty()) name_ = ":" + number;
+    }
+    ~VirtualDisplay() {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGTERM);
+            ::waitpid(pid_, nullptr, 0);
+        }
+    }
+    VirtualDisplay(const VirtualDisplay&) = delete;
+    VirtualDisplay& operator=(const VirtualDisplay&) = delete;
+
+    bool Ok() const { return !name_.empty(); }
+    const std::string& Name() const { return name_; }
+
+  private:
+    pid_t pid_ = -1;
+    std::string name_;
+};
+
+// A client of the display that makes top-level windows; they go away with it.
+class XClient {
+  public:
+    explicit XClient(const std::string& display) {
+        c_ = xcb_connect(display.c_str(), nullptr);
+        screen_ = xcb_setup_roots_iterator(xcb_get_setup(c_)).data;
+    }
+    ~XClient() { xcb_disconnect(c_); }
+    XClient(const XClient&) = delete;
+    XClient& operator=(const XClient&) = delete;
+
+    xcb_atom_t Atom(std::string_view name) {
+        xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(
+            c_, xcb_intern_atom(c_, 0, static_cast<std::uint16_t>(name.size()), name.data()), nullptr);
+        xcb_atom_t a = r ? r->atom : 0;
+        std::free(r);
+        return a;
+    }
+
+    // A top-level window titled through WM_NAME (type STRING, bytes as given), mapped or not.
+    xcb_window_t Window(std::string_view wmName, bool mapped = true) {
+        xcb_window_t w = xcb_generate_id(c_);
+        xcb_create_window(c_, XCB_COPY_FROM_PARENT, w, screen_->root, 10, 10, 200, 100, 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, screen_->root_visual, 0, nullptr);
+        if (!wmName.empty())
+            SetProperty(w, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, wmName.data(), wmName.size());
+        if (mapped) xcb_map_window(c_, w);
+        Sync();
+        return w;
+    }
+
+    void SetProperty(xcb_window_t w, xcb_atom_t property, xcb_atom_t type, int format, const void* data,
+                     std::size_t count) {
+        xcb_change_property(c_, XCB_PROP_MODE_REPLACE, w, property, type, static_cast<std::uint8_t>(format),
+                            static_cast<std::uint32_t>(count), data);
+        Sync();
+    }
+    void DeleteProperty(xcb_window_t w, xcb_atom_t property) {
+        xcb_delete_property(c_, w, property);
+        Sync();
+    }
+    void Unmap(xcb_window_t w) {
+        xcb_unmap_window(c_, w);
+        Sync();
+    }
+    // Puts a window inside another (as a reparenting window manager does) and shows it there.
+    void Reparent(xcb_window_t w, xcb_window_t parent) {
+        xcb_reparent_window(c_, w, parent, 0, 0);
+        xcb_map_window(c_, w);
+        Sync();
+    }
+    xcb_window_t Root() const { return screen_->root; }
+
+    // Waits until the server has handled every request sent.
+    void Sync() { std::free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr)); }
+
+  private:
+    xcb_connection_t* c_ = nullptr;
+    xcb_screen_t* screen_ = nullptr;
+};
+
+}  // namespace qz::test
