@@ -5,6 +5,8 @@
 
 #include "common/Settings.h"
 #include "platform/data/Database.h"
+#include "platform/forms/Form.h"
+#include "platform/print/Canvas.h"
 
 namespace qz {
 

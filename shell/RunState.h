@@ -4,6 +4,8 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -13,6 +15,7 @@ class Database;
 class Desktop;
 class Util;
 class Form;
+class Canvas;
 
 // Legal-distribution amounts: rows are boxes 476 to 486, columns boxes 430 to 440.
 class DistributionTable {
@@ -31,6 +34,10 @@ struct RunState {
     std::shared_ptr<Util> goUtil;
     std::unique_ptr<Database> gdbBase;
     Desktop* desktop = nullptr;  // the window services of this run
+    // A new print job on the default printer; empty, or giving nullptr, when there is none.
+    std::function<std::unique_ptr<Canvas>()> printer;
+    // Forms built outside the shell that its openers create, by class name (RegistrarForma).
+    std::map<std::string, std::function<std::unique_ptr<Form>(RunState&)>, std::less<>> formFactories;
     std::string gsSysPath;
     std::string gsRutaTmp;
     std::string gsRutaRpt;
@@ -45,7 +52,7 @@ struct RunState {
     bool gbImprimirEnviadas = false;
     std::string gsZonaUbigeo;
     std::string gsUbigeo;
-    Form* gfrmDeclaracion = nullptr;
+    std::unique_ptr<Form> gfrmDeclaracion;  // the last one opened (AbrirDeclaracion)
 
     // Return form.
     bool gbCargando = false;  // an annex row of the open return carries an REI amount
