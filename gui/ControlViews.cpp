@@ -1,0 +1,1570 @@
+// The widgets of each kind of control, and how each follows its control and reports the user.
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTextBlock>
+#include <QToolBar>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <filesystem>
+#include <limits>
+
+#include "gui/FormView.h"
+#include "gui/KeyMap.h"
+#include "gui/QtCanvas.h"
+#include "platform/forms/Utf8.h"
+
+namespace qz::gui {
+
+namespace {
+
+bool Is(std::string_view property, std::string_view name) {
+    return property.empty() || property == name;
+}
+
+template <class... N>
+bool IsAny(std::string_view property, N... names) {
+    return property.empty() || ((property == names) || ...);
+}
+
+Qt::Alignment VbAlignment(int a) {
+    switch (a) {
+        case vbRightJustify:
+            return Qt::AlignRight | Qt::AlignVCenter;
+        case vbCenter:
+            return Qt::AlignHCenter | Qt::AlignVCenter;
+        default:
+            return Qt::AlignLeft | Qt::AlignVCenter;
+    }
+}
+
+bool FileExists(const std::string& path) {
+    std::error_code ec;
+    return !path.empty() && std::filesystem::is_regular_file(path, ec);
+}
+
+// A combo box that tells its control before its list drops down (DropDown may fill the list).
+class ModelCombo : public QComboBox {
+  public:
+    using QComboBox::QComboBox;
+    std::function<bool()> beforePopup;
+    void showPopup() override {
+        if (beforePopup && !beforePopup()) return;
+        QComboBox::showPopup();
+    }
+};
+
+// --- text input --------------------------------------------------------------------------------
+
+// The edit line (or multi-line edit) of a text control. The widget only shows the model: every
+// key, paste road, drop and input-method text goes to the control, whose text and selection the
+// widget then shows. The widget's own editing never runs.
+class TextInput {
+  public:
+    TextInput(ControlView& cv, TextEditControl& c) : cv_(cv), c_(c) {}
+
+    void Attach(QLineEdit* line) {
+        line_ = line;
+        line->setMaxLength(std::numeric_limits<int>::max());  // MaxLength limits typing, in the model
+        line->setContextMenuPolicy(Qt::PreventContextMenu);
+        line->setDragEnabled(false);
+        line->setAcceptDrops(true);  // drops reach the filter, which asks the model
+        QObject::connect(line, &QLineEdit::cursorPositionChanged, line,
+                         [this](int, int) { PushSelection(); });
+        QObject::connect(line, &QLineEdit::selectionChanged, line, [this] { PushSelection(); });
+        QObject::connect(line, &QLineEdit::textChanged, line, [this](const QString&) { Revert(); });
+    }
+    void Attach(QPlainTextEdit* multi) {
+        multi_ = multi;
+        multi->setContextMenuPolicy(Qt::PreventContextMenu);
+        multi->setAcceptDrops(true);
+        multi->viewport()->setAcceptDrops(true);
+        multi->setUndoRedoEnabled(false);
+        QObject::connect(multi, &QPlainTextEdit::cursorPositionChanged, multi, [this] { PushSelection(); });
+        QObject::connect(multi, &QPlainTextEdit::selectionChanged, multi, [this] { PushSelection(); });
+        QObject::connect(multi, &QPlainTextEdit::textChanged, multi, [this] { Revert(); });
+    }
+    QWidget* Widget() const { return line_ ? static_cast<QWidget*>(line_) : multi_; }
+
+    void Sync(std::string_view p) {
+        if (!IsAny(p, "Text", "SelStart", "SelLength", "Refresh")) return;
+        QString shown = Shown();
+        if (WidgetText() != shown) {
+            if (line_)
+                line_->setText(shown);
+            else
+                multi_->setPlainText(shown);
+        }
+        if (!keepSelection_) ApplySelection();
+    }
+    void SetReadOnly(bool ro) {
+        if (line_) line_->setReadOnly(ro);
+        if (multi_) multi_->setReadOnly(ro);
+    }
+
+    bool OnKey(QKeyEvent* e) {
+        if (passThrough_) return false;
+        int key = e->key();
+        if (key == Qt::Key_Menu) {
+            ContextMenu(true, Widget()->mapToGlobal(CaretRect().bottomLeft()), CaretRect().bottomLeft());
+            return true;
+        }
+        if (IsNavigationKey(key)) {
+            bool mods = e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier);
+            bool vertical =
+                key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp || key == Qt::Key_PageDown;
+            bool native = multi_ ? (mods || vertical) : (mods && !vertical);
+            if (native) {
+                // KeyDown and KeyUp through the model; the caret and selection move as the
+                // widget moves them (the model has no selection by keyboard).
+                std::string before = c_.Text;
+                keepSelection_ = true;
+                c_.UserPressKey(VbKeyCode(key, e->modifiers()), VbShift(e->modifiers()));
+                keepSelection_ = false;
+                if (cv_.Dead()) return true;
+                if (c_.Text.get() != before || !c_.HasFocus()) {
+                    cv_.Update("");
+                    return true;
+                }
+                QKeyEvent copy(e->type(), e->key(), e->modifiers(), e->text(), e->isAutoRepeat(), e->count());
+                passThrough_ = true;
+                QCoreApplication::sendEvent(Widget(), &copy);
+                passThrough_ = false;
+                PushSelection(true);
+                return true;
+            }
+        }
+        return RouteKeyTo(c_, e);
+    }
+
+    // Right and middle buttons: the context menu and middle-click paste go through the model.
+    bool OnMouse(QMouseEvent* e, bool& handled) {
+        handled = false;
+        if (e->button() == Qt::RightButton) {
+            handled = true;
+            if (e->type() == QEvent::MouseButtonPress)
+                ContextMenu(false, e->globalPosition().toPoint(), e->position().toPoint());
+            return true;
+        }
+        if (e->button() == Qt::MiddleButton) {
+            handled = true;
+            if (e->type() == QEvent::MouseButtonPress) {
+                QClipboard* cb = QGuiApplication::clipboard();
+                QString text = cb->supportsSelection() ? cb->text(QClipboard::Selection) : QString();
+                c_.UserPaste(PasteVia::MiddleClick, U8(text));
+                if (!cv_.Dead()) cv_.Update("");
+            }
+            return true;
+        }
+        return false;
+    }
+
+    bool OnEvent(QEvent* e, bool& handled) {
+        handled = true;
+        switch (e->type()) {
+            case QEvent::InputMethod: {
+                auto* im = static_cast<QInputMethodEvent*>(e);
+                if (!im->commitString().isEmpty()) c_.UserType(U8(im->commitString()));
+                e->accept();
+                if (!cv_.Dead()) cv_.Update("");
+                return true;
+            }
+            case QEvent::DragEnter:
+            case QEvent::DragMove: {
+                auto* d = static_cast<QDropEvent*>(e);
+                if (DropAllowed(d))
+                    d->acceptProposedAction();
+                else
+                    d->ignore();
+                return true;
+            }
+            case QEvent::Drop: {
+                auto* d = static_cast<QDropEvent*>(e);
+                if (DropAllowed(d)) {
+                    c_.UserPaste(PasteVia::Drop, U8(d->mimeData()->text()));
+                    d->acceptProposedAction();
+                    if (!cv_.Dead()) cv_.Update("");
+                } else {
+                    d->ignore();
+                }
+                return true;
+            }
+            case QEvent::ContextMenu:
+                return true;  // no menu of the widget's own
+            default:
+                handled = false;
+                return false;
+        }
+    }
+
+    // The context menu: the menu is chosen first, then the road runs through the model (its
+    // MouseDown or its KeyDown/KeyUp first, so that a handler can still empty the clipboard).
+    void ContextMenu(bool keyboard, QPoint global, QPoint local) {
+        bool ro = c_.Locked.get() || ReadOnlyStyle();
+        bool sel = c_.SelLength > 0;
+        bool secret = multi_ == nullptr && line_->echoMode() != QLineEdit::Normal;
+        int len = utf8::Length(c_.Text.get());
+        QMenu menu(Widget());
+        menu.setObjectName(QStringLiteral("qzTextMenu"));
+        QAction* cut = menu.addAction(QStringLiteral("Cor&tar"));
+        cut->setEnabled(sel && !ro && !secret);
+        QAction* copy = menu.addAction(QStringLiteral("&Copiar"));
+        copy->setEnabled(sel && !secret);
+        QAction* paste = menu.addAction(QStringLiteral("&Pegar"));
+        paste->setEnabled(!ro && !QGuiApplication::clipboard()->text().isEmpty());
+        QAction* del = menu.addAction(QStringLiteral("&Eliminar"));
+        del->setEnabled(sel && !ro);
+        menu.addSeparator();
+        QAction* all = menu.addAction(QStringLiteral("Seleccionar &todo"));
+        all->setEnabled(len > 0);
+        QAction* chosen = menu.exec(global);
+        if (cv_.Dead()) return;
+        float x = static_cast<float>(local.x() * kTwipsPerPixel),
+              y = static_cast<float>(local.y() * kTwipsPerPixel);
+        if (chosen == paste) {
+            c_.UserPaste(keyboard ? PasteVia::ContextMenuKey : PasteVia::RightClickMenu);
+            if (!keyboard && !cv_.Dead()) c_.UserMouseUp(vbRightButton, 0, x, y);
+        } else {
+            if (keyboard)
+                c_.UserPressKey(vbKeyContextMenu);
+            else if (c_.UserMouseDown(vbRightButton, 0, x, y))
+                c_.UserMouseUp(vbRightButton, 0, x, y);
+            if (cv_.Dead() || !c_.Reachable()) return;
+            Desktop* desk = c_.GetForm() ? c_.GetForm()->GetDesktop() : nullptr;
+            if ((chosen == copy || chosen == cut) && desk) desk->ClipboardSetText(c_.SelText());
+            if ((chosen == cut || chosen == del) && !c_.Locked) c_.SetSelText({});
+            if (chosen == all) c_.UserSelectText(0, len);
+        }
+        if (!cv_.Dead()) cv_.Update("");
+    }
+
+    // Widget -> model: the caret or selection the user made with the mouse or the keyboard.
+    void PushSelection(bool force = false) {
+        if (cv_.Dead() || (cv_.view().syncing && !force)) return;
+        auto [s, e] = WidgetSelection();
+        int ms = WidgetToModel(s), me = WidgetToModel(e);
+        if (ms == c_.SelStart && me - ms == c_.SelLength) return;
+        c_.UserSelectText(ms, me - ms);
+        if (!cv_.Dead() && (c_.SelStart != ms || c_.SelLength != me - ms)) cv_.Update("");
+    }
+
+  private:
+    bool ReadOnlyStyle() const {
+        auto* combo = dynamic_cast<ComboBox*>(&c_);
+        return combo && combo->Style == vbComboDropdownList;
+    }
+    bool DropAllowed(QDropEvent* d) const {
+        return c_.OLEDropMode != 0 && d->mimeData()->hasText() && c_.Reachable() && !c_.Locked;
+    }
+    // Anything that changed the widget's text behind the model's back is undone.
+    void Revert() {
+        if (cv_.Dead() || cv_.view().syncing) return;
+        cv_.Update("Text");
+    }
+    QString WidgetText() const { return line_ ? line_->text() : multi_->toPlainText(); }
+    // The text as the widget shows it: a multi-line box shows CR LF as one line break.
+    QString Shown() const {
+        QString t = Q(c_.Text.get());
+        if (multi_) t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        return t;
+    }
+    QRect CaretRect() const { return Widget()->inputMethodQuery(Qt::ImCursorRectangle).toRect(); }
+    std::pair<int, int> WidgetSelection() const {
+        if (line_) {
+            if (line_->hasSelectedText()) {
+                int s = line_->selectionStart();
+                return {s, s + static_cast<int>(line_->selectedText().size())};
+            }
+            return {line_->cursorPosition(), line_->cursorPosition()};
+        }
+        QTextCursor cur = multi_->textCursor();
+        return {cur.selectionStart(), cur.selectionEnd()};
+    }
+    void ApplySelection() {
+        int start = ModelToWidget(c_.SelStart), end = ModelToWidget(c_.SelStart + c_.SelLength);
+        if (WidgetSelection() == std::make_pair(start, end)) return;
+        if (line_) {
+            if (end > start)
+                line_->setSelection(start, end - start);
+            else
+                line_->setCursorPosition(start);
+        } else {
+            QTextCursor cur = multi_->textCursor();
+            cur.setPosition(start);
+            cur.setPosition(end, QTextCursor::KeepAnchor);
+            multi_->setTextCursor(cur);
+        }
+    }
+    // Model positions count characters, with CR LF as two; widget positions count UTF-16 units,
+    // with a multi-line box's line break as one.
+    int ModelToWidget(int cp) const {
+        std::u32string t = utf8::Decode(c_.Text.get());
+        int units = 0;
+        for (int k = 0; k < cp && k < static_cast<int>(t.size()); ++k) {
+            if (multi_ && t[k] == U'\r' && k + 1 < static_cast<int>(t.size()) && t[k + 1] == U'\n') continue;
+            units += t[k] > 0xFFFF ? 2 : 1;
+        }
+        return units;
+    }
+    int WidgetToModel(int pos) const {
+        std::u32string t = utf8::Decode(c_.Text.get());
+        int units = 0, k = 0;
+        for (; k < static_cast<int>(t.size()); ++k) {
+            if (units >= pos) break;
+            if (multi_ && t[k] == U'\r' && k + 1 < static_cast<int>(t.size()) && t[k + 1] == U'\n') continue;
+            units += t[k] > 0xFFFF ? 2 : 1;
+        }
+        return k;
+    }
+
+    ControlView& cv_;
+    TextEditControl& c_;
+    QLineEdit* line_ = nullptr;
+    QPlainTextEdit* multi_ = nullptr;
+    bool keepSelection_ = false;
+    bool passThrough_ = false;
+};
+
+// --- views ---------------------------------------------------------------------------------
+
+class NullView : public ControlView {
+  public:
+    using ControlView::ControlView;
+
+  protected:
+    void Sync(std::string_view) override {}
+};
+
+class LabelView : public ControlView {
+  public:
+    LabelView(FormView& v, Label& c, QWidget* parent) : ControlView(v, c), c_(c) {
+        label_ = new QLabel(parent);
+        label_->setTextFormat(Qt::PlainText);
+        outer = label_;
+        v.Watch(label_, this);
+    }
+    void SetBuddy(QWidget* buddy) override {
+        buddy_ = buddy;
+        label_->setBuddy(buddy);
+        Update("Caption");
+    }
+    bool ClicksOnRelease() const override { return true; }
+
+  protected:
+    void Sync(std::string_view p) override {
+        if (Is(p, "Caption"))
+            label_->setText(buddy_ ? Q(c_.Caption.get()) : WithoutMnemonic(Q(c_.Caption.get())));
+        if (Is(p, "Alignment")) label_->setAlignment(VbAlignment(c_.Alignment));
+        if (Is(p, "WordWrap")) label_->setWordWrap(c_.WordWrap);
+        if (Is(p, "BorderStyle"))
+            label_->setFrameStyle(c_.BorderStyle ? QFrame::Panel | QFrame::Sunken : QFrame::NoFrame);
+    }
+
+  private:
+    Label& c_;
+    QLabel* label_;
+    QWidget* buddy_ = nullptr;
+};
+
+class TextView : public ControlView {
+  public:
+    TextView(FormView& v, TextEditControl& c, QWidget* parent) : ControlView(v, c), c_(c), in_(*this, c) {
+        auto* box = dynamic_cast<TextBox*>(&c);
+        multi_ = box && box->MultiLine;
+        if (multi_) {
+            auto* e = new QPlainTextEdit(parent);
+            QFontMetrics fm(e->font());
+            e->setMinimumHeight(fm.lineSpacing() * 4 + 2 * e->frameWidth() + 8);
+            e->setTabChangesFocus(true);
+            bool hScroll = box->ScrollBars == 1 || box->ScrollBars == 3;
+            e->setLineWrapMode(hScroll ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
+            e->setVerticalScrollBarPolicy(box->ScrollBars >= 2 ? Qt::ScrollBarAlwaysOn
+                                                               : Qt::ScrollBarAsNeeded);
+            in_.Attach(e);
+            outer = input = e;
+            v.Watch(e, this);
+            v.Watch(e->viewport(), this);
+        } else {
+            auto* e = new QLineEdit(parent);
+            in_.Attach(e);
+            outer = input = e;
+            v.Watch(e, this);
+            // A box with a MaxLength (or a mask) is as wide as its longest text.
+            int chars = c.MaxLength > 0 ? c.MaxLength.get() : 0;
+            if (auto* m = dynamic_cast<MaskedEdit*>(&c); m && !m->Mask->empty())
+                chars = utf8::Length(m->Text.get());
+            if (chars > 0) {
+                chars = std::clamp(chars, 2, 40);
+                QFontMetrics fm(e->font());
+                int w = fm.horizontalAdvance(QString(chars + 1, QChar('W'))) * 3 / 4 + 16;
+                e->setFixedWidth(std::max(w, 40));
+                fixed_ = true;
+            } else {
+                e->setMinimumWidth(QFontMetrics(e->font()).horizontalAdvance(QString(20, QChar('x'))));
+            }
+        }
+        input->setFocusPolicy(Qt::StrongFocus);
+    }
+    bool FixedWidth() const override { return fixed_; }
+    bool Expanding() const override { return multi_; }
+
+    bool OnKey(QKeyEvent* e) override { return in_.OnKey(e); }
+    bool OnMouse(QObject* target, QMouseEvent* e) override {
+        bool handled = false;
+        bool r = in_.OnMouse(e, handled);
+        return handled ? r : ControlView::OnMouse(target, e);
+    }
+    bool OnEvent(QObject* target, QEvent* e) override {
+        bool handled = false;
+        bool r = in_.OnEvent(e, handled);
+        return handled ? r : ControlView::OnEvent(target, e);
+    }
+
+  protected:
+    void Sync(std::string_view p) override {
+        in_.Sync(p);
+        if (Is(p, "Locked")) in_.SetReadOnly(c_.Locked);
+        if (auto* box = dynamic_cast<TextBox*>(&c_)) {
+            if (!multi_ && Is(p, "PasswordChar"))
+                static_cast<QLineEdit*>(input)->setEchoMode(box->PasswordChar->empty() ? QLineEdit::Normal
+                                                                                       : QLineEdit::Password);
+            if (!multi_ && Is(p, "Alignment"))
+                static_cast<QLineEdit*>(input)->setAlignment(VbAlignment(box->Alignment));
+        }
+    }
+
+  private:
+    TextEditControl& c_;
+    TextInput in_;
+    bool multi_ = false;
+    bool fixed_ = false;
+};
+
+class ComboView : public ControlView {
+  public:
+    ComboView(FormView& v, ComboBox& c, QWidget* parent) : ControlView(v, c), c_(c), in_(*this, c) {
+        combo_ = new ModelCombo(parent);
+        editable_ = c.Style != vbComboDropdownList;
+        combo_->setEditable(editable_);
+        combo_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        combo_->setMinimumContentsLength(8);
+        combo_->setFocusPolicy(Qt::StrongFocus);
+        outer = input = combo_;
+        v.Watch(combo_, this);
+        if (editable_) {
+            combo_->setCompleter(nullptr);
+            combo_->setInsertPolicy(QComboBox::NoInsert);
+            in_.Attach(combo_->lineEdit());
+            v.Watch(combo_->lineEdit(), this);
+        }
+        combo_->beforePopup = [this] {
+            if (Dead()) return false;
+            bool ok = c_.UserDropDown();
+            return ok && !Dead();
+        };
+        QObject::connect(combo_, &QComboBox::activated, combo_, [this](int i) {
+            if (Dead() || view().syncing) return;
+            Act([&] {
+                c_.UserSelectItem(i);
+                Resync();
+            });
+        });
+    }
+    bool FixedWidth() const override { return true; }
+
+    bool OnKey(QKeyEvent* e) override {
+        bool alt = e->modifiers() & Qt::AltModifier;
+        if (e->key() == Qt::Key_F4 || (alt && (e->key() == Qt::Key_Down || e->key() == Qt::Key_Up))) {
+            combo_->showPopup();
+            return true;
+        }
+        return editable_ ? in_.OnKey(e) : RouteKey(e);
+    }
+    bool OnMouse(QObject* target, QMouseEvent* e) override {
+        if (editable_ && target == combo_->lineEdit()) {
+            bool handled = false;
+            bool r = in_.OnMouse(e, handled);
+            if (handled) return r;
+        }
+        return ControlView::OnMouse(target, e);
+    }
+    bool OnEvent(QObject* target, QEvent* e) override {
+        if (editable_) {
+            bool handled = false;
+            bool r = in_.OnEvent(e, handled);
+            if (handled) return r;
+        }
+        return ControlView::OnEvent(target, e);
+    }
+
+  protected:
+    void Sync(std::string_view p) override {
+        if (Is(p, "List")) {
+            combo_->clear();
+            for (const ListItem& it : c_.Items()) combo_->addItem(Q(it.text));
+        }
+        if (IsAny(p, "List", "ListIndex", "Text")) {
+            if (combo_->currentIndex() != c_.ListIndex) combo_->setCurrentIndex(c_.ListIndex);
+        }
+        if (editable_) {
+            in_.Sync(p == "List" || p == "ListIndex" ? std::string_view("Text") : p);
+            if (Is(p, "Locked")) in_.SetReadOnly(c_.Locked);
+        }
+    }
+
+  private:
+    ComboBox& c_;
+    TextInput in_;
+    ModelCombo* combo_;
+    bool editable_ = false;
+};
+
+class ListView : public ControlView {
+  public:
+    ListView(FormView& v, ListBox& c, QWidget* parent) : ControlView(v, c), c_(c) {
+        list_ = new QListWidget(parent);
+        list_->setFocusPolicy(Qt::StrongFocus);
+        list_->setMinimumHeight(QFontMetrics(list_->font()).lineSpacing() * 5 + 8);
+        outer = input = list_;
+        v.Watch(list_, this);
+        v.Watch(list_->viewport(), this);
+        QObject::connect(list_, &QListWidget::currentRowChanged, list_, [this](int row) {
+            if (Dead() || view().syncing || row < 0) return;
+            Act([&] {
+                c_.UserSelectItem(row);
+                Resync();
+            });
+        });
+        QObject::connect(list_, &QListWidget::itemSelectionChanged, list_, [this] {
+            if (Dead() || view().syncing || c_.MultiSelect == 0) return;
+            Act([&] {
+                for (int i = 0; i < list_->count(); ++i)
+                    if (list_->item(i)->isSelected() != c_.Selected(i))
+                        c_.SetSelected(i, list_->item(i)->isSelected());
+                Resync();
+            });
+        });
+        QObject::connect(list_, &QListWidget::itemDoubleClicked, list_, [this](QListWidgetItem* item) {
+            if (Dead() || view().syncing) return;
+            Act([&] {
+                c_.UserDblClickItem(list_->row(item));
+                Resync();
+            });
+        });
+    }
+    bool Expanding() const override { return true; }
+
+  protected:
+    void Sync(std::string_view p) override {
+        if (Is(p, "MultiSelect"))
+            list_->setSelectionMode(c_.MultiSelect == 1   ? QAbstractItemView::MultiSelection
+                                    : c_.MultiSelect == 2 ? QAbstractItemView::ExtendedSelection
+                                                          : QAbstractItemView::SingleSelection);
+        if (Is(p, "List")) {
+            list_->clear();
+            for (const ListItem& it : c_.Items()) {
+                auto* item = new QListWidgetItem(Q(it.text), list_);
+                if (c_.Style == 1) item->setFlags(item->flags() & ~Qt::ItemIsUserCheckable);
+            }
+        }
+        if (IsAny(p, "List", "Selected", "ListIndex")) {
+            if (list_->currentRow() != c_.ListIndex) list_->setCurrentRow(c_.ListIndex);
+            for (int i = 0; i < list_->count(); ++i) {
+                QListWidgetItem* item = list_->item(i);
+                if (c_.Style == 1)
+                    item->setCheckState(c_.Selected(i) ? Qt::Checked : Qt::Unchecked);
+                else if (c_.MultiSelect != 0)
+                    item->setSelected(c_.Selected(i));
+            }
+            if (c_.ListIndex < 0) list_->clearSelection();
+        }
+    }
+
+  private:
+    ListBox& c_;
+    QListWidget* list_;
+};
+
+template <class W, class C>
+class ChoiceView : public ControlView {
+  public:
+    ChoiceView(FormView& v, C& c, QWidget* parent) : ControlView(v, c), c_(c) {
+        w_ = new W(parent);
+        w_->setFocusPolicy(Qt::StrongFocus);
+        if constexpr (std::is_same_v<W, QRadioButton>)
+            w_->setAutoExclusive(false);  // the model keeps the groups
+        outer = input = w_;
+        v.Watch(w_, this);
+        QObject::connect(w_, &QAbstractButton::clicked, w_, [this] {
+            if (Dead() || view().syncing) return;
+            Act([&] {
+                c_.UserClick();
+                Resync();
+            });
+        });
+    }
+
+  protected:
+    void Sync(std::string_view p) override {
+        if (Is(p, "Caption")) w_->setText(Q(c_.Caption.get()));
+        if (Is(p, "Alignment"))
+            w_->setLayoutDirection(c_.Alignment == vbRightJustify ? Qt::RightToLeft : Qt::LeftToRight);
+        if (Is(p, "Value")) {
+            if constexpr (std::is_same_v<W, QCheckBox>) {
+                w_->setTristate(c_.Value == vbGrayed);
+                w_->setCheckState(c_.Value == vbChecked  ? Qt::Checked
+                                  : c_.Value == vbGrayed ? Qt::PartiallyChecked
+                                                         : Qt::Unchecked);
+            } else {
+                w_->setChecked(c_.Value);
+            }
+        }
+        if (!p.empty() && p != "Value" && p != "Caption") return;
+        // Whatever the widget did on its own (a click toggles it) yields to the model.
+        if constexpr (std::is_same_v<W, QRadioButton>) w_->setChecked(c_.Value);
+    }
+
+  private:
+    C& c_;
+    W* w_;
+};
+
+class ButtonView : public ControlView {
+  public:
+    ButtonView(FormView& v, CommandButton& c, QWidget* parent) : ControlView(v, c), c_(c) {
+        b_ = new QPushButton(parent);
+        b_->setAutoDefault(false);
+        b_->setFocusPolicy(Qt::StrongFocus);
+        b_->setMinimumWidth(90);
+        outer = input = b_;
+        v.Watch(b_, this);
+        QObject::connect(b_, &QPushButton::clicked, b_, [this] {
+            if (Dead() || view().syncing) return;
+            Act([&] { c_.UserClick(); });
+        });
+    }
+
+  protected:
+    void Sync(std::string_view p) override {
+        if (Is(p, "Caption")) b_->setText(Q(c_.Caption.get()));
+        if (Is(p, "Default")) b_->setDefault(c_.Default);
+        if (Is(p, "Picture") && FileExists(c_.Picture.get())) b_->setIcon(QIcon(Q(c_.Picture.get())));
+    }
+
+  private:
+    CommandButton& c_;
+    QPushButton* b_;
+};
+
+class FrameView : public ControlView {
+  public:
+    FrameView(FormView& v, Frame& c, QWidget* parent) : ControlView(v, c), c_(c) {
+        box_ = new QGroupBox(parent);
+        outer = box_;
+        v.Watch(box_, this);
+    }
+    QWidget* ChildArea(const Control&) override { return box_; }
+    bool ClicksOnRelease() const override { return true; }
+
+  protected:
+    void Sync(std::string_view p) override {
+        if (Is(p, "Caption")) box_->setTitle(Q(c_.Caption.get()));
+        if (Is(p, "BorderStyle")) box_->setFlat(c_.BorderStyle == 0);
+    }
+
+  private:
+    Frame& c_;
+    QGroupBox* box_;
+};
+
+class TabSetView : public ControlView {
+  public:
+    TabSetView(FormView& v, TabSet& c, QWidget* parent) : ControlView(v, c), c_(c) {
+        tabs_ = new QTabWidget(parent);
+        for (int i = 0; i < c.Tabs; ++i) {
+            auto* page = new QWidget();
+            pages_.push_back(page);
+            tabs_->addTab(page, Q(c.TabCaption(i)));
+        }
+        tabs_->tabBar()->setFocusPolicy(Qt::StrongFocus);
+        outer = tabs_;
+        input = tabs_->tabBar();
+        v.Watch(tabs_->tabBar(), this);
+        QObject::connect(tabs_, &QTabWidget::currentChanged, tabs_, [this](int i) {
+            if (Dead() || view().syncing || i < 0) return;
+            Act([&] {
+                c_.UserSelectTab(i);
+                Resync();
+            });
+        });
+    }
+    QWidget* ChildArea(const Control& child) override {
+        auto* page = dynamic_cast<const TabPage*>(&child);
+        if (!page || page->PageIndex() >= static_cast<int>(pages_.size())) return nullptr;
+        return pages_[page->PageIndex()];
+    }
+    bool Expanding() const override { return true; }
+
+  protected:
+    void Sync(std::string_view p) override {
+        if (!IsAny(p, "Tab", "Tabs", "TabCaption", "TabVisible", "TabEnabled", "Caption", "Refresh")) return;
+        if (c_.Tabs != static_cast<int>(pages_.size())) {
+            view().ScheduleRebuild();  // tabs added at run time
+            return;
+        }
+        for (int i = 0; i < c_.Tabs; ++i) {
+            tabs_->setTabText(i, Q(c_.TabCaption(i)));
+            tabs_->setTabVisible(i, c_.TabVisible(i));
+            tabs_->setTabEnabled(i, c_.TabEnabled(i));
+        }
+        if (tabs_->currentIndex() != c_.Tab) tabs_->setCurrentIndex(c_.Tab);
+    }
+
+  private:
+    TabSet& c_;
+    QTabWidget* tabs_;
+    std::vector<QWidget*> pages_;
+};
+
+// The data-bound grid: rows as the data control reads them, the current row and column as the
+// recordset's current record; footers below when the grid shows them.
+class GridView : public ControlView {
+  public:
+    GridView(FormView& v, Grid& c, QWidget* parent) : ControlView(v, c), c_(c) {
+        box_ = new QWidget(parent);
+        auto* lay = new QVBoxLayout(box_);
+        lay->setContentsMargins(0, 0, 0, 0);
+        lay->setSpacing(0);
+        caption_ = new QLabel(box_);
+        caption_->setAlignment(Qt::AlignCenter);
+        lay->addWidget(caption_);
+        table_ = new QTableWidget(box_);
+        table_->setSelectionMode(QAbstractItemView::SingleSelection);
+        table_->setSelectionBehavior(QAbstractItemView::SelectItems);
+        table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        table_->setFocusPolicy(Qt::StrongFocus);
+        table_->setMinimumHeight(QFontMetrics(table_->font()).lineSpacing() * 8);
+        table_->horizontalHeader()->setStretchLastSection(true);
+        lay->addWidget(table_, 1);
+        footer_ = new QTableWidget(box_);
+        footer_->setRowCount(1);
+        footer_->horizontalHeader()->hide();
+        footer_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        footer_->setFocusPolicy(Qt::NoFocus);
+        footer_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        footer_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        footer_->setFixedHeight(footer_->verticalHeader()->defaultSectionSize() + 2);
+        lay->addWidget(footer_);
+        outer = box_;
+        input = table_;
+        v.Watch(table_, this);
+        v.Watch(table_->viewport(), this);
+        QObject::connect(table_, &QTableWidget::currentCellChanged, table_, [this](int r, int col, int, int) {
+            if (Dead() || view().syncing || r < 0) return;
+            Act([&] {
+                c_.UserSelectCell(r, col);
+                Resync();
+            });
+        });
+        QObject::connect(table_, &QTableWidget::cellDoubleClicked, table_, [this](int r, int col) {
+            if (Dead() || view().syncing) return;
+            Act([&] {
+                c_.UserDblClickCell(r, col);
+                Resync();
+            });
+        });
+        QObject::connect(table_->horizontalHeader(), &QHeaderView::sectionClicked, table_, [this](int col) {
+            if (Dead() || view().syncing) return;
+            Act([&] { c_.UserHeadClick(col); });
+        });
+        QObject::connect(table_, &QTableWidget::itemChanged, table_, [this](QTableWidgetItem* item) {
+            if (Dead() || view().syncing) return;
+            Act([&] {
+                std::string text = U8(item->text());
+                int r = item->row(), col = item->column();
+                QMetaObject::invokeMethod(
+                    table_,
+                    [this, r, col, text] {
+                        if (Dead()) return;
+                        c_.UserEditCell(r, col, text);
+                        Resync();
+                    },
+                    Qt::QueuedConnection);
+            });
+        });
+        QObject::connect(table_->horizontalHeader(), &QHeaderView::sectionResized, footer_,
+                         [this](int i, int, int size) { footer_->setColumnWidth(i, size); });
+    }
+    bool Expanding() const override { return true; }
+
+    bool OnKey(QKeyEvent* e) override {
+        if (e->key() == Qt::Key_F2 && c_.AllowUpdate && table_->currentItem()) {
+            table_->editItem(table_->currentItem());
+            return true;
+        }
+        return RouteKey(e);
+    }
+
+  protected:
+    void Sync(std::string_view p) override {
+        if (IsAny(p, "Columns", "Rows", "Recordset", "Part", "AllowUpdate", "ColumnFooters",
+                  "RecordSelectors", "Refresh"))
+            Reload();
+        if (IsAny(p, "Row", "Columns", "Rows", "Recordset", "Part", "Refresh")) {
+            int r = c_.Row();
+            if (r >= 0) {
+                // The current row is read from the recordset: values set in code show at once.
+                for (int col = 0; col < c_.ColumnCount(); ++col)
+                    if (auto* item = table_->item(r, col)) item->setText(Q(c_.CellText(r, col)));
+                if (table_->currentRow() != r || table_->currentColumn() != c_.Col())
+                    table_->setCurrentCell(r, c_.Col());
+            } else {
+                table_->setCurrentCell(-1, -1);
+            }
+        }
+        if (Is(p, "Caption")) {
+            caption_->setText(Q(c_.Caption.get()));
+            caption_->setVisible(!c_.Caption->empty());
+        }
+    }
+
+  private:
+    void Reload() {
+        int cols = c_.ColumnCount(), rows = c_.RowCount();
+        if (static_cast<int>(followed_.size()) != cols) {
+            for (int i = static_cast<int>(followed_.size()); i < cols; ++i) {
+                Follow(c_.Columns(i));
+                followed_.push_back(&c_.Columns(i));
+            }
+        }
+        table_->clear();
+        table_->setColumnCount(cols);
+        table_->setRowCount(rows);
+        footer_->setColumnCount(cols);
+        table_->verticalHeader()->setVisible(c_.RecordSelectors);
+        footer_->verticalHeader()->setVisible(c_.RecordSelectors);
+        table_->setEditTriggers(c_.AllowUpdate
+                                    ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                                    : QAbstractItemView::NoEditTriggers);
+        QStringList headers;
+        for (int col = 0; col < cols; ++col) {
+            GridColumn& gc = c_.Columns(col);
+            headers << Q(gc.Caption.get());
+            table_->setColumnHidden(col, !gc.Visible);
+            footer_->setColumnHidden(col, !gc.Visible);
+            if (gc.Width != Control::kNotSet) table_->setColumnWidth(col, gc.Width / kTwipsPerPixel);
+            Qt::Alignment align = VbAlignment(gc.Alignment);
+            bool editable = c_.AllowUpdate && !gc.Locked;
+            for (int r = 0; r < rows; ++r) {
+                auto* item = new QTableWidgetItem(Q(c_.CellText(r, col)));
+                item->setTextAlignment(align);
+                if (!editable) item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+                table_->setItem(r, col, item);
+            }
+            auto* f = new QTableWidgetItem(Q(gc.FooterText.get()));
+            f->setTextAlignment(align);
+            footer_->setItem(0, col, f);
+        }
+        table_->setHorizontalHeaderLabels(headers);
+        if (table_->horizontalHeader()->stretchLastSection() && cols > 0) {
+            for (int col = 0; col < cols; ++col)
+                if (c_.Columns(col).Width == Control::kNotSet) table_->resizeColumnToContents(col);
+        }
+        for (int col = 0; col < cols; ++col) footer_->setColumnWidth(col, table_->columnWidth(col));
+        footer_->setVisible(c_.ColumnFooters);
+    }
+
+    Grid& c_;
+    QWidget* box_;
+    QLabel* caption_;
+    QTableWidget* table_;
+    QTableWidget* footer_;
+    std::vector<Control*> followed_;
+};
+
+// A picture box: what code drew on it (its canvas), its picture, and the controls inside it.
+class PictureView : public ControlView {
+    class Surface : public QWidget {
+      public:
+        Surface(PictureBox& c, QWidget* parent) : QWidget(parent), c_(c) {}
+
+      protected:
+        void paintEvent(QPaintEvent*) override {
+            QPainter p(this);
+            QColor back = VbColor(c_.BackColor);
+            p.fillRect(rect(), back.isValid() ? back : palette().color(QPalette::Window));
+            if (FileExists(c_.Picture.get())) p.drawPixmap(0, 0, QPixmap(Q(c_.Picture.get())));
+            QtCanvas canvas(p, logicalDpiX(), logicalDpiY());
+            c_.Canvas().Replay(canvas);
+            if (c_.BorderStyle) {
+                p.setPen(palette().color(QPalette::Mid));
+                p.drawRect(rect().adjusted(0, 0, -1, -1));
+            }
+        }
+
+      private:
+        PictureBox& c_;
+    };
+
+  public:
+    PictureView(FormView& v, PictureBox& c, QWidget* parent) : ControlView(v, c), c_(c) {
+        s_ = new Surface(c, parent);
+        s_->setFocusPolicy(Qt::StrongFocus);
+        outer = input = s_;
+        v.Watch(s_, this);
+    }
+    QWidget* ChildArea(const Control&) override { return s_; }
+    bool ClicksOnRelease() const override { return true; }
+
+  protected:
+    void Sync(std::string_view p) override {
+        if (IsAny(p, "Width", "Height")) {
+            int w =
+                c_.Width == Control::kNotSet ? (c_.Children().empty() ? 160 : 0) : c_.Width / kTwipsPerPixel;
+            int h = c_.Height == Control::kNotSet ? (c_.Children().empty() ? 100 : 0)
+                                                  : c_.Height / kTwipsPerPixel;
+            s_->setMinimumSize(w, h);
+        }
+        s_->update();
+    }
+
+  private:
+    PictureBox& c_;
+    Surface* s_;
+};
+
+class ImageView : public ControlView {
+  public:
+    ImageView(FormView& v, Image& c, QWidget* parent) : ControlView(v, c), c_(c) {
+        l_ = new QLabel(parent);
+        outer = l_;
+        v.Watch(l_, this);
+    }
+    bool ClicksOnRelease() const override { return true; }
+
+  protected:
+    void Sync(std::string_view p) override {
+        if (Is(p, "Picture"))
+            l_->setPixmap(FileExists(c_.Picture.get()) ? QPixmap(Q(c_.Picture.get())) : QPixmap());
+        if (Is(p, "Stretch")) l_->setScaledContents(c_.Stretch);
+        if (IsAny(p, "Width", "Height") && c_.Width != Control::kNotSet && c_.Height != Control::kNotSet)
+            l_->setFixedSize(c_.Width / kTwipsPerPixel, c_.Height / kTwipsPerPixel);
+    }
+
+  private:
+    Image& c_;
+    QLabel* l_;
+};
+
+class ProgressView : public ControlView {
+  public:
+    ProgressView(FormView& v, ProgressBar& c, QWidget* parent) : ControlView(v, c), c_(c) {
+        bar_ = new QProgressBar(parent);
+        bar_->setTextVisible(false);
+        outer = bar_;
+    }
+
+  protected:
+    void Sync(std::string_view p) override {
+        if (IsAny(p, "Min", "Max")) bar_->setRange(c_.Min, std::max(c_.Min.get(), c_.Max.get()));
+        if (IsAny(p, "Min", "Max", "Value")) bar_->setValue(c_.Value);
+    }
+
+  private:
+    ProgressBar& c_;
+    QProgressBar* bar_;
+};
+
+class ScrollView : public ControlView {
+  public:
+    ScrollView(FormView& v, ScrollBar& c, QWidget* parent) : ControlView(v, c), c_(c) {
+        bar_ = new QScrollBar(c.Vertical ? Qt::Vertical : Qt::Horizontal, parent);
+        bar_->setFocusPolicy(Qt::StrongFocus);
+        outer = input = bar_;
+        v.Watch(bar_, this);
+        QObject::connect(bar_, &QScrollBar::valueChanged, bar_, [this](int value) {
+            if (Dead() || view().syncing) return;
+            Act([&] {
+                c_.UserScroll(value);
+                Resync();
+            });
+        });
+    }
+
+  protected:
+    void Sync(std::string_view) override {
+        bar_->setRange(std::min(c_.Min.get(), c_.Max.get()), std::max(c_.Min.get(), c_.Max.get()));
+        bar_->setSingleStep(c_.SmallChange);
+        bar_->setPageStep(c_.LargeChange);
+        bar_->setValue(c_.Value);
+    }
+
+  private:
+    ScrollBar& c_;
+    QScrollBar* bar_;
+};
+
+class DriveView : public ControlView {
+  public:
+    DriveView(FormView& v, DriveList& c, QWidget* parent) : ControlView(v, c), c_(c) {
+        combo_ = new QComboBox(parent);
+        combo_->setFocusPolicy(Qt::StrongFocus);
+        outer = input = combo_;
+        v.Watch(combo_, this);
+        QObject::connect(combo_, &QComboBox::activated, combo_, [this](int i) {
+            if (Dead() || view().syncing || i < 0 || i >= c_.ListCount()) return;
+            Act([&] {
+                c_.UserSelectDrive(c_.List()[i]);
+                Resync();
+            });
+        });
+    }
+    bool FixedWidth() const override { return true; }
+
+  protected:
+    void Sync(std::string_view) override {
+        combo_->clear();
+        int current = -1;
+        for (int i = 0; i < c_.ListCount(); ++i) {
+            combo_->addItem(Q(c_.List()[i]));
+            if (c_.List()[i] == c_.Drive.get()) current = i;
+        }
+        combo_->setCurrentIndex(current);
+    }
+
+  private:
+    DriveList& c_;
+    QComboBox* combo_;
+};
+
+class DirView : public ControlView {
+  public:
+    DirView(FormView& v, DirList& c, QWidget* parent) : ControlView(v, c), c_(c) {
+        box_ = new QWidget(parent);
+        auto* lay = new QVBoxLayout(box_);
+        lay->setContentsMargins(0, 0, 0, 0);
+        path_ = new QLabel(box_);
+        list_ = new QListWidget(box_);
+        list_->setFocusPolicy(Qt::StrongFocus);
+        list_->setMinimumHeight(QFontMetrics(list_->font()).lineSpacing() * 6);
+        lay->addWidget(path_);
+        lay->addWidget(list_, 1);
+        outer = box_;
+        input = list_;
+        v.Watch(list_, this);
+        v.Watch(list_->viewport(), this);
+        QObject::connect(list_, &QListWidget::itemDoubleClicked, list_, [this](QListWidgetItem* item) {
+            if (Dead() || view().syncing) return;
+            Act([&] {
+                int row = list_->row(item) - (hasParent_ ? 1 : 0);
+                if (row < 0)
+                    c_.UserOpenParent();
+                else
+                    c_.UserOpen(row);
+                Resync();
+            });
+        });
+    }
+    bool Expanding() const override { return true; }
+
+  protected:
+    void Sync(std::string_view p) override {
+        if (!IsAny(p, "Path", "List", "ListIndex", "Refresh")) return;
+        path_->setText(Q(c_.Path.get()));
+        list_->clear();
+        std::filesystem::path here(c_.Path.get());
+        hasParent_ = !c_.Path->empty() && here.has_relative_path();
+        if (hasParent_) list_->addItem(QStringLiteral(".."));
+        for (int i = 0; i < c_.ListCount(); ++i)
+            list_->addItem(Q(std::filesystem::path(c_.List(i)).filename().string()));
+        if (c_.ListIndex >= 0) list_->setCurrentRow(c_.ListIndex + (hasParent_ ? 1 : 0));
+    }
+
+  private:
+    DirList& c_;
+    QWidget* box_;
+    QLabel* path_;
+    QListWidget* list_;
+    bool hasParent_ = false;
+};
+
+class FileView : public ControlView {
+  public:
+    FileView(FormView& v, FileList& c, QWidget* parent) : ControlView(v, c), c_(c) {
+        list_ = new QListWidget(parent);
+        list_->setFocusPolicy(Qt::StrongFocus);
+        list_->setMinimumHeight(QFontMetrics(list_->font()).lineSpacing() * 6);
+        outer = input = list_;
+        v.Watch(list_, this);
+        v.Watch(list_->viewport(), this);
+        QObject::connect(list_, &QListWidget::currentRowChanged, list_, [this](int row) {
+            if (Dead() || view().syncing || row < 0) return;
+            Act([&] {
+                c_.UserSelectItem(row);
+                Resync();
+            });
+        });
+        QObject::connect(list_, &QListWidget::itemDoubleClicked, list_, [this](QListWidgetItem* item) {
+            if (Dead() || view().syncing) return;
+            Act([&] {
+                c_.UserDblClickItem(list_->row(item));
+                Resync();
+            });
+        });
+    }
+    bool Expanding() const override { return true; }
+
+  protected:
+    void Sync(std::string_view p) override {
+        if (IsAny(p, "Path", "Pattern", "List", "Refresh")) {
+            list_->clear();
+            for (int i = 0; i < c_.ListCount(); ++i) list_->addItem(Q(c_.List(i)));
+        }
+        if (list_->currentRow() != c_.ListIndex) list_->setCurrentRow(c_.ListIndex);
+    }
+
+  private:
+    FileList& c_;
+    QListWidget* list_;
+};
+
+class StatusBarView : public ControlView {
+  public:
+    StatusBarView(FormView& v, StatusBar& c, QWidget* parent) : ControlView(v, c), c_(c) {
+        bar_ = new QStatusBar(parent);
+        bar_->setSizeGripEnabled(false);
+        outer = bar_;
+    }
+    void PlaceInMainWindow(QMainWindow* main) override { main->setStatusBar(bar_); }
+
+  protected:
+    void Sync(std::string_view) override {
+        while (static_cast<int>(labels_.size()) < c_.PanelCount()) {
+            Panel& panel = c_.Panels(static_cast<int>(labels_.size()) + 1);
+            Follow(panel);
+            auto* l = new QLabel(bar_);
+            l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+            bar_->addWidget(l, panel.AutoSize == 1 ? 1 : 0);
+            labels_.push_back(l);
+        }
+        bool simple = c_.Style == 1;
+        for (int i = 0; i < static_cast<int>(labels_.size()); ++i) {
+            Panel& panel = c_.Panels(i + 1);
+            labels_[i]->setText(Q(panel.Text.get()));
+            labels_[i]->setAlignment(VbAlignment(panel.Alignment));
+            int w = panel.Width != Control::kNotSet ? panel.Width / kTwipsPerPixel
+                                                    : panel.MinWidth / kTwipsPerPixel;
+            labels_[i]->setMinimumWidth(w);
+            labels_[i]->setVisible(!simple && panel.Visible);
+        }
+        if (simple)
+            bar_->showMessage(Q(c_.SimpleText.get()));
+        else
+            bar_->clearMessage();
+    }
+
+  private:
+    StatusBar& c_;
+    QStatusBar* bar_;
+    std::vector<QLabel*> labels_;
+};
+
+class KrmStatusView : public ControlView {
+  public:
+    KrmStatusView(FormView& v, BarradeEstadoKRM& c, QWidget* parent) : ControlView(v, c), c_(c) {
+        bar_ = new QStatusBar(parent);
+        bar_->setSizeGripEnabled(false);
+        for (int i = 0; i < 5; ++i) {
+            auto* l = new QLabel(bar_);
+            l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+            bar_->addWidget(l, i == 1 ? 1 : 0);
+            labels_[i] = l;
+        }
+        outer = bar_;
+    }
+    void PlaceInMainWindow(QMainWindow* main) override { main->setStatusBar(bar_); }
+
+  protected:
+    void Sync(std::string_view) override {
+        const Property<std::string>* texts[5] = {&c_.numdoc, &c_.razonsocial, &c_.periodo_ejercicio,
+                                                 &c_.formulario, &c_.semana};
+        for (int i = 0; i < 5; ++i) {
+            labels_[i]->setText(Q(texts[i]->get()));
+            labels_[i]->setVisible(!texts[i]->get().empty());
+        }
+    }
+
+  private:
+    BarradeEstadoKRM& c_;
+    QStatusBar* bar_;
+    QLabel* labels_[5] = {};
+};
+
+class ToolbarView : public ControlView {
+  public:
+    ToolbarView(FormView& v, Toolbar& c, QWidget* parent) : ControlView(v, c), c_(c) {
+        bar_ = new QToolBar(parent);
+        bar_->setMovable(false);
+        bar_->setFocusPolicy(Qt::NoFocus);
+        outer = bar_;
+    }
+    void PlaceInMainWindow(QMainWindow* main) override { main->addToolBar(Qt::TopToolBarArea, bar_); }
+
+  protected:
+    void Sync(std::string_view) override {
+        auto* images = dynamic_cast<ImageList*>(
+            c_.GetForm() ? c_.GetForm()->FindControl(c_.ImageListName.get()) : nullptr);
+        while (static_cast<int>(actions_.size()) < c_.ButtonCount()) {
+            int index = static_cast<int>(actions_.size()) + 1;
+            ToolbarButton& b = c_.Buttons(index);
+            Follow(b);
+            QAction* a = bar_->addAction(QString());
+            QObject::connect(a, &QAction::triggered, bar_, [this, index] {
+                if (Dead() || view().syncing) return;
+                Act([&] {
+                    c_.UserClickButton(index);
+                    Resync();
+                });
+            });
+            actions_.push_back(a);
+        }
+        bool anyIcon = false;
+        for (int i = 0; i < static_cast<int>(actions_.size()); ++i) {
+            ToolbarButton& b = c_.Buttons(i + 1);
+            QAction* a = actions_[i];
+            a->setSeparator(b.Style == 3);
+            a->setText(Q(b.Caption->empty() ? b.Key.get() : b.Caption.get()));
+            a->setToolTip(Q(b.ToolTipText->empty() ? b.Caption.get() : b.ToolTipText.get()));
+            std::string icon = images && b.Image > 0 ? images->ImagePath(b.Image) : std::string();
+            if (FileExists(icon)) {
+                a->setIcon(QIcon(Q(icon)));
+                anyIcon = true;
+            }
+            a->setCheckable(b.Style == 1);
+            a->setChecked(b.Value == 1);
+            a->setEnabled(b.Enabled);
+            a->setVisible(b.Visible && b.Style != 4);
+        }
+        bar_->setToolButtonStyle(anyIcon ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextOnly);
+    }
+
+  private:
+    Toolbar& c_;
+    QToolBar* bar_;
+    std::vector<QAction*> actions_;
+};
+
+// A menu item; the items inside it make its drop-down (their views are made here too).
+class MenuView : public ControlView {
+  public:
+    MenuView(FormView& v, Menu& c, QWidget* parent) : ControlView(v, c), c_(c) {
+        bool hasItems = std::any_of(c.Children().begin(), c.Children().end(),
+                                    [](Control* k) { return k->Kind() == ControlKind::Menu; });
+        if (hasItems) {
+            menu_ = new QMenu(parent);
+            action_ = menu_->menuAction();
+            QObject::connect(menu_, &QMenu::aboutToShow, menu_, [this] {
+                if (Dead() || view().syncing) return;
+                Act([&] {
+                    c_.UserClick();  // the original raised the menu's Click before it dropped down
+                });
+            });
+            for (Control* k : c.Children())
+                if (k->Kind() == ControlKind::Menu) v.Adopt(MakeControlView(v, *k, menu_));
+        } else {
+            action_ = new QAction(parent);
+            QObject::connect(action_, &QAction::triggered, parent, [this] {
+                if (Dead() || view().syncing) return;
+                Act([&] {
+                    c_.UserClick();
+                    Resync();
+                });
+            });
+        }
+        if (auto* bar = qobject_cast<QMenuBar*>(parent))
+            bar->addAction(action_);
+        else if (auto* m = qobject_cast<QMenu*>(parent))
+            m->addAction(action_);
+    }
+
+  protected:
+    void Sync(std::string_view p) override {
+        if (Is(p, "Caption")) {
+            action_->setSeparator(c_.IsSeparator());
+            action_->setText(Q(c_.Caption.get()));
+        }
+        if (Is(p, "Enabled")) action_->setEnabled(c_.Enabled);
+        if (Is(p, "Visible")) action_->setVisible(c_.Visible);
+        if (Is(p, "Checked")) {
+            action_->setCheckable(c_.Checked || action_->isCheckable());
+            action_->setChecked(c_.Checked);
+        }
+        if (Is(p, "Shortcut"))
+            action_->setShortcut(QKeySequence::fromString(Q(c_.Shortcut.get()), QKeySequence::PortableText));
+    }
+
+  private:
+    Menu& c_;
+    QMenu* menu_ = nullptr;
+    QAction* action_ = nullptr;
+};
+
+// The payment-form control: kind of payment, bank and cheque number, and the amount to pay.
+// Its parts take keys as ordinary widgets; their changes reach the control as its user
+// actions, which check them.
+class PaymentView : public ControlView {
+  public:
+    PaymentView(FormView& v, FormaDePagoKRM& c, QWidget* parent) : ControlView(v, c), c_(c) {
+        box_ = new QWidget(parent);
+        auto* g = new QGridLayout(box_);
+        g->setContentsMargins(0, 0, 0, 0);
+        cheque_ = new QRadioButton(QStringLiteral("Cheque"), box_);
+        cash_ = new QRadioButton(QStringLiteral("Efectivo"), box_);
+        cheque_->setAutoExclusive(false);
+        cash_->setAutoExclusive(false);
+        bank_ = new QComboBox(box_);
+        bank_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        number_ = new QLineEdit(box_);
+        number_->setContextMenuPolicy(Qt::PreventContextMenu);
+        number_->setAcceptDrops(false);
+        amount_ = new QLabel(box_);
+        g->addWidget(cheque_, 0, 0);
+        g->addWidget(cash_, 0, 1);
+        g->addWidget(new QLabel(QStringLiteral("Banco :"), box_), 1, 0);
+        g->addWidget(bank_, 1, 1);
+        g->addWidget(new QLabel(QStringLiteral("Nº de cheque :"), box_), 2, 0);
+        g->addWidget(number_, 2, 1);
+        g->addWidget(new QLabel(QStringLiteral("Monto a pagar :"), box_), 3, 0);
+        g->addWidget(amount_, 3, 1);
+        g->setColumnStretch(2, 1);
+        outer = box_;
+        input = cheque_;
+        for (QWidget* w : {static_cast<QWidget*>(cheque_), static_cast<QWidget*>(cash_),
+                           static_cast<QWidget*>(bank_), static_cast<QWidget*>(number_)})
+            v.Watch(w, this);
+        auto kind = [this](const char* k) {
+            if (Dead() || view().syncing) return;
+            Act([&] {
+                c_.UserChooseKind(k);
+                Resync();
+            });
+        };
+        QObject::connect(cheque_, &QRadioButton::clicked, box_, [kind] { kind("C"); });
+        QObject::connect(cash_, &QRadioButton::clicked, box_, [kind] { kind("E"); });
+        QObject::connect(bank_, &QComboBox::activated, box_, [this](int i) {
+            if (Dead() || view().syncing || i < 0 || i >= static_cast<int>(c_.Bancos().size())) return;
+            Act([&] {
+                c_.UserChooseBank(c_.Bancos()[i].code);
+                Resync();
+            });
+        });
+        QObject::connect(number_, &QLineEdit::textEdited, box_, [this](const QString& t) {
+            if (Dead() || view().syncing) return;
+            Act([&] {
+                c_.UserTypeCheque(U8(t));
+                Resync();
+            });
+        });
+    }
+    // The parts take their keys themselves; Tab moves the form's focus.
+    bool OnKey(QKeyEvent* e) override {
+        if (e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab) return RouteKey(e);
+        return false;
+    }
+    bool OnMouse(QObject* target, QMouseEvent* e) override {
+        if (e->type() == QEvent::MouseButtonPress && e->button() == Qt::LeftButton && !c_.HasFocus()) {
+            c_.UserFocus();
+            if (Dead()) return true;
+            if (!c_.HasFocus()) {
+                view().SyncFocus();
+                return true;
+            }
+        }
+        (void)target;
+        return e->button() == Qt::MiddleButton;  // no middle-click paste into the number
+    }
+
+  protected:
+    void Sync(std::string_view) override {
+        const std::string& k = c_.tipopago.get();
+        cheque_->setChecked(k == "C");
+        cash_->setChecked(k == "E");
+        bank_->clear();
+        int current = -1;
+        for (std::size_t i = 0; i < c_.Bancos().size(); ++i) {
+            bank_->addItem(Q(c_.Bancos()[i].name));
+            if (c_.Bancos()[i].code == c_.codbanco.get()) current = static_cast<int>(i);
+        }
+        bank_->setCurrentIndex(current);
+        if (number_->text() != Q(c_.nrocheque.get())) number_->setText(Q(c_.nrocheque.get()));
+        amount_->setText(Q(c_.montopagar.get()));
+        bank_->setEnabled(k == "C");
+        number_->setEnabled(k == "C");
+    }
+
+  private:
+    FormaDePagoKRM& c_;
+    QWidget* box_;
+    QRadioButton* cheque_;
+    QRadioButton* cash_;
+    QComboBox* bank_;
+    QLineEdit* number_;
+    QLabel* amount_;
+};
+
+// The location control: department, province and district.
+class UbigeoView : public ControlView {
+  public:
+    UbigeoView(FormView& v, UbigeoKRM& c, QWidget* parent) : ControlView(v, c), c_(c) {
+        box_ = new QWidget(parent);
+        auto* g = new QGridLayout(box_);
+        g->setContentsMargins(0, 0, 0, 0);
+        const char* captions[3] = {"Departamento :", "Provincia :", "Distrito :"};
+        for (int i = 0; i < 3; ++i) {
+            combos_[i] = new QComboBox(box_);
+            combos_[i]->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+            combos_[i]->setMinimumContentsLength(16);
+            g->addWidget(new QLabel(QString::fromUtf8(captions[i]), box_), i, 0);
+            g->addWidget(combos_[i], i, 1, Qt::AlignLeft);
+            v.Watch(combos_[i], this);
+            QObject::connect(combos_[i], &QComboBox::activated, box_, [this, i](int row) {
+                if (Dead() || view().syncing || row < 0 || row >= static_cast<int>(shown_[i].size())) return;
+                Act([&] {
+                    std::string code = shown_[i][row].code;
+                    if (i == 0) c_.UserChooseDepartamento(code);
+                    if (i == 1) c_.UserChooseProvincia(code);
+                    if (i == 2) c_.UserChooseDistrito(code);
+                    Resync();
+                });
+            });
+        }
+        g->setColumnStretch(2, 1);
+        outer = box_;
+        input = combos_[0];
+    }
+    bool OnKey(QKeyEvent* e) override {
+        if (e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab) return RouteKey(e);
+        return false;
+    }
+    bool OnMouse(QObject*, QMouseEvent* e) override {
+        if (e->type() == QEvent::MouseButtonPress && e->button() == Qt::LeftButton && !c_.HasFocus()) {
+            c_.UserFocus();
+            if (Dead()) return true;
+            if (!c_.HasFocus()) {
+                view().SyncFocus();
+                return true;
+            }
+        }
+        return false;
+    }
+
+  protected:
+    void Sync(std::string_view) override {
+        shown_[0] = c_.Departamentos();
+        shown_[1] = c_.Provincias();
+        shown_[2] = c_.Distritos();
+        std::string chosen[3] = {c_.Departamento(), c_.Provincia(), c_.codigoubigeo.get()};
+        for (int i = 0; i < 3; ++i) {
+            combos_[i]->clear();
+            int current = -1;
+            for (std::size_t k = 0; k < shown_[i].size(); ++k) {
+                combos_[i]->addItem(Q(shown_[i][k].name));
+                if (shown_[i][k].code == chosen[i]) current = static_cast<int>(k);
+            }
+            combos_[i]->setCurrentIndex(current);
+        }
+    }
+
+  private:
+    UbigeoKRM& c_;
+    QWidget* box_;
+    QComboBox* combos_[3] = {};
+    std::vector<CatalogueEntry> shown_[3];
+};
+
+}  // namespace
+
+std::unique_ptr<ControlView> MakeControlView(FormView& v, Control& c, QWidget* parent) {
+    switch (c.Kind()) {
+        case ControlKind::Label:
+            return std::make_unique<LabelView>(v, static_cast<Label&>(c), parent);
+        case ControlKind::TextBox:
+        case ControlKind::MaskedEdit:
+            return std::make_unique<TextView>(v, static_cast<TextEditControl&>(c), parent);
+        case ControlKind::ComboBox:
+            return std::make_unique<ComboView>(v, static_cast<ComboBox&>(c), parent);
+        case ControlKind::ListBox:
+            return std::make_unique<ListView>(v, static_cast<ListBox&>(c), parent);
+        case ControlKind::CheckBox:
+            return std::make_unique<ChoiceView<QCheckBox, CheckBox>>(v, static_cast<CheckBox&>(c), parent);
+        case ControlKind::OptionButton:
+            return std::make_unique<ChoiceView<QRadioButton, OptionButton>>(v, static_cast<OptionButton&>(c),
+                                                                            parent);
+        case ControlKind::CommandButton:
+            return std::make_unique<ButtonView>(v, static_cast<CommandButton&>(c), parent);
+        case ControlKind::Frame:
+            return std::make_unique<FrameView>(v, static_cast<Frame&>(c), parent);
+        case ControlKind::TabSet:
+            return std::make_unique<TabSetView>(v, static_cast<TabSet&>(c), parent);
+        case ControlKind::Grid:
+            return std::make_unique<GridView>(v, static_cast<Grid&>(c), parent);
+        case ControlKind::PictureBox:
+            return std::make_unique<PictureView>(v, static_cast<PictureBox&>(c), parent);
+        case ControlKind::Image:
+            return std::make_unique<ImageView>(v, static_cast<Image&>(c), parent);
+        case ControlKind::ProgressBar:
+            return std::make_unique<ProgressView>(v, static_cast<ProgressBar&>(c), parent);
+        case ControlKind::ScrollBar:
+            return std::make_unique<ScrollView>(v, static_cast<ScrollBar&>(c), parent);
+        case ControlKind::DriveList:
+            return std::make_unique<DriveView>(v, static_cast<DriveList&>(c), parent);
+        case ControlKind::DirList:
+            return std::make_unique<DirView>(v, static_cast<DirList&>(c), parent);
+        case ControlKind::FileList:
+            return std::make_unique<FileView>(v, static_cast<FileList&>(c), parent);
+        case ControlKind::StatusBar:
+            return std::make_unique<StatusBarView>(v, static_cast<StatusBar&>(c), parent);
+        case ControlKind::StatusBarKRM:
+            return std::make_unique<KrmStatusView>(v, static_cast<BarradeEstadoKRM&>(c), parent);
+        case ControlKind::Toolbar:
+            return std::make_unique<ToolbarView>(v, static_cast<Toolbar&>(c), parent);
+        case ControlKind::Menu:
+            return std::make_unique<MenuView>(v, static_cast<Menu&>(c), parent);
+        case ControlKind::FormaDePagoKRM:
+            return std::make_unique<PaymentView>(v, static_cast<FormaDePagoKRM&>(c), parent);
+        case ControlKind::UbigeoKRM:
+            return std::make_unique<UbigeoView>(v, static_cast<UbigeoKRM&>(c), parent);
+        default:
+            return std::make_unique<NullView>(v, c);
+    }
+}
+
+}  // namespace qz::gui

@@ -1,0 +1,963 @@
+#include "gui/FormView.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QColor>
+#include <QDialog>
+#include <QEventLoop>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QResizeEvent>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTimer>
+#include <QToolBar>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <filesystem>
+
+#include "gui/KeyMap.h"
+#include "gui/QtDesktop.h"
+#include "gui/QtDesktopImpl.h"
+
+namespace qz::gui {
+
+// --- text helpers --------------------------------------------------------------------------
+
+QString Q(std::string_view s) {
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+std::string U8(const QString& s) {
+    return s.toStdString();
+}
+
+int ToUtf16Pos(const QString& s, int codePoints) {
+    int i = 0, cp = 0;
+    while (i < s.size() && cp < codePoints) {
+        i += (s[i].isHighSurrogate() && i + 1 < s.size() && s[i + 1].isLowSurrogate()) ? 2 : 1;
+        ++cp;
+    }
+    return i;
+}
+
+int ToCodePointPos(const QString& s, int utf16) {
+    int i = 0, cp = 0;
+    while (i < s.size() && i < utf16) {
+        i += (s[i].isHighSurrogate() && i + 1 < s.size() && s[i + 1].isLowSurrogate()) ? 2 : 1;
+        ++cp;
+    }
+    return cp;
+}
+
+QString WithoutMnemonic(const QString& caption) {
+    QString out;
+    for (int i = 0; i < caption.size(); ++i) {
+        if (caption[i] == '&') {
+            if (i + 1 < caption.size() && caption[i + 1] == '&') {
+                out += '&';
+                ++i;
+            }
+            continue;
+        }
+        out += caption[i];
+    }
+    return out;
+}
+
+QColor VbColor(int value) {
+    if (value < 0) return {};  // the default, or a system colour (top bit set)
+    return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
+}
+
+// --- ControlView ---------------------------------------------------------------------------
+
+ControlView::ControlView(FormView& view, Control& control) : view_(view), control_(&control) {
+    std::weak_ptr<bool> alive = alive_;
+    subscription_ = control.Subscribe([this, alive](Control&, std::string_view property) {
+        auto a = alive.lock();
+        if (a && *a) Update(property);
+    });
+}
+
+ControlView::~ControlView() {
+    *alive_ = false;
+}
+
+bool ControlView::Dead() const {
+    return !*alive_ || view_.dead() || !view_.HasWindow();
+}
+
+void ControlView::Detach(bool controlAlive) {
+    if (!*alive_) return;
+    *alive_ = false;
+    if (!controlAlive) return;
+    control_->Unsubscribe(subscription_);
+    for (auto& [part, id] : follows_) part->Unsubscribe(id);
+    follows_.clear();
+}
+
+void ControlView::Follow(Control& part) {
+    std::weak_ptr<bool> alive = alive_;
+    int id = part.Subscribe([this, alive](Control&, std::string_view) {
+        auto a = alive.lock();
+        if (a && *a) Update("Part");
+    });
+    follows_.emplace_back(&part, id);
+}
+
+void ControlView::Update(std::string_view property) {
+    if (Dead()) return;
+    FormView::Guard guard(view_);
+    if (outer) SyncCommon(property);
+    Sync(property);
+}
+
+namespace {
+
+bool Is(std::string_view property, std::string_view name) {
+    return property.empty() || property == name;
+}
+
+QCursor CursorFor(int pointer) {
+    switch (pointer) {
+        case 2:
+            return Qt::CrossCursor;
+        case 3:
+            return Qt::IBeamCursor;
+        case 7:
+            return Qt::SizeVerCursor;
+        case 9:
+            return Qt::SizeHorCursor;
+        case vbHourglass:
+            return Qt::WaitCursor;
+        case 12:
+            return Qt::ForbiddenCursor;
+        case 13:
+            return Qt::BusyCursor;
+        case 99:
+            return Qt::PointingHandCursor;
+        default:
+            return Qt::ArrowCursor;
+    }
+}
+
+}  // namespace
+
+void ControlView::SyncCommon(std::string_view p) {
+    Control& c = *control_;
+    if (Is(p, "Enabled")) outer->setEnabled(c.Enabled);
+    if (Is(p, "Visible")) outer->setVisible(c.Visible);
+    if (Is(p, "ToolTipText")) outer->setToolTip(Q(c.ToolTipText.get()));
+    if (Is(p, "BackColor") || Is(p, "ForeColor")) {
+        QColor back = VbColor(c.BackColor), fore = VbColor(c.ForeColor);
+        if (back.isValid() || fore.isValid()) {
+            QPalette pal;
+            if (back.isValid()) {
+                for (auto role : {QPalette::Base, QPalette::Window, QPalette::Button})
+                    pal.setColor(role, back);
+                outer->setAutoFillBackground(true);
+            }
+            if (fore.isValid())
+                for (auto role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
+                    pal.setColor(role, fore);
+            outer->setPalette(pal);
+        } else {
+            outer->setPalette(QPalette());
+        }
+    }
+    if (Is(p, "FontBold") || Is(p, "FontName") || Is(p, "FontSize")) {
+        if (c.FontBold || !c.FontName->empty() || c.FontSize.get() > 0) {
+            QFont f = QApplication::font();
+            if (!c.FontName->empty()) f.setFamily(Q(c.FontName.get()));
+            if (c.FontSize.get() > 0) f.setPointSizeF(c.FontSize);
+            f.setBold(c.FontBold);
+            outer->setFont(f);
+        } else if (p.empty() == false) {
+            outer->setFont(QFont());
+        }
+    }
+    if (Is(p, "MousePointer")) {
+        if (c.MousePointer == vbDefault)
+            outer->unsetCursor();
+        else
+            outer->setCursor(CursorFor(c.MousePointer));
+    }
+}
+
+// A key as the toolkit delivers it: Tab moves the focus; a character is KeyDown, KeyPress,
+// its effect, KeyUp; other keys are KeyDown, their effect, KeyUp.
+bool RouteKeyTo(Control& c, QKeyEvent* e) {
+    int key = e->key();
+    if (IsModifierKey(key)) return true;
+    int shift = VbShift(e->modifiers());
+    if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
+        c.UserPressKey(vbKeyTab, key == Qt::Key_Backtab ? (shift | vbShiftMask) : shift);
+        return true;
+    }
+    QString text = e->text();
+    bool command = e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    if (!command && !text.isEmpty() && text[0].isPrint()) {
+        for (char32_t cp : text.toUcs4()) c.UserKey(static_cast<int>(cp), shift);
+        return true;
+    }
+    int code = VbKeyCode(key, e->modifiers());
+    if (code) c.UserPressKey(code, shift);
+    return true;
+}
+
+void ControlView::ReportError(const std::exception& e) {
+    view_.ReportError(e);
+}
+
+bool ControlView::RouteKey(QKeyEvent* e) {
+    return RouteKeyTo(*control_, e);
+}
+
+bool ControlView::OnKey(QKeyEvent* e) {
+    return RouteKey(e);
+}
+
+bool ControlView::OnMouse(QObject*, QMouseEvent* e) {
+    Control& c = *control_;
+    int shift = VbShift(e->modifiers());
+    float x = static_cast<float>(e->position().x() * kTwipsPerPixel);
+    float y = static_cast<float>(e->position().y() * kTwipsPerPixel);
+    switch (e->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick: {
+            int button = VbButton(e->button());
+            if (!button) return false;
+            if (!c.UserMouseDown(button, shift, x, y)) return true;
+            if (Dead()) return true;
+            if (button == vbLeftButton && c.IsFocusable() && !c.HasFocus()) {
+                view_.SyncFocus();  // refused (Validate kept the focus where it was)
+                return true;
+            }
+            if (e->type() == QEvent::MouseButtonDblClick && button == vbLeftButton &&
+                (ClicksOnRelease() || c.Kind() == ControlKind::TextBox ||
+                 c.Kind() == ControlKind::MaskedEdit))
+                c.UserDblClick();
+            return button != vbLeftButton;
+        }
+        case QEvent::MouseButtonRelease: {
+            int button = VbButton(e->button());
+            if (!button) return false;
+            c.UserMouseUp(button, shift, x, y);
+            if (Dead()) return true;
+            if (button == vbLeftButton && ClicksOnRelease() && outer &&
+                outer->rect().contains(e->position().toPoint()))
+                c.UserClick();
+            return button != vbLeftButton;
+        }
+        case QEvent::MouseMove:
+            if (c.OnMouseMove) c.UserMouseMove(VbButtons(e->buttons()), shift, x, y);
+            return false;
+        default:
+            return false;
+    }
+}
+
+bool ControlView::OnEvent(QObject*, QEvent* e) {
+    if (e->type() == QEvent::FocusIn) {
+        if (view_.syncing) return false;
+        Control& c = *control_;
+        if (!c.IsFocusable() || c.HasFocus()) return false;
+        c.UserFocus();
+        if (!Dead() && !c.HasFocus()) view_.SyncFocus();
+    }
+    return false;
+}
+
+// --- windows -------------------------------------------------------------------------------
+
+namespace {
+
+// The client area: never smaller than its layout wants, so that a scroll area shows scroll
+// bars rather than squeezing the controls.
+class ContentWidget : public QWidget {
+  public:
+    explicit ContentWidget(QWidget* parent = nullptr) : QWidget(parent) {
+        setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Minimum);
+    }
+};
+
+template <class Base>
+class FormWindow : public Base {
+  public:
+    template <class... A>
+    explicit FormWindow(FormView* view, A&&... args) : Base(std::forward<A>(args)...), view_(view) {}
+
+  protected:
+    void closeEvent(QCloseEvent* e) override {
+        if (view_ && !view_->dead()) {
+            e->ignore();
+            view_->UserClose();  // the form decides; an unload hides the window
+            return;
+        }
+        e->accept();
+    }
+    void keyPressEvent(QKeyEvent* e) override {
+        if (view_ && !view_->dead()) {
+            view_->FormKey(e);
+            return;
+        }
+        Base::keyPressEvent(e);
+    }
+    void resizeEvent(QResizeEvent* e) override {
+        Base::resizeEvent(e);
+        if (e->spontaneous() && view_ && !view_->dead())
+            view_->UserResized(e->size().width(), e->size().height());
+    }
+    QPointer<FormView> view_;
+};
+
+class FormDialog : public FormWindow<QDialog> {
+  public:
+    using FormWindow<QDialog>::FormWindow;
+    // Escape and the close box reach the form through its keys and UserClose, never here.
+    void reject() override {}
+    void accept() override {}
+};
+
+using FrameWindow = FormWindow<QMainWindow>;
+using ChildWindow = FormWindow<QMdiSubWindow>;
+
+// --- automatic layout ------------------------------------------------------------------------
+
+enum class Role { Skip, Chrome, Label, Input, Button, Choice, Frame, Wide };
+
+Role RoleOf(const Control& c, bool formLevel) {
+    switch (c.Kind()) {
+        case ControlKind::Form:
+        case ControlKind::Menu:
+        case ControlKind::ImageList:
+        case ControlKind::DataControl:
+        case ControlKind::GridColumn:
+        case ControlKind::Panel:
+        case ControlKind::ToolbarButton:
+        case ControlKind::TabPage:
+            return Role::Skip;
+        case ControlKind::Toolbar:
+        case ControlKind::StatusBar:
+        case ControlKind::StatusBarKRM:
+            return formLevel ? Role::Chrome : Role::Wide;
+        case ControlKind::Label:
+            return Role::Label;
+        case ControlKind::TextBox:
+        case ControlKind::MaskedEdit:
+        case ControlKind::ComboBox:
+        case ControlKind::ListBox:
+        case ControlKind::DriveList:
+        case ControlKind::DirList:
+        case ControlKind::FileList:
+        case ControlKind::ProgressBar:
+            return Role::Input;
+        case ControlKind::ScrollBar:
+            return static_cast<const ScrollBar&>(c).Vertical ? Role::Wide : Role::Input;
+        case ControlKind::CommandButton:
+            return Role::Button;
+        case ControlKind::CheckBox:
+        case ControlKind::OptionButton:
+            return Role::Choice;
+        case ControlKind::Frame:
+            return Role::Frame;
+        default:
+            return Role::Wide;
+    }
+}
+
+// A frame small enough to stand beside others: option groups, a few check boxes or fields.
+bool CompactFrame(const Control& frame) {
+    int n = 0;
+    for (const Control* c : frame.Children()) {
+        Role r = RoleOf(*c, false);
+        if (r == Role::Skip) continue;
+        if (r == Role::Wide || r == Role::Frame) return false;
+        if (c->Kind() == ControlKind::ListBox || c->Kind() == ControlKind::DirList ||
+            c->Kind() == ControlKind::FileList)
+            return false;
+        if (c->Kind() == ControlKind::TextBox && static_cast<const TextBox*>(c)->MultiLine) return false;
+        ++n;
+    }
+    return n <= 6;
+}
+
+bool SameArray(const Control& a, const Control& b) {
+    return a.Index() >= 0 && b.Index() >= 0 && a.Kind() == b.Kind() && a.Name() == b.Name();
+}
+
+}  // namespace
+
+// --- FormView ------------------------------------------------------------------------------
+
+FormView::FormView(QtDesktop& desktop, Form& form, WindowKind kind, QWidget* parentWindow, QMdiArea* mdiArea)
+    : desktop_(desktop), form_(&form), kind_(kind), mdiArea_(mdiArea) {
+    switch (kind) {
+        case WindowKind::Dialog: {
+            auto* d = new FormDialog(this, parentWindow);
+            d->setSizeGripEnabled(false);
+            window_ = d;
+            break;
+        }
+        case WindowKind::MdiFrame: {
+            auto* w = new FrameWindow(this);
+            mdiArea_ = new QMdiArea(w);
+            mdiArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+            mdiArea_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+            window_ = w;
+            break;
+        }
+        case WindowKind::MdiChild: {
+            auto* s = new ChildWindow(this);
+            s->setAttribute(Qt::WA_DeleteOnClose, false);
+            window_ = s;
+            break;
+        }
+    }
+    window_->setObjectName(Q(form.Name()));
+    formSub_ = form.Subscribe([this](Control&, std::string_view p) {
+        if (!dead_) SyncForm(p);
+    });
+    structureSub_ = form.SubscribeStructure([this](Control& c, bool added) {
+        if (dead_) return;
+        if (!added) {
+            auto it = byControl_.find(&c);
+            if (it != byControl_.end()) {
+                it->second->Detach(true);
+                if (it->second->outer) it->second->outer->hide();
+                byControl_.erase(it);
+            }
+        }
+        ScheduleRebuild();
+    });
+    Build();
+    if (kind == WindowKind::MdiChild) mdiArea_->addSubWindow(window_);
+}
+
+FormView::~FormView() {
+    dead_ = true;
+    if (window_) delete window_.data();
+}
+
+ControlView* FormView::ViewOf(const Control* c) const {
+    auto it = byControl_.find(c);
+    return it == byControl_.end() ? nullptr : it->second;
+}
+
+ControlView* FormView::ViewOfWidget(QObject* w) const {
+    auto it = byWidget_.find(w);
+    return it == byWidget_.end() ? nullptr : it->second;
+}
+
+std::vector<ControlView*> FormView::Views() const {
+    std::vector<ControlView*> v;
+    for (auto& p : views_)
+        if (!p->Dead()) v.push_back(p.get());
+    return v;
+}
+
+void FormView::Watch(QWidget* w, ControlView* cv) {
+    if (!w) return;
+    w->installEventFilter(this);
+    byWidget_[w] = cv;
+}
+
+ControlView* FormView::Adopt(std::unique_ptr<ControlView> v) {
+    ControlView* cv = v.get();
+    byControl_[&cv->control()] = cv;
+    views_.push_back(std::move(v));
+    return cv;
+}
+
+void FormView::Build() {
+    Guard guard(*this);
+    QWidget* body = nullptr;
+    if (kind_ == WindowKind::MdiFrame) {
+        auto* main = static_cast<QMainWindow*>(window_.data());
+        body = new QWidget(main);
+        auto* v = new QVBoxLayout(body);
+        v->setContentsMargins(0, 0, 0, 0);
+        v->setSpacing(0);
+        content_ = new ContentWidget(body);
+        v->addWidget(content_);
+        v->addWidget(mdiArea_, 1);
+        main->setCentralWidget(body);
+        LayOut(*form_, content_);
+        content_->setVisible(!content_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).isEmpty());
+    } else {
+        body = new QWidget(window_);
+        frameLayout_ = new QVBoxLayout(body);
+        frameLayout_->setContentsMargins(0, 0, 0, 0);
+        frameLayout_->setSpacing(0);
+        scroll_ = new QScrollArea(body);
+        scroll_->setFrameShape(QFrame::NoFrame);
+        scroll_->setWidgetResizable(true);
+        scroll_->setFocusPolicy(Qt::NoFocus);
+        content_ = new ContentWidget();
+        LayOut(*form_, content_);
+        scroll_->setWidget(content_);
+        frameLayout_->addWidget(scroll_, 1);
+        if (kind_ == WindowKind::Dialog) {
+            auto* outerLayout =
+                window_->layout() ? static_cast<QVBoxLayout*>(window_->layout()) : new QVBoxLayout(window_);
+            outerLayout->setContentsMargins(0, 0, 0, 0);
+            outerLayout->addWidget(body);
+        } else {
+            static_cast<QMdiSubWindow*>(window_.data())->setWidget(body);
+        }
+    }
+    chrome_.clear();
+    chrome_.push_back(body);
+    BuildChrome();
+    for (auto& v : views_) v->Update("");
+    SyncForm("");
+}
+
+void FormView::BuildChrome() {
+    // Menus: the form's top-level menus make the menu bar.
+    std::vector<Control*> menus, bars, statuses;
+    for (Control* c : form_->Children()) {
+        if (c->Kind() == ControlKind::Menu) menus.push_back(c);
+        if (c->Kind() == ControlKind::Toolbar) bars.push_back(c);
+        if (c->Kind() == ControlKind::StatusBar || c->Kind() == ControlKind::StatusBarKRM)
+            statuses.push_back(c);
+    }
+    auto* main = kind_ == WindowKind::MdiFrame ? static_cast<QMainWindow*>(window_.data()) : nullptr;
+    if (!menus.empty()) {
+        QMenuBar* bar = main ? new QMenuBar(main) : new QMenuBar();
+        for (Control* m : menus) {
+            auto v = MakeControlView(*this, *m, bar);
+            byControl_[m] = v.get();
+            views_.push_back(std::move(v));
+            // Items of a menu become views too, created by the menu view; register them.
+        }
+        if (main)
+            main->setMenuBar(bar);
+        else
+            frameLayout_->setMenuBar(bar);
+    }
+    for (Control* b : bars) {
+        auto v = MakeControlView(*this, *b, main ? static_cast<QWidget*>(main) : chrome_.front());
+        if (main)
+            v->PlaceInMainWindow(main);
+        else if (v->outer)
+            frameLayout_->insertWidget(0, v->outer);
+        byControl_[b] = v.get();
+        views_.push_back(std::move(v));
+    }
+    for (Control* s : statuses) {
+        auto v = MakeControlView(*this, *s, main ? static_cast<QWidget*>(main) : chrome_.front());
+        if (main)
+            v->PlaceInMainWindow(main);
+        else if (v->outer)
+            frameLayout_->addWidget(v->outer);
+        byControl_[s] = v.get();
+        views_.push_back(std::move(v));
+    }
+}
+
+// Rows of the container: a label beside the input that follows it (or beside the run of array
+// elements that follows it), runs of array elements in a small grid, runs of buttons in a row at
+// the right, runs of check boxes and option buttons in rows, compact frames side by side, and
+// everything else (grids, tab sets, large frames) across the whole width.
+void FormView::LayOut(Control& container, QWidget* area) {
+    bool formLevel = &container == form_;
+    std::vector<ControlView*> items;
+    for (Control* c : container.Children()) {
+        Role role = RoleOf(*c, formLevel);
+        if (role == Role::Skip || role == Role::Chrome) continue;
+        auto v = MakeControlView(*this, *c, area);
+        ControlView* cv = v.get();
+        byControl_[c] = cv;
+        views_.push_back(std::move(v));
+        if (!cv->outer) continue;
+        items.push_back(cv);
+        if (c->Kind() == ControlKind::TabSet) {
+            auto& tabs = static_cast<TabSet&>(*c);
+            for (int i = 0; i < tabs.Tabs; ++i) LayOut(tabs.Page(i), cv->ChildArea(tabs.Page(i)));
+        } else if (c->IsContainer() && c->Kind() != ControlKind::Grid) {
+            if (QWidget* inner = cv->ChildArea(*c)) LayOut(*c, inner);
+        }
+    }
+
+    auto* grid = new QGridLayout(area);
+    grid->setColumnStretch(1, 1);
+    int row = 0;
+    bool stretched = false;
+    std::size_t n = items.size();
+
+    // A run of elements of one array starting at i.
+    auto runFrom = [&](std::size_t i, auto accepts) {
+        std::size_t j = i + 1;
+        while (j < n && SameArray(items[i]->control(), items[j]->control()) && accepts(items[j])) ++j;
+        return j;
+    };
+    auto place = [&](std::size_t from, std::size_t to, int maxColumns, bool alignLeft) -> QWidget* {
+        if (to - from == 1) return items[from]->outer;
+        auto* box = new QWidget(area);
+        auto* g = new QGridLayout(box);
+        g->setContentsMargins(0, 0, 0, 0);
+        int cols = std::min<int>(maxColumns, static_cast<int>(to - from));
+        for (std::size_t k = from; k < to; ++k) {
+            int idx = static_cast<int>(k - from);
+            g->addWidget(items[k]->outer, idx / cols, idx % cols,
+                         alignLeft ? Qt::AlignLeft | Qt::AlignVCenter : Qt::Alignment());
+        }
+        return box;
+    };
+    auto isInput = [](ControlView* v) { return RoleOf(v->control(), false) == Role::Input; };
+    auto fieldAlign = [](ControlView* v) {
+        return v->FixedWidth() ? Qt::AlignLeft | Qt::AlignVCenter : Qt::Alignment();
+    };
+    auto markStretch = [&](ControlView* v) {
+        if (v->Expanding()) {
+            grid->setRowStretch(row, 1);
+            stretched = true;
+        }
+    };
+
+    for (std::size_t i = 0; i < n;) {
+        ControlView* v = items[i];
+        Role role = RoleOf(v->control(), false);
+        if (role == Role::Label && i + 1 < n && isInput(items[i + 1])) {
+            std::size_t end = runFrom(i + 1, isInput);
+            QWidget* field = place(i + 1, end, 4, true);
+            grid->addWidget(v->outer, row, 0, Qt::AlignLeft | Qt::AlignVCenter);
+            grid->addWidget(field, row, 1, end - i == 2 ? fieldAlign(items[i + 1]) : Qt::AlignLeft);
+            v->SetBuddy(items[i + 1]->input ? items[i + 1]->input : items[i + 1]->outer);
+            markStretch(items[i + 1]);
+            ++row;
+            i = end;
+            continue;
+        }
+        if (role == Role::Input) {
+            std::size_t end = runFrom(i, isInput);
+            QWidget* field = place(i, end, 4, true);
+            grid->addWidget(field, row, 1, end - i == 1 ? fieldAlign(v) : Qt::AlignLeft);
+            markStretch(v);
+            ++row;
+            i = end;
+            continue;
+        }
+        if (role == Role::Button) {
+            std::size_t end = i + 1;
+            while (end < n && RoleOf(items[end]->control(), false) == Role::Button) ++end;
+            auto* box = new QWidget(area);
+            auto* h = new QGridLayout(box);
+            h->setContentsMargins(0, 0, 0, 0);
+            h->setColumnStretch(0, 1);
+            constexpr int kPerRow = 6;
+            for (std::size_t k = i; k < end; ++k) {
+                int idx = static_cast<int>(k - i);
+                h->addWidget(items[k]->outer, idx / kPerRow, 1 + idx % kPerRow);
+            }
+            grid->addWidget(box, row++, 0, 1, 2);
+            i = end;
+            continue;
+        }
+        if (role == Role::Choice) {
+            std::size_t end = i + 1;
+            while (end < n && RoleOf(items[end]->control(), false) == Role::Choice) ++end;
+            std::size_t count = end - i;
+            int cols = count <= 4 ? static_cast<int>(count) : (count <= 8 ? 2 : 3);
+            auto* box = new QWidget(area);
+            auto* g = new QGridLayout(box);
+            g->setContentsMargins(0, 0, 0, 0);
+            for (std::size_t k = i; k < end; ++k) {
+                int idx = static_cast<int>(k - i);
+                g->addWidget(items[k]->outer, idx / cols, idx % cols, Qt::AlignLeft | Qt::AlignVCenter);
+            }
+            g->setColumnStretch(cols, 1);
+            grid->addWidget(box, row++, 0, 1, 2);
+            i = end;
+            continue;
+        }
+        if (role == Role::Frame && CompactFrame(v->control())) {
+            std::size_t end = i + 1;
+            while (end < n && end - i < 3 && RoleOf(items[end]->control(), false) == Role::Frame &&
+                   CompactFrame(items[end]->control()))
+                ++end;
+            if (end - i == 1) {
+                grid->addWidget(v->outer, row++, 0, 1, 2);
+            } else {
+                auto* box = new QWidget(area);
+                auto* h = new QHBoxLayout(box);
+                h->setContentsMargins(0, 0, 0, 0);
+                for (std::size_t k = i; k < end; ++k) h->addWidget(items[k]->outer, 1, Qt::AlignTop);
+                grid->addWidget(box, row++, 0, 1, 2);
+            }
+            i = end;
+            continue;
+        }
+        // A label alone, a large frame, a tab set, a grid, a picture box...
+        grid->addWidget(v->outer, row, 0, 1, 2);
+        markStretch(v);
+        ++row;
+        ++i;
+    }
+    if (!stretched) grid->setRowStretch(row, 1);
+}
+
+void FormView::SyncForm(std::string_view p) {
+    if (!window_) return;
+    Form& f = *form_;
+    Guard guard(*this);
+    if (Is(p, "Caption")) window_->setWindowTitle(Q(f.Caption.get()));
+    if (Is(p, "Icon") && !f.Icon->empty() && std::filesystem::exists(f.Icon.get()))
+        window_->setWindowIcon(QIcon(Q(f.Icon.get())));
+    if (Is(p, "Enabled") && content_) content_->setEnabled(f.Enabled);
+    if (Is(p, "BackColor") && content_) {
+        QColor back = VbColor(f.BackColor);
+        if (back.isValid()) {
+            QPalette pal = content_->palette();
+            pal.setColor(QPalette::Window, back);
+            content_->setPalette(pal);
+            content_->setAutoFillBackground(true);
+        }
+    }
+    if (Is(p, "MousePointer")) {
+        if (f.MousePointer == vbDefault)
+            window_->unsetCursor();
+        else
+            window_->setCursor(CursorFor(f.MousePointer));
+    }
+    if (p == "ActiveControl") SyncFocus();
+    if (p == "Visible") {
+        // The desktop decides: a modal show ends, a modeless window hides or closes.
+        if (!f.Visible) {
+            if (loop_) loop_->quit();
+            desktop_.d_->FormHidden(f);
+        } else if (shown_ && !window_->isVisible()) {
+            window_->show();
+        }
+    }
+    if ((p == "Width" || p == "Height") && shown_ && !syncingSize_) {
+        int w = f.Width == Control::kNotSet ? window_->width() : f.Width / kTwipsPerPixel;
+        int h = f.Height == Control::kNotSet ? window_->height() : f.Height / kTwipsPerPixel;
+        window_->resize(std::max(w, window_->minimumSizeHint().width()),
+                        std::max(h, window_->minimumSizeHint().height()));
+    }
+    if (p == "WindowState" && shown_) {
+        if (f.WindowState == 2)
+            window_->showMaximized();
+        else if (f.WindowState == 1)
+            window_->showMinimized();
+        else
+            window_->showNormal();
+    }
+}
+
+void FormView::ApplyInitialSize() {
+    if (kind_ == WindowKind::MdiFrame) {
+        window_->resize(1024, 720);
+        return;
+    }
+    content_->adjustSize();
+    QSize want = content_->sizeHint();
+    QScreen* screen = window_->screen() ? window_->screen() : QGuiApplication::primaryScreen();
+    QRect avail = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    int chromeH = 0;
+    for (QWidget* w : window_->findChildren<QWidget*>()) {
+        if (w->parentWidget() != chrome_.front()) continue;
+        if (w == scroll_) continue;
+        if (w->isVisibleTo(window_)) chromeH += w->sizeHint().height();
+    }
+    if (auto* mb = qobject_cast<QMenuBar*>(frameLayout_->menuBar())) chromeH += mb->sizeHint().height();
+    int maxW = avail.width() * 95 / 100, maxH = avail.height() * 90 / 100 - chromeH;
+    if (kind_ == WindowKind::MdiChild && mdiArea_) {
+        maxW = std::max(200, mdiArea_->viewport()->width() - 16);
+        maxH = std::max(150, mdiArea_->viewport()->height() - 40 - chromeH);
+    }
+    int extent = scroll_->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    int w = want.width(), h = want.height();
+    if (h > maxH) {
+        h = maxH;
+        w += extent;
+    }
+    if (w > maxW) {
+        w = maxW;
+        h = std::min(h + extent, std::max(maxH, h));
+    }
+    scroll_->setMinimumSize(w, h);
+    window_->adjustSize();
+    scroll_->setMinimumSize(0, 0);
+    if (kind_ == WindowKind::MdiChild) window_->resize(window_->sizeHint());
+}
+
+void FormView::Show(bool modal) {
+    if (!window_) return;
+    if (!shown_) ApplyInitialSize();
+    if (kind_ == WindowKind::Dialog) {
+        window_->setWindowModality(modal ? Qt::ApplicationModal : Qt::NonModal);
+        Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+        if (form_->ControlBox) {
+            flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+            if (!modal && form_->BorderStyle == 2) {
+                if (form_->MinButton) flags |= Qt::WindowMinimizeButtonHint;
+                if (form_->MaxButton) flags |= Qt::WindowMaximizeButtonHint;
+            }
+        }
+        window_->setWindowFlags(flags);
+    } else if (kind_ == WindowKind::MdiChild) {
+        Qt::WindowFlags flags = Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+        if (form_->ControlBox)
+            flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint;
+        window_->setWindowFlags(flags);
+    }
+    shown_ = true;
+    if (form_->WindowState == 2)
+        window_->showMaximized();
+    else
+        window_->show();
+    if (kind_ == WindowKind::MdiChild && mdiArea_)
+        mdiArea_->setActiveSubWindow(static_cast<QMdiSubWindow*>(window_.data()));
+    window_->raise();
+    window_->activateWindow();
+    SyncFocus();
+}
+
+void FormView::SyncFocus() {
+    if (dead_ || !window_) return;
+    Control* active = form_->ActiveControl();
+    ControlView* v = active ? ViewOf(active) : nullptr;
+    QWidget* w = v ? (v->input ? v->input : v->outer) : nullptr;
+    if (!w || w->hasFocus() || !w->isEnabled()) return;
+    Guard guard(*this);
+    w->setFocus(Qt::OtherFocusReason);
+}
+
+void FormView::DetachAll(bool controlsAlive) {
+    for (auto& v : views_) v->Detach(controlsAlive);
+    for (auto& v : retired_) v->Detach(controlsAlive);
+}
+
+void FormView::Close(bool formAlive) {
+    if (dead_) return;
+    dead_ = true;
+    if (loop_) loop_->quit();
+    DetachAll(formAlive);
+    if (formAlive) {
+        form_->Unsubscribe(formSub_);
+        form_->UnsubscribeStructure(structureSub_);
+    }
+    if (window_) window_->hide();
+    deleteLater();  // deletes the window: no event of its widgets is under way by then
+}
+
+void FormView::ScheduleRebuild() {
+    if (rebuildPending_) return;
+    rebuildPending_ = true;
+    QTimer::singleShot(0, this, [this] {
+        rebuildPending_ = false;
+        if (!dead_) Rebuild();
+    });
+}
+
+void FormView::Rebuild() {
+    if (!window_) return;
+    for (auto& v : views_) {
+        v->Detach(true);
+        retired_.push_back(std::move(v));
+    }
+    views_.clear();
+    byControl_.clear();
+    byWidget_.clear();
+    if (kind_ == WindowKind::MdiFrame) {
+        auto* main = static_cast<QMainWindow*>(window_.data());
+        mdiArea_->setParent(main);
+        for (QToolBar* tb : main->findChildren<QToolBar*>(Qt::FindDirectChildrenOnly)) {
+            main->removeToolBar(tb);
+            tb->deleteLater();
+        }
+        if (QWidget* sb = main->statusBar()) sb->hide();
+    } else if (kind_ == WindowKind::Dialog && window_->layout()) {
+        window_->layout()->removeWidget(chrome_.front());
+    }
+    for (QWidget* w : chrome_) {
+        w->hide();
+        w->deleteLater();
+    }
+    chrome_.clear();
+    frameLayout_ = nullptr;
+    scroll_ = nullptr;
+    Build();
+    SyncFocus();
+}
+
+bool FormView::FormKey(QKeyEvent* e) {
+    if (dead_) return false;
+    try {
+        Control* active = form_->ActiveControl();
+        if (ControlView* v = active ? ViewOf(active) : nullptr) return v->OnKey(e);
+        if (form_->IsLoaded()) RouteKeyTo(*form_, e);
+    } catch (const std::exception& ex) {
+        ReportError(ex);
+    }
+    return true;
+}
+
+void FormView::UserClose() {
+    if (dead_) return;
+    try {
+        desktop_.d_->UserClose(*form_);
+    } catch (const std::exception& e) {
+        ReportError(e);
+    }
+}
+
+void FormView::UserResized(int widthPx, int heightPx) {
+    if (dead_ || !shown_ || syncing) return;
+    syncingSize_ = true;
+    try {
+        form_->UserResize(widthPx * kTwipsPerPixel, heightPx * kTwipsPerPixel);
+    } catch (const std::exception& e) {
+        ReportError(e);
+    }
+    syncingSize_ = false;
+}
+
+// The original stopped the program on an error nobody handled; here the user reads it and the
+// window goes on, showing the model as it stands.
+void FormView::ReportError(const std::exception& e) {
+    desktop_.MsgBox(e.what(), vbCritical, desktop_.ApplicationTitle());
+    for (auto& v : views_)
+        if (!dead_) v->Update("");
+}
+
+bool FormView::eventFilter(QObject* watched, QEvent* event) {
+    if (dead_) return false;
+    ControlView* cv = ViewOfWidget(watched);
+    if (!cv || cv->Dead()) return false;
+    try {
+        switch (event->type()) {
+            case QEvent::KeyPress:
+                return cv->OnKey(static_cast<QKeyEvent*>(event));
+            case QEvent::KeyRelease:
+                return true;
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonRelease:
+            case QEvent::MouseButtonDblClick:
+            case QEvent::MouseMove:
+                return cv->OnMouse(watched, static_cast<QMouseEvent*>(event));
+            default:
+                return cv->OnEvent(watched, event);
+        }
+    } catch (const std::exception& e) {
+        ReportError(e);
+        return true;
+    }
+}
+
+}  // namespace qz::gui

@@ -1,0 +1,334 @@
+#include "gui/QtCanvas.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QString>
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <stdexcept>
+
+namespace qz {
+
+namespace {
+
+QColor ToQColor(int c) {
+    if (c < 0) return Qt::black;  // system colours have the top bit set
+    return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+}
+
+QFont ToQFont(const CanvasFont& f) {
+    QString family = QString::fromStdString(f.name);
+    QFont q(family);
+    QString lower = family.toLower();
+    if (lower.contains("courier") || lower.contains("mono"))
+        q.setStyleHint(QFont::TypeWriter);
+    else if (lower.contains("times") || lower.contains("roman") || lower.contains("serif"))
+        q.setStyleHint(QFont::Serif);
+    else
+        q.setStyleHint(QFont::SansSerif);
+    q.setPointSizeF(f.size > 0 ? f.size : 10);
+    q.setBold(f.bold);
+    q.setItalic(f.italic);
+    q.setUnderline(f.underline);
+    return q;
+}
+
+QPageLayout::Orientation ToQt(Orientation o) {
+    return o == Orientation::Landscape ? QPageLayout::Landscape : QPageLayout::Portrait;
+}
+
+// "dir/name.pdf" for the first document, "dir/name-2.pdf" for the second...
+std::string DocumentPath(const std::string& base, int n) {
+    if (n <= 1) return base;
+    std::filesystem::path p(base);
+    std::string ext = p.extension().string();
+    p.replace_extension();
+    return p.string() + "-" + std::to_string(n) + ext;
+}
+
+QImage MakeImage(int w, int h, double dpi) {
+    QImage img(std::max(1, w), std::max(1, h), QImage::Format_RGB32);
+    int dpm = static_cast<int>(std::lround(dpi / 0.0254));
+    img.setDotsPerMeterX(dpm);
+    img.setDotsPerMeterY(dpm);
+    img.fill(Qt::white);
+    return img;
+}
+
+}  // namespace
+
+struct QtCanvas::Impl {
+    Target target = Target::Sheets;
+    double dpiX = 96, dpiY = 96;
+
+    // Sheets
+    std::vector<QImage> sheets;
+    // Pdf and printer
+    std::string pdfBase;
+    std::string printerName;
+    int documents = 0;
+    std::vector<std::string> files;
+    std::unique_ptr<QPagedPaintDevice> device;
+    // Painter target
+    QPainter* external = nullptr;
+
+    QPainter painter;
+    bool docOpen = false;   // a document is being drawn
+    bool pageOpen = false;  // the current page exists on the device
+    Orientation pageOrientation = Orientation::Portrait;
+    QImage measure;  // a device of the target's resolution for text extents
+
+    QPainter& P() { return external ? *external : painter; }
+
+    double X(double twips) const { return twips * dpiX / kTwipsPerInch; }
+    double Y(double twips) const { return twips * dpiY / kTwipsPerInch; }
+
+    // The page drawn on, opened at the first drawing so that an orientation set after NewPage
+    // applies to the new page.
+    void Ensure(Orientation o) {
+        if (target == Target::Painter) return;
+        if (!docOpen) {
+            OpenDocument(o);
+            return;
+        }
+        if (pageOpen) return;
+        if (target == Target::Sheets) {
+            painter.end();
+            AddSheet(o);
+            painter.begin(&sheets.back());
+        } else {
+            device->setPageOrientation(ToQt(o));
+            device->newPage();
+        }
+        pageOrientation = o;
+        pageOpen = true;
+    }
+
+    void AddSheet(Orientation o) {
+        double w = o == Orientation::Portrait ? kA4WidthTwips : kA4HeightTwips;
+        double h = o == Orientation::Portrait ? kA4HeightTwips : kA4WidthTwips;
+        sheets.push_back(
+            MakeImage(static_cast<int>(std::lround(X(w))), static_cast<int>(std::lround(Y(h))), dpiX));
+    }
+
+    void OpenDocument(Orientation o) {
+        ++documents;
+        if (target == Target::Sheets) {
+            sheets.clear();
+            AddSheet(o);
+            painter.begin(&sheets.back());
+        } else {
+            if (target == Target::Pdf) {
+                std::string path = DocumentPath(pdfBase, documents);
+                std::filesystem::path parent = std::filesystem::path(path).parent_path();
+                if (!parent.empty()) {
+                    std::error_code ec;
+                    std::filesystem::create_directories(parent, ec);
+                }
+                auto w = std::make_unique<QPdfWriter>(QString::fromStdString(path));
+                w->setResolution(static_cast<int>(dpiX));
+                w->setCreator(QStringLiteral("QZ900"));
+                w->setPageSize(QPageSize(QPageSize::A4));
+                w->setPageMargins(QMarginsF(0, 0, 0, 0));
+                device = std::move(w);
+                files.push_back(path);
+            }
+            device->setPageOrientation(ToQt(o));
+            if (!painter.begin(device.get())) {
+                device.reset();
+                throw std::runtime_error("No se puede imprimir en " +
+                                         (target == Target::Pdf ? files.back() : printerName));
+            }
+        }
+        painter.setRenderHint(QPainter::Antialiasing, target == Target::Sheets);
+        painter.setRenderHint(QPainter::TextAntialiasing, true);
+        pageOrientation = o;
+        docOpen = true;
+        pageOpen = true;
+    }
+
+    void CloseDocument() {
+        if (!docOpen) return;
+        painter.end();
+        if (target == Target::Pdf) device.reset();  // the file is written when the writer goes
+        docOpen = false;
+        pageOpen = false;
+    }
+};
+
+QtCanvas::QtCanvas(std::unique_ptr<Impl> d) : d_(std::move(d)) {
+    d_->measure = MakeImage(1, 1, d_->dpiY);
+}
+
+QtCanvas::QtCanvas(QPainter& painter, double dpiX, double dpiY) : d_(std::make_unique<Impl>()) {
+    d_->target = Target::Painter;
+    d_->external = &painter;
+    d_->dpiX = dpiX;
+    d_->dpiY = dpiY;
+    d_->measure = MakeImage(1, 1, dpiY);
+}
+
+QtCanvas::~QtCanvas() {
+    try {
+        d_->CloseDocument();
+    } catch (...) {
+    }
+}
+
+std::unique_ptr<QtCanvas> QtCanvas::ForSheets(double dpi) {
+    auto d = std::make_unique<Impl>();
+    d->target = Target::Sheets;
+    d->dpiX = d->dpiY = dpi > 0 ? dpi : 96;
+    return std::unique_ptr<QtCanvas>(new QtCanvas(std::move(d)));
+}
+
+std::unique_ptr<QtCanvas> QtCanvas::ForPdf(std::string path) {
+    auto d = std::make_unique<Impl>();
+    d->target = Target::Pdf;
+    d->dpiX = d->dpiY = 1200;
+    d->pdfBase = std::move(path);
+    return std::unique_ptr<QtCanvas>(new QtCanvas(std::move(d)));
+}
+
+std::unique_ptr<QtCanvas> QtCanvas::ForPrinter(std::string fallbackPdf, std::string printerName) {
+    QPrinterInfo info = printerName.empty() ? QPrinterInfo::defaultPrinter()
+                                            : QPrinterInfo::printerInfo(QString::fromStdString(printerName));
+    if (info.isNull() && printerName.empty()) {
+        QList<QPrinterInfo> all = QPrinterInfo::availablePrinters();
+        if (!all.isEmpty()) info = all.first();
+    }
+    if (info.isNull()) return ForPdf(std::move(fallbackPdf));
+    auto d = std::make_unique<Impl>();
+    d->target = Target::Printer;
+    auto printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+    printer->setPageSize(QPageSize(QPageSize::A4));
+    printer->setDocName(QStringLiteral("QZ900"));
+    d->dpiX = printer->logicalDpiX();
+    d->dpiY = printer->logicalDpiY();
+    d->printerName = info.printerName().toStdString();
+    d->device = std::move(printer);
+    return std::unique_ptr<QtCanvas>(new QtCanvas(std::move(d)));
+}
+
+QtCanvas::Target QtCanvas::GetTarget() const {
+    return d_->target;
+}
+
+std::vector<std::string> QtCanvas::Files() const {
+    return d_->files;
+}
+
+int QtCanvas::SheetCount() const {
+    return static_cast<int>(d_->sheets.size());
+}
+
+const QImage& QtCanvas::Sheet(int page) const {
+    if (page < 1 || page > SheetCount()) throw std::out_of_range("no sheet " + std::to_string(page));
+    return d_->sheets[page - 1];
+}
+
+bool QtCanvas::SaveSheet(int page, const std::string& path) const {
+    if (page < 1 || page > SheetCount()) return false;
+    return d_->sheets[page - 1].save(QString::fromStdString(path));
+}
+
+double QtCanvas::PageWidth() const {
+    if (d_->target == Target::Painter && d_->external->device())
+        return d_->external->device()->width() * kTwipsPerInch / d_->dpiX;
+    if (d_->target == Target::Printer && d_->device) {
+        QPageLayout layout = d_->device->pageLayout();
+        layout.setOrientation(ToQt(GetOrientation()));
+        return layout.paintRectPoints().width() * kTwipsPerPoint;
+    }
+    return Canvas::PageWidth();
+}
+
+double QtCanvas::PageHeight() const {
+    if (d_->target == Target::Painter && d_->external->device())
+        return d_->external->device()->height() * kTwipsPerInch / d_->dpiY;
+    if (d_->target == Target::Printer && d_->device) {
+        QPageLayout layout = d_->device->pageLayout();
+        layout.setOrientation(ToQt(GetOrientation()));
+        return layout.paintRectPoints().height() * kTwipsPerPoint;
+    }
+    return Canvas::PageHeight();
+}
+
+void QtCanvas::DoText(double x, double y, std::string_view text, const CanvasFont& font, int color) {
+    d_->Ensure(GetOrientation());
+    QPainter& p = d_->P();
+    p.save();
+    p.setFont(ToQFont(font));
+    p.setPen(ToQColor(color));
+    QFontMetricsF fm(p.font(), p.device());
+    p.drawText(QPointF(d_->X(x), d_->Y(y) + fm.ascent()),
+               QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    p.restore();
+}
+
+void QtCanvas::DoLine(double x1, double y1, double x2, double y2, int width, int color) {
+    d_->Ensure(GetOrientation());
+    QPainter& p = d_->P();
+    p.save();
+    QPen pen(ToQColor(color));
+    pen.setWidthF(std::max(1.0, width * d_->dpiX / 96.0));
+    p.setPen(pen);
+    p.drawLine(QPointF(d_->X(x1), d_->Y(y1)), QPointF(d_->X(x2), d_->Y(y2)));
+    p.restore();
+}
+
+void QtCanvas::DoBox(double x1, double y1, double x2, double y2, int width, int color,
+                     std::optional<int> fill) {
+    d_->Ensure(GetOrientation());
+    QPainter& p = d_->P();
+    p.save();
+    QRectF r = QRectF(QPointF(d_->X(x1), d_->Y(y1)), QPointF(d_->X(x2), d_->Y(y2))).normalized();
+    if (fill) p.fillRect(r, ToQColor(*fill));
+    QPen pen(ToQColor(color));
+    pen.setWidthF(std::max(1.0, width * d_->dpiX / 96.0));
+    pen.setJoinStyle(Qt::MiterJoin);
+    p.setPen(pen);
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(r);
+    p.restore();
+}
+
+// A page break on a page with nothing drawn still leaves that page (blank) in the document.
+void QtCanvas::DoNewPage() {
+    if (d_->target == Target::Painter) return;
+    d_->Ensure(d_->docOpen && d_->pageOpen ? d_->pageOrientation : GetOrientation());
+    d_->pageOpen = false;
+}
+
+// A page opened by NewPage with nothing drawn on it is not printed.
+void QtCanvas::DoEndDoc() {
+    if (d_->target == Target::Painter) return;
+    d_->CloseDocument();
+}
+
+void QtCanvas::DoOrientation(Orientation o) {
+    // Takes effect on the next page opened (the current one when nothing is drawn on it yet,
+    // since pages open at their first drawing).
+    (void)o;
+}
+
+double QtCanvas::MeasureWidth(std::string_view text, const CanvasFont& font) const {
+    QFontMetricsF fm(ToQFont(font), &d_->measure);
+    return fm.horizontalAdvance(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()))) *
+           kTwipsPerInch / d_->dpiX;
+}
+
+double QtCanvas::MeasureHeight(std::string_view, const CanvasFont& font) const {
+    QFontMetricsF fm(ToQFont(font), &d_->measure);
+    return fm.height() * kTwipsPerInch / d_->dpiY;
+}
+
+}  // namespace qz

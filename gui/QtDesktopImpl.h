@@ -1,0 +1,56 @@
+// QtDesktop's state, shared with the form views (internal to gui/).
+#pragma once
+
+#include <QApplication>
+#include <QPointer>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "gui/FormView.h"
+#include "gui/QtDesktop.h"
+
+class QEventLoop;
+
+namespace qz {
+
+// A QApplication started by the desktop, with the arguments it keeps references to.
+class OwnedApplication {
+  public:
+    explicit OwnedApplication(std::vector<std::string> args);
+    ~OwnedApplication();
+    QApplication& App() { return *app_; }
+
+  private:
+    std::vector<std::string> args_;
+    std::vector<char*> argv_;
+    int argc_ = 0;
+    std::unique_ptr<QApplication> app_;
+};
+
+struct QtDesktop::Impl {
+    explicit Impl(QtDesktop& d) : self(d) {}
+
+    QtDesktop& self;
+    std::unique_ptr<OwnedApplication> app;
+    std::unordered_map<const Form*, QPointer<gui::FormView>> views;
+    QPointer<gui::FormView> frame;  // the MDI frame
+    std::string title;
+    bool overrideCursor = false;
+    Form* runForm = nullptr;
+    QEventLoop* runLoop = nullptr;
+
+    gui::FormView* ViewOf(const Form& f) const;
+    // A window for the form: the MDI frame, a child in it, or a window of its own.
+    gui::FormView& Open(Form& f, bool modal);
+    void CloseView(const Form& f, bool formAlive);
+    // The form hid (Visible False): a modeless window hides, or closes when unloaded.
+    void FormHidden(Form& f);
+    // The user closes a window: the MDI frame unloads its children first.
+    void UserClose(Form& f);
+    // The window dialogs are shown over.
+    QWidget* ActiveWindow() const;
+};
+
+}  // namespace qz

@@ -1,0 +1,305 @@
+// QtDesktop's services: message and input boxes, modal shows, the busy cursor, the clipboard,
+// the MDI main window, and the desktop of the programs without windows.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QInputDialog>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTest>
+#include <QToolBar>
+#include <cstdlib>
+#include <sstream>
+
+#include "gui/QtDesktop.h"
+#include "platform/forms/ConsoleDesktop.h"
+#include "tests/gui/FrmPrueba.h"
+#include "tests/gui/GuiTestSupport.h"
+
+namespace qz::testing {
+namespace {
+
+QMessageBox* OpenMessageBox() {
+    return qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+}
+
+TEST(QtDesktopMessages, ShowTheOriginalsButtonsAndReturnTheAnswerPressed) {
+    QtDesktop desk;
+    desk.SetApplicationTitle("Dorvane");
+    struct Case {
+        int buttons;
+        const char* title;
+        std::vector<std::string> captions;
+        QMessageBox::Icon icon;
+        int defaultAnswer;
+        int press;  // an answer's button, or 0: Escape
+        int expected;
+    };
+    std::vector<Case> cases = {
+        {vbOKOnly + vbInformation, "Aviso", {"Aceptar"}, QMessageBox::Information, vbOK, vbOK, vbOK},
+        {vbOKOnly, "", {"Aceptar"}, QMessageBox::NoIcon, vbOK, 0, vbOK},
+        {vbYesNo + vbQuestion + vbDefaultButton2,
+         "Confirmar",
+         {"&Sí", "&No"},
+         QMessageBox::Question,
+         vbNo,
+         vbYes,
+         vbYes},
+        {vbYesNoCancel + vbExclamation,
+         "Grabar",
+         {"&Sí", "&No", "Cancelar"},
+         QMessageBox::Warning,
+         vbYes,
+         0,
+         vbCancel},
+        {vbOKCancel + vbCritical, "Error", {"Aceptar", "Cancelar"}, QMessageBox::Critical, vbOK, 0, vbCancel},
+        {vbAbortRetryIgnore + vbDefaultButton3,
+         "Disco",
+         {"&Anular", "&Reintentar", "&Omitir"},
+         QMessageBox::NoIcon,
+         vbIgnore,
+         vbRetry,
+         vbRetry},
+        {vbRetryCancel, "Red", {"&Reintentar", "Cancelar"}, QMessageBox::NoIcon, vbRetry, vbRetry, vbRetry},
+    };
+    for (const Case& c : cases) {
+        When([] { return OpenMessageBox() != nullptr; },
+             [&] {
+                 QMessageBox* box = OpenMessageBox();
+                 EXPECT_EQ(box->windowTitle().toStdString(), *c.title ? c.title : "Dorvane");
+                 EXPECT_EQ(box->text().toStdString(), "Línea 1\nLínea 2");
+                 EXPECT_EQ(box->icon(), c.icon);
+                 std::vector<std::string> captions;
+                 for (QAbstractButton* b : box->buttons()) captions.push_back(b->text().toStdString());
+                 EXPECT_EQ(captions, c.captions);
+                 auto* def = box->findChild<QPushButton*>(QString("answer%1").arg(c.defaultAnswer));
+                 EXPECT_EQ(box->defaultButton(), def);
+                 if (c.press)
+                     box->findChild<QPushButton*>(QString("answer%1").arg(c.press))->click();
+                 else
+                     QTest::keyClick(box, Qt::Key_Escape);
+             });
+        EXPECT_EQ(desk.MsgBox("Línea 1\r\nLínea 2", c.buttons, c.title), c.expected) << c.title;
+    }
+}
+
+TEST(QtDesktopMessages, EscapeDoesNotAnswerAYesNoBox) {
+    QtDesktop desk;
+    When([] { return OpenMessageBox() != nullptr; },
+         [] {
+             QMessageBox* box = OpenMessageBox();
+             QTest::keyClick(box, Qt::Key_Escape);
+             box->close();
+             Later([box] { box->findChild<QPushButton*>("answer7")->click(); }, 50);
+         });
+    EXPECT_EQ(desk.MsgBox("¿Desea salir?", vbYesNo + vbQuestion, "Salir"), vbNo);
+}
+
+TEST(QtDesktopMessages, InputBoxReturnsTheTextOrNothingWhenCancelled) {
+    QtDesktop desk;
+    auto answer = [](bool accept) {
+        When([] { return qobject_cast<QInputDialog*>(QApplication::activeModalWidget()) != nullptr; },
+             [accept] {
+                 auto* dlg = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+                 EXPECT_EQ(dlg->textValue().toStdString(), "2024");
+                 dlg->setTextValue("2025");
+                 if (accept)
+                     dlg->accept();
+                 else
+                     dlg->reject();
+             });
+    };
+    answer(true);
+    EXPECT_EQ(desk.InputBox("Ejercicio :", "Periodo", "2024"), "2025");
+    answer(false);
+    EXPECT_EQ(desk.InputBox("Ejercicio :", "Periodo", "2024"), "");
+}
+
+class FrmCerrable : public Form {
+  public:
+    Label lblTexto;
+    TextBox txtTexto;
+    std::vector<int> modes;
+    FrmCerrable() : Form("FrmCerrable") {
+        Caption = "Cerrable";
+        Add(lblTexto, "lblTexto").Caption = "Texto :";
+        Add(txtTexto, "txtTexto");
+        OnQueryUnload = [this](int&, int UnloadMode) { modes.push_back(UnloadMode); };
+    }
+};
+
+TEST(QtDesktopModal, ShowModalReturnsWhenTheFormUnloadsAndOnlyItsButtonsCloseIt) {
+    QtDesktop desk;
+    FrmPrueba frm;
+    When([&] { return desk.WindowOf(frm) && desk.WindowOf(frm)->isVisible(); },
+         [&] {
+             QWidget* w = desk.WindowOf(frm);
+             EXPECT_EQ(w->windowModality(), Qt::ApplicationModal);
+             EXPECT_FALSE(w->windowFlags() & Qt::WindowCloseButtonHint);
+             w->close();
+             EXPECT_TRUE(frm.IsLoaded());
+             QTest::keyClicks(desk.WidgetOf(frm.txtValor(100)), "42");
+             QTest::mouseClick(desk.WidgetOf(frm.cmdAccion(0)), Qt::LeftButton);
+         });
+    desk.ShowModal(frm);
+    EXPECT_FALSE(frm.IsLoaded());
+    EXPECT_EQ(frm.txtValor(100).Text.get(), "42");
+    EXPECT_EQ(frm.Count("cmdAccion_Click(0)"), 1);
+    EXPECT_EQ(desk.WindowOf(frm), nullptr);
+
+    // A form with a control box closes from the window manager, through QueryUnload.
+    FrmCerrable cerrable;
+    When([&] { return desk.WindowOf(cerrable) && desk.WindowOf(cerrable)->isVisible(); },
+         [&] { desk.WindowOf(cerrable)->close(); });
+    desk.ShowModal(cerrable);
+    EXPECT_FALSE(cerrable.IsLoaded());
+    EXPECT_EQ(cerrable.modes, std::vector<int>{vbFormControlMenu});
+}
+
+TEST(QtDesktopServices, BusyCursorDoesNotStackAndClipboardIsTheSystems) {
+    QtDesktop desk;
+    desk.SetMousePointer(vbHourglass);
+    desk.SetMousePointer(vbHourglass);
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    desk.SetMousePointer(vbDefault);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    desk.SetMousePointer(vbDefault);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+    desk.ClipboardSetText("Año 2024");
+    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "Año 2024");
+    QGuiApplication::clipboard()->setText("Señor");
+    EXPECT_EQ(desk.ClipboardGetText(), "Señor");
+    desk.ClipboardClear();
+    EXPECT_EQ(desk.ClipboardGetText(), "");
+}
+
+// Restores an environment variable when the test ends.
+class EnvGuard {
+  public:
+    explicit EnvGuard(const char* name) : name_(name) {
+        if (const char* v = std::getenv(name)) old_ = v, had_ = true;
+    }
+    ~EnvGuard() {
+        if (had_)
+            setenv(name_, old_.c_str(), 1);
+        else
+            unsetenv(name_);
+    }
+
+  private:
+    const char* name_;
+    std::string old_;
+    bool had_ = false;
+};
+
+TEST(WindowlessDesktop, WithoutADisplayMessagesAreLinesAndNothingWaits) {
+    EnvGuard display("DISPLAY"), wayland("WAYLAND_DISPLAY");
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    std::ostringstream err;
+    std::unique_ptr<Desktop> desk = MakeWindowlessDesktop(err);
+    EXPECT_NE(dynamic_cast<ConsoleDesktop*>(desk.get()), nullptr);
+    EXPECT_FALSE(DisplayAvailable());
+    EXPECT_EQ(desk->MsgBox("No existe la base", vbYesNo + vbDefaultButton2, "Inskel"), vbNo);
+    EXPECT_EQ(err.str(), "Inskel: No existe la base\n");
+
+    // A display named, but Qt runs offscreen here: nobody could click, so still the console.
+    setenv("DISPLAY", ":99", 1);
+    EXPECT_FALSE(DisplayAvailable());
+    desk = MakeWindowlessDesktop(err);
+    EXPECT_NE(dynamic_cast<ConsoleDesktop*>(desk.get()), nullptr);
+}
+
+class FrmHija : public Form {
+  public:
+    Label lblDato;
+    TextBox txtDato;
+    FrmHija() : Form("FrmHija") {
+        Caption = "Hija";
+        MDIChild = true;
+        Add(lblDato, "lblDato").Caption = "Dato :";
+        Add(txtDato, "txtDato");
+    }
+};
+
+class FrmPrincipal : public Form {
+  public:
+    Menu mnuArchivo, mnuNuevo, mnuSep, mnuSalir, mnuAyuda;
+    Toolbar tlbBarra;
+    StatusBar stbEstado;
+    FrmHija hija;
+    std::vector<std::string> log;
+    FrmPrincipal() : Form("FrmPrincipal") {
+        Caption = "Dorvane";
+        IsMDIForm = true;
+        Add(mnuArchivo, "mnuArchivo").Caption = "&Archivo";
+        mnuArchivo.Add(mnuNuevo, "mnuNuevo").Caption = "&Nueva declaración";
+        mnuArchivo.Add(mnuSep, "mnuSep").Caption = "-";
+        mnuArchivo.Add(mnuSalir, "mnuSalir").Caption = "&Salir";
+        Add(mnuAyuda, "mnuAyuda").Caption = "A&yuda";
+        Add(tlbBarra, "tlbBarra");
+        tlbBarra.AddButton("Nuevo", "nuevo");
+        tlbBarra.AddButton("", "sep", 3);
+        tlbBarra.AddButton("Salir", "salir");
+        Add(stbEstado, "stbEstado");
+        stbEstado.AddPanel("Listo");
+        stbEstado.AddPanel("", 2400);
+        mnuNuevo.OnClick = [this] {
+            log.push_back("mnuNuevo_Click");
+            GetDesktop()->ShowModeless(hija);
+        };
+        mnuSalir.OnClick = [this] { Unload(); };
+        tlbBarra.OnButtonClick = [this](ToolbarButton& b) { log.push_back("Button:" + b.Key.get()); };
+    }
+};
+
+TEST(QtDesktopMdi, MainWindowHasTheFormsMenusToolbarStatusBarAndChildren) {
+    QtDesktop desk;
+    FrmPrincipal main;
+    Later([&] {
+        auto* w = qobject_cast<QMainWindow*>(desk.WindowOf(main));
+        ASSERT_NE(w, nullptr);
+        QList<QAction*> top = w->menuBar()->actions();
+        ASSERT_EQ(top.size(), 2);
+        EXPECT_EQ(top[0]->text().toStdString(), "&Archivo");
+        QList<QAction*> items = top[0]->menu()->actions();
+        ASSERT_EQ(items.size(), 3);
+        EXPECT_TRUE(items[1]->isSeparator());
+        main.mnuNuevo.Enabled = false;
+        EXPECT_FALSE(items[0]->isEnabled());
+        main.mnuNuevo.Enabled = true;
+        items[0]->trigger();  // opens the child inside the frame
+        ProcessEvents();
+        auto* area = w->findChild<QMdiArea*>();
+        ASSERT_NE(area, nullptr);
+        EXPECT_EQ(area->subWindowList().size(), 1);
+        EXPECT_EQ(desk.WindowOf(main.hija)->parentWidget()->parentWidget(), area);
+        QTest::keyClicks(desk.WidgetOf(main.hija.txtDato), "abc");
+        EXPECT_EQ(main.hija.txtDato.Text.get(), "abc");
+
+        auto* bar = w->findChild<QToolBar*>();
+        ASSERT_NE(bar, nullptr);
+        bar->actions()[2]->trigger();
+        main.stbEstado.Panels(1).Text = "Grabando...";
+        auto labels = w->statusBar()->findChildren<QLabel*>();
+        bool shown = false;
+        for (QLabel* l : labels) shown = shown || l->text() == "Grabando...";
+        EXPECT_TRUE(shown);
+        items[2]->trigger();  // Salir: the frame unloads, and Run returns
+    });
+    EXPECT_EQ(desk.Run(main), 0);
+    EXPECT_FALSE(main.IsLoaded());
+    EXPECT_EQ(main.log, (std::vector<std::string>{"mnuNuevo_Click", "Button:salir"}));
+    EXPECT_EQ(desk.WindowOf(main), nullptr);
+}
+
+}  // namespace
+}  // namespace qz::testing

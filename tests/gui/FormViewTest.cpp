@@ -1,0 +1,410 @@
+// A form drawn by QtDesktop: the layout, and model and widgets in step both ways (keys, clicks,
+// focus, properties set in code, paste roads, run-time array elements).
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+#include <filesystem>
+#include <memory>
+
+#include <unistd.h>
+
+#include "gui/QtDesktop.h"
+#include "platform/data/Database.h"
+#include "tests/gui/FrmPrueba.h"
+#include "tests/gui/GuiTestSupport.h"
+
+namespace qz::testing {
+namespace {
+
+class FormViewTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        folder_ = std::filesystem::temp_directory_path() /
+                  ("qz_gui_" + std::to_string(::getpid()) + "_" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(folder_);
+        std::filesystem::create_directories(folder_);
+        std::string path = (folder_ / "prueba.db").string();
+        Database::CreateEmptyDatabase(path);
+        db_ = Database::Open(path);
+        db_.ExecuteScript(
+            "CREATE TABLE SOCIOS (tipo TEXT(2), numero TEXT(15) PRIMARY KEY, nombre TEXT(40));"
+            "INSERT INTO SOCIOS VALUES ('06', '20500000001', 'ALFA SAC');"
+            "INSERT INTO SOCIOS VALUES ('01', '07000001', 'JUAN PÉREZ');"
+            "INSERT INTO SOCIOS VALUES ('01', '07000002', 'MARÍA NÚÑEZ');");
+        frm_ = std::make_unique<FrmPrueba>();
+        frm_->dtaSocios.SetDatabase(db_);
+        frm_->dtaSocios.RecordSource = "SELECT tipo, numero, nombre FROM SOCIOS ORDER BY numero";
+        frm_->dtaSocios.Refresh();
+        desk_ = std::make_unique<QtDesktop>();
+        desk_->ShowModeless(*frm_);
+        window_ = desk_->WindowOf(*frm_);
+        ASSERT_NE(window_, nullptr);
+        QApplication::setActiveWindow(window_);
+        ProcessEvents();
+        frm_->log.clear();
+    }
+    void TearDown() override {
+        desk_.reset();
+        frm_.reset();
+        db_ = Database();
+        ProcessEvents();
+        std::filesystem::remove_all(folder_);
+    }
+
+    QWidget* W(const Control& c) const { return desk_->WidgetOf(c); }
+    QLineEdit* Line(const Control& c) const { return qobject_cast<QLineEdit*>(W(c)); }
+    std::string Shown(const Control& c) const { return Line(c)->text().toStdString(); }
+
+    std::filesystem::path folder_;
+    Database db_;
+    std::unique_ptr<FrmPrueba> frm_;
+    std::unique_ptr<QtDesktop> desk_;
+    QWidget* window_ = nullptr;
+};
+
+// Windows-style rectangles of the visible widgets of the form's controls, in window
+// coordinates, and whether each caption fits.
+TEST_F(FormViewTest, LaysOutEveryControlWithoutOverlapsAndCaptionsFit) {
+    window_->grab().save("FrmPrueba.png");  // in the test's working folder, for a look
+    for (int tab : {0, 2}) {
+        frm_->SSTab1.Tab = tab;
+        ProcessEvents();
+        struct Placed {
+            const Control* c;
+            QWidget* w;
+            QRect r;
+        };
+        std::vector<Placed> placed;
+        for (Control* c : frm_->Controls()) {
+            QWidget* w = desk_->OuterWidgetOf(*c);
+            if (!w || !w->isVisible()) continue;
+            placed.push_back({c, w, QRect(w->mapTo(window_, QPoint(0, 0)), w->size())});
+        }
+        ASSERT_GT(placed.size(), 15u);
+        for (std::size_t i = 0; i < placed.size(); ++i) {
+            const Placed& a = placed[i];
+            EXPECT_TRUE(window_->rect().contains(a.r)) << a.c->FullName() << " is cut off by the window";
+            for (std::size_t j = i + 1; j < placed.size(); ++j) {
+                const Placed& b = placed[j];
+                if (a.w->isAncestorOf(b.w) || b.w->isAncestorOf(a.w)) continue;
+                EXPECT_FALSE(a.r.intersects(b.r)) << a.c->FullName() << " overlaps " << b.c->FullName();
+            }
+            switch (a.c->Kind()) {
+                case ControlKind::Label:
+                case ControlKind::CommandButton:
+                case ControlKind::CheckBox:
+                case ControlKind::OptionButton:
+                case ControlKind::Frame:
+                    EXPECT_GE(a.w->width(), a.w->sizeHint().width()) << a.c->FullName() << " caption cut";
+                    EXPECT_GE(a.w->height(), a.w->sizeHint().height()) << a.c->FullName() << " caption cut";
+                    break;
+                default:
+                    break;
+            }
+        }
+    }
+    window_->grab().save("FrmPrueba_socios.png");
+
+    // What the form declared: the hidden page, the disabled box, labels beside their inputs.
+    auto* tabs = qobject_cast<QTabWidget*>(desk_->OuterWidgetOf(frm_->SSTab1));
+    ASSERT_NE(tabs, nullptr);
+    EXPECT_FALSE(tabs->isTabVisible(1));
+    EXPECT_TRUE(tabs->isTabVisible(2));
+    EXPECT_FALSE(W(frm_->txtApagado)->isEnabled());
+    QWidget* label = desk_->OuterWidgetOf(frm_->lblRazon);
+    QWidget* box = W(frm_->txtRazon);
+    EXPECT_EQ(label->mapTo(window_, QPoint(0, 0)).y() + label->height() / 2,
+              box->mapTo(window_, QPoint(0, 0)).y() + box->height() / 2);
+    EXPECT_LT(label->mapTo(window_, QPoint(0, 0)).x(), box->mapTo(window_, QPoint(0, 0)).x());
+    EXPECT_EQ(qobject_cast<QLabel*>(label)->buddy(), box);
+    EXPECT_EQ(window_->windowTitle().toStdString(), "Datos del contribuyente");
+    auto* grid = qobject_cast<QTableWidget*>(W(frm_->grdSocios));
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->rowCount(), 3);
+    EXPECT_EQ(grid->item(0, 2)->text().toStdString(), "JUAN PÉREZ");
+}
+
+TEST_F(FormViewTest, TypedKeysGoThroughTheModelsKeyPressAndChange) {
+    QTest::keyClicks(W(frm_->txtValor(100)), "12a3");
+    EXPECT_EQ(frm_->txtValor(100).Text.get(), "123");
+    EXPECT_EQ(Shown(frm_->txtValor(100)), "123");  // the swallowed "a" never reached the widget
+    EXPECT_EQ(frm_->Count("txtValor_KeyPress(100,97)"), 1);
+    EXPECT_EQ(frm_->Count("txtValor_Change(100)"), 3);
+    EXPECT_EQ(frm_->ActiveControl(), &frm_->txtValor(100));
+    EXPECT_EQ(Line(frm_->txtValor(100))->cursorPosition(), 3);
+
+    // Backspace and the caret keys edit the model's text; the widget follows.
+    QTest::keyClick(W(frm_->txtValor(100)), Qt::Key_Left);
+    QTest::keyClick(W(frm_->txtValor(100)), Qt::Key_Backspace);
+    EXPECT_EQ(frm_->txtValor(100).Text.get(), "13");
+    EXPECT_EQ(Shown(frm_->txtValor(100)), "13");
+    EXPECT_EQ(Line(frm_->txtValor(100))->cursorPosition(), 1);
+
+    // Letters beyond ASCII and the masked box.
+    Type(W(frm_->txtRazon), QString::fromUtf8("Año"));
+    EXPECT_EQ(frm_->txtRazon.Text.get(), "Año");
+    QTest::keyClicks(W(frm_->mskFecha), "3x1122024");
+    EXPECT_EQ(frm_->mskFecha.Text.get(), "31/12/2024");
+    EXPECT_EQ(Shown(frm_->mskFecha), "31/12/2024");
+
+    // Enter: the box's KeyPress sends a Tab; the focus moves in the model and in the window.
+    frm_->txtValor(101).SetFocus();
+    QTest::keyClick(W(frm_->txtValor(101)), Qt::Key_Return);
+    EXPECT_EQ(frm_->ActiveControl(), &frm_->txtValor(128));
+    EXPECT_EQ(window_->focusWidget(), W(frm_->txtValor(128)));
+    QTest::keyClick(W(frm_->txtValor(128)), Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(frm_->ActiveControl(), &frm_->txtValor(101));
+}
+
+TEST_F(FormViewTest, TextSetInCodeShowsAndRaisesChangeOnceAndMaxLengthLimitsOnlyTyping) {
+    frm_->txtRazon.Text = "COMERCIAL ANDINA SAC";  // longer than MaxLength 10
+    frm_->txtRazon.Text = "COMERCIAL ANDINA SAC";
+    EXPECT_EQ(frm_->Count("txtRazon_Change"), 1);
+    EXPECT_EQ(Shown(frm_->txtRazon), "COMERCIAL ANDINA SAC");
+
+    frm_->txtRazon.SelStart = 20;
+    QTest::keyClicks(W(frm_->txtRazon), "X");
+    EXPECT_EQ(frm_->txtRazon.Text.get(), "COMERCIAL ANDINA SAC");
+    EXPECT_EQ(Shown(frm_->txtRazon), "COMERCIAL ANDINA SAC");
+
+    frm_->txtRazon.Text = "";
+    QTest::keyClicks(W(frm_->txtRazon), "ABCDEFGHIJKLMN");
+    EXPECT_EQ(frm_->txtRazon.Text.get(), "ABCDEFGHIJ");
+    EXPECT_EQ(Shown(frm_->txtRazon), "ABCDEFGHIJ");
+
+    // A selection made in the widget is the model's selection.
+    Line(frm_->txtRazon)->setSelection(2, 3);
+    EXPECT_EQ(frm_->txtRazon.SelStart, 2);
+    EXPECT_EQ(frm_->txtRazon.SelLength, 3);
+    QTest::keyClicks(W(frm_->txtRazon), "z");
+    EXPECT_EQ(frm_->txtRazon.Text.get(), "ABzFGHIJ");
+    // Shift+arrows select as the widget does.
+    QTest::keyClick(W(frm_->txtRazon), Qt::Key_Right, Qt::ShiftModifier);
+    QTest::keyClick(W(frm_->txtRazon), Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_EQ(frm_->txtRazon.SelStart, 3);
+    EXPECT_EQ(frm_->txtRazon.SelLength, 2);
+    EXPECT_EQ(Line(frm_->txtRazon)->selectedText().toStdString(), "FG");
+}
+
+TEST_F(FormViewTest, PropertiesSetInCodeReachTheWidgets) {
+    struct Case {
+        const char* what;
+        std::function<void()> set;
+        std::function<bool()> shows;
+    };
+    FrmPrueba& f = *frm_;
+    auto* tabs = qobject_cast<QTabWidget*>(desk_->OuterWidgetOf(f.SSTab1));
+    auto* combo = qobject_cast<QComboBox*>(W(f.cboTipo));
+    std::vector<Case> cases = {
+        {"Enabled False", [&] { f.txtRazon.Enabled = false; }, [&] { return !W(f.txtRazon)->isEnabled(); }},
+        {"Enabled True", [&] { f.txtRazon.Enabled = true; }, [&] { return W(f.txtRazon)->isEnabled(); }},
+        {"frame disabled", [&] { f.fraRegimen.Enabled = false; },
+         [&] { return !W(f.optRegimen(0))->isEnabled(); }},
+        {"Visible False", [&] { f.chkItf.Visible = false; }, [&] { return W(f.chkItf)->isHidden(); }},
+        {"Locked", [&] { f.txtGeneral.Locked = true; }, [&] { return Line(f.txtGeneral)->isReadOnly(); }},
+        {"BackColor", [&] { f.txtRazon.BackColor = vbRed; },
+         [&] { return W(f.txtRazon)->palette().color(QPalette::Base) == QColor(255, 0, 0); }},
+        {"Caption of a label", [&] { f.lblTipo.Caption = "Documento :"; },
+         [&] { return qobject_cast<QLabel*>(desk_->OuterWidgetOf(f.lblTipo))->text() == "Documento :"; }},
+        {"Caption of the form", [&] { f.Caption = "Otro título"; },
+         [&] { return window_->windowTitle() == QString::fromUtf8("Otro título"); }},
+        {"check Value", [&] { f.chkIgv.Value = vbChecked; },
+         [&] { return qobject_cast<QCheckBox*>(W(f.chkIgv))->isChecked(); }},
+        {"check grayed", [&] { f.chkIgv.Value = vbGrayed; },
+         [&] { return qobject_cast<QCheckBox*>(W(f.chkIgv))->checkState() == Qt::PartiallyChecked; }},
+        {"option Value", [&] { f.optRegimen(1).Value = true; },
+         [&] {
+             return qobject_cast<QRadioButton*>(W(f.optRegimen(1)))->isChecked() &&
+                    !qobject_cast<QRadioButton*>(W(f.optRegimen(0)))->isChecked();
+         }},
+        {"ListIndex", [&] { f.cboTipo.ListIndex = 1; },
+         [&] { return combo->currentIndex() == 1 && combo->currentText() == "06 - RUC"; }},
+        {"AddItem", [&] { f.cboTipo.AddItem("07 - Pasaporte"); }, [&] { return combo->count() == 3; }},
+        {"tab hidden", [&] { f.SSTab1.SetTabVisible(2, false); }, [&] { return !tabs->isTabVisible(2); }},
+        {"tab shown", [&] { f.SSTab1.SetTabVisible(2, true); }, [&] { return tabs->isTabVisible(2); }},
+        {"tab disabled", [&] { f.SSTab1.SetTabEnabled(2, false); }, [&] { return !tabs->isTabEnabled(2); }},
+        {"current tab", [&] { f.SSTab1.SetTabEnabled(2, true), f.SSTab1.Tab = 2; },
+         [&] { return tabs->currentIndex() == 2; }},
+        {"focus in code", [&] { f.txtValor(128).SetFocus(); },
+         [&] { return window_->focusWidget() == W(f.txtValor(128)); }},
+    };
+    for (const Case& c : cases) {
+        c.set();
+        ProcessEvents();
+        EXPECT_TRUE(c.shows()) << c.what;
+    }
+    EXPECT_EQ(f.Count("SSTab1_Click(0)"), 1);  // setting the tab in code raised Click once
+}
+
+TEST_F(FormViewTest, ClicksAndFocusMovesReachTheModel) {
+    FrmPrueba& f = *frm_;
+    QTest::mouseClick(W(f.txtValor(101)), Qt::LeftButton);
+    EXPECT_EQ(f.ActiveControl(), &f.txtValor(101));
+    EXPECT_EQ(f.Count("txtValor_GotFocus(101)"), 1);
+
+    // Validate keeps the focus where it is: the click on another box is refused.
+    f.txtValor(128).SetFocus();
+    f.txtValor(128).Text = "0";
+    QTest::mouseClick(W(f.txtValor(100)), Qt::LeftButton);
+    EXPECT_EQ(f.ActiveControl(), &f.txtValor(128));
+    EXPECT_EQ(window_->focusWidget(), W(f.txtValor(128)));
+    EXPECT_EQ(f.Count("txtValor_GotFocus(100)"), 0);
+    f.txtValor(128).Text = "5";
+
+    QTest::mouseClick(W(f.chkIgv), Qt::LeftButton);
+    EXPECT_EQ(f.chkIgv.Value, vbChecked);
+    EXPECT_EQ(f.Count("chkIgv_Click(1)"), 1);
+    QTest::keyClick(W(f.chkIgv), Qt::Key_Space);
+    EXPECT_EQ(f.chkIgv.Value, vbUnchecked);
+    EXPECT_FALSE(qobject_cast<QCheckBox*>(W(f.chkIgv))->isChecked());
+
+    QTest::mouseClick(W(f.optRegimen(1)), Qt::LeftButton);
+    EXPECT_TRUE(f.optRegimen(1).Value);
+    QTest::mouseClick(W(f.optRegimen(0)), Qt::LeftButton);
+    EXPECT_TRUE(f.optRegimen(0).Value);
+    EXPECT_FALSE(f.optRegimen(1).Value);
+    EXPECT_FALSE(qobject_cast<QRadioButton*>(W(f.optRegimen(1)))->isChecked());
+    EXPECT_EQ(f.Count("optRegimen_Click(1)"), 1);
+    EXPECT_EQ(f.Count("optRegimen_Click(0)"), 1);
+
+    // The combo's keys choose in the model.
+    QTest::keyClick(W(f.cboTipo), Qt::Key_Down);
+    EXPECT_EQ(f.cboTipo.ListIndex, 0);
+    EXPECT_EQ(qobject_cast<QComboBox*>(W(f.cboTipo))->currentIndex(), 0);
+    EXPECT_EQ(f.Count("cboTipo_Click(0)"), 1);
+
+    // A click on a tab; the hidden tab cannot be reached.
+    auto* bar = qobject_cast<QTabBar*>(W(f.SSTab1));
+    ASSERT_NE(bar, nullptr);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(2).center());
+    EXPECT_EQ(f.SSTab1.Tab, 2);
+    EXPECT_EQ(f.Count("SSTab1_Click(0)"), 1);
+
+    // A cell of the grid: the data control's current record follows.
+    auto* grid = qobject_cast<QTableWidget*>(W(f.grdSocios));
+    ProcessEvents();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(2, 1)).center());
+    EXPECT_EQ(f.grdSocios.Row(), 2);
+    EXPECT_EQ(f.grdSocios.Columns("numero").Text(), "20500000001");
+}
+
+TEST_F(FormViewTest, GridShowsRowsReadAgainAfterRefresh) {
+    auto* grid = qobject_cast<QTableWidget*>(W(frm_->grdSocios));
+    ASSERT_EQ(grid->rowCount(), 3);
+    db_.Execute("INSERT INTO SOCIOS VALUES (?, ?, ?)", "01", "09000009", "ZOILA ZAPATA");
+    EXPECT_EQ(grid->rowCount(), 3);
+    frm_->dtaSocios.Refresh();
+    EXPECT_EQ(grid->rowCount(), 4);
+    EXPECT_EQ(grid->item(2, 2)->text().toStdString(), "ZOILA ZAPATA");  // ordered by number
+    EXPECT_EQ(grid->horizontalHeaderItem(2)->text().toStdString(), "Nombre o razón social");
+}
+
+TEST_F(FormViewTest, EscapeClicksTheCancelButtonAndTheCloseBoxCannotBypassIt) {
+    window_->close();  // the window manager's close: no control box, so the form stays
+    ProcessEvents();
+    EXPECT_TRUE(frm_->IsLoaded());
+    EXPECT_TRUE(window_->isVisible());
+    QTest::keyClick(W(frm_->txtRazon), Qt::Key_Escape);
+    EXPECT_EQ(frm_->Count("cmdAccion_Click(1)"), 1);
+    EXPECT_FALSE(frm_->IsLoaded());
+    EXPECT_EQ(desk_->WindowOf(*frm_), nullptr);
+}
+
+TEST_F(FormViewTest, ArrayElementsLoadedAtRunTimeGetWidgets) {
+    frm_->txtValor.Load(130);
+    frm_->txtValor(130).Visible = true;
+    ProcessEvents();
+    QWidget* w = W(frm_->txtValor(130));
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->isVisible());
+    QTest::keyClicks(w, "7");
+    EXPECT_EQ(frm_->txtValor(130).Text.get(), "7");
+    EXPECT_EQ(frm_->Count("txtValor_Change(130)"), 1);
+    frm_->txtValor.Unload(130);
+    ProcessEvents();
+    EXPECT_EQ(W(frm_->txtValor(100)) != nullptr, true);
+}
+
+// Every road by which a paste reaches a box goes through the model, whose guards refuse it.
+TEST_F(FormViewTest, PasteIsRefusedOnEveryRoadWhenTheFormGuardsIt) {
+    FrmPrueba& f = *frm_;
+    auto pickPaste = [] {
+        When([] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr; },
+             [] {
+                 auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                 for (QAction* a : menu->actions())
+                     if (a->text() == "&Pegar") {
+                         ASSERT_TRUE(a->isEnabled());
+                         menu->setActiveAction(a);
+                     }
+                 QTest::keyClick(menu, Qt::Key_Return);
+             });
+    };
+    auto drop = [](QWidget* w) {
+        QMimeData mime;
+        mime.setText("999");
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, {});
+        QApplication::sendEvent(w, &enter);
+        QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, {});
+        QApplication::sendEvent(w, &drop);
+        return enter.isAccepted();
+    };
+    struct Road {
+        const char* what;
+        std::function<void(QWidget*)> run;
+    };
+    std::vector<Road> roads = {
+        {"Ctrl+V", [](QWidget* w) { QTest::keyClick(w, Qt::Key_V, Qt::ControlModifier); }},
+        {"Shift+Insert", [](QWidget* w) { QTest::keyClick(w, Qt::Key_Insert, Qt::ShiftModifier); }},
+        {"context-menu key",
+         [&](QWidget* w) {
+             pickPaste();
+             QTest::keyClick(w, Qt::Key_Menu);
+         }},
+        {"right click",
+         [&](QWidget* w) {
+             pickPaste();
+             QTest::mouseClick(w, Qt::RightButton);
+         }},
+        {"middle click", [](QWidget* w) { QTest::mouseClick(w, Qt::MiddleButton); }},
+        {"drop", [&](QWidget* w) { EXPECT_FALSE(drop(w)); }},
+    };
+    for (const Road& road : roads) {
+        f.txtValor(100).Text = "1";
+        desk_->ClipboardSetText("999");
+        road.run(W(f.txtValor(100)));
+        ProcessEvents();
+        EXPECT_EQ(f.txtValor(100).Text.get(), "1") << road.what;
+        EXPECT_EQ(Shown(f.txtValor(100)), "1") << road.what;
+    }
+    EXPECT_GE(f.Count("txtValor_MouseDown(100,2)"), 1);  // the right click reached MouseDown
+
+    // Without a guard the same roads paste, through the model (MaxLength holds).
+    f.txtRazon.Text = "";
+    desk_->ClipboardSetText("ACME SOCIEDAD");
+    QTest::keyClick(W(f.txtRazon), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(f.txtRazon.Text.get(), "ACME SOCIE");
+    EXPECT_EQ(Shown(f.txtRazon), "ACME SOCIE");
+    f.txtGeneral.OLEDropMode = 2;
+    f.SSTab1.Tab = 0;
+    ProcessEvents();
+    EXPECT_TRUE(drop(W(f.txtGeneral)));
+    EXPECT_EQ(f.txtGeneral.Text.get(), "999");
+}
+
+}  // namespace
+}  // namespace qz::testing
