@@ -1,0 +1,56 @@
+#include "shell/Main.h"
+
+#include <string>
+
+#include "common/Settings.h"
+#include "platform/data/Database.h"
+#include "platform/forms/Desktop.h"
+#include "platform/util/Util.h"
+#include "shell/MDIFrm.h"
+#include "shell/Servicios.h"
+#include "shell/cWindows.h"
+
+namespace qz {
+
+std::unique_ptr<MDIFrm> Main(RunState& run, const EntornoArranque& entorno) {
+    run.goUtil = std::make_shared<Util>();
+    ConectarMensajesUtil(run);
+
+    const cWindows ventanas = entorno.ventanas ? cWindows(entorno.ventanas) : cWindows();
+    if (!ventanas.CorreApp(kTituloLanzador)) {
+        run.desktop->MsgBox("Debe ejecutar este módulo desde el Ovindel del KRM", vbCritical + vbOKOnly,
+                            "Error al ejecutar el módulo");
+        return nullptr;
+    }
+
+    if (entorno.instanciaPrevia && entorno.instanciaPrevia()) {
+        run.desktop->MsgBox("La Aplicación ya se encuentra en ejecución", vbInformation + vbOKOnly,
+                            "Declaración Pago Anual Impuesto a la Renta");
+        return nullptr;
+    }
+
+    auto principal = std::make_unique<MDIFrm>(run);
+    run.desktop->ShowModeless(*principal);
+    // A load that could not open the database has ended the program by unloading the window.
+    if (!principal->IsLoaded()) return nullptr;
+    return principal;
+}
+
+bool AbrirBaseDatos(RunState& run) {
+    try {
+        // Written at every start; nothing reads it and its result is not looked at. The engine's
+        // workgroup file and its default user have no counterpart: the database file is the
+        // whole connection.
+        GrabarIni("SystemDB", run.gsSysPath + std::string(kWorkgroupFile));
+        run.gdbBase = std::make_unique<Database>(Database::Open(run.gsBaseDatos));
+        return true;
+    } catch (const DbError& e) {
+        const std::string numero = " " + std::to_string(e.Number());
+        const std::string texto = e.Number() == dberr::kFileLocked ? numero + "- Base esta bloqueda"
+                                                                   : e.Description() + "\n" + numero;
+        run.desktop->MsgBox(texto, vbOKOnly, "Error de Conección");
+        return false;
+    }
+}
+
+}  // namespace qz

@@ -1,0 +1,176 @@
+#include "shell/Main.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/data/Database.h"
+#include "platform/forms/Constants.h"
+#include "shell/MDIFrm.h"
+#include "shell/cWindows.h"
+#include "tests/shell/MainPrueba.h"
+
+namespace qz {
+namespace {
+namespace fs = std::filesystem;
+using test::InstalacionDorvane;
+
+constexpr const char* kSinLanzador = "Debe ejecutar este módulo desde el Ovindel del KRM";
+constexpr const char* kYaCorre = "La Aplicación ya se encuentra en ejecución";
+
+EntornoArranque Entorno(std::vector<std::string> titulos, bool otraCopia, int* consultas = nullptr) {
+    return {[titulos] { return titulos; },
+            [otraCopia, consultas] {
+                if (consultas) ++*consultas;
+                return otraCopia;
+            }};
+}
+
+TEST(cWindows, CorreAppComparesTheWholeTitleExactly) {
+    struct Caso {
+        std::vector<std::string> titulos;
+        bool corre;
+    };
+    const std::vector<Caso> casos = {
+        {{"Velkor"}, true},           {{"Terminal", "", "Velkor"}, true},
+        {{"velkor"}, false},          {{"Velkor "}, false},
+        {{" Velkor"}, false},         {{"Velkor - KRM"}, false},
+        {{"VELKOR", "Velko"}, false}, {{}, false},
+    };
+    for (const auto& c : casos) {
+        EXPECT_EQ(cWindows([&] { return c.titulos; }).CorreApp("Velkor"), c.corre)
+            << ::testing::PrintToString(c.titulos);
+    }
+    // An empty title never matches, not even an empty name.
+    EXPECT_FALSE(cWindows([] { return std::vector<std::string>{""}; }).CorreApp(""));
+}
+
+TEST(Main, WithoutTheLaunchersWindowTheProgramRefusesToStart) {
+    // Letter case, a trailing blank or further text make another title; the check comes first,
+    // so a running copy adds no second message.
+    const std::vector<std::vector<std::string>> sinLanzador = {
+        {}, {"velkor"}, {"Velkor "}, {"Velkor - Menú principal"}, {"Otro programa"}};
+    for (const auto& titulos : sinLanzador) {
+        for (bool otraCopia : {false, true}) {
+            InstalacionDorvane inst;
+            int consultas = 0;
+            inst.desk.ExpectMsgBox(kSinLanzador, vbOK);
+            auto principal = Main(inst.run, Entorno(titulos, otraCopia, &consultas));
+            EXPECT_EQ(principal, nullptr);
+            ASSERT_EQ(inst.desk.Messages().size(), 1u);
+            const auto& m = inst.desk.Messages()[0];
+            EXPECT_EQ(m.text, kSinLanzador);
+            EXPECT_EQ(m.title, "Error al ejecutar el módulo");
+            EXPECT_EQ(m.icon, vbCritical);
+            EXPECT_EQ(m.buttons, vbOKOnly);
+            EXPECT_EQ(consultas, 0);
+            // Nothing was opened or shown.
+            EXPECT_EQ(inst.run.gdbBase, nullptr);
+            EXPECT_TRUE(inst.desk.Forms().empty());
+            EXPECT_TRUE(inst.run.goUtil != nullptr);  // created before the checks
+        }
+    }
+}
+
+TEST(Main, ASecondCopyShowsItsMessageAndEnds) {
+    InstalacionDorvane inst;
+    int consultas = 0;
+    inst.desk.ExpectMsgBox(kYaCorre, vbOK);
+    auto principal = Main(inst.run, Entorno({"Terminal", "Velkor"}, true, &consultas));
+    EXPECT_EQ(principal, nullptr);
+    EXPECT_EQ(consultas, 1);
+    ASSERT_EQ(inst.desk.Messages().size(), 1u);
+    const auto& m = inst.desk.Messages()[0];
+    EXPECT_EQ(m.title, "Declaración Pago Anual Impuesto a la Renta");
+    EXPECT_EQ(m.icon, vbInformation);
+    EXPECT_EQ(m.buttons, vbOKOnly);
+    EXPECT_EQ(inst.run.gdbBase, nullptr);
+    EXPECT_TRUE(inst.desk.Forms().empty());
+}
+
+TEST(Main, WithTheLauncherTheMainWindowOpensOnTheDatabase) {
+    InstalacionDorvane inst;
+    inst.EscribirIni({"SysPath=  " + inst.Carpeta().string() + "/  ",
+                      "DBPath=" + inst.Carpeta().string() + "/", "DBName=QZ900.db", "SysUser=ADMIN",
+                      "SystemDB=" + inst.Carpeta().string() + "/QZ900.MDW"});
+    auto principal = Main(inst.run, Entorno({"Velkor"}, false));
+    ASSERT_NE(principal, nullptr);
+    EXPECT_TRUE(inst.desk.Messages().empty());
+    EXPECT_TRUE(principal->IsLoaded());
+    EXPECT_TRUE(principal->Visible);
+    EXPECT_FALSE(principal->IsModal());
+    ASSERT_NE(inst.run.gdbBase, nullptr);
+    EXPECT_TRUE(inst.run.gdbBase->IsOpen());
+    EXPECT_EQ(inst.run.gdbBase->Path(), (inst.Carpeta() / "QZ900.db").string());
+    // The settings, blanks around SysPath removed; SystemDB rewritten even when unchanged.
+    EXPECT_EQ(inst.run.gsSysPath, inst.Carpeta().string() + "/");
+    EXPECT_EQ(fs::current_path(), inst.Carpeta());
+    EXPECT_EQ(inst.LeerClave("SystemDB"), inst.Carpeta().string() + "/QZ900.MDW");
+    EXPECT_EQ(inst.run.gsFormulario, "0951");
+    EXPECT_EQ(inst.run.gsPeriodo, "2010");
+    EXPECT_EQ(inst.desk.MousePointer(), vbDefault);
+}
+
+TEST(Main, SystemDBIsWrittenAtEveryStart) {
+    InstalacionDorvane inst;
+    inst.EscribirIni({"SysPath=" + inst.Carpeta().string() + "/", "DBPath=" + inst.Carpeta().string() + "/",
+                      "DBName=QZ900.db", "SystemDB=C:\\otro\\QZ900.MDW"});
+    auto principal = Main(inst.run, Entorno({"Velkor"}, false));
+    ASSERT_NE(principal, nullptr);
+    EXPECT_EQ(inst.LeerClave("SystemDB"), inst.Carpeta().string() + "/QZ900.MDW");
+    // The other keys stay.
+    EXPECT_EQ(inst.LeerClave("DBName"), "QZ900.db");
+}
+
+TEST(Main, AConnectionFailureShowsItsMessageAndEndsTheProgram) {
+    struct Caso {
+        const char* nombre;
+        std::string dbName;
+        std::string colaDelTexto;  // the text ends so
+    };
+    const std::vector<Caso> casos = {
+        {"missing file", "NOEXISTE.db", "\n 3024"},
+        {"empty DBName", "", "\n 3024"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        InstalacionDorvane inst;
+        inst.EscribirIni({"SysPath=" + inst.Carpeta().string() + "/",
+                          "DBPath=" + inst.Carpeta().string() + "/", "DBName=" + c.dbName});
+        inst.desk.ExpectMsgBox(vbOK);
+        auto principal = Main(inst.run, Entorno({"Velkor"}, false));
+        EXPECT_EQ(principal, nullptr);
+        ASSERT_EQ(inst.desk.Messages().size(), 1u);
+        const auto& m = inst.desk.Messages()[0];
+        EXPECT_EQ(m.title, "Error de Conección");
+        EXPECT_EQ(m.icon, 0);
+        EXPECT_EQ(m.buttons, vbOKOnly);
+        ASSERT_GT(m.text.size(), c.colaDelTexto.size());
+        EXPECT_EQ(m.text.substr(m.text.size() - c.colaDelTexto.size()), c.colaDelTexto) << m.text;
+        EXPECT_EQ(inst.run.gdbBase, nullptr);
+        EXPECT_EQ(inst.run.goUtil, nullptr);  // released by the window's exit
+        EXPECT_EQ(inst.desk.MousePointer(), vbDefault);
+        // Opening never makes a database.
+        if (!c.dbName.empty()) EXPECT_FALSE(fs::exists(inst.Carpeta() / c.dbName));
+        // SystemDB was written before the connection was tried.
+        EXPECT_EQ(inst.LeerClave("SystemDB"), inst.Carpeta().string() + "/QZ900.MDW");
+    }
+}
+
+TEST(Main, ALockedDatabaseShowsError3051) {
+    InstalacionDorvane inst;
+    inst.base.db.Execute("PRAGMA locking_mode=EXCLUSIVE");
+    inst.base.db.Execute("UPDATE CLAVES SET Tipo=Tipo");
+    inst.desk.ExpectMsgBox(vbOK);
+    auto principal = Main(inst.run, Entorno({"Velkor"}, false));
+    EXPECT_EQ(principal, nullptr);
+    ASSERT_EQ(inst.desk.Messages().size(), 1u);
+    EXPECT_EQ(inst.desk.Messages()[0].text, " 3051- Base esta bloqueda");
+    EXPECT_EQ(inst.desk.Messages()[0].title, "Error de Conección");
+    EXPECT_EQ(inst.desk.Messages()[0].icon, 0);
+}
+
+}  // namespace
+}  // namespace qz
