@@ -486,8 +486,8 @@ class ComboView : public ControlView {
             v.Watch(combo_->lineEdit(), this);
         }
         combo_->beforePopup = [this] {
-            if (Dead()) return false;
-            bool ok = c_.UserDropDown();
+            bool ok = false;
+            Act([&] { ok = c_.UserDropDown(); });
             return ok && !Dead();
         };
         QObject::connect(combo_, &QComboBox::activated, combo_, [this](int i) {
@@ -813,9 +813,10 @@ class GridView : public ControlView {
                 QMetaObject::invokeMethod(
                     table_,
                     [this, r, col, text] {
-                        if (Dead()) return;
-                        c_.UserEditCell(r, col, text);
-                        Resync();
+                        Act([&] {
+                            c_.UserEditCell(r, col, text);
+                            Resync();
+                        });
                     },
                     Qt::QueuedConnection);
             });
@@ -1246,7 +1247,7 @@ class ToolbarView : public ControlView {
             int index = static_cast<int>(actions_.size()) + 1;
             ToolbarButton& b = c_.Buttons(index);
             Follow(b);
-            QAction* a = bar_->addAction(QString());
+            QAction* a = b.Style == 3 ? bar_->addSeparator() : bar_->addAction(QString());
             QObject::connect(a, &QAction::triggered, bar_, [this, index] {
                 if (Dead() || view().syncing) return;
                 Act([&] {

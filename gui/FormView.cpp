@@ -764,7 +764,8 @@ void FormView::ApplyInitialSize() {
         window_->resize(1024, 720);
         return;
     }
-    content_->adjustSize();
+    window_->ensurePolished();  // size hints as the style will draw the widgets
+    if (content_->layout()) content_->layout()->activate();
     QSize want = content_->sizeHint();
     QScreen* screen = window_->screen() ? window_->screen() : QGuiApplication::primaryScreen();
     QRect avail = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
@@ -777,11 +778,18 @@ void FormView::ApplyInitialSize() {
     if (auto* mb = qobject_cast<QMenuBar*>(frameLayout_->menuBar())) chromeH += mb->sizeHint().height();
     int maxW = avail.width() * 95 / 100, maxH = avail.height() * 90 / 100 - chromeH;
     if (kind_ == WindowKind::MdiChild && mdiArea_) {
-        maxW = std::max(200, mdiArea_->viewport()->width() - 16);
-        maxH = std::max(150, mdiArea_->viewport()->height() - 40 - chromeH);
+        // Within the MDI area (the frame's size while the area is not laid out yet).
+        QSize area = mdiArea_->viewport()->size();
+        if (area.width() < 300 || area.height() < 200) area = mdiArea_->window()->size() - QSize(16, 140);
+        maxW = std::max(200, area.width() - 8);
+        maxH = std::max(150, area.height() - 40 - chromeH);
     }
     int extent = scroll_->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    int w = want.width(), h = want.height();
+    // Wide enough for the caption in the title bar, with its buttons.
+    int titleW =
+        QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(window_->windowTitle()) +
+        110;
+    int w = std::max(want.width(), std::min(titleW, maxW)), h = want.height();
     if (h > maxH) {
         h = maxH;
         w += extent;
@@ -790,10 +798,15 @@ void FormView::ApplyInitialSize() {
         w = maxW;
         h = std::min(h + extent, std::max(maxH, h));
     }
+    // The window's size with the client area at the size wanted; the area may shrink later (the
+    // user resizes), showing scroll bars rather than squeezing the controls.
+    bounds_ = QSize(maxW, maxH + chromeH);
     scroll_->setMinimumSize(w, h);
-    window_->adjustSize();
+    if (QLayout* l = chrome_.front()->layout()) l->activate();
+    if (window_->layout()) window_->layout()->activate();
+    QSize target = window_->sizeHint();
     scroll_->setMinimumSize(0, 0);
-    if (kind_ == WindowKind::MdiChild) window_->resize(window_->sizeHint());
+    window_->resize(target);
 }
 
 void FormView::Show(bool modal) {
@@ -823,9 +836,24 @@ void FormView::Show(bool modal) {
         window_->show();
     if (kind_ == WindowKind::MdiChild && mdiArea_)
         mdiArea_->setActiveSubWindow(static_cast<QMdiSubWindow*>(window_.data()));
+    FitToContent();
     window_->raise();
     window_->activateWindow();
     SyncFocus();
+}
+
+// Once shown (the frame's real size known): grows the window until its client area shows all
+// of the controls, within the screen or the MDI area.
+void FormView::FitToContent() {
+    if (!scroll_ || !window_ || window_->isMaximized()) return;
+    if (content_->layout()) content_->layout()->activate();
+    QSize need = content_->sizeHint(), have = scroll_->viewport()->size();
+    int dw = std::max(0, need.width() - have.width()), dh = std::max(0, need.height() - have.height());
+    if (dw == 0 && dh == 0) return;
+    QSize grown = window_->size() + QSize(dw, dh);
+    QSize frame = window_->frameGeometry().size() - window_->size();
+    window_->resize(std::min(grown.width(), std::max(window_->width(), bounds_.width() - frame.width())),
+                    std::min(grown.height(), std::max(window_->height(), bounds_.height() - frame.height())));
 }
 
 void FormView::SyncFocus() {

@@ -195,6 +195,7 @@ class FormView : public QObject {
     void CreateViews(Control& container, QWidget* parent);
     void SyncForm(std::string_view property);
     void ApplyInitialSize();
+    void FitToContent();
     void Rebuild();
     void DetachAll(bool controlsAlive);
 
@@ -216,6 +217,7 @@ class FormView : public QObject {
     bool dead_ = false;
     bool rebuildPending_ = false;
     bool syncingSize_ = false;
+    QSize bounds_;  // the largest window that fits the screen (or the MDI area)
     bool shown_ = false;
     QEventLoop* loop_ = nullptr;
 

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMainWindow>
@@ -15,7 +16,12 @@
 #include <QTest>
 #include <QToolBar>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
+#include <stdexcept>
+
+#include <unistd.h>
 
 #include "gui/QtDesktop.h"
 #include "platform/forms/ConsoleDesktop.h"
@@ -160,6 +166,66 @@ TEST(QtDesktopModal, ShowModalReturnsWhenTheFormUnloadsAndOnlyItsButtonsCloseIt)
     desk.ShowModal(cerrable);
     EXPECT_FALSE(cerrable.IsLoaded());
     EXPECT_EQ(cerrable.modes, std::vector<int>{vbFormControlMenu});
+}
+
+class FrmFalla : public Form {
+  public:
+    CommandButton cmdGrabar;
+    int clicks = 0;
+    FrmFalla() : Form("FrmFalla") {
+        Caption = "Falla";
+        Add(cmdGrabar, "cmdGrabar").Caption = "&Grabar";
+        cmdGrabar.OnClick = [this] {
+            ++clicks;
+            throw std::runtime_error("Clave duplicada en DET");
+        };
+    }
+};
+
+TEST(QtDesktopModal, AnErrorOfAProcedureIsShownAndTheWindowGoesOn) {
+    QtDesktop desk;
+    desk.SetApplicationTitle("Dorvane");
+    FrmFalla frm;
+    desk.ShowModeless(frm);
+    std::string shown;
+    When([] { return OpenMessageBox() != nullptr; },
+         [&] {
+             shown = OpenMessageBox()->text().toStdString();
+             EXPECT_EQ(OpenMessageBox()->icon(), QMessageBox::Critical);
+             OpenMessageBox()->findChild<QPushButton*>("answer1")->click();
+         });
+    QTest::mouseClick(desk.WidgetOf(frm.cmdGrabar), Qt::LeftButton);
+    EXPECT_EQ(frm.clicks, 1);
+    EXPECT_EQ(shown, "Clave duplicada en DET");
+    EXPECT_TRUE(frm.IsLoaded());
+    ASSERT_NE(desk.WindowOf(frm), nullptr);
+    EXPECT_TRUE(desk.WindowOf(frm)->isVisible());
+}
+
+TEST(QtDesktopServices, FileDialogsTakeTheOriginalsFilterAndMatchWithoutRegardToCase) {
+    QtDesktop desk;
+    auto folder = std::filesystem::temp_directory_path() / ("qz_gui_files_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    std::string file = (folder / "PDT0621.TXT").string();
+    std::ofstream(file) << "x";
+    When([] { return qobject_cast<QFileDialog*>(QApplication::activeModalWidget()) != nullptr; },
+         [&] {
+             auto* dlg = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+             EXPECT_EQ(dlg->windowTitle().toStdString(), "Importar");
+             EXPECT_EQ(dlg->nameFilters(), (QStringList{"Texto (*.[tT][xX][tT])", "Todos (*)"}));
+             EXPECT_EQ(dlg->selectedNameFilter().toStdString(), "Texto (*.[tT][xX][tT])");
+             dlg->selectFile(QString::fromStdString(file));
+             QMetaObject::invokeMethod(dlg, "accept");
+         });
+    FileDialogRequest r;
+    r.title = "Importar";
+    r.filter = "Texto (*.txt)|*.txt|Todos (*.*)|*.*";
+    r.initDir = folder.string();
+    EXPECT_EQ(desk.ShowOpen(r), file);
+    When([] { return qobject_cast<QFileDialog*>(QApplication::activeModalWidget()) != nullptr; },
+         [] { qobject_cast<QFileDialog*>(QApplication::activeModalWidget())->reject(); });
+    EXPECT_EQ(desk.ShowSave(r), "");
+    std::filesystem::remove_all(folder);
 }
 
 TEST(QtDesktopServices, BusyCursorDoesNotStackAndClipboardIsTheSystems) {
