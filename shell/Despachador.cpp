@@ -123,6 +123,8 @@ constexpr std::array<FilaDespacho, 38> kTabla{{
 constexpr std::string_view kFrm937 = "Frm937";
 constexpr std::string_view kFrmTipPrnR = "FrmTipPrnR";
 constexpr std::string_view kFrmPreview = "frmPreview";
+// The lists of saved and of sent returns, which the main window opens by class.
+constexpr std::string_view kOtrasClases[] = {"FrmContAbrir", "FrmContAbrirEnv"};
 
 // ---- conversions, with the original's run-time errors ----
 
@@ -274,6 +276,8 @@ const FilaDespacho* BuscarFilaDespacho(std::string_view clave) {
 
 bool ClaseConocida(std::string_view clase) {
     if (clase == kFrm937 || clase == kFrmTipPrnR || clase == kFrmPreview) return true;
+    for (std::string_view otra : kOtrasClases)
+        if (clase == otra) return true;
     return std::any_of(kTabla.begin(), kTabla.end(), [&](const FilaDespacho& f) { return f.forma == clase; });
 }
 

@@ -19,6 +19,9 @@
 //             Publicar("sTotal", sTotal);
 //             ...
 //         }
+//
+//     private:
+//         RunState& run_;
 //     };
 //
 // Types: String std::string, Integer std::int16_t, Byte std::uint8_t, Boolean bool, Double

@@ -125,6 +125,10 @@ TEST_F(DespachadorTest, TheTableHoldsThirtyEightKeysEachForOneClass) {
     EXPECT_EQ(BuscarFilaDespacho("frmanexo128")->forma, "FrmAnexo128");
     EXPECT_EQ(BuscarFilaDespacho("frmAnexo128"), nullptr);
     EXPECT_THROW(RegistrarForma(e.run, "FrmAnexo999", {}), std::invalid_argument);
+    EXPECT_THROW(RegistrarForma(e.run, "frmanexo128", {}), std::invalid_argument);  // a key, not a class
+    for (const char* clase :
+         {"Frm937", "FrmTipPrnR", "frmPreview", "FrmContAbrir", "FrmContAbrirEnv", "frmPerGan"})
+        EXPECT_TRUE(ClaseConocida(clase)) << clase;
 }
 
 // Only the key as written opens its form; any other text opens nothing and gives the empty value.
