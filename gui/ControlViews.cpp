@@ -1400,6 +1400,7 @@ class PaymentView : public ControlView {
         if (e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab) return RouteKey(e);
         return false;
     }
+    bool OnKeyRelease(QKeyEvent*) override { return false; }
     bool OnMouse(QObject* target, QMouseEvent* e) override {
         if (e->type() == QEvent::MouseButtonPress && e->button() == Qt::LeftButton && !c_.HasFocus()) {
             c_.UserFocus();
@@ -1475,6 +1476,7 @@ class UbigeoView : public ControlView {
         if (e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab) return RouteKey(e);
         return false;
     }
+    bool OnKeyRelease(QKeyEvent*) override { return false; }
     bool OnMouse(QObject*, QMouseEvent* e) override {
         if (e->type() == QEvent::MouseButtonPress && e->button() == Qt::LeftButton && !c_.HasFocus()) {
             c_.UserFocus();

@@ -634,7 +634,8 @@ void FormView::LayOut(Control& container, QWidget* area) {
         if (role == Role::Label && i + 1 < n && isInput(items[i + 1])) {
             std::size_t end = runFrom(i + 1, isInput);
             QWidget* field = place(i + 1, end, 4, true);
-            grid->addWidget(v->outer, row, 0, Qt::AlignLeft | Qt::AlignVCenter);
+            grid->addWidget(v->outer, row, 0,
+                            Qt::AlignLeft | (items[i + 1]->Expanding() ? Qt::AlignTop : Qt::AlignVCenter));
             grid->addWidget(field, row, 1, end - i == 2 ? fieldAlign(items[i + 1]) : Qt::AlignLeft);
             v->SetBuddy(items[i + 1]->input ? items[i + 1]->input : items[i + 1]->outer);
             markStretch(items[i + 1]);
@@ -973,7 +974,7 @@ bool FormView::eventFilter(QObject* watched, QEvent* event) {
             case QEvent::KeyPress:
                 return cv->OnKey(static_cast<QKeyEvent*>(event));
             case QEvent::KeyRelease:
-                return true;
+                return cv->OnKeyRelease(static_cast<QKeyEvent*>(event));
             case QEvent::MouseButtonPress:
             case QEvent::MouseButtonRelease:
             case QEvent::MouseButtonDblClick:

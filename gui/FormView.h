@@ -83,6 +83,8 @@ class ControlView {
     void Update(std::string_view property);
     // User -> model. Return true when the event is consumed.
     virtual bool OnKey(QKeyEvent* e);
+    // Key releases: consumed where the model takes the keys (a button's Space acts on release).
+    virtual bool OnKeyRelease(QKeyEvent* /*e*/) { return true; }
     virtual bool OnMouse(QObject* target, QMouseEvent* e);
     virtual bool OnEvent(QObject* target, QEvent* e);
 

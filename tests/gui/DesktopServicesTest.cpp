@@ -11,6 +11,7 @@
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
@@ -200,6 +201,19 @@ TEST(QtDesktopModal, AnErrorOfAProcedureIsShownAndTheWindowGoesOn) {
     EXPECT_TRUE(frm.IsLoaded());
     ASSERT_NE(desk.WindowOf(frm), nullptr);
     EXPECT_TRUE(desk.WindowOf(frm)->isVisible());
+}
+
+TEST(QtDesktopModal, AFormDestroyedWhileShownTakesItsWindowAlong) {
+    QtDesktop desk;
+    auto frm = std::make_unique<FrmCerrable>();
+    desk.ShowModeless(*frm);
+    QPointer<QWidget> window = desk.WindowOf(*frm);
+    ASSERT_FALSE(window.isNull());
+    EXPECT_TRUE(window->isVisible());
+    frm.reset();
+    EXPECT_FALSE(window->isVisible());
+    ProcessEvents();
+    EXPECT_TRUE(window.isNull());
 }
 
 TEST(QtDesktopServices, FileDialogsTakeTheOriginalsFilterAndMatchWithoutRegardToCase) {
