@@ -1,11 +1,45 @@
+// Dorvane, the main declaration program: the main window on a desktop of its own, until one
+// of its exits ends the run.
 #include <iostream>
+#include <memory>
+#include <optional>
 
+#include "gui/QtDesktop.h"
+#include "platform/system/SingleInstance.h"
+#include "shell/MDIFrm.h"
+#include "shell/Main.h"
 #include "shell/RunState.h"
 
 int main() {
+    // Windows on the display; without one, messages are lines on standard error.
+    std::unique_ptr<qz::Desktop> desktop = qz::MakeWindowlessDesktop(std::cerr);
+    // No application title: the toolkit would add it to every window's caption.
+    auto* ventanas = dynamic_cast<qz::QtDesktop*>(desktop.get());
+
     qz::RunState& run = qz::App();
-    qz::LeerConfiguracion(run);
-    std::cout << "dorvane: database " << run.gsBaseDatos << ", user \"" << run.gsSysUser
-              << "\"; the main window comes next\n";
-    return 0;
+    run.desktop = desktop.get();
+
+    // The lock of this copy, held until the process ends.
+    std::optional<qz::SingleInstance> instancia;
+    qz::EntornoArranque entorno;
+    entorno.instanciaPrevia = [&instancia] {
+        instancia.emplace("dorvane", qz::ProgramFolder());
+        return instancia->PrevInstance();
+    };
+
+    int estado = 1;
+    if (std::unique_ptr<qz::MDIFrm> principal = qz::Main(run, entorno)) {
+        if (ventanas) {
+            estado = ventanas->Run(*principal);
+        } else {
+            std::cerr << "dorvane: no display to show the main window on\n";
+        }
+    }
+
+    // Everything that lives on the desktop goes before it.
+    run.gfrmDeclaracion.reset();
+    run.gdbBase.reset();
+    run.goUtil.reset();
+    run.desktop = nullptr;
+    return estado;
 }

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
@@ -121,12 +122,48 @@ class XClient {
         xcb_map_window(c_, w);
         Sync();
     }
+    // The process (_NET_WM_PID) of the first top-level window whose _NET_WM_NAME or WM_NAME is
+    // `title`; 0 when there is none.
+    pid_t PidOfWindowTitled(const std::string& title) {
+        xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c_, xcb_query_tree(c_, screen_->root), nullptr);
+        if (!tree) return 0;
+        const xcb_window_t* w = xcb_query_tree_children(tree);
+        const int n = xcb_query_tree_children_length(tree);
+        const xcb_atom_t names[2] = {Atom("_NET_WM_NAME"), XCB_ATOM_WM_NAME};
+        const xcb_atom_t pidAtom = Atom("_NET_WM_PID");
+        pid_t found = 0;
+        for (int i = 0; i < n && !found; ++i) {
+            for (xcb_atom_t name : names) {
+                if (Text(w[i], name) != title) continue;
+                xcb_get_property_reply_t* p = xcb_get_property_reply(
+                    c_, xcb_get_property(c_, 0, w[i], pidAtom, XCB_ATOM_CARDINAL, 0, 1), nullptr);
+                if (p && xcb_get_property_value_length(p) == 4)
+                    found = static_cast<pid_t>(*static_cast<std::uint32_t*>(xcb_get_property_value(p)));
+                std::free(p);
+                break;
+            }
+        }
+        std::free(tree);
+        return found;
+    }
+
     xcb_window_t Root() const { return screen_->root; }
 
     // Waits until the server has handled every request sent.
     void Sync() { std::free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr)); }
 
   private:
+    std::string Text(xcb_window_t w, xcb_atom_t property) {
+        xcb_get_property_reply_t* p =
+            xcb_get_property_reply(c_, xcb_get_property(c_, 0, w, property, XCB_ATOM_ANY, 0, 1024), nullptr);
+        std::string t;
+        if (p && p->format == 8)
+            t.assign(static_cast<const char*>(xcb_get_property_value(p)),
+                     static_cast<std::size_t>(xcb_get_property_value_length(p)));
+        std::free(p);
+        return t;
+    }
+
     xcb_connection_t* c_ = nullptr;
     xcb_screen_t* screen_ = nullptr;
 };
