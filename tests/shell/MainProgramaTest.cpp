@@ -143,6 +143,24 @@ TEST_F(ProgramaEnPantalla, WithTheLauncherTheMainWindowOpensAndASecondCopyIsRefu
     Terminar(tercera);
 }
 
+TEST_F(ProgramaEnPantalla, TheCloseBoxEndsTheProgram) {
+    XClient x(display_->Name());
+    x.Window("Velkor");
+    const pid_t dorvane = Iniciar("dorvane");
+    ASSERT_TRUE(Aparece(kCaption));
+    ASSERT_TRUE(x.CloseWindowTitled(kCaption));
+    int estado = -1;
+    for (int i = 0; i < 1200 && ::waitpid(dorvane, &estado, WNOHANG) == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_TRUE(WIFEXITED(estado));
+    EXPECT_EQ(WEXITSTATUS(estado), 0);
+    // Nothing was asked before closing, and the lock went with the process.
+    EXPECT_FALSE(HasWindowTitled(Titulos(), kCaption));
+    const pid_t otra = Iniciar("dorvane");
+    ASSERT_TRUE(Aparece(kCaption));
+    Terminar(otra);
+}
+
 TEST_F(ProgramaEnPantalla, AMissingDatabaseShowsTheConnectionError) {
     inst.EscribirIni({"SysPath=" + inst.Carpeta().string() + "/", "DBPath=" + inst.Carpeta().string() + "/",
                       "DBName=NOEXISTE.db"});

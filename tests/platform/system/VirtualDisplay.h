@@ -147,6 +147,30 @@ class XClient {
         return found;
     }
 
+    // Asks the first top-level window titled `title` to close, as a window manager's close
+    // button does (WM_DELETE_WINDOW). False when there is no such window.
+    bool CloseWindowTitled(const std::string& title) {
+        xcb_window_t target = 0;
+        xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c_, xcb_query_tree(c_, screen_->root), nullptr);
+        if (!tree) return false;
+        const xcb_window_t* w = xcb_query_tree_children(tree);
+        for (int i = 0; i < xcb_query_tree_children_length(tree) && !target; ++i)
+            if (Text(w[i], Atom("_NET_WM_NAME")) == title || Text(w[i], XCB_ATOM_WM_NAME) == title)
+                target = w[i];
+        std::free(tree);
+        if (!target) return false;
+        xcb_client_message_event_t ev{};
+        ev.response_type = XCB_CLIENT_MESSAGE;
+        ev.format = 32;
+        ev.window = target;
+        ev.type = Atom("WM_PROTOCOLS");
+        ev.data.data32[0] = Atom("WM_DELETE_WINDOW");
+        ev.data.data32[1] = XCB_CURRENT_TIME;
+        xcb_send_event(c_, 0, target, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&ev));
+        Sync();
+        return true;
+    }
+
     xcb_window_t Root() const { return screen_->root; }
 
     // Waits until the server has handled every request sent.
