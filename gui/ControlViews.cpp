@@ -1157,26 +1157,44 @@ class FileView : public ControlView {
     QListWidget* list_;
 };
 
+// A row of sunken panels. In the MDI frame it goes into the main window's status bar (with the
+// other status rows of the form); in a form's window, along its bottom.
+class PanelRow : public QFrame {
+  public:
+    explicit PanelRow(QWidget* parent) : QFrame(parent) {
+        auto* h = new QHBoxLayout(this);
+        h->setContentsMargins(2, 1, 2, 1);
+        h->setSpacing(3);
+    }
+    QLabel* AddPanel(int stretch) {
+        auto* l = new QLabel(this);
+        l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        static_cast<QHBoxLayout*>(layout())->addWidget(l, stretch);
+        return l;
+    }
+};
+
 class StatusBarView : public ControlView {
   public:
     StatusBarView(FormView& v, StatusBar& c, QWidget* parent) : ControlView(v, c), c_(c) {
-        bar_ = new QStatusBar(parent);
-        bar_->setSizeGripEnabled(false);
-        outer = bar_;
+        row_ = new PanelRow(parent);
+        simple_ = row_->AddPanel(1);
+        outer = row_;
     }
-    void PlaceInMainWindow(QMainWindow* main) override { main->setStatusBar(bar_); }
+    void PlaceInMainWindow(QMainWindow* main) override {
+        main->statusBar()->setSizeGripEnabled(false);
+        main->statusBar()->addWidget(row_, 1);
+    }
 
   protected:
     void Sync(std::string_view) override {
         while (static_cast<int>(labels_.size()) < c_.PanelCount()) {
             Panel& panel = c_.Panels(static_cast<int>(labels_.size()) + 1);
             Follow(panel);
-            auto* l = new QLabel(bar_);
-            l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-            bar_->addWidget(l, panel.AutoSize == 1 ? 1 : 0);
-            labels_.push_back(l);
+            labels_.push_back(row_->AddPanel(panel.AutoSize == 1 ? 1 : 0));
         }
         bool simple = c_.Style == 1;
+        bool spring = false;
         for (int i = 0; i < static_cast<int>(labels_.size()); ++i) {
             Panel& panel = c_.Panels(i + 1);
             labels_[i]->setText(Q(panel.Text.get()));
@@ -1185,33 +1203,38 @@ class StatusBarView : public ControlView {
                                                     : panel.MinWidth / kTwipsPerPixel;
             labels_[i]->setMinimumWidth(w);
             labels_[i]->setVisible(!simple && panel.Visible);
+            spring = spring || panel.AutoSize == 1;
         }
-        if (simple)
-            bar_->showMessage(Q(c_.SimpleText.get()));
-        else
-            bar_->clearMessage();
+        // Style 1 shows SimpleText alone; otherwise the row ends in a blank stretch unless a
+        // panel springs.
+        simple_->setText(simple ? Q(c_.SimpleText.get()) : QString());
+        simple_->setVisible(simple);
+        static_cast<QHBoxLayout*>(row_->layout())->setStretchFactor(simple_, 1);
+        if (!simple && !spring && !filler_) {
+            static_cast<QHBoxLayout*>(row_->layout())->addStretch(1);
+            filler_ = true;
+        }
     }
 
   private:
     StatusBar& c_;
-    QStatusBar* bar_;
+    PanelRow* row_;
+    QLabel* simple_;
     std::vector<QLabel*> labels_;
+    bool filler_ = false;
 };
 
 class KrmStatusView : public ControlView {
   public:
     KrmStatusView(FormView& v, BarradeEstadoKRM& c, QWidget* parent) : ControlView(v, c), c_(c) {
-        bar_ = new QStatusBar(parent);
-        bar_->setSizeGripEnabled(false);
-        for (int i = 0; i < 5; ++i) {
-            auto* l = new QLabel(bar_);
-            l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-            bar_->addWidget(l, i == 1 ? 1 : 0);
-            labels_[i] = l;
-        }
-        outer = bar_;
+        row_ = new PanelRow(parent);
+        for (int i = 0; i < 5; ++i) labels_[i] = row_->AddPanel(i == 1 ? 1 : 0);
+        outer = row_;
     }
-    void PlaceInMainWindow(QMainWindow* main) override { main->setStatusBar(bar_); }
+    void PlaceInMainWindow(QMainWindow* main) override {
+        main->statusBar()->setSizeGripEnabled(false);
+        main->statusBar()->addWidget(row_, 1);
+    }
 
   protected:
     void Sync(std::string_view) override {
@@ -1225,7 +1248,7 @@ class KrmStatusView : public ControlView {
 
   private:
     BarradeEstadoKRM& c_;
-    QStatusBar* bar_;
+    PanelRow* row_;
     QLabel* labels_[5] = {};
 };
 

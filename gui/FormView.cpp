@@ -563,6 +563,7 @@ void FormView::BuildChrome() {
             v->PlaceInMainWindow(main);
         else if (v->outer)
             frameLayout_->addWidget(v->outer);
+        if (main && v->outer) chrome_.push_back(v->outer);
         byControl_[s] = v.get();
         views_.push_back(std::move(v));
     }
@@ -910,7 +911,6 @@ void FormView::Rebuild() {
             main->removeToolBar(tb);
             tb->deleteLater();
         }
-        if (QWidget* sb = main->statusBar()) sb->hide();
     } else if (kind_ == WindowKind::Dialog && window_->layout()) {
         window_->layout()->removeWidget(chrome_.front());
     }
