@@ -427,11 +427,13 @@ FormView::FormView(QtDesktop& desktop, Form& form, WindowKind kind, QWidget* par
         }
     }
     window_->setObjectName(Q(form.Name()));
-    formSub_ = form.Subscribe([this](Control&, std::string_view p) {
-        if (!dead_) SyncForm(p);
+    std::weak_ptr<bool> alive = alive_;
+    formSub_ = form.Subscribe([this, alive](Control&, std::string_view p) {
+        if (auto a = alive.lock(); a && *a && !dead_) SyncForm(p);
     });
-    structureSub_ = form.SubscribeStructure([this](Control& c, bool added) {
-        if (dead_) return;
+    structureSub_ = form.SubscribeStructure([this, alive](Control& c, bool added) {
+        auto a = alive.lock();
+        if (!a || !*a || dead_) return;
         if (!added) {
             auto it = byControl_.find(&c);
             if (it != byControl_.end()) {
@@ -447,6 +449,7 @@ FormView::FormView(QtDesktop& desktop, Form& form, WindowKind kind, QWidget* par
 }
 
 FormView::~FormView() {
+    *alive_ = false;
     dead_ = true;
     if (window_) delete window_.data();
 }

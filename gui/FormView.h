@@ -217,6 +217,8 @@ class FormView : public QObject {
     int formSub_ = 0;
     int structureSub_ = 0;
     bool dead_ = false;
+    // The form's observers may outlive this view when the form is not told (see Close).
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     bool rebuildPending_ = false;
     bool syncingSize_ = false;
     QSize bounds_;  // the largest window that fits the screen (or the MDI area)

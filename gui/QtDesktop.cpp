@@ -146,8 +146,9 @@ QtDesktop::~QtDesktop() {
 }
 
 void QtDesktop::SetApplicationTitle(std::string title) {
+    // Not Qt's application display name: Qt would append it to every window title, and other
+    // programs look for the windows by their exact titles.
     d_->title = std::move(title);
-    QApplication::setApplicationDisplayName(Q(d_->title));
 }
 
 const std::string& QtDesktop::ApplicationTitle() const {
