@@ -76,8 +76,8 @@ class MDIFrmTest : public ::testing::Test {
         };
         RegistrarForma(inst.run, "Frm937", fabrica("Frm937"));
         RegistrarForma(inst.run, "FrmTipPrnR", fabrica("FrmTipPrnR"));
-        inst.run.formFactories.insert_or_assign(std::string(kFrmContAbrir), fabrica("FrmContAbrir"));
-        inst.run.formFactories.insert_or_assign(std::string(kFrmContAbrirEnv), fabrica("FrmContAbrirEnv"));
+        RegistrarForma(inst.run, kFrmContAbrir, fabrica("FrmContAbrir"));
+        RegistrarForma(inst.run, kFrmContAbrirEnv, fabrica("FrmContAbrirEnv"));
         for (const char* nombre :
              {"Frm937", "FrmTipPrnR", "FrmContAbrir", "FrmContAbrirEnv", "FrmConsultas", "frmAcercade"}) {
             inst.desk.OnEveryModal(nombre, [this](Form& f) {
@@ -278,10 +278,9 @@ TEST_F(MDIFrmTest, FormsNotBuiltYetOpenNothingButTheRunStateIsSet) {
 }
 
 TEST_F(MDIFrmTest, RecoveryEndsEvenWhenTheListFails) {
-    inst.run.formFactories.insert_or_assign(std::string(kFrmContAbrirEnv),
-                                            [](RunState&) -> std::unique_ptr<Form> {
-                                                return std::make_unique<FormaSimulada>("FrmContAbrirEnv");
-                                            });
+    RegistrarForma(inst.run, kFrmContAbrirEnv, [](RunState&) -> std::unique_ptr<Form> {
+        return std::make_unique<FormaSimulada>("FrmContAbrirEnv");
+    });
     inst.desk.OnModal("FrmContAbrirEnv", [this](Form&) {
         EXPECT_TRUE(inst.run.gbRecuperar);
         throw std::runtime_error("la lista falló");
