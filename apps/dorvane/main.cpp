@@ -13,8 +13,8 @@
 int main() {
     // Windows on the display; without one, messages are lines on standard error.
     std::unique_ptr<qz::Desktop> desktop = qz::MakeWindowlessDesktop(std::cerr);
-    // No application title: the toolkit would add it to every window's caption.
     auto* ventanas = dynamic_cast<qz::QtDesktop*>(desktop.get());
+    if (ventanas) ventanas->SetApplicationTitle("Dorvane");
 
     qz::RunState& run = qz::App();
     run.desktop = desktop.get();
