@@ -40,7 +40,7 @@
 #include "gui/FormView.h"
 #include "gui/KeyMap.h"
 #include "gui/QtCanvas.h"
-#include "platform/forms/Utf8.h"
+#include "platform/text/Utf8.h"
 
 namespace qz::gui {
 

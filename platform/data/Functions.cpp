@@ -3,12 +3,13 @@
 #include <cstring>
 
 #include "platform/data/Internal.h"
+#include "platform/text/Utf8.h"
 
 namespace qz::detail {
 
 namespace {
 
-// ---- UTF-8 and letter case (ASCII, Latin-1 and the letters of code page 1252) ------------
+// ---- letter case of the collation ---------------------------------------------------------
 
 // Decodes one code point at s[i]; a byte that starts no valid sequence stands for itself,
 // moved above the Unicode range so it never equals a real letter.
@@ -33,69 +34,6 @@ char32_t Decode(const unsigned char* s, int n, int& i) {
     }
     i += len;
     return cp;
-}
-
-void Encode(char32_t cp, std::string& out) {
-    if (cp >= 0x110000u) {
-        out += static_cast<char>(cp - 0x110000u);
-    } else if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
-
-char32_t ToLowerLetter(char32_t c) {
-    if (c >= 'A' && c <= 'Z') return c + 32;
-    if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return c + 32;
-    switch (c) {
-        case 0x152:
-            return 0x153;  // Œ
-        case 0x160:
-            return 0x161;  // Š
-        case 0x178:
-            return 0xFF;  // Ÿ
-        case 0x17D:
-            return 0x17E;  // Ž
-        default:
-            return c;
-    }
-}
-
-char32_t ToUpperLetter(char32_t c) {
-    if (c >= 'a' && c <= 'z') return c - 32;
-    if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return c - 32;
-    switch (c) {
-        case 0x153:
-            return 0x152;
-        case 0x161:
-            return 0x160;
-        case 0xFF:
-            return 0x178;
-        case 0x17E:
-            return 0x17D;
-        default:
-            return c;
-    }
-}
-
-std::string MapCase(std::string_view s, char32_t (*map)(char32_t)) {
-    std::string out;
-    out.reserve(s.size());
-    auto p = reinterpret_cast<const unsigned char*>(s.data());
-    const int n = static_cast<int>(s.size());
-    for (int i = 0; i < n;) Encode(map(Decode(p, n, i)), out);
-    return out;
 }
 
 // NOCASE: SQLite's own folds ASCII only; this one also folds the accented letters, so that
@@ -123,8 +61,8 @@ int NoCaseCollate(void*, int n1, const void* v1, int n2, const void* v2) {
     while (i > 0 && (a[i] & 0xC0) == 0x80) --i;
     int j = i;
     while (i < n1 && j < n2) {
-        const char32_t x = ToLowerLetter(Decode(a, n1, i));
-        const char32_t y = ToLowerLetter(Decode(b, n2, j));
+        const char32_t x = utf8::Lower(Decode(a, n1, i));
+        const char32_t y = utf8::Lower(Decode(b, n2, j));
         if (x != y) return x < y ? -1 : 1;
     }
     return (n1 - i) - (n2 - j);
@@ -205,12 +143,12 @@ void FnMid(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
 
 void FnUcase(sqlite3_context* ctx, int, sqlite3_value** argv) {
     if (IsNull(argv[0])) return sqlite3_result_null(ctx);
-    ResultText(ctx, MapCase(Render(argv[0]), ToUpperLetter));
+    ResultText(ctx, utf8::UpperText(Render(argv[0])));
 }
 
 void FnLcase(sqlite3_context* ctx, int, sqlite3_value** argv) {
     if (IsNull(argv[0])) return sqlite3_result_null(ctx);
-    ResultText(ctx, MapCase(Render(argv[0]), ToLowerLetter));
+    ResultText(ctx, utf8::LowerText(Render(argv[0])));
 }
 
 void FnIif(sqlite3_context* ctx, int, sqlite3_value** argv) {

@@ -6,7 +6,7 @@
 #include "platform/forms/Buttons.h"
 #include "platform/forms/Desktop.h"
 #include "platform/forms/Form.h"
-#include "platform/forms/Utf8.h"
+#include "platform/text/Utf8.h"
 
 namespace qz {
 

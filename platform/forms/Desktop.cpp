@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "platform/forms/Form.h"
-#include "platform/forms/Utf8.h"
+#include "platform/text/Utf8.h"
 
 namespace qz {
 

@@ -6,7 +6,7 @@
 #include <system_error>
 
 #include "platform/forms/Form.h"
-#include "platform/forms/Utf8.h"
+#include "platform/text/Utf8.h"
 
 namespace fs = std::filesystem;
 

@@ -4,7 +4,7 @@
 
 #include "platform/data/Database.h"
 #include "platform/forms/Form.h"
-#include "platform/forms/Utf8.h"
+#include "platform/text/Utf8.h"
 
 namespace qz {
 

@@ -1,7 +1,7 @@
 #include "platform/forms/ListControls.h"
 
 #include "platform/forms/Form.h"
-#include "platform/forms/Utf8.h"
+#include "platform/text/Utf8.h"
 
 namespace qz {
 

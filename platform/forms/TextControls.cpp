@@ -4,7 +4,7 @@
 
 #include "platform/forms/Desktop.h"
 #include "platform/forms/Form.h"
-#include "platform/forms/Utf8.h"
+#include "platform/text/Utf8.h"
 
 namespace qz {
 

@@ -248,7 +248,9 @@ TEST_F(MDIFrmTest, EveryCommandSetsTheRunStateAndOpensItsForm) {
             } else {
                 EXPECT_EQ(v.razonsocial, "EMPRESA SA");
             }
-            if (c.puntero >= 0) EXPECT_EQ(v.puntero, c.puntero);
+            if (c.puntero >= 0) {
+                EXPECT_EQ(v.puntero, c.puntero);
+            }
             if (c.miembros) c.miembros(v);
             // Back at the main window: normal pointer, recovery over, the window still there.
             EXPECT_EQ(inst.desk.MousePointer(), vbDefault);

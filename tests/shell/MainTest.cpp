@@ -153,7 +153,9 @@ TEST(Main, AConnectionFailureShowsItsMessageAndEndsTheProgram) {
         EXPECT_EQ(inst.run.goUtil, nullptr);  // released by the window's exit
         EXPECT_EQ(inst.desk.MousePointer(), vbDefault);
         // Opening never makes a database.
-        if (!c.dbName.empty()) EXPECT_FALSE(fs::exists(inst.Carpeta() / c.dbName));
+        if (!c.dbName.empty()) {
+            EXPECT_FALSE(fs::exists(inst.Carpeta() / c.dbName));
+        }
         // SystemDB was written before the connection was tried.
         EXPECT_EQ(inst.LeerClave("SystemDB"), inst.Carpeta().string() + "/QZ900.MDW");
     }
