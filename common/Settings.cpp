@@ -4,7 +4,9 @@
 
 namespace qz {
 
-std::filesystem::path IniFilePath() { return SettingsFilePath(kIniFile); }
+std::filesystem::path IniFilePath() {
+    return SettingsFilePath(kIniFile);
+}
 
 std::string LeerIni(std::string_view key) {
     return GetPrivateProfileString(kIniSection, key, "", IniFilePath(), 255);

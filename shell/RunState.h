@@ -19,13 +19,13 @@ class Canvas;
 
 // Legal-distribution amounts: rows are boxes 476 to 486, columns boxes 430 to 440.
 class DistributionTable {
-public:
+  public:
     static constexpr int kFirstRow = 476, kLastRow = 486, kFirstColumn = 430, kLastColumn = 440;
     std::string& operator()(int row, int column);
     const std::string& operator()(int row, int column) const;
     void Clear();
 
-private:
+  private:
     std::array<std::string, 11 * 11> cells_;
 };
 

@@ -1,10 +1,10 @@
 #include "platform/system/IniFile.h"
 
+#include <unistd.h>
 #include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
-#include <unistd.h>
 #include <vector>
 
 #include "platform/text/Cp1252.h"

@@ -4,7 +4,9 @@ namespace qz::utf8 {
 
 namespace {
 
-bool IsContinuation(unsigned char b) { return (b & 0xC0) == 0x80; }
+bool IsContinuation(unsigned char b) {
+    return (b & 0xC0) == 0x80;
+}
 
 // Upper and lower case pairs beyond ASCII and the Latin-1 block.
 constexpr char32_t kPairs[][2] = {{0x0160, 0x0161}, {0x0152, 0x0153}, {0x017D, 0x017E}, {0x0178, 0x00FF}};
@@ -120,8 +122,12 @@ char32_t Lower(char32_t c) {
     return c;
 }
 
-std::string UpperText(std::string_view s) { return MapText(s, Upper); }
-std::string LowerText(std::string_view s) { return MapText(s, Lower); }
+std::string UpperText(std::string_view s) {
+    return MapText(s, Upper);
+}
+std::string LowerText(std::string_view s) {
+    return MapText(s, Lower);
+}
 
 int CompareNoCase(std::string_view a, std::string_view b) {
     std::size_t i = 0, j = 0;
@@ -136,6 +142,8 @@ int CompareNoCase(std::string_view a, std::string_view b) {
     return j < b.size() ? -1 : 0;
 }
 
-bool EqualNoCase(std::string_view a, std::string_view b) { return CompareNoCase(a, b) == 0; }
+bool EqualNoCase(std::string_view a, std::string_view b) {
+    return CompareNoCase(a, b) == 0;
+}
 
 }  // namespace qz::utf8

@@ -12,7 +12,7 @@ namespace {
 namespace fs = std::filesystem;
 
 class IniFileTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir_ = fs::temp_directory_path() / ("qz-ini-" + std::to_string(::getpid()) + "-" +
                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -38,11 +38,18 @@ protected:
 };
 
 TEST_F(IniFileTest, ReadsValuesTrimmedAndWithoutRegardToCase) {
-    WriteRaw("; installation\r\n[Other]\r\nSysPath=wrong\r\n[options]\r\n  SysPath =  /opt/qz/  \r\n"
-             "DBName=QZ900.MDB\r\nEmpty=\r\n");
-    struct Case { const char* key; const char* expected; };
-    for (const Case& c : std::vector<Case>{{"SysPath", "/opt/qz/"}, {"SYSPATH", "/opt/qz/"},
-                                           {"DBName", "QZ900.MDB"}, {"Empty", ""}, {"SysUser", ""}}) {
+    WriteRaw(
+        "; installation\r\n[Other]\r\nSysPath=wrong\r\n[options]\r\n  SysPath =  /opt/qz/  \r\n"
+        "DBName=QZ900.MDB\r\nEmpty=\r\n");
+    struct Case {
+        const char* key;
+        const char* expected;
+    };
+    for (const Case& c : std::vector<Case>{{"SysPath", "/opt/qz/"},
+                                           {"SYSPATH", "/opt/qz/"},
+                                           {"DBName", "QZ900.MDB"},
+                                           {"Empty", ""},
+                                           {"SysUser", ""}}) {
         EXPECT_EQ(Get(c.key), c.expected) << c.key;
     }
 }
@@ -95,7 +102,10 @@ TEST_F(IniFileTest, SettingsFolderComesFromTheEnvironment) {
     EXPECT_EQ(SettingsFilePath("QZ900.INI"), file_);
     ::setenv("QZ900_INI_DIR", "", 1);
     EXPECT_NE(SettingsFolder(), fs::path(""));
-    if (old) ::setenv("QZ900_INI_DIR", saved.c_str(), 1); else ::unsetenv("QZ900_INI_DIR");
+    if (old)
+        ::setenv("QZ900_INI_DIR", saved.c_str(), 1);
+    else
+        ::unsetenv("QZ900_INI_DIR");
 }
 
 }  // namespace
