@@ -4,16 +4,6 @@
 
 namespace qz {
 
-namespace {
-template <class F>
-void InEvent(Control& c, F&& f) {
-    if (Form* form = c.GetForm())
-        form->Dispatch(std::forward<F>(f));
-    else
-        f();
-}
-}  // namespace
-
 // --- CommandButton -------------------------------------------------------------------------
 
 void CommandButton::PressByKey() {

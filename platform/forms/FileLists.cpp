@@ -14,14 +14,6 @@ namespace qz {
 
 namespace {
 
-template <class F>
-void InEvent(Control& c, F&& f) {
-    if (Form* form = c.GetForm())
-        form->Dispatch(std::forward<F>(f));
-    else
-        f();
-}
-
 bool IsFolder(const std::string& p) {
     std::error_code ec;
     return !p.empty() && fs::is_directory(p, ec);

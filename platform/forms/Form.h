@@ -29,6 +29,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/forms/Control.h"
@@ -163,5 +164,14 @@ class Form : public Control {
     std::vector<std::pair<int, StructureObserver>> structureObservers_;
     int nextStructureObserver_ = 1;
 };
+
+// Runs f as one event of the control's form, or at once for a control on no form.
+template <class F>
+void InEvent(Control& c, F&& f) {
+    if (Form* form = c.GetForm())
+        form->Dispatch(std::forward<F>(f));
+    else
+        f();
+}
 
 }  // namespace qz

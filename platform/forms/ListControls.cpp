@@ -5,16 +5,6 @@
 
 namespace qz {
 
-namespace {
-template <class F>
-void InEvent(Control& c, F&& f) {
-    if (Form* form = c.GetForm())
-        form->Dispatch(std::forward<F>(f));
-    else
-        f();
-}
-}  // namespace
-
 // --- ListControl ---------------------------------------------------------------------------
 
 template <class Base>

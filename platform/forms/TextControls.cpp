@@ -8,16 +8,6 @@
 
 namespace qz {
 
-namespace {
-template <class F>
-void InEvent(Control& c, F&& f) {
-    if (Form* form = c.GetForm())
-        form->Dispatch(std::forward<F>(f));
-    else
-        f();
-}
-}  // namespace
-
 void Label::CopyDesignFrom(const Control& other) {
     Control::CopyDesignFrom(other);
     auto& o = static_cast<const Label&>(other);
