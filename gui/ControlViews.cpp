@@ -71,6 +71,37 @@ bool FileExists(const std::string& path) {
     return !path.empty() && std::filesystem::is_regular_file(path, ec);
 }
 
+// Shows `items` in a combo by `name`; the current entry is the last item whose `key` is
+// `chosen`, none when no item has it.
+template <class Item, class Name, class Key>
+void FillCombo(QComboBox* combo, const std::vector<Item>& items, Name name, Key key,
+               const std::string& chosen) {
+    combo->clear();
+    int current = -1;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        combo->addItem(Q(name(items[i])));
+        if (key(items[i]) == chosen) current = static_cast<int>(i);
+    }
+    combo->setCurrentIndex(current);
+}
+
+void FillCombo(QComboBox* combo, const std::vector<CatalogueEntry>& entries, const std::string& code) {
+    FillCombo(
+        combo, entries, [](const CatalogueEntry& e) -> const std::string& { return e.name; },
+        [](const CatalogueEntry& e) -> const std::string& { return e.code; }, code);
+}
+
+// A list the user picks from, `lines` rows and `extra` pixels high at least; its events belong
+// to `cv`.
+QListWidget* NewPickList(ControlView& cv, QWidget* parent, int lines, int extra) {
+    auto* list = new QListWidget(parent);
+    list->setFocusPolicy(Qt::StrongFocus);
+    list->setMinimumHeight(QFontMetrics(list->font()).lineSpacing() * lines + extra);
+    cv.view().Watch(list, &cv);
+    cv.view().Watch(list->viewport(), &cv);
+    return list;
+}
+
 // A combo box that tells its control before its list drops down (DropDown may fill the list).
 class ModelCombo : public QComboBox {
   public:
@@ -94,23 +125,14 @@ class TextInput {
     void Attach(QLineEdit* line) {
         line_ = line;
         line->setMaxLength(std::numeric_limits<int>::max());  // MaxLength limits typing, in the model
-        line->setContextMenuPolicy(Qt::PreventContextMenu);
         line->setDragEnabled(false);
-        line->setAcceptDrops(true);  // drops reach the filter, which asks the model
-        QObject::connect(line, &QLineEdit::cursorPositionChanged, line,
-                         [this](int, int) { PushSelection(); });
-        QObject::connect(line, &QLineEdit::selectionChanged, line, [this] { PushSelection(); });
-        QObject::connect(line, &QLineEdit::textChanged, line, [this](const QString&) { Revert(); });
+        Listen(line);
     }
     void Attach(QPlainTextEdit* multi) {
         multi_ = multi;
-        multi->setContextMenuPolicy(Qt::PreventContextMenu);
-        multi->setAcceptDrops(true);
         multi->viewport()->setAcceptDrops(true);
         multi->setUndoRedoEnabled(false);
-        QObject::connect(multi, &QPlainTextEdit::cursorPositionChanged, multi, [this] { PushSelection(); });
-        QObject::connect(multi, &QPlainTextEdit::selectionChanged, multi, [this] { PushSelection(); });
-        QObject::connect(multi, &QPlainTextEdit::textChanged, multi, [this] { Revert(); });
+        Listen(multi);
     }
     QWidget* Widget() const { return line_ ? static_cast<QWidget*>(line_) : multi_; }
 
@@ -166,16 +188,14 @@ class TextInput {
     }
 
     // Right and middle buttons: the context menu and middle-click paste go through the model.
-    bool OnMouse(QMouseEvent* e, bool& handled) {
-        handled = false;
+    // True when the event is consumed here.
+    bool OnMouse(QMouseEvent* e) {
         if (e->button() == Qt::RightButton) {
-            handled = true;
             if (e->type() == QEvent::MouseButtonPress)
                 ContextMenu(false, e->globalPosition().toPoint(), e->position().toPoint());
             return true;
         }
         if (e->button() == Qt::MiddleButton) {
-            handled = true;
             if (e->type() == QEvent::MouseButtonPress) {
                 QClipboard* cb = QGuiApplication::clipboard();
                 QString text = cb->supportsSelection() ? cb->text(QClipboard::Selection) : QString();
@@ -187,8 +207,8 @@ class TextInput {
         return false;
     }
 
-    bool OnEvent(QEvent* e, bool& handled) {
-        handled = true;
+    // Input-method text, drags and drops; true when the event is consumed here.
+    bool OnEvent(QEvent* e) {
         switch (e->type()) {
             case QEvent::InputMethod: {
                 auto* im = static_cast<QInputMethodEvent*>(e);
@@ -220,7 +240,6 @@ class TextInput {
             case QEvent::ContextMenu:
                 return true;  // no menu of the widget's own
             default:
-                handled = false;
                 return false;
         }
     }
@@ -277,6 +296,16 @@ class TextInput {
     }
 
   private:
+    // The widget's own changes come back to the model (or are undone); its own context menu
+    // never shows, and drops reach the filter, which asks the model.
+    template <class W>
+    void Listen(W* w) {
+        w->setContextMenuPolicy(Qt::PreventContextMenu);
+        w->setAcceptDrops(true);
+        QObject::connect(w, &W::cursorPositionChanged, w, [this] { PushSelection(); });
+        QObject::connect(w, &W::selectionChanged, w, [this] { PushSelection(); });
+        QObject::connect(w, &W::textChanged, w, [this] { Revert(); });
+    }
     bool ReadOnlyStyle() const {
         auto* combo = dynamic_cast<ComboBox*>(&c_);
         return combo && combo->Style == vbComboDropdownList;
@@ -328,21 +357,19 @@ class TextInput {
     int ModelToWidget(int cp) const {
         std::u32string t = utf8::Decode(c_.Text.get());
         int units = 0;
-        for (int k = 0; k < cp && k < static_cast<int>(t.size()); ++k) {
-            if (multi_ && t[k] == U'\r' && k + 1 < static_cast<int>(t.size()) && t[k + 1] == U'\n') continue;
-            units += t[k] > 0xFFFF ? 2 : 1;
-        }
+        for (int k = 0; k < cp && k < static_cast<int>(t.size()); ++k) units += UnitsAt(t, k);
         return units;
     }
     int WidgetToModel(int pos) const {
         std::u32string t = utf8::Decode(c_.Text.get());
         int units = 0, k = 0;
-        for (; k < static_cast<int>(t.size()); ++k) {
-            if (units >= pos) break;
-            if (multi_ && t[k] == U'\r' && k + 1 < static_cast<int>(t.size()) && t[k + 1] == U'\n') continue;
-            units += t[k] > 0xFFFF ? 2 : 1;
-        }
+        for (; k < static_cast<int>(t.size()) && units < pos; ++k) units += UnitsAt(t, k);
         return k;
+    }
+    // The widget's units for character k: none for the CR of a multi-line box's CR LF.
+    int UnitsAt(const std::u32string& t, int k) const {
+        if (multi_ && t[k] == U'\r' && k + 1 < static_cast<int>(t.size()) && t[k + 1] == U'\n') return 0;
+        return t[k] > 0xFFFF ? 2 : 1;
     }
 
     ControlView& cv_;
@@ -363,17 +390,35 @@ class NullView : public ControlView {
     void Sync(std::string_view) override {}
 };
 
-class LabelView : public ControlView {
+// The view of a control `C` shown by one widget `W`, the one placed in the container's layout.
+template <class C, class W>
+class WidgetView : public ControlView {
   public:
-    LabelView(FormView& v, Label& c, QWidget* parent) : ControlView(v, c), c_(c) {
-        label_ = new QLabel(parent);
-        label_->setTextFormat(Qt::PlainText);
-        outer = label_;
-        v.Watch(label_, this);
+    WidgetView(FormView& v, C& c, W* w) : ControlView(v, c), c_(c), w_(w) { outer = w; }
+
+  protected:
+    // The widget's events belong to this view.
+    void WatchWidget() { view().Watch(w_, this); }
+    // The widget also takes the focus and the keys.
+    void TakeInput() {
+        w_->setFocusPolicy(Qt::StrongFocus);
+        input = w_;
+        WatchWidget();
+    }
+
+    C& c_;
+    W* w_;
+};
+
+class LabelView : public WidgetView<Label, QLabel> {
+  public:
+    LabelView(FormView& v, Label& c, QWidget* parent) : WidgetView(v, c, new QLabel(parent)) {
+        w_->setTextFormat(Qt::PlainText);
+        WatchWidget();
     }
     void SetBuddy(QWidget* buddy) override {
         buddy_ = buddy;
-        label_->setBuddy(buddy);
+        w_->setBuddy(buddy);
         Update("Caption");
     }
     bool ClicksOnRelease() const override { return true; }
@@ -381,16 +426,14 @@ class LabelView : public ControlView {
   protected:
     void Sync(std::string_view p) override {
         if (Is(p, "Caption"))
-            label_->setText(buddy_ ? Q(c_.Caption.get()) : WithoutMnemonic(Q(c_.Caption.get())));
-        if (Is(p, "Alignment")) label_->setAlignment(VbAlignment(c_.Alignment));
-        if (Is(p, "WordWrap")) label_->setWordWrap(c_.WordWrap);
+            w_->setText(buddy_ ? Q(c_.Caption.get()) : WithoutMnemonic(Q(c_.Caption.get())));
+        if (Is(p, "Alignment")) w_->setAlignment(VbAlignment(c_.Alignment));
+        if (Is(p, "WordWrap")) w_->setWordWrap(c_.WordWrap);
         if (Is(p, "BorderStyle"))
-            label_->setFrameStyle(c_.BorderStyle ? QFrame::Panel | QFrame::Sunken : QFrame::NoFrame);
+            w_->setFrameStyle(c_.BorderStyle ? QFrame::Panel | QFrame::Sunken : QFrame::NoFrame);
     }
 
   private:
-    Label& c_;
-    QLabel* label_;
     QWidget* buddy_ = nullptr;
 };
 
@@ -438,14 +481,10 @@ class TextView : public ControlView {
 
     bool OnKey(QKeyEvent* e) override { return in_.OnKey(e); }
     bool OnMouse(QObject* target, QMouseEvent* e) override {
-        bool handled = false;
-        bool r = in_.OnMouse(e, handled);
-        return handled ? r : ControlView::OnMouse(target, e);
+        return in_.OnMouse(e) || ControlView::OnMouse(target, e);
     }
     bool OnEvent(QObject* target, QEvent* e) override {
-        bool handled = false;
-        bool r = in_.OnEvent(e, handled);
-        return handled ? r : ControlView::OnEvent(target, e);
+        return in_.OnEvent(e) || ControlView::OnEvent(target, e);
     }
 
   protected:
@@ -468,71 +507,56 @@ class TextView : public ControlView {
     bool fixed_ = false;
 };
 
-class ComboView : public ControlView {
+class ComboView : public WidgetView<ComboBox, ModelCombo> {
   public:
-    ComboView(FormView& v, ComboBox& c, QWidget* parent) : ControlView(v, c), c_(c), in_(*this, c) {
-        combo_ = new ModelCombo(parent);
+    ComboView(FormView& v, ComboBox& c, QWidget* parent)
+        : WidgetView(v, c, new ModelCombo(parent)), in_(*this, c) {
         editable_ = c.Style != vbComboDropdownList;
-        combo_->setEditable(editable_);
-        combo_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-        combo_->setMinimumContentsLength(8);
-        combo_->setFocusPolicy(Qt::StrongFocus);
-        outer = input = combo_;
-        v.Watch(combo_, this);
+        w_->setEditable(editable_);
+        w_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        w_->setMinimumContentsLength(8);
+        TakeInput();
         if (editable_) {
-            combo_->setCompleter(nullptr);
-            combo_->setInsertPolicy(QComboBox::NoInsert);
-            in_.Attach(combo_->lineEdit());
-            v.Watch(combo_->lineEdit(), this);
+            w_->setCompleter(nullptr);
+            w_->setInsertPolicy(QComboBox::NoInsert);
+            in_.Attach(w_->lineEdit());
+            v.Watch(w_->lineEdit(), this);
         }
-        combo_->beforePopup = [this] {
+        w_->beforePopup = [this] {
             bool ok = false;
             Act([&] { ok = c_.UserDropDown(); });
             return ok && !Dead();
         };
-        QObject::connect(combo_, &QComboBox::activated, combo_, [this](int i) {
-            if (Dead() || view().syncing) return;
-            Act([&] {
-                c_.UserSelectItem(i);
-                Resync();
-            });
-        });
+        QObject::connect(w_, &QComboBox::activated, w_,
+                         [this](int i) { FromUser([&] { c_.UserSelectItem(i); }); });
     }
     bool FixedWidth() const override { return true; }
 
     bool OnKey(QKeyEvent* e) override {
         bool alt = e->modifiers() & Qt::AltModifier;
         if (e->key() == Qt::Key_F4 || (alt && (e->key() == Qt::Key_Down || e->key() == Qt::Key_Up))) {
-            combo_->showPopup();
+            w_->showPopup();
             return true;
         }
         return editable_ ? in_.OnKey(e) : RouteKey(e);
     }
     bool OnMouse(QObject* target, QMouseEvent* e) override {
-        if (editable_ && target == combo_->lineEdit()) {
-            bool handled = false;
-            bool r = in_.OnMouse(e, handled);
-            if (handled) return r;
-        }
+        if (editable_ && target == w_->lineEdit() && in_.OnMouse(e)) return true;
         return ControlView::OnMouse(target, e);
     }
     bool OnEvent(QObject* target, QEvent* e) override {
-        if (editable_) {
-            bool handled = false;
-            bool r = in_.OnEvent(e, handled);
-            if (handled) return r;
-        }
+        if (editable_ && in_.OnEvent(e)) return true;
         return ControlView::OnEvent(target, e);
     }
 
   protected:
     void Sync(std::string_view p) override {
         if (Is(p, "List")) {
-            combo_->clear();
-            for (const ListItem& it : c_.Items()) combo_->addItem(Q(it.text));
+            w_->clear();
+            for (const ListItem& it : c_.Items()) w_->addItem(Q(it.text));
         }
         if (IsAny(p, "List", "ListIndex", "Text")) {
-            if (combo_->currentIndex() != c_.ListIndex) combo_->setCurrentIndex(c_.ListIndex);
+            if (w_->currentIndex() != c_.ListIndex) w_->setCurrentIndex(c_.ListIndex);
         }
         if (editable_) {
             in_.Sync(p == "List" || p == "ListIndex" ? std::string_view("Text") : p);
@@ -541,46 +565,44 @@ class ComboView : public ControlView {
     }
 
   private:
-    ComboBox& c_;
     TextInput in_;
-    ModelCombo* combo_;
     bool editable_ = false;
 };
 
-class ListView : public ControlView {
+// A list of items (a list box, a file list): the current row and a double-click on an item
+// reach the control.
+template <class C>
+class ItemListView : public ControlView {
   public:
-    ListView(FormView& v, ListBox& c, QWidget* parent) : ControlView(v, c), c_(c) {
-        list_ = new QListWidget(parent);
-        list_->setFocusPolicy(Qt::StrongFocus);
-        list_->setMinimumHeight(QFontMetrics(list_->font()).lineSpacing() * 5 + 8);
+    ItemListView(FormView& v, C& c, QWidget* parent, int lines, int extra) : ControlView(v, c), c_(c) {
+        list_ = NewPickList(*this, parent, lines, extra);
         outer = input = list_;
-        v.Watch(list_, this);
-        v.Watch(list_->viewport(), this);
         QObject::connect(list_, &QListWidget::currentRowChanged, list_, [this](int row) {
-            if (Dead() || view().syncing || row < 0) return;
-            Act([&] {
-                c_.UserSelectItem(row);
-                Resync();
-            });
-        });
-        QObject::connect(list_, &QListWidget::itemSelectionChanged, list_, [this] {
-            if (Dead() || view().syncing || c_.MultiSelect == 0) return;
-            Act([&] {
-                for (int i = 0; i < list_->count(); ++i)
-                    if (list_->item(i)->isSelected() != c_.Selected(i))
-                        c_.SetSelected(i, list_->item(i)->isSelected());
-                Resync();
-            });
+            if (row >= 0) FromUser([&] { c_.UserSelectItem(row); });
         });
         QObject::connect(list_, &QListWidget::itemDoubleClicked, list_, [this](QListWidgetItem* item) {
-            if (Dead() || view().syncing) return;
-            Act([&] {
-                c_.UserDblClickItem(list_->row(item));
-                Resync();
-            });
+            FromUser([&] { c_.UserDblClickItem(list_->row(item)); });
         });
     }
     bool Expanding() const override { return true; }
+
+  protected:
+    C& c_;
+    QListWidget* list_;
+};
+
+class ListView : public ItemListView<ListBox> {
+  public:
+    ListView(FormView& v, ListBox& c, QWidget* parent) : ItemListView(v, c, parent, 5, 8) {
+        QObject::connect(list_, &QListWidget::itemSelectionChanged, list_, [this] {
+            FromUserIf([&] { return c_.MultiSelect != 0; },
+                       [&] {
+                           for (int i = 0; i < list_->count(); ++i)
+                               if (list_->item(i)->isSelected() != c_.Selected(i))
+                                   c_.SetSelected(i, list_->item(i)->isSelected());
+                       });
+        });
+    }
 
   protected:
     void Sync(std::string_view p) override {
@@ -607,29 +629,20 @@ class ListView : public ControlView {
             if (c_.ListIndex < 0) list_->clearSelection();
         }
     }
-
-  private:
-    ListBox& c_;
-    QListWidget* list_;
 };
 
 template <class W, class C>
-class ChoiceView : public ControlView {
+class ChoiceView : public WidgetView<C, W> {
+    using WidgetView<C, W>::c_;
+    using WidgetView<C, W>::w_;
+
   public:
-    ChoiceView(FormView& v, C& c, QWidget* parent) : ControlView(v, c), c_(c) {
-        w_ = new W(parent);
-        w_->setFocusPolicy(Qt::StrongFocus);
+    ChoiceView(FormView& v, C& c, QWidget* parent) : WidgetView<C, W>(v, c, new W(parent)) {
         if constexpr (std::is_same_v<W, QRadioButton>)
             w_->setAutoExclusive(false);  // the model keeps the groups
-        outer = input = w_;
-        v.Watch(w_, this);
-        QObject::connect(w_, &QAbstractButton::clicked, w_, [this] {
-            if (Dead() || view().syncing) return;
-            Act([&] {
-                c_.UserClick();
-                Resync();
-            });
-        });
+        this->TakeInput();
+        QObject::connect(w_, &QAbstractButton::clicked, w_,
+                         [this] { this->FromUser([&] { c_.UserClick(); }); });
     }
 
   protected:
@@ -651,58 +664,38 @@ class ChoiceView : public ControlView {
         // Whatever the widget did on its own (a click toggles it) yields to the model.
         if constexpr (std::is_same_v<W, QRadioButton>) w_->setChecked(c_.Value);
     }
-
-  private:
-    C& c_;
-    W* w_;
 };
 
-class ButtonView : public ControlView {
+class ButtonView : public WidgetView<CommandButton, QPushButton> {
   public:
-    ButtonView(FormView& v, CommandButton& c, QWidget* parent) : ControlView(v, c), c_(c) {
-        b_ = new QPushButton(parent);
-        b_->setAutoDefault(false);
-        b_->setFocusPolicy(Qt::StrongFocus);
-        b_->setMinimumWidth(90);
-        outer = input = b_;
-        v.Watch(b_, this);
-        QObject::connect(b_, &QPushButton::clicked, b_, [this] {
-            if (Dead() || view().syncing) return;
-            Act([&] { c_.UserClick(); });
-        });
+    ButtonView(FormView& v, CommandButton& c, QWidget* parent) : WidgetView(v, c, new QPushButton(parent)) {
+        w_->setAutoDefault(false);
+        w_->setMinimumWidth(90);
+        TakeInput();
+        QObject::connect(w_, &QPushButton::clicked, w_, [this] { FromUser([&] { c_.UserClick(); }, false); });
     }
 
   protected:
     void Sync(std::string_view p) override {
-        if (Is(p, "Caption")) b_->setText(Q(c_.Caption.get()));
-        if (Is(p, "Default")) b_->setDefault(c_.Default);
-        if (Is(p, "Picture") && FileExists(c_.Picture.get())) b_->setIcon(QIcon(Q(c_.Picture.get())));
+        if (Is(p, "Caption")) w_->setText(Q(c_.Caption.get()));
+        if (Is(p, "Default")) w_->setDefault(c_.Default);
+        if (Is(p, "Picture") && FileExists(c_.Picture.get())) w_->setIcon(QIcon(Q(c_.Picture.get())));
     }
-
-  private:
-    CommandButton& c_;
-    QPushButton* b_;
 };
 
-class FrameView : public ControlView {
+class FrameView : public WidgetView<Frame, QGroupBox> {
   public:
-    FrameView(FormView& v, Frame& c, QWidget* parent) : ControlView(v, c), c_(c) {
-        box_ = new QGroupBox(parent);
-        outer = box_;
-        v.Watch(box_, this);
+    FrameView(FormView& v, Frame& c, QWidget* parent) : WidgetView(v, c, new QGroupBox(parent)) {
+        WatchWidget();
     }
-    QWidget* ChildArea(const Control&) override { return box_; }
+    QWidget* ChildArea(const Control&) override { return w_; }
     bool ClicksOnRelease() const override { return true; }
 
   protected:
     void Sync(std::string_view p) override {
-        if (Is(p, "Caption")) box_->setTitle(Q(c_.Caption.get()));
-        if (Is(p, "BorderStyle")) box_->setFlat(c_.BorderStyle == 0);
+        if (Is(p, "Caption")) w_->setTitle(Q(c_.Caption.get()));
+        if (Is(p, "BorderStyle")) w_->setFlat(c_.BorderStyle == 0);
     }
-
-  private:
-    Frame& c_;
-    QGroupBox* box_;
 };
 
 class TabSetView : public ControlView {
@@ -719,11 +712,7 @@ class TabSetView : public ControlView {
         input = tabs_->tabBar();
         v.Watch(tabs_->tabBar(), this);
         QObject::connect(tabs_, &QTabWidget::currentChanged, tabs_, [this](int i) {
-            if (Dead() || view().syncing || i < 0) return;
-            Act([&] {
-                c_.UserSelectTab(i);
-                Resync();
-            });
+            if (i >= 0) FromUser([&] { c_.UserSelectTab(i); });
         });
     }
     QWidget* ChildArea(const Control& child) override {
@@ -756,17 +745,16 @@ class TabSetView : public ControlView {
 
 // The data-bound grid: rows as the data control reads them, the current row and column as the
 // recordset's current record; footers below when the grid shows them.
-class GridView : public ControlView {
+class GridView : public WidgetView<Grid, QWidget> {
   public:
-    GridView(FormView& v, Grid& c, QWidget* parent) : ControlView(v, c), c_(c) {
-        box_ = new QWidget(parent);
-        auto* lay = new QVBoxLayout(box_);
+    GridView(FormView& v, Grid& c, QWidget* parent) : WidgetView(v, c, new QWidget(parent)) {
+        auto* lay = new QVBoxLayout(w_);
         lay->setContentsMargins(0, 0, 0, 0);
         lay->setSpacing(0);
-        caption_ = new QLabel(box_);
+        caption_ = new QLabel(w_);
         caption_->setAlignment(Qt::AlignCenter);
         lay->addWidget(caption_);
-        table_ = new QTableWidget(box_);
+        table_ = new QTableWidget(w_);
         table_->setSelectionMode(QAbstractItemView::SingleSelection);
         table_->setSelectionBehavior(QAbstractItemView::SelectItems);
         table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -774,7 +762,7 @@ class GridView : public ControlView {
         table_->setMinimumHeight(QFontMetrics(table_->font()).lineSpacing() * 8);
         table_->horizontalHeader()->setStretchLastSection(true);
         lay->addWidget(table_, 1);
-        footer_ = new QTableWidget(box_);
+        footer_ = new QTableWidget(w_);
         footer_->setRowCount(1);
         footer_->horizontalHeader()->hide();
         footer_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -783,43 +771,32 @@ class GridView : public ControlView {
         footer_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         footer_->setFixedHeight(footer_->verticalHeader()->defaultSectionSize() + 2);
         lay->addWidget(footer_);
-        outer = box_;
         input = table_;
         v.Watch(table_, this);
         v.Watch(table_->viewport(), this);
         QObject::connect(table_, &QTableWidget::currentCellChanged, table_, [this](int r, int col, int, int) {
-            if (Dead() || view().syncing || r < 0) return;
-            Act([&] {
-                c_.UserSelectCell(r, col);
-                Resync();
-            });
+            if (r >= 0) FromUser([&] { c_.UserSelectCell(r, col); });
         });
-        QObject::connect(table_, &QTableWidget::cellDoubleClicked, table_, [this](int r, int col) {
-            if (Dead() || view().syncing) return;
-            Act([&] {
-                c_.UserDblClickCell(r, col);
-                Resync();
-            });
-        });
-        QObject::connect(table_->horizontalHeader(), &QHeaderView::sectionClicked, table_, [this](int col) {
-            if (Dead() || view().syncing) return;
-            Act([&] { c_.UserHeadClick(col); });
-        });
+        QObject::connect(table_, &QTableWidget::cellDoubleClicked, table_,
+                         [this](int r, int col) { FromUser([&] { c_.UserDblClickCell(r, col); }); });
+        QObject::connect(table_->horizontalHeader(), &QHeaderView::sectionClicked, table_,
+                         [this](int col) { FromUser([&] { c_.UserHeadClick(col); }, false); });
         QObject::connect(table_, &QTableWidget::itemChanged, table_, [this](QTableWidgetItem* item) {
-            if (Dead() || view().syncing) return;
-            Act([&] {
-                std::string text = U8(item->text());
-                int r = item->row(), col = item->column();
-                QMetaObject::invokeMethod(
-                    table_,
-                    [this, r, col, text] {
-                        Act([&] {
-                            c_.UserEditCell(r, col, text);
-                            Resync();
-                        });
-                    },
-                    Qt::QueuedConnection);
-            });
+            FromUser(
+                [&] {
+                    std::string text = U8(item->text());
+                    int r = item->row(), col = item->column();
+                    QMetaObject::invokeMethod(
+                        table_,
+                        [this, r, col, text] {
+                            Act([&] {
+                                c_.UserEditCell(r, col, text);
+                                Resync();
+                            });
+                        },
+                        Qt::QueuedConnection);
+                },
+                false);
         });
         QObject::connect(table_->horizontalHeader(), &QHeaderView::sectionResized, footer_,
                          [this](int i, int, int size) { footer_->setColumnWidth(i, size); });
@@ -903,8 +880,6 @@ class GridView : public ControlView {
         footer_->setVisible(c_.ColumnFooters);
     }
 
-    Grid& c_;
-    QWidget* box_;
     QLabel* caption_;
     QTableWidget* table_;
     QTableWidget* footer_;
@@ -912,37 +887,36 @@ class GridView : public ControlView {
 };
 
 // A picture box: what code drew on it (its canvas), its picture, and the controls inside it.
-class PictureView : public ControlView {
-    class Surface : public QWidget {
-      public:
-        Surface(PictureBox& c, QWidget* parent) : QWidget(parent), c_(c) {}
-
-      protected:
-        void paintEvent(QPaintEvent*) override {
-            QPainter p(this);
-            QColor back = VbColor(c_.BackColor);
-            p.fillRect(rect(), back.isValid() ? back : palette().color(QPalette::Window));
-            if (FileExists(c_.Picture.get())) p.drawPixmap(0, 0, QPixmap(Q(c_.Picture.get())));
-            QtCanvas canvas(p, logicalDpiX(), logicalDpiY());
-            c_.Canvas().Replay(canvas);
-            if (c_.BorderStyle) {
-                p.setPen(palette().color(QPalette::Mid));
-                p.drawRect(rect().adjusted(0, 0, -1, -1));
-            }
-        }
-
-      private:
-        PictureBox& c_;
-    };
-
+// The surface paints the first two.
+class PictureSurface : public QWidget {
   public:
-    PictureView(FormView& v, PictureBox& c, QWidget* parent) : ControlView(v, c), c_(c) {
-        s_ = new Surface(c, parent);
-        s_->setFocusPolicy(Qt::StrongFocus);
-        outer = input = s_;
-        v.Watch(s_, this);
+    PictureSurface(PictureBox& c, QWidget* parent) : QWidget(parent), c_(c) {}
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        QColor back = VbColor(c_.BackColor);
+        p.fillRect(rect(), back.isValid() ? back : palette().color(QPalette::Window));
+        if (FileExists(c_.Picture.get())) p.drawPixmap(0, 0, QPixmap(Q(c_.Picture.get())));
+        QtCanvas canvas(p, logicalDpiX(), logicalDpiY());
+        c_.Canvas().Replay(canvas);
+        if (c_.BorderStyle) {
+            p.setPen(palette().color(QPalette::Mid));
+            p.drawRect(rect().adjusted(0, 0, -1, -1));
+        }
     }
-    QWidget* ChildArea(const Control&) override { return s_; }
+
+  private:
+    PictureBox& c_;
+};
+
+class PictureView : public WidgetView<PictureBox, PictureSurface> {
+  public:
+    PictureView(FormView& v, PictureBox& c, QWidget* parent)
+        : WidgetView(v, c, new PictureSurface(c, parent)) {
+        TakeInput();
+    }
+    QWidget* ChildArea(const Control&) override { return w_; }
     bool ClicksOnRelease() const override { return true; }
 
   protected:
@@ -952,145 +926,95 @@ class PictureView : public ControlView {
                 c_.Width == Control::kNotSet ? (c_.Children().empty() ? 160 : 0) : c_.Width / kTwipsPerPixel;
             int h = c_.Height == Control::kNotSet ? (c_.Children().empty() ? 100 : 0)
                                                   : c_.Height / kTwipsPerPixel;
-            s_->setMinimumSize(w, h);
+            w_->setMinimumSize(w, h);
         }
-        s_->update();
+        w_->update();
     }
-
-  private:
-    PictureBox& c_;
-    Surface* s_;
 };
 
-class ImageView : public ControlView {
+class ImageView : public WidgetView<Image, QLabel> {
   public:
-    ImageView(FormView& v, Image& c, QWidget* parent) : ControlView(v, c), c_(c) {
-        l_ = new QLabel(parent);
-        outer = l_;
-        v.Watch(l_, this);
+    ImageView(FormView& v, Image& c, QWidget* parent) : WidgetView(v, c, new QLabel(parent)) {
+        WatchWidget();
     }
     bool ClicksOnRelease() const override { return true; }
 
   protected:
     void Sync(std::string_view p) override {
         if (Is(p, "Picture"))
-            l_->setPixmap(FileExists(c_.Picture.get()) ? QPixmap(Q(c_.Picture.get())) : QPixmap());
-        if (Is(p, "Stretch")) l_->setScaledContents(c_.Stretch);
+            w_->setPixmap(FileExists(c_.Picture.get()) ? QPixmap(Q(c_.Picture.get())) : QPixmap());
+        if (Is(p, "Stretch")) w_->setScaledContents(c_.Stretch);
         if (IsAny(p, "Width", "Height") && c_.Width != Control::kNotSet && c_.Height != Control::kNotSet)
-            l_->setFixedSize(c_.Width / kTwipsPerPixel, c_.Height / kTwipsPerPixel);
+            w_->setFixedSize(c_.Width / kTwipsPerPixel, c_.Height / kTwipsPerPixel);
     }
-
-  private:
-    Image& c_;
-    QLabel* l_;
 };
 
-class ProgressView : public ControlView {
+class ProgressView : public WidgetView<ProgressBar, QProgressBar> {
   public:
-    ProgressView(FormView& v, ProgressBar& c, QWidget* parent) : ControlView(v, c), c_(c) {
-        bar_ = new QProgressBar(parent);
-        bar_->setTextVisible(false);
-        outer = bar_;
+    ProgressView(FormView& v, ProgressBar& c, QWidget* parent) : WidgetView(v, c, new QProgressBar(parent)) {
+        w_->setTextVisible(false);
     }
 
   protected:
     void Sync(std::string_view p) override {
-        if (IsAny(p, "Min", "Max")) bar_->setRange(c_.Min, std::max(c_.Min.get(), c_.Max.get()));
-        if (IsAny(p, "Min", "Max", "Value")) bar_->setValue(c_.Value);
+        if (IsAny(p, "Min", "Max")) w_->setRange(c_.Min, std::max(c_.Min.get(), c_.Max.get()));
+        if (IsAny(p, "Min", "Max", "Value")) w_->setValue(c_.Value);
     }
-
-  private:
-    ProgressBar& c_;
-    QProgressBar* bar_;
 };
 
-class ScrollView : public ControlView {
+class ScrollView : public WidgetView<ScrollBar, QScrollBar> {
   public:
-    ScrollView(FormView& v, ScrollBar& c, QWidget* parent) : ControlView(v, c), c_(c) {
-        bar_ = new QScrollBar(c.Vertical ? Qt::Vertical : Qt::Horizontal, parent);
-        bar_->setFocusPolicy(Qt::StrongFocus);
-        outer = input = bar_;
-        v.Watch(bar_, this);
-        QObject::connect(bar_, &QScrollBar::valueChanged, bar_, [this](int value) {
-            if (Dead() || view().syncing) return;
-            Act([&] {
-                c_.UserScroll(value);
-                Resync();
-            });
-        });
+    ScrollView(FormView& v, ScrollBar& c, QWidget* parent)
+        : WidgetView(v, c, new QScrollBar(c.Vertical ? Qt::Vertical : Qt::Horizontal, parent)) {
+        TakeInput();
+        QObject::connect(w_, &QScrollBar::valueChanged, w_,
+                         [this](int value) { FromUser([&] { c_.UserScroll(value); }); });
     }
 
   protected:
     void Sync(std::string_view) override {
-        bar_->setRange(std::min(c_.Min.get(), c_.Max.get()), std::max(c_.Min.get(), c_.Max.get()));
-        bar_->setSingleStep(c_.SmallChange);
-        bar_->setPageStep(c_.LargeChange);
-        bar_->setValue(c_.Value);
+        w_->setRange(std::min(c_.Min.get(), c_.Max.get()), std::max(c_.Min.get(), c_.Max.get()));
+        w_->setSingleStep(c_.SmallChange);
+        w_->setPageStep(c_.LargeChange);
+        w_->setValue(c_.Value);
     }
-
-  private:
-    ScrollBar& c_;
-    QScrollBar* bar_;
 };
 
-class DriveView : public ControlView {
+class DriveView : public WidgetView<DriveList, QComboBox> {
   public:
-    DriveView(FormView& v, DriveList& c, QWidget* parent) : ControlView(v, c), c_(c) {
-        combo_ = new QComboBox(parent);
-        combo_->setFocusPolicy(Qt::StrongFocus);
-        outer = input = combo_;
-        v.Watch(combo_, this);
-        QObject::connect(combo_, &QComboBox::activated, combo_, [this](int i) {
-            if (Dead() || view().syncing || i < 0 || i >= c_.ListCount()) return;
-            Act([&] {
-                c_.UserSelectDrive(c_.List()[i]);
-                Resync();
-            });
+    DriveView(FormView& v, DriveList& c, QWidget* parent) : WidgetView(v, c, new QComboBox(parent)) {
+        TakeInput();
+        QObject::connect(w_, &QComboBox::activated, w_, [this](int i) {
+            FromUserIf([&] { return i >= 0 && i < c_.ListCount(); },
+                       [&] { c_.UserSelectDrive(c_.List()[i]); });
         });
     }
     bool FixedWidth() const override { return true; }
 
   protected:
     void Sync(std::string_view) override {
-        combo_->clear();
-        int current = -1;
-        for (int i = 0; i < c_.ListCount(); ++i) {
-            combo_->addItem(Q(c_.List()[i]));
-            if (c_.List()[i] == c_.Drive.get()) current = i;
-        }
-        combo_->setCurrentIndex(current);
+        auto same = [](const std::string& drive) -> const std::string& { return drive; };
+        FillCombo(w_, c_.List(), same, same, c_.Drive.get());
     }
-
-  private:
-    DriveList& c_;
-    QComboBox* combo_;
 };
 
-class DirView : public ControlView {
+class DirView : public WidgetView<DirList, QWidget> {
   public:
-    DirView(FormView& v, DirList& c, QWidget* parent) : ControlView(v, c), c_(c) {
-        box_ = new QWidget(parent);
-        auto* lay = new QVBoxLayout(box_);
+    DirView(FormView& v, DirList& c, QWidget* parent) : WidgetView(v, c, new QWidget(parent)) {
+        auto* lay = new QVBoxLayout(w_);
         lay->setContentsMargins(0, 0, 0, 0);
-        path_ = new QLabel(box_);
-        list_ = new QListWidget(box_);
-        list_->setFocusPolicy(Qt::StrongFocus);
-        list_->setMinimumHeight(QFontMetrics(list_->font()).lineSpacing() * 6);
+        path_ = new QLabel(w_);
+        list_ = NewPickList(*this, w_, 6, 0);
         lay->addWidget(path_);
         lay->addWidget(list_, 1);
-        outer = box_;
         input = list_;
-        v.Watch(list_, this);
-        v.Watch(list_->viewport(), this);
         QObject::connect(list_, &QListWidget::itemDoubleClicked, list_, [this](QListWidgetItem* item) {
-            if (Dead() || view().syncing) return;
-            Act([&] {
+            FromUser([&] {
                 int row = list_->row(item) - (hasParent_ ? 1 : 0);
                 if (row < 0)
                     c_.UserOpenParent();
                 else
                     c_.UserOpen(row);
-                Resync();
             });
         });
     }
@@ -1110,38 +1034,14 @@ class DirView : public ControlView {
     }
 
   private:
-    DirList& c_;
-    QWidget* box_;
     QLabel* path_;
     QListWidget* list_;
     bool hasParent_ = false;
 };
 
-class FileView : public ControlView {
+class FileView : public ItemListView<FileList> {
   public:
-    FileView(FormView& v, FileList& c, QWidget* parent) : ControlView(v, c), c_(c) {
-        list_ = new QListWidget(parent);
-        list_->setFocusPolicy(Qt::StrongFocus);
-        list_->setMinimumHeight(QFontMetrics(list_->font()).lineSpacing() * 6);
-        outer = input = list_;
-        v.Watch(list_, this);
-        v.Watch(list_->viewport(), this);
-        QObject::connect(list_, &QListWidget::currentRowChanged, list_, [this](int row) {
-            if (Dead() || view().syncing || row < 0) return;
-            Act([&] {
-                c_.UserSelectItem(row);
-                Resync();
-            });
-        });
-        QObject::connect(list_, &QListWidget::itemDoubleClicked, list_, [this](QListWidgetItem* item) {
-            if (Dead() || view().syncing) return;
-            Act([&] {
-                c_.UserDblClickItem(list_->row(item));
-                Resync();
-            });
-        });
-    }
-    bool Expanding() const override { return true; }
+    FileView(FormView& v, FileList& c, QWidget* parent) : ItemListView(v, c, parent, 6, 0) {}
 
   protected:
     void Sync(std::string_view p) override {
@@ -1151,10 +1051,6 @@ class FileView : public ControlView {
         }
         if (list_->currentRow() != c_.ListIndex) list_->setCurrentRow(c_.ListIndex);
     }
-
-  private:
-    FileList& c_;
-    QListWidget* list_;
 };
 
 // A row of sunken panels. In the MDI frame it goes into the main window's status bar (with the
@@ -1174,16 +1070,26 @@ class PanelRow : public QFrame {
     }
 };
 
-class StatusBarView : public ControlView {
+// A status row: in the MDI frame, the main window's status bar shows it.
+class PanelRowView : public ControlView {
   public:
-    StatusBarView(FormView& v, StatusBar& c, QWidget* parent) : ControlView(v, c), c_(c) {
+    PanelRowView(FormView& v, Control& c, QWidget* parent) : ControlView(v, c) {
         row_ = new PanelRow(parent);
-        simple_ = row_->AddPanel(1);
         outer = row_;
     }
     void PlaceInMainWindow(QMainWindow* main) override {
         main->statusBar()->setSizeGripEnabled(false);
         main->statusBar()->addWidget(row_, 1);
+    }
+
+  protected:
+    PanelRow* row_;
+};
+
+class StatusBarView : public PanelRowView {
+  public:
+    StatusBarView(FormView& v, StatusBar& c, QWidget* parent) : PanelRowView(v, c, parent), c_(c) {
+        simple_ = row_->AddPanel(1);
     }
 
   protected:
@@ -1218,22 +1124,15 @@ class StatusBarView : public ControlView {
 
   private:
     StatusBar& c_;
-    PanelRow* row_;
     QLabel* simple_;
     std::vector<QLabel*> labels_;
     bool filler_ = false;
 };
 
-class KrmStatusView : public ControlView {
+class KrmStatusView : public PanelRowView {
   public:
-    KrmStatusView(FormView& v, BarradeEstadoKRM& c, QWidget* parent) : ControlView(v, c), c_(c) {
-        row_ = new PanelRow(parent);
+    KrmStatusView(FormView& v, BarradeEstadoKRM& c, QWidget* parent) : PanelRowView(v, c, parent), c_(c) {
         for (int i = 0; i < 5; ++i) labels_[i] = row_->AddPanel(i == 1 ? 1 : 0);
-        outer = row_;
-    }
-    void PlaceInMainWindow(QMainWindow* main) override {
-        main->statusBar()->setSizeGripEnabled(false);
-        main->statusBar()->addWidget(row_, 1);
     }
 
   protected:
@@ -1248,19 +1147,16 @@ class KrmStatusView : public ControlView {
 
   private:
     BarradeEstadoKRM& c_;
-    PanelRow* row_;
     QLabel* labels_[5] = {};
 };
 
-class ToolbarView : public ControlView {
+class ToolbarView : public WidgetView<Toolbar, QToolBar> {
   public:
-    ToolbarView(FormView& v, Toolbar& c, QWidget* parent) : ControlView(v, c), c_(c) {
-        bar_ = new QToolBar(parent);
-        bar_->setMovable(false);
-        bar_->setFocusPolicy(Qt::NoFocus);
-        outer = bar_;
+    ToolbarView(FormView& v, Toolbar& c, QWidget* parent) : WidgetView(v, c, new QToolBar(parent)) {
+        w_->setMovable(false);
+        w_->setFocusPolicy(Qt::NoFocus);
     }
-    void PlaceInMainWindow(QMainWindow* main) override { main->addToolBar(Qt::TopToolBarArea, bar_); }
+    void PlaceInMainWindow(QMainWindow* main) override { main->addToolBar(Qt::TopToolBarArea, w_); }
 
   protected:
     void Sync(std::string_view) override {
@@ -1270,14 +1166,9 @@ class ToolbarView : public ControlView {
             int index = static_cast<int>(actions_.size()) + 1;
             ToolbarButton& b = c_.Buttons(index);
             Follow(b);
-            QAction* a = b.Style == 3 ? bar_->addSeparator() : bar_->addAction(QString());
-            QObject::connect(a, &QAction::triggered, bar_, [this, index] {
-                if (Dead() || view().syncing) return;
-                Act([&] {
-                    c_.UserClickButton(index);
-                    Resync();
-                });
-            });
+            QAction* a = b.Style == 3 ? w_->addSeparator() : w_->addAction(QString());
+            QObject::connect(a, &QAction::triggered, w_,
+                             [this, index] { FromUser([&] { c_.UserClickButton(index); }); });
             actions_.push_back(a);
         }
         bool anyIcon = false;
@@ -1297,12 +1188,10 @@ class ToolbarView : public ControlView {
             a->setEnabled(b.Enabled);
             a->setVisible(b.Visible && b.Style != 4);
         }
-        bar_->setToolButtonStyle(anyIcon ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextOnly);
+        w_->setToolButtonStyle(anyIcon ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextOnly);
     }
 
   private:
-    Toolbar& c_;
-    QToolBar* bar_;
     std::vector<QAction*> actions_;
 };
 
@@ -1315,23 +1204,15 @@ class MenuView : public ControlView {
         if (hasItems) {
             menu_ = new QMenu(parent);
             action_ = menu_->menuAction();
-            QObject::connect(menu_, &QMenu::aboutToShow, menu_, [this] {
-                if (Dead() || view().syncing) return;
-                Act([&] {
-                    c_.UserClick();  // the original raised the menu's Click before it dropped down
-                });
-            });
+            // The menu's Click comes before its items drop down.
+            QObject::connect(menu_, &QMenu::aboutToShow, menu_,
+                             [this] { FromUser([&] { c_.UserClick(); }, false); });
             for (Control* k : c.Children())
                 if (k->Kind() == ControlKind::Menu) v.Adopt(MakeControlView(v, *k, menu_));
         } else {
             action_ = new QAction(parent);
-            QObject::connect(action_, &QAction::triggered, parent, [this] {
-                if (Dead() || view().syncing) return;
-                Act([&] {
-                    c_.UserClick();
-                    Resync();
-                });
-            });
+            QObject::connect(action_, &QAction::triggered, parent,
+                             [this] { FromUser([&] { c_.UserClick(); }); });
         }
         if (auto* bar = qobject_cast<QMenuBar*>(parent))
             bar->addAction(action_);
@@ -1361,15 +1242,47 @@ class MenuView : public ControlView {
     QAction* action_ = nullptr;
 };
 
-// The payment-form control: kind of payment, bank and cheque number, and the amount to pay.
-// Its parts take keys as ordinary widgets; their changes reach the control as its user
-// actions, which check them.
-class PaymentView : public ControlView {
+// A control made of parts in a grid (captions in column 0, parts in column 1). Its parts take
+// keys as ordinary widgets, and their changes reach the control as its user actions, which
+// check them; Tab moves the form's focus.
+class PartsView : public ControlView {
   public:
-    PaymentView(FormView& v, FormaDePagoKRM& c, QWidget* parent) : ControlView(v, c), c_(c) {
+    PartsView(FormView& v, Control& c, QWidget* parent) : ControlView(v, c) {
         box_ = new QWidget(parent);
-        auto* g = new QGridLayout(box_);
-        g->setContentsMargins(0, 0, 0, 0);
+        grid_ = new QGridLayout(box_);
+        grid_->setContentsMargins(0, 0, 0, 0);
+        grid_->setColumnStretch(2, 1);
+        outer = box_;
+    }
+    bool OnKey(QKeyEvent* e) override {
+        if (e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab) return RouteKey(e);
+        return false;
+    }
+    bool OnKeyRelease(QKeyEvent*) override { return false; }
+    // A left press on a part first moves the form's focus to the control; consumed when the
+    // focus could not move there or the form went away.
+    bool OnMouse(QObject*, QMouseEvent* e) override {
+        Control& c = control();
+        if (e->type() == QEvent::MouseButtonPress && e->button() == Qt::LeftButton && !c.HasFocus()) {
+            c.UserFocus();
+            if (Dead()) return true;
+            if (!c.HasFocus()) {
+                view().SyncFocus();
+                return true;
+            }
+        }
+        return false;
+    }
+
+  protected:
+    QWidget* box_;
+    QGridLayout* grid_;
+};
+
+// The payment-form control: kind of payment, bank and cheque number, and the amount to pay.
+class PaymentView : public PartsView {
+  public:
+    PaymentView(FormView& v, FormaDePagoKRM& c, QWidget* parent) : PartsView(v, c, parent), c_(c) {
         cheque_ = new QRadioButton(QStringLiteral("Cheque"), box_);
         cash_ = new QRadioButton(QStringLiteral("Efectivo"), box_);
         cheque_->setAutoExclusive(false);
@@ -1380,61 +1293,31 @@ class PaymentView : public ControlView {
         number_->setContextMenuPolicy(Qt::PreventContextMenu);
         number_->setAcceptDrops(false);
         amount_ = new QLabel(box_);
-        g->addWidget(cheque_, 0, 0);
-        g->addWidget(cash_, 0, 1);
-        g->addWidget(new QLabel(QStringLiteral("Banco :"), box_), 1, 0);
-        g->addWidget(bank_, 1, 1);
-        g->addWidget(new QLabel(QStringLiteral("Nº de cheque :"), box_), 2, 0);
-        g->addWidget(number_, 2, 1);
-        g->addWidget(new QLabel(QStringLiteral("Monto a pagar :"), box_), 3, 0);
-        g->addWidget(amount_, 3, 1);
-        g->setColumnStretch(2, 1);
-        outer = box_;
+        grid_->addWidget(cheque_, 0, 0);
+        grid_->addWidget(cash_, 0, 1);
+        grid_->addWidget(new QLabel(QStringLiteral("Banco :"), box_), 1, 0);
+        grid_->addWidget(bank_, 1, 1);
+        grid_->addWidget(new QLabel(QStringLiteral("Nº de cheque :"), box_), 2, 0);
+        grid_->addWidget(number_, 2, 1);
+        grid_->addWidget(new QLabel(QStringLiteral("Monto a pagar :"), box_), 3, 0);
+        grid_->addWidget(amount_, 3, 1);
         input = cheque_;
         for (QWidget* w : {static_cast<QWidget*>(cheque_), static_cast<QWidget*>(cash_),
                            static_cast<QWidget*>(bank_), static_cast<QWidget*>(number_)})
             v.Watch(w, this);
-        auto kind = [this](const char* k) {
-            if (Dead() || view().syncing) return;
-            Act([&] {
-                c_.UserChooseKind(k);
-                Resync();
-            });
-        };
+        auto kind = [this](const char* k) { FromUser([&] { c_.UserChooseKind(k); }); };
         QObject::connect(cheque_, &QRadioButton::clicked, box_, [kind] { kind("C"); });
         QObject::connect(cash_, &QRadioButton::clicked, box_, [kind] { kind("E"); });
         QObject::connect(bank_, &QComboBox::activated, box_, [this](int i) {
-            if (Dead() || view().syncing || i < 0 || i >= static_cast<int>(c_.Bancos().size())) return;
-            Act([&] {
-                c_.UserChooseBank(c_.Bancos()[i].code);
-                Resync();
-            });
+            FromUserIf([&] { return i >= 0 && i < static_cast<int>(c_.Bancos().size()); },
+                       [&] { c_.UserChooseBank(c_.Bancos()[i].code); });
         });
-        QObject::connect(number_, &QLineEdit::textEdited, box_, [this](const QString& t) {
-            if (Dead() || view().syncing) return;
-            Act([&] {
-                c_.UserTypeCheque(U8(t));
-                Resync();
-            });
-        });
+        QObject::connect(number_, &QLineEdit::textEdited, box_,
+                         [this](const QString& t) { FromUser([&] { c_.UserTypeCheque(U8(t)); }); });
     }
-    // The parts take their keys themselves; Tab moves the form's focus.
-    bool OnKey(QKeyEvent* e) override {
-        if (e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab) return RouteKey(e);
-        return false;
-    }
-    bool OnKeyRelease(QKeyEvent*) override { return false; }
     bool OnMouse(QObject* target, QMouseEvent* e) override {
-        if (e->type() == QEvent::MouseButtonPress && e->button() == Qt::LeftButton && !c_.HasFocus()) {
-            c_.UserFocus();
-            if (Dead()) return true;
-            if (!c_.HasFocus()) {
-                view().SyncFocus();
-                return true;
-            }
-        }
-        (void)target;
-        return e->button() == Qt::MiddleButton;  // no middle-click paste into the number
+        return PartsView::OnMouse(target, e) ||
+               e->button() == Qt::MiddleButton;  // no middle-click paste into the number
     }
 
   protected:
@@ -1442,13 +1325,7 @@ class PaymentView : public ControlView {
         const std::string& k = c_.tipopago.get();
         cheque_->setChecked(k == "C");
         cash_->setChecked(k == "E");
-        bank_->clear();
-        int current = -1;
-        for (std::size_t i = 0; i < c_.Bancos().size(); ++i) {
-            bank_->addItem(Q(c_.Bancos()[i].name));
-            if (c_.Bancos()[i].code == c_.codbanco.get()) current = static_cast<int>(i);
-        }
-        bank_->setCurrentIndex(current);
+        FillCombo(bank_, c_.Bancos(), c_.codbanco.get());
         if (number_->text() != Q(c_.nrocheque.get())) number_->setText(Q(c_.nrocheque.get()));
         amount_->setText(Q(c_.montopagar.get()));
         bank_->setEnabled(k == "C");
@@ -1457,7 +1334,6 @@ class PaymentView : public ControlView {
 
   private:
     FormaDePagoKRM& c_;
-    QWidget* box_;
     QRadioButton* cheque_;
     QRadioButton* cash_;
     QComboBox* bank_;
@@ -1466,50 +1342,28 @@ class PaymentView : public ControlView {
 };
 
 // The location control: department, province and district.
-class UbigeoView : public ControlView {
+class UbigeoView : public PartsView {
   public:
-    UbigeoView(FormView& v, UbigeoKRM& c, QWidget* parent) : ControlView(v, c), c_(c) {
-        box_ = new QWidget(parent);
-        auto* g = new QGridLayout(box_);
-        g->setContentsMargins(0, 0, 0, 0);
+    UbigeoView(FormView& v, UbigeoKRM& c, QWidget* parent) : PartsView(v, c, parent), c_(c) {
         const char* captions[3] = {"Departamento :", "Provincia :", "Distrito :"};
         for (int i = 0; i < 3; ++i) {
             combos_[i] = new QComboBox(box_);
             combos_[i]->setSizeAdjustPolicy(QComboBox::AdjustToContents);
             combos_[i]->setMinimumContentsLength(16);
-            g->addWidget(new QLabel(QString::fromUtf8(captions[i]), box_), i, 0);
-            g->addWidget(combos_[i], i, 1, Qt::AlignLeft);
+            grid_->addWidget(new QLabel(QString::fromUtf8(captions[i]), box_), i, 0);
+            grid_->addWidget(combos_[i], i, 1, Qt::AlignLeft);
             v.Watch(combos_[i], this);
             QObject::connect(combos_[i], &QComboBox::activated, box_, [this, i](int row) {
-                if (Dead() || view().syncing || row < 0 || row >= static_cast<int>(shown_[i].size())) return;
-                Act([&] {
+                if (row < 0 || row >= static_cast<int>(shown_[i].size())) return;
+                FromUser([&] {
                     std::string code = shown_[i][row].code;
                     if (i == 0) c_.UserChooseDepartamento(code);
                     if (i == 1) c_.UserChooseProvincia(code);
                     if (i == 2) c_.UserChooseDistrito(code);
-                    Resync();
                 });
             });
         }
-        g->setColumnStretch(2, 1);
-        outer = box_;
         input = combos_[0];
-    }
-    bool OnKey(QKeyEvent* e) override {
-        if (e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab) return RouteKey(e);
-        return false;
-    }
-    bool OnKeyRelease(QKeyEvent*) override { return false; }
-    bool OnMouse(QObject*, QMouseEvent* e) override {
-        if (e->type() == QEvent::MouseButtonPress && e->button() == Qt::LeftButton && !c_.HasFocus()) {
-            c_.UserFocus();
-            if (Dead()) return true;
-            if (!c_.HasFocus()) {
-                view().SyncFocus();
-                return true;
-            }
-        }
-        return false;
     }
 
   protected:
@@ -1518,20 +1372,11 @@ class UbigeoView : public ControlView {
         shown_[1] = c_.Provincias();
         shown_[2] = c_.Distritos();
         std::string chosen[3] = {c_.Departamento(), c_.Provincia(), c_.codigoubigeo.get()};
-        for (int i = 0; i < 3; ++i) {
-            combos_[i]->clear();
-            int current = -1;
-            for (std::size_t k = 0; k < shown_[i].size(); ++k) {
-                combos_[i]->addItem(Q(shown_[i][k].name));
-                if (shown_[i][k].code == chosen[i]) current = static_cast<int>(k);
-            }
-            combos_[i]->setCurrentIndex(current);
-        }
+        for (int i = 0; i < 3; ++i) FillCombo(combos_[i], shown_[i], chosen[i]);
     }
 
   private:
     UbigeoKRM& c_;
-    QWidget* box_;
     QComboBox* combos_[3] = {};
     std::vector<CatalogueEntry> shown_[3];
 };

@@ -99,6 +99,10 @@ bool ControlView::Dead() const {
     return !*alive_ || view_.dead() || !view_.HasWindow();
 }
 
+bool ControlView::Syncing() const {
+    return view_.syncing != 0;
+}
+
 void ControlView::Detach(bool controlAlive) {
     if (!*alive_) return;
     *alive_ = false;

@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/forms/Forms.h"
@@ -60,6 +61,8 @@ class ControlView {
     Control& control() const { return *control_; }
     FormView& view() const { return view_; }
     bool Dead() const;
+    // The form's view is showing the model: widget signals now are not the user's.
+    bool Syncing() const;
 
     // The widget placed in the container's layout, and the one that takes focus and keys.
     QWidget* outer = nullptr;
@@ -113,6 +116,22 @@ class ControlView {
             ReportError(e);
             if (!Dead()) Resync();
         }
+    }
+    // A widget's signal that the user raised (not one from the model's own changes): runs the
+    // user action and, unless `resync` is false, shows the model again.
+    template <class F>
+    void FromUser(F&& f, bool resync = true) {
+        FromUserIf([] { return true; }, std::forward<F>(f), resync);
+    }
+    // The same, only when `when()` holds; it is asked only while the view lives (it may read
+    // the control).
+    template <class G, class F>
+    void FromUserIf(G&& when, F&& f, bool resync = true) {
+        if (Dead() || Syncing() || !when()) return;
+        Act([&] {
+            f();
+            if (resync) Resync();
+        });
     }
     void ReportError(const std::exception& e);
 
