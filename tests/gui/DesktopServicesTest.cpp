@@ -26,8 +26,8 @@
 
 #include "gui/QtDesktop.h"
 #include "platform/forms/ConsoleDesktop.h"
-#include "tests/gui/FrmPrueba.h"
 #include "tests/gui/GuiTestSupport.h"
+#include "tests/gui/SampleFormGui.h"
 
 namespace qz::testing {
 namespace {
@@ -143,7 +143,7 @@ class FrmCerrable : public Form {
 
 TEST(QtDesktopModal, ShowModalReturnsWhenTheFormUnloadsAndOnlyItsButtonsCloseIt) {
     QtDesktop desk;
-    FrmPrueba frm;
+    FrmMuestraGui frm;
     When([&] { return desk.WindowOf(frm) && desk.WindowOf(frm)->isVisible(); },
          [&] {
              QWidget* w = desk.WindowOf(frm);

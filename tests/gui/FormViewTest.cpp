@@ -23,8 +23,8 @@
 
 #include "gui/QtDesktop.h"
 #include "platform/data/Database.h"
-#include "tests/gui/FrmPrueba.h"
 #include "tests/gui/GuiTestSupport.h"
+#include "tests/gui/SampleFormGui.h"
 
 namespace qz::testing {
 namespace {
@@ -45,7 +45,7 @@ class FormViewTest : public ::testing::Test {
             "INSERT INTO SOCIOS VALUES ('06', '20500000001', 'ALFA SAC');"
             "INSERT INTO SOCIOS VALUES ('01', '07000001', 'JUAN PÉREZ');"
             "INSERT INTO SOCIOS VALUES ('01', '07000002', 'MARÍA NÚÑEZ');");
-        frm_ = std::make_unique<FrmPrueba>();
+        frm_ = std::make_unique<FrmMuestraGui>();
         frm_->dtaSocios.SetDatabase(db_);
         frm_->dtaSocios.RecordSource = "SELECT tipo, numero, nombre FROM SOCIOS ORDER BY numero";
         frm_->dtaSocios.Refresh();
@@ -71,7 +71,7 @@ class FormViewTest : public ::testing::Test {
 
     std::filesystem::path folder_;
     Database db_;
-    std::unique_ptr<FrmPrueba> frm_;
+    std::unique_ptr<FrmMuestraGui> frm_;
     std::unique_ptr<QtDesktop> desk_;
     QWidget* window_ = nullptr;
 };
@@ -79,7 +79,7 @@ class FormViewTest : public ::testing::Test {
 // Windows-style rectangles of the visible widgets of the form's controls, in window
 // coordinates, and whether each caption fits.
 TEST_F(FormViewTest, LaysOutEveryControlWithoutOverlapsAndCaptionsFit) {
-    window_->grab().save("FrmPrueba.png");  // in the test's working folder, for a look
+    window_->grab().save("FrmMuestra.png");  // in the test's working folder, for a look
     for (int tab : {0, 2}) {
         frm_->SSTab1.Tab = tab;
         ProcessEvents();
@@ -117,7 +117,7 @@ TEST_F(FormViewTest, LaysOutEveryControlWithoutOverlapsAndCaptionsFit) {
             }
         }
     }
-    window_->grab().save("FrmPrueba_socios.png");
+    window_->grab().save("FrmMuestra_socios.png");
 
     // What the form declared: the hidden page, the disabled box, labels beside their inputs.
     auto* tabs = qobject_cast<QTabWidget*>(desk_->OuterWidgetOf(frm_->SSTab1));
@@ -131,7 +131,7 @@ TEST_F(FormViewTest, LaysOutEveryControlWithoutOverlapsAndCaptionsFit) {
               box->mapTo(window_, QPoint(0, 0)).y() + box->height() / 2);
     EXPECT_LT(label->mapTo(window_, QPoint(0, 0)).x(), box->mapTo(window_, QPoint(0, 0)).x());
     EXPECT_EQ(qobject_cast<QLabel*>(label)->buddy(), box);
-    EXPECT_EQ(window_->windowTitle().toStdString(), "Datos del contribuyente");
+    EXPECT_EQ(window_->windowTitle().toStdString(), "Muestra");
     auto* grid = qobject_cast<QTableWidget*>(W(frm_->grdSocios));
     ASSERT_NE(grid, nullptr);
     EXPECT_EQ(grid->rowCount(), 3);
@@ -206,7 +206,7 @@ TEST_F(FormViewTest, PropertiesSetInCodeReachTheWidgets) {
         std::function<void()> set;
         std::function<bool()> shows;
     };
-    FrmPrueba& f = *frm_;
+    FrmMuestraGui& f = *frm_;
     auto* tabs = qobject_cast<QTabWidget*>(desk_->OuterWidgetOf(f.SSTab1));
     auto* combo = qobject_cast<QComboBox*>(W(f.cboTipo));
     std::vector<Case> cases = {
@@ -251,7 +251,7 @@ TEST_F(FormViewTest, PropertiesSetInCodeReachTheWidgets) {
 }
 
 TEST_F(FormViewTest, ClicksAndFocusMovesReachTheModel) {
-    FrmPrueba& f = *frm_;
+    FrmMuestraGui& f = *frm_;
     QTest::mouseClick(W(f.txtValor(101)), Qt::LeftButton);
     EXPECT_EQ(f.ActiveControl(), &f.txtValor(101));
     EXPECT_EQ(f.Count("txtValor_GotFocus(101)"), 1);
@@ -341,7 +341,7 @@ TEST_F(FormViewTest, ArrayElementsLoadedAtRunTimeGetWidgets) {
 
 // Every road by which a paste reaches a box goes through the model, whose guards refuse it.
 TEST_F(FormViewTest, PasteIsRefusedOnEveryRoadWhenTheFormGuardsIt) {
-    FrmPrueba& f = *frm_;
+    FrmMuestraGui& f = *frm_;
     auto pickPaste = [] {
         When([] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr; },
              [] {
