@@ -82,6 +82,16 @@ using TM = TipoMiembro;
 const std::string kRuc = "20501122336";
 const std::string kCorrel = "002";
 
+// What a detail form publishes first: taxpayer, action (Integer or Byte), history flag and
+// correlative; then `propios`.
+std::vector<FormaDePrueba::Declaracion> Contexto(TM tipoAccion,
+                                                 std::vector<FormaDePrueba::Declaracion> propios = {}) {
+    std::vector<FormaDePrueba::Declaracion> r = {
+        {"sRuc", TM::String}, {"iAccion", tipoAccion}, {"bHistorico", TM::Boolean}, {"sCorrel", TM::String}};
+    r.insert(r.end(), propios.begin(), propios.end());
+    return r;
+}
+
 class DespachadorTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -98,6 +108,16 @@ class DespachadorTest : public ::testing::Test {
             f->impresiones = &impresiones;
             return f;
         });
+    }
+
+    // Registers `clase` with the members `fila` sets, in the row's types.
+    void RegistrarComoFila(const std::string& clase, const FilaDespacho& fila) {
+        std::vector<FormaDePrueba::Declaracion> declaradas;
+        for (int i = 0; i < fila.CantidadAsignaciones(); ++i) {
+            const auto& a = fila.asignaciones[static_cast<std::size_t>(i)];
+            declaradas.push_back({std::string(a.miembro), a.tipo});
+        }
+        Registrar(clase, declaradas);
     }
 
     Value Abrir(std::string_view clave, std::int16_t iAccion = 1, std::string_view sTotalIn = "",
@@ -133,10 +153,7 @@ TEST_F(DespachadorTest, TheTableHoldsThirtyEightKeysEachForOneClass) {
 
 // Only the key as written opens its form; any other text opens nothing and gives the empty value.
 TEST_F(DespachadorTest, KeysMatchExactly) {
-    Registrar("FrmAnexo128", {{"sRuc", TM::String},
-                              {"iAccion", TM::Integer},
-                              {"bHistorico", TM::Boolean},
-                              {"sCorrel", TM::String}});
+    Registrar("FrmAnexo128", Contexto(TM::Integer));
     for (const char* clave :
          {"frmAnexo128", "FRMANEXO128", " frmanexo128", "frmanexo128 ", "frmanexo12", "", "xyz"}) {
         EXPECT_TRUE(Abrir(clave).IsEmpty()) << clave;
@@ -178,191 +195,75 @@ TEST_F(DespachadorTest, MembersAreSetInTheRowsOrderWithTheirTypes) {
     };
     auto logico = [](std::string m, bool v) { return Esperado{std::move(m), TM::Boolean, v}; };
 
+    // The four members most rows set first, then the row's own.
+    auto contexto = [&](Esperado accionEsperada, std::vector<Esperado> propios) {
+        std::vector<Esperado> r{ruc, std::move(accionEsperada), historico, correl};
+        r.insert(r.end(), propios.begin(), propios.end());
+        return r;
+    };
+    // clang-format off
+    // frmPerGan: nCas comes from sTotalIn; the four keys are TotIni and the annex's lot.
+    auto pergan = [&](std::string sTotalIn, int nCas, std::vector<std::string> k) {
+        return Caso{"frmpergan", "frmPerGan", 1, std::move(sTotalIn), "", {k[0], k[1], k[2], k[3]},
+                    contexto(accion(1), {{"nCas", TM::Integer, nCas}, texto("TotIni", k[0]),
+                                         texto("sNumAnexo", k[1]), texto("sNumLote_Con", k[2]),
+                                         texto("sTipo", k[3])})};
+    };
+
     const std::vector<Caso> casos = {
-        {"frmDetalleSocios",
-         "frmDetalleSocios",
-         2,
-         "",
-         "",
-         {"1", "6", "20100000001"},
-         {ruc, accionByte(2), historico, correl, texto("sTipoSocio", "1"), texto("sTipoDoc", "6"),
-          texto("sNumDoc", "20100000001")}},
-        {"frmAnexo103",
-         "FrmAnexo103",
-         1,
-         "1500",
-         "300",
-         {},
+        {"frmDetalleSocios", "frmDetalleSocios", 2, "", "", {"1", "6", "20100000001"},
+         contexto(accionByte(2),
+                  {texto("sTipoSocio", "1"), texto("sTipoDoc", "6"), texto("sNumDoc", "20100000001")})},
+        {"frmAnexo103", "FrmAnexo103", 1, "1500", "300", {},
          {ruc, accion(1), texto("sCasilla481", "1500"), texto("sCasilla483", "300"), historico, correl}},
         {"frasiscasillasefimp", "frmImportarCasEF", 1, "", "", {"417"}, {texto("sCasilla", "417"), ruc}},
-        {"DetAdicionesMH",
-         "DetAdicionesMH",
-         1,
-         "",
-         "",
-         {"1", "LOTE 8", "H"},
+        {"DetAdicionesMH", "DetAdicionesMH", 1, "", "", {"1", "LOTE 8", "H"},
          {ruc, historico, correl, texto("sNumAnexo", "1"), texto("sNumLote_Con", "LOTE 8"),
           texto("sTipo", "H")}},
-        {"frmAnexo136",
-         "frmLstDetalleCredReinvers",
-         1,
-         "",
-         " 1 ",
-         {"2", "C-07", "M"},
-         {ruc, accionByte(1), historico, correl, texto("sCasilla", " 1 "), texto("sNumAnexo", "2"),
-          texto("sNumLote_Con", "C-07"), texto("sTipo", "M")}},
-        {"frmAnexo136",
-         "frmLstDetalleCredReinvers",
-         0,
-         "",
-         "128",
-         {},
-         {ruc, accionByte(0), historico, correl, texto("sCasilla", "128")}},
-        {"frmDetalleCredReinversIng",
-         "frmDetalleCredReinversIng",
-         2,
-         "2",
-         "",
+        {"frmAnexo136", "frmLstDetalleCredReinvers", 1, "", " 1 ", {"2", "C-07", "M"},
+         contexto(accionByte(1), {texto("sCasilla", " 1 "), texto("sNumAnexo", "2"),
+                                  texto("sNumLote_Con", "C-07"), texto("sTipo", "M")})},
+        {"frmAnexo136", "frmLstDetalleCredReinvers", 0, "", "128", {},
+         contexto(accionByte(0), {texto("sCasilla", "128")})},
+        {"frmDetalleCredReinversIng", "frmDetalleCredReinversIng", 2, "2", "",
          {"L", "27", "1998", "5", "3", "LT-1", "H"},
          {ruc, accionByte(2), texto("sCasilla", "2"), historico, correl, texto("sTipoNorma", "L"),
           texto("sNumNorma", "27"), texto("sAnhoNorma", "1998"), texto("sArticNorma", "5"),
           texto("sNumAnexo", "3"), texto("sNumLote_Con", "LT-1"), texto("sTipo", "H")}},
-        {"frmDetalleCredReinversIng",
-         "frmDetalleCredReinversIng",
-         1,
-         "",
-         "",
-         {"L", "27", "1998", "5"},
+        {"frmDetalleCredReinversIng", "frmDetalleCredReinversIng", 1, "", "", {"L", "27", "1998", "5"},
          {ruc, accionByte(1), texto("sCasilla", ""), historico, correl, texto("sTipoNorma", "L"),
           texto("sNumNorma", "27"), texto("sAnhoNorma", "1998"), texto("sArticNorma", "5")}},
-        {"frmDetalleFuenteExt",
-         "frmDetalleFuenteExt",
-         2,
-         "",
-         "",
-         {"123", "9249"},
-         {ruc, accionByte(2), historico, correl, texto("sCodPais", "9249")}},
-        {"frmDetEmpresasReorg",
-         "frmDetEmpresasReorg",
-         2,
-         "",
-         "",
-         {"278", "20604455660"},
-         {ruc, accionByte(2), historico, correl, texto("sNumRuc", "20604455660")}},
-        {"frmpergan",
-         "frmPerGan",
-         1,
-         "",
-         "",
-         {"(1,500)", "2", "LT-9", "H"},
-         {ruc,
-          accion(1),
-          historico,
-          correl,
-          {"nCas", TM::Integer, 0},
-          texto("TotIni", "(1,500)"),
-          texto("sNumAnexo", "2"),
-          texto("sNumLote_Con", "LT-9"),
-          texto("sTipo", "H")}},
-        {"frmpergan",
-         "frmPerGan",
-         1,
-         "10.5",
-         "",
-         {"", "", "", ""},
-         {ruc,
-          accion(1),
-          historico,
-          correl,
-          {"nCas", TM::Integer, 10},
-          texto("TotIni", ""),
-          texto("sNumAnexo", ""),
-          texto("sNumLote_Con", ""),
-          texto("sTipo", "")}},
-        {"frmpergan",
-         "frmPerGan",
-         1,
-         " 11.5 lineas",
-         "",
-         {"", "", "", ""},
-         {ruc,
-          accion(1),
-          historico,
-          correl,
-          {"nCas", TM::Integer, 12},
-          texto("TotIni", ""),
-          texto("sNumAnexo", ""),
-          texto("sNumLote_Con", ""),
-          texto("sTipo", "")}},
-        {"frmDetalleMineras",
-         "frmDetalleMineras",
-         1,
-         "",
-         "",
-         {"1", "C-01", 0, "0"},
-         {ruc, accion(1), historico, correl, texto("sNumAnexo", "1"), texto("sNumConcesion", "C-01"),
-          logico("bActivaRei", false), logico("bSinConvenio", false)}},
-        {"frmDetalleMineras",
-         "frmDetalleMineras",
-         2,
-         "",
-         "",
-         {"1", "C-01", 1, -1},
-         {ruc, accion(2), historico, correl, texto("sNumAnexo", "1"), texto("sNumConcesion", "C-01"),
-          logico("bActivaRei", true), logico("bSinConvenio", true)}},
-        {"frmDetalleHidrocarburos",
-         "frmDetalleHidrocarburos",
-         1,
-         "",
-         "",
-         {"1", "LT-8", "1", "2"},
-         {ruc, accion(1), historico, correl, texto("sNumAnexo", "1"), texto("sNumLote", "LT-8"),
-          logico("bActivaRei", true), logico("bActivaPerdOtrCont", false)}},
-        {"frmAnexo108",
-         "FrmAnexo108",
-         1,
-         "",
-         "",
-         {" 1,500 ", 250.5},
-         {ruc,
-          accion(1),
-          historico,
-          correl,
-          {"sValor106", TM::Double, 1500.0},
-          {"sValor107", TM::Double, 250.5}}},
-        {"frmAnexo127",
-         "frmSaldoFavorEjercAnt",
-         1,
-         "1234.6",
-         "",
-         {},
-         {ruc, accion(1), historico, correl, texto("sTotal", "1235")}},
-        {"frmAdicDeduc",
-         "frmAdicDeduc",
-         0,
-         "(300)",
-         "551",
-         {"1", "A"},
-         {ruc, accion(0), historico, correl, texto("TotIni", "(300)"), texto("sCasilla", "551"),
-          texto("sNumAnexo", "1"), texto("sTipoAdicDeduc", "A")}},
+        {"frmDetalleFuenteExt", "frmDetalleFuenteExt", 2, "", "", {"123", "9249"},
+         contexto(accionByte(2), {texto("sCodPais", "9249")})},
+        {"frmDetEmpresasReorg", "frmDetEmpresasReorg", 2, "", "", {"278", "20604455660"},
+         contexto(accionByte(2), {texto("sNumRuc", "20604455660")})},
+        pergan("", 0, {"(1,500)", "2", "LT-9", "H"}),
+        pergan("10.5", 10, {"", "", "", ""}),
+        pergan(" 11.5 lineas", 12, {"", "", "", ""}),
+        {"frmDetalleMineras", "frmDetalleMineras", 1, "", "", {"1", "C-01", 0, "0"},
+         contexto(accion(1), {texto("sNumAnexo", "1"), texto("sNumConcesion", "C-01"),
+                              logico("bActivaRei", false), logico("bSinConvenio", false)})},
+        {"frmDetalleMineras", "frmDetalleMineras", 2, "", "", {"1", "C-01", 1, -1},
+         contexto(accion(2), {texto("sNumAnexo", "1"), texto("sNumConcesion", "C-01"),
+                              logico("bActivaRei", true), logico("bSinConvenio", true)})},
+        {"frmDetalleHidrocarburos", "frmDetalleHidrocarburos", 1, "", "", {"1", "LT-8", "1", "2"},
+         contexto(accion(1), {texto("sNumAnexo", "1"), texto("sNumLote", "LT-8"), logico("bActivaRei", true),
+                              logico("bActivaPerdOtrCont", false)})},
+        {"frmAnexo108", "FrmAnexo108", 1, "", "", {" 1,500 ", 250.5},
+         contexto(accion(1), {{"sValor106", TM::Double, 1500.0}, {"sValor107", TM::Double, 250.5}})},
+        {"frmAnexo127", "frmSaldoFavorEjercAnt", 1, "1234.6", "", {},
+         contexto(accion(1), {texto("sTotal", "1235")})},
+        {"frmAdicDeduc", "frmAdicDeduc", 0, "(300)", "551", {"1", "A"},
+         contexto(accion(0), {texto("TotIni", "(300)"), texto("sCasilla", "551"), texto("sNumAnexo", "1"),
+                              texto("sTipoAdicDeduc", "A")})},
         {"frmImportarSocios", "frmImportarSocios", 1, "", "", {12}, {ruc, texto("sRegActuales", "12")}},
-        {"frmNoDomic", "frmNoDomic", 0, "", "", {}, {ruc, accion(0), historico, correl}},
-        {"frasiscasillasef",
-         "frmAsisCasillasEF",
-         1,
-         "",
-         "",
-         {"417", "Caja y bancos"},
+        {"frmNoDomic", "frmNoDomic", 0, "", "", {}, contexto(accion(0), {})},
+        {"frasiscasillasef", "frmAsisCasillasEF", 1, "", "", {"417", "Caja y bancos"},
          {ruc, accionByte(1), texto("sCasilla", "417"), texto("sTitulo", "Caja y bancos"), historico,
           correl}},
-        {"frmAnexo130",
-         "FrmAnexo130",
-         1,
-         "",
-         "130",
-         {},
-         {ruc, accion(1), historico, correl, texto("sCasilla", "130")}},
+        {"frmAnexo130", "FrmAnexo130", 1, "", "130", {}, contexto(accion(1), {texto("sCasilla", "130")})},
     };
+    // clang-format on
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.clave + " sTotalIn=\"" + c.sTotalIn + "\" sCasillaIn=\"" + c.sCasillaIn + "\"");
         std::vector<FormaDePrueba::Declaracion> declaradas;
@@ -411,11 +312,7 @@ TEST_F(DespachadorTest, TheReadBackIsTheRowsTotal) {
     for (const Caso& c : casos) {
         const FilaDespacho* fila = BuscarFilaDespacho(c.clave);
         ASSERT_NE(fila, nullptr) << c.clave;
-        std::vector<FormaDePrueba::Declaracion> declaradas;
-        for (int i = 0; i < fila->CantidadAsignaciones(); ++i)
-            declaradas.push_back({std::string(fila->asignaciones[static_cast<std::size_t>(i)].miembro),
-                                  fila->asignaciones[static_cast<std::size_t>(i)].tipo});
-        Registrar(c.clase, declaradas);
+        RegistrarComoFila(c.clase, *fila);
         const Value r = Abrir(c.clave, 1, "", "", keys);
         EXPECT_EQ(r.Type(), c.esperado.Type()) << c.clave;
         EXPECT_EQ(r, c.esperado) << c.clave;
@@ -424,16 +321,8 @@ TEST_F(DespachadorTest, TheReadBackIsTheRowsTotal) {
 
 // A Byte row refuses an action outside 0 to 255 before anything is shown; an Integer row takes it.
 TEST_F(DespachadorTest, ByteRowsRefuseAnActionOutsideAByte) {
-    Registrar("frmDetVehiculos", {{"sRuc", TM::String},
-                                  {"iAccion", TM::Byte},
-                                  {"bHistorico", TM::Boolean},
-                                  {"sCorrel", TM::String},
-                                  {"sCategoria", TM::String},
-                                  {"sPlaca", TM::String}});
-    Registrar("FrmAnexo128", {{"sRuc", TM::String},
-                              {"iAccion", TM::Integer},
-                              {"bHistorico", TM::Boolean},
-                              {"sCorrel", TM::String}});
+    Registrar("frmDetVehiculos", Contexto(TM::Byte, {{"sCategoria", TM::String}, {"sPlaca", TM::String}}));
+    Registrar("FrmAnexo128", Contexto(TM::Integer));
     const std::vector<Value> keys{"A1", "ABC-123"};
     for (std::int16_t fuera : {256, -1, 1000}) {
         EXPECT_THROW(Abrir("frmDetVehiculos", fuera, "", "", keys), OverflowError) << fuera;
@@ -463,12 +352,7 @@ TEST_F(DespachadorTest, ConversionFailuresReachTheCallerBeforeTheShow) {
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.clave);
-        const FilaDespacho* fila = BuscarFilaDespacho(c.clave);
-        std::vector<FormaDePrueba::Declaracion> declaradas;
-        for (int i = 0; i < fila->CantidadAsignaciones(); ++i)
-            declaradas.push_back({std::string(fila->asignaciones[static_cast<std::size_t>(i)].miembro),
-                                  fila->asignaciones[static_cast<std::size_t>(i)].tipo});
-        Registrar(c.clase, declaradas);
+        RegistrarComoFila(c.clase, *BuscarFilaDespacho(c.clave));
         int numero = 0;
         try {
             Abrir(c.clave, 1, "", c.sCasillaIn, c.keys);
@@ -485,16 +369,10 @@ TEST_F(DespachadorTest, ConversionFailuresReachTheCallerBeforeTheShow) {
 // A list opens its one-row form, and itself again, through the dispatcher: each call has its
 // own instance and its own read-back.
 TEST_F(DespachadorTest, NestedCallsEachHaveTheirOwnInstance) {
-    const std::vector<FormaDePrueba::Declaracion> contexto = {
-        {"sRuc", TM::String}, {"iAccion", TM::Byte}, {"bHistorico", TM::Boolean}, {"sCorrel", TM::String}};
-    Registrar("frmListDetDonaciones", contexto);
-    Registrar("frmDetalleDonaciones", {{"sRuc", TM::String},
-                                       {"iAccion", TM::Integer},
-                                       {"bHistorico", TM::Boolean},
-                                       {"sCorrel", TM::String},
-                                       {"sRucDonante", TM::String},
-                                       {"sFecDonacion", TM::String},
-                                       {"sTipoDonacion", TM::String}});
+    Registrar("frmListDetDonaciones", Contexto(TM::Byte));
+    Registrar("frmDetalleDonaciones", Contexto(TM::Integer, {{"sRucDonante", TM::String},
+                                                             {"sFecDonacion", TM::String},
+                                                             {"sTipoDonacion", TM::String}}));
     std::vector<Value> internos;
     std::vector<std::string> rucsExterna;
     alMostrar = [&](FormaDePrueba& f) {
