@@ -44,7 +44,9 @@ const std::vector<std::string>& Names() {
     return names;
 }
 
-std::string BenchPath() { return (std::filesystem::temp_directory_path() / "qz_bench_data.db").string(); }
+std::string BenchPath() {
+    return (std::filesystem::temp_directory_path() / "qz_bench_data.db").string();
+}
 
 void RemoveDatabase() {
     for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(BenchPath() + suffix);
@@ -62,7 +64,10 @@ std::string FreshDatabase() {
     return path;
 }
 
-void BM_RecordsetAddNew(benchmark::State& state) {
+// Times `insertar(db, rows)` in one transaction of the data layer, each iteration on a fresh
+// database; making and opening the database are not timed.
+template <class Insertar>
+void InsertarConLaCapaDeDatos(benchmark::State& state, Insertar insertar) {
     const auto& rows = Rows();
     for (auto _ : state) {
         state.PauseTiming();
@@ -70,6 +75,15 @@ void BM_RecordsetAddNew(benchmark::State& state) {
         auto db = qz::Database::Open(path);
         state.ResumeTiming();
         qz::Transaction tx(db);
+        insertar(db, rows);
+        tx.Commit();
+    }
+    state.SetItemsProcessed(state.iterations() * kRows);
+    RemoveDatabase();
+}
+
+void BM_RecordsetAddNew(benchmark::State& state) {
+    InsertarConLaCapaDeDatos(state, [](qz::Database& db, const auto& rows) {
         qz::Recordset rs = db.OpenRecordset("SELECT * FROM BENCH", qz::RecordsetType::Dynaset);
         for (const auto& row : rows) {
             rs.AddNew();
@@ -77,27 +91,15 @@ void BM_RecordsetAddNew(benchmark::State& state) {
             rs.Update();
         }
         rs.Close();
-        tx.Commit();
-    }
-    state.SetItemsProcessed(state.iterations() * kRows);
-    RemoveDatabase();
+    });
 }
 
 void BM_DatabaseExecute(benchmark::State& state) {
-    const auto& rows = Rows();
-    for (auto _ : state) {
-        state.PauseTiming();
-        const std::string path = FreshDatabase();
-        auto db = qz::Database::Open(path);
-        state.ResumeTiming();
-        qz::Transaction tx(db);
+    InsertarConLaCapaDeDatos(state, [](qz::Database& db, const auto& rows) {
         for (const auto& row : rows) {
             db.Execute("INSERT INTO BENCH VALUES (?,?,?,?,?,?,?,?,?,?)", qz::Params(row.begin(), row.end()));
         }
-        tx.Commit();
-    }
-    state.SetItemsProcessed(state.iterations() * kRows);
-    RemoveDatabase();
+    });
 }
 
 // The same rows through SQLite alone, with the same journal settings.

@@ -2,10 +2,8 @@
 // installation, and a second run on an installation already up to date.
 #include <benchmark/benchmark.h>
 
-#include <optional>
-
 #include "installer/Inskel.h"
-#include "tests/installer/InstalacionPrueba.h"
+#include "tests/bench/InstalacionBench.h"
 
 namespace {
 
@@ -13,23 +11,13 @@ using qz::test::DesktopGrabador;
 using qz::test::Instalacion;
 
 void BM_InskelPrimeraCorrida(benchmark::State& state) {
-    for (auto _ : state) {
-        state.PauseTiming();
-        std::optional<Instalacion> inst(std::in_place);
-        DesktopGrabador desktop;
-        state.ResumeTiming();
-        if (inst->Ejecutar(desktop) != 0) state.SkipWithError("inskel failed");
-        state.PauseTiming();
-        inst.reset();
-        state.ResumeTiming();
-    }
+    qz::test::InskelEnInstalacionNueva(state);
 }
 BENCHMARK(BM_InskelPrimeraCorrida)->Unit(benchmark::kMillisecond);
 
 void BM_InskelSegundaCorrida(benchmark::State& state) {
     Instalacion inst;
-    DesktopGrabador primera;
-    inst.Ejecutar(primera);
+    if (!qz::test::CorrerInskelUnaVez(state, inst)) return;
     for (auto _ : state) {
         DesktopGrabador desktop;
         if (inst.Ejecutar(desktop) != 0) state.SkipWithError("inskel failed");

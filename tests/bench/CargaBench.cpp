@@ -5,17 +5,18 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <optional>
 #include <string>
 
 #include "installer/CargaDatos.h"
 #include "installer/Inskel.h"
-#include "tests/installer/InstalacionPrueba.h"
+#include "tests/bench/InstalacionBench.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using qz::test::CorrerInskelUnaVez;
 using qz::test::DesktopGrabador;
+using qz::test::EnInstalacionNueva;
 using qz::test::Instalacion;
 
 bool Sistema(const std::string& orden) {
@@ -24,33 +25,21 @@ bool Sistema(const std::string& orden) {
 
 // The program in this process, as the tests run it.
 void BM_CargaInskelEnProceso(benchmark::State& state) {
-    for (auto _ : state) {
-        state.PauseTiming();
-        std::optional<Instalacion> inst(std::in_place);
-        DesktopGrabador desktop;
-        state.ResumeTiming();
-        if (inst->Ejecutar(desktop) != 0) state.SkipWithError("inskel failed");
-        state.PauseTiming();
-        inst.reset();
-        state.ResumeTiming();
-    }
+    qz::test::InskelEnInstalacionNueva(state);
 }
 BENCHMARK(BM_CargaInskelEnProceso)->Unit(benchmark::kMillisecond);
 
 // The built program as its own process, as an installation runs it.
 void BM_CargaInskelPrograma(benchmark::State& state) {
     const std::string programa = std::string(QZ_BIN_DIR) + "/inskel";
-    for (auto _ : state) {
-        state.PauseTiming();
-        std::optional<Instalacion> inst(std::in_place);
-        const std::string orden =
-            "QZ900_INI_DIR='" + inst->Carpeta().string() + "' '" + programa + "' 2>/dev/null";
-        state.ResumeTiming();
-        if (!Sistema(orden)) state.SkipWithError("inskel failed");
-        state.PauseTiming();
-        inst.reset();
-        state.ResumeTiming();
-    }
+    EnInstalacionNueva(
+        state,
+        [&](const Instalacion& inst) {
+            return "QZ900_INI_DIR='" + inst.Carpeta().string() + "' '" + programa + "' 2>/dev/null";
+        },
+        [&](const Instalacion&, const std::string& orden) {
+            if (!Sistema(orden)) state.SkipWithError("inskel failed");
+        });
 }
 BENCHMARK(BM_CargaInskelPrograma)->Unit(benchmark::kMillisecond);
 
@@ -58,11 +47,7 @@ BENCHMARK(BM_CargaInskelPrograma)->Unit(benchmark::kMillisecond);
 // sqlite3 shell from its dump, which holds it in one transaction.
 void BM_CargaVolcadoSqlite3(benchmark::State& state) {
     Instalacion inst;
-    DesktopGrabador desktop;
-    if (inst.Ejecutar(desktop) != 0) {
-        state.SkipWithError("inskel failed");
-        return;
-    }
+    if (!CorrerInskelUnaVez(state, inst)) return;
     const fs::path volcado = inst.Carpeta() / "volcado.sql";
     const fs::path destino = inst.Carpeta() / "volcado.db";
     if (!Sistema("sqlite3 '" + inst.BaseDatos().string() + "' .dump > '" + volcado.string() + "'")) {
@@ -83,11 +68,7 @@ BENCHMARK(BM_CargaVolcadoSqlite3)->Unit(benchmark::kMillisecond);
 // The reference-data load alone, on an installation whose tables are already there.
 void BM_CargaDatosSola(benchmark::State& state) {
     Instalacion inst;
-    DesktopGrabador primera;
-    if (inst.Ejecutar(primera) != 0) {
-        state.SkipWithError("inskel failed");
-        return;
-    }
+    if (!CorrerInskelUnaVez(state, inst)) return;
     for (auto _ : state) {
         DesktopGrabador desktop;
         qz::Inskel inskel(desktop);
