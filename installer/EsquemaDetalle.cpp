@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "common/Tablas.h"
+
 namespace qz {
 
 namespace {
@@ -454,12 +456,6 @@ constexpr Layout kPropias[] = {
 // when the table has no `semana`), in the columns and in the key. Their exceptions follow.
 // ---------------------------------------------------------------------------------------------
 
-constexpr std::string_view kPrefijoTmp = "TMP";
-constexpr std::string_view kPrefijoH = "H";
-
-// Subjects without a working copy.
-constexpr std::string_view kSinCopiaTmp[] = {"F935NODOMIC", "F935MOV_IME", "F935MOVDA_IME"};
-
 // The correl column of the sent copies and the columns it follows, the first one present.
 constexpr Columna kCorrel = T("correl", 3);
 constexpr std::string_view kCorrelTras[] = {"semana", "formulario"};
@@ -656,9 +652,7 @@ std::span<const std::string_view> TablasGrabadas() {
 }
 
 bool TieneCopiaTmp(std::string_view tablaGrabada) {
-    if (!BuscarLayout(kGrabadas, tablaGrabada)) return false;
-    return std::none_of(std::begin(kSinCopiaTmp), std::end(kSinCopiaTmp),
-                        [&](std::string_view s) { return Iguales(s, tablaGrabada); });
+    return BuscarLayout(kGrabadas, tablaGrabada) && TieneTablaTrabajo(tablaGrabada);
 }
 
 std::optional<TablaDef> DefinicionTabla(std::string_view nombre) {
@@ -669,18 +663,18 @@ std::optional<TablaDef> DefinicionTabla(std::string_view nombre) {
     if (const Layout* l = BuscarLayout(kGrabadas, nombre)) {
         return Materializar(std::string(l->nombre), DesdeLayout(*l), "PK_" + std::string(l->nombre));
     }
-    if (EmpiezaCon(nombre, kPrefijoTmp)) {
-        const auto grabada = nombre.substr(kPrefijoTmp.size());
+    if (EmpiezaCon(nombre, kPrefijoTrabajo)) {
+        const auto grabada = nombre.substr(kPrefijoTrabajo.size());
         if (const Layout* l = BuscarLayout(kGrabadas, grabada); l && TieneCopiaTmp(grabada)) {
-            const std::string tabla = std::string(kPrefijoTmp) + std::string(l->nombre);
+            const std::string tabla = TablaTrabajo(l->nombre);
             Borrador b = DesdeLayout(*l);
             AplicarExcepciones(b, tabla);
             return Materializar(tabla, b, "PK_" + tabla);
         }
     }
-    if (EmpiezaCon(nombre, kPrefijoH)) {
-        if (const Layout* l = BuscarLayout(kGrabadas, nombre.substr(kPrefijoH.size()))) {
-            const std::string tabla = std::string(kPrefijoH) + std::string(l->nombre);
+    if (EmpiezaCon(nombre, kPrefijoEnviada)) {
+        if (const Layout* l = BuscarLayout(kGrabadas, nombre.substr(kPrefijoEnviada.size()))) {
+            const std::string tabla = TablaEnviada(l->nombre);
             Borrador b = DesdeLayout(*l);
             AgregarCorrel(b, tabla);
             AplicarExcepciones(b, tabla);
@@ -715,8 +709,8 @@ std::span<const PasoCreacion> PasosCreacion() {
 
 std::vector<std::string> TablasDelPaso(const PasoCreacion& paso) {
     const std::string f = Mayusculas(paso.guarda);
-    const std::string tmp = std::string(kPrefijoTmp) + f;
-    const std::string h = std::string(kPrefijoH) + f;
+    const std::string tmp = TablaTrabajo(f);
+    const std::string h = TablaEnviada(f);
     switch (paso.orden) {
         case OrdenPaso::Sola:
             return {f};
