@@ -23,7 +23,7 @@ namespace qz {
 namespace {
 namespace fs = std::filesystem;
 using test::InstalacionDorvane;
-using test::VirtualDisplay;
+using test::VirtualDisplayTest;
 using test::XClient;
 
 constexpr const char* kCaption =
@@ -32,15 +32,11 @@ constexpr const char* kSinLanzador = "Error al ejecutar el módulo";
 constexpr const char* kOtraCopia = "Declaración Pago Anual Impuesto a la Renta";
 constexpr const char* kConexion = "Error de Conección";
 
-class ProgramaEnPantalla : public ::testing::Test {
+class ProgramaEnPantalla : public VirtualDisplayTest {
   protected:
-    static void SetUpTestSuite() { display_ = new VirtualDisplay; }
-    static void TearDownTestSuite() {
-        delete display_;
-        display_ = nullptr;
-    }
     void SetUp() override {
-        if (!display_->Ok()) GTEST_SKIP() << "Xvfb is not available";
+        VirtualDisplayTest::SetUp();
+        if (IsSkipped()) return;
         // Each test has its own lock folder, so copies started elsewhere do not count.
         runtime_ = inst.Carpeta() / "run";
         fs::create_directories(runtime_);
@@ -104,13 +100,11 @@ class ProgramaEnPantalla : public ::testing::Test {
     }
 
     InstalacionDorvane inst;
-    static VirtualDisplay* display_;
 
   private:
     fs::path runtime_;
     std::vector<pid_t> iniciados_;
 };
-VirtualDisplay* ProgramaEnPantalla::display_ = nullptr;
 
 TEST_F(ProgramaEnPantalla, WithoutTheLauncherOnlyTheErrorAppears) {
     XClient x(display_->Name());

@@ -1,8 +1,9 @@
-// Test helpers: a virtual X display (Xvfb) of its own, and plain X windows with a title, made
-// through libxcb as another program's windows would be.
+// Test helpers: a virtual X display (Xvfb) of its own, a fixture whose tests share one, and
+// plain X windows with a title, made through libxcb as another program's windows would be.
 #pragma once
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/types.h>
@@ -69,6 +70,21 @@ class VirtualDisplay {
   private:
     pid_t pid_ = -1;
     std::string name_;
+};
+
+// A fixture whose tests share one virtual display, started for the suite. Each test is skipped
+// when Xvfb is not available.
+class VirtualDisplayTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() { display_ = new VirtualDisplay; }
+    static void TearDownTestSuite() {
+        delete display_;
+        display_ = nullptr;
+    }
+    void SetUp() override {
+        if (!display_->Ok()) GTEST_SKIP() << "Xvfb is not available";
+    }
+    static inline VirtualDisplay* display_ = nullptr;
 };
 
 // A client of the display that makes top-level windows; they go away with it.

@@ -12,7 +12,7 @@
 namespace qz {
 namespace {
 
-using test::VirtualDisplay;
+using test::VirtualDisplayTest;
 using test::XClient;
 
 bool Listed(const std::vector<std::string>& titles, const std::string& t) {
@@ -44,20 +44,10 @@ TEST(VisibleWindowTitles, NoDisplayMeansNoWindows) {
     EXPECT_TRUE(VisibleWindowTitles(":987").empty());
 }
 
-class WindowListOnDisplay : public ::testing::Test {
+class WindowListOnDisplay : public VirtualDisplayTest {
   protected:
-    static void SetUpTestSuite() { display_ = new VirtualDisplay; }
-    static void TearDownTestSuite() {
-        delete display_;
-        display_ = nullptr;
-    }
-    void SetUp() override {
-        if (!display_->Ok()) GTEST_SKIP() << "Xvfb is not available";
-    }
     std::vector<std::string> Titles() { return VisibleWindowTitles(display_->Name().c_str()); }
-    static VirtualDisplay* display_;
 };
-VirtualDisplay* WindowListOnDisplay::display_ = nullptr;
 
 TEST_F(WindowListOnDisplay, WithoutWindowManagerTheMappedTopLevelWindowsCount) {
     XClient x(display_->Name());
