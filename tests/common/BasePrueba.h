@@ -38,6 +38,12 @@ class BasePrueba {
     std::string Ruta() const { return (carpeta_ / "QZ900.db").string(); }
     const std::filesystem::path& Carpeta() const { return carpeta_; }
 
+    // Adds a catalogue row.
+    void Param(const std::string& numero, const std::string& argumento, const std::string& funcion) {
+        db.Execute("INSERT INTO PARAM (Numero, Argumento, Funcion, Correl_param) VALUES (?, ?, ?, '')",
+                   numero, argumento, funcion);
+    }
+
     Database db;
 
   private:

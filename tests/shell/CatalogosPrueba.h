@@ -42,14 +42,14 @@ inline const std::vector<std::pair<std::string, std::string>> kTiposDocumento = 
 inline void AgregarCatalogos(EntornoPrueba& e, bool conRuc = true) {
     for (const auto& [codigo, funcion] : kTiposDocumento) {
         if (codigo == "6" && !conRuc) continue;
-        e.Param("044", codigo, funcion);
+        e.base.Param("044", codigo, funcion);
     }
-    e.Param("856", "0951", "1.0 07/04/2011     790");
-    e.Param("031", "1607", "DATEM DEL MARAÑON         0100000000 0000000000");
-    e.Param("001", "160701",
-            "BARRANCA                       0123 03 03 05 ...... 0121   0100000000 0000000000");
-    e.Param("001", "170204",
-            "HUEPETUHE                                                  0100000000 0000000000");
+    e.base.Param("856", "0951", "1.0 07/04/2011     790");
+    e.base.Param("031", "1607", "DATEM DEL MARAÑON         0100000000 0000000000");
+    e.base.Param("001", "160701",
+                 "BARRANCA                       0123 03 03 05 ...... 0121   0100000000 0000000000");
+    e.base.Param("001", "170204",
+                 "HUEPETUHE                                                  0100000000 0000000000");
 }
 
 }  // namespace qz::test

@@ -23,12 +23,6 @@ class EntornoPrueba {
     }
     ~EntornoPrueba() { run.gdbBase.reset(); }
 
-    // Adds a catalogue row.
-    void Param(const std::string& numero, const std::string& argumento, const std::string& funcion) {
-        base.db.Execute("INSERT INTO PARAM (Numero, Argumento, Funcion, Correl_param) VALUES (?, ?, ?, '')",
-                        numero, argumento, funcion);
-    }
-
     BasePrueba base;
     ScriptedDesktop desk;
     RunState run;

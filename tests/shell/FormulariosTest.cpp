@@ -4,20 +4,12 @@
 
 #include "platform/forms/Forms.h"
 #include "platform/forms/ScriptedDesktop.h"
+#include "tests/shell/VentanaPrueba.h"
 
 namespace qz {
 namespace {
 
-// A main window with its status bar, placed as the program places it.
-class VentanaPrueba : public Form {
-  public:
-    VentanaPrueba() : Form("MDIFrm") {
-        IsMDIForm = true;
-        Add(BarradeEstadoKRM1, "BarradeEstadoKRM1");
-        PosicionaFormulario(*this, 0, 0, 7320, 9720);
-    }
-    BarradeEstadoKRM BarradeEstadoKRM1;
-};
+using test::VentanaPrueba;
 
 class FormaPrueba : public Form {
   public:

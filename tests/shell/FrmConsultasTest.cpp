@@ -41,7 +41,7 @@ class FrmConsultasTest : public ::testing::Test {
   protected:
     void SetUp() override {
         test::CargarCatalogosInstalador(e.base.db);
-        e.Param("004", "00", "SIN BANCO");  // the code of no bank is never listed
+        e.base.Param("004", "00", "SIN BANCO");  // the code of no bank is never listed
     }
     test::EntornoPrueba e;
 };
@@ -108,10 +108,10 @@ TEST_F(FrmConsultasTest, ShowsTheCataloguesOfTheInstallation) {
 // from January 1; a value from another day sorts by its day first.
 TEST_F(FrmConsultasTest, TaxUnitsRunDownTheirDateText) {
     e.base.db.Execute("DELETE FROM PARAM WHERE Numero = '404'");
-    e.Param("404", "20100101", "00003600.00");
-    e.Param("404", "20040101", "00003200.00");
-    e.Param("404", "20090101", "00003550.00");
-    e.Param("404", "20070315", "00003450.50");
+    e.base.Param("404", "20100101", "00003600.00");
+    e.base.Param("404", "20040101", "00003200.00");
+    e.base.Param("404", "20090101", "00003550.00");
+    e.base.Param("404", "20070315", "00003450.50");
     const Vista v = Consultar(e, 3);
     EXPECT_EQ(v.filas, (std::vector<std::pair<std::string, std::string>>{{"15/03/2007", "3450.5"},
                                                                          {"01/01/2010", "3600"},

@@ -452,8 +452,8 @@ TEST_F(MDIFrmTest, IniciaVersionReadsTheVersionRowOfTheCatalogue) {
     };
     for (const auto& c : casos) {
         inst.base.db.Execute("DELETE FROM PARAM WHERE Numero = '856'");
-        if (c.funcion) inst.Param("856", "0951", c.funcion);
-        inst.Param("856", "0952", "9.9 01/01/2099");  // another form's row
+        if (c.funcion) inst.base.Param("856", "0951", c.funcion);
+        inst.base.Param("856", "0952", "9.9 01/01/2099");  // another form's row
         principal->IniciaVersion();
         EXPECT_EQ(inst.run.gsVersion, c.version);
         EXPECT_EQ(inst.run.gsFechaVersion, c.fecha);

@@ -60,7 +60,7 @@ TEST_F(ParametrosTest, LocationNames) {
 }
 
 TEST_F(ParametrosTest, SlicesOfARecord) {
-    e.Param("999", "1", "OTROS");
+    e.base.Param("999", "1", "OTROS");
     struct Caso {
         std::string numero, codigo;
         std::int16_t longitud, inicio;
@@ -169,9 +169,9 @@ TEST_F(ParametrosTest, CatalogueListsDescriptionFirstOrCodeFirst) {
 
     // Code first, by code, blank first item; a description whose first 15 characters are blank
     // shows empty.
-    e.Param("841", "1", "PERSONA NATURAL");
-    e.Param("841", "2", "PERSONA JURIDICA");
-    e.Param("841", "10", Space(15) + "OCULTA");
+    e.base.Param("841", "1", "PERSONA NATURAL");
+    e.base.Param("841", "2", "PERSONA JURIDICA");
+    e.base.Param("841", "10", Space(15) + "OCULTA");
     CargaComboParametro(db(), f.cboLista, "841", "", 35, 1, false, true, kOrdenCodigo);
     EXPECT_EQ(Items(f.cboLista), (std::vector<std::string>{
                                      Space(75),
@@ -203,8 +203,8 @@ TEST_F(ParametrosTest, PlacingAListOnACode) {
     }
 
     // By the tail.
-    e.Param("860", "01", "DINERO");
-    e.Param("860", "02", "BIENES");
+    e.base.Param("860", "01", "DINERO");
+    e.base.Param("860", "02", "BIENES");
     CargaComboParametro(db(), f.cboLista, "860", "", 50, 1, true, true, kOrdenCodigo);
     const std::vector<Caso> cola = {{"01", 1, 0}, {" 02 ", 2, 0}, {"03", 2, 0}};
     for (const auto& c : cola) {
@@ -230,8 +230,8 @@ TEST_F(ParametrosTest, GridColumnsShowTheNamesOfTheCodes) {
     EXPECT_EQ(tipo.DisplayText(6), "RUC        ");
     EXPECT_EQ(tipo.DisplayText(Value("1")), "DNI        ");
 
-    e.Param("841", "01", "ACCIONISTA");
-    e.Param("841", "02", "SOCIO");
+    e.base.Param("841", "01", "ACCIONISTA");
+    e.base.Param("841", "02", "SOCIO");
     struct Caso {
         bool numerico;
         Value primero;

@@ -6,17 +6,12 @@
 #include "shell/Viewers.h"
 #include "tests/shell/CatalogosInstalador.h"
 #include "tests/shell/EntornoPrueba.h"
+#include "tests/shell/VentanaPrueba.h"
 
 namespace qz {
 namespace {
 
-class VentanaPrueba : public Form {
-  public:
-    VentanaPrueba() : Form("MDIFrm") {
-        IsMDIForm = true;
-        PosicionaFormulario(*this, 0, 0, 7320, 9720);
-    }
-};
+using test::VentanaPrueba;
 
 struct Acerca {
     std::string caption, version, actualizacion;
