@@ -14,6 +14,7 @@
 #include "installer/CargaParametros.h"
 #include "installer/CargaPlanCuentas.h"
 #include "platform/text/Fixed.h"
+#include "tests/platform/TestFolder.h"
 
 namespace qz::test {
 namespace {
@@ -339,10 +340,7 @@ TEST(CargaPlanCuentas, NamedRowsReadAsGiven) {
 class ListaEnvioTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        carpeta_ = fs::temp_directory_path() /
-                   ("carga-envio-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(carpeta_);
+        carpeta_ = test::FreshTestFolder("carga-envio");
         fs::create_directories(carpeta_ / "TMP");
     }
     void TearDown() override { fs::remove_all(carpeta_); }

@@ -9,30 +9,11 @@
 #include <unistd.h>
 
 #include "platform/data/Database.h"
+#include "tests/platform/TestFolder.h"
 
 namespace qz::testing {
 
-class TempFolder {
-  public:
-    TempFolder() {
-        static int counter = 0;
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        path_ = std::filesystem::temp_directory_path() /
-                ("qz_data_" + std::to_string(::getpid()) + "_" + std::to_string(++counter) + "_" +
-                 (info ? std::string(info->name()) : std::string("x")));
-        std::filesystem::remove_all(path_);
-        std::filesystem::create_directories(path_);
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    std::string File(const std::string& name) const { return (path_ / name).string(); }
-    const std::filesystem::path& Path() const { return path_; }
-
-  private:
-    std::filesystem::path path_;
-};
+using test::TempFolder;
 
 // A new empty database, opened.
 class DbTest : public ::testing::Test {
@@ -42,7 +23,7 @@ class DbTest : public ::testing::Test {
         Database::CreateEmptyDatabase(path_);
         db_ = Database::Open(path_);
     }
-    TempFolder folder_;
+    TempFolder folder_{"qz_data"};
     std::string path_;
     Database db_;
 };

@@ -8,6 +8,7 @@
 
 #include "platform/forms/Forms.h"
 #include "platform/forms/ScriptedDesktop.h"
+#include "tests/platform/TestFolder.h"
 #include "tests/platform/forms/SampleForm.h"
 
 namespace qz::testing {
@@ -66,29 +67,6 @@ TEST(MaskedEdit, WithoutMaskIsATextBox) {
     EXPECT_EQ(mke.Text.get(), "abc");
 }
 
-class TempDir {
-  public:
-    TempDir() {
-        path_ = std::filesystem::temp_directory_path() /
-                ("qz_forms_files_" + std::to_string(::getpid()) + "_" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(path_);
-        std::filesystem::create_directories(path_);
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    std::string Touch(const std::string& name) const {
-        std::ofstream((path_ / name).string()) << "x";
-        return (path_ / name).string();
-    }
-    std::string Path() const { return path_.string(); }
-
-  private:
-    std::filesystem::path path_;
-};
-
 TEST(FileLists, MatchNamesWithoutRegardToCase) {
     struct Case {
         const char* name;
@@ -104,11 +82,10 @@ TEST(FileLists, MatchNamesWithoutRegardToCase) {
     for (const Case& c : cases)
         EXPECT_EQ(MatchesPattern(c.name, c.pattern), c.match) << c.name << " " << c.pattern;
 
-    TempDir dir;
-    dir.Touch("b.TXT");
-    dir.Touch("A.txt");
-    dir.Touch("c.zip");
-    std::filesystem::create_directory(dir.Path() + "/sub");
+    const test::TempFolder dir("qz_forms_files");
+    for (const char* name : {"b.TXT", "A.txt", "c.zip"}) std::ofstream(dir.File(name)) << "x";
+    const std::string folder = dir.Path().string();
+    std::filesystem::create_directory(folder + "/sub");
     Form f("f");
     DirList dirList;
     FileList fileList;
@@ -122,15 +99,15 @@ TEST(FileLists, MatchNamesWithoutRegardToCase) {
     };
     fileList.OnClick = [&] { events.push_back("File1_Click:" + fileList.FileName.get()); };
     fileList.Pattern = "*.txt";
-    dirList.Path = dir.Path();
+    dirList.Path = folder;
     EXPECT_EQ(dirList.ListCount(), 1);
     ASSERT_EQ(fileList.ListCount(), 2);
     EXPECT_EQ(fileList.List(0), "A.txt");
     EXPECT_EQ(fileList.List(1), "b.TXT");
     fileList.FileName = "B.txt";
     EXPECT_EQ(fileList.ListIndex.get(), 1);
-    dirList.Path = dir.Path() + "/missing";  // not a folder: ignored
-    EXPECT_EQ(dirList.Path.get(), dir.Path());
+    dirList.Path = folder + "/missing";  // not a folder: ignored
+    EXPECT_EQ(dirList.Path.get(), folder);
     EXPECT_TRUE(dirList.UserOpen(0));
     EXPECT_EQ(fileList.ListCount(), 0);
     EXPECT_EQ(events, (std::vector<std::string>{"Dir1_Change", "File1_Click:b.TXT", "Dir1_Change"}));

@@ -10,6 +10,7 @@
 #include "platform/data/Database.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/ScriptedDesktop.h"
+#include "tests/platform/TestFolder.h"
 
 namespace qz::testing {
 namespace {
@@ -40,11 +41,7 @@ class FrmLista : public Form {
 class GridTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("qz_forms_" + std::to_string(::getpid()) + "_" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(folder_);
+        folder_ = test::FreshTestFolder("qz_forms");
         path_ = (folder_ / "test.db").string();
         Database::CreateEmptyDatabase(path_);
         db_ = Database::Open(path_);

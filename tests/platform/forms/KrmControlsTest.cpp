@@ -8,6 +8,7 @@
 #include "platform/data/Database.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/ScriptedDesktop.h"
+#include "tests/platform/TestFolder.h"
 
 namespace qz::testing {
 namespace {
@@ -24,11 +25,7 @@ std::string District(const std::string& name, const std::string& amazon, const s
 class KrmTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("qz_forms_krm_" + std::to_string(::getpid()) + "_" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(folder_);
+        folder_ = test::FreshTestFolder("qz_forms_krm");
         std::string path = (folder_ / "param.db").string();
         Database::CreateEmptyDatabase(path);
         db_ = Database::Open(path);

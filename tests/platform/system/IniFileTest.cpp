@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "tests/platform/TestFolder.h"
+
 namespace qz {
 namespace {
 
@@ -14,10 +16,7 @@ namespace fs = std::filesystem;
 class IniFileTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("qz-ini-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
+        dir_ = test::FreshTestFolder("qz-ini");
         file_ = dir_ / "QZ900.INI";
     }
     void TearDown() override { fs::remove_all(dir_); }

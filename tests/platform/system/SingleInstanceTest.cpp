@@ -11,6 +11,8 @@
 #include <memory>
 #include <string>
 
+#include "tests/platform/TestFolder.h"
+
 namespace qz {
 namespace {
 namespace fs = std::filesystem;
@@ -18,9 +20,7 @@ namespace fs = std::filesystem;
 class SingleInstanceTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        root_ = fs::temp_directory_path() / ("qz-instance-" + std::to_string(::getpid()) + "-" +
-                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root_);
+        root_ = test::FreshTestFolder("qz-instance");
         fs::create_directories(root_ / "prog");
         fs::create_directories(root_ / "otra");
         locks_ = root_ / "locks";

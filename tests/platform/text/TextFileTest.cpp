@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/platform/TestFolder.h"
+
 namespace qz {
 namespace {
 
@@ -15,13 +17,7 @@ namespace fs = std::filesystem;
 
 class TextFileTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("qz-textfile-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
+    void SetUp() override { dir_ = test::FreshTestFolder("qz-textfile"); }
     void TearDown() override { fs::remove_all(dir_); }
 
     std::string Bytes(const fs::path& p) {

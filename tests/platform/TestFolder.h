@@ -1,0 +1,46 @@
+// Test helpers: a new empty folder for the running test, and one that goes away with its owner.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace qz::test {
+
+// <temp>/<prefix>-<process>-<n>-<test name>, emptied and made anew; n tells apart the folders
+// one test makes. The caller removes it.
+inline std::filesystem::path FreshTestFolder(std::string_view prefix) {
+    static std::atomic<int> counter{0};
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() /
+        (std::string(prefix) + "-" + std::to_string(::getpid()) + "-" + std::to_string(++counter) + "-" +
+         (info ? std::string(info->name()) : std::string("x")));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
+// A fresh folder for the running test, removed with this object.
+class TempFolder {
+  public:
+    explicit TempFolder(std::string_view prefix = "qz_test") : path_(FreshTestFolder(prefix)) {}
+    ~TempFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    std::string File(const std::string& name) const { return (path_ / name).string(); }
+    const std::filesystem::path& Path() const { return path_; }
+
+  private:
+    std::filesystem::path path_;
+};
+
+}  // namespace qz::test
