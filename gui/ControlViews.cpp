@@ -558,6 +558,7 @@ class ComboView : public WidgetView<ComboBox, ModelCombo> {
         if (IsAny(p, "List", "ListIndex", "Text")) {
             if (w_->currentIndex() != c_.ListIndex) w_->setCurrentIndex(c_.ListIndex);
         }
+        if (Is(p, "DroppedWidth")) w_->view()->setMinimumWidth(c_.DroppedWidth);
         if (editable_) {
             in_.Sync(p == "List" || p == "ListIndex" ? std::string_view("Text") : p);
             if (Is(p, "Locked")) in_.SetReadOnly(c_.Locked);

@@ -88,7 +88,7 @@ std::int32_t AnchoListaCombo(long anchoPromedio, int iCaracteres) {
 
 std::int32_t AjustarAnchoCombo(const Form& frm, ComboBox& cbo, int iCaracteres) {
     const std::int32_t w = AnchoListaCombo(AnchoPromedioCaracter(frm), iCaracteres);
-    if (PropertyBase* p = cbo.FindProperty("DroppedWidth")) p->Set(PropValue(static_cast<int>(w)));
+    cbo.DroppedWidth = static_cast<int>(w);
     return w;
 }
 

@@ -191,6 +191,7 @@ void ComboBox::CopyDesignFrom(const Control& other) {
     TextEditControl::CopyDesignFrom(other);
     auto& o = static_cast<const ComboBox&>(other);
     Style = o.Style.get();
+    DroppedWidth = o.DroppedWidth.get();
     CopyListFrom(o);
 }
 

@@ -64,6 +64,9 @@ class ComboBox : public ListControl<TextEditControl> {
 
     // vbComboDropdown (editable, the default), vbComboSimple, vbComboDropdownList (choose only).
     Property<int> Style{this, "Style", vbComboDropdown};
+    // Width of the opened list in pixels (the unit of the window system's combo messages);
+    // 0 leaves it as wide as the box.
+    Property<int> DroppedWidth{this, "DroppedWidth", 0};
     Event<> OnDropDown;
 
     // The user opens the drop-down list (DropDown).

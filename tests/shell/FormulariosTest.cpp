@@ -132,6 +132,7 @@ TEST(FormulariosTest, ComboWidthsFollowTheAverageCharacter) {
     forma.Add(combo, "cboTipo");
     EXPECT_EQ(AnchoPromedioCaracter(forma), 5);
     EXPECT_EQ(AjustarAnchoCombo(forma, combo, 40), 190);
+    EXPECT_EQ(combo.DroppedWidth, 190);
 }
 
 }  // namespace
