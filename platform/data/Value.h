@@ -35,7 +35,10 @@ class Value {
         : data_(static_cast<std::int64_t>(n)) {}
     Value(double d) : data_(d) {}
     Value(std::string s) : data_(std::move(s)) {}
-    Value(std::string_view s) : data_(std::string(s)) {}
+    // Only a real string_view: a type that converts to both texts (a text box's Text) takes
+    // the std::string constructor instead of being ambiguous.
+    template <class S>
+    requires std::same_as<S, std::string_view> Value(S s) : data_(std::string(s)) {}
     Value(const char* s) {
         if (s)
             data_ = std::string(s);

@@ -103,6 +103,16 @@ TEST_F(GridTest, RefreshRunsTheStatementWithItsParameters) {
     EXPECT_TRUE(g.Columns("nombre").CellValue().IsNull());
 }
 
+TEST_F(GridTest, ATextBoxTextGoesStraightIntoAStatement) {
+    TextBox txtRuc;
+    txtRuc.Text = "20100000001";
+    Insert(txtRuc.Text->c_str(), 6, "1", "X", 0);
+    EXPECT_EQ(db_.Execute("DELETE FROM TMPSOCIOS WHERE nombre = ? AND DOC_ID_D = ?", "X", txtRuc.Text), 1);
+    frm_.dtaSocios.SetParameters({Value(txtRuc.Text)});
+    frm_.dtaSocios.Refresh();
+    EXPECT_EQ(frm_.grdSocios.RowCount(), 3);
+}
+
 TEST_F(GridTest, ValueItemsTranslateStoredCodes) {
     GridColumn& tipo = frm_.grdSocios.Columns("tip_documento");
     tipo.AddValueItem(Value(1), "DNI");
