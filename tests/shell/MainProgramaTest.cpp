@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/system/WindowList.h"
+#include "tests/platform/Wait.h"
 #include "tests/platform/system/VirtualDisplay.h"
 #include "tests/shell/MainPrueba.h"
 
@@ -89,14 +90,10 @@ class ProgramaEnPantalla : public VirtualDisplayTest {
 
     std::vector<std::string> Titulos() const { return VisibleWindowTitles(display_->Name().c_str()); }
 
-    // Waits until a window with that title is shown (a minute at most: a sanitized build
-    // starts slowly).
+    // Waits until a window with that title is shown (two minutes at most: a sanitized build on a
+    // busy machine starts slowly).
     bool Aparece(const std::string& titulo) {
-        for (int i = 0; i < 1200; ++i) {
-            if (HasWindowTitled(Titulos(), titulo)) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return false;
+        return test::WaitUntil([&] { return HasWindowTitled(Titulos(), titulo); });
     }
 
     InstalacionDorvane inst;
@@ -144,8 +141,7 @@ TEST_F(ProgramaEnPantalla, TheCloseBoxEndsTheProgram) {
     ASSERT_TRUE(Aparece(kCaption));
     ASSERT_TRUE(x.CloseWindowTitled(kCaption));
     int estado = -1;
-    for (int i = 0; i < 1200 && ::waitpid(dorvane, &estado, WNOHANG) == 0; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_TRUE(test::WaitUntil([&] { return ::waitpid(dorvane, &estado, WNOHANG) != 0; }));
     ASSERT_TRUE(WIFEXITED(estado));
     EXPECT_EQ(WEXITSTATUS(estado), 0);
     // Nothing was asked before closing, and the lock went with the process.
@@ -175,8 +171,7 @@ TEST_F(ProgramaEnPantalla, TheStandInLauncherStartsDorvane) {
     const pid_t dorvane = XClient(display_->Name()).PidOfWindowTitled(kCaption);
     ASSERT_GT(dorvane, 0);
     ::kill(dorvane, SIGKILL);
-    for (int i = 0; i < 200 && HasWindowTitled(Titulos(), kCaption); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_TRUE(test::WaitUntil([&] { return !HasWindowTitled(Titulos(), kCaption); }));
 }
 
 }  // namespace

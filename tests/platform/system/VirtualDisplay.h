@@ -36,7 +36,7 @@ class VirtualDisplay {
             ::dup2(devnull, 2);
             const std::string fd = std::to_string(fds[1]);
             ::execl(xvfb, "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten",
-                    "tcp", static_cast<char*>(nullptr));
+                    "tcp", "-noreset", static_cast<char*>(nullptr));
             ::_exit(127);
         }
         ::close(fds[1]);
@@ -44,7 +44,9 @@ class VirtualDisplay {
             ::close(fds[0]);
             return;
         }
-        // Xvfb writes its display number once it accepts connections.
+        // Xvfb writes its display number once it accepts connections. -noreset: the server
+        // would otherwise reset whenever its last client leaves, and a client connecting during
+        // the reset fails.
         std::string number;
         pollfd p{fds[0], POLLIN, 0};
         while (::poll(&p, 1, 20000) > 0) {
