@@ -21,7 +21,10 @@ void Label::CopyDesignFrom(const Control& other) {
 
 // --- TextEditControl -----------------------------------------------------------------------
 
+// Writing the text it already holds changes nothing: caret and selection stay (a key handler
+// that rewrites the trimmed text before every key must not move the caret).
 void TextEditControl::SetTextByCode(const std::string& text) {
+    if (text == Text.get()) return;
     StoreText(text, 0);
 }
 

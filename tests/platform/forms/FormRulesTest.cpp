@@ -88,6 +88,23 @@ TEST_F(FormRules, TypedKeyGoesKeyDownKeyPressInsertChangeKeyUp) {
     EXPECT_EQ(frm.txtValor(100).SelStart.get(), 1);
 }
 
+TEST_F(FormRules, WritingTheSameTextKeepsCaretAndSelection) {
+    // A key handler that rewrites the trimmed text before every key must not move the caret.
+    TextBox& t = frm.txtRazon;
+    t.OnKeyPress = [&](int&) { t.Text = t.Text.get(); };
+    t.SetFocus();
+    t.UserType("123");
+    EXPECT_EQ(t.Text.get(), "123");
+    EXPECT_EQ(t.SelStart.get(), 3);
+    t.UserSelectText(1, 1);
+    t.Text = "123";
+    EXPECT_EQ(t.SelStart.get(), 1);
+    EXPECT_EQ(t.SelLength.get(), 1);
+    t.Text = "124";  // a new text puts the caret at the start
+    EXPECT_EQ(t.SelStart.get(), 0);
+    EXPECT_EQ(t.SelLength.get(), 0);
+}
+
 TEST_F(FormRules, KeyPressMayChangeOrSwallowTheKey) {
     std::vector<int> seen;
     frm.txtRazon.OnKeyPress = [&](int& KeyAscii) {
