@@ -137,8 +137,9 @@ std::int64_t Database::Execute(std::string_view sql, const Params& params) {
 
 void Database::ExecuteScript(std::string_view sql) {
     sqlite3* db = Conn().Db();
-    const char* p = sql.data();
-    const char* end = sql.data() + sql.size();
+    const std::string text = detail::WithTextWithoutCase(sql);
+    const char* p = text.data();
+    const char* end = text.data() + text.size();
     while (p < end) {
         sqlite3_stmt* stmt = nullptr;
         const char* tail = nullptr;
@@ -371,6 +372,7 @@ void Transaction::Rollback() {
     if (!active_) return;
     active_ = false;
     conn_->transactionDepth = level_ - 1;
+    conn_->ForgetTables();
     if (!conn_->IsOpen()) return;  // closing the connection rolled it back
     sqlite3* db = conn_->Db();
     if (sqlite3_get_autocommit(db)) return;  // SQLite already rolled back after a failure

@@ -472,6 +472,114 @@ bool HasZeroLengthCheck(std::string_view columnSql, std::string_view name) {
     return false;
 }
 
+// ---- letter case of compared texts ----------------------------------------------------------
+
+// The original compared every text without regard to letter case. SQLite compares a column by
+// its own collation (text columns are NOCASE), but a function's result, a join with ||, a CASE
+// and a value left of IN by BINARY, even over NOCASE columns: `trim(x) = ?`, `mid(x,1,3) IN
+// (...)`, `GROUP BY ucase(x)` would miss rows that differ in case. The rule: every statement
+// reaches SQLite with COLLATE NOCASE after each call of a function that gives text, after each
+// CASE, inside each || and after a parameter or literal left of IN. A collation on an operand
+// carries up to the comparison (and to IN, GROUP BY, ORDER BY, DISTINCT, min and max); numbers
+// still compare as numbers; an explicit COLLATE (COLLATE BINARY for an exact match) is kept;
+// LIKE ignores collations and folds ASCII letters itself. A case-insensitive "BINARY" is no
+// way: SQLite registers it but still compares constants, index keys and groups byte by byte.
+// Not covered: a scalar subquery takes no collation from inside it; a comparison with one
+// writes COLLATE NOCASE itself.
+
+namespace {
+
+constexpr std::string_view kNoCase = " COLLATE NOCASE";
+constexpr std::string_view kJoinNoCase = "'' COLLATE NOCASE||";  // follows a ||: a || '' ... || b
+
+// Functions whose result may be a text (SQLite's and the original dialect's).
+constexpr std::string_view kTextFunctions[] = {
+    "trim",  "ltrim",  "rtrim",    "substr", "substring", "mid",    "upper",        "lower",
+    "ucase", "lcase",  "replace",  "concat", "cstr",      "format", "printf",       "nz",
+    "iif",   "ifnull", "coalesce", "nullif", "min",       "max",    "group_concat",
+};
+
+bool IsTextFunction(std::string_view word) {
+    for (auto f : kTextFunctions) {
+        if (EqualsNoCase(word, f)) return true;
+    }
+    return false;
+}
+
+// Whether a word before "(" names a table there (CREATE TABLE max (...), INSERT INTO nz (...)).
+bool NamesTable(const Token& t) {
+    for (auto kw : {"TABLE", "INTO", "FROM", "JOIN", "UPDATE", "VIEW"}) {
+        if (IsKeyword(t, kw)) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+std::string WithTextWithoutCase(std::string_view sql) {
+    const auto t = Lex(sql);
+    std::vector<std::pair<std::size_t, std::string_view>> inserts;  // position in sql, text
+    // COLLATE NOCASE after t[last], the last token of an operand.
+    auto afterOperand = [&](std::size_t last) {
+        if (last + 1 < t.size() && (IsKeyword(t[last + 1], "COLLATE") || IsKeyword(t[last + 1], "FILTER") ||
+                                    IsKeyword(t[last + 1], "OVER")))
+            return;
+        inserts.emplace_back(t[last].pos + t[last].raw.size(), kNoCase);
+    };
+    int openCases = 0;
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        if (t[i].kind == Token::Punct && t[i].raw == "|" && i + 1 < t.size() && t[i + 1].raw == "|" &&
+            t[i + 1].pos == t[i].pos + 1) {
+            inserts.emplace_back(t[i + 1].pos + 1, kJoinNoCase);
+            ++i;
+        } else if (IsKeyword(t[i], "IN") && i > 0) {
+            // IN takes its collation from the left alone: a value there gets one too.
+            std::size_t k = IsKeyword(t[i - 1], "NOT") && i > 1 ? i - 2 : i - 1;
+            const bool param =
+                t[k].raw == "?" || (t[k].kind == Token::Word && k > 0 && t[k - 1].pos + 1 == t[k].pos &&
+                                    std::string_view("?:@$").find(t[k - 1].raw) != std::string_view::npos);
+            if (t[k].kind == Token::String || param) afterOperand(k);
+        } else if (IsKeyword(t[i], "CASE")) {
+            ++openCases;
+        } else if (IsKeyword(t[i], "END") && openCases > 0) {
+            --openCases;
+            afterOperand(i);
+        } else if (t[i].kind == Token::Word && i + 1 < t.size() && t[i + 1].raw == "(" &&
+                   IsTextFunction(t[i].raw) && !(i > 0 && NamesTable(t[i - 1]))) {
+            int depth = 0;
+            for (std::size_t j = i + 1; j < t.size(); ++j) {
+                if (t[j].kind != Token::Punct) continue;
+                if (t[j].raw == "(") ++depth;
+                if (t[j].raw == ")" && --depth == 0) {
+                    afterOperand(j);
+                    break;
+                }
+            }
+        }
+    }
+    if (inserts.empty()) return std::string(sql);
+    std::stable_sort(inserts.begin(), inserts.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::string out;
+    out.reserve(sql.size() + inserts.size() * kNoCase.size());
+    std::size_t from = 0;
+    for (auto [pos, text] : inserts) {
+        out.append(sql.substr(from, pos - from));
+        out.append(text);
+        from = pos;
+    }
+    out.append(sql.substr(from));
+    return out;
+}
+
+std::string NameAsWritten(std::string_view name) {
+    std::string s(name);
+    for (auto added : {kJoinNoCase, kNoCase}) {
+        for (auto p = s.find(added); p != std::string::npos; p = s.find(added, p)) s.erase(p, added.size());
+    }
+    return s;
+}
+
 // ---- connection ---------------------------------------------------------------------------
 
 Connection::Connection(sqlite3* db, std::string path) : db_(db), path_(std::move(path)) {}
@@ -506,16 +614,17 @@ sqlite3_stmt* Connection::Acquire(std::string_view sql) {
         idle_.erase(it);
         return s;
     }
+    const std::string text = WithTextWithoutCase(sql);
     sqlite3_stmt* stmt = nullptr;
     const char* tail = nullptr;
-    const int rc = sqlite3_prepare_v3(db, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT,
-                                      &stmt, &tail);
+    const int rc = sqlite3_prepare_v3(db, text.data(), static_cast<int>(text.size()),
+                                      SQLITE_PREPARE_PERSISTENT, &stmt, &tail);
     if (rc != SQLITE_OK) Throw(db, rc);
     if (!stmt) throw DbError(dberr::kInvalidArgument, "La sentencia SQL está vacía");
-    if (tail &&
-        !TrimView(std::string_view(tail, static_cast<std::size_t>(sql.data() + sql.size() - tail))).empty()) {
+    if (tail && !TrimView(std::string_view(tail, static_cast<std::size_t>(text.data() + text.size() - tail)))
+                     .empty()) {
         // A trailing ";" alone is fine; a second statement is not.
-        std::string_view rest(tail, static_cast<std::size_t>(sql.data() + sql.size() - tail));
+        std::string_view rest(tail, static_cast<std::size_t>(text.data() + text.size() - tail));
         bool onlySemicolons = true;
         for (const auto& t : Lex(rest)) onlySemicolons = onlySemicolons && t.raw == ";";
         if (!onlySemicolons) {

@@ -76,6 +76,12 @@ bool ParseCreateTable(std::string_view sql, TableDef& def);
 // Whether a column declaration carries the zero-length check.
 bool HasZeroLengthCheck(std::string_view columnSql, std::string_view name);
 
+// The statement as SQLite gets it: texts compared without regard to letter case wherever SQLite
+// would compare them byte by byte (see Internal.cpp). Prepared statements go through it.
+std::string WithTextWithoutCase(std::string_view sql);
+// A result column's name as the statement wrote it, without what WithTextWithoutCase added.
+std::string NameAsWritten(std::string_view name);
+
 // One open SQLite connection with a cache of prepared statements.
 class Connection {
   public:
@@ -98,6 +104,10 @@ class Connection {
 
     // Nesting of Transaction objects.
     int transactionDepth = 0;
+
+    // Drops the cached definitions: a rollback takes the schema version back, and a later
+    // change could bring it to a number cached before the rollback.
+    void ForgetTables() { tablesVersion_ = -1; }
 
   private:
     int SchemaVersion();

@@ -183,7 +183,7 @@ void Recordset::Impl::Prepare() {
     const int n = sqlite3_column_count(s);
     for (int i = 0; i < n; ++i) {
         Column c;
-        c.name = sqlite3_column_name(s, i);
+        c.name = detail::NameAsWritten(sqlite3_column_name(s, i));
         const char* decl = sqlite3_column_decltype(s, i);
         if (decl) c.type = FieldTypeFromDeclared(decl);
         const char* tbl = sqlite3_column_table_name(s, i);
