@@ -38,11 +38,27 @@ void PasoAsistente(Inskel& inskel) {
     }
 }
 
+// The step's tables in one transaction; the first failure shown ends the step and undoes it.
+void PasoTablas(Inskel& inskel, const PasoCreacion& paso) {
+    const int fallas = inskel.Fallas();
+    inskel.Proteger([&] {
+        Transaction transaccion(inskel.gdbBase);
+        for (const auto& nombre : TablasDelPaso(paso)) {
+            TablaDef tabla = *DefinicionTabla(nombre);
+            AplicarPropiedades(tabla);
+            CrearTablaConClave(inskel, tabla);
+            if (inskel.Fallas() != fallas) return;
+        }
+        transaccion.Commit();
+    });
+}
+
 }  // namespace
 
 void CrearTablaConClave(Inskel& inskel, const TablaDef& t) {
+    const int fallas = inskel.Fallas();
     const bool creada = inskel.Proteger([&] { inskel.gdbBase.CreateTable(t.nombre, t.campos, t.clave); });
-    if (!creada && t.clave.Exists()) {
+    if (!creada && inskel.Fallas() == fallas && t.clave.Exists()) {
         inskel.Proteger([&] { inskel.gdbBase.AddPrimaryKey(t.nombre, t.clave); });
     }
 }
@@ -53,12 +69,7 @@ void CrearTablas(Inskel& inskel) {
             PasoAsistente(inskel);
             continue;
         }
-        if (inskel.ExisteTabla(paso.guarda)) continue;
-        for (const auto& nombre : TablasDelPaso(paso)) {
-            TablaDef tabla = *DefinicionTabla(nombre);
-            AplicarPropiedades(tabla);
-            CrearTablaConClave(inskel, tabla);
-        }
+        if (!inskel.ExisteTabla(paso.guarda)) PasoTablas(inskel, paso);
     }
 }
 

@@ -99,6 +99,7 @@ bool Inskel::Proteger(const std::function<void()>& accion) {
         descripcion = e.what();
     }
     if (!ErrorTolerado(numero)) {
+        ++fallas_;
         desktop_.MsgBox("Error Número : " + std::to_string(numero) + "\n" + descripcion,
                         vbCritical + vbOKOnly, "Error al Ejecutar Sentencia SQL");
     }

@@ -43,6 +43,9 @@ class Inskel {
     // without a failure.
     bool Proteger(const std::function<void()>& accion);
 
+    // The failures shown so far.
+    int Fallas() const { return fallas_; }
+
     // Whether the database holds a table of that name (given in upper case).
     bool ExisteTabla(std::string_view nombre);
 
@@ -56,6 +59,7 @@ class Inskel {
 
   private:
     Desktop& desktop_;
+    int fallas_ = 0;
 };
 
 // Entry of the program: one run of Inskel with its messages on `desktop`; the exit status.

@@ -260,6 +260,40 @@ TEST(InskelRun, AStepRunsOnlyWhenItsSavedTableIsMissing) {
     EXPECT_EQ(Filas(db, "TMPF935VEHIC"), 1);
 }
 
+// A step cut short after its saved table (here an index that takes the working copy's name)
+// leaves none of its tables, so the next run makes the step whole.
+TEST(InskelRun, AnInterruptedStepLeavesNoneOfItsTablesAndTheNextRunMakesItWhole) {
+    Instalacion inst;
+    const char* const tablas[] = {"F935CASEF", "TMPF935CASEF", "HF935CASEF"};
+    {
+        auto db = inst.Abrir();
+        db.Execute("CREATE INDEX TMPF935CASEF ON CLAVES (Tipo)");
+    }
+    {
+        DesktopGrabador desktop;
+        inst.Ejecutar(desktop);
+        // The step's failure, once, and the missing TMPACTA.
+        ASSERT_EQ(desktop.mensajes.size(), 2u);
+        EXPECT_NE(desktop.mensajes[0].text.find("TMPF935CASEF"), std::string::npos)
+            << desktop.mensajes[0].text;
+        EXPECT_NE(desktop.mensajes[1].text.find("TMPACTA"), std::string::npos) << desktop.mensajes[1].text;
+        auto db = inst.Abrir();
+        for (const auto t : tablas) EXPECT_FALSE(db.TableExists(t)) << t;
+        EXPECT_TRUE(db.TableExists("HF935ALQUILER"));  // the steps after it ran
+        db.Execute("DROP INDEX TMPF935CASEF");
+    }
+    DesktopGrabador desktop;
+    EXPECT_EQ(inst.Ejecutar(desktop), 0);
+    EXPECT_TRUE(desktop.mensajes.empty()) << desktop.mensajes[0].text;
+    auto db = inst.Abrir();
+    for (const auto t : tablas) {
+        SCOPED_TRACE(t);
+        ASSERT_TRUE(db.TableExists(t));
+        EXPECT_EQ(db.Fields(t).size(), DefinicionTabla(t)->campos.size());
+        EXPECT_EQ(db.PrimaryKey(t), DefinicionTabla(t)->clave);
+    }
+}
+
 TEST(InskelRun, ExistingTableKeepsItsOlderLayout) {
     Instalacion inst;
     {

@@ -168,6 +168,21 @@ TEST_F(DbTest, NestedTransactionRollsBackItsOwnRowsOnly) {
     EXPECT_EQ(other.Scalar("SELECT count(*) FROM t"), Value(2));
 }
 
+// A rollback takes the schema version back; a later change reaching the same number must not
+// bring back the layout seen inside the rolled-back transaction.
+TEST_F(DbTest, RolledBackTableLeavesNoLayoutBehind) {
+    {
+        Transaction tx(db_);
+        db_.CreateTable("t", {TextField("viejo", 5)});
+        ASSERT_EQ(db_.Fields("t").size(), 1u);
+    }
+    EXPECT_FALSE(db_.TableExists("t"));
+    db_.CreateTable("t", {TextField("nuevo", 5), TextField("otro", 5)});
+    const auto campos = db_.Fields("t");
+    ASSERT_EQ(campos.size(), 2u);
+    EXPECT_EQ(campos[0].name, "nuevo");
+}
+
 class ConstraintTest : public DbTest {
   protected:
     void SetUp() override {
