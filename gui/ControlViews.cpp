@@ -37,6 +37,7 @@
 #include <filesystem>
 #include <limits>
 
+#include "gui/Accessible.h"
 #include "gui/FormView.h"
 #include "gui/KeyMap.h"
 #include "gui/QtCanvas.h"
@@ -722,6 +723,8 @@ class TabSetView : public ControlView {
         return pages_[page->PageIndex()];
     }
     bool Expanding() const override { return true; }
+    // The tab bar reports its current tab alone: the tab widget stands for the control.
+    QWidget* AccessibleWidget() const override { return tabs_; }
 
   protected:
     void Sync(std::string_view p) override {
@@ -1220,12 +1223,22 @@ class MenuView : public ControlView {
         else if (auto* m = qobject_cast<QMenu*>(parent))
             m->addAction(action_);
     }
+    // The item's name is its text; the drop-down of a menu with items carries both too.
+    void SyncAccessible() override {
+        if (Dead()) return;
+        DescribeAction(action_, AccessibleDescription(c_));
+        if (menu_) {
+            menu_->setAccessibleName(AccessibleName(c_));
+            menu_->setAccessibleDescription(AccessibleDescription(c_));
+        }
+    }
 
   protected:
     void Sync(std::string_view p) override {
         if (Is(p, "Caption")) {
+            // A separator is its line alone: no "-" beside it.
             action_->setSeparator(c_.IsSeparator());
-            action_->setText(Q(c_.Caption.get()));
+            action_->setText(c_.IsSeparator() ? QString() : Q(c_.Caption.get()));
         }
         if (Is(p, "Enabled")) action_->setEnabled(c_.Enabled);
         if (Is(p, "Visible")) action_->setVisible(c_.Visible);
@@ -1260,6 +1273,8 @@ class PartsView : public ControlView {
         return false;
     }
     bool OnKeyRelease(QKeyEvent*) override { return false; }
+    // The control is the box of its parts; each part is named by its caption.
+    QWidget* AccessibleWidget() const override { return box_; }
     // A left press on a part first moves the form's focus to the control; consumed when the
     // focus could not move there or the form went away.
     bool OnMouse(QObject*, QMouseEvent* e) override {
@@ -1298,8 +1313,10 @@ class PaymentView : public PartsView {
         grid_->addWidget(cash_, 0, 1);
         grid_->addWidget(new QLabel(QStringLiteral("Banco :"), box_), 1, 0);
         grid_->addWidget(bank_, 1, 1);
+        bank_->setAccessibleName(LabelName("Banco :"));
         grid_->addWidget(new QLabel(QStringLiteral("Nº de cheque :"), box_), 2, 0);
         grid_->addWidget(number_, 2, 1);
+        number_->setAccessibleName(LabelName("Nº de cheque :"));
         grid_->addWidget(new QLabel(QStringLiteral("Monto a pagar :"), box_), 3, 0);
         grid_->addWidget(amount_, 3, 1);
         input = cheque_;
@@ -1353,6 +1370,7 @@ class UbigeoView : public PartsView {
             combos_[i]->setMinimumContentsLength(16);
             grid_->addWidget(new QLabel(QString::fromUtf8(captions[i]), box_), i, 0);
             grid_->addWidget(combos_[i], i, 1, Qt::AlignLeft);
+            combos_[i]->setAccessibleName(LabelName(captions[i]));
             v.Watch(combos_[i], this);
             QObject::connect(combos_[i], &QComboBox::activated, box_, [this, i](int row) {
                 if (row < 0 || row >= static_cast<int>(shown_[i].size())) return;

@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "gui/Accessible.h"
 #include "gui/KeyMap.h"
 #include "gui/QtDesktop.h"
 #include "gui/QtDesktopImpl.h"
@@ -121,17 +122,15 @@ void ControlView::Follow(Control& part) {
     follows_.emplace_back(&part, id);
 }
 
-void ControlView::Update(std::string_view property) {
-    if (Dead()) return;
-    FormView::Guard guard(view_);
-    if (outer) SyncCommon(property);
-    Sync(property);
-}
-
 namespace {
 
 bool Is(std::string_view property, std::string_view name) {
     return property.empty() || property == name;
+}
+
+template <class... N>
+bool IsAny(std::string_view property, N... names) {
+    return property.empty() || ((property == names) || ...);
 }
 
 QCursor CursorFor(int pointer) {
@@ -158,6 +157,24 @@ QCursor CursorFor(int pointer) {
 }
 
 }  // namespace
+
+void ControlView::Update(std::string_view property) {
+    if (Dead()) return;
+    FormView::Guard guard(view_);
+    if (outer) SyncCommon(property);
+    Sync(property);
+    if (IsAny(property, "Caption", "TabCaption", "Tab", "ToolTipText")) SyncAccessible();
+    // Names that read this caption (a tab set's Caption is its current tab's: only its own).
+    if (property == "TabCaption" || (property == "Caption" && control_->Kind() != ControlKind::TabSet))
+        view_.NamesChanged(*control_);
+}
+
+void ControlView::SyncAccessible() {
+    QWidget* w = AccessibleWidget();
+    if (Dead() || !w) return;
+    w->setAccessibleName(AccessibleName(*control_));
+    w->setAccessibleDescription(AccessibleDescription(*control_));
+}
 
 void ControlView::SyncCommon(std::string_view p) {
     Control& c = *control_;
@@ -431,6 +448,7 @@ FormView::FormView(QtDesktop& desktop, Form& form, WindowKind kind, QWidget* par
         }
     }
     window_->setObjectName(Q(form.Name()));
+    window_->setAccessibleDescription(Q(form.Name()));
     std::weak_ptr<bool> alive = alive_;
     formSub_ = form.Subscribe([this, alive](Control&, std::string_view p) {
         if (auto a = alive.lock(); a && *a && !dead_) SyncForm(p);
@@ -473,6 +491,21 @@ std::vector<ControlView*> FormView::Views() const {
     for (auto& p : views_)
         if (!p->Dead()) v.push_back(p.get());
     return v;
+}
+
+void FormView::NamesChanged(const Control& source) {
+    if (dead_) return;
+    if (source.Kind() == ControlKind::Label)
+        if (const Control* c = DescribedControl(static_cast<const Label&>(source)))
+            if (ControlView* v = ViewOf(c)) v->SyncAccessible();
+    // A container: every control inside it may take its name from the container's caption.
+    std::vector<const Control*> inside(source.Children().begin(), source.Children().end());
+    while (!inside.empty()) {
+        const Control* c = inside.back();
+        inside.pop_back();
+        if (ControlView* v = ViewOf(c)) v->SyncAccessible();
+        inside.insert(inside.end(), c->Children().begin(), c->Children().end());
+    }
 }
 
 void FormView::Watch(QWidget* w, ControlView* cv) {
@@ -723,7 +756,11 @@ void FormView::SyncForm(std::string_view p) {
     if (!window_) return;
     Form& f = *form_;
     Guard guard(*this);
-    if (Is(p, "Caption")) window_->setWindowTitle(Q(f.Caption.get()));
+    if (Is(p, "Caption")) {
+        window_->setWindowTitle(Q(f.Caption.get()));
+        window_->setAccessibleName(Q(f.Caption.get()));
+        if (!p.empty()) NamesChanged(f);
+    }
     if (Is(p, "Icon") && !f.Icon->empty() && std::filesystem::exists(f.Icon.get()))
         window_->setWindowIcon(QIcon(Q(f.Icon.get())));
     if (Is(p, "Enabled") && content_) content_->setEnabled(f.Enabled);

@@ -81,6 +81,10 @@ class ControlView {
     virtual bool ClicksOnRelease() const { return false; }
     // A control the MDI frame shows in its chrome: menu bar, toolbar, status bar.
     virtual void PlaceInMainWindow(QMainWindow* /*window*/) {}
+    // The widget that stands for the control to screen readers and automation, and its
+    // accessible name and description (gui/Accessible.h).
+    virtual QWidget* AccessibleWidget() const { return input ? input : outer; }
+    virtual void SyncAccessible();
 
     // Model -> widget: one property (or state) changed; "" redraws everything.
     void Update(std::string_view property);
@@ -204,6 +208,9 @@ class FormView : public QObject {
     void UserResized(int widthPx, int heightPx);
     // An error of the form's procedures while handling the user: a message box, and the run goes on.
     void ReportError(const std::exception& e);
+    // The caption of `source` changed: the accessible names that read it (the control that a
+    // label describes, the controls inside a container) follow.
+    void NamesChanged(const Control& source);
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,0 +1,238 @@
+#include "gui/Accessible.h"
+
+#include <QAccessible>
+#include <QAccessibleInterface>
+#include <QAction>
+#include <QKeySequence>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QWindow>
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "gui/FormView.h"
+#include "platform/forms/Forms.h"
+
+namespace qz::gui {
+
+namespace {
+
+constexpr const char* kDescriptionProperty = "qzAccessibleDescription";
+
+std::string CaptionOf(const Control& c) {
+    if (c.Kind() == ControlKind::TabPage) {
+        auto& page = static_cast<const TabPage&>(c);
+        return page.Owner().TabCaption(page.PageIndex());
+    }
+    PropertyBase* p = c.FindProperty("Caption");
+    return p ? PropValueText(p->Get()) : std::string();
+}
+
+QString CaptionName(const Control& c) {
+    return WithoutMnemonic(Q(CaptionOf(c))).trimmed();
+}
+
+// Kinds whose own caption names them before any label.
+bool Captioned(ControlKind k) {
+    switch (k) {
+        case ControlKind::Label:
+        case ControlKind::CommandButton:
+        case ControlKind::CheckBox:
+        case ControlKind::OptionButton:
+        case ControlKind::Frame:
+        case ControlKind::Menu:
+        case ControlKind::TabSet:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// A box of the return: an element of the text-box array txtValor, numbered by its Index.
+bool IsBox(const Control& c) {
+    return c.Kind() == ControlKind::TextBox && c.Index() >= 0 && c.Name() == "txtValor";
+}
+
+// The controls of a container in tab order.
+std::vector<const Control*> InTabOrder(const Control& container) {
+    std::vector<const Control*> v(container.Children().begin(), container.Children().end());
+    std::stable_sort(v.begin(), v.end(), [](const Control* a, const Control* b) {
+        return a->TabIndex.get() < b->TabIndex.get();
+    });
+    return v;
+}
+
+// --- menu items ------------------------------------------------------------------------------
+
+// A menu item of ours as accessibility clients see it: Qt's own view of an action, with the
+// description of its control.
+class MenuItemAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
+  public:
+    MenuItemAccessible(QAction* action, QWidget* owner) : action_(action), owner_(owner) {}
+
+    bool isValid() const override { return action_ && owner_; }
+    QObject* object() const override { return action_; }
+    QWindow* window() const override { return owner_ ? owner_->window()->windowHandle() : nullptr; }
+    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(owner_); }
+    QAccessibleInterface* child(int index) const override {
+        QMenu* sub = Submenu();
+        return sub && index == 0 ? QAccessible::queryAccessibleInterface(sub) : nullptr;
+    }
+    int childCount() const override { return Submenu() ? 1 : 0; }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        return child && Submenu() && child->object() == Submenu() ? 0 : -1;
+    }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+
+    QString text(QAccessible::Text t) const override {
+        if (!action_) return {};
+        switch (t) {
+            case QAccessible::Name:
+                return WithoutMnemonic(action_->text());
+            case QAccessible::Description:
+                return action_->property(kDescriptionProperty).toString();
+            case QAccessible::Accelerator:
+                return action_->shortcut().toString(QKeySequence::NativeText);
+            default:
+                return {};
+        }
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+
+    QRect rect() const override {
+        if (!isValid()) return {};
+        QRect r;
+        if (auto* menu = qobject_cast<QMenu*>(owner_))
+            r = menu->actionGeometry(action_);
+        else if (auto* bar = qobject_cast<QMenuBar*>(owner_))
+            r = bar->actionGeometry(action_);
+        return QRect(owner_->mapToGlobal(r.topLeft()), r.size());
+    }
+    QAccessible::Role role() const override {
+        return action_ && action_->isSeparator() ? QAccessible::Separator : QAccessible::MenuItem;
+    }
+    QAccessible::State state() const override {
+        QAccessible::State s;
+        if (!isValid()) {
+            s.invalid = true;
+            return s;
+        }
+        s.invisible = !action_->isVisible() || !owner_->isVisible();
+        s.disabled = !action_->isEnabled();
+        s.focusable = !action_->isSeparator();
+        QAction* active = nullptr;
+        if (auto* menu = qobject_cast<QMenu*>(owner_)) active = menu->activeAction();
+        if (auto* bar = qobject_cast<QMenuBar*>(owner_)) active = bar->activeAction();
+        s.focused = s.selected = s.hotTracked = active == action_;
+        s.checkable = action_->isCheckable();
+        s.checked = action_->isChecked();
+        s.hasPopup = Submenu() != nullptr;
+        return s;
+    }
+
+    void* interface_cast(QAccessible::InterfaceType t) override {
+        return t == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
+    }
+    QStringList actionNames() const override {
+        if (!action_ || action_->isSeparator() || !action_->isEnabled()) return {};
+        return {Submenu() ? showMenuAction() : pressAction()};
+    }
+    void doAction(const QString& name) override {
+        if (!isValid() || !action_->isEnabled()) return;
+        if (name == pressAction()) {
+            action_->trigger();
+        } else if (name == showMenuAction()) {
+            if (QMenu* sub = Submenu(); sub && sub->isVisible())
+                sub->hide();
+            else if (auto* menu = qobject_cast<QMenu*>(owner_))
+                menu->setActiveAction(action_);
+            else if (auto* bar = qobject_cast<QMenuBar*>(owner_))
+                bar->setActiveAction(action_);
+        }
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+  private:
+    QMenu* Submenu() const { return action_ ? action_->menu<QMenu*>() : nullptr; }
+
+    QPointer<QAction> action_;
+    QPointer<QWidget> owner_;
+};
+
+// Our menu items (a description given); every other action keeps Qt's own interface.
+QAccessibleInterface* MenuItemFactory(const QString& className, QObject* object) {
+    auto* action = qobject_cast<QAction*>(object);
+    if (!action || className != QLatin1String("QAction") || !action->property(kDescriptionProperty).isValid())
+        return nullptr;
+    for (QObject* o : action->associatedObjects()) {
+        auto* w = qobject_cast<QWidget*>(o);
+        if ((qobject_cast<QMenu*>(w) || qobject_cast<QMenuBar*>(w)) && w->actions().contains(action))
+            return new MenuItemAccessible(action, w);
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+const Label* DescribingLabel(const Control& c) {
+    if (!c.Container()) return nullptr;
+    std::vector<const Control*> order = InTabOrder(*c.Container());
+    auto it = std::find(order.begin(), order.end(), &c);
+    if (it == order.begin() || it == order.end()) return nullptr;
+    const Control* before = *(it - 1);
+    return before->Kind() == ControlKind::Label ? static_cast<const Label*>(before) : nullptr;
+}
+
+const Control* DescribedControl(const Label& label) {
+    if (!label.Container()) return nullptr;
+    std::vector<const Control*> order = InTabOrder(*label.Container());
+    auto it = std::find(order.begin(), order.end(), &label);
+    return it == order.end() || it + 1 == order.end() ? nullptr : *(it + 1);
+}
+
+QString LabelName(std::string_view caption) {
+    QString s = WithoutMnemonic(Q(caption)).trimmed();
+    if (s.endsWith(QLatin1Char(':'))) s.chop(1);
+    return s.trimmed();
+}
+
+QString AccessibleName(const Control& c) {
+    if (auto* menu = dynamic_cast<const Menu*>(&c); menu && menu->IsSeparator()) return {};
+    const Label* label = DescribingLabel(c);
+    if (IsBox(c)) {
+        char number[16];
+        std::snprintf(number, sizeof number, "%03d", c.Index());
+        QString name = QStringLiteral("Casilla ") + QLatin1String(number);
+        QString text = label ? LabelName(label->Caption.get()) : QString();
+        return text.isEmpty() ? name : name + QLatin1Char(' ') + text;
+    }
+    if (Captioned(c.Kind())) {
+        if (QString own = CaptionName(c); !own.isEmpty()) return own;
+    }
+    if (label) {
+        if (QString text = LabelName(label->Caption.get()); !text.isEmpty()) return text;
+    }
+    if (QString own = CaptionName(c); !own.isEmpty()) return own;
+    if (!c.ToolTipText->empty()) return Q(c.ToolTipText.get()).trimmed();
+    for (const Control* k = c.Container(); k; k = k->Container())
+        if (QString caption = CaptionName(*k); !caption.isEmpty()) return caption;
+    return {};
+}
+
+QString AccessibleDescription(const Control& c) {
+    return Q(c.FullName());
+}
+
+void DescribeAction(QAction* action, const QString& description) {
+    static const bool installed = [] {
+        QAccessible::installFactory(&MenuItemFactory);
+        return true;
+    }();
+    (void)installed;
+    action->setProperty(kDescriptionProperty, description);
+}
+
+}  // namespace qz::gui

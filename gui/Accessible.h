@@ -1,0 +1,42 @@
+// What screen readers read and desktop automation (AT-SPI) finds on the forms' windows (internal
+// to gui/). Every widget of a control carries an accessible name and an accessible description:
+//   name         the control's caption (labels, buttons, check boxes, options, frames, tab sets,
+//                menu items); for the others, the label that describes it; a box of the return
+//                (txtValor(NNN)) is "Casilla NNN" followed by its label where it has one;
+//   description  the control's name as the form declares it: "txtValor(461)", "CmdAceptar".
+// A form's window: its caption and its class ("Frm937").
+#pragma once
+
+#include <QString>
+#include <string_view>
+
+class QAction;
+
+namespace qz {
+class Control;
+class Label;
+}  // namespace qz
+
+namespace qz::gui {
+
+// The label that describes a control: among the controls of its container in tab order
+// (TabIndex, then declaration order), the one just before it, when that one is a label. It is
+// the original's rule for a label's access key, and the label laid out beside the control.
+const Label* DescribingLabel(const Control& c);
+// The control that a label describes (the inverse of DescribingLabel), or nullptr.
+const Control* DescribedControl(const Label& label);
+
+// A label's caption as the name of what it describes: without access-key marks, blanks and a
+// closing colon ("&Razón social :" -> "Razón social").
+QString LabelName(std::string_view caption);
+
+// A control without a caption and without a label is named by the nearest container that has a
+// caption (a frame, a tab page, the form); a picture-only button by its tool tip first.
+QString AccessibleName(const Control& c);
+QString AccessibleDescription(const Control& c);
+
+// A menu item: its action reports `description` (its name is the action's text); the items of
+// QMenus and QMenuBars read both through an accessible interface of ours.
+void DescribeAction(QAction* action, const QString& description);
+
+}  // namespace qz::gui

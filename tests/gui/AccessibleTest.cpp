@@ -1,0 +1,232 @@
+// What screen readers and automation read on the windows QtDesktop draws, through Qt's own
+// accessibility interfaces: every control found by its description (its name as the form
+// declares it) with its accessible name, value and state.
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QAccessibleInterface>
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "gui/QtDesktop.h"
+#include "installer/Inskel.h"
+#include "shell/FrmConsultas.h"
+#include "shell/MDIFrm.h"
+#include "shell/Main.h"
+#include "tests/gui/GuiTestSupport.h"
+#include "tests/gui/SampleFormGui.h"
+#include "tests/platform/Wait.h"
+#include "tests/shell/MainPrueba.h"
+
+namespace qz {
+namespace {
+
+using testing::ProcessEvents;
+
+// The accessible objects under a window, by description (the first one met for each).
+std::map<std::string, QAccessibleInterface*> ByDescription(QWidget* window) {
+    std::map<std::string, QAccessibleInterface*> found;
+    std::vector<QAccessibleInterface*> pending{QAccessible::queryAccessibleInterface(window)};
+    while (!pending.empty()) {
+        QAccessibleInterface* i = pending.back();
+        pending.pop_back();
+        if (!i || !i->isValid()) continue;
+        const std::string d = i->text(QAccessible::Description).toStdString();
+        if (!d.empty()) found.emplace(d, i);
+        for (int k = i->childCount() - 1; k >= 0; --k) pending.push_back(i->child(k));
+    }
+    return found;
+}
+
+struct Expected {
+    std::string description, name;
+};
+
+// Each description is found once at least, with its name.
+void ExpectNames(const std::map<std::string, QAccessibleInterface*>& found,
+                 const std::vector<Expected>& expected) {
+    for (const Expected& e : expected) {
+        auto it = found.find(e.description);
+        if (it == found.end()) {
+            ADD_FAILURE() << e.description << " is not reachable";
+            continue;
+        }
+        EXPECT_EQ(it->second->text(QAccessible::Name).toStdString(), e.name) << e.description;
+    }
+}
+
+// The sample form with a box of the return that has its label.
+class FrmCasillas : public testing::FrmMuestraGui {
+  public:
+    Label lblVentas;
+    FrmCasillas() {
+        fraDatos.Add(lblVentas, "lblVentas").Caption = "Ventas &netas :";
+        fraDatos.Add(txtValor, 461);
+    }
+};
+
+class AccessibleTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        desk_.ShowModeless(frm_);
+        window_ = desk_.WindowOf(frm_);
+        ASSERT_NE(window_, nullptr);
+        QApplication::setActiveWindow(window_);
+        ProcessEvents();
+    }
+    void TearDown() override {
+        frm_.blockUnload = false;
+        frm_.Unload();
+        ProcessEvents();
+    }
+
+    FrmCasillas frm_;
+    QtDesktop desk_;
+    QWidget* window_ = nullptr;
+};
+
+TEST_F(AccessibleTest, EveryControlOfTheSampleFormHasItsNameAndDescription) {
+    // Inputs without a label of their own take the caption of their container: the tab page, a
+    // frame, the form.
+    const std::vector<Expected> expected = {
+        {"FrmMuestra", "Muestra"},
+        {"fraDatos", "Datos"},
+        {"lblRazon", "Razón social :"},
+        {"txtRazon", "Razón social"},
+        {"txtValor(100)", "Casilla 100"},
+        {"txtValor(128)", "Casilla 128"},
+        {"txtValor(461)", "Casilla 461 Ventas netas"},
+        {"lblVentas", "Ventas netas :"},
+        {"lblTipo", "Tipo :"},
+        {"cboTipo", "Tipo"},
+        {"mskFecha", "Fecha"},
+        {"txtApagado", "Muestra"},
+        {"txtEnFrameApagado", "Muestra"},
+        {"fraRegimen", "Régimen"},
+        {"optRegimen(0)", "General"},
+        {"optRegimen(1)", "Amazonía"},
+        {"optZona(1)", "Zona 2"},
+        {"chkIgv", "IGV"},
+        {"SSTab1", "General"},
+        {"txtGeneral", "General"},
+        {"txtOtros", "Otros"},
+        {"grdSocios", "Otros"},
+        {"cmdAccion(0)", "Aceptar"},
+        {"cmdAccion(1)", "Cancelar"},
+    };
+    ExpectNames(ByDescription(window_), expected);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(window_)->role(), QAccessible::Dialog);
+}
+
+TEST_F(AccessibleTest, ValuesAndStatesFollowTheModel) {
+    frm_.txtRazon.Text = "ACME";
+    frm_.cboTipo.ListIndex = 1;
+    frm_.chkIgv.Value = vbChecked;
+    ASSERT_TRUE(frm_.txtValor(128).SetFocus());
+    ProcessEvents();
+    auto found = ByDescription(window_);
+    ASSERT_TRUE(found.count("txtRazon") && found.count("cboTipo") && found.count("chkIgv") &&
+                found.count("txtApagado") && found.count("txtValor(128)"));
+    EXPECT_EQ(found["txtRazon"]->text(QAccessible::Value).toStdString(), "ACME");
+    EXPECT_EQ(found["cboTipo"]->text(QAccessible::Value).toStdString(), "06 - RUC");
+    EXPECT_TRUE(found["chkIgv"]->state().checked);
+    EXPECT_TRUE(found["txtApagado"]->state().disabled);
+    EXPECT_FALSE(found["txtRazon"]->state().disabled);
+    EXPECT_TRUE(found["txtValor(128)"]->state().focused);
+    EXPECT_FALSE(found["txtRazon"]->state().focused);
+    EXPECT_EQ(found["txtRazon"]->role(), QAccessible::EditableText);
+    EXPECT_EQ(found["cmdAccion(0)"]->role(), QAccessible::Button);
+}
+
+// Names follow captions changed in code: the label's, the form's, the current tab's.
+TEST_F(AccessibleTest, NamesFollowCaptionsSetInCode) {
+    frm_.lblVentas.Caption = "Ventas :";
+    frm_.Caption = "Otra muestra";
+    frm_.SSTab1.Tab = 2;
+    ProcessEvents();
+    ExpectNames(ByDescription(window_), {{"txtValor(461)", "Casilla 461 Ventas"},
+                                         {"FrmMuestra", "Otra muestra"},
+                                         {"txtApagado", "Otra muestra"},
+                                         {"SSTab1", "Otros"}});
+}
+
+// The main window and the banks consultation on a demo installation: the window, the menu items
+// (separators are lines without a name), the grid with its rows, and the Salir button pressed
+// as automation presses it.
+TEST(AccessibleWindows, MainWindowMenusAndTheConsultation) {
+    test::InstalacionDorvane inst;
+    inst.desk.AllowUnqueuedOkOnly();
+    ASSERT_EQ(Inskel(inst.desk).Main(), 0);
+    QtDesktop qt;
+    inst.run.desktop = &qt;
+    auto principal =
+        Main(inst.run, {[] { return std::vector<std::string>{"Velkor"}; }, [] { return false; }});
+    ASSERT_NE(principal, nullptr);
+    ProcessEvents();
+
+    QWidget* main = qt.WindowOf(*principal);
+    auto menus = ByDescription(main);
+    ExpectNames(menus, {{"MDIFrm", principal->Caption.get()},
+                        {"mnuDeclara", "Declaraciones"},
+                        {"mnuNueva", "Nueva"},
+                        {"mnuSep1", ""},
+                        {"mnuSalir", "Salir"},
+                        {"mnuDeclarEnv", "Declaraciones Enviadas"},
+                        {"mnuRegistrar", "Registrar número de orden"},
+                        {"mnuDocIdent", "Bancos"},
+                        {"mnuSep5", ""},
+                        {"mnuAcercade", "Acerca de KRM"}});
+    for (const char* separador : {"mnuSep1", "mnuSep2", "mnuSep3", "mnuSep4", "mnuSep5"}) {
+        ASSERT_TRUE(menus.count(separador)) << separador;
+        EXPECT_EQ(menus[separador]->role(), QAccessible::Separator) << separador;
+        auto* action = qobject_cast<QAction*>(menus[separador]->object());
+        ASSERT_NE(action, nullptr);
+        EXPECT_TRUE(action->isSeparator());
+        EXPECT_TRUE(action->text().isEmpty()) << separador << " draws a text beside its line";
+    }
+    ASSERT_TRUE(menus.count("mnuNueva"));
+    EXPECT_EQ(menus["mnuNueva"]->role(), QAccessible::MenuItem);
+    EXPECT_FALSE(menus["mnuNueva"]->state().disabled);
+
+    inst.run.giOpcion = 1;  // Consultas > Bancos
+    FrmConsultas consultas(inst.run);
+    qt.ShowModeless(consultas);
+    QWidget* window = qt.WindowOf(consultas);
+    ASSERT_NE(window, nullptr);
+    QApplication::setActiveWindow(window);
+    ProcessEvents();
+    auto found = ByDescription(window);
+    ExpectNames(found, {{"FrmConsultas", "Bancos"}, {"grdBancos", "Bancos"}, {"CmdSalir", "Salir"}});
+    ASSERT_TRUE(found.count("grdBancos") && found.count("CmdSalir"));
+    QAccessibleInterface* grid = found["grdBancos"];
+    EXPECT_EQ(grid->role(), QAccessible::Table);
+    EXPECT_TRUE(grid->state().focused);  // Form_Activate gives it the focus
+    ASSERT_NE(grid->tableInterface(), nullptr);
+    EXPECT_EQ(grid->tableInterface()->rowCount(), consultas.grdBancos.RowCount());
+    EXPECT_GT(grid->tableInterface()->rowCount(), 0);
+    QAccessibleInterface* cell = grid->tableInterface()->cellAt(0, 1);
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->text(QAccessible::Name).toStdString(), consultas.grdBancos.CellText(0, 1));
+    QAccessibleInterface* salir = found["CmdSalir"];
+    EXPECT_FALSE(salir->state().disabled);
+    EXPECT_FALSE(salir->state().focused);
+    ASSERT_NE(salir->actionInterface(), nullptr);
+    salir->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    // The button shows itself pressed for a moment, then clicks.
+    EXPECT_TRUE(test::WaitUntil([&] {
+        ProcessEvents();
+        return !consultas.IsLoaded();
+    }));
+
+    principal->Unload();
+    inst.run.desktop = &inst.desk;
+}
+
+}  // namespace
+}  // namespace qz
