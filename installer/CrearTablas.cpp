@@ -21,7 +21,9 @@ PrimaryKeyInfo ClaveActual(Inskel& inskel, std::string_view tabla) {
 // tables get their keys rebuilt (the key may carry either name; the drop of the other one
 // finds nothing and passes).
 void PasoAsistente(Inskel& inskel) {
-    inskel.EjecutarSQL("DROP TABLE TMPACTA");
+    // A fresh installation has no TMPACTA yet: the failed drop is shown, as it always was, and
+    // the run still ends well.
+    inskel.EjecutarSQL("DROP TABLE TMPACTA", {}, dberr::kTableNotFound);
     CrearTablaConClave(inskel, *DefinicionTabla("TMPACTA"));
 
     struct Clave {

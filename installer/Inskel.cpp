@@ -52,7 +52,8 @@ int Inskel::Main() {
         gsSysPath.pop_back();
     }
     if (!AbrirBaseDatos(gsSysPath)) return 1;
-    return ActualizarBase() ? 0 : 1;
+    const bool completa = ActualizarBase();
+    return completa && fallas_ == 0 ? 0 : 1;
 }
 
 bool Inskel::AbrirBaseDatos(const std::string& carpeta) {
@@ -85,7 +86,7 @@ bool Inskel::ActualizarBase() {
     return CargarDatos(*this);
 }
 
-bool Inskel::Proteger(const std::function<void()>& accion) {
+bool Inskel::Proteger(const std::function<void()>& accion, int aviso) {
     int numero = 0;
     std::string descripcion;
     try {
@@ -99,15 +100,15 @@ bool Inskel::Proteger(const std::function<void()>& accion) {
         descripcion = e.what();
     }
     if (!ErrorTolerado(numero)) {
-        ++fallas_;
+        if (numero != aviso) ++fallas_;
         desktop_.MsgBox("Error Número : " + std::to_string(numero) + "\n" + descripcion,
                         vbCritical + vbOKOnly, "Error al Ejecutar Sentencia SQL");
     }
     return false;
 }
 
-void Inskel::EjecutarSQL(std::string_view sql, const Params& params) {
-    Proteger([&] { gdbBase.Execute(sql, params); });
+void Inskel::EjecutarSQL(std::string_view sql, const Params& params, int aviso) {
+    Proteger([&] { gdbBase.Execute(sql, params); }, aviso);
 }
 
 bool Inskel::ExisteTabla(std::string_view nombre) {

@@ -22,8 +22,10 @@ class Inskel {
     explicit Inskel(Desktop& desktop);
 
     // The program: reads SysPath, opens the database, runs the update sequence. Returns the
-    // process exit status: 0 when the sequence ran to its end, 1 when the run stopped at the
-    // settings, at the connection or in the reference-data load (its message has been shown).
+    // process exit status: 0 when the sequence ran to its end without a failed statement (the
+    // drop of a TMPACTA not there yet aside), 1 when the run stopped at the settings, at the
+    // connection or in the reference-data load, or when a statement failed (each failure has
+    // been shown).
     int Main();
 
     // Opens the program folder followed directly by DBName into gdbBase. On failure shows the
@@ -36,14 +38,15 @@ class Inskel {
 
     // Runs one statement with its values bound. A failure whose number says that an earlier
     // run left the thing in place (a table or key already there, a key already gone) passes
-    // silently; any other is shown ("Error Número : ") and the caller goes on. Never raises.
-    void EjecutarSQL(std::string_view sql, const Params& params = {});
+    // silently; any other is shown ("Error Número : ") and the caller goes on. A failure of
+    // number `aviso` is shown all the same but does not count in Fallas(). Never raises.
+    void EjecutarSQL(std::string_view sql, const Params& params = {}, int aviso = 0);
 
     // Runs `accion` (data-layer calls) with EjecutarSQL's failure handling; true when it ran
     // without a failure.
-    bool Proteger(const std::function<void()>& accion);
+    bool Proteger(const std::function<void()>& accion, int aviso = 0);
 
-    // The failures shown so far.
+    // The failures shown so far that make the run fail.
     int Fallas() const { return fallas_; }
 
     // Whether the database holds a table of that name (given in upper case).

@@ -217,5 +217,14 @@ check "the installer program is not run unless asked" test ! -e "$work/inskel.ra
 QZ_BIN_DIR="$bin" QZ_RUN_INSKEL=1 "$script" "$work/third" >/dev/null 2>&1
 equals "the installer program runs with the settings folder" "$work/third" "$(cat "$work/inskel.ran" 2>/dev/null)"
 
+# An installer program that fails leaves an installation that is not ready, and says so.
+printf '#!/usr/bin/env bash\necho "Error Número : 3001" >&2\nexit 1\n' >"$bin/inskel"
+QZ_BIN_DIR="$bin" QZ_RUN_INSKEL=1 "$script" "$work/fourth" >"$work/out4" 2>"$work/err4"
+rc=$?
+check "a failed installer program: exits non-zero" test "$rc" -ne 0
+check "a failed installer program: says the installation is not ready" grep -q "not ready" "$work/err4"
+check "a failed installer program: does not say ready" eval '! grep -q "Installation ready" "$work/out4"'
+check "a failed installer program: prints no export line" eval '! grep -q QZ900_INI_DIR "$work/out4"'
+
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

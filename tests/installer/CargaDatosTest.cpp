@@ -285,7 +285,7 @@ TEST(CargaDatos, AMissingOrBadListStopsTheRunAndKeepsTheRowsAlreadyLoaded) {
 }
 
 // A line the database refuses (a table name wider than its column) is shown once; the other
-// lines are stored and the run ends well.
+// lines are stored and the run ends with a failure status.
 TEST(CargaDatos, ALineTheDatabaseRefusesIsShownAndTheOthersStay) {
     Instalacion inst;
     PrepararSinReferencias(inst);
@@ -294,7 +294,7 @@ TEST(CargaDatos, ALineTheDatabaseRefusesIsShownAndTheOthersStay) {
         << "0951|" << std::string(31, 'T') << "|X||2|0|1|2|4|3|0|0|0|\r\n"
         << "0951|DET|DET||2|1|1|2|4|3|0|0|0|\r\n";
     DesktopGrabador desktop;
-    EXPECT_EQ(inst.Ejecutar(desktop), 0);
+    EXPECT_EQ(inst.Ejecutar(desktop), 1);
     ASSERT_EQ(desktop.mensajes.size(), 1u);
     EXPECT_EQ(desktop.mensajes[0].title, "Error al Ejecutar Sentencia SQL");
     EXPECT_EQ(desktop.mensajes[0].text.rfind("Error Número : ", 0), 0u);

@@ -226,7 +226,7 @@ TEST(InskelRun, RepeatedAssistantRowsLeaveActaWithoutKeyAndSayWhy) {
         }
     }
     DesktopGrabador desktop;
-    ASSERT_EQ(inst.Ejecutar(desktop), 0);
+    EXPECT_EQ(inst.Ejecutar(desktop), 1);  // a statement failed
     ASSERT_EQ(desktop.mensajes.size(), 2u);
     EXPECT_EQ(desktop.mensajes[1].text.rfind("Error Número : 3022\n", 0), 0u) << desktop.mensajes[1].text;
     auto db = inst.Abrir();
@@ -271,7 +271,7 @@ TEST(InskelRun, AnInterruptedStepLeavesNoneOfItsTablesAndTheNextRunMakesItWhole)
     }
     {
         DesktopGrabador desktop;
-        inst.Ejecutar(desktop);
+        EXPECT_EQ(inst.Ejecutar(desktop), 1);
         // The step's failure, once, and the missing TMPACTA.
         ASSERT_EQ(desktop.mensajes.size(), 2u);
         EXPECT_NE(desktop.mensajes[0].text.find("TMPF935CASEF"), std::string::npos)
@@ -363,8 +363,18 @@ TEST(InskelPrograma, MessagesOnStandardErrorAndExitStatus) {
     std::tie(codigo, salida) = correr();
     EXPECT_EQ(codigo, 0);
     EXPECT_EQ(salida, "");
+    {
+        auto db = inst.Abrir();
+        EXPECT_TRUE(db.TableExists("EFCONTROLNS"));
+        // A statement that fails: the run goes on to its end, says so and exits non-zero.
+        db.ExecuteScript(
+            "DROP TABLE F935VEHIC; DROP TABLE TMPF935VEHIC; CREATE INDEX TMPF935VEHIC ON CLAVES (Tipo);");
+    }
+    std::tie(codigo, salida) = correr();
+    EXPECT_NE(codigo, 0);
+    EXPECT_NE(salida.find("Error Número"), std::string::npos) << salida;
     auto db = inst.Abrir();
-    EXPECT_TRUE(db.TableExists("EFCONTROLNS"));
+    EXPECT_EQ(db.Scalar("SELECT count(*) FROM envio_t").AsInt64(), 31);  // the load still ran
 }
 
 }  // namespace
