@@ -62,11 +62,17 @@ bool Inskel::AbrirBaseDatos(const std::string& carpeta) {
     try {
         const std::string dbName = LeerIni("DBName");
         gdbBase = Database::Open(carpeta + dbName);
+        // Another program writing: one bounded wait for its lock, taken and given back unused;
+        // when it is still held the run ends here, before any statement waits and fails.
+        Transaction prueba(gdbBase, esperaBaseOcupada);
         return true;
     } catch (const DbError& e) {
+        gdbBase.Close();
         std::string mensaje;
         if (e.Number() == dberr::kFileLocked) {
             mensaje = " " + std::to_string(e.Number()) + "- Base de datos esta bloqueda";
+        } else if (e.Number() == dberr::kRecordLocked) {
+            mensaje = "La base de datos está siendo usada por otro programa";
         } else {
             mensaje = e.Description() + "\n " + std::to_string(e.Number());
         }

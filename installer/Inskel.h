@@ -2,6 +2,7 @@
 // the two services every step uses, EjecutarSQL and ExisteTabla.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -28,7 +29,8 @@ class Inskel {
     // been shown).
     int Main();
 
-    // Opens the program folder followed directly by DBName into gdbBase. On failure shows the
+    // Opens the program folder followed directly by DBName into gdbBase, then waits at most
+    // esperaBaseOcupada for another program that is writing to it. On failure shows one
     // connection message and returns false; nothing has been touched.
     bool AbrirBaseDatos(const std::string& carpeta);
 
@@ -59,6 +61,8 @@ class Inskel {
 
     std::string gsSysPath;  // the program folder: SysPath as read and corrected
     Database gdbBase;       // open from AbrirBaseDatos to the end of ActualizarBase
+    // How long the start waits for another program's write lock before the run gives up.
+    std::chrono::milliseconds esperaBaseOcupada{5000};
 
   private:
     Desktop& desktop_;

@@ -1,6 +1,9 @@
 #include "platform/data/Database.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <limits>
+#include <optional>
 #include <system_error>
 
 #include "platform/data/Internal.h"
@@ -335,12 +338,23 @@ void Database::Rebuild(std::string_view table, const std::vector<std::string>& c
 
 // ---- Transaction ----------------------------------------------------------------------------
 
-Transaction::Transaction(Database& db) : conn_(db.conn_) {
+Transaction::Transaction(Database& db) : Transaction(db, std::chrono::milliseconds(kBusyTimeoutMs)) {}
+
+Transaction::Transaction(Database& db, std::chrono::milliseconds lockWait) : conn_(db.conn_) {
     Connection& c = db.Conn();
     level_ = c.transactionDepth + 1;
     const std::string sql = level_ == 1 ? "BEGIN IMMEDIATE" : "SAVEPOINT qz_" + std::to_string(level_);
+    // Only the outermost level waits for the lock; a savepoint has it already.
+    if (level_ == 1) {
+        const auto wait =
+            std::clamp<std::chrono::milliseconds::rep>(lockWait.count(), 0, std::numeric_limits<int>::max());
+        sqlite3_busy_timeout(c.Db(), static_cast<int>(wait));
+    }
     const int rc = sqlite3_exec(c.Db(), sql.c_str(), nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) detail::Throw(c.Db(), rc);
+    std::optional<DbError> error;
+    if (rc != SQLITE_OK) error = detail::MakeError(c.Db(), rc);
+    if (level_ == 1) sqlite3_busy_timeout(c.Db(), kBusyTimeoutMs);
+    if (error) throw *error;
     c.transactionDepth = level_;
     active_ = true;
 }

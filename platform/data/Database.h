@@ -6,6 +6,7 @@
 //   auto rs = db.OpenRecordset("SELECT * FROM CAB WHERE DOC_ID_D=?", {ruc}, RecordsetType::Dynaset);
 #pragma once
 
+#include <chrono>
 #include <concepts>
 #include <cstdint>
 #include <memory>
@@ -119,6 +120,9 @@ class Database {
 class Transaction {
   public:
     explicit Transaction(Database& db);
+    // Waits at most `lockWait` for another connection's write lock, in place of the usual
+    // busy timeout; 3260 when it is still held then.
+    Transaction(Database& db, std::chrono::milliseconds lockWait);
     ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;

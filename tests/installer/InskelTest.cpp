@@ -4,6 +4,7 @@
 
 #include <sys/wait.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -124,6 +125,33 @@ TEST(InskelArranque, LockedDatabaseShows3051AndCreatesNothing) {
     }
     auto db = inst.Abrir();
     EXPECT_FALSE(db.TableExists("F935NODOMIC"));
+}
+
+// Another program writing to the database: one short wait at the start, then one message and
+// nothing changed.
+TEST(InskelArranque, DatabaseBusyPastTheWaitEndsTheRunWithOneMessage) {
+    Instalacion inst;
+    const auto antes = [&] {
+        auto db = inst.Abrir();
+        return Estado(db);
+    }();
+    for (const char* inicio : {"BEGIN IMMEDIATE", "BEGIN EXCLUSIVE"}) {
+        SCOPED_TRACE(inicio);
+        auto dueno = inst.Abrir();
+        dueno.Execute(inicio);
+        dueno.Execute("UPDATE CLAVES SET Tipo=Tipo");
+        DesktopGrabador desktop;
+        Inskel inskel(desktop);
+        inskel.esperaBaseOcupada = std::chrono::milliseconds(50);
+        EXPECT_EQ(inskel.Main(), 1);
+        ASSERT_EQ(desktop.mensajes.size(), 1u);
+        EXPECT_EQ(desktop.mensajes[0].text, "La base de datos está siendo usada por otro programa");
+        EXPECT_EQ(desktop.mensajes[0].title, "Error de Conección");
+        EXPECT_FALSE(inskel.gdbBase.IsOpen());
+        dueno.Execute("ROLLBACK");
+    }
+    auto db = inst.Abrir();
+    EXPECT_EQ(Estado(db), antes);
 }
 
 TEST(InskelArranque, SysPathEndingInTwoSeparatorsIsUsedWithOne) {

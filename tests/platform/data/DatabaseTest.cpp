@@ -183,6 +183,24 @@ TEST_F(DbTest, RolledBackTableLeavesNoLayoutBehind) {
     EXPECT_EQ(campos[0].name, "nuevo");
 }
 
+// A transaction given a wait of its own waits no longer for another writer's lock and raises
+// 3260 then; once the lock is free it begins as usual.
+TEST_F(DbTest, TransactionWithItsOwnLockWait) {
+    db_.Execute("CREATE TABLE t (a INT)");
+    Database holder = Database::Open(path_);
+    {
+        Transaction held(holder);
+        holder.Execute("INSERT INTO t VALUES (1)");
+        EXPECT_EQ(ErrorOf([&] { Transaction tx(db_, std::chrono::milliseconds(20)); }), dberr::kRecordLocked);
+        EXPECT_FALSE(db_.InTransaction());
+        EXPECT_EQ(db_.Scalar("SELECT count(*) FROM t"), Value(0));  // reading goes on
+    }
+    Transaction tx(db_, std::chrono::milliseconds(20));
+    db_.Execute("INSERT INTO t VALUES (2)");
+    tx.Commit();
+    EXPECT_EQ(holder.Scalar("SELECT sum(a) FROM t"), Value(2));
+}
+
 class ConstraintTest : public DbTest {
   protected:
     void SetUp() override {
