@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/text/Cp1252.h"
+#include "platform/text/Utf8.h"
 
 namespace qz {
 namespace {
@@ -30,24 +31,60 @@ bool SameText(std::string_view a, std::string_view b) {
     return true;
 }
 
-// Lines of the file in UTF-8, without their line ends; empty when the file is missing.
-std::vector<std::string> ReadIniLines(const std::filesystem::path& file) {
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+
+bool IsUtf8(std::string_view s) {
+    for (std::size_t i = 0; i < s.size();) {
+        const auto cp = utf8::Next(s, i);
+        if (!cp.valid) return false;
+        i += cp.length;
+    }
+    return true;
+}
+
+// A settings file read: its lines in UTF-8 without their line ends (CR LF, LF or CR alone),
+// and whether it began with a UTF-8 byte-order mark (then it is UTF-8, otherwise 1252).
+struct IniText {
     std::vector<std::string> lines;
+    bool bom = false;
+};
+
+// Empty when the file is missing.
+IniText ReadIni(const std::filesystem::path& file) {
+    IniText ini;
     std::ifstream in(file, std::ios::binary);
-    if (!in) return lines;
+    if (!in) return ini;
     std::stringstream buffer;
     buffer << in.rdbuf();
-    const std::string text = Cp1252ToUtf8(buffer.str());
+    std::string text = buffer.str();
+    if (text.starts_with(kUtf8Bom)) {
+        ini.bom = true;
+        text.erase(0, kUtf8Bom.size());
+        if (!IsUtf8(text)) text = Cp1252ToUtf8(text);
+    } else {
+        text = Cp1252ToUtf8(text);
+    }
     std::size_t start = 0;
     while (start < text.size()) {
-        auto end = text.find('\n', start);
+        auto end = text.find_first_of("\r\n", start);
         if (end == std::string::npos) end = text.size();
-        std::string line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(std::move(line));
-        start = end + 1;
+        ini.lines.push_back(text.substr(start, end - start));
+        start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
     }
-    return lines;
+    return ini;
+}
+
+// The file a path names at the end of its symbolic links (a relative link target counts from
+// the link's folder); the path itself when it is no link. Empty for a loop of links.
+std::filesystem::path ThroughLinks(std::filesystem::path p) {
+    for (int hops = 0; hops < 40; ++hops) {
+        std::error_code ec;
+        if (!std::filesystem::is_symlink(p, ec)) return p;
+        const std::filesystem::path target = std::filesystem::read_symlink(p, ec);
+        if (ec) return {};
+        p = target.is_absolute() ? target : p.parent_path() / target;
+    }
+    return {};
 }
 
 std::string SectionName(std::string_view line) {
@@ -103,7 +140,7 @@ std::string GetPrivateProfileString(std::string_view section, std::string_view k
                                     std::size_t size) {
     const std::size_t maxChars = size == 0 ? 0 : size - 1;
     bool inSection = false;
-    for (const auto& line : ReadIniLines(file)) {
+    for (const auto& line : ReadIni(file).lines) {
         if (IsSection(line)) {
             inSection = SameText(SectionName(line), section);
             continue;
@@ -117,7 +154,8 @@ std::string GetPrivateProfileString(std::string_view section, std::string_view k
 
 bool WritePrivateProfileString(std::string_view section, std::string_view key, std::string_view value,
                                const std::filesystem::path& file) {
-    std::vector<std::string> lines = ReadIniLines(file);
+    IniText ini = ReadIni(file);
+    std::vector<std::string>& lines = ini.lines;
     const std::string entry = std::string(key) + "=" + std::string(value);
 
     bool inSection = false, written = false;
@@ -147,13 +185,20 @@ bool WritePrivateProfileString(std::string_view section, std::string_view key, s
 
     std::string text;
     for (const auto& line : lines) text += line + "\r\n";
-    const std::string bytes = Utf8ToCp1252(text);
+    const std::string bytes = ini.bom ? std::string(kUtf8Bom) + text : Utf8ToCp1252(text);
 
-    std::filesystem::path temp = file;
+    // A link stays a link: the file it names is replaced, by a temporary file beside it that
+    // takes its permissions.
+    const std::filesystem::path target = ThroughLinks(file);
+    if (target.empty()) return false;
+    std::filesystem::path temp = target;
     temp += ".tmp" + std::to_string(::getpid());
+    std::error_code ec;
+    const auto mode = std::filesystem::status(target, ec);
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
         if (!out) return false;
+        if (std::filesystem::exists(mode)) std::filesystem::permissions(temp, mode.permissions(), ec);
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         out.flush();
         if (!out) {
@@ -163,8 +208,7 @@ bool WritePrivateProfileString(std::string_view section, std::string_view key, s
             return false;
         }
     }
-    std::error_code ec;
-    std::filesystem::rename(temp, file, ec);
+    std::filesystem::rename(temp, target, ec);
     if (ec) {
         std::filesystem::remove(temp, ec);
         return false;

@@ -1,5 +1,7 @@
 // Private-profile settings files: "[Section]" lines, then "key=value" lines.
 // Sections and keys compare without regard to letter case; files are Windows-1252 with CR LF.
+// A file that begins with a UTF-8 byte-order mark is UTF-8 and stays so; lines may also end in
+// LF or CR alone.
 #pragma once
 
 #include <filesystem>
@@ -23,7 +25,8 @@ std::string GetPrivateProfileString(std::string_view section, std::string_view k
 
 // Writes a value, adding the section or the key when missing and keeping every other line.
 // The file is written whole to a temporary file beside it and renamed over it, so a reader
-// in another program never sees half a file. Returns false when the file cannot be written.
+// in another program never sees half a file. A symbolic link stays one: the file it names is
+// written, keeping its permissions. Returns false when the file cannot be written.
 bool WritePrivateProfileString(std::string_view section, std::string_view key, std::string_view value,
                                const std::filesystem::path& file);
 

@@ -94,6 +94,81 @@ TEST_F(IniFileTest, WritingCreatesAMissingFileAndFailsInAMissingFolder) {
     EXPECT_FALSE(WritePrivateProfileString("Options", "SystemDB", "x", dir_ / "none" / "QZ900.INI"));
 }
 
+// Files written by other editors: any line end, a UTF-8 byte-order mark. Writing keeps the
+// file's encoding and ends every line in CR LF.
+TEST_F(IniFileTest, ReadsAndWritesEveryLineEndWithOrWithoutByteOrderMark) {
+    const std::string bom = "\xEF\xBB\xBF";
+    for (const std::string eol : {"\r\n", "\n", "\r"}) {
+        for (const bool withBom : {false, true}) {
+            SCOPED_TRACE((withBom ? "BOM, " : "") + std::string(eol == "\r\n" ? "CR LF"
+                                                                : eol == "\n" ? "LF"
+                                                                              : "CR"));
+            const std::string ano = withBom ? "A\xC3\xB1o" : "A\xF1o";  // "Año" in the file's encoding
+            WriteRaw((withBom ? bom : "") + "[Options]" + eol + "SysPath=/opt/qz/" + eol + "DBName=" + ano +
+                     ".db" + eol + "SysUser=ADMIN");
+            EXPECT_EQ(Get("SysPath"), "/opt/qz/");
+            EXPECT_EQ(Get("DBName"), "Año.db");
+            EXPECT_EQ(Get("SysUser"), "ADMIN");
+
+            ASSERT_TRUE(WritePrivateProfileString("Options", "SystemDB", "/opt/qz/Ñ.MDW", file_));
+            EXPECT_EQ(ReadRaw(), (withBom ? bom : "") + "[Options]\r\nSysPath=/opt/qz/\r\nDBName=" + ano +
+                                     ".db\r\nSysUser=ADMIN\r\nSystemDB=/opt/qz/" +
+                                     (withBom ? "\xC3\x91" : "\xD1") + ".MDW\r\n");
+            EXPECT_EQ(Get("SystemDB"), "/opt/qz/Ñ.MDW");
+            EXPECT_EQ(Get("DBName"), "Año.db");
+        }
+    }
+}
+
+// A settings file that is a link to one kept elsewhere stays a link; the file it names gets the
+// new text and keeps its permissions, and no temporary file is left in either folder.
+TEST_F(IniFileTest, WritingThroughALinkKeepsTheLinkAndThePermissions) {
+    const fs::path shared = dir_ / "shared";
+    const fs::path real = shared / "QZ900.INI";
+    const auto rw_r = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;  // 0640
+    const auto rw = fs::perms::owner_read | fs::perms::owner_write;                            // 0600
+    struct Case {
+        const char* name;
+        fs::path link;  // what QZ900.INI holds, relative to its folder or absolute; empty: no link
+        fs::perms mode;
+    };
+    const Case cases[] = {
+        {"relative link", "shared/QZ900.INI", rw_r},
+        {"absolute link", real, rw_r},
+        {"link to a link", "second.lnk", rw},
+        {"plain file", {}, rw},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir_);
+        fs::create_directories(shared);
+        const fs::path written = c.link.empty() ? file_ : real;
+        if (!c.link.empty()) fs::create_symlink(c.link, file_);
+        if (c.link == "second.lnk") fs::create_symlink(real, dir_ / "second.lnk");
+        std::ofstream(written, std::ios::binary) << "[Options]\r\nSystemDB=old\r\n";
+        fs::permissions(written, c.mode);
+
+        ASSERT_TRUE(WritePrivateProfileString("Options", "SystemDB", "/a/QZ900.MDW", file_));
+        EXPECT_EQ(fs::is_symlink(file_), !c.link.empty());
+        std::ifstream in(written, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        EXPECT_EQ(text.str(), "[Options]\r\nSystemDB=/a/QZ900.MDW\r\n");
+        EXPECT_EQ(fs::status(written).permissions(), c.mode);
+        for (const auto& folder : {dir_, shared}) {
+            for (const auto& e : fs::directory_iterator(folder))
+                EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
+        }
+    }
+}
+
+TEST_F(IniFileTest, WritingThroughALoopOfLinksFails) {
+    fs::create_symlink("other.lnk", file_);
+    fs::create_symlink("QZ900.INI", dir_ / "other.lnk");
+    EXPECT_FALSE(WritePrivateProfileString("Options", "SystemDB", "x", file_));
+    EXPECT_TRUE(fs::is_symlink(file_));
+}
+
 TEST_F(IniFileTest, SettingsFolderComesFromTheEnvironment) {
     const char* old = std::getenv("QZ900_INI_DIR");
     const std::string saved = old ? old : "";
