@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <vector>
 
 #include "common/Settings.h"
 #include "installer/CargaDatos.h"
@@ -29,6 +30,25 @@ constexpr int kErroresTolerados[] = {
 
 bool EsSeparador(char c) {
     return c == '\\' || c == '/';
+}
+
+// The base tables that the file lacks, seen through a read-only connection.
+std::vector<std::string_view> TablasBaseFaltantes(const std::string& ruta) {
+    Database vistazo = Database::Open(ruta, Database::OpenMode::ReadOnly);
+    std::vector<std::string_view> faltan;
+    for (const auto tabla : kTablasBase)
+        if (!vistazo.TableExists(tabla)) faltan.push_back(tabla);
+    return faltan;
+}
+
+std::string NoEsLaBase(const std::string& ruta, const std::vector<std::string_view>& faltan) {
+    std::string mensaje = "El archivo " + ruta + " no es la base de datos del KRM: le falta";
+    mensaje += faltan.size() == 1 ? " la tabla " : "n las tablas ";
+    for (std::size_t i = 0; i < faltan.size(); ++i) {
+        if (i > 0) mensaje += ", ";
+        mensaje += faltan[i];
+    }
+    return mensaje + ".";
 }
 
 }  // namespace
@@ -60,8 +80,13 @@ bool Inskel::AbrirBaseDatos(const std::string& carpeta) {
     // The engine's default user and workgroup file have no counterpart here: the database file
     // is the whole connection.
     try {
-        const std::string dbName = LeerIni("DBName");
-        gdbBase = Database::Open(carpeta + dbName);
+        const std::string ruta = carpeta + LeerIni("DBName");
+        // Opening for work may set the journal mode: another file is refused before that.
+        if (const auto faltan = TablasBaseFaltantes(ruta); !faltan.empty()) {
+            desktop_.MsgBox(NoEsLaBase(ruta, faltan), vbOKOnly, "Error de Conección");
+            return false;
+        }
+        gdbBase = Database::Open(ruta);
         // Another program writing: one bounded wait for its lock, taken and given back unused;
         // when it is still held the run ends here, before any statement waits and fails.
         Transaction prueba(gdbBase, esperaBaseOcupada);

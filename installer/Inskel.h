@@ -16,6 +16,10 @@ class Desktop;
 // The form whose tables and reference rows Inskel writes.
 inline constexpr std::string_view kFormularioInskel = "0951";
 
+// The tables of the base installation that Inskel relies on: a file without them is not the
+// system's database, and Inskel leaves it as it is.
+inline constexpr std::string_view kTablasBase[] = {"ACTA", "HACTA", "PARAM", "Reportes", "envio_t"};
+
 // Run state of one run of Inskel, with its procedures.
 class Inskel {
   public:
@@ -29,9 +33,10 @@ class Inskel {
     // been shown).
     int Main();
 
-    // Opens the program folder followed directly by DBName into gdbBase, then waits at most
-    // esperaBaseOcupada for another program that is writing to it. On failure shows one
-    // connection message and returns false; nothing has been touched.
+    // Opens the program folder followed directly by DBName into gdbBase: first a read-only
+    // look, and a file without the base tables is refused; then the open for work and a wait of
+    // at most esperaBaseOcupada for another program that is writing to it. On failure shows
+    // one connection message and returns false; nothing has been touched.
     bool AbrirBaseDatos(const std::string& carpeta);
 
     // Tables and keys, field properties, reference rows; closes the database at its end. False

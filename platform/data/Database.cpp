@@ -53,15 +53,17 @@ Connection& Database::Conn() const {
     return *conn_;
 }
 
-Database Database::Open(const std::string& path) {
+Database Database::Open(const std::string& path, OpenMode mode) {
     std::error_code ec;
     if (path.empty() || !fs::exists(path, ec) || fs::is_directory(path, ec)) {
         throw DbError(dberr::kFileNotFound, "No se encuentra el archivo '" + path + "'");
     }
     sqlite3* db = nullptr;
+    const bool readOnly = mode == OpenMode::ReadOnly;
     // One thread uses a connection: no connection mutex.
-    int rc =
-        sqlite3_open_v2(PlainPath(path).c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    int rc = sqlite3_open_v2(PlainPath(path).c_str(), &db,
+                             (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX,
+                             nullptr);
     if (rc != SQLITE_OK) {
         const std::string msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
         sqlite3_close_v2(db);
@@ -70,7 +72,7 @@ Database Database::Open(const std::string& path) {
         throw FileLocked(path, msg);
     }
     auto conn = std::make_shared<Connection>(db, path);  // closes db on any failure below
-    if (sqlite3_db_readonly(db, "main") == 1) throw FileLocked(path, "read-only file");
+    if (!readOnly && sqlite3_db_readonly(db, "main") == 1) throw FileLocked(path, "read-only file");
     sqlite3_extended_result_codes(db, 1);
     detail::RegisterFunctions(db);
 
@@ -84,6 +86,10 @@ Database Database::Open(const std::string& path) {
             throw FileLocked(path, sqlite3_errmsg(db));
         }
         detail::Throw(db, rc);
+    }
+    if (readOnly) {
+        sqlite3_busy_timeout(db, kBusyTimeoutMs);
+        return Database(std::move(conn));
     }
     // WAL lets readers and one writer share the file; when another connection is mid-way
     // the mode change waits for the next open, which is harmless.

@@ -32,10 +32,14 @@ class Database {
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
 
+    // ReadOnly looks at a file without changing it (no journal mode set, nothing written): for
+    // checking what it holds before opening it for work.
+    enum class OpenMode { ReadWrite, ReadOnly };
+
     // Opens an existing database file, shared and read-write. Never creates one: a missing
     // file raises 3024 and leaves no file behind. A file held exclusively by another
-    // connection, or one that may not be written, raises 3051.
-    static Database Open(const std::string& path);
+    // connection, or one that may not be written (ReadWrite), raises 3051.
+    static Database Open(const std::string& path, OpenMode mode = OpenMode::ReadWrite);
     // Creates a new empty database file (3204 when the file exists). For tests and tools;
     // the programs open their database with Open only.
     static void CreateEmptyDatabase(const std::string& path);

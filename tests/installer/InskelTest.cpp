@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 
@@ -125,6 +126,60 @@ TEST(InskelArranque, LockedDatabaseShows3051AndCreatesNothing) {
     }
     auto db = inst.Abrir();
     EXPECT_FALSE(db.TableExists("F935NODOMIC"));
+}
+
+std::string Bytes(const fs::path& archivo) {
+    std::ifstream f(archivo, std::ios::binary);
+    return {std::istreambuf_iterator<char>(f), {}};
+}
+
+// A file without the base tables (an empty file, another program's database, a base that lost
+// one) is refused before anything changes: not a byte, nor its journal mode.
+TEST(InskelArranque, AFileWithoutTheBaseTablesIsLeftAsItWas) {
+    Instalacion inst;
+    struct Caso {
+        const char* nombre;
+        const char* archivo;
+        std::function<void(const std::string&)> preparar;
+        const char* faltan;
+        bool enWal;  // a file in WAL mode may get its side files from any reader
+    };
+    const auto otroPrograma = [](const std::string& ruta) {
+        Database::CreateEmptyDatabase(ruta);
+        auto db = Database::Open(ruta);
+        db.Execute("PRAGMA journal_mode=DELETE");
+        db.ExecuteScript(
+            "CREATE TABLE clientes (id INT, nombre TEXT); INSERT INTO clientes VALUES (1, 'Ana');");
+    };
+    const auto sinEnvio = [&](const std::string& ruta) {
+        fs::copy_file(inst.BaseDatos(), ruta);
+        Database::Open(ruta).Execute("DROP TABLE envio_t");
+    };
+    const Caso casos[] = {
+        {"empty file", "VACIA.db", [](const std::string& ruta) { std::ofstream(ruta, std::ios::binary); },
+         "tablas ACTA, HACTA, PARAM, Reportes, envio_t.", false},
+        {"another program's database", "OTRO.db", otroPrograma,
+         "tablas ACTA, HACTA, PARAM, Reportes, envio_t.", false},
+        {"base without envio_t", "SINENVIO.db", sinEnvio, "la tabla envio_t.", true},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        const fs::path ruta = inst.Carpeta() / caso.archivo;
+        caso.preparar(ruta.string());
+        const std::string antes = Bytes(ruta);
+        inst.EscribirIni({"SysPath=" + inst.Carpeta().string() + "/", std::string("DBName=") + caso.archivo});
+        DesktopGrabador desktop;
+        EXPECT_NE(inst.Ejecutar(desktop), 0);
+        ASSERT_EQ(desktop.mensajes.size(), 1u);
+        const auto& m = desktop.mensajes[0];
+        EXPECT_EQ(m.title, "Error de Conección");
+        EXPECT_EQ(
+            m.text.rfind("El archivo " + ruta.string() + " no es la base de datos del KRM: le falta", 0), 0u)
+            << m.text;
+        EXPECT_NE(m.text.find(caso.faltan), std::string::npos) << m.text;
+        EXPECT_EQ(Bytes(ruta), antes);
+        if (!caso.enWal) EXPECT_FALSE(fs::exists(ruta.string() + "-wal"));
+    }
 }
 
 // Another program writing to the database: one short wait at the start, then one message and

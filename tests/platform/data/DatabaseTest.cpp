@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 
 #include "TempDb.h"
 
@@ -45,6 +46,36 @@ TEST(DatabaseOpenTest, CreateEmptyDatabaseRefusesAnExistingFile) {
     Database::CreateEmptyDatabase(folder.File("a.db"));
     EXPECT_TRUE(Database::Open(folder.File("a.db")).TableNames().empty());
     EXPECT_EQ(ErrorOf([&] { Database::CreateEmptyDatabase(folder.File("a.db")); }), dberr::kDatabaseExists);
+}
+
+// A read-only look leaves the file as it was: no journal mode set, no journal file, no write.
+TEST(DatabaseOpenTest, ReadOnlyOpenChangesNothing) {
+    TempFolder folder;
+    const std::string otro = folder.File("otro.db");
+    Database::CreateEmptyDatabase(otro);
+    {
+        Database db = Database::Open(otro);
+        db.Execute("PRAGMA journal_mode=DELETE");
+        db.ExecuteScript("CREATE TABLE t (a INT); INSERT INTO t VALUES (1);");
+    }
+    const std::string vacio = folder.File("vacio.db");
+    std::ofstream(vacio, std::ios::binary);
+    const auto bytes = [](const std::string& path) {
+        std::ifstream f(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(f), {});
+    };
+    const std::string antes = bytes(otro);
+    {
+        Database db = Database::Open(otro, Database::OpenMode::ReadOnly);
+        EXPECT_EQ(db.TableNames(), std::vector<std::string>{"t"});
+        EXPECT_EQ(db.Scalar("SELECT a FROM t"), Value(1));
+        EXPECT_EQ(db.Scalar("PRAGMA journal_mode"), Value("delete"));
+        EXPECT_EQ(ErrorOf([&] { db.Execute("INSERT INTO t VALUES (2)"); }), dberr::kReadOnly);
+        EXPECT_TRUE(Database::Open(vacio, Database::OpenMode::ReadOnly).TableNames().empty());
+    }
+    EXPECT_EQ(bytes(otro), antes);
+    EXPECT_EQ(std::filesystem::file_size(vacio), 0u);
+    EXPECT_EQ(FileCount(folder.Path()), 2u);
 }
 
 TEST_F(DbTest, DatabaseHeldExclusivelyRaises3051) {
