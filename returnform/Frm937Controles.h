@@ -243,6 +243,12 @@ class Frm937Controles : public FormaPublica {
     DataControl dtaPerdidaTributaria;
     DataControl dtaDistribucionUtilidades;
     Grid grdDistribucion;
+
+  private:
+    void DeclararIdentificacion(TabPage& tabIdentificacion);
+    void DeclararEstadosFinancieros(TabPage& tabEstados);
+    void DeclararImpuestoYDeuda(TabPage& tabRenta, TabPage& tabCreditos, TabPage& tabDeuda, TabPage& tabItf);
+    void DeclararInformacionComplementaria(TabPage& tabComplementaria);
 };
 
 }  // namespace qz
