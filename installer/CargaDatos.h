@@ -29,9 +29,9 @@ inline constexpr std::string_view kTituloCarga = "Error al Cargar Datos";
 // never sees a half-written catalogue or chart): parameter rows (first run), report codes,
 // parameter rows (second run), chart of accounts, parameter rows (third run), sent-table
 // list. A statement the database rejects is shown by EjecutarSQL and the step goes on. A step
-// that cannot run (a lookup or the transaction fails, the list file is missing or has a bad
-// line) shows a message naming it, keeps nothing of itself, and ends the load: the steps
-// already done stay. Closes the database at its end. True when every step ran.
+// that cannot run (a lookup or the transaction fails, the list file is missing, has a bad
+// line or no line at all) shows a message naming it, keeps nothing of itself, and ends the
+// load: the steps already done stay. Closes the database at its end. True when every step ran.
 bool CargarDatos(Inskel& inskel);
 
 }  // namespace qz

@@ -129,7 +129,8 @@ ListaEnvio LeerListaEnvio(const fs::path& archivo) {
     int numero = 0;
     for (const std::string& texto : *lineas) {
         ++numero;
-        if (Trim(texto).empty()) break;  // the list ends at its first empty or blank line
+        // A doubled line end (CR CR LF) reads as an empty line between two rows.
+        if (Trim(texto).empty()) continue;
         LineaEnvio linea;
         const std::string falla = LeerLinea(texto, linea);
         if (!falla.empty()) {
@@ -140,6 +141,7 @@ ListaEnvio LeerListaEnvio(const fs::path& archivo) {
         }
         lista.lineas.push_back(std::move(linea));
     }
+    if (lista.lineas.empty()) lista.error = "Archivo " + archivo.string() + ": no tiene ninguna tabla.";
     return lista;
 }
 

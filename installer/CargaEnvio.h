@@ -27,11 +27,11 @@ struct LineaEnvio {
     double cSemana = 0;
 };
 
-// The lines read, and what stopped the reading short.
+// The lines read, and what made the list unusable.
 struct ListaEnvio {
     std::vector<LineaEnvio> lineas;
-    // Empty when the file was read to its end or to its first empty or blank line; otherwise
-    // the message naming the file and, for a bad line, its number. No line is kept then.
+    // Empty when the file was read to its end; otherwise the message naming the file and, for
+    // a bad line, its number. No line is kept then.
     std::string error;
 };
 
@@ -40,9 +40,10 @@ struct ListaEnvio {
 // names matched without regard to letter case.
 std::filesystem::path ArchivoListaEnvio(std::string_view sysPath);
 
-// Reads the file (Windows-1252) up to its end or its first empty or blank line. Lines after
-// that one are not read. A missing file, a line with fewer than 13 fields, an empty table name
-// or a number that is missing, not a number or (fields 5 to 7) outside 0 to 255 fill `error`.
+// Reads the file (Windows-1252) to its end. Lines end in CR LF, LF or CR; empty and blank
+// lines are skipped. A missing file, a file without any line to load, a line with fewer than
+// 13 fields, an empty table name or a number that is missing, not a number or (fields 5 to 7)
+// outside 0 to 255 fill `error`.
 ListaEnvio LeerListaEnvio(const std::filesystem::path& archivo);
 
 // One line of the list into envio_t: updates the row of form "0951" and that table when

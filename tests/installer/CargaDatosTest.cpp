@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -260,6 +261,8 @@ TEST(CargaDatos, AMissingOrBadListStopsTheRunAndKeepsTheRowsAlreadyLoaded) {
         {"short line 3",
          "0951|CAB|CAB||1|1|1|2|4|3|6|0|0|\r\n0951|DET|DET||2|1|1|2|4|3|0|0|0|\r\n0951|ACTA|ACTA||3|\r\n",
          "línea 3"},
+        {"empty list", "", "ninguna tabla"},
+        {"list of empty lines", "\r\n\r\n", "ninguna tabla"},
     };
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.nombre);
@@ -282,6 +285,26 @@ TEST(CargaDatos, AMissingOrBadListStopsTheRunAndKeepsTheRowsAlreadyLoaded) {
         EXPECT_EQ(Contar(db, "SELECT count(*) FROM PARAM WHERE Numero='856'"), 1);
         EXPECT_EQ(Contar(db, "SELECT count(*) FROM Reportes"), 5);
     }
+}
+
+// The installation's list with CR CR LF line ends loads whole.
+TEST(CargaDatos, AListWithDoubledCarriageReturnsLoadsEveryRow) {
+    Instalacion inst;
+    PrepararSinReferencias(inst);
+    const fs::path lista = inst.Carpeta() / "TMP" / "env951.txt";
+    std::string bytes;
+    {
+        std::ifstream f(lista, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(f), {});
+    }
+    std::string doble;
+    for (const char c : bytes) doble += c == '\r' ? std::string("\r\r") : std::string(1, c);
+    std::ofstream(lista, std::ios::binary | std::ios::trunc) << doble;
+    DesktopGrabador desktop;
+    EXPECT_EQ(inst.Ejecutar(desktop), 0);
+    EXPECT_TRUE(desktop.mensajes.empty()) << desktop.mensajes[0].text;
+    auto db = inst.Abrir();
+    EXPECT_EQ(Contar(db, "SELECT count(*) FROM envio_t WHERE formulario='0951'"), 31);
 }
 
 // A line the database refuses (a table name wider than its column) is shown once; the other

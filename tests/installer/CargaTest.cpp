@@ -388,24 +388,46 @@ TEST_F(ListaEnvioTest, FieldsAreCutAndConverted) {
     EXPECT_EQ(acentos.cTipDocD, 0);
 }
 
-TEST_F(ListaEnvioTest, ReadingStopsAtTheFirstEmptyOrBlankLine) {
+// Lines end in CR LF, LF or CR; empty and blank lines are skipped wherever they stand; a list
+// without a row is refused like a bad one.
+TEST_F(ListaEnvioTest, LineEndsAndEmptyLines) {
+    const std::string a = "0951|A|A||1|0|1|2|4|3|0|0|0|";
+    const std::string b = "0951|B|B||1|0|1|2|4|3|0|0|0|";
     struct Caso {
         const char* nombre;
         std::string bytes;
         std::size_t lineas;
+        const char* error;  // part of the message; empty when the list reads whole
     };
     const Caso casos[] = {
-        {"blank line", "0951|A|A||1|0|1|2|4|3|0|0|0|\r\n   \r\n0951|B|B||1|0|1|2|4|3|0|0|0|\r\n", 1},
-        {"empty line before a bad one", "0951|A|A||1|0|1|2|4|3|0|0|0|\r\n\r\nbroken\r\n", 1},
-        {"bare LF ends", "0951|A|A||1|0|1|2|4|3|0|0|0|\n0951|B|B||1|0|1|2|4|3|0|0|0|\n", 2},
-        {"last line without an end", "0951|A|A||1|0|1|2|4|3|0|0|0|\r\n0951|B|B||1|0|1|2|4|3|0|0|0|", 2},
-        {"empty file", "", 0},
+        {"CR LF", a + "\r\n" + b + "\r\n", 2, ""},
+        {"LF", a + "\n" + b + "\n", 2, ""},
+        {"CR", a + "\r" + b + "\r", 2, ""},
+        {"CR CR LF", a + "\r\r\n" + b + "\r\r\n", 2, ""},
+        {"mixed", a + "\n" + b + "\r", 2, ""},
+        {"empty line between", a + "\r\n\r\n" + b + "\r\n", 2, ""},
+        {"blank line between", a + "\r\n   \r\n" + b + "\r\n", 2, ""},
+        {"empty lines first and last", "\r\n" + a + "\r\n" + b + "\r\n\r\n\r\n", 2, ""},
+        {"last line without an end", a + "\r\n" + b, 2, ""},
+        {"empty line before a bad one", a + "\r\n\r\nbroken\r\n", 0, "línea 3: tiene menos de 13 campos"},
+        {"empty file", "", 0, ": no tiene ninguna tabla."},
+        {"only line ends", "\r\n\r\r\n \n", 0, ": no tiene ninguna tabla."},
     };
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.nombre);
-        const ListaEnvio lista = LeerListaEnvio(Escribir(caso.bytes));
-        EXPECT_EQ(lista.error, "");
-        EXPECT_EQ(lista.lineas.size(), caso.lineas);
+        const fs::path p = Escribir(caso.bytes);
+        const ListaEnvio lista = LeerListaEnvio(p);
+        ASSERT_EQ(lista.lineas.size(), caso.lineas);
+        if (caso.lineas == 2) {
+            EXPECT_EQ(lista.lineas[0].tablaO, "A");
+            EXPECT_EQ(lista.lineas[1].tablaO, "B");
+        }
+        if (*caso.error == '\0') {
+            EXPECT_EQ(lista.error, "");
+        } else {
+            EXPECT_EQ(lista.error.rfind("Archivo " + p.string(), 0), 0u) << lista.error;
+            EXPECT_NE(lista.error.find(caso.error), std::string::npos) << lista.error;
+        }
     }
 }
 
