@@ -63,7 +63,6 @@ constexpr CasillaEtiquetada kDeuda[] = {
     {138, "Saldo a favor del contribuyente"},
     {139, "Saldo a favor del fisco"},
     {161, "Saldo a favor del fisco - ITF"},
-    {140, ""},
     {142, "Actualización del saldo"},
     {505, "Total deuda tributaria"},
     {565, "Total deuda tributaria - ITF"},
@@ -78,6 +77,8 @@ constexpr CasillaEtiquetada kDeuda[] = {
     {180, "Importe a pagar"},
     {181, "Importe a pagar - ITF"},
 };
+
+constexpr CasillaEtiquetada kDeudaOculta[] = {{140, ""}};
 
 // SSTab1 tab 6, Frame30: the tax on financial transactions.
 constexpr CasillaEtiquetada kItf[] = {
@@ -477,21 +478,15 @@ constexpr Columna kColDistribucion[] = {{"tipo_doc", "Tipo de Documento"}};
 
 // clang-format on
 
-void AgregarCasillas(Frm937Controles& f, Control& contenedor, std::span<const CasillaEtiquetada> casillas) {
-    for (const CasillaEtiquetada& c : casillas) {
-        contenedor.Add(f.lblCasilla, c.casilla).Caption = std::string(c.etiqueta);
-        contenedor.Add(f.txtValor, c.casilla);
-    }
-}
-
-// Boxes declared only to keep their number: neither the box nor its label is shown.
-void AgregarCasillasOcultas(Frm937Controles& f, Control& contenedor,
-                            std::span<const CasillaEtiquetada> casillas) {
+// Each box after its label; boxes that no procedure shows are declared hidden with their label,
+// only to keep their number.
+void AgregarCasillas(Frm937Controles& f, Control& contenedor, std::span<const CasillaEtiquetada> casillas,
+                     bool visibles = true) {
     for (const CasillaEtiquetada& c : casillas) {
         Label& l = contenedor.Add(f.lblCasilla, c.casilla);
         l.Caption = std::string(c.etiqueta);
-        l.Visible = false;
-        contenedor.Add(f.txtValor, c.casilla).Visible = false;
+        l.Visible = visibles;
+        contenedor.Add(f.txtValor, c.casilla).Visible = visibles;
     }
 }
 
@@ -582,7 +577,7 @@ Frm937Controles::Frm937Controles() : FormaPublica("Frm937") {
 
     // ==== never shown =========================================================================
     Add(TxtTotalSaldo, "TxtTotalSaldo").Visible = false;
-    AgregarCasillasOcultas(*this, *this, kOcultasFormulario);
+    AgregarCasillas(*this, *this, kOcultasFormulario, false);
     Add(dtaPerdidaTributaria, "dtaPerdidaTributaria").Visible = false;
     AgregarLista(*this, dtaDistribucionUtilidades, "dtaDistribucionUtilidades", grdDistribucion,
                  "grdDistribucion");
@@ -907,8 +902,7 @@ void Frm937Controles::DeclararImpuestoYDeuda(TabPage& tabRenta, TabPage& tabCred
 
     Frame& deuda = tabDeuda.Add(frame1, 4);
     AgregarCasillas(*this, deuda, kDeuda);
-    lblCasilla(140).Visible = false;
-    txtValor(140).Visible = false;
+    AgregarCasillas(*this, deuda, kDeudaOculta, false);
     deuda.Add(FormaDePagoKRM1, "FormaDePagoKRM1");
 
     AgregarFrame(tabItf, Frame30, "Frame30", "Impuesto a las Transacciones Financieras");
@@ -1012,7 +1006,7 @@ void Frm937Controles::DeclararInformacionComplementaria(TabPage& tabComplementar
 
     Frame& socios = tabSocios.Add(frame1, 8);
     socios.Caption = "100 Principales socios, asociados, participacionistas y otros";
-    AgregarCasillasOcultas(*this, socios, kOcultasSocios);
+    AgregarCasillas(*this, socios, kOcultasSocios, false);
     AgregarLista(socios, dtaSocios, "dtaSocios", grdPricipalesSocios, "grdPricipalesSocios");
     AgregarColumnas(grdPricipalesSocios, kColSocios);
     AgregarBotonesLista(socios, cmdSocios);
