@@ -6,6 +6,8 @@
 
 #include "gui/QtDesktop.h"
 #include "platform/system/SingleInstance.h"
+#include "returnform/Frm937.h"
+#include "shell/Despachador.h"
 #include "shell/MDIFrm.h"
 #include "shell/Main.h"
 #include "shell/RunState.h"
@@ -18,6 +20,7 @@ int main() {
 
     qz::RunState& run = qz::App();
     run.desktop = desktop.get();
+    qz::RegistrarForma<qz::Frm937>(run, "Frm937");
 
     // The lock of this copy, held until the process ends.
     std::optional<qz::SingleInstance> instancia;

@@ -1,0 +1,143 @@
+// The return form: one return of form 0951 open for entry (or, for a sent return, for viewing
+// and recording its order number). Its controls are declared by Frm937Controles; this class
+// holds the members of the open return and its procedures, split by concern over
+// Frm937_*.cpp.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/data/Database.h"
+#include "returnform/Frm937Controles.h"
+#include "shell/RunState.h"
+
+namespace qz {
+
+class Frm937 : public Frm937Controles {
+  public:
+    explicit Frm937(RunState& run);
+
+    // ---- set by AbrirDeclaracion before the show ------------------------------------------
+    std::int16_t iAccion = 0;  // 0 new return, 1 saved or sent return
+    std::string sRuc;
+    std::string sRazon;
+    bool bHistorico = false;  // a sent return: viewed, only its order number can be recorded
+    std::string sCorrel;
+    std::string sNumControl;
+
+    // ---- state of the open return ---------------------------------------------------------
+    bool AlgunCambio = false;        // changed since opened
+    std::vector<int> ListaCasillas;  // the boxes stored as DET rows, in this order
+    bool bEnCarga = false;           // the form is filling itself
+    bool bPrimerFoco = false;        // the main tab strip has not had the focus yet
+    std::string sCasilla120;         // stored box 120, written back after the load
+    bool bHayBalance = false;        // the working trial balance holds entered data
+    std::string sUITAnio, sUITPeriodo;
+
+    // Held answers: the stored text of the boxes shown by option buttons and the like.
+    std::string sGrab113, sGrab137, sGrab217, sGrab218, sGrab219, sGrab661, sGrab662;
+    std::string sGrab802, sGrab803, sGrab804, sGrab805, sGrab807, sGrab809, sGrab810, sGrab811;
+    std::string sGrab813, sGrab816, sGrab819, sGrab820, sGrab821, sGrab822, sGrab823, sGrab824;
+    std::string sGrab825, sGrab826, sGrab827, sGrab828, sGrab829, sGrab830, sGrab860, sGrab870;
+    std::string sGrab873, sGrab874, sGrab875, sGrab878, sGrab880, sGrab895;
+    std::string sGrab580, sGrab581, sGrab582;  // the pieces of the e-mail address
+
+    // ---- load (Frm937_Carga.cpp) -----------------------------------------------------------
+    void Form_Initialize();
+    void Form_Load();
+    // The taxpayer number the load keys its working copies by.
+    std::string ClaveCarga() const;
+
+    // ---- boxes (Frm937_Casillas.cpp) -------------------------------------------------------
+    bool GrabarCasilla(std::string_view casilla, std::string_view valor, std::string_view ruc,
+                       std::string_view periodo);
+    void CargarCasilla(std::string_view casilla, std::string_view valor);
+    bool CargarDeclaracion();
+    // The held answer of a box, or nullptr when the box has none.
+    std::string* RespuestaRetenida(int casilla);
+
+    // ---- identification (Frm937_Ident.cpp) -------------------------------------------------
+    void pCargaIdent(std::int16_t accion);
+    void CargarContribuyentes();
+    void CargarZonas();
+    void CargarTiposDocGrilla();
+    double ValorCasilla(int casilla);
+    void ObtenerUIT(const std::string& anio);
+    void ObtenerUITPeriodo();
+    void RefrescaGrilla(const std::string& sTabla, DataControl& dta, Grid& grd);
+    void TxtRazon_Change();
+
+    // ---- working copies (Frm937_Tablas.cpp) ------------------------------------------------
+    void LlenarTmpActa(const std::string& ruc);
+    void CargarTablasTrabajo(const std::string& ruc);
+    void CargarBalance(const std::string& ruc);
+    // Binds the lists on the working copies, with the annex totals and the state of box 142.
+    void EnlazarListas(const std::string& ruc);
+    // Binds a list: statement, database, refresh, and the grid's refreshes.
+    void EnlazarLista(DataControl& dta, Grid& grd, const std::string& sql, const Params& params = {});
+    // The chosen chart of accounts, "1" or "2"; empty when none is chosen.
+    std::string PlanElegido() const;
+
+    // ---- utilities (Frm937_Utilidades.cpp) -------------------------------------------------
+    void LimpiarCasillas(std::initializer_list<int> casillas);
+    void Habcasilla(int casilla);
+    void Descasilla(int casilla);
+    void pTemCasillas(int indice, int pareja);
+    void ActivarPagoRenta(bool activar);
+    void ActivarPagoITF(bool activar);
+    void GrabarCasillaParam(const std::string& formulario, const std::string& ruc,
+                            const std::string& periodo);
+    int CuentaMineras(const std::string& sTipo);
+    void BorrarArray();
+    void BorrarDetalles(const std::string& ruc);
+
+    // ---- calculations the load runs (Frm937_Calculos.cpp) ----------------------------------
+    void Calcular128(int casilla);
+    void Calcular131(int casilla);
+    void Calcular130(int casilla);
+    void Calcular126(int casilla);
+    void Calcular113();
+    void Calcular505_138y139();
+    void Activar120();
+
+    // ---- handlers the load runs (Frm937.cpp) ------------------------------------------------
+    void OptLeyAmazonia_Click(int Index);
+    void OptUbicAmazonia_Click(int Index);
+    void TxtNumOrdenE_Change(int Index);
+    void CmdGrabar_Click();
+
+    // ---- leaving (Frm937_Salir.cpp) --------------------------------------------------------
+    void CmdCancelar_Click();
+    // Deletes the header, boxes and assistant rows of a return that was never saved (its
+    // header carries the control code "0"); a saved return is never touched.
+    void BorrarNoGrabada(const std::string& ruc);
+
+    RunState& Run() const { return run_; }
+
+  private:
+    Database& Base() const;
+    void Cargar();
+    std::string NumeroOrdenLista() const;
+    void BloquearEnviada();
+    void BloquearEnviadaFinal();
+    void RespuestaITF();
+    void Rectificacion();
+    // The total of an assistant's monthly rows (0 box 128, 1 box 131, 2 box 130, 3 box 126).
+    void TotalDeMeses(int fila, int casilla);
+
+    RunState& run_;
+};
+
+// The 21 annex boxes, open to typing in a sent return too.
+inline constexpr int kCasillasAnexo[] = {103, 105, 108, 128, 301, 303, 304, 335, 337, 361, 362,
+                                         364, 365, 367, 404, 405, 407, 408, 476, 477, 486};
+bool EsCasillaAnexo(int casilla);
+
+// Back colours of the boxes beyond white and button face.
+inline constexpr int kColorCian = 0xFFFF00;                                     // filled from a list
+inline constexpr int kColorBarraDesplazamiento = static_cast<int>(0x80000000);  // vehicle boxes locked
+
+}  // namespace qz

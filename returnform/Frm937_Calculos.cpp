@@ -1,0 +1,79 @@
+// Box calculations of the return form.
+#include <array>
+#include <cmath>
+
+#include "platform/text/Fixed.h"
+#include "platform/text/Legacy.h"
+#include "returnform/Frm937.h"
+
+namespace qz {
+namespace {
+
+// Boxes that total the monthly rows of an assistant in TMPACTA.
+struct TotalMensual {
+    std::string_view tipo;  // TIPO_ASIST
+    int desde, hasta;       // periods 1 to 16: months 01-12 of the year, then 01-04 of the next
+    bool todasLasColumnas;  // saluti to pago_iean_r, or saluti alone
+};
+constexpr std::array<TotalMensual, 4> kTotalesMensuales = {{
+    {"4", 1, 16, true},   // box 128
+    {"9", 3, 16, false},  // box 131
+    {"8", 1, 16, false},  // box 130
+    {"7", 4, 12, false},  // box 126
+}};
+
+}  // namespace
+
+void Frm937::TotalDeMeses(int fila, int casilla) {
+    const TotalMensual* t = &kTotalesMensuales.at(static_cast<std::size_t>(fila));
+
+    const int anio = static_cast<int>(Val(run_.gsPeriodo));
+    double total = 0;
+    bool hallado = false;
+    for (int p = t->desde; p <= t->hasta; ++p) {
+        const std::string periodo = p <= 12 ? run_.gsPeriodo + FormatNumber(p, "00")
+                                            : std::to_string(anio + 1) + FormatNumber(p - 12, "00");
+        Recordset rs = Base().OpenRecordset("SELECT * FROM TMPACTA WHERE PER_PAG = ? AND TIPO_ASIST = ?",
+                                            {periodo, std::string(t->tipo)});
+        if (rs.Eof()) continue;
+        hallado = true;
+        const std::initializer_list<std::string_view> todas = {"saluti", "compen",    "otrcre",
+                                                               "pago_r", "pago_iean", "pago_iean_r"};
+        const std::initializer_list<std::string_view> una = {"saluti"};
+        for (std::string_view c : t->todasLasColumnas ? todas : una)
+            total += Val(FormatText(rs[c].Text(), "###########0"));
+    }
+    if (total < 0) total = 0;
+    txtValor(casilla).Text = hallado ? FormatNumber(total, "(###,###,###,##0)") : std::string();
+}
+
+void Frm937::Calcular128(int casilla) {
+    TotalDeMeses(0, casilla);
+}
+void Frm937::Calcular131(int casilla) {
+    TotalDeMeses(1, casilla);
+}
+void Frm937::Calcular130(int casilla) {
+    TotalDeMeses(2, casilla);
+}
+void Frm937::Calcular126(int casilla) {
+    TotalDeMeses(3, casilla);
+}
+
+void Frm937::Activar120() {
+    if (txtValor(100).Text.get().empty() && txtValor(101).Text.get().empty() &&
+        txtValor(103).Text.get().empty() && txtValor(105).Text.get().empty())
+        return;
+    auto v = [&](int c) { return Val(FormatText(txtValor(c).Text.get(), "###########0")); };
+    if (v(100) + v(103) - std::abs(v(101)) - std::abs(v(105)) < 0)
+        Habcasilla(120);
+    else
+        Descasilla(120);
+}
+
+// The tax and the balance boxes are computed with the rest of the box calculations; until they
+// are there, the load leaves the stored values in place.
+void Frm937::Calcular113() {}
+void Frm937::Calcular505_138y139() {}
+
+}  // namespace qz

@@ -1,0 +1,276 @@
+// The load of the return form: one return, new, saved or sent, made ready for entry or viewing.
+#include <array>
+
+#include "platform/data/DbError.h"
+#include "platform/forms/Constants.h"
+#include "platform/text/Fixed.h"
+#include "platform/text/Utf8.h"
+#include "returnform/Frm937.h"
+#include "shell/Formularios.h"
+#include "shell/Parametros.h"
+
+namespace qz {
+namespace {
+
+// The boxes that saving stores, in this order.
+constexpr std::array<int, 206> kListaCasillas = {
+    100, 101, 103, 105, 106, 107, 108, 110, 111, 113, 123, 124, 125, 126, 127, 128, 129, 130, 131, 134, 136,
+    137, 138, 139, 140, 141, 142, 144, 145, 146, 155, 156, 157, 158, 159, 160, 161, 163, 164, 165, 180, 181,
+    201, 208, 209, 211, 212, 215, 216, 222, 224, 225, 226, 227, 228, 240, 241, 242, 243, 275, 276, 277, 278,
+    279, 289, 290, 291, 300, 301, 302, 303, 304, 305, 306, 307, 308, 310, 311, 313, 314, 315, 316, 317, 325,
+    326, 327, 328, 329, 330, 331, 332, 333, 335, 336, 337, 338, 339, 340, 341, 342, 344, 345, 346, 347, 348,
+    349, 350, 352, 353, 354, 355, 356, 358, 461, 462, 463, 464, 466, 467, 468, 469, 470, 471, 472, 473, 475,
+    476, 477, 478, 480, 484, 485, 486, 487, 489, 490, 492, 493, 504, 505, 506, 565, 876, 877, 610, 481, 483,
+    120, 143, 238, 359, 360, 361, 362, 363, 364, 365, 366, 367, 368, 369, 370, 371, 372, 373, 374, 375, 376,
+    377, 378, 379, 380, 381, 382, 383, 384, 385, 386, 387, 388, 389, 390, 401, 402, 403, 404, 405, 406, 407,
+    408, 409, 410, 411, 412, 414, 415, 416, 418, 419, 420, 421, 422, 423, 424, 425, 426};
+
+}  // namespace
+
+bool EsCasillaAnexo(int casilla) {
+    for (int c : kCasillasAnexo)
+        if (c == casilla) return true;
+    return false;
+}
+
+std::string Frm937::ClaveCarga() const {
+    if (iAccion == 0) return Trim(qz::Left(CmbRuc.Text.get(), 11));
+    return TxtNumRuc.Text.get();
+}
+
+void Frm937::Form_Initialize() {
+    run_.desktop->SetMousePointer(vbHourglass);
+}
+
+void Frm937::Form_Load() {
+    Desktop& desk = *run_.desktop;
+    try {
+        Cargar();
+    } catch (const DbError& e) {
+        // A load that fails leaves no half-filled form behind: the working copies were rolled
+        // back and the form closes, so nothing can save them.
+        bEnCarga = false;
+        desk.SetMousePointer(vbDefault);
+        desk.MsgBox("Error Número : " + std::to_string(e.Number()) + " " + e.what(), vbCritical,
+                    Caption.get());
+        Unload();
+    }
+}
+
+void Frm937::Cargar() {
+    Desktop& desk = *run_.desktop;
+    Database& db = Base();
+
+    PosicionaFormulario(*this, 80, 80, 6825, 9615);
+    desk.SetMousePointer(vbHourglass);
+    run_.gsTasa.clear();
+    run_.gsAceptaInconsistencias.clear();
+    run_.giEstadoGrabacion = 0;
+    run_.gbCargando = false;
+    SSTab1.Tab = 0;
+    desk.DoEvents();
+    bEnCarga = true;
+    bPrimerFoco = true;
+    sCasilla120.clear();
+    ListaCasillas.assign(kListaCasillas.begin(), kListaCasillas.end());
+
+    // Identification combos and the trial-balance captions.
+    AjustarAnchoCombo(*this, cboTipDocRepLegal, 15);
+    CargarZonas();
+    AjustarAnchoCombo(*this, CmbZona, 40);
+    CargaComboTipoDocCorto(db, cboTipDocRepLegal, 82, true);
+    grdBalanceAPP.Columns(4).Caption = "   Movimiento del                Ejercicio         Debe";
+    grdBalanceAPP.Columns(5).Caption = "   Movimiento del                Ejercicio          Haber";
+    grdBalanceAPP.Columns(8).Caption = "Saldos al 31/12/" + run_.gsPeriodo + "                Deudor";
+    grdBalanceAPP.Columns(9).Caption = "Saldos al 31/12/" + run_.gsPeriodo + "             Acreedor";
+    BorrarArray();
+
+    struct ComboCatalogo {
+        ComboBox& combo;
+        std::string_view numero;
+        std::int16_t longitud;
+        int ancho;
+    };
+    const ComboCatalogo combos[] = {
+        {cboBaseLegalExonera, "861", 150, 93},
+        {cboBaseLegalInafecta, "832", 160, 90},
+        {cboBeneficiosTrib, "847", 130, 85},
+        {cboTipoReorganizacion, "835", 40, 40},
+    };
+    for (const ComboCatalogo& c : combos)
+        CargaComboParametro(db, c.combo, c.numero, "", c.longitud, 1, true, true, kOrdenCodigo);
+    for (const ComboCatalogo& c : combos) AjustarAnchoCombo(*this, c.combo, c.ancho);
+
+    FormaDePagoKRM1.tipopago = "X";
+    SSTab3.SetTabVisible(3, false);
+    SSTab2.SetTabVisible(2, false);
+    SSTab3.SetTabVisible(4, false);
+    SSTab3.SetTabVisible(5, false);
+    if (!bHistorico) fraNOrden.Visible = false;
+
+    // The working copies are refilled all together or not at all.
+    Transaction tr(db);
+    LlenarTmpActa(sRuc);
+    pCargaIdent(iAccion);
+    if (bHistorico) {
+        const std::string orden = NumeroOrdenLista();
+        TxtNumOrdenE(0).Text = orden == "0" ? std::string() : Trim(orden);
+    }
+    bEnCarga = false;
+    if (bHistorico) BloquearEnviada();
+    RespuestaITF();
+
+    const std::string clave = ClaveCarga();
+    LlenarTmpActa(clave);
+    CargarTablasTrabajo(clave);
+    EnlazarListas(clave);
+    CargarBalance(clave);
+    tr.Commit();
+
+    // Vehicles of this return.
+    EnlazarLista(
+        dtaVehiculos, grdVehiculos,
+        "SELECT * FROM TMPF935VEHIC WHERE TIP_DOC_D=6 and DOC_ID_D = ? AND PERIODO = ? AND FORMULARIO = ?",
+        {clave, run_.gsPeriodo, run_.gsFormulario});
+    CargarTiposDocGrilla();
+    Calcular128(128);
+    Calcular131(131);
+    bHayBalance = false;
+    AlgunCambio = false;
+    desk.SetMousePointer(vbDefault);
+    for (int i = 0; i < 3; ++i) desk.DoEvents();
+
+    Calcular113();
+    if (!Trim(sCasilla120).empty()) txtValor(120).Text = sCasilla120;
+    Activar120();
+    Rectificacion();
+    if (bHistorico) BloquearEnviadaFinal();
+    for (int i = 0; i < 3; ++i) desk.DoEvents();
+}
+
+std::string Frm937::NumeroOrdenLista() const {
+    // The sent-returns list stays loaded beneath the form: the order number of its current row.
+    for (Form* f : run_.desktop->Forms()) {
+        if (!utf8::EqualNoCase(f->Name(), "FrmContAbrirEnv") || !f->IsLoaded()) continue;
+        if (auto* grd = dynamic_cast<Grid*>(f->FindControl("grdContrib")))
+            if (grd->Row() >= 0) return grd->CellText(grd->Row(), 4);
+    }
+    return {};
+}
+
+void Frm937::BloquearEnviada() {
+    for (int c : ListaCasillas) {
+        if (EsCasillaAnexo(c)) continue;
+        txtValor(c).Locked = true;
+        txtValor(c).BackColor = vbButtonFace;
+    }
+    if (!txtValor(278).Text.get().empty()) txtValor(278).BackColor = kColorCian;
+
+    Control* deshabilitados[] = {&TxtTelefono,
+                                 &Frame17,
+                                 &OptRectifica(0),
+                                 &OptRectifica(1),
+                                 &frame1(4),
+                                 &Frame4,
+                                 &Frame6,
+                                 &Frame7,
+                                 &Frame8,
+                                 &Frame12,
+                                 &Frame14,
+                                 &Frame15,
+                                 &Frame19,
+                                 &Frame21,
+                                 &Frame22,
+                                 &Frame27,
+                                 &Label1(27),
+                                 &OptITF(0),
+                                 &OptITF(1),
+                                 &Frame28,
+                                 &Frame33,
+                                 &Frame38,
+                                 &Frame39,
+                                 &Frame41,
+                                 &Frame5,
+                                 &Frame50,
+                                 &OptDonaciones(0),
+                                 &OptDonaciones(1),
+                                 &OptReorganizacion(0),
+                                 &OptReorganizacion(1),
+                                 &optAutos(0),
+                                 &optAutos(1),
+                                 &cboTipoReorganizacion,
+                                 &mkeFechaReorganiza,
+                                 &CmbZona,
+                                 &cboTipDocRepLegal,
+                                 &TxtNombreA,
+                                 &TxtNombreN,
+                                 &txtApellidoRL,
+                                 &txtNombreRL,
+                                 &CmdValidar};
+    for (Control* c : deshabilitados) c->Enabled = false;
+    for (int i = 0; i <= 2; ++i) {
+        cmdNoDomic(i).Enabled = false;
+        cmdVehiculos(i).Enabled = false;
+        cmdHidrocarburos(i).Enabled = false;
+        cmdMineria(i).Enabled = false;
+    }
+    for (int i = 0; i <= 3; ++i) cmdDistribucion(i).Enabled = false;
+}
+
+void Frm937::BloquearEnviadaFinal() {
+    txtmail.Enabled = false;
+    txtmail.BackColor = vbButtonFace;
+    txtValor(113).Enabled = false;
+    txtValor(113).BackColor = vbButtonFace;
+    for (ControlArray<OptionButton>* grupo : {&OptMermas, &OptDesmedros, &OptRegalias, &OptPerdidaExtraord,
+                                              &OptOperFinAdmin, &OptOperAdminFin, &optDesuso})
+        for (OptionButton* o : grupo->Elements()) o->Enabled = false;
+    for (ControlArray<CommandButton>* lista :
+         {&cmdMermas, &cmdDesmedros, &cmdAlquileres, &cmdSocios, &cmdRegalias, &cmdPerdidasExtraord,
+          &cmdOperAdminis, &cmdAdministradorOper})
+        for (CommandButton* b : lista->Elements()) b->Enabled = false;
+    if (run_.gbRecuperar) {
+        CmdGrabar.Enabled = false;
+        TxtNumOrdenE(0).Enabled = false;
+        TxtNumOrdenE(1).Enabled = false;
+        fraNOrden.Enabled = false;
+    }
+}
+
+void Frm937::RespuestaITF() {
+    if (OptITF(0).Value) {
+        for (int c : {155, 156, 157, 158, 159, 160, 163, 164, 143}) {
+            txtValor(c).Text = "";
+            txtValor(c).Enabled = false;
+            txtValor(c).BackColor = vbButtonFace;
+        }
+        for (int c : {161, 565, 165, 181}) txtValor(c).Text = "";
+        txtValor(181).Enabled = false;
+        txtValor(181).BackColor = vbButtonFace;
+    } else if (OptITF(1).Value) {
+        for (int c : {155, 156, 163, 164, 143, 181}) {
+            txtValor(c).Enabled = true;
+            txtValor(c).BackColor = vbWhite;
+        }
+    }
+}
+
+void Frm937::Rectificacion() {
+    if (!OptRectifica(1).Value) return;
+    if (ChkITF.Value != vbChecked) {
+        for (int c : {163, 181, 143, 164}) {
+            txtValor(c).BackColor = vbButtonFace;
+            txtValor(c).Enabled = false;
+        }
+        for (int c : {155, 156, 157, 158, 159, 160}) {
+            txtValor(c).Text = "";
+            txtValor(c).Enabled = false;
+            txtValor(c).BackColor = vbButtonFace;
+        }
+        for (int c : {161, 565, 165}) txtValor(c).Text = "";
+    } else if (ChkRenta.Value != vbChecked) {
+        for (int c : {137, 138, 139, 142, 505, 146, 141, 144, 145, 180}) txtValor(c).Text = "";
+    }
+}
+
+}  // namespace qz

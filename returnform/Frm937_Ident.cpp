@@ -1,0 +1,221 @@
+// The identification tab at load: the taxpayer, the stored answers back into their inputs, and
+// the form's lookups (taxpayers, zones, document types, box values, tax units).
+#include <cmath>
+
+#include "platform/forms/Constants.h"
+#include "platform/text/Fixed.h"
+#include "platform/text/Legacy.h"
+#include "returnform/Frm937.h"
+#include "shell/Formularios.h"
+#include "shell/Validaciones.h"
+
+namespace qz {
+namespace {
+
+// Selects the element of an option group that a held answer names; any other text leaves the
+// group as it is. Selecting runs the option's click handler when its state changes.
+struct Respuesta {
+    std::string Frm937::*miembro;
+    ControlArray<OptionButton> Frm937::*grupo;
+    const char* valor0;  // the text that selects element `indice0`
+    int indice0;
+    const char* valor1;
+    int indice1;
+};
+
+void Elegir(Frm937& f, const Respuesta& r) {
+    const std::string v = Trim(f.*r.miembro);
+    if (v == r.valor0)
+        (f.*r.grupo)(r.indice0).Value = true;
+    else if (v == r.valor1)
+        (f.*r.grupo)(r.indice1).Value = true;
+}
+
+Respuesta SiNo(std::string Frm937::*miembro, ControlArray<OptionButton> Frm937::*grupo) {
+    return {miembro, grupo, "0", 0, "1", 1};
+}
+
+}  // namespace
+
+void Frm937::pCargaIdent(std::int16_t accion) {
+    if (accion == 0) {
+        CargarContribuyentes();
+        AjustarAnchoCombo(*this, CmbRuc, 65);
+        CmbRuc.Left = 840;
+        CmbRuc.Top = 310;
+        MuestraBarraEstado(run_, "", "", run_.gsPeriodo, run_.gsFormulario);
+        TxtNumRuc.Enabled = false;
+        TxtNumRuc.Visible = false;
+        CmbRuc.Enabled = true;
+        CmbRuc.Visible = true;
+        TxtRazon.Enabled = false;
+        TxtTelefono.Enabled = true;
+        Label1(15).Enabled = false;
+        Label1(9).Enabled = false;
+        OptLeyAmazonia(0).Value = true;
+        OptUbicAmazonia(0).Value = true;
+        OptLeyAmazonia_Click(0);
+        OptUbicAmazonia_Click(0);
+        return;
+    }
+    if (accion != 1) return;
+
+    MuestraBarraEstado(run_, sRuc, sRazon, run_.gsPeriodo, run_.gsFormulario);
+    CmbRuc.Enabled = false;
+    CmbRuc.Visible = false;
+    TxtNumRuc.Enabled = false;
+    TxtRazon.Enabled = false;
+    TxtTelefono.Enabled = true;
+    TxtNumRuc.Text = sRuc;
+    // The stored boxes come in through the name box's change; a name that is already there
+    // raises no change, and the return would open empty: load them all the same.
+    if (TxtRazon.Text.get() == sRazon)
+        TxtRazon_Change();
+    else
+        TxtRazon.Text = sRazon;
+    FraPlan.Enabled = false;
+    OptPlan(1).Enabled = false;
+    OptPlan(2).Enabled = false;
+
+    const std::string zona = Trim(txtValor(209).Text.get());
+    for (int i = 0; i < CmbZona.ListCount(); ++i)
+        if (Right(CmbZona.List(i), 2) == zona) {
+            CmbZona.ListIndex = i;
+            break;
+        }
+    const std::string tipoDoc = Trim(txtValor(225).Text.get());
+    for (int i = 0; i < cboTipDocRepLegal.ListCount(); ++i)
+        if (qz::Left(cboTipDocRepLegal.List(i), 2) == tipoDoc) {
+            cboTipDocRepLegal.ListIndex = i;
+            break;
+        }
+
+    using F = Frm937;
+    Elegir(*this, SiNo(&F::sGrab803, &F::OptTipoCont));
+    Elegir(*this, SiNo(&F::sGrab804, &F::OptConvEstab));
+    Elegir(*this, SiNo(&F::sGrab807, &F::OptDomiciliado));
+    Elegir(*this, SiNo(&F::sGrab821, &F::OptActEco));
+    Elegir(*this, SiNo(&F::sGrab810, &F::OptLeyAmazonia));
+    Elegir(*this, SiNo(&F::sGrab809, &F::OptUbicAmazonia));
+    Elegir(*this, SiNo(&F::sGrab860, &F::OptDomFiscal));
+    if (const std::string z = Trim(sGrab811); z == "0" || z == "1") {
+        Elegir(*this, SiNo(&F::sGrab811, &F::OptZona));
+        CmdZona1.Enabled = true;
+    }
+    Elegir(*this, SiNo(&F::sGrab829, &F::OptAlquileres));
+    Elegir(*this, SiNo(&F::sGrab217, &F::OptInafectacion));
+    Elegir(*this, SiNo(&F::sGrab819, &F::OptDonaciones));
+    Elegir(*this, SiNo(&F::sGrab813, &F::OptContMonExt));
+    Elegir(*this, {&F::sGrab816, &F::OptDecPagMonExt, "2", 2, "1", 1});
+    Elegir(*this, SiNo(&F::sGrab802, &F::OptBeneficiosTrib));
+    Elegir(*this, SiNo(&F::sGrab822, &F::OptMineria));
+    Elegir(*this, SiNo(&F::sGrab820, &F::OptHidrocarburos));
+    Elegir(*this, SiNo(&F::sGrab823, &F::OptReorganizacion));
+    Elegir(*this, SiNo(&F::sGrab824, &F::OptItan));
+    Elegir(*this, SiNo(&F::sGrab825, &F::OptItanAnexo));
+    for (auto [miembro, indice] : {std::pair{&F::sGrab826, 0}, std::pair{&F::sGrab828, 1}}) {
+        const std::string v = Trim(this->*miembro);
+        if (v == "0") chkItanPagos(indice).Value = vbUnchecked;
+        if (v == "1") chkItanPagos(indice).Value = vbChecked;
+    }
+    Elegir(*this, SiNo(&F::sGrab874, &F::OptMermas));
+    Elegir(*this, SiNo(&F::sGrab873, &F::OptDesmedros));
+    Elegir(*this, SiNo(&F::sGrab875, &F::OptRegalias));
+    Elegir(*this, SiNo(&F::sGrab827, &F::OptPerdidaExtraord));
+    Elegir(*this, SiNo(&F::sGrab878, &F::OptITF));
+    if (const std::string p = Trim(sGrab870); p == "1" || p == "2") {
+        OptPlan(p == "1" ? 1 : 2).Value = true;
+        run_.gsPlanCuentas = p;
+    }
+    Elegir(*this, SiNo(&F::sGrab218, &F::OptOperFinAdmin));
+    Elegir(*this, SiNo(&F::sGrab219, &F::OptOperAdminFin));
+    if (const std::string a = Trim(sGrab880); a == "0" || a == "1") {
+        FrameArrastre2005.Visible = true;
+        Elegir(*this, SiNo(&F::sGrab880, &F::OptArrastre2005));
+    }
+    if (const std::string r = Trim(sGrab805); r == "0" || r == "1") {
+        Elegir(*this, SiNo(&F::sGrab805, &F::OptRectifica));
+        if (r == "0" && !OptBeneficiosTrib(0).Value && !OptBeneficiosTrib(1).Value) Label1(9).Enabled = false;
+    }
+    if (const std::string c = Trim(sGrab137); c == "1" || c == "2") txtValor(137).Text = sGrab137;
+    if (const std::string a = Trim(sGrab895); a == "1") {
+        optAutos(1).Value = true;
+    } else if (a == "0" || a.empty()) {
+        if (a == "0") optAutos(0).Value = true;
+        for (int i = 0; i <= 2; ++i) cmdVehiculos(i).Enabled = false;
+        grdVehiculos.Enabled = false;
+        for (int c : {876, 877}) {
+            txtValor(c).Text = "";
+            txtValor(c).Enabled = false;
+            txtValor(c).BackColor = kColorBarraDesplazamiento;
+        }
+    }
+    Elegir(*this, SiNo(&F::sGrab661, &F::optIns));
+    Elegir(*this, {&F::sGrab662, &F::optSistema, "A", 0, "B", 1});
+    Elegir(*this, SiNo(&F::sGrab830, &F::optDesuso));
+
+    Calcular113();
+    txtValor(113).Text = sGrab113;
+    txtValor(113).Text = FormatText(sGrab113, "###,###,###,###");
+}
+
+void Frm937::TxtRazon_Change() {
+    if (CargarDeclaracion()) return;
+    for (int c : ListaCasillas)
+        if (c < 359 || c > 390) txtValor(c).Text = "";
+}
+
+void Frm937::CargarContribuyentes() {
+    const Consulta q = SqlContribuyentes(run_, run_.gsFormulario);
+    Recordset rs = Base().OpenRecordset(q.sql, q.parametros);
+    for (; !rs.Eof(); rs.MoveNext())
+        CmbRuc.AddItem(Trim(qz::Left(rs.Field(1).Text(), 11)) + Space(7) + rs.Field(3).Text());
+}
+
+void Frm937::CargarZonas() {
+    Recordset rs = Base().OpenRecordset("SELECT argumento, funcion FROM PARAM WHERE numero='030'");
+    CmbZona.AddItem(Space(115));
+    for (; !rs.Eof(); rs.MoveNext())
+        CmbZona.AddItem(Mid(rs["funcion"].Text(), 1, 25) + Space(100) + rs["argumento"].Text());
+}
+
+void Frm937::CargarTiposDocGrilla() {
+    Recordset rs = Base().OpenRecordset(
+        "Select funcion,argumento From param Where numero='044' Order by val(argumento)");
+    GridColumn& col = grdDistribucion.Columns("tipo_doc");
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const std::string funcion = rs["funcion"].Text();
+        if (Mid(funcion, 88, 1) == "1")
+            col.AddValueItem(Value(Val(rs["argumento"].Text())), Mid(funcion, 32, 12));
+    }
+}
+
+double Frm937::ValorCasilla(int casilla) {
+    const std::string t = txtValor(casilla).Text.get();
+    if (Trim(t).empty()) return 0;
+    return Val(FormatText(t, "##############0"));
+}
+
+void Frm937::ObtenerUIT(const std::string& anio) {
+    sUITAnio = "0";
+    Recordset rs = Base().OpenRecordset(
+        "SELECT MID(ARGUMENTO,1,4) AS PER, trim(FUNCION) AS UIT FROM PARAM WHERE numero='404' AND "
+        "MID(ARGUMENTO,1,4) <= ? ORDER BY MID(ARGUMENTO,1,4), ARGUMENTO",
+        {anio});
+    if (rs.Eof()) {
+        sUITAnio.clear();
+        return;
+    }
+    // The last row read wins: the latest year not after the one asked, and of several rows of
+    // that year the latest date.
+    for (; !rs.Eof(); rs.MoveNext()) sUITAnio = FormatNumber(Val(rs["UIT"].Text()), "");
+}
+
+void Frm937::ObtenerUITPeriodo() {
+    const std::string anio = sUITAnio;
+    ObtenerUIT(run_.gsPeriodo);
+    sUITPeriodo = sUITAnio;
+    sUITAnio = anio;
+}
+
+}  // namespace qz

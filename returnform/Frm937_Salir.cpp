@@ -1,0 +1,75 @@
+// Leaving the return form.
+#include "common/ControlFila.h"
+#include "platform/forms/Constants.h"
+#include "platform/text/Fixed.h"
+#include "platform/text/Legacy.h"
+#include "returnform/Frm937.h"
+#include "shell/Formularios.h"
+
+namespace qz {
+
+void Frm937::CmdCancelar_Click() {
+    run_.giEstadoGrabacion = 3;
+    Database& db = Base();
+
+    // A saved return whose tax no longer matches the stored one is marked as inconsistent.
+    const bool soloITF = OptRectifica(1).Value && ChkITF.Value == vbChecked && ChkRenta.Value != vbChecked;
+    if (!bHistorico && run_.giOpcion == 1 && OptTipoCont(0).Value && !soloITF) {
+        const std::string ruc = Trim(TxtNumRuc.Text.get());
+        const Params clave{ruc, run_.gsPeriodo, run_.gsFormulario};
+        Recordset det = db.OpenRecordset(
+            "SELECT * FROM DET WHERE DOC_ID_D = ? AND TIP_DOC_D = 6 AND PERIODO = ? AND FORMULARIO = ? AND "
+            "CASILLA = '113'",
+            clave);
+        const std::string grabado =
+            det.Eof() ? std::string() : FormatText(det["i_valor"].Text(), "###########0");
+        det.Close();
+        if (grabado != FormatText(txtValor(113).Text.get(), "###########0")) {
+            Recordset cab = db.OpenRecordset(
+                "SELECT * FROM CAB WHERE DOC_ID_D = ? AND TIP_DOC_D = 6 AND PERIODO = ? AND FORMULARIO = ?",
+                clave, RecordsetType::Dynaset);
+            if (!cab.Eof()) {
+                cab.Edit();
+                cab["estado"] = 9;
+                cab["cNumero"] = CalcularCNumero(cab, 5);
+                cab.Update();
+            }
+        }
+    }
+
+    if (!run_.gbRecuperar && AlgunCambio &&
+        run_.desktop->MsgBox("¿La declaración ha sido modificada, desea guardar los cambios?",
+                             vbYesNo + vbQuestion, Caption.get()) == vbYes) {
+        CmdGrabar_Click();
+        run_.gsUbigeo.clear();
+        Unload();
+        BorrarArray();
+        return;
+    }
+
+    // A sent return is only viewed: nothing of the saved return is deleted from it.
+    if (!bHistorico) BorrarNoGrabada(Trim(qz::Left(CmbRuc.Text.get(), 11)));
+    MuestraBarraEstado(run_, "", "", run_.gsPeriodo, run_.gsFormulario);
+    run_.gsUbigeo.clear();
+    for (DataControl* d :
+         {&dtaPerdidaTributaria, &dtaNoDomiciliados, &dtaSocios, &dtaDesmedros, &dtaAdministradorOper,
+          &dtaBalanceAPP, &dtaDistribucionUtilidades, &dtaHidrocarburos, &dtaMermas, &dtaMineria,
+          &dtaOperAdministradas, &dtaPerdidasExtraord, &dtaRegalias, &dtaVehiculos})
+        d->Close();
+    BorrarArray();
+    Unload();
+}
+
+void Frm937::BorrarNoGrabada(const std::string& ruc) {
+    Database& db = Base();
+    const Params clave{ruc, run_.gsPeriodo, run_.gsFormulario};
+    const std::string condicion = " WHERE DOC_ID_D = ? AND TIP_DOC_D = 6 AND PERIODO = ? AND FORMULARIO = ?";
+    Transaction tr(db);
+    const Value cnumero = db.Scalar("SELECT cNumero FROM CAB" + condicion, clave);
+    if (cnumero.IsNull() || cnumero.Text() != "0") return;
+    for (std::string_view tabla : {"CAB", "DET", "ACTA"})
+        db.Execute("DELETE FROM " + std::string(tabla) + condicion, clave);
+    tr.Commit();
+}
+
+}  // namespace qz

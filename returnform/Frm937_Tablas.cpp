@@ -1,0 +1,310 @@
+// The working copies of the open return: the assistant rows (TMPACTA), every detail table with a
+// working copy, the annex totals and box 142, and the trial balance.
+//
+// Each working copy is emptied whole and refilled with one INSERT ... SELECT from the saved copy
+// (the sent copy by correlative for a sent return): the columns are those of the working copy,
+// taken by name from the source, in the engine's order. The result is the row-by-row copy of the
+// original, in one statement per table.
+#include <array>
+#include <cmath>
+
+#include "platform/data/Recordset.h"
+#include "platform/forms/Constants.h"
+#include "platform/text/Fixed.h"
+#include "platform/text/Legacy.h"
+#include "returnform/Frm937.h"
+#include "shell/Parametros.h"
+
+namespace qz {
+namespace {
+
+enum class CNumero : std::uint8_t {
+    Copiado,  // the source row's
+    Ceros,    // "000000" whatever the source holds
+    Ninguno,  // the working copy has no cnumero
+};
+
+struct TablaTrabajo {
+    std::string_view tabla;  // the saved copy
+    CNumero cnumero;
+};
+
+// In the order the load fills them.
+constexpr std::array<TablaTrabajo, 23> kTablasTrabajo = {{
+    {"F935CASEF", CNumero::Ceros},       {"F951DONAC", CNumero::Copiado},
+    {"F935ALQUILER", CNumero::Ceros},    {"F935SOCIOS", CNumero::Copiado},
+    {"F935MERMAS", CNumero::Copiado},    {"F935DESMEDROS", CNumero::Copiado},
+    {"F935REGALIAS", CNumero::Copiado},  {"F935PEREXTRA", CNumero::Copiado},
+    {"F941DISLEG", CNumero::Ninguno},    {"F945ADICDEDUC", CNumero::Copiado},
+    {"F943OTRAS", CNumero::Ninguno},     {"F943DESUSO", CNumero::Copiado},
+    {"F943REOEMP", CNumero::Copiado},    {"F941MINERIA", CNumero::Copiado},
+    {"F941HIDROCAR", CNumero::Copiado},  {"F943ADMINH", CNumero::Copiado},
+    {"F943DEMINH", CNumero::Copiado},    {"F935DETVAR", CNumero::Copiado},
+    {"F935RTAFTEEXT", CNumero::Copiado}, {"F943OPERFIN", CNumero::Copiado},
+    {"F951CREDITOS", CNumero::Copiado},  {"F935GNDOMRRTA", CNumero::Ceros},
+    {"F935VEHIC", CNumero::Ceros},
+}};
+
+// The amount columns of the trial balance, in the order of the totals S1 to S14.
+constexpr std::array<std::string_view, 14> kColumnasBalance = {
+    "saldos_ini_d", "saldos_ini_h", "mov_ejerci_d", "mov_ejerci_h", "suma_mayor_d",
+    "suma_mayor_h", "saldo_deudor", "saldo_acreed", "tran_cance_d", "tran_cance_h",
+    "cuenta_bal_a", "cuenta_bal_p", "result_nat_p", "result_nat_g"};
+
+bool Igual(std::string_view a, std::string_view b) {
+    return UCase(a) == UCase(b);
+}
+
+// The expression that gives a working column from the source row.
+std::string Expresion(std::string_view tabla, const std::string& columna, CNumero cnumero) {
+    if (Igual(columna, "cnumero") && cnumero == CNumero::Ceros) return "'000000'";
+    if (tabla == "F935CASEF" && Igual(columna, "des_nom_razon"))
+        return "CASE WHEN tipo_des = '0' THEN des_razon ELSE substr(ifnull(des_apellido_p, '') || ' ' || "
+               "ifnull(des_apellido_m, '') || ', ' || ifnull(des_nombres, ''), 1, 60) END";
+    if (tabla == "F935DESMEDROS" && Igual(columna, "id_juzg_paz"))
+        return "CASE WHEN ind_destruccion = 2 THEN id_juzg_paz ELSE '' END";
+    return "\"" + columna + "\"";
+}
+
+// The key clause of a copy from the saved or the sent copy.
+std::string Clave(bool historico) {
+    return historico ? " WHERE TIP_DOC_D=6 AND DOC_ID_D = ? AND PERIODO = ? AND FORMULARIO = ? AND CORREL = ?"
+                     : " WHERE TIP_DOC_D=6 AND DOC_ID_D = ? AND PERIODO = ? AND FORMULARIO = ?";
+}
+
+// The text of a sum of amounts, "0" when it is Null, in the amount format.
+std::string Total(const Value& v) {
+    return FormatNumber(v.IsNull() ? 0.0 : v.ToDouble(), "###,###,###,##0");
+}
+
+// A row carries an REI amount when either REI column holds a text, "0" included (Null and the
+// empty text do not count).
+bool TieneRei(const Recordset& rs) {
+    return !rs["mto_rei_positi"].Text().empty() || !rs["mto_rei_negati"].Text().empty();
+}
+
+}  // namespace
+
+void Frm937::LlenarTmpActa(const std::string& ruc) {
+    Database& db = Base();
+    db.Execute("DELETE FROM TMPACTA");
+    constexpr std::string_view kColumnas =
+        "per_pag, saluti, compen, otrcre, pago_r, pago_iean, pago_iean_r, tipo_asist, factor";
+    const std::string cols(kColumnas);
+    if (bHistorico)
+        db.Execute("INSERT INTO TMPACTA (" + cols + ") SELECT " + cols +
+                       " FROM HACTA WHERE DOC_ID_D = ? AND PERIODO = ? AND FORMULARIO = ? AND CORREL = ?",
+                   {ruc, run_.gsPeriodo, run_.gsFormulario, sCorrel});
+    else
+        db.Execute("INSERT INTO TMPACTA (" + cols + ") SELECT " + cols +
+                       " FROM ACTA WHERE TIP_DOC_D = 6 AND DOC_ID_D = ? AND PERIODO = ? AND FORMULARIO = ?",
+                   {ruc, run_.gsPeriodo, run_.gsFormulario});
+}
+
+void Frm937::CargarTablasTrabajo(const std::string& ruc) {
+    Database& db = Base();
+    const Params clave = bHistorico ? Params{ruc, run_.gsPeriodo, run_.gsFormulario, sCorrel}
+                                    : Params{ruc, run_.gsPeriodo, run_.gsFormulario};
+    for (const TablaTrabajo& t : kTablasTrabajo) {
+        const std::string trabajo = "TMP" + std::string(t.tabla);
+        const std::string origen = (bHistorico ? "H" : "") + std::string(t.tabla);
+        db.Execute("DELETE FROM " + trabajo);
+        std::string columnas, expresiones;
+        for (const FieldInfo& f : db.Fields(trabajo)) {
+            if (!columnas.empty()) {
+                columnas += ", ";
+                expresiones += ", ";
+            }
+            columnas += "\"" + f.name + "\"";
+            expresiones += Expresion(t.tabla, f.name, t.cnumero);
+        }
+        db.Execute("INSERT INTO " + trabajo + " (" + columnas + ") SELECT " + expresiones + " FROM " +
+                       origen + Clave(bHistorico),
+                   clave);
+    }
+}
+
+void Frm937::EnlazarListas(const std::string& ruc) {
+    Database& db = Base();
+    // Lists on the working copies.
+    EnlazarLista(dtaAlquileres, grdAlquileres, "SELECT * FROM TMPF935ALQUILER");
+    CargaValoresTipoDoc(db, grdAlquileres, "tipo_doc");
+    EnlazarLista(dtaSocios, grdPricipalesSocios, "SELECT * FROM TMPF935SOCIOS");
+    CargaValoresTipoDoc(db, grdPricipalesSocios, "tipo_doc_socio");
+    CargaValoresParametro(db, grdPricipalesSocios, "cod_pais", "976", 1, 45, false);
+    CargaValoresParametro(db, grdPricipalesSocios, "tipo_socio", "841", 1, 30, false);
+    EnlazarLista(dtaMermas, grdMermas, "SELECT * FROM TMPF935MERMAS");
+    CargaValoresTipoDoc(db, grdMermas, "tip_documento");
+    CargaValoresParametro(db, grdMermas, "ind_inf_tecnico", "838", 1, 45, true);
+    EnlazarLista(dtaDesmedros, grdDesmedros, "SELECT * FROM TMPF935DESMEDROS");
+    CargaValoresTipoDoc(db, grdDesmedros, "tip_documento");
+    CargaValoresParametro(db, grdDesmedros, "ind_destruccion", "839", 1, 20, true);
+    EnlazarLista(dtaRegalias, grdRegalias, "SELECT * FROM TMPF935REGALIAS");
+    CargaValoresTipoDoc(db, grdRegalias, "tip_documento");
+    EnlazarLista(dtaPerdidasExtraord, grdPerdidasExtraord, "SELECT * FROM TMPF935PEREXTRA");
+    CargaValoresParametro(db, grdPerdidasExtraord, "ind_ident_juz", "836", 1, 20, true);
+    RefrescaGrilla("TMPF943DESUSO", dtaDesuso, grdDesuso);
+    CargaValoresTipoDoc(db, grdDesuso, "tip_documento");
+    CargaValoresParametro(db, grdDesuso, "cod_activo", "848", 1, 45, true);
+
+    // Mining annexes and their totals.
+    RefrescaGrilla("TMPF941MINERIA", dtaMineria, grdMineria);
+    const Params clave{ruc, run_.gsPeriodo, run_.gsFormulario};
+    const std::string claveSql = " WHERE TIP_DOC_D = 6 AND DOC_ID_D = ? AND PERIODO = ? AND FORMULARIO = ?";
+    {
+        Recordset rs = db.OpenRecordset(
+            "SELECT sum(val(ifnull(mto_sld_fa_fis, ''))) AS totalf, sum(val(ifnull(mto_sld_fa_con, ''))) AS "
+            "totalc, "
+            "sum(val(ifnull(mto_sld_itan_na, ''))) AS totalsina FROM TMPF941MINERIA" +
+                claveSql,
+            clave);
+        if (rs.Eof()) {
+            txtSaldoFavorFisco.Text = "0";
+            txtSaldoFavorContrib.Text = "0";
+            txtTotalSaldoItanNoAplicado.Text = "0";
+        } else {
+            txtSaldoFavorFisco.Text = Total(rs["totalf"]);
+            txtSaldoFavorContrib.Text = Total(rs["totalc"]);
+            const Value sina = rs["totalsina"];
+            txtTotalSaldoItanNoAplicado.Text = sina.IsNull() ? std::string("0") : sina.Text();
+        }
+    }
+    // An REI amount of the year on a mining row keeps box 142 as the box load left it.
+    const Params claveForma{sRuc, run_.gsPeriodo, run_.gsFormulario};
+    run_.gbCargando = false;
+    {
+        Recordset rs = db.OpenRecordset(
+            "SELECT mto_rei_positi, mto_rei_negati, mto_act_saldo FROM TMPF941MINERIA" + claveSql,
+            claveForma);
+        for (; !rs.Eof(); rs.MoveNext())
+            if (TieneRei(rs)) run_.gbCargando = true;
+    }
+    if (!run_.gbCargando) {
+        TextBox& c142 = txtValor(142);
+        c142.Locked = true;
+        c142.Enabled = false;
+        c142.BackColor = vbButtonFace;
+    }
+
+    // Hydrocarbon annexes and their total.
+    EnlazarLista(dtaHidrocarburos, grdHidrocarburos, "SELECT * FROM TMPF941HIDROCAR ");
+    {
+        Recordset rs = db.OpenRecordset(
+            "SELECT sum(val(ifnull(mto_imp_renta, ''))) AS totalh FROM TMPF941HIDROCAR" + claveSql, clave);
+        txtTotalHidrocar.Text = rs.Eof() ? std::string("0") : Total(rs["totalh"]);
+    }
+    {
+        Recordset rs = db.OpenRecordset(
+            "SELECT mto_rei_positi, mto_rei_negati FROM TMPF941HIDROCAR" + claveSql, claveForma);
+        for (; !rs.Eof(); rs.MoveNext())
+            if (TieneRei(rs)) {
+                run_.gbCargando = true;
+                TextBox& c142 = txtValor(142);
+                c142.Locked = false;
+                c142.Enabled = true;
+                c142.BackColor = vbWhite;
+            }
+    }
+    if (!run_.gbCargando) {
+        TextBox& c142 = txtValor(142);
+        c142.Text = "";
+        c142.Locked = false;
+        c142.Enabled = false;
+        c142.BackColor = vbButtonFace;
+    }
+
+    // Financial operations: one working copy, two lists.
+    EnlazarLista(dtaOperAdministradas, grdOperAdministradas,
+                 "SELECT * FROM TMPF943OPERFIN where ind_tipo_oper = 1");
+    CargaValoresTipoDoc(db, grdOperAdministradas, "tip_documento");
+    EnlazarLista(dtaAdministradorOper, grdAdmistOperaciones,
+                 "SELECT * FROM TMPF943OPERFIN where ind_tipo_oper = 2");
+    CargaValoresTipoDoc(db, grdAdmistOperaciones, "tip_documento");
+    EnlazarLista(dtaVehiculos, grdVehiculos, "SELECT * FROM TMPF935VEHIC ");
+}
+
+void Frm937::EnlazarLista(DataControl& dta, Grid& grd, const std::string& sql, const Params& params) {
+    dta.SetDatabase(Base());
+    dta.DatabaseName = run_.gsBaseDatos;
+    dta.RecordSource = sql;
+    dta.SetParameters(params);
+    dta.Refresh();
+    if (!dta.Recordset().Eof()) {
+        dta.Recordset().MoveLast();
+        dta.Recordset().MoveFirst();
+        dta.Refresh();
+        grd.ReBind();
+    }
+    if (grd.Enabled) {
+        dta.Refresh();
+        grd.ReBind();
+        dta.Refresh();
+    }
+}
+
+void Frm937::RefrescaGrilla(const std::string& sTabla, DataControl& dta, Grid& grd) {
+    EnlazarLista(dta, grd, "SELECT * FROM " + sTabla);
+}
+
+std::string Frm937::PlanElegido() const {
+    if (OptPlan(1).Value) return "1";
+    if (OptPlan(2).Value) return "2";
+    return {};
+}
+
+void Frm937::CargarBalance(const std::string& ruc) {
+    Database& db = Base();
+    db.Execute("DELETE FROM TMPF945BALANCE");
+    const std::string plan = PlanElegido();
+    if (plan.empty()) return;
+    const std::string excluida = plan == "1" ? "891" : "89";
+
+    // One line per account of the chosen chart but the one it leaves out, in code order.
+    db.Execute(
+        "INSERT INTO TMPF945BALANCE (codigo, descrip) SELECT codigo, substr(trim(descrip), 1, 80) FROM "
+        "F945BALCUEN "
+        "WHERE codigo <> ? AND plan = ? AND formulario = ? ORDER BY codigo",
+        {excluida, plan, run_.gsFormulario});
+
+    // The stored amounts over the lines of their accounts; an account not in the chart is dropped.
+    std::string asignaciones;
+    for (std::string_view c : kColumnasBalance) {
+        if (!asignaciones.empty()) asignaciones += ", ";
+        asignaciones += std::string(c) + " = g." + std::string(c);
+    }
+    const std::string origen = bHistorico ? "HF945BALANCE" : "F945BALANCE";
+    const Params clave = bHistorico ? Params{ruc, run_.gsPeriodo, run_.gsFormulario, sCorrel, excluida}
+                                    : Params{ruc, run_.gsPeriodo, run_.gsFormulario, excluida};
+    db.Execute("UPDATE TMPF945BALANCE SET " + asignaciones + " FROM (SELECT * FROM " + origen +
+                   Clave(bHistorico) + " AND Codigo <> ?) AS g WHERE TMPF945BALANCE.codigo = g.codigo",
+               clave);
+
+    EnlazarLista(dtaBalanceAPP, grdBalanceAPP, "SELECT * FROM TMPF945BALANCE ");
+
+    // Column totals in the footers; the result boxes from the balance-sheet and result columns.
+    std::string sumas;
+    for (std::size_t i = 0; i < kColumnasBalance.size(); ++i) {
+        if (!sumas.empty()) sumas += ", ";
+        sumas +=
+            "sum(val(ifnull(" + std::string(kColumnasBalance[i]) + ", ''))) AS S" + std::to_string(i + 1);
+    }
+    Recordset rs = db.OpenRecordset("SELECT " + sumas + " FROM TMPF945BALANCE");
+    if (rs.Eof()) return;
+    for (std::size_t i = 0; i < kColumnasBalance.size(); ++i) {
+        for (int c = 0; c < grdBalanceAPP.ColumnCount(); ++c)
+            if (Igual(grdBalanceAPP.Columns(c).DataField.get(), kColumnasBalance[i]))
+                grdBalanceAPP.Columns(c).FooterText = rs["S" + std::to_string(i + 1)].Text();
+    }
+    // A chart without accounts gives no totals: the result boxes are left as they are.
+    if (rs["S11"].IsNull()) return;
+    const double s11 = rs["S11"].ToDouble(), s12 = rs["S12"].ToDouble();
+    const double s13 = rs["S13"].ToDouble(), s14 = rs["S14"].ToDouble();
+    const std::string d1 = FormatNumber(std::fabs(s11 - s12), "0");
+    const std::string d2 = FormatNumber(std::fabs(s13 - s14), "0");
+    txtValor(240).Text = s11 > s12 ? std::string("0") : d1;
+    txtValor(241).Text = s11 > s12 ? d1 : std::string("0");
+    txtValor(242).Text = s13 > s14 ? std::string("0") : d2;
+    txtValor(243).Text = s13 > s14 ? d2 : std::string("0");
+}
+
+}  // namespace qz

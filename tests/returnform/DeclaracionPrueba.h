@@ -1,0 +1,124 @@
+// Test helper: an installation with the installer run (detail tables and catalogues), a run
+// state with the database open, and writers of stored returns: header, boxes, assistant rows
+// and detail rows, saved or sent.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "installer/Inskel.h"
+#include "platform/data/Database.h"
+#include "platform/text/Fixed.h"
+#include "returnform/Frm937.h"
+#include "tests/shell/MainPrueba.h"
+
+namespace qz::test {
+
+inline constexpr const char* kRuc = "20501122336";
+inline constexpr const char* kRazon = "COMERCIAL LOS ANDES S.A.C.";
+inline constexpr const char* kOtroRuc = "20604455660";
+
+class DeclaracionPrueba : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        inst.desk.AllowUnqueuedOkOnly();
+        ASSERT_EQ(Inskel(inst.desk).Main(), 0);
+        inst.desk.AllowUnqueuedOkOnly(false);
+        run.gdbBase = std::make_unique<Database>(Database::Open(inst.base.Ruta()));
+        run.gsBaseDatos = inst.base.Ruta();
+        run.gsFormulario = "0951";
+        run.gsPeriodo = "2010";
+        run.gsSysUser = "ADMIN";
+        run.gsSysPath = inst.Carpeta().string() + "/";
+    }
+
+    Database& db() { return *run.gdbBase; }
+
+    // A new form for an existing return (iAccion 1), not loaded yet.
+    std::unique_ptr<Frm937> Forma(const std::string& ruc = kRuc, bool historico = false,
+                                  const std::string& correl = {}) {
+        auto f = std::make_unique<Frm937>(run);
+        f->iAccion = 1;
+        f->sRuc = ruc;
+        f->sRazon = kRazon;
+        f->bHistorico = historico;
+        f->sCorrel = correl;
+        f->AttachDesktop(&inst.desk);
+        return f;
+    }
+    // A new return (iAccion 0), loaded.
+    std::unique_ptr<Frm937> Nueva() {
+        auto f = std::make_unique<Frm937>(run);
+        f->AttachDesktop(&inst.desk);
+        f->Load();
+        return f;
+    }
+
+    // Stored rows. `correl` empty: the saved return; otherwise the sent copy of that correlative.
+    void Cabecera(const std::string& ruc, const std::string& cnumero = "123456",
+                  const std::string& correl = {}, int estado = 0) {
+        if (correl.empty())
+            db().Execute(
+                "INSERT INTO CAB (TIP_DOC_D, DOC_ID_D, PERIODO, FORMULARIO, estado, bcolibrad, nrocheque, "
+                "cNumero) "
+                "VALUES (6, ?, '2010', '0951', ?, '03', ' 778899 ', ?)",
+                ruc, estado, cnumero);
+        else
+            db().Execute(
+                "INSERT INTO HCAB (TIP_DOC_D, DOC_ID_D, PERIODO, FORMULARIO, CORREL, estado, cNumero) "
+                "VALUES (6, ?, '2010', '0951', ?, 0, ?)",
+                ruc, correl, cnumero);
+    }
+    void Casilla(const std::string& ruc, const std::string& casilla, const std::string& valor,
+                 const std::string& correl = {}) {
+        if (correl.empty())
+            db().Execute(
+                "INSERT INTO DET (TIP_DOC_D, DOC_ID_D, PERIODO, FORMULARIO, CASILLA, i_valor, idcasilla, "
+                "cNumero) VALUES (6, ?, '2010', '0951', ?, ?, '01', '000000')",
+                ruc, casilla, valor);
+        else
+            db().Execute(
+                "INSERT INTO HDET (TIP_DOC_D, DOC_ID_D, PERIODO, FORMULARIO, CORREL, CASILLA, i_valor, "
+                "idcasilla, estado, cNumero) VALUES (6, ?, '2010', '0951', ?, ?, ?, '01', 0, '000000')",
+                ruc, correl, casilla, valor);
+    }
+    // One row of a detail table: the return key plus the given columns; required columns not
+    // given get a value of their own ("1", or the next number, so that keys do not repeat).
+    void Fila(const std::string& tabla, const std::string& ruc, std::map<std::string, Value> columnas,
+              const std::string& correl = {}) {
+        static int siguiente = 1;
+        for (const FieldInfo& f : db().Fields(tabla)) {
+            if (!f.required) continue;
+            bool dado = false;
+            for (auto& [c, v] : columnas) dado = dado || UCase(c) == UCase(f.name);
+            for (const char* clave : {"TIP_DOC_D", "DOC_ID_D", "PERIODO", "FORMULARIO", "CORREL"})
+                dado = dado || UCase(f.name) == clave;
+            if (!dado)
+                columnas[f.name] = f.type == FieldType::Text ? Value(std::to_string(siguiente++ % 9 + 1))
+                                                             : Value(siguiente++ % 200 + 1);
+        }
+        std::string cols = "TIP_DOC_D, DOC_ID_D, PERIODO, FORMULARIO", marcas = "6, ?, '2010', '0951'";
+        Params p{ruc};
+        if (!correl.empty()) {
+            cols += ", CORREL";
+            marcas += ", ?";
+            p.push_back(correl);
+        }
+        for (auto& [c, v] : columnas) {
+            cols += ", " + c;
+            marcas += ", ?";
+            p.push_back(v);
+        }
+        db().Execute("INSERT INTO " + tabla + " (" + cols + ") VALUES (" + marcas + ")", p);
+    }
+    long Filas(const std::string& sql, const Params& p = {}) { return db().Scalar(sql, p).ToLong(); }
+
+    InstalacionDorvane inst;
+    RunState& run = inst.run;
+};
+
+}  // namespace qz::test
