@@ -1,0 +1,267 @@
+// The return form's small procedures, and leaving the form.
+#include <gtest/gtest.h>
+
+#include "platform/forms/Constants.h"
+#include "tests/returnform/DeclaracionPrueba.h"
+
+namespace qz {
+namespace {
+
+using test::kOtroRuc;
+using test::kRuc;
+
+class Utilidades : public test::DeclaracionPrueba {
+  protected:
+    void SetUp() override {
+        DeclaracionPrueba::SetUp();
+        Cabecera(kRuc);
+        f = Forma();
+        inst.desk.ShowModeless(*f);  // shown: the focus can move
+        ASSERT_TRUE(f->IsLoaded());
+    }
+    std::unique_ptr<Frm937> f;
+};
+
+TEST_F(Utilidades, LimpiarHabilitarYDeshabilitarCasillas) {
+    for (int c : {100, 101, 106, 107, 108}) f->txtValor(c).Text = "5";
+    f->LimpiarCasillas({100, 101, 106, 107});
+    for (int c : {100, 101, 106, 107}) EXPECT_EQ(f->txtValor(c).Text.get(), "") << c;
+    EXPECT_EQ(f->txtValor(108).Text.get(), "5");
+
+    f->Descasilla(108);
+    EXPECT_EQ(f->txtValor(108).Text.get(), "");
+    EXPECT_FALSE(f->txtValor(108).Enabled.get());
+    EXPECT_TRUE(f->txtValor(108).Locked.get());
+    EXPECT_EQ(f->txtValor(108).BackColor.get(), vbButtonFace);
+    f->txtValor(108).Text = "7";
+    f->Habcasilla(108);
+    EXPECT_EQ(f->txtValor(108).Text.get(), "7");
+    EXPECT_TRUE(f->txtValor(108).Enabled.get());
+    EXPECT_FALSE(f->txtValor(108).Locked.get());
+    EXPECT_EQ(f->txtValor(108).BackColor.get(), vbWhite);
+}
+
+TEST_F(Utilidades, PTemCasillasAsksOnlyWhenBothBoxesHoldAValue) {
+    struct Caso {
+        int indice, pareja;
+        std::string a, b;
+        int respuesta;  // 0: no question
+        std::string aDespues, bDespues;
+    };
+    const std::vector<Caso> casos = {
+        {352, 353, "10", "0", 0, "10", "0"},    {352, 353, "10", "", 0, "10", ""},
+        {421, 422, "10", "20", vbNo, "", "20"}, {421, 422, "10", "(20)", vbYes, "10", ""},
+        {211, 212, "0", "X", vbNo, "", "X"},  // texts: any two texts are values
+        {211, 212, "A", "", 0, "A", ""},
+    };
+    // Boxes 421 and 422 are on the financial-statement tab of the chart shown without a choice.
+    f->SSTab1.Tab = 1;
+    f->SSTab3.Tab = 1;
+    for (const Caso& c : casos) {
+        f->txtValor(c.indice).Text = c.a;
+        f->txtValor(c.pareja).Text = c.b;
+        const std::size_t antes = inst.desk.Messages().size();
+        if (c.respuesta)
+            inst.desk.ExpectMsgBox("Las casillas " + std::to_string(c.indice) + " y " +
+                                       std::to_string(c.pareja) +
+                                       " son excluyentes.\n¿Desea registrar información en la casilla " +
+                                       std::to_string(c.indice) + "?.",
+                                   c.respuesta);
+        f->pTemCasillas(c.indice, c.pareja);
+        EXPECT_EQ(inst.desk.Messages().size() - antes, c.respuesta ? 1u : 0u) << c.indice << c.a << c.b;
+        EXPECT_EQ(f->txtValor(c.indice).Text.get(), c.aDespues);
+        EXPECT_EQ(f->txtValor(c.pareja).Text.get(), c.bDespues);
+        if (c.respuesta && c.indice == 421)
+            EXPECT_EQ(f->ActiveControl(), &f->txtValor(c.respuesta == vbYes ? c.indice : c.pareja));
+    }
+}
+
+TEST_F(Utilidades, PaymentBoxesOfTheRectifiedConcepts) {
+    for (int c : {137, 138, 139}) f->Descasilla(c);
+    f->txtValor(505).Text = "9";
+    f->ActivarPagoRenta(false);
+    EXPECT_EQ(f->txtValor(180).Text.get(), "0");
+    EXPECT_EQ(f->txtValor(505).Text.get(), "");
+    for (int c : {144, 180, 141, 145}) EXPECT_FALSE(f->txtValor(c).Enabled.get()) << c;
+    f->ActivarPagoRenta(true);
+    for (int c : {144, 180, 141, 145}) {
+        EXPECT_TRUE(f->txtValor(c).Enabled.get()) << c;
+        EXPECT_EQ(f->txtValor(c).BackColor.get(), vbWhite) << c;
+    }
+    for (int c : {137, 138, 139}) EXPECT_FALSE(f->txtValor(c).Enabled.get()) << c;
+
+    f->txtValor(565).Text = "9";
+    f->ActivarPagoITF(false);
+    EXPECT_EQ(f->txtValor(181).Text.get(), "0");
+    EXPECT_EQ(f->txtValor(565).Text.get(), "");
+    EXPECT_FALSE(f->txtValor(161).Enabled.get());
+    for (int c : {163, 181, 143, 164}) EXPECT_FALSE(f->txtValor(c).Enabled.get()) << c;
+    f->ActivarPagoITF(true);
+    for (int c : {163, 181, 143, 164}) EXPECT_TRUE(f->txtValor(c).Enabled.get()) << c;
+    EXPECT_FALSE(f->txtValor(161).Enabled.get());
+}
+
+TEST_F(Utilidades, GrabarCasillaParamStoresTheVersionDateAsItsBox) {
+    const std::string funcion =
+        db().Scalar("SELECT Funcion FROM PARAM WHERE Numero = '856' AND Argumento = '0951'").Text();
+    ASSERT_FALSE(funcion.empty());
+    f->GrabarCasillaParam("0951", kRuc, "2010");
+    EXPECT_EQ(db().Scalar("SELECT i_valor FROM DET WHERE DOC_ID_D = ? AND CASILLA = ?",
+                          {std::string(kRuc), Trim(Mid(funcion, 20, 3))})
+                  .Text(),
+              Mid(funcion, 5, 10));
+
+    // Without its catalogue row, or with blanks where the box goes, nothing is stored.
+    db().Execute("DELETE FROM DET");
+    db().Execute("UPDATE PARAM SET Funcion = ? WHERE Numero = '856' AND Argumento = '0951'",
+                 {Mid(funcion, 1, 19) + "   " + Mid(funcion, 23)});
+    f->GrabarCasillaParam("0951", kRuc, "2010");
+    f->GrabarCasillaParam("0999", kRuc, "2010");
+    EXPECT_EQ(Filas("SELECT count(*) FROM DET"), 0);
+}
+
+TEST_F(Utilidades, CuentaMinerasAndBorrarArray) {
+    EXPECT_EQ(f->CuentaMineras("1"), 0);
+    EXPECT_EQ(f->CuentaMineras("2"), 0);
+    Fila("TMPF941MINERIA", kRuc, {{"nro_anexo", 0}, {"nro_concesion", "A"}});
+    Fila("TMPF941MINERIA", kRuc, {{"nro_anexo", 1}, {"nro_concesion", "B"}});
+    Fila("TMPF941MINERIA", kRuc, {{"nro_anexo", 2}, {"nro_concesion", "C"}});
+    EXPECT_EQ(f->CuentaMineras("1"), 1);
+    EXPECT_EQ(f->CuentaMineras("x"), 2);
+
+    run.gaDistribucion(476, 430) = "1";
+    run.gaDistribucion(486, 440) = "2";
+    f->BorrarArray();
+    EXPECT_EQ(run.gaDistribucion(476, 430), "");
+    EXPECT_EQ(run.gaDistribucion(486, 440), "");
+}
+
+TEST_F(Utilidades, BorrarDetallesRemovesOnlyTheReturnsRowsOfItsTables) {
+    const std::vector<std::string> tablas = {
+        "F935VEHIC",    "F935GNDOMRRTA", "F935CASEF",   "F935MOV_IME",  "F935MOVDA_IME",
+        "F935NODOMIC",  "F941MINERIA",   "F943OPERFIN", "F935PEREXTRA", "F935REGALIAS",
+        "F935ALQUILER", "F935RTAFTEEXT", "F935SOCIOS",  "F941DISLEG",   "F945ADICDEDUC",
+        "F943ADMINH",   "F943DEMINH",    "F943DESUSO",  "F943OTRAS",    "F943REOEMP"};
+    for (const auto& t : tablas) {
+        Fila(t, kRuc, {});
+        Fila(t, kOtroRuc, {});
+    }
+    db().Execute(
+        "INSERT INTO ACTA (tip_doc_d, doc_id_d, periodo, formulario, per_pag, tipo_asist) VALUES "
+        "(6, ?, '2010', '0951', '201001', '4'), (6, ?, '2010', '0951', '201001', '4'), "
+        "(6, ?, '2009', '0951', '200901', '4')",
+        {std::string(kRuc), std::string(kOtroRuc), std::string(kRuc)});
+    Casilla(kRuc, "100", "1");
+    f->BorrarDetalles(kRuc);
+    for (const auto& t : tablas) {
+        EXPECT_EQ(Filas("SELECT count(*) FROM " + t + " WHERE DOC_ID_D = ?", {std::string(kRuc)}), 0) << t;
+        EXPECT_EQ(Filas("SELECT count(*) FROM " + t + " WHERE DOC_ID_D = ?", {std::string(kOtroRuc)}), 1)
+            << t;
+    }
+    EXPECT_EQ(Filas("SELECT count(*) FROM ACTA"), 2);  // the other taxpayer's and the other period's
+    EXPECT_EQ(Filas("SELECT count(*) FROM CAB"), 1);
+    EXPECT_EQ(Filas("SELECT count(*) FROM DET"), 1);
+}
+
+// ---- leaving the form --------------------------------------------------------------------
+
+class Salir : public test::DeclaracionPrueba {
+  protected:
+    long Estado() {
+        return db().Scalar("SELECT estado FROM CAB WHERE DOC_ID_D = ?", {std::string(kRuc)}).ToLong();
+    }
+};
+
+TEST_F(Salir, AChangedTaxBoxMarksTheSavedReturnAsInconsistent) {
+    struct Caso {
+        const char* que;
+        std::string grabado;  // stored box 113; empty: no row
+        std::string caja;     // box 113 when leaving
+        bool historico, exonerado, soloITF;
+        int opcion;
+        long estado;
+    };
+    const std::vector<Caso> casos = {
+        {"changed", "5000", "6,000", false, false, false, 1, 9},
+        {"unchanged, grouping apart", "5000", "5,000", false, false, false, 1, 0},
+        {"empty and no row", "", "", false, false, false, 1, 0},
+        {"not opened from the list", "5000", "6,000", false, false, false, 0, 0},
+        {"totally exonerated", "5000", "6,000", false, true, false, 1, 0},
+        {"ITF-only rectification", "5000", "6,000", false, false, true, 1, 0},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        db().Execute("DELETE FROM CAB");
+        db().Execute("DELETE FROM DET");
+        Cabecera(kRuc);
+        if (!c.grabado.empty()) Casilla(kRuc, "113", c.grabado);
+        Casilla(kRuc, "803", c.exonerado ? "1" : "0");
+        if (c.soloITF) Casilla(kRuc, "871", "01");
+        run.giOpcion = static_cast<std::int16_t>(c.opcion);
+        auto f = Forma();
+        f->Load();
+        ASSERT_TRUE(f->IsLoaded());
+        f->txtValor(113).Text = c.caja;
+        f->AlgunCambio = false;
+        f->CmdCancelar_Click();
+        EXPECT_FALSE(f->IsLoaded());
+        EXPECT_EQ(Estado(), c.estado);
+        EXPECT_EQ(run.giEstadoGrabacion, 3);
+    }
+}
+
+TEST_F(Salir, TheStateIsMarkedBeforeTheQuestionAndYesClosesTheForm) {
+    Cabecera(kRuc);
+    Casilla(kRuc, "113", "5000");
+    Casilla(kRuc, "803", "0");
+    run.giOpcion = 1;
+    auto f = Forma();
+    f->Load();
+    f->txtValor(113).Text = "7";
+    f->AlgunCambio = true;
+    inst.desk.ExpectMsgBox("¿La declaración ha sido modificada, desea guardar los cambios?", vbYes);
+    f->CmdCancelar_Click();
+    EXPECT_EQ(Estado(), 9);
+    EXPECT_FALSE(f->IsLoaded());
+}
+
+TEST_F(Salir, NoOnANeverSavedReturnRemovesWhatTheAssistantsStored) {
+    // A new return for which an assistant stored its header ("0"), boxes and rows.
+    Cabecera(kRuc, "0");
+    Casilla(kRuc, "128", "100");
+    db().Execute(
+        "INSERT INTO ACTA (tip_doc_d, doc_id_d, periodo, formulario, per_pag, tipo_asist) "
+        "VALUES (6, ?, '2010', '0951', '201001', '4')",
+        {std::string(kRuc)});
+    Fila("F935MOV_IME", kRuc, {});
+    auto f = Nueva();
+    f->CmbRuc.ListIndex = 0;  // the taxpayer chosen
+    ASSERT_EQ(Trim(f->CmbRuc.Text.get().substr(0, 11)), kRuc);
+    f->AlgunCambio = true;
+    inst.desk.ExpectMsgBox("ha sido modificada", vbNo);
+    f->CmdCancelar_Click();
+    EXPECT_EQ(Filas("SELECT count(*) FROM CAB"), 0);
+    EXPECT_EQ(Filas("SELECT count(*) FROM DET"), 0);
+    EXPECT_EQ(Filas("SELECT count(*) FROM ACTA"), 0);
+    EXPECT_EQ(Filas("SELECT count(*) FROM F935MOV_IME"), 1);  // written straight by its form: stays
+}
+
+TEST_F(Salir, ASavedReturnIsNeverRemovedAndNoQuestionWithoutChangesOrDuringARecovery) {
+    Cabecera(kRuc, "123456");
+    Casilla(kRuc, "100", "100");
+    const std::size_t antes = inst.desk.Messages().size();  // the installer's own
+    for (bool recuperar : {false, true}) {
+        run.gbRecuperar = recuperar;
+        auto f = Nueva();
+        f->CmbRuc.ListIndex = 0;
+        f->AlgunCambio = recuperar;  // changes, but a recovery runs: no question either
+        f->CmdCancelar_Click();
+        EXPECT_FALSE(f->IsLoaded());
+    }
+    EXPECT_EQ(inst.desk.Messages().size(), antes);
+    EXPECT_EQ(Filas("SELECT count(*) FROM CAB"), 1);
+    EXPECT_EQ(Filas("SELECT count(*) FROM DET"), 1);
+}
+
+}  // namespace
+}  // namespace qz
