@@ -103,6 +103,38 @@ class Frm937 : public Frm937Controles {
     void Calcular505_138y139();
     void Activar120();
 
+    // ---- box display and edit forms (Frm937_Formatos.cpp) ----------------------------------
+    void TxtValor_GotFocus(int Index);
+    void TxtValor_LostFocus(int Index);
+
+    // ---- statements and stored annex rows (Frm937_Estados.cpp) -----------------------------
+    // Income statement.
+    void Calcular463();
+    void Calcular466y467();
+    void Calcular470y471();
+    void Calcular484y485();
+    void Calcular487y489();
+    void Calcular492y493();
+    void Calcular504();
+    // Fixed-asset boxes from the stored movement rows ("317", "380" to "382"; "328", "383").
+    void Calcular317417(const std::string& sCasilla);
+    void Calcular328428(const std::string& sCasilla);
+    // Balance-sheet totals of each chart.
+    void Calcular330();
+    void Calcular342();
+    void Calcular356();
+    void Calcular358();
+    void Calcular390();
+    void Calcular412();
+    void Calcular425();
+    void Calcular426();
+    // Boxes 103, 105 and 108 from the stored line boxes.
+    void Calcular103105(const std::string& sCasilla);
+    void Calcular108(const std::string& sCasilla);
+    // Loss balances of 2003 to 2008 on file, as of the last Calcular108.
+    bool bHay882 = false, bHay883 = false, bHay884 = false, bHay889 = false, bHay891 = false,
+         bHay893 = false;
+
     // ---- handlers the load runs (Frm937.cpp) ------------------------------------------------
     void OptLeyAmazonia_Click(int Index);
     void OptUbicAmazonia_Click(int Index);
