@@ -223,23 +223,15 @@ void Frm937::EnlazarListas(const std::string& ruc) {
     EnlazarLista(dtaVehiculos, grdVehiculos, "SELECT * FROM TMPF935VEHIC ");
 }
 
+// The original refreshed a list up to three times (to learn its row count and redraw the grid);
+// one run of the statement gives the same rows, and the bound grid reloads with it.
 void Frm937::EnlazarLista(DataControl& dta, Grid& grd, const std::string& sql, const Params& params) {
+    (void)grd;
     dta.SetDatabase(Base());
     dta.DatabaseName = run_.gsBaseDatos;
     dta.RecordSource = sql;
     dta.SetParameters(params);
     dta.Refresh();
-    if (!dta.Recordset().Eof()) {
-        dta.Recordset().MoveLast();
-        dta.Recordset().MoveFirst();
-        dta.Refresh();
-        grd.ReBind();
-    }
-    if (grd.Enabled) {
-        dta.Refresh();
-        grd.ReBind();
-        dta.Refresh();
-    }
 }
 
 void Frm937::RefrescaGrilla(const std::string& sTabla, DataControl& dta, Grid& grd) {
