@@ -201,7 +201,7 @@ QString LabelName(std::string_view caption) {
 
 QString AccessibleName(const Control& c) {
     if (auto* menu = dynamic_cast<const Menu*>(&c); menu && menu->IsSeparator()) return {};
-    const Label* label = DescribingLabel(c);
+    const Label* label = c.Kind() == ControlKind::Label ? nullptr : DescribingLabel(c);
     if (IsBox(c)) {
         char number[16];
         std::snprintf(number, sizeof number, "%03d", c.Index());

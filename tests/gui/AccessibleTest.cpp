@@ -194,6 +194,15 @@ TEST(AccessibleWindows, MainWindowMenusAndTheConsultation) {
     EXPECT_EQ(menus["mnuNueva"]->role(), QAccessible::MenuItem);
     EXPECT_FALSE(menus["mnuNueva"]->state().disabled);
 
+    // A form inside the main window (MDI child) too.
+    testing::FrmMuestraGui hija;
+    hija.MDIChild = true;
+    qt.ShowModeless(hija);
+    ProcessEvents();
+    ExpectNames(ByDescription(main), {{"FrmMuestra", "Muestra"}, {"txtRazon", "Razón social"}});
+    hija.Unload();
+    ProcessEvents();
+
     inst.run.giOpcion = 1;  // Consultas > Bancos
     FrmConsultas consultas(inst.run);
     qt.ShowModeless(consultas);
