@@ -141,6 +141,11 @@ class Frm937 : public Frm937Controles {
     void TxtNumOrdenE_Change(int Index);
     void CmdGrabar_Click();
 
+    // ---- validation (Frm937_Validacion.cpp) --------------------------------------------------
+    // Whole-return validation: "2" stops silently at the first failing rule, any other mode
+    // writes every failing rule to Mens.txt. True when the return passes.
+    bool ValidaDeclaracion(const std::string& sTipo);
+
     // ---- leaving (Frm937_Salir.cpp) --------------------------------------------------------
     void CmdCancelar_Click();
     // Deletes the header, boxes and assistant rows of a return that was never saved (its
