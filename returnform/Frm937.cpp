@@ -16,6 +16,8 @@ Frm937::Frm937(RunState& run) : run_(run) {
     OnLoad = [this] { Form_Load(); };
     TxtRazon.OnChange = [this] { TxtRazon_Change(); };
     TxtNumOrdenE.Wire(&TextBox::OnChange, this, &Frm937::TxtNumOrdenE_Change);
+    txtValor.Wire(&TextBox::OnGotFocus, this, &Frm937::TxtValor_GotFocus);
+    txtValor.Wire(&TextBox::OnLostFocus, this, &Frm937::TxtValor_LostFocus);
     OptLeyAmazonia.Wire(&OptionButton::OnClick, this, &Frm937::OptLeyAmazonia_Click);
     OptUbicAmazonia.Wire(&OptionButton::OnClick, this, &Frm937::OptUbicAmazonia_Click);
     CmdGrabar.OnClick = [this] { CmdGrabar_Click(); };
