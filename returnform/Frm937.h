@@ -99,9 +99,30 @@ class Frm937 : public Frm937Controles {
     void Calcular131(int casilla);
     void Calcular130(int casilla);
     void Calcular126(int casilla);
-    void Calcular113();
-    void Calcular505_138y139();
     void Activar120();
+
+    // ---- tax and balances (Frm937_Impuesto.cpp) ---------------------------------------------
+    // Rate (gsTasa) and tax of box 113, and box 610 for the monthly payments.
+    void Calcular113();
+    void CalcularPor();
+    void CalcularCoef();
+    void RefrescarPor();
+    // Net result, taxable income, loss balance and debt balances.
+    void Calcular106y107();
+    void Calcular110y111();
+    void Calcular146();
+    void Calcular165();
+    // Boxes 180 plus 181, the amount to pay; empty when both are.
+    std::string SaldoDeudaTrib();
+    // Balance to pay or in favour.
+    void Calcular506();
+    void Calcular505_138y139();
+    // Tax on financial transactions.
+    void Calcular157();
+    void Calcular158();
+    void Calcular159();
+    void Calcular160();
+    void Calcular161();
 
     // ---- box display and edit forms (Frm937_Formatos.cpp) ----------------------------------
     void TxtValor_GotFocus(int Index);

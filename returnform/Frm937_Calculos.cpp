@@ -71,9 +71,4 @@ void Frm937::Activar120() {
         Descasilla(120);
 }
 
-// The tax and the balance boxes are computed with the rest of the box calculations; until they
-// are there, the load leaves the stored values in place.
-void Frm937::Calcular113() {}
-void Frm937::Calcular505_138y139() {}
-
 }  // namespace qz

@@ -75,9 +75,9 @@ TEST_F(Carga, ASavedReturnShowsEveryStoredBoxInItsDisplayForm) {
         {"211", "0012", 211, "0012"},
         {"216", "0012", 216, "0012"},
         {"201", "0012", 201, "0012"},
-        {"610", "1.5", 610, "1.5"},
+        {"610", "1.5", 610, "0"},  // 113 and 610: the load works out the tax of an exonerated return
         {"137", "2", 137, "2"},
-        {"113", "5000", 113, "5,000"},
+        {"113", "5000", 113, "0"},
     };
     for (const Caso& c : casos) Casilla(kRuc, c.casilla, c.grabado);
     Casilla(kRuc, "028", "4445566");
