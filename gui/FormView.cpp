@@ -26,6 +26,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <filesystem>
+#include <iterator>
 
 #include "gui/Accessible.h"
 #include "gui/KeyMap.h"
@@ -77,8 +78,52 @@ QString WithoutMnemonic(const QString& caption) {
     return out;
 }
 
+namespace {
+
+// The system colours by their index (&H800000nn&), as the palette's roles.
+struct SystemColour {
+    QPalette::ColorGroup group;
+    QPalette::ColorRole role;
+};
+constexpr SystemColour kSystemColours[] = {
+    {QPalette::Active, QPalette::Button},           // 0 scroll bar
+    {QPalette::Active, QPalette::Dark},             // 1 desktop
+    {QPalette::Active, QPalette::Highlight},        // 2 active title bar
+    {QPalette::Inactive, QPalette::Mid},            // 3 inactive title bar
+    {QPalette::Active, QPalette::Window},           // 4 menu bar
+    {QPalette::Active, QPalette::Base},             // 5 window background
+    {QPalette::Active, QPalette::Shadow},           // 6 window frame
+    {QPalette::Active, QPalette::WindowText},       // 7 menu text
+    {QPalette::Active, QPalette::Text},             // 8 window text
+    {QPalette::Active, QPalette::HighlightedText},  // 9 title bar text
+    {QPalette::Active, QPalette::Window},           // 10 active border
+    {QPalette::Inactive, QPalette::Window},         // 11 inactive border
+    {QPalette::Active, QPalette::Mid},              // 12 application workspace
+    {QPalette::Active, QPalette::Highlight},        // 13 highlight
+    {QPalette::Active, QPalette::HighlightedText},  // 14 highlight text
+    {QPalette::Active, QPalette::Button},           // 15 button face
+    {QPalette::Active, QPalette::Dark},             // 16 button shadow
+    {QPalette::Disabled, QPalette::Text},           // 17 gray text
+    {QPalette::Active, QPalette::ButtonText},       // 18 button text
+    {QPalette::Disabled, QPalette::WindowText},     // 19 inactive title bar text
+    {QPalette::Active, QPalette::Light},            // 20 button highlight
+    {QPalette::Active, QPalette::Shadow},           // 21 3D dark shadow
+    {QPalette::Active, QPalette::Midlight},         // 22 3D light
+    {QPalette::Active, QPalette::ToolTipText},      // 23 tool tip text
+    {QPalette::Active, QPalette::ToolTipBase},      // 24 tool tip background
+};
+
+}  // namespace
+
 QColor VbColor(int value) {
-    if (value < 0) return {};  // the default, or a system colour (top bit set)
+    if (value == Control::kDefaultColor) return {};
+    if (value < 0) {  // a system colour: top bit set, its index in the low byte
+        unsigned index = static_cast<unsigned>(value) & 0xFFu;
+        if ((static_cast<unsigned>(value) & 0x7FFFFF00u) != 0 || index >= std::size(kSystemColours))
+            return {};
+        const SystemColour& s = kSystemColours[index];
+        return QGuiApplication::palette().color(s.group, s.role);
+    }
     return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
 }
 
@@ -282,9 +327,6 @@ bool ControlView::OnMouse(QObject*, QMouseEvent* e) {
                 c.UserClick();
             return button != vbLeftButton;
         }
-        case QEvent::MouseMove:
-            if (c.OnMouseMove) c.UserMouseMove(VbButtons(e->buttons()), shift, x, y);
-            return false;
         default:
             return false;
     }
@@ -561,8 +603,63 @@ void FormView::Build() {
     chrome_.clear();
     chrome_.push_back(body);
     BuildChrome();
+    TrackMouse();
     for (auto& v : views_) v->Update("");
     SyncForm("");
+}
+
+void FormView::TrackMouse() {
+    for (auto& v : views_)
+        if (v->outer) byOuter_[v->outer] = v.get();
+    QList<QWidget*> widgets = content_->findChildren<QWidget*>();
+    widgets.prepend(content_);
+    for (QWidget* w : widgets) {
+        if (w->window() != content_->window()) continue;  // a combo's list, a menu...
+        w->setMouseTracking(true);
+        w->installEventFilter(this);
+    }
+}
+
+ControlView* FormView::MoverOf(const QWidget* w) const {
+    for (auto* widgets : {&byWidget_, &byOuter_})
+        if (auto it = widgets->find(w); it != widgets->end()) return it->second;
+    return nullptr;
+}
+
+bool FormView::Propagated(QObject* target, const QMouseEvent* e) const {
+    const QObject* last = lastMouse_.target.data();
+    return last && last != target && lastMouse_.type == e->type() && lastMouse_.time == e->timestamp() &&
+           lastMouse_.global == e->globalPosition() && target->isWidgetType() && last->isWidgetType() &&
+           static_cast<QWidget*>(target)->isAncestorOf(static_cast<const QWidget*>(last));
+}
+
+void FormView::Remember(QObject* target, const QMouseEvent* e) {
+    lastMouse_ = {target, e->type(), e->timestamp(), e->globalPosition()};
+}
+
+// The position is the control's own (its widget's), or the client area's for the form.
+void FormView::MouseMoved(QObject* target, QMouseEvent* e) {
+    if (!target->isWidgetType()) return;
+    Remember(target, e);
+    auto* from = static_cast<QWidget*>(target);
+    Control* c = nullptr;
+    QWidget* owner = nullptr;
+    for (QWidget* w = from; w && !c; w = w->parentWidget()) {
+        if (ControlView* v = MoverOf(w)) {
+            if (v->Dead()) return;
+            c = &v->control();
+        } else if (w == content_) {
+            c = form_;
+        } else if (w->isWindow()) {
+            return;
+        }
+        owner = w;
+    }
+    if (!c || !c->OnMouseMove) return;
+    QPointF at = owner->mapFrom(from, e->position());
+    c->UserMouseMove(VbButtons(e->buttons()), VbShift(e->modifiers()),
+                     static_cast<float>(at.x() * kTwipsPerPixel),
+                     static_cast<float>(at.y() * kTwipsPerPixel));
 }
 
 void FormView::BuildChrome() {
@@ -948,6 +1045,7 @@ void FormView::Rebuild() {
     views_.clear();
     byControl_.clear();
     byWidget_.clear();
+    byOuter_.clear();
     if (kind_ == WindowKind::MdiFrame) {
         auto* main = static_cast<QMainWindow*>(window_.data());
         mdiArea_->setParent(main);
@@ -1011,10 +1109,19 @@ void FormView::ReportError(const std::exception& e) {
 
 bool FormView::eventFilter(QObject* watched, QEvent* event) {
     if (dead_) return false;
-    ControlView* cv = ViewOfWidget(watched);
-    if (!cv || cv->Dead()) return false;
+    const QEvent::Type type = event->type();
+    const bool mouse = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease ||
+                       type == QEvent::MouseButtonDblClick || type == QEvent::MouseMove;
+    auto* me = mouse ? static_cast<QMouseEvent*>(event) : nullptr;
+    if (mouse && Propagated(watched, me)) return false;
     try {
-        switch (event->type()) {
+        if (type == QEvent::MouseMove) {
+            MouseMoved(watched, me);
+            return false;
+        }
+        ControlView* cv = ViewOfWidget(watched);
+        if (!cv || cv->Dead()) return false;
+        switch (type) {
             case QEvent::KeyPress:
                 return cv->OnKey(static_cast<QKeyEvent*>(event));
             case QEvent::KeyRelease:
@@ -1022,8 +1129,8 @@ bool FormView::eventFilter(QObject* watched, QEvent* event) {
             case QEvent::MouseButtonPress:
             case QEvent::MouseButtonRelease:
             case QEvent::MouseButtonDblClick:
-            case QEvent::MouseMove:
-                return cv->OnMouse(watched, static_cast<QMouseEvent*>(event));
+                Remember(watched, me);
+                return cv->OnMouse(watched, me);
             default:
                 return cv->OnEvent(watched, event);
         }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointF>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -45,7 +46,8 @@ int ToUtf16Pos(const QString& s, int codePoints);
 int ToCodePointPos(const QString& s, int utf16);
 // A caption without its access-key marks ("&Aceptar" -> "Aceptar", "&&" -> "&").
 QString WithoutMnemonic(const QString& caption);
-// 00BBGGRR -> a colour; invalid for the default and for system colours.
+// 00BBGGRR -> a colour; a system colour (&H800000nn&: 5 window, 15 button face, 17 gray text...)
+// -> the application palette's colour for it; invalid for the default.
 QColor VbColor(int value);
 
 inline constexpr int kTwipsPerPixel = 15;
@@ -224,6 +226,15 @@ class FormView : public QObject {
     void SyncForm(std::string_view property);
     void ApplyInitialSize();
     void FitToContent();
+    // Mouse moves: every widget of the client area follows the pointer, and a move raises
+    // MouseMove on the control under it, or on the form over its empty area.
+    void TrackMouse();
+    void MouseMoved(QObject* target, QMouseEvent* e);
+    ControlView* MoverOf(const QWidget* w) const;
+    // A mouse event goes up to the parents that do not take it: the copy that reaches a
+    // container's widget after a control's widget had it is not the container's.
+    bool Propagated(QObject* target, const QMouseEvent* e) const;
+    void Remember(QObject* target, const QMouseEvent* e);
     void Rebuild();
     void DetachAll(bool controlsAlive);
 
@@ -239,6 +250,13 @@ class FormView : public QObject {
     std::vector<std::unique_ptr<ControlView>> retired_;
     std::unordered_map<const Control*, ControlView*> byControl_;
     std::unordered_map<const QObject*, ControlView*> byWidget_;
+    std::unordered_map<const QObject*, ControlView*> byOuter_;
+    struct LastMouse {
+        QPointer<QObject> target;
+        int type = 0;
+        quint64 time = 0;
+        QPointF global;
+    } lastMouse_;
     std::vector<QWidget*> chrome_;  // menu bar, toolbars, status bars of this build
     int formSub_ = 0;
     int structureSub_ = 0;

@@ -1,6 +1,7 @@
 #include "gui/QtDesktop.h"
 
 #include <QAbstractButton>
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QClipboard>
 #include <QDesktopServices>
@@ -332,9 +333,73 @@ bool QtDesktop::OpenUrl(std::string_view url) {
     return QDesktopServices::openUrl(u);
 }
 
+namespace {
+
+bool IsUserInput(QEvent::Type t) {
+    switch (t) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::Wheel:
+        case QEvent::ContextMenu:
+        case QEvent::InputMethod:
+        case QEvent::Shortcut:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// While DoEvents runs, input that reaches a widget other than through the window system's queue
+// (posted events), and the close of a form's window, wait: they are posted again afterwards.
+class InputHold : public QObject {
+  public:
+    explicit InputHold(const QtDesktop::Impl& d) : d_(d) {}
+
+    bool eventFilter(QObject* target, QEvent* e) override {
+        if (!target->isWidgetType()) return false;
+        bool hold = IsUserInput(e->type());
+        if (e->type() == QEvent::Close)
+            for (auto& [form, v] : d_.views) hold = hold || (v && v->window() == target);
+        if (!hold) return false;
+        held_.emplace_back(target, e->clone());
+        return true;
+    }
+    void Release() {
+        auto held = std::move(held_);
+        held_.clear();
+        for (auto& [target, e] : held)
+            if (target) QCoreApplication::postEvent(target, e.release());
+    }
+
+  private:
+    const QtDesktop::Impl& d_;
+    std::vector<std::pair<QPointer<QObject>, std::unique_ptr<QEvent>>> held_;
+};
+
+}  // namespace
+
+// Runs the queued Tabs and repaints; what the user does meanwhile (clicks, keys, closing a
+// window) waits until the event under way has ended, so that no procedure starts inside another.
 void QtDesktop::DoEvents() {
-    QCoreApplication::processEvents();
     Desktop::DoEvents();
+    Impl& d = *d_;
+    if (!d.inputHold) d.inputHold = std::make_unique<InputHold>(d);
+    if (d.doEvents++ == 0) QCoreApplication::instance()->installEventFilter(d.inputHold.get());
+    struct End {
+        Impl& d;
+        ~End() {
+            if (--d.doEvents != 0) return;
+            QCoreApplication::instance()->removeEventFilter(d.inputHold.get());
+            static_cast<InputHold*>(d.inputHold.get())->Release();
+            // Input the window system keeps queued is handled on the loop's next pass.
+            if (auto* dispatcher = QAbstractEventDispatcher::instance()) dispatcher->wakeUp();
+        }
+    } end{d};
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 int QtDesktop::Run(Form& main) {

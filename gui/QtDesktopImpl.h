@@ -40,6 +40,9 @@ struct QtDesktop::Impl {
     bool overrideCursor = false;
     Form* runForm = nullptr;
     QEventLoop* runLoop = nullptr;
+    // DoEvents under way (nested calls count), and the input it holds back until they end.
+    int doEvents = 0;
+    std::unique_ptr<QObject> inputHold;
 
     gui::FormView* ViewOf(const Form& f) const;
     // A window for the form: the MDI frame, a child in it, or a window of its own.

@@ -16,6 +16,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <QWindow>
 #include <filesystem>
 #include <memory>
 
@@ -404,6 +405,116 @@ TEST_F(FormViewTest, PasteIsRefusedOnEveryRoadWhenTheFormGuardsIt) {
     ProcessEvents();
     EXPECT_TRUE(drop(W(f.txtGeneral)));
     EXPECT_EQ(f.txtGeneral.Text.get(), "999");
+}
+
+// Boxes in system colours draw in the palette's colour for them: a closed box in button face is
+// grey, not white like a box open for typing.
+TEST_F(FormViewTest, SystemColoursDrawInThePalettesColours) {
+    FrmMuestraGui& f = *frm_;
+    const QPalette pal = QApplication::palette();
+    ASSERT_NE(pal.color(QPalette::Button), QColor(Qt::white));
+    struct Case {
+        int index;
+        int backColor;
+        QColor drawn;
+    };
+    const Case cases[] = {
+        {100, vbButtonFace, pal.color(QPalette::Button)},
+        {101, static_cast<int>(0x80000000), pal.color(QPalette::Button)},  // scroll bar
+        {128, vbWindowBackground, pal.color(QPalette::Base)},
+        {100, vbWhite, QColor(Qt::white)},
+    };
+    for (const Case& c : cases) {
+        f.txtValor(c.index).BackColor = c.backColor;
+        ProcessEvents();
+        QImage img = W(f.txtValor(c.index))->grab().toImage();
+        EXPECT_EQ(img.pixelColor(img.rect().center()), c.drawn)
+            << "txtValor(" << c.index << ") BackColor " << std::hex << c.backColor;
+    }
+    f.txtRazon.ForeColor = vbGrayText;
+    EXPECT_EQ(W(f.txtRazon)->palette().color(QPalette::Text), pal.color(QPalette::Disabled, QPalette::Text));
+}
+
+// The real pointer: a move raises MouseMove on the control under it, or on the form over its
+// empty area, at the position in twips of that control; a label inside a frame takes the move
+// over it, even without a handler of its own, and the frame does not hear it.
+TEST_F(FormViewTest, MovingThePointerRaisesMouseMoveOnWhatIsUnderIt) {
+    FrmMuestraGui& f = *frm_;
+    std::vector<std::string> moves;
+    auto wire = [&moves](Control& c, const std::string& name) {
+        c.OnMouseMove = [&moves, name](int button, int shift, float x, float y) {
+            moves.push_back(name + " " + std::to_string(button) + " " + std::to_string(shift) + " " +
+                            std::to_string(static_cast<int>(x)) + " " + std::to_string(static_cast<int>(y)));
+        };
+    };
+    wire(f.txtRazon, "txtRazon");
+    wire(f.fraDatos, "fraDatos");
+    wire(f, "Form");
+    QWidget* frame = desk_->OuterWidgetOf(f.fraDatos);
+    QWidget* content = desk_->ContentOf(f);
+    const QPoint frameEmpty(frame->width() - 3, frame->height() - 3);
+    const QPoint formEmpty(2, 2);
+    ASSERT_EQ(frame->childAt(frameEmpty), nullptr);
+    ASSERT_EQ(content->childAt(formEmpty), nullptr);
+    struct Case {
+        const char* what;
+        QWidget* over;
+        QPoint at;
+        std::vector<std::string> raised;
+    };
+    const std::vector<Case> cases = {
+        {"text box", W(f.txtRazon), {6, 3}, {"txtRazon 0 0 90 45"}},
+        {"frame",
+         frame,
+         frameEmpty,
+         {"fraDatos 0 0 " + std::to_string(frameEmpty.x() * 15) + " " + std::to_string(frameEmpty.y() * 15)}},
+        {"label in the frame", desk_->OuterWidgetOf(f.lblRazon), {2, 2}, {}},
+        {"form", content, formEmpty, {"Form 0 0 30 30"}},
+    };
+    for (const Case& c : cases) {
+        moves.clear();
+        QTest::mouseMove(window_->windowHandle(), c.over->mapTo(window_, c.at));
+        ProcessEvents();
+        EXPECT_EQ(moves, c.raised) << c.what;
+    }
+}
+
+// DoEvents inside a procedure runs the queued Tab and repaints; a click and a key that the user
+// gives meanwhile wait until the procedure has ended, and then take effect.
+TEST_F(FormViewTest, DoEventsInsideAProcedureHoldsTheUsersClicksAndKeysUntilItEnds) {
+    FrmMuestraGui& f = *frm_;
+    Control* focusBefore = nullptr;
+    Control* focusAfter = nullptr;
+    std::string typedDuring;
+    int cancelDuring = -1;
+    f.cmdAccion(0).OnClick = [&] {
+        QWidget* box = W(f.txtValor(101));
+        QCoreApplication::postEvent(box, new QKeyEvent(QEvent::KeyPress, Qt::Key_7, Qt::NoModifier, "7"));
+        QWidget* cancel = W(f.cmdAccion(1));
+        const QPointF at = cancel->rect().center();
+        const QPointF global = cancel->mapToGlobal(at);
+        for (QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+            QCoreApplication::postEvent(
+                cancel, new QMouseEvent(t, at, global, Qt::LeftButton,
+                                        t == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                                        Qt::NoModifier));
+        focusBefore = f.ActiveControl();
+        f.SendTab();
+        desk_->DoEvents();
+        focusAfter = f.ActiveControl();
+        typedDuring = f.txtValor(101).Text;
+        cancelDuring = f.Count("cmdAccion_Click(1)");
+    };
+    QTest::mouseClick(W(f.cmdAccion(0)), Qt::LeftButton);
+    EXPECT_EQ(focusBefore, &f.cmdAccion(0));
+    EXPECT_EQ(focusAfter, &f.cmdAccion(1));  // the Tab ran
+    EXPECT_EQ(typedDuring, "");
+    EXPECT_EQ(cancelDuring, 0);
+
+    ProcessEvents();
+    EXPECT_EQ(f.txtValor(101).Text.get(), "7");
+    EXPECT_EQ(f.Count("cmdAccion_Click(1)"), 1);
+    EXPECT_FALSE(f.IsLoaded());
 }
 
 }  // namespace

@@ -321,6 +321,45 @@ TEST_F(FormRules, DisabledOrHiddenControlsGetNeitherFocusNorUserActions) {
     EXPECT_EQ(frm.txtApagado.Text.get(), "code still writes");
 }
 
+// MouseMove (Button, Shift, X, Y in twips) on any control and on the form; it takes no focus, and
+// a control the user cannot reach hears nothing.
+TEST_F(FormRules, MouseMoveReachesControlsAndTheFormWithoutMovingTheFocus) {
+    Log moves;
+    auto wire = [&moves](Control& c) {
+        c.OnMouseMove = [&moves, &c](int button, int shift, float x, float y) {
+            moves.push_back(c.FullName() + " " + std::to_string(button) + " " + std::to_string(shift) + " " +
+                            std::to_string(static_cast<int>(x)) + " " + std::to_string(static_cast<int>(y)));
+        };
+    };
+    for (Control* c : {static_cast<Control*>(&frm.txtValor(100)), static_cast<Control*>(&frm.fraDatos),
+                       static_cast<Control*>(&frm.lblRazon), static_cast<Control*>(&frm),
+                       static_cast<Control*>(&frm.txtEnFrameApagado)})
+        wire(*c);
+    frm.txtRazon.SetFocus();
+    struct Case {
+        Control& c;
+        bool reached;
+        std::string heard;
+    };
+    Case cases[] = {
+        {frm.txtValor(100), true, "txtValor(100) 1 2 150 45"},
+        {frm.fraDatos, true, "fraDatos 1 2 150 45"},
+        {frm.lblRazon, true, "lblRazon 1 2 150 45"},
+        {frm, true, "FrmMuestra 1 2 150 45"},
+        {frm.txtEnFrameApagado, false, ""},
+    };
+    for (Case& c : cases) {
+        moves.clear();
+        EXPECT_EQ(c.c.UserMouseMove(vbLeftButton, vbCtrlMask, 150, 45), c.reached) << c.c.FullName();
+        EXPECT_EQ(moves, c.heard.empty() ? Log{} : Log{c.heard}) << c.c.FullName();
+    }
+    EXPECT_EQ(frm.ActiveControl(), &frm.txtRazon);
+    frm.Unload();
+    moves.clear();
+    EXPECT_FALSE(frm.UserMouseMove());
+    EXPECT_TRUE(moves.empty());
+}
+
 TEST_F(FormRules, LockedBoxTakesTheFocusButNoText) {
     frm.txtRazon.Locked = true;
     EXPECT_TRUE(frm.txtRazon.UserType("abc"));
