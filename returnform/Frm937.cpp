@@ -20,6 +20,7 @@ Frm937::Frm937(RunState& run) : run_(run) {
     txtValor.Wire(&TextBox::OnLostFocus, this, &Frm937::TxtValor_LostFocus);
     OptLeyAmazonia.Wire(&OptionButton::OnClick, this, &Frm937::OptLeyAmazonia_Click);
     OptUbicAmazonia.Wire(&OptionButton::OnClick, this, &Frm937::OptUbicAmazonia_Click);
+    CmdValidar.OnClick = [this] { CmdValidar_Click(); };
     CmdGrabar.OnClick = [this] { CmdGrabar_Click(); };
     CmdCancelar.OnClick = [this] { CmdCancelar_Click(); };
 }

@@ -6,13 +6,16 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/data/Database.h"
+#include "platform/text/TextFile.h"
 #include "returnform/Frm937Controles.h"
 #include "shell/RunState.h"
+#include "trialbalance/TotalesBalance.h"
 
 namespace qz {
 
@@ -162,10 +165,43 @@ class Frm937 : public Frm937Controles {
     void TxtNumOrdenE_Change(int Index);
     void CmdGrabar_Click();
 
-    // ---- validation (Frm937_Validacion.cpp) --------------------------------------------------
+    // ---- validation (Frm937_Validacion*.cpp) -------------------------------------------------
     // Whole-return validation: "2" stops silently at the first failing rule, any other mode
     // writes every failing rule to Mens.txt. True when the return passes.
     bool ValidaDeclaracion(const std::string& sTipo);
+    // Reports the rule in gsMensajeValidacion: True ("stop") in mode "2", else one line of
+    // Mens.txt and False.
+    bool DatoMal(const std::string& sTipo);
+    // The date of the masked box (dd/mm/yyyy) lies inside the year psAnno.
+    static bool ValidaPer_Ann(const MaskedEdit& mkePer, const std::string& psAnno);
+    // The identification tab is complete; else one message, the focus on the answer, False.
+    bool ValidaContForm1();
+    void CmdValidar_Click();
+    // The rectification block: not a rectification, or one of the income tax (of the ITF).
+    bool CondicionRenta() const;
+    bool CondicionITF() const;
+    // The taxpayer number of the return: CmbRuc for a new return, TxtNumRuc otherwise.
+    std::string RucDeclaracion() const;
+    std::string sDeclaracionNueva;      // "N": the chosen taxpayer already has a saved return
+    TotalesDeBalance aTotalesBalance{};  // as the last TotalesBalance left them
+
+  private:
+    // Puts the message in gsMensajeValidacion and reports it (DatoMal).
+    bool Falla(const std::string& sTipo, std::string mensaje);
+    // The rule groups in their order; False ends the validation.
+    bool ReglasIdentificacion(const std::string& sTipo, const std::string& ruc);
+    bool ReglasEstadosFinancieros(const std::string& sTipo, const std::string& ruc);
+    bool ReglasDeuda(const std::string& sTipo);
+    bool ReglasVehiculosYPagos(const std::string& sTipo, const std::string& ruc);
+    // The accountant's and legal representative's documents (message boxes).
+    bool ValidaFirmantes();
+    // One failing check of the identification tab: its tab, message, focus and False.
+    bool FallaIdent(int subTab, const std::string& mensaje, Control* foco);
+    // The message file could not be written: a message box, and False.
+    bool ArchivoMensNoGrabable();
+    std::unique_ptr<TextFileWriter> archivoMens_;  // Mens.txt while a validation writes it
+
+  public:
 
     // ---- leaving (Frm937_Salir.cpp) --------------------------------------------------------
     void CmdCancelar_Click();

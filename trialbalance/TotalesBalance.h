@@ -1,0 +1,38 @@
+// The working trial balance TMPF945BALANCE condensed: whether the user entered anything in it,
+// and the totals of its fourteen amount columns.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/data/Database.h"
+
+namespace qz {
+
+// A currency value: a whole count of ten-thousandths (four decimal places), exact in sums.
+using Moneda = std::int64_t;
+inline constexpr Moneda kMonedaUnidad = 10000;
+
+// The number at the start of a text (Val), as a currency value rounded to four decimals.
+// Throws OverflowError beyond the currency range.
+Moneda MonedaDeTexto(std::string_view texto);
+// A whole number as a currency value.
+Moneda MonedaDeNumero(double numero);
+// The plain number of a currency value: digits without grouping, a leading "-" when negative,
+// the fraction only when there is one (750, -12, 1500.25).
+std::string TextoMoneda(Moneda valor);
+
+// Totals of the amount columns by their number, 1 to 14 (element 0 unused).
+using TotalesDeBalance = std::array<Moneda, 15>;
+
+// True when some row holds a value other than "" in one of the six entered columns
+// (saldos_ini_d/h, mov_ejerci_d/h, tran_cance_d/h); a stored "0" counts, a null does not.
+bool HayDatosBalance(Database& db);
+
+// Sums every amount column over all rows into aTotalesBalance(k); nulls, empty texts and texts
+// without a leading number add nothing.
+void TotalesBalance(Database& db, TotalesDeBalance& aTotalesBalance);
+
+}  // namespace qz
