@@ -18,6 +18,16 @@ Frm937::Frm937(RunState& run) : run_(run) {
     TxtNumOrdenE.Wire(&TextBox::OnChange, this, &Frm937::TxtNumOrdenE_Change);
     txtValor.Wire(&TextBox::OnGotFocus, this, &Frm937::TxtValor_GotFocus);
     txtValor.Wire(&TextBox::OnLostFocus, this, &Frm937::TxtValor_LostFocus);
+    txtValor.Wire(&TextBox::OnChange, this, &Frm937::TxtValor_Change);
+    txtValor.Wire(&TextBox::OnKeyPress, this, &Frm937::TxtValor_KeyPress);
+    txtValor.Wire(&TextBox::OnDblClick, this, &Frm937::TxtValor_DblClick);
+    txtValor.Wire(&TextBox::OnKeyDown, this, &Frm937::TxtValor_KeyDown);
+    txtValor.Wire(&TextBox::OnMouseDown, this, &Frm937::TxtValor_MouseDown);
+    txtValor.Wire(&TextBox::OnMouseMove, this, &Frm937::TxtValor_MouseMove);
+    OnMouseMove = [this](int b, int s, float x, float y) { Form_MouseMove(b, s, x, y); };
+    frame1.Wire(&Frame::OnMouseMove, this, &Frm937::Frame1_MouseMove);
+    Frame17.OnMouseMove = [this](int b, int s, float x, float y) { Frame17_MouseMove(b, s, x, y); };
+    OptArrastre2005.Wire(&OptionButton::OnClick, this, &Frm937::OptArrastre2005_Click);
     OptLeyAmazonia.Wire(&OptionButton::OnClick, this, &Frm937::OptLeyAmazonia_Click);
     OptUbicAmazonia.Wire(&OptionButton::OnClick, this, &Frm937::OptUbicAmazonia_Click);
     CmdValidar.OnClick = [this] { CmdValidar_Click(); };
@@ -29,14 +39,20 @@ Database& Frm937::Base() const {
     return BaseAbierta(run_);
 }
 
-// The Amazon answers keep their held answers; what they open and close comes with the other
-// identification handlers.
+// The Amazon answers keep their held answers and recalculate the tax; what they open and close
+// comes with the other identification handlers.
 void Frm937::OptLeyAmazonia_Click(int Index) {
     sGrab810 = Index == 1 ? "1" : "0";
+    AlgunCambio = true;
+    Calcular113();
 }
 
 void Frm937::OptUbicAmazonia_Click(int Index) {
     sGrab809 = Index == 1 ? "1" : "0";
+    if (Index == 0) {
+        AlgunCambio = true;
+        Calcular113();
+    }
 }
 
 void Frm937::TxtNumOrdenE_Change(int /*Index*/) {

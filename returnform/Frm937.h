@@ -131,6 +131,22 @@ class Frm937 : public Frm937Controles {
     void TxtValor_GotFocus(int Index);
     void TxtValor_LostFocus(int Index);
 
+    // ---- recalculation on a box change (Frm937_Cambios.cpp) ---------------------------------
+    void TxtValor_Change(int Index);
+    void OptArrastre2005_Click(int Index);
+
+    // ---- box keys and annex forms (Frm937_Teclas.cpp) -----------------------------------------
+    void TxtValor_KeyPress(int Index, int& KeyAscii);
+    void TxtValor_DblClick(int Index);
+    void TxtValor_KeyDown(int Index, int& KeyCode, int Shift);
+    void TxtValor_MouseDown(int Index, int Button, int Shift, float X, float Y);
+
+    // ---- formula help lines (Frm937_Ayuda.cpp) ------------------------------------------------
+    void TxtValor_MouseMove(int Index, int Button, int Shift, float X, float Y);
+    void Form_MouseMove(int Button, int Shift, float X, float Y);
+    void Frame1_MouseMove(int Index, int Button, int Shift, float X, float Y);
+    void Frame17_MouseMove(int Button, int Shift, float X, float Y);
+
     // ---- statements and stored annex rows (Frm937_Estados.cpp) -----------------------------
     // Income statement.
     void Calcular463();

@@ -117,6 +117,11 @@ class DeclaracionPrueba : public ::testing::Test {
     }
     long Filas(const std::string& sql, const Params& p = {}) { return db().Scalar(sql, p).ToLong(); }
 
+    // The boxes without their change handling, for tests that run each procedure on its own.
+    static void SinRecalculo(Frm937& f) {
+        f.txtValor.Wire(&TextBox::OnChange, [](int) {});
+    }
+
     InstalacionDorvane inst;
     RunState& run = inst.run;
 };

@@ -66,9 +66,6 @@ TEST_F(Carga, ASavedReturnShowsEveryStoredBoxInItsDisplayForm) {
         {"100", "1234567", 100, "1,234,567"},        // amount
         {"101", "-250", 101, "(250)"},               // subtracted amount
         {"124", "250", 124, "(250)"},                // subtracted, stored positive
-        {"505", "-250", 505, "(250)"},               // signed amount
-        {"506", "250", 506, "250"},                  // signed amount, positive
-        {"146", "-5", 146, "5"},                     // its absolute value
         {"208", "20501122336", 208, "20501122336"},  // all digits, no grouping
         {"291", "12.50", 291, "12.50"},              // two decimals
         {"209", "15", 209, "15"},                    // texts as stored
@@ -115,9 +112,27 @@ TEST_F(Carga, ASavedReturnShowsEveryStoredBoxInItsDisplayForm) {
     EXPECT_EQ(f->FormaDePagoKRM1.nrocheque.get(), "778899");
     EXPECT_EQ(f->TxtNumRuc.Text.get(), kRuc);
     EXPECT_FALSE(f->FraPlan.Enabled.get());
-    EXPECT_FALSE(f->AlgunCambio);
+    // The tax worked out after the load differs from the stored one: the return has changed.
+    EXPECT_TRUE(f->AlgunCambio);
     // An empty box 130, not stored, stays empty; boxes without a stored row stay empty.
     EXPECT_EQ(f->txtValor(130).Text.get(), "");
+
+    // Signed and absolute amounts, in a return whose tax the load finds as stored, so that
+    // nothing recalculates them.
+    Cabecera(kOtroRuc);
+    for (const auto& [casilla, valor] : {std::pair{"100", "1000"},
+                                        {"113", "300"},
+                                        {"505", "-250"},    // signed amount
+                                        {"506", "250"},     // signed amount, positive
+                                        {"146", "-5"}})    // its absolute value
+        Casilla(kOtroRuc, casilla, valor);
+    auto g = Forma(kOtroRuc);
+    g->Load();
+    EXPECT_EQ(g->txtValor(113).Text.get(), "300");
+    EXPECT_EQ(g->txtValor(505).Text.get(), "(250)");
+    EXPECT_EQ(g->txtValor(506).Text.get(), "250");
+    EXPECT_EQ(g->txtValor(146).Text.get(), "5");
+    EXPECT_FALSE(g->AlgunCambio);
 }
 
 TEST_F(Carga, ARectificationOfTheITFAloneEmptiesTheIncomeTaxPaymentBoxes) {
@@ -129,9 +144,18 @@ TEST_F(Carga, ARectificationOfTheITFAloneEmptiesTheIncomeTaxPaymentBoxes) {
     f->Load();
     EXPECT_EQ(f->ChkRenta.Value.get(), vbUnchecked);
     EXPECT_EQ(f->ChkITF.Value.get(), vbChecked);
-    for (int c : {137, 138, 139, 142, 505, 146, 141, 144, 145, 180}) {
-        EXPECT_EQ(f->txtValor(c).Text.get(), "") << c;
-        EXPECT_EQ(f->txtValor(c).Enabled.get(), c != 142) << c;  // 142 closes for want of an REI amount
+    // The boxes are emptied, and their changes work the balance out again on the emptied boxes:
+    // nothing to pay and nothing in favour (138, 139, 505 and 146 "0"; 137, 141 and 145 closed).
+    struct Caja {
+        int casilla;
+        std::string texto;
+        bool habilitada;
+    };
+    for (const Caja& c : {Caja{137, "", false}, {138, "0", true}, {139, "0", true}, {142, "", false},
+                          {505, "0", true}, {146, "0", true}, {141, "", false}, {144, "", true},
+                          {145, "", false}, {180, "", true}}) {
+        EXPECT_EQ(f->txtValor(c.casilla).Text.get(), c.texto) << c.casilla;
+        EXPECT_EQ(f->txtValor(c.casilla).Enabled.get(), c.habilitada) << c.casilla;  // 142: no REI amount
     }
     EXPECT_EQ(f->txtValor(155).Text.get(), "100");
     EXPECT_EQ(f->txtValor(163).Text.get(), "(100)");
@@ -218,6 +242,7 @@ TEST_F(Carga, ASentReturnLoadsOnlyItsCorrelativeLocksTheBoxesAndWritesNoSavedRow
     for (std::string correl : {"001", "002"}) {
         Cabecera(kRuc, "654321", correl);
         Casilla(kRuc, "100", correl == "001" ? "1000" : "2000", correl);
+        Casilla(kRuc, "113", correl == "001" ? "300" : "600", correl);  // the tax as the load works it out
         Casilla(kRuc, "806", "77", correl);
         Fila("HF935SOCIOS", kRuc, {{"tipo_socio", "1"}, {"nro_doc_socio", "ENVIADO" + correl}}, correl);
     }
@@ -457,6 +482,7 @@ TEST_F(Carga, AbrirDeclaracionOpensTheRegisteredReturnForm) {
     RegistrarForma<Frm937>(run, "Frm937");
     Cabecera(kRuc);
     Casilla(kRuc, "100", "1000");
+    Casilla(kRuc, "113", "300");
     std::string visto;
     inst.desk.OnModal<Frm937>([&](Frm937& f) {
         visto = f.txtValor(100).Text.get();

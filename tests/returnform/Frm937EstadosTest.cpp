@@ -26,6 +26,7 @@ class Estados : public test::DeclaracionPrueba {
         f = Forma();
         f->Load();
         ASSERT_TRUE(f->IsLoaded());
+        SinRecalculo(*f);
     }
 
     void Poner(const Casillas& casillas) {

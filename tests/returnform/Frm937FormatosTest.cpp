@@ -149,6 +149,9 @@ class Formatos : public test::DeclaracionPrueba {
         for (int c = 265; c <= 269; ++c) f->txtValor.Load(c);
         inst.desk.ShowModeless(*f);
         ASSERT_TRUE(f->IsLoaded());
+        // The forms alone: no recalculation, and typed keys reach the boxes unfiltered.
+        SinRecalculo(*f);
+        f->txtValor.Wire(&TextBox::OnKeyPress, [](int, int&) {});
     }
 
     void Preparar(const Caso& c) {

@@ -32,6 +32,7 @@ class Impuesto : public test::DeclaracionPrueba {
         auto forma = Forma(kRuc, enviada, enviada ? "001" : "");
         forma->Load();
         EXPECT_TRUE(forma->IsLoaded());
+        SinRecalculo(*forma);
         return forma;
     }
 

@@ -23,22 +23,23 @@ class Utilidades : public test::DeclaracionPrueba {
 };
 
 TEST_F(Utilidades, LimpiarHabilitarYDeshabilitarCasillas) {
-    for (int c : {100, 101, 106, 107, 108}) f->txtValor(c).Text = "5";
+    // Box 201 recalculates nothing (box 108 would be worked out again from its stored lines).
+    for (int c : {100, 101, 106, 107, 201}) f->txtValor(c).Text = "5";
     f->LimpiarCasillas({100, 101, 106, 107});
     for (int c : {100, 101, 106, 107}) EXPECT_EQ(f->txtValor(c).Text.get(), "") << c;
-    EXPECT_EQ(f->txtValor(108).Text.get(), "5");
+    EXPECT_EQ(f->txtValor(201).Text.get(), "5");
 
-    f->Descasilla(108);
-    EXPECT_EQ(f->txtValor(108).Text.get(), "");
-    EXPECT_FALSE(f->txtValor(108).Enabled.get());
-    EXPECT_TRUE(f->txtValor(108).Locked.get());
-    EXPECT_EQ(f->txtValor(108).BackColor.get(), vbButtonFace);
-    f->txtValor(108).Text = "7";
-    f->Habcasilla(108);
-    EXPECT_EQ(f->txtValor(108).Text.get(), "7");
-    EXPECT_TRUE(f->txtValor(108).Enabled.get());
-    EXPECT_FALSE(f->txtValor(108).Locked.get());
-    EXPECT_EQ(f->txtValor(108).BackColor.get(), vbWhite);
+    f->Descasilla(201);
+    EXPECT_EQ(f->txtValor(201).Text.get(), "");
+    EXPECT_FALSE(f->txtValor(201).Enabled.get());
+    EXPECT_TRUE(f->txtValor(201).Locked.get());
+    EXPECT_EQ(f->txtValor(201).BackColor.get(), vbButtonFace);
+    f->txtValor(201).Text = "7";
+    f->Habcasilla(201);
+    EXPECT_EQ(f->txtValor(201).Text.get(), "7");
+    EXPECT_TRUE(f->txtValor(201).Enabled.get());
+    EXPECT_FALSE(f->txtValor(201).Locked.get());
+    EXPECT_EQ(f->txtValor(201).BackColor.get(), vbWhite);
 }
 
 TEST_F(Utilidades, PTemCasillasAsksOnlyWhenBothBoxesHoldAValue) {
@@ -57,6 +58,8 @@ TEST_F(Utilidades, PTemCasillasAsksOnlyWhenBothBoxesHoldAValue) {
     // Boxes 421 and 422 are on the financial-statement tab of the chart shown without a choice.
     f->SSTab1.Tab = 1;
     f->SSTab3.Tab = 1;
+    // Boxes 211 and 212 written without their change handling, which would ask the same question.
+    for (int c : {211, 212}) f->txtValor(c).OnChange = nullptr;
     for (const Caso& c : casos) {
         f->txtValor(c.indice).Text = c.a;
         f->txtValor(c.pareja).Text = c.b;

@@ -1,0 +1,250 @@
+// The keys of the boxes: Enter moves on, each box takes only its own characters, the boxes
+// backed by an assistant or a list open it and take back its total, and pasting is blocked.
+#include <cmath>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/forms/Constants.h"
+#include "platform/forms/Desktop.h"
+#include "platform/text/Fixed.h"
+#include "platform/text/Legacy.h"
+#include "platform/util/Util.h"
+#include "returnform/Frm937.h"
+#include "shell/Despachador.h"
+#include "shell/Servicios.h"
+
+namespace qz {
+namespace {
+
+// What an annex form receives in sTotalIn and sCasillaIn.
+enum class Entrada : std::uint8_t {
+    Vacia,
+    TextoCaja,   // the text of the box
+    NumeroCaja,  // the box number, "317"
+    Texto106,    // the text of box 106
+    Texto108,    // the text of box 108
+};
+
+// What it receives in keys().
+enum class Claves : std::uint8_t {
+    Ninguna,
+    Valores106y107,  // the whole values of boxes 106 and 107, " 500"
+    PerGan,          // the box itself, then three empty keys
+    AsistenteEF,     // the box number and the title
+};
+
+struct Anexo {
+    int casilla;
+    std::string_view clave;  // the dispatcher's key
+    Entrada totalIn, casillaIn;
+    Claves claves;
+    std::string_view titulo;  // of the financial-statement assistant
+};
+
+using E = Entrada;
+using K = Claves;
+
+// clang-format off
+constexpr Anexo kAnexos[] = {
+    {128, "frmanexo128", E::Vacia, E::Vacia, K::Ninguna, {}},
+    {126, "frmAnexo126", E::TextoCaja, E::NumeroCaja, K::Ninguna, {}},
+    {130, "frmAnexo130", E::TextoCaja, E::NumeroCaja, K::Ninguna, {}},
+    {131, "frmAnexo131", E::TextoCaja, E::NumeroCaja, K::Ninguna, {}},
+    {123, "frmAnexo123", E::TextoCaja, E::Vacia, K::Ninguna, {}},
+    {127, "frmAnexo127", E::TextoCaja, E::Vacia, K::Ninguna, {}},
+    {125, "frmAnexo136", E::TextoCaja, E::NumeroCaja, K::Ninguna, {}},
+    {129, "frmAnexo136", E::TextoCaja, E::NumeroCaja, K::Ninguna, {}},
+    {136, "frmAnexo136", E::TextoCaja, E::NumeroCaja, K::Ninguna, {}},
+    {227, "frmAnexo227", E::TextoCaja, E::Vacia, K::Ninguna, {}},
+    {278, "frmAnexo278", E::TextoCaja, E::Vacia, K::Ninguna, {}},
+    {103, "frmAnexo103", E::Texto106, E::Texto108, K::Ninguna, {}},
+    {105, "frmAnexo105", E::Texto106, E::Texto108, K::Ninguna, {}},
+    {108, "frmAnexo108", E::Vacia, E::Vacia, K::Valores106y107, {}},
+    {317, "frmanexo317A", E::NumeroCaja, E::NumeroCaja, K::Ninguna, {}},
+    {380, "frmanexo317A", E::NumeroCaja, E::NumeroCaja, K::Ninguna, {}},
+    {381, "frmanexo317A", E::NumeroCaja, E::NumeroCaja, K::Ninguna, {}},
+    {382, "frmanexo317A", E::NumeroCaja, E::NumeroCaja, K::Ninguna, {}},
+    {328, "frmanexo328B", E::NumeroCaja, E::NumeroCaja, K::Ninguna, {}},
+    {383, "frmanexo328B", E::NumeroCaja, E::NumeroCaja, K::Ninguna, {}},
+    {476, "frmpergan", E::NumeroCaja, E::NumeroCaja, K::PerGan, {}},
+    {477, "frmpergan", E::NumeroCaja, E::NumeroCaja, K::PerGan, {}},
+    {486, "frmpergan", E::NumeroCaja, E::NumeroCaja, K::PerGan, {}},
+    {301, "frasiscasillasef", E::Vacia, E::Vacia, K::AsistenteEF, "Ingrese el Detalle de Clientes : "},
+    {303, "frasiscasillasef", E::Vacia, E::Vacia, K::AsistenteEF, "Ingrese el Detalle de Provisión por Cuentas de Cobranza Dudosa : "},
+    {304, "frasiscasillasef", E::Vacia, E::Vacia, K::AsistenteEF, "Ingrese el Detalle de Cuentas por Cobrar Diversas : "},
+    {335, "frasiscasillasef", E::Vacia, E::Vacia, K::AsistenteEF, "Ingrese el Detalle de Proveedores : "},
+    {337, "frasiscasillasef", E::Vacia, E::Vacia, K::AsistenteEF, "Ingrese el Detalle de Cuentas por Pagar Diversas : "},
+    {361, "frasiscasillasef", E::Vacia, E::Vacia, K::AsistenteEF, "Ingrese el Detalle de Cuentas por cobrar comerciales - terceros : "},
+    {362, "frasiscasillasef", E::Vacia, E::Vacia, K::AsistenteEF, "Ingrese el Detalle de Cuentas por cobrar comerciales - relacionadas : "},
+    {364, "frasiscasillasef", E::Vacia, E::Vacia, K::AsistenteEF, "Ingrese el Detalle de Cuentas por Cobrar Diversas - terceros : "},
+    {365, "frasiscasillasef", E::Vacia, E::Vacia, K::AsistenteEF, "Ingrese el Detalle de Cuentas por Cobrar Diversas - relacionadas : "},
+    {367, "frasiscasillasef", E::Vacia, E::Vacia, K::AsistenteEF, "Ingrese el Detalle de Estimación de Cuentas de Cobranza Dudosa : "},
+    {404, "frasiscasillasef", E::Vacia, E::Vacia, K::AsistenteEF, "Ingrese el Detalle de Ctas por pagar comerciales - terceros : "},
+    {405, "frasiscasillasef", E::Vacia, E::Vacia, K::AsistenteEF, "Ingrese el Detalle de Ctas por pagar comerciales - relacionadas : "},
+    {407, "frasiscasillasef", E::Vacia, E::Vacia, K::AsistenteEF, "Ingrese el Detalle de Ctas por Pagar Diversas - terceros : "},
+    {408, "frasiscasillasef", E::Vacia, E::Vacia, K::AsistenteEF, "Ingrese el Detalle de Ctas por Pagar Diversas - relacionadas : "},
+};
+// clang-format on
+
+// The boxes whose assistant takes the box number from gsCasillaAnexo.
+constexpr int kActivoFijo[] = {317, 380, 381, 382, 328, 383};
+
+const Anexo* AnexoDe(int casilla) {
+    for (const Anexo& a : kAnexos)
+        if (a.casilla == casilla) return &a;
+    return nullptr;
+}
+
+bool EsDigito(int k) {
+    return k >= '0' && k <= '9';
+}
+bool EsLetra(int k) {
+    return k >= 'A' && k <= 'Z';
+}
+
+// The character classes of the boxes, each with Backspace.
+enum class Clase : std::uint8_t { Digitos, Eleccion137, Codigo, Documento226, Texto };
+
+Clase ClaseDe(int casilla) {
+    switch (casilla) {
+        case 137:
+            return Clase::Eleccion137;
+        case 211:
+        case 212:
+        case 225:
+            return Clase::Codigo;
+        case 226:
+            return Clase::Documento226;
+        case 201:
+        case 216:
+        case 222:
+        case 227:
+            return Clase::Texto;
+        default:
+            return Clase::Digitos;
+    }
+}
+
+bool Pasa(Clase clase, int k, bool letras226) {
+    if (k == vbKeyBack) return true;
+    switch (clase) {
+        case Clase::Digitos:
+            return EsDigito(k);
+        case Clase::Eleccion137:
+            return k == '1' || k == '2';
+        case Clase::Codigo:
+            return EsLetra(k) || EsDigito(k) || k == '-' || k == '.' || k == '/' || k == ' ';
+        case Clase::Documento226:
+            return EsDigito(k) || (letras226 && EsLetra(k));
+        case Clase::Texto:
+            return EsLetra(k) || EsDigito(k) || k == ' ';
+    }
+    return false;
+}
+
+const Util& Componente(RunState& run) {
+    static const Util sinComponente;
+    return run.goUtil ? *run.goUtil : sinComponente;
+}
+
+// " 500": the whole absolute value of a box with a blank where a sign would stand.
+std::string ConBlanco(const std::string& texto) {
+    return " " + FormatNumber(std::fabs(Val(FormatText(texto, "############"))), "0");
+}
+
+}  // namespace
+
+void Frm937::TxtValor_KeyPress(int Index, int& KeyAscii) {
+    TextBox& caja = txtValor(Index);
+    const Anexo* anexo = AnexoDe(Index);
+
+    if (KeyAscii == vbKeyReturn && !anexo && Index != 113) EnviarTab(run_, "TAB");
+
+    if (anexo && (KeyAscii == vbKeyReturn || KeyAscii == vbKeyBack || EsDigito(KeyAscii))) {
+        const std::string numero = std::to_string(Index);
+        for (int c : kActivoFijo)
+            if (c == Index) run_.gsCasillaAnexo = numero;
+        auto entrada = [&](Entrada e) -> std::string {
+            switch (e) {
+                case Entrada::Vacia:
+                    return {};
+                case Entrada::TextoCaja:
+                    return caja.Text.get();
+                case Entrada::NumeroCaja:
+                    return numero;
+                case Entrada::Texto106:
+                    return txtValor(106).Text.get();
+                case Entrada::Texto108:
+                    return txtValor(108).Text.get();
+            }
+            return {};
+        };
+        std::vector<Value> claves;
+        switch (anexo->claves) {
+            case Claves::Ninguna:
+                break;
+            case Claves::Valores106y107:
+                claves = {Value(ConBlanco(txtValor(106).Text.get())),
+                          Value(ConBlanco(txtValor(107).Text.get()))};
+                break;
+            case Claves::PerGan:
+                claves = {Value(caja.Text.get()), Value(std::string()), Value(std::string()),
+                          Value(std::string())};
+                break;
+            case Claves::AsistenteEF:
+                claves = {Value(numero), Value(std::string(anexo->titulo))};
+                break;
+        }
+        const Value total = AbrirDetalle(run_, sRuc, iAccion, anexo->clave, entrada(anexo->totalIn),
+                                         entrada(anexo->casillaIn), bHistorico, sCorrel, claves);
+        caja.Text = total.Text();
+        if (Index == 486) caja.Text = FormatText(caja.Text.get(), "(###,###,###,##0)");
+        Desktop& desk = *run_.desktop;
+        desk.DoEvents();
+        caja.SetFocus();
+        desk.DoEvents();
+        EnviarTab(run_, "TAB");
+        KeyAscii = 0;
+    } else if (Index == 291) {
+        if (KeyAscii == '.' && InStr(caja.Text.get(), ".") > 0) {
+            KeyAscii = 0;
+            return;
+        }
+        if (KeyAscii == vbKeyReturn ||
+            Componente(run_).FiltraNumero(static_cast<std::int16_t>(KeyAscii), true) == 0)
+            KeyAscii = 0;
+    } else {
+        const Clase clase = ClaseDe(Index);
+        if (clase == Clase::Codigo || clase == Clase::Documento226 || clase == Clase::Texto) {
+            auto k = static_cast<std::int16_t>(KeyAscii);
+            Componente(run_).ConvierteMayuscula(k);
+            KeyAscii = k;
+        }
+        const bool letras226 = Val(Mid(cboTipDocRepLegal.Text.get(), 71, 1)) == 0;
+        if (!Pasa(clase, KeyAscii, letras226)) KeyAscii = 0;
+        if (clase == Clase::Eleccion137)
+            sGrab137 = KeyAscii == '1' || KeyAscii == '2' ? std::string(1, static_cast<char>(KeyAscii))
+                                                          : std::string();
+    }
+
+    caja.Text = LTrim(caja.Text.get());
+    AlgunCambio = true;
+}
+
+void Frm937::TxtValor_DblClick(int Index) {
+    if (!AnexoDe(Index)) return;
+    int tecla = vbKeyReturn;
+    TxtValor_KeyPress(Index, tecla);
+}
+
+void Frm937::TxtValor_KeyDown(int /*Index*/, int& KeyCode, int Shift) {
+    if ((KeyCode == vbKeyInsert && Shift == vbShiftMask) || KeyCode == vbKeyContextMenu)
+        run_.desktop->ClipboardClear();
+}
+
+void Frm937::TxtValor_MouseDown(int /*Index*/, int Button, int /*Shift*/, float /*X*/, float /*Y*/) {
+    if (Button == vbRightButton) run_.desktop->ClipboardClear();
+}
+
+}  // namespace qz
