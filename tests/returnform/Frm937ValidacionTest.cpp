@@ -22,6 +22,16 @@ namespace {
 
 using test::kRuc;
 
+// Sets a box as the loaded form shows it: without its change handling, which would work out
+// the boxes that depend on it.
+void Poner(Frm937& f, int casilla, const std::string& texto) {
+    TextBox& caja = f.txtValor(casilla);
+    const Event<> cambio = std::move(caja.OnChange);
+    caja.OnChange = nullptr;
+    caja.Text = texto;
+    caja.OnChange = cambio;
+}
+
 // One change to a return that passes, and the lines of Mens.txt it gives, in rule order.
 struct Caso {
     std::string nombre;
@@ -57,18 +67,18 @@ class Validacion : public test::DeclaracionPrueba {
         f->OptPlan(1).Value = true;
         f->OptDomiciliado(1).Value = true;
         // Plan 1 statements that balance, and a statement of profit and loss.
-        f->txtValor(300).Text = "1,000";
-        f->txtValor(330).Text = "1,000";
-        f->txtValor(331).Text = "600";
-        f->txtValor(344).Text = "400";
-        f->txtValor(358).Text = "1,000";
-        f->txtValor(461).Text = "0";
+        Poner(*f, 300, "1,000");
+        Poner(*f, 330, "1,000");
+        Poner(*f, 331, "600");
+        Poner(*f, 344, "400");
+        Poner(*f, 358, "1,000");
+        Poner(*f, 461, "0");
         // The debt and the signatories.
         f->FormaDePagoKRM1.tipopago = "E";
-        f->txtValor(180).Text = "0";
-        f->txtValor(181).Text = "0";
-        f->txtValor(225).Text = "PEREZ ROJAS JUAN";
-        f->txtValor(226).Text = "40112233";
+        Poner(*f, 180, "0");
+        Poner(*f, 181, "0");
+        Poner(*f, 225, "PEREZ ROJAS JUAN");
+        Poner(*f, 226, "40112233");
         Socio(*f, "100");
         return f;
     }
@@ -236,7 +246,7 @@ TEST_F(Validacion, AReturnThatPassesLeavesAnEmptyMessageFileInBothModes) {
 TEST_F(Validacion, EachFailingRuleWritesItsLineInRuleOrder) {
     auto activo = [](Frm937& f, int casilla, const std::string& texto) {
         f.txtValor(casilla).Enabled = true;
-        f.txtValor(casilla).Text = texto;
+        Poner(f, casilla, texto);
     };
     const std::vector<Caso> casos = {
         // Identification: general data and the rectified concept.
@@ -293,14 +303,14 @@ TEST_F(Validacion, EachFailingRuleWritesItsLineInRuleOrder) {
         {"50 donaciones",
          [this](Frm937& f) {
              f.OptDonaciones(1).Value = true;
-             f.txtValor(227).Text = "5,000";
+             Poner(f, 227, "5,000");
              Filas("TMPF951DONAC", 50, {{"tip_donacion", 1}, {"tip_documento", 6}}, "num_documento");
          },
          {}},
         {"51 donaciones",
          [this](Frm937& f) {
              f.OptDonaciones(1).Value = true;
-             f.txtValor(227).Text = "5,000";
+             Poner(f, 227, "5,000");
              Filas("TMPF951DONAC", 51, {{"tip_donacion", 1}, {"tip_documento", 6}}, "num_documento");
          },
          {"Identificación - Exoneraciones, convenios y otros : Solamente debe registrar las 50 principales "
@@ -308,7 +318,7 @@ TEST_F(Validacion, EachFailingRuleWritesItsLineInRuleOrder) {
         {"convenio con orden de 7 y sin actividad",
          [](Frm937& f) {
              f.OptConvEstab(1).Value = true;
-             f.txtValor(224).Text = "1234567";
+             Poner(f, 224, "1234567");
          },
          {"Identificación - Exoneraciones y convenios : Registre correctamente el número de orden del "
           "formulario con "
@@ -339,7 +349,7 @@ TEST_F(Validacion, EachFailingRuleWritesItsLineInRuleOrder) {
         {"mineria sin casillas",
          [](Frm937& f) {
              f.OptConvEstab(1).Value = true;
-             f.txtValor(224).Text = "1234567890";
+             Poner(f, 224, "1234567890");
              f.OptMineria(1).Value = true;
          },
          {kMin + "Registre información en la casilla 228 .",
@@ -347,20 +357,20 @@ TEST_F(Validacion, EachFailingRuleWritesItsLineInRuleOrder) {
         {"mineria 228 en cero con concesiones sin convenio",
          [this](Frm937& f) {
              f.OptConvEstab(1).Value = true;
-             f.txtValor(224).Text = "12345678";
+             Poner(f, 224, "12345678");
              f.OptMineria(1).Value = true;
-             f.txtValor(228).Text = "0";
-             f.txtValor(238).Text = "0";
+             Poner(f, 228, "0");
+             Poner(f, 238, "0");
              Fila("TMPF941MINERIA", kRuc, {{"nro_anexo", 0}, {"nro_concesion", "C1"}});
          },
          {kMin + "La casilla 228 es cero y tiene registradas concesiones de mineria sin convenio.  "}},
         {"mineria con concesiones no registradas",
          [this](Frm937& f) {
              f.OptConvEstab(1).Value = true;
-             f.txtValor(224).Text = "12345678";
+             Poner(f, 224, "12345678");
              f.OptMineria(1).Value = true;
-             f.txtValor(228).Text = "2";
-             f.txtValor(238).Text = "2";
+             Poner(f, 228, "2");
+             Poner(f, 238, "2");
              Fila("TMPF941MINERIA", kRuc, {{"nro_anexo", 1}, {"nro_concesion", "C1"}});
          },
          {kMin + "Debe registrar las concesiones sin convenio  2",
@@ -369,31 +379,31 @@ TEST_F(Validacion, EachFailingRuleWritesItsLineInRuleOrder) {
         {"hidrocarburos sin casilla 276",
          [](Frm937& f) {
              f.OptConvEstab(1).Value = true;
-             f.txtValor(224).Text = "12345678";
+             Poner(f, 224, "12345678");
              f.OptMineria(0).Value = true;
              f.OptHidrocarburos(1).Value = true;
-             f.txtValor(275).Text = "1";
-             f.txtValor(277).Text = "1";
+             Poner(f, 275, "1");
+             Poner(f, 277, "1");
          },
          {kMin + "Registre información en las casillas 275, 276 y 277."}},
         {"hidrocarburos en cero",
          [](Frm937& f) {
              f.OptConvEstab(1).Value = true;
-             f.txtValor(224).Text = "12345678";
+             Poner(f, 224, "12345678");
              f.OptMineria(0).Value = true;
              f.OptHidrocarburos(1).Value = true;
-             for (int c : {275, 276, 277}) f.txtValor(c).Text = "0";
+             for (int c : {275, 276, 277}) Poner(f, c, "0");
          },
          {kMin + "El valor de la suma de las casillas 275, 276 y 277  debe ser mayor a 0."}},
         {"hidrocarburos 3 contratos y 2 registrados",
          [this](Frm937& f) {
              f.OptConvEstab(1).Value = true;
-             f.txtValor(224).Text = "12345678";
+             Poner(f, 224, "12345678");
              f.OptMineria(0).Value = true;
              f.OptHidrocarburos(1).Value = true;
-             f.txtValor(275).Text = "1";
-             f.txtValor(276).Text = "0";
-             f.txtValor(277).Text = "2";
+             Poner(f, 275, "1");
+             Poner(f, 276, "0");
+             Poner(f, 277, "2");
              Filas("TMPF941HIDROCAR", 2, {{"nro_anexo", 1}}, "nro_lote");
          },
          {kMin +
@@ -401,12 +411,12 @@ TEST_F(Validacion, EachFailingRuleWritesItsLineInRuleOrder) {
         {"hidrocarburos 3 contratos registrados",
          [this](Frm937& f) {
              f.OptConvEstab(1).Value = true;
-             f.txtValor(224).Text = "12345678";
+             Poner(f, 224, "12345678");
              f.OptHidrocarburos(1).Value = true;
              f.OptMineria(0).Value = true;
-             f.txtValor(275).Text = "1";
-             f.txtValor(276).Text = "0";
-             f.txtValor(277).Text = "2";
+             Poner(f, 275, "1");
+             Poner(f, 276, "0");
+             Poner(f, 277, "2");
              Filas("TMPF941HIDROCAR", 3, {{"nro_anexo", 1}}, "nro_lote");
          },
          {}},
@@ -415,7 +425,7 @@ TEST_F(Validacion, EachFailingRuleWritesItsLineInRuleOrder) {
          [](Frm937& f) {
              f.OptReorganizacion(1).Value = true;
              f.mkeFechaReorganiza.Text = "31/12/2009";
-             f.txtValor(278).Text = "0";
+             Poner(f, 278, "0");
          },
          {kReorg + "Debe seleccionar el tipo de Reorganización.",
           kReorg + "Registre la fecha de reorganización correctamente.",
@@ -425,7 +435,7 @@ TEST_F(Validacion, EachFailingRuleWritesItsLineInRuleOrder) {
              f.OptReorganizacion(1).Value = true;
              f.cboTipoReorganizacion.ListIndex = 1;
              f.mkeFechaReorganiza.Text = "15/13/2010";
-             f.txtValor(278).Text = "2";
+             Poner(f, 278, "2");
          },
          {kReorg + "Registre la fecha de reorganización correctamente."}},
         {"reorganizacion sin respuesta",
@@ -450,35 +460,35 @@ TEST_F(Validacion, EachFailingRuleWritesItsLineInRuleOrder) {
           "Crédito."}},
         {"casilla 279 distinta de 131",
          [](Frm937& f) {
-             f.txtValor(506).Text = "0";
-             f.txtValor(131).Text = "(5,000)";
+             Poner(f, 506, "0");
+             Poner(f, 131, "(5,000)");
          },
          {"El valor de la casilla 279 debe ser igual a la casilla 131."}},
         {"casilla 279 igual a 131",
          [](Frm937& f) {
-             f.txtValor(131).Text = "(5,000)";
-             f.txtValor(279).Text = "(5,000)";
+             Poner(f, 131, "(5,000)");
+             Poner(f, 279, "(5,000)");
          },
          {}},
         {"casilla 279 distinta de 506 - 131",
          [](Frm937& f) {
-             f.txtValor(506).Text = "1,000";
-             f.txtValor(131).Text = "1,500";
-             f.txtValor(279).Text = "400";
+             Poner(f, 506, "1,000");
+             Poner(f, 131, "1,500");
+             Poner(f, 279, "400");
          },
          {"El valor de la casilla 279 debe ser igual a la casilla 506 - 131 :  500"}},
         {"casilla 279 igual a 506 - 131",
          [](Frm937& f) {
-             f.txtValor(506).Text = "1,000";
-             f.txtValor(131).Text = "1,500";
-             f.txtValor(279).Text = "500";
+             Poner(f, 506, "1,000");
+             Poner(f, 131, "1,500");
+             Poner(f, 279, "500");
          },
          {}},
         {"casilla 279 no es cero",
          [](Frm937& f) {
-             f.txtValor(506).Text = "1,000";
-             f.txtValor(131).Text = "500";
-             f.txtValor(279).Text = "1";
+             Poner(f, 506, "1,000");
+             Poner(f, 131, "500");
+             Poner(f, 279, "1");
          },
          {"El valor de la casilla 279 debe ser 0 ."}},
         {"pagos ITAN sin uso",
@@ -547,7 +557,7 @@ TEST_F(Validacion, EachFailingRuleWritesItsLineInRuleOrder) {
          [this](Frm937& f) {
              f.SSTab3.SetTabVisible(3, true);
              db().Execute("INSERT INTO TMPF945BALANCE (codigo, tran_cance_h) VALUES ('10', '0')");
-             f.txtValor(240).Text = "100";
+             Poner(f, 240, "100");
          },
          {kRegla7Balance + "100 Pasivo = 0", kRegla11Balance, kRegla12Balance}},
         {"balance cuadrado con perdida del ejercicio",
@@ -556,54 +566,54 @@ TEST_F(Validacion, EachFailingRuleWritesItsLineInRuleOrder) {
              db().Execute(
                  "INSERT INTO TMPF945BALANCE (codigo, saldos_ini_d, saldos_ini_h, cuenta_bal_p, "
                  "result_nat_p) VALUES ('10', '0', '0', '5000', '5000')");
-             f.txtValor(240).Text = "5,000";
-             f.txtValor(243).Text = "5,000";
-             f.txtValor(493).Text = "(5,000)";
+             Poner(f, 240, "5,000");
+             Poner(f, 243, "5,000");
+             Poner(f, 493, "(5,000)");
          },
          {}},
         {"compensacion mayor que la renta neta",
          [](Frm937& f) {
-             f.txtValor(106).Text = "1,000";
-             f.txtValor(108).Text = "(1,500)";
+             Poner(f, 106, "1,000");
+             Poner(f, 108, "(1,500)");
          },
          {kCompensacion}},
         {"compensacion con perdida del ejercicio",
          [](Frm937& f) {
-             f.txtValor(106).Text = "1,000";
-             f.txtValor(108).Text = "(1,500)";
-             f.txtValor(107).Text = "1";
+             Poner(f, 106, "1,000");
+             Poner(f, 108, "(1,500)");
+             Poner(f, 107, "1");
          },
          {}},
-        {"plan 1 sin activo", [](Frm937& f) { f.txtValor(300).Text = ""; }, {kSinActivo}},
-        {"plan 1 sin pasivo", [](Frm937& f) { f.txtValor(331).Text = " "; }, {kSinPasivo}},
+        {"plan 1 sin activo", [](Frm937& f) { Poner(f, 300, ""); }, {kSinActivo}},
+        {"plan 1 sin pasivo", [](Frm937& f) { Poner(f, 331, " "); }, {kSinPasivo}},
         {"plan 1 con utilidad y sin estado de ganancias",
          [](Frm937& f) {
-             f.txtValor(461).Text = "";
-             f.txtValor(354).Text = "5";
+             Poner(f, 461, "");
+             Poner(f, 354, "5");
          },
          {kResultadoSinEstado, kSinGanancias}},
         {"plan 1 descuadrado",
-         [](Frm937& f) { f.txtValor(358).Text = "900"; },
+         [](Frm937& f) { Poner(f, 358, "900"); },
          {"Estados Financieros-Pasivo y Patrimonio : El Total Activo debe ser igual a Total Pasivo + "
           "Patrimonio  "
           "(Histórico)"}},
         {"plan 2 vacio con utilidad",
          [](Frm937& f) {
              f.OptPlan(2).Value = true;
-             f.txtValor(461).Text = "";
-             f.txtValor(423).Text = "500";
+             Poner(f, 461, "");
+             Poner(f, 423, "500");
          },
          {kSinActivo, kSinPasivo, kResultadoSinEstado, kSinGanancias}},
         {"casilla 348 de un no domiciliado",
          [](Frm937& f) {
              f.OptDomiciliado(0).Value = true;
-             f.txtValor(348).Text = "1";
+             Poner(f, 348, "1");
          },
          {"Estados Financieros-Pasivo y Patrimonio : No debe existir información en la Casilla 348"}},
         {"casilla 348 en cero de un no domiciliado",
          [](Frm937& f) {
              f.OptDomiciliado(0).Value = true;
-             f.txtValor(348).Text = "0";
+             Poner(f, 348, "0");
          },
          {}},
         {"documentos de plan 1 bajo 3 UIT",
@@ -635,34 +645,32 @@ TEST_F(Validacion, EachFailingRuleWritesItsLineInRuleOrder) {
         {"casilla 113 vacia y abierta",
          [](Frm937& f) {
              f.txtValor(113).Locked = false;
-             f.txtValor(113).Text = "";
+             Poner(f, 113, "");
          },
          {k113}},
-        {"casilla 113 vacia y cerrada", [](Frm937& f) { f.txtValor(113).Text = ""; }, {}},
+        {"casilla 113 vacia y cerrada", [](Frm937& f) { Poner(f, 113, ""); }, {}},
         {"sin forma de pago", [](Frm937& f) { f.FormaDePagoKRM1.tipopago = "X"; }, {kFormaPago}},
         {"pago con cheque", [](Frm937& f) { f.FormaDePagoKRM1.tipopago = "C"; }, {}},
         {"importes a pagar vacios",
          [](Frm937& f) {
-             f.txtValor(180).Text = "";
-             f.txtValor(181).Text = "";
+             Poner(f, 180, "");
+             Poner(f, 181, "");
          },
          {k180, k181}},
-        {"sin representante legal", [](Frm937& f) { f.txtValor(225).Text = "  "; }, {kRepresentante}},
+        {"sin representante legal", [](Frm937& f) { Poner(f, 225, "  "); }, {kRepresentante}},
         {"saldo a favor sin opcion",
-         [](Frm937& f) { f.txtValor(138).Text = "1,200"; },
+         [](Frm937& f) { Poner(f, 138, "1,200"); },
          {"Determinación de la Deuda : Tiene saldo a favor, indique la opción en la casilla 137"}},
-        {"contador con zona y sin colegiatura",
-         [](Frm937& f) { f.txtValor(209).Text = "15"; },
-         {kColegiatura}},
-        {"contador en la zona 26", [](Frm937& f) { f.txtValor(209).Text = "26"; }, {}},
+        {"contador con zona y sin colegiatura", [](Frm937& f) { Poner(f, 209, "15"); }, {kColegiatura}},
+        {"contador en la zona 26", [](Frm937& f) { Poner(f, 209, "26"); }, {}},
         {"contador con colegiaturas y sin zona",
          [](Frm937& f) {
-             f.txtValor(211).Text = "123";
-             f.txtValor(212).Text = "456";
+             Poner(f, 211, "123");
+             Poner(f, 212, "456");
          },
          {kZonaContador}},
         {"casilla 478 sin 477",
-         [](Frm937& f) { f.txtValor(478).Text = "100"; },
+         [](Frm937& f) { Poner(f, 478, "100"); },
          {"Estados Financieros-Estado de Ganancias y Pérdidas : Si ingresa información en las casilla 478 "
           "debe "
           "ingresar también la casilla 477."}},
@@ -706,9 +714,9 @@ TEST_F(Validacion, EachFailingRuleWritesItsLineInRuleOrder) {
           kIc + "Operaciones Financieras :  Si durante el 2010 le han administrado sus operaciones "
                 "financieras debe "
                 "registrarlas."}},
-        {"discapacitados al 100", [](Frm937& f) { f.txtValor(291).Text = "100"; }, {}},
+        {"discapacitados al 100", [](Frm937& f) { Poner(f, 291, "100"); }, {}},
         {"discapacitados sobre 100",
-         [](Frm937& f) { f.txtValor(291).Text = "100.01"; },
+         [](Frm937& f) { Poner(f, 291, "100.01"); },
          {kIc +
           "Información General : El porcentaje del personal con discapacidad no debe ser mayor a 100%. "}},
         {"derivados sin sistema de arrastre",
@@ -736,19 +744,51 @@ TEST_F(Validacion, EachFailingRuleWritesItsLineInRuleOrder) {
         {"vehiculos sobre el maximo",
          [this](Frm937& f) {
              f.optAutos(1).Value = true;
-             f.txtValor(876).Text = "11,360,001";  // above 3,200 UIT of 2009: at most 2
-             f.txtValor(877).Text = "3";
+             Poner(f, 876, "11,360,001");  // above 3,200 UIT of 2009: at most 2
+             Poner(f, 877, "3");
              Filas("TMPF935VEHIC", 3, {{"semana", 0}, {"cod_categ", "A2"}}, "des_placa");
              Lista(f.dtaVehiculos);
          },
          {kVeh +
           ": Debe ingresar como máximo el detalle de  2 vehículos A2,A3 y A4 asignados a actividades de "
           "dirección, representación y administración "}},
+        // The maximum by the income of 2009 in UIT of 3,550, each upper bound included.
+        {"vehiculos: 3,200 UIT justas permiten 1",
+         [this](Frm937& f) {
+             f.optAutos(1).Value = true;
+             Poner(f, 876, "11,360,000");
+             Poner(f, 877, "2");
+             Filas("TMPF935VEHIC", 2, {{"semana", 0}, {"cod_categ", "A2"}}, "des_placa");
+             Lista(f.dtaVehiculos);
+         },
+         {kVeh +
+          ": Debe ingresar como máximo el detalle de  1 vehículos A2,A3 y A4 asignados a actividades de "
+          "dirección, representación y administración "}},
+        {"vehiculos: 32,300 UIT justas permiten 4",
+         [this](Frm937& f) {
+             f.optAutos(1).Value = true;
+             Poner(f, 876, "114,665,000");
+             Poner(f, 877, "5");
+             Filas("TMPF935VEHIC", 5, {{"semana", 0}, {"cod_categ", "A2"}}, "des_placa");
+             Lista(f.dtaVehiculos);
+         },
+         {kVeh +
+          ": Debe ingresar como máximo el detalle de  4 vehículos A2,A3 y A4 asignados a actividades de "
+          "dirección, representación y administración "}},
+        {"vehiculos: sobre 32,300 UIT permiten 5",
+         [this](Frm937& f) {
+             f.optAutos(1).Value = true;
+             Poner(f, 876, "114,665,001");
+             Poner(f, 877, "5");
+             Filas("TMPF935VEHIC", 5, {{"semana", 0}, {"cod_categ", "A2"}}, "des_placa");
+             Lista(f.dtaVehiculos);
+         },
+         {}},
         {"vehiculos: total distinto y sin detalle",
          [](Frm937& f) {
              f.optAutos(1).Value = true;
-             f.txtValor(876).Text = "0";
-             f.txtValor(877).Text = "2";
+             Poner(f, 876, "0");
+             Poner(f, 877, "2");
          },
          {kVeh + " : El total de vehículos asignados a actividades de dirección, representación y "
                  "administración "
@@ -776,29 +816,29 @@ TEST_F(Validacion, EachFailingRuleWritesItsLineInRuleOrder) {
         {"ITF sin casilla 156",
          [](Frm937& f) {
              f.OptITF(1).Value = true;
-             f.txtValor(155).Text = "1,000";
+             Poner(f, 155, "1,000");
          },
          {k156}},
         {"ITF con 156 mayor",
          [](Frm937& f) {
              f.OptITF(1).Value = true;
-             f.txtValor(155).Text = "1,000";
-             f.txtValor(156).Text = "1,001";
+             Poner(f, 155, "1,000");
+             Poner(f, 156, "1,001");
          },
          {k156Mayor}},
         {"importes mayores que las deudas",
          [](Frm937& f) {
-             f.txtValor(146).Text = "10";
-             f.txtValor(180).Text = "11";
-             f.txtValor(181).Text = "5";
+             Poner(f, 146, "10");
+             Poner(f, 180, "11");
+             Poner(f, 181, "5");
          },
          {k180Mayor, k181Mayor}},
         // Several parts at once: one line each, in the order of the tabs.
         {"varias reglas",
          [](Frm937& f) {
-             f.txtValor(181).Text = "5";
-             f.txtValor(291).Text = "101";
-             f.txtValor(300).Text = "";
+             Poner(f, 181, "5");
+             Poner(f, 291, "101");
+             Poner(f, 300, "");
              f.TxtTelefono.Text = "1";
              f.FormaDePagoKRM1.tipopago = "X";
          },
@@ -814,16 +854,16 @@ TEST_F(Validacion, TheConditionsOfEachGroupDecideWhichRulesRun) {
     // What makes rules of every group fail while their condition holds.
     auto rompeRenta = [](Frm937& f) {
         f.OptActEco(0).Value = false;
-        f.txtValor(300).Text = "";
-        f.txtValor(180).Text = "";
-        f.txtValor(225).Text = "";
+        Poner(f, 300, "");
+        Poner(f, 180, "");
+        Poner(f, 225, "");
         f.optAutos(0).Value = false;
-        f.txtValor(146).Text = "";
-        f.txtValor(180).Text = "9";
+        Poner(f, 146, "");
+        Poner(f, 180, "9");
     };
     auto rompeITF = [](Frm937& f) {
         f.OptITF(1).Value = true;
-        f.txtValor(181).Text = "3";
+        Poner(f, 181, "3");
     };
     const std::string kVehSinRespuesta = kVeh + " : Indique si realizará nueva identificación de vehículos.";
     const std::vector<Caso> casos = {
@@ -854,12 +894,12 @@ TEST_F(Validacion, TheConditionsOfEachGroupDecideWhichRulesRun) {
              f.OptRectifica(1).Value = true;
              f.ChkITF.Value = vbChecked;
              f.FormaDePagoKRM1.tipopago = "X";
-             f.txtValor(181).Text = "";
+             Poner(f, 181, "");
          },
          {kFormaPago, k181}},
         {"casilla 181 cerrada",
          [&](Frm937& f) {
-             f.txtValor(181).Text = "";
+             Poner(f, 181, "");
              f.txtValor(181).Enabled = false;
          },
          {}},
@@ -868,7 +908,7 @@ TEST_F(Validacion, TheConditionsOfEachGroupDecideWhichRulesRun) {
              f.OptInafectacion(1).Value = true;
              f.cboBaseLegalInafecta.ListIndex = 1;
              f.FormaDePagoKRM1.tipopago = "X";
-             f.txtValor(180).Text = "";
+             Poner(f, 180, "");
              f.OptReorganizacion(0).Value = false;
              f.OptItanAnexo(1).Value = true;
          },
@@ -895,29 +935,29 @@ TEST_F(Validacion, TheConditionsOfEachGroupDecideWhichRulesRun) {
         {"mineria: sin compensacion, sin 113 ni casilla 279",
          [&](Frm937& f) {
              f.OptConvEstab(1).Value = true;
-             f.txtValor(224).Text = "12345678";
+             Poner(f, 224, "12345678");
              f.OptMineria(1).Value = true;
-             f.txtValor(228).Text = "0";
-             f.txtValor(238).Text = "0";
-             f.txtValor(106).Text = "1,000";
-             f.txtValor(108).Text = "(1,500)";
+             Poner(f, 228, "0");
+             Poner(f, 238, "0");
+             Poner(f, 106, "1,000");
+             Poner(f, 108, "(1,500)");
              f.txtValor(113).Locked = false;
-             f.txtValor(113).Text = "";
-             f.txtValor(131).Text = "7";
+             Poner(f, 113, "");
+             Poner(f, 131, "7");
          },
          {}},
         {"hidrocarburos: sin compensacion ni 113, con casilla 279",
          [&](Frm937& f) {
              f.OptConvEstab(1).Value = true;
-             f.txtValor(224).Text = "12345678";
+             Poner(f, 224, "12345678");
              f.OptMineria(0).Value = true;
              f.OptHidrocarburos(1).Value = true;
-             for (int c : {275, 276, 277}) f.txtValor(c).Text = "0";
-             f.txtValor(106).Text = "1,000";
-             f.txtValor(108).Text = "(1,500)";
+             for (int c : {275, 276, 277}) Poner(f, c, "0");
+             Poner(f, 106, "1,000");
+             Poner(f, 108, "(1,500)");
              f.txtValor(113).Locked = false;
-             f.txtValor(113).Text = "";
-             f.txtValor(131).Text = "7";
+             Poner(f, 113, "");
+             Poner(f, 131, "7");
          },
          {kMin + "El valor de la suma de las casillas 275, 276 y 277  debe ser mayor a 0.",
           "El valor de la casilla 279 debe ser igual a la casilla 131."}},
@@ -973,9 +1013,9 @@ TEST_F(Validacion, ThePeriodAndTheValuesAreWrittenIntoTheMessages) {
         "'1500.25', '1,250')");
     db().Execute(
         "INSERT INTO TMPF945BALANCE (codigo, saldo_deudor, saldo_acreed) VALUES ('12', '-0.25', '-12')");
-    f->txtValor(240).Text = "(12)";
-    f->txtValor(243).Text = "(12)";
-    f->txtValor(493).Text = "12";
+    Poner(*f, 240, "(12)");
+    Poner(*f, 243, "(12)");
+    Poner(*f, 493, "12");
     for (int i = 0; i < 101; ++i) Socio(*f, i == 0 ? "0" : "x");
     EXPECT_TRUE(f->ValidaDeclaracion("0"));
     EXPECT_EQ(
@@ -1069,11 +1109,11 @@ TEST_F(Validacion, TheSignatoryChecksEndTheCollectModeWithAMessageBox) {
         auto f = Aprobada();
         inst.desk.ShowModeless(*f);
         if (!c.tipoDoc.empty()) f->cboTipDocRepLegal.ListIndex = Item(f->cboTipDocRepLegal, c.tipoDoc);
-        f->txtValor(208).Text = c.c208;
-        f->txtValor(209).Text = "15";
-        f->txtValor(211).Text = "123";
-        f->txtValor(226).Text = c.c226;
-        f->txtValor(225).Text = "PEREZ";
+        Poner(*f, 208, c.c208);
+        Poner(*f, 209, "15");
+        Poner(*f, 211, "123");
+        Poner(*f, 226, c.c226);
+        Poner(*f, 225, "PEREZ");
         if (c.mensaje.empty()) {
             EXPECT_TRUE(f->ValidaDeclaracion("0"));
             continue;
@@ -1141,7 +1181,7 @@ TEST_F(Validacion, TheIdentificationTabCheckStopsAtTheFirstMissingAnswer) {
         f.txtValor(278).Enabled = true;
         f.cboTipoReorganizacion.ListIndex = 1;
         f.mkeFechaReorganiza.Text = "15/03/2010";
-        f.txtValor(278).Text = "2";
+        Poner(f, 278, "2");
     };
     const std::vector<CasoIdent> casos = {
         {"aprobada", [](Frm937&) {}, "", -1, nullptr},
@@ -1190,7 +1230,7 @@ TEST_F(Validacion, TheIdentificationTabCheckStopsAtTheFirstMissingAnswer) {
          [](Frm937& f) {
              f.OptTipoCont(1).Value = true;
              f.cboBaseLegalExonera.ListIndex = 1;
-             f.txtValor(216).Text = "   ";
+             Poner(f, 216, "   ");
          },
          "Especifique Otros tipos de base legal.", 1, caja(216)},
         {"inafectacion sin respuesta", [](Frm937& f) { f.OptInafectacion(0).Value = false; },
@@ -1220,7 +1260,7 @@ TEST_F(Validacion, TheIdentificationTabCheckStopsAtTheFirstMissingAnswer) {
         {"orden de convenio de 11",
          [](Frm937& f) {
              f.OptConvEstab(1).Value = true;
-             f.txtValor(224).Text = "12345678901";
+             Poner(f, 224, "12345678901");
          },
          "Registre correctamente el número de orden del formulario con el que comunicó el Convenio de "
          "Estabilidad.",
@@ -1250,8 +1290,8 @@ TEST_F(Validacion, TheIdentificationTabCheckStopsAtTheFirstMissingAnswer) {
              f.SSTab2.SetTabVisible(2, true);
              f.OptHidrocarburos(1).Value = true;
              for (int c : {275, 276, 277}) f.txtValor(c).Enabled = true;
-             f.txtValor(275).Text = " ";
-             f.txtValor(277).Text = "1";
+             Poner(f, 275, " ");
+             Poner(f, 277, "1");
          },
          "Registre información en las casillas 275, 276 y 277.", 2, caja(275)},
         {"mineria sin casilla 228",
@@ -1280,7 +1320,7 @@ TEST_F(Validacion, TheIdentificationTabCheckStopsAtTheFirstMissingAnswer) {
         {"reorganizacion sin empresas",
          [&](Frm937& f) {
              reorganizacion(f);
-             f.txtValor(278).Text = "";
+             Poner(f, 278, "");
          },
          "Registre las empresas participantes en la reorganización.", 4, caja(278)},
         {"reorganizacion completa", reorganizacion, "", -1, nullptr},
@@ -1425,7 +1465,7 @@ TEST_F(Validacion, ValidateShowsTheInconsistenciesInTheViewer) {
     auto f = Aprobada();
     inst.desk.ShowModeless(*f);
     f->TxtTelefono.Text = "12";
-    f->txtValor(300).Text = "";
+    Poner(*f, 300, "");
     f->SSTab1.Tab = 5;
     std::string mostrado;
     int pestana = -1;
@@ -1446,8 +1486,8 @@ TEST_F(Validacion, ValidateShowsTheInconsistenciesInTheViewer) {
 
 TEST_F(Validacion, ValidateGivesThePaymentOrderNoticeBeforeItsOtherChecks) {
     auto f = Aprobada();
-    f->txtValor(146).Text = "1,000";
-    f->txtValor(180).Text = "500";
+    Poner(*f, 146, "1,000");
+    Poner(*f, 180, "500");
     f->TxtTelefono.Text = "12";
     f->OptITF(0).Value = false;
     inst.desk.ExpectMsgBox(
@@ -1502,7 +1542,7 @@ TEST_F(Validacion, ValidateStopsAtTheEntryAndChequeChecks) {
         SCOPED_TRACE(p.nombre);
         auto f = Aprobada();
         inst.desk.ShowModeless(*f);
-        f->txtValor(291).Text = "101";  // a recorded inconsistency that is never shown
+        Poner(*f, 291, "101");  // a recorded inconsistency that is never shown
         p.cambio(*f);
         f->SSTab1.Tab = 2;
         f->CmdValidar.SetFocus();
