@@ -2,8 +2,6 @@
 // the closing signatory checks, and the Validate command.
 #include "returnform/Frm937_Validacion.h"
 
-#include <cmath>
-
 #include "platform/forms/Constants.h"
 #include "platform/text/Fixed.h"
 #include "platform/text/Legacy.h"
