@@ -59,7 +59,4 @@ void Frm937::TxtNumOrdenE_Change(int /*Index*/) {
     AlgunCambio = true;
 }
 
-// Saving is built with the rest of the save command.
-void Frm937::CmdGrabar_Click() {}
-
 }  // namespace qz

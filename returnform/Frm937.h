@@ -179,7 +179,6 @@ class Frm937 : public Frm937Controles {
     void OptLeyAmazonia_Click(int Index);
     void OptUbicAmazonia_Click(int Index);
     void TxtNumOrdenE_Change(int Index);
-    void CmdGrabar_Click();
 
     // ---- validation (Frm937_Validacion*.cpp) -------------------------------------------------
     // Whole-return validation: "2" stops silently at the first failing rule, any other mode
@@ -218,6 +217,28 @@ class Frm937 : public Frm937Controles {
     std::unique_ptr<TextFileWriter> archivoMens_;  // Mens.txt while a validation writes it
 
   public:
+
+    // ---- saving (Frm937_Grabar.cpp, Frm937_GrabarDetalle.cpp) ---------------------------------
+    // The last save failed with a database error: nothing of it was stored.
+    bool bErrorGrabacion = false;
+    void CmdGrabar_Click();
+    // Steps of the save; `ruc` is the trimmed taxpayer number of the return.
+    void LimpiarGruposDesactivados(const std::string& ruc);
+    void GrabarCabecera(const std::string& ruc);
+    void GrabarCasillas(const std::string& ruc);
+    void GrabarIdentificacion(const std::string& ruc);
+    void GrabarAsistentes(const std::string& ruc);
+    void GrabarDetalles(const std::string& ruc);
+    // The clean-up groups that close the income tax and its credits, and mining with the
+    // credits tab closed.
+    bool SinRentaNiCreditos() const;
+    bool MineriaSinCreditos() const;
+    // The annex numbers and the box 284 total that the save would store fit their columns;
+    // false after telling the user which does not.
+    bool ValoresCaben(const std::string& ruc);
+    // Box 284: the compensation column of the advance-payment rows, as a 32-bit whole number;
+    // false when it leaves that range.
+    bool TotalCompensacion(std::int32_t& total);
 
     // ---- leaving (Frm937_Salir.cpp) --------------------------------------------------------
     void CmdCancelar_Click();

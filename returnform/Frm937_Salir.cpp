@@ -41,8 +41,11 @@ void Frm937::CmdCancelar_Click() {
         run_.desktop->MsgBox("¿La declaración ha sido modificada, desea guardar los cambios?",
                              vbYesNo + vbQuestion, Caption.get()) == vbYes) {
         CmdGrabar_Click();
+        // A save that failed stored nothing: the form stays open with the changes.
+        if (bErrorGrabacion) return;
         run_.gsUbigeo.clear();
-        Unload();
+        // A sent return's save has closed the form already.
+        if (IsLoaded()) Unload();
         BorrarArray();
         return;
     }

@@ -30,6 +30,11 @@ Database& BaseAbierta(RunState& run) {
     return *run.gdbBase;
 }
 
+const Util& UtilDe(RunState& run) {
+    static const Util sinComponente;
+    return run.goUtil ? *run.goUtil : sinComponente;
+}
+
 void EnviarTab(RunState& run, std::string_view texto) {
     if (texto == "TAB" && run.desktop) run.desktop->SendKeys("{TAB}");
 }
@@ -39,10 +44,14 @@ bool EjecutarSQL(RunState& run, std::string_view sql, const Params& params) {
         BaseAbierta(run).Execute(sql, params);
         return true;
     } catch (const DbError& e) {
-        Mostrar(run, "Error Número : " + std::to_string(e.Number()) + "\n" + e.Description(),
-                vbOKOnly + vbCritical, "Error al Ejecutar Sentencia SQL");
+        MostrarErrorSQL(run, e);
         return false;
     }
+}
+
+void MostrarErrorSQL(RunState& run, const DbError& e) {
+    Mostrar(run, "Error Número : " + std::to_string(e.Number()) + "\n" + e.Description(),
+            vbOKOnly + vbCritical, "Error al Ejecutar Sentencia SQL");
 }
 
 std::string TipoUsuario(RunState& run) {

@@ -20,6 +20,8 @@ void EnviarTab(RunState& run, std::string_view texto);
 // ("Error Número : " number, line feed, description; critical icon, title "Error al Ejecutar
 // Sentencia SQL") and never passed on; the result tells the caller whether the statement ran.
 bool EjecutarSQL(RunState& run, std::string_view sql, const Params& params = {});
+// Shows a failed statement's error as EjecutarSQL does.
+void MostrarErrorSQL(RunState& run, const DbError& e);
 
 // The Tipo of the settings user (gsSysUser) in CLAVES, "1" when the user is not listed. Only
 // "0" sees every taxpayer.
@@ -41,5 +43,8 @@ void ConectarMensajesUtil(RunState& run);
 
 // The open database of the run; DbError 3420 when there is none.
 Database& BaseAbierta(RunState& run);
+
+// The run's utility component, or one of its own when the run has none.
+const Util& UtilDe(RunState& run);
 
 }  // namespace qz

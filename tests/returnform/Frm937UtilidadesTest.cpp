@@ -223,6 +223,8 @@ TEST_F(Salir, TheStateIsMarkedBeforeTheQuestionAndYesClosesTheForm) {
     f->txtValor(113).Text = "7";
     f->AlgunCambio = true;
     inst.desk.ExpectMsgBox("¿La declaración ha sido modificada, desea guardar los cambios?", vbYes);
+    // The save stops at its entry check (no ITF answer stored); the form closes all the same.
+    inst.desk.ExpectMsgBox("Debe indicar si tiene saldo por regularizar del ITF", vbOK);
     f->CmdCancelar_Click();
     EXPECT_EQ(Estado(), 9);
     EXPECT_FALSE(f->IsLoaded());

@@ -1,0 +1,529 @@
+// The save's later steps: the identification answers as box rows, the assistant rows with box
+// 284, and the detail tables replaced by the working rows of the return.
+//
+// Each detail table is filled through one recordset over the return's (just deleted) rows:
+// a new row per working row, its fields set by name, cNumero computed over the table's leading
+// columns. Working tables with the return key give only the return's rows; TMPACTA and
+// TMPF945BALANCE, without it, take the return's key.
+#include <cmath>
+#include <limits>
+
+#include "common/ControlFila.h"
+#include "platform/data/DbError.h"
+#include "platform/forms/Constants.h"
+#include "platform/text/Fixed.h"
+#include "platform/text/Legacy.h"
+#include "returnform/Frm937.h"
+
+namespace qz {
+namespace {
+
+constexpr std::string_view kClave =
+    " WHERE TIP_DOC_D = 6 AND DOC_ID_D = ? AND PERIODO = ? AND FORMULARIO = ?";
+
+// ---- identification answers -------------------------------------------------------------------
+
+enum class Cuando : std::uint8_t {
+    Siempre,
+    Renta,          // the income-tax condition
+    RentaArrastre,  // and the loss carry-forward frame shown
+    RentaCasilla,   // and the distributed box (`indice`) not blank
+    ConCheque,      // the payment kind is "C"
+};
+
+enum class Origen : std::uint8_t {
+    Ruc,
+    Primeros15,  // the first 15 characters of `texto`
+    Recortado,   // `texto` trimmed
+    Opcion,      // the text of the chosen element of `grupo`, empty when none is chosen
+    Rectifica871,
+    Rectifica005,
+    Periodo,
+    Correo,  // the `indice`-th piece of 15 characters of the e-mail address
+    Combo,   // the code of the chosen item: its last 10 characters, trimmed
+    Fecha239,
+    Marca,  // check box `indice` of chkItanPagos
+    Casilla137,
+    TipoPago,
+    NumeroCheque,
+    Banco,
+    Version721,
+    Version790,
+    Distribucion,  // cell (`indice`, box) of gaDistribucion, trimmed
+};
+
+using Grupo = ControlArray<OptionButton> Frm937Controles::*;
+using CajaTexto = TextBox Frm937Controles::*;
+using Lista = ComboBox Frm937Controles::*;
+
+struct Eleccion {
+    int indice;
+    std::string_view valor;
+};
+
+struct FilaIdent {
+    std::string_view casilla;
+    Cuando cuando;
+    Origen origen;
+    Grupo grupo = nullptr;
+    Eleccion a{1, "1"}, b{0, "0"};
+    CajaTexto texto = nullptr;
+    Lista combo = nullptr;
+    int indice = 0;
+};
+
+using F = Frm937Controles;
+
+constexpr FilaIdent Fija(std::string_view casilla, Cuando cuando, Origen origen, int indice = 0) {
+    FilaIdent f{casilla, cuando, origen};
+    f.indice = indice;
+    return f;
+}
+constexpr FilaIdent Opcion(std::string_view casilla, Cuando cuando, Grupo grupo, Eleccion a = {1, "1"},
+                           Eleccion b = {0, "0"}) {
+    FilaIdent f{casilla, cuando, Origen::Opcion};
+    f.grupo = grupo;
+    f.a = a;
+    f.b = b;
+    return f;
+}
+constexpr FilaIdent Texto(std::string_view casilla, Cuando cuando, Origen origen, CajaTexto texto) {
+    FilaIdent f{casilla, cuando, origen};
+    f.texto = texto;
+    return f;
+}
+constexpr FilaIdent Codigo(std::string_view casilla, Lista combo) {
+    FilaIdent f{casilla, Cuando::Renta, Origen::Combo};
+    f.combo = combo;
+    return f;
+}
+
+// In the order they are written.
+const FilaIdent kIdentificacion[] = {
+    Fija("002", Cuando::Siempre, Origen::Ruc),
+    Texto("801", Cuando::Siempre, Origen::Primeros15, &F::TxtRazon),
+    Opcion("805", Cuando::Siempre, &F::OptRectifica),
+    Fija("871", Cuando::Siempre, Origen::Rectifica871),
+    Fija("005", Cuando::Siempre, Origen::Rectifica005),
+    Texto("028", Cuando::Siempre, Origen::Recortado, &F::TxtTelefono),
+    Fija("007", Cuando::Siempre, Origen::Periodo),
+    Fija("580", Cuando::Siempre, Origen::Correo, 1),
+    Fija("581", Cuando::Siempre, Origen::Correo, 2),
+    Fija("582", Cuando::Siempre, Origen::Correo, 3),
+    Opcion("802", Cuando::Renta, &F::OptBeneficiosTrib),
+    Codigo("199", &F::cboBeneficiosTrib),
+    Opcion("803", Cuando::Renta, &F::OptTipoCont),
+    Codigo("210", &F::cboBaseLegalExonera),
+    Opcion("804", Cuando::Renta, &F::OptConvEstab),
+    Opcion("807", Cuando::Renta, &F::OptDomiciliado),
+    Opcion("809", Cuando::Renta, &F::OptUbicAmazonia),
+    Opcion("810", Cuando::Renta, &F::OptLeyAmazonia),
+    Opcion("860", Cuando::Renta, &F::OptDomFiscal),
+    Opcion("811", Cuando::Renta, &F::OptZona),
+    Texto("812", Cuando::Renta, Origen::Recortado, &F::TxtUbigeo),
+    Opcion("821", Cuando::Renta, &F::OptActEco),
+    Opcion("217", Cuando::Renta, &F::OptInafectacion),
+    Codigo("221", &F::cboBaseLegalInafecta),
+    Opcion("819", Cuando::Renta, &F::OptDonaciones),
+    Opcion("813", Cuando::Renta, &F::OptContMonExt),
+    Opcion("816", Cuando::Renta, &F::OptDecPagMonExt, {1, "1"}, {2, "2"}),
+    Opcion("822", Cuando::Renta, &F::OptMineria),
+    Opcion("820", Cuando::Renta, &F::OptHidrocarburos),
+    Opcion("823", Cuando::Renta, &F::OptReorganizacion),
+    Codigo("233", &F::cboTipoReorganizacion),
+    Fija("239", Cuando::Renta, Origen::Fecha239),
+    Opcion("824", Cuando::Renta, &F::OptItan),
+    Opcion("825", Cuando::Renta, &F::OptItanAnexo),
+    Fija("826", Cuando::Renta, Origen::Marca, 0),
+    Fija("828", Cuando::Renta, Origen::Marca, 1),
+    Opcion("874", Cuando::Renta, &F::OptMermas),
+    Opcion("873", Cuando::Renta, &F::OptDesmedros),
+    Opcion("875", Cuando::Renta, &F::OptRegalias),
+    Opcion("218", Cuando::Renta, &F::OptOperFinAdmin),
+    Opcion("219", Cuando::Renta, &F::OptOperAdminFin),
+    Opcion("827", Cuando::Renta, &F::OptPerdidaExtraord),
+    Opcion("830", Cuando::Renta, &F::optDesuso),
+    Opcion("829", Cuando::Renta, &F::OptAlquileres),
+    Fija("137", Cuando::Siempre, Origen::Casilla137),
+    Opcion("878", Cuando::Siempre, &F::OptITF),
+    Opcion("870", Cuando::Siempre, &F::OptPlan, {1, "1"}, {2, "2"}),
+    Opcion("880", Cuando::RentaArrastre, &F::OptArrastre2005, {0, "0"}, {1, "1"}),
+    Texto("280", Cuando::Renta, Origen::Recortado, &F::TxtOfReg),
+    Texto("281", Cuando::Renta, Origen::Recortado, &F::TxtFicha),
+    Texto("282", Cuando::Renta, Origen::Recortado, &F::TxtFolio),
+    Texto("283", Cuando::Renta, Origen::Recortado, &F::TxtAsiento),
+    Texto("223", Cuando::Renta, Origen::Recortado, &F::TxtActFijAmazonia),
+    Fija("599", Cuando::Siempre, Origen::TipoPago),
+    Fija("012", Cuando::Siempre, Origen::NumeroCheque),
+    Fija("015", Cuando::ConCheque, Origen::Banco),
+    Fija("721", Cuando::Siempre, Origen::Version721),
+    Fija("790", Cuando::Siempre, Origen::Version790),
+    Texto("815", Cuando::Renta, Origen::Primeros15, &F::TxtNombreA),
+    Texto("814", Cuando::Renta, Origen::Primeros15, &F::TxtNombreN),
+    Texto("817", Cuando::Renta, Origen::Primeros15, &F::txtApellidoRL),
+    Texto("818", Cuando::Renta, Origen::Primeros15, &F::txtNombreRL),
+    Fija("430", Cuando::RentaCasilla, Origen::Distribucion, 476),
+    Fija("431", Cuando::RentaCasilla, Origen::Distribucion, 476),
+    Fija("432", Cuando::RentaCasilla, Origen::Distribucion, 477),
+    Fija("433", Cuando::RentaCasilla, Origen::Distribucion, 477),
+    Fija("434", Cuando::RentaCasilla, Origen::Distribucion, 486),
+    Fija("435", Cuando::RentaCasilla, Origen::Distribucion, 486),
+    Fija("436", Cuando::RentaCasilla, Origen::Distribucion, 486),
+    Fija("437", Cuando::RentaCasilla, Origen::Distribucion, 486),
+    Fija("438", Cuando::RentaCasilla, Origen::Distribucion, 486),
+    Opcion("895", Cuando::Renta, &F::optAutos),
+    Opcion("661", Cuando::Renta, &F::optIns),
+    Opcion("662", Cuando::Renta, &F::optSistema, {1, "B"}, {0, "A"}),
+};
+
+// ---- detail tables ------------------------------------------------------------------------------
+
+enum class Numeracion : std::uint8_t {
+    Ninguna,
+    Mineria,  // 0 stays 0; the others take the running number, which starts at 0 after a 0
+    Corrida,  // 1, 2, 3 ... in the order read
+};
+
+struct Anexo {
+    std::string_view tabla;
+    Numeracion numeracion;
+    std::string_view orden;        // of the working rows, so that the numbers come out the same
+    std::string_view descripcion;  // for the refusal of more annexes than the column holds
+};
+
+constexpr Anexo kAnexos[] = {
+    {"F941MINERIA", Numeracion::Mineria, " ORDER BY nro_anexo, nro_concesion", "Minería"},
+    {"F941HIDROCAR", Numeracion::Corrida, " ORDER BY nro_anexo, nro_lote", "Hidrocarburos"},
+    {"F943ADMINH", Numeracion::Corrida, " ORDER BY nro_anexo, num_conc_lote",
+     "Adiciones de Minería e Hidrocarburos"},
+    {"F941DISLEG", Numeracion::Corrida, " ORDER BY nro_anexo, num_conc_lote",
+     "Distribución Legal de la Renta"},
+    {"F943DEMINH", Numeracion::Corrida, " ORDER BY nro_anexo, num_conc_lote",
+     "Deducciones de Minería e Hidrocarburos"},
+};
+constexpr int kMaximoAnexo = 255;  // nro_anexo is a byte
+
+const Anexo* AnexoDe(std::string_view tabla) {
+    for (const Anexo& a : kAnexos)
+        if (a.tabla == tabla) return &a;
+    return nullptr;
+}
+
+bool Igual(std::string_view a, std::string_view b) {
+    return UCase(a) == UCase(b);
+}
+
+// Replaces nothing: adds the working rows of the return to `tabla`, whose rows of the return
+// the caller has deleted.
+void CopiarDetalle(Database& db, std::string_view tabla, const Params& clave) {
+    const std::string t(tabla);
+    const bool balance = tabla == "F945BALANCE";
+    const Anexo* anexo = AnexoDe(tabla);
+    Recordset trabajo = balance ? db.OpenRecordset("SELECT * FROM TMPF945BALANCE")
+                                : db.OpenRecordset("SELECT * FROM TMP" + t + std::string(kClave) +
+                                                       std::string(anexo ? anexo->orden : std::string_view()),
+                                                   clave);
+    Recordset grabada =
+        db.OpenRecordset("SELECT * FROM " + t + std::string(kClave), clave, RecordsetType::Dynaset);
+    const int n = CamposCNumero(tabla).value();
+
+    // Where each saved column comes from: a working column, or -1 (set below or left empty).
+    const int campos = grabada.FieldCount();
+    std::vector<int> origen(static_cast<std::size_t>(campos), -1);
+    for (int i = 0; i + 1 < campos; ++i) {
+        const std::string& nombre = grabada.FieldName(i);
+        if (balance && Igual(nombre, "indica")) continue;
+        if (anexo && anexo->numeracion != Numeracion::Ninguna && Igual(nombre, "nro_anexo")) continue;
+        origen[static_cast<std::size_t>(i)] = trabajo.FieldIndex(nombre);
+    }
+    const int iAnexo = grabada.FieldIndex("nro_anexo");
+    const int iJuzgado = tabla == "F935DESMEDROS" ? grabada.FieldIndex("id_juzg_paz") : -1;
+    const int iDestruccion = iJuzgado >= 0 ? trabajo.FieldIndex("ind_destruccion") : -1;
+
+    int corrida = 1;
+    if (anexo && anexo->numeracion == Numeracion::Mineria && !trabajo.Eof() &&
+        trabajo["nro_anexo"].ToDouble() == 0)
+        corrida = 0;
+    for (; !trabajo.Eof(); trabajo.MoveNext()) {
+        grabada.AddNew();
+        if (balance) {
+            grabada["TIP_DOC_D"] = 6;
+            grabada["DOC_ID_D"] = clave[0];
+            grabada["PERIODO"] = clave[1];
+            grabada["FORMULARIO"] = clave[2];
+        }
+        for (int i = 0; i < campos; ++i)
+            if (const int o = origen[static_cast<std::size_t>(i)]; o >= 0) grabada[i] = trabajo.Field(o);
+        if (anexo && anexo->numeracion == Numeracion::Mineria)
+            grabada[iAnexo] = trabajo["nro_anexo"].ToDouble() == 0 ? 0 : corrida;
+        else if (anexo && anexo->numeracion == Numeracion::Corrida)
+            grabada[iAnexo] = corrida;
+        if (iJuzgado >= 0 && trabajo.Field(iDestruccion).ToDouble() != 2) grabada[iJuzgado] = 1;
+        grabada["cNumero"] = CalcularCNumero(grabada, n);
+        grabada.Update();
+        ++corrida;
+    }
+}
+
+}  // namespace
+
+void Frm937::GrabarIdentificacion(const std::string& ruc) {
+    if (CondicionRenta() && !SSTab2.TabVisible(3)) {
+        for (ControlArray<OptionButton>* g : {&OptLeyAmazonia, &OptUbicAmazonia, &OptDomFiscal, &OptZona}) {
+            (*g)(0).Value = false;
+            (*g)(1).Value = false;
+        }
+        for (TextBox* t : {&TxtUbigeo, &TxtOfReg, &TxtFicha, &TxtFolio, &TxtAsiento, &TxtActFijAmazonia})
+            t->Text = "";
+    }
+
+    for (const FilaIdent& fila : kIdentificacion) {
+        const int numero = static_cast<int>(Val(fila.casilla));
+        bool cumple = true;
+        switch (fila.cuando) {
+            case Cuando::Siempre:
+                break;
+            case Cuando::Renta:
+                cumple = CondicionRenta();
+                break;
+            case Cuando::RentaArrastre:
+                cumple = CondicionRenta() && FrameArrastre2005.Visible;
+                break;
+            case Cuando::RentaCasilla:
+                cumple = CondicionRenta() && !Trim(txtValor(fila.indice).Text.get()).empty();
+                break;
+            case Cuando::ConCheque:
+                cumple = FormaDePagoKRM1.tipopago.get() == "C";
+                break;
+        }
+        if (!cumple) continue;
+
+        std::string valor;
+        switch (fila.origen) {
+            case Origen::Ruc:
+                valor = ruc;
+                break;
+            case Origen::Primeros15:
+                valor = qz::Left((this->*fila.texto).Text.get(), 15);
+                break;
+            case Origen::Recortado:
+                valor = Trim((this->*fila.texto).Text.get());
+                break;
+            case Origen::Opcion: {
+                const ControlArray<OptionButton>& g = this->*fila.grupo;
+                if (g(fila.a.indice).Value)
+                    valor = fila.a.valor;
+                else if (g(fila.b.indice).Value)
+                    valor = fila.b.valor;
+                break;
+            }
+            case Origen::Rectifica871:
+                valor = OptRectifica(1).Value ? std::string(ChkRenta.Value != vbUnchecked ? "1" : "0") +
+                                                    (ChkITF.Value != vbUnchecked ? "1" : "0")
+                                              : "0";
+                break;
+            case Origen::Rectifica005:
+                valor = OptRectifica(1).Value ? "1" : "0";
+                break;
+            case Origen::Periodo:
+                valor = run_.gsPeriodo;
+                break;
+            case Origen::Correo: {
+                const std::string correo = txtmail.Text.get();
+                const int largo = Len(correo);
+                if (largo >= (fila.indice - 1) * 15 + 1 && largo <= 45)
+                    valor = Mid(correo, (fila.indice - 1) * 15 + 1, 15);
+                break;
+            }
+            case Origen::Combo:
+                valor = Trim(Right((this->*fila.combo).Text.get(), 10));
+                break;
+            case Origen::Fecha239: {
+                const std::string f = mkeFechaReorganiza.Text.get();
+                valor = Trim(Right(f, 4)) + Mid(f, 4, 2) + Trim(qz::Left(f, 2));
+                break;
+            }
+            case Origen::Marca:
+                valor = chkItanPagos(fila.indice).Value != vbUnchecked ? "1" : "0";
+                break;
+            case Origen::Casilla137:
+                valor = txtValor(137).Text.get();
+                break;
+            case Origen::TipoPago:
+                valor = FormaDePagoKRM1.tipopago.get();
+                break;
+            case Origen::NumeroCheque:
+                valor = FormaDePagoKRM1.nrocheque.get();
+                break;
+            case Origen::Banco:
+                valor = FormaDePagoKRM1.codbanco.get();
+                break;
+            case Origen::Version721:
+                valor = "1.0";
+                break;
+            case Origen::Version790:
+                GrabarCasillaParam(run_.gsFormulario, ruc, run_.gsPeriodo);
+                continue;
+            case Origen::Distribucion:
+                valor = Trim(run_.gaDistribucion(fila.indice, numero));
+                break;
+        }
+        GrabarCasilla(fila.casilla, valor, ruc, run_.gsPeriodo);
+    }
+}
+
+bool Frm937::TotalCompensacion(std::int32_t& total) {
+    Recordset rs = Base().OpenRecordset("SELECT pago_iean_r FROM TMPACTA WHERE tipo_asist = '4'");
+    double suma = 0;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        suma = std::nearbyint(suma + Val(rs["pago_iean_r"].Text()));
+        if (suma < std::numeric_limits<std::int32_t>::min() ||
+            suma > std::numeric_limits<std::int32_t>::max())
+            return false;
+    }
+    total = static_cast<std::int32_t>(suma);
+    return true;
+}
+
+void Frm937::GrabarAsistentes(const std::string& ruc) {
+    Database& db = Base();
+    // Factor 1 on the 16 months: the year's twelve and the first four of the next.
+    Params meses;
+    std::string marcas;
+    const std::string siguiente = DoubleToText(Val(run_.gsPeriodo) + 1);
+    for (int m = 1; m <= 16; ++m) {
+        meses.emplace_back((m <= 12 ? run_.gsPeriodo : siguiente) + FormatNumber(m <= 12 ? m : m - 12, "00"));
+        marcas += marcas.empty() ? "?" : ", ?";
+    }
+    db.Execute("UPDATE TMPACTA SET factor = 1 WHERE per_pag IN (" + marcas + ")", meses);
+
+    const Params clave{ruc, run_.gsPeriodo, run_.gsFormulario};
+    db.Execute("DELETE FROM ACTA" + std::string(kClave), clave);
+    if (!CondicionRenta()) return;
+
+    Recordset trabajo = db.OpenRecordset("SELECT * FROM TMPACTA");
+    Recordset acta =
+        db.OpenRecordset("SELECT * FROM ACTA" + std::string(kClave), clave, RecordsetType::Dynaset);
+    for (; !trabajo.Eof(); trabajo.MoveNext()) {
+        acta.AddNew();
+        acta["TIP_DOC_D"] = 6;
+        acta["DOC_ID_D"] = ruc;
+        acta["PERIODO"] = run_.gsPeriodo;
+        acta["FORMULARIO"] = run_.gsFormulario;
+        acta["PER_PAG"] = trabajo["per_pag"].Get();
+        acta["TIPO_ASIST"] = trabajo["tipo_asist"].Get();
+        // An amount or factor without a value stays without one: the working table, which the
+        // load fills from these rows, takes no empty text.
+        for (const char* c : {"saluti", "compen", "otrcre", "pago_r", "pago_iean", "pago_iean_r", "factor"}) {
+            const Value v = trabajo[c];
+            acta[c] = v.IsNull() ? Value::Null() : Value(v.Text());
+        }
+        acta["cNumero"] = CalcularCNumero(acta, 5);
+        acta.Update();
+    }
+
+    std::int32_t total = 0;
+    if (!TotalCompensacion(total)) throw OverflowError();
+    GrabarCasilla("284", std::to_string(total), ruc, run_.gsPeriodo);
+}
+
+void Frm937::GrabarDetalles(const std::string& ruc) {
+    Database& db = Base();
+    const Params clave{ruc, run_.gsPeriodo, run_.gsFormulario};
+    auto borrar = [&](std::string_view tabla) {
+        db.Execute("DELETE FROM " + std::string(tabla) + std::string(kClave), clave);
+    };
+    auto reemplazar = [&](std::string_view tabla, bool copiar) {
+        borrar(tabla);
+        if (copiar) CopiarDetalle(db, tabla, clave);
+    };
+
+    reemplazar("F935CASEF", CondicionRenta());
+    reemplazar("F951DONAC", CondicionRenta() && OptDonaciones(1).Value &&
+                                !Trim(txtValor(227).Text.get()).empty() && txtValor(227).Enabled);
+    reemplazar("F935GNDOMRRTA", CondicionRenta());
+    const bool balance = CondicionRenta() && OptActEco(1).Value;
+    reemplazar("F945BALANCE", balance);
+    // The account of the result of the year, from the result line; only for a chosen chart.
+    if (const std::string plan = PlanElegido(); balance && !plan.empty()) {
+        const std::string cuenta = plan == "1" ? "891" : "89";
+        Params p = clave;
+        p.emplace_back(cuenta);
+        Recordset rs = db.OpenRecordset("SELECT * FROM F945BALANCE" + std::string(kClave) + " AND codigo = ?",
+                                        p, RecordsetType::Dynaset);
+        if (rs.Eof()) {
+            rs.AddNew();
+            rs["TIP_DOC_D"] = 6;
+            rs["DOC_ID_D"] = ruc;
+            rs["PERIODO"] = run_.gsPeriodo;
+            rs["FORMULARIO"] = run_.gsFormulario;
+            rs["Codigo"] = cuenta;
+        } else {
+            rs.Edit();
+        }
+        rs["cuenta_bal_a"] = txtValor(240).Text.get();
+        rs["cuenta_bal_p"] = txtValor(241).Text.get();
+        rs["result_nat_p"] = txtValor(242).Text.get();
+        rs["result_nat_g"] = txtValor(243).Text.get();
+        rs["cNumero"] = CalcularCNumero(rs, 5);
+        rs.Update();
+    }
+    reemplazar("F935VEHIC", CondicionRenta());
+    reemplazar("F935ALQUILER", CondicionRenta());
+    reemplazar("F935DETVAR", CondicionRenta());
+
+    // Annexes of mining and hydrocarbons; the addition and deduction lines only without them.
+    const bool mineria = OptMineria(1).Value, hidrocarburos = OptHidrocarburos(1).Value;
+    reemplazar("F941MINERIA", mineria && CondicionRenta());
+    reemplazar("F941HIDROCAR", hidrocarburos && CondicionRenta() && OptHidrocarburos(1).Enabled);
+    for (const char* t : {"F943ADMINH", "F941DISLEG", "F945ADICDEDUC"}) borrar(t);
+    if (!mineria && !hidrocarburos) CopiarDetalle(db, "F945ADICDEDUC", clave);
+    borrar("F943OTRAS");
+    if ((mineria || hidrocarburos) && CondicionRenta())
+        for (const char* t : {"F943ADMINH", "F941DISLEG", "F943OTRAS"}) CopiarDetalle(db, t, clave);
+    reemplazar("F943DEMINH", (mineria || hidrocarburos) && CondicionRenta());
+
+    for (const char* t : {"F943DESUSO", "F943REOEMP", "F935RTAFTEEXT", "F951CREDITOS", "F935SOCIOS",
+                          "F935MERMAS", "F935DESMEDROS", "F935REGALIAS", "F935PEREXTRA", "F943OPERFIN"})
+        reemplazar(t, CondicionRenta());
+}
+
+bool Frm937::ValoresCaben(const std::string& ruc) {
+    Database& db = Base();
+    const Params clave{ruc, run_.gsPeriodo, run_.gsFormulario};
+    auto rechazar = [&](const std::string& mensaje) {
+        run_.desktop->SetMousePointer(vbDefault);
+        run_.desktop->MsgBox("La declaración no puede grabarse: " + mensaje, vbCritical + vbOKOnly,
+                             Caption.get());
+        return false;
+    };
+
+    const bool renta = CondicionRenta();
+    const bool mineria = OptMineria(1).Value, hidrocarburos = OptHidrocarburos(1).Value;
+    for (const Anexo& a : kAnexos) {
+        const bool copia = a.tabla == "F941MINERIA"    ? mineria && renta
+                           : a.tabla == "F941HIDROCAR" ? hidrocarburos && renta && OptHidrocarburos(1).Enabled
+                                                       : (mineria || hidrocarburos) && renta;
+        if (!copia) continue;
+        const std::string tabla = "TMP" + std::string(a.tabla);
+        const long filas = db.Scalar("SELECT count(*) FROM " + tabla + std::string(kClave), clave).ToLong();
+        long mayor = filas;
+        if (a.numeracion == Numeracion::Mineria) {
+            const long ceros =
+                db.Scalar("SELECT count(*) FROM " + tabla + std::string(kClave) + " AND nro_anexo = 0", clave)
+                    .ToLong();
+            mayor = ceros == filas ? 0 : (ceros > 0 ? filas - 1 : filas);
+        }
+        if (mayor > kMaximoAnexo)
+            return rechazar("los anexos de " + std::string(a.descripcion) + " pasan de " +
+                            std::to_string(kMaximoAnexo) + ".");
+    }
+
+    // The advance-payment rows stay unless the clean-up deletes them.
+    std::int32_t total = 0;
+    if (renta && !SinRentaNiCreditos() && !MineriaSinCreditos() && !TotalCompensacion(total))
+        return rechazar("el total de la Compensación LEY 28843 (casilla 284) excede el máximo permitido.");
+    return true;
+}
+
+}  // namespace qz
