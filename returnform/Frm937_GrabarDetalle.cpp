@@ -39,7 +39,7 @@ enum class Origen : std::uint8_t {
     Rectifica871,
     Rectifica005,
     Periodo,
-    Correo,  // the `indice`-th piece of 15 characters of the e-mail address
+    Correo,  // characters 15 × (`indice` - 1) + 1 to 15 × `indice` of the e-mail address
     Combo,   // the code of the chosen item: its last 10 characters, trimmed
     Fecha239,
     Marca,  // check box `indice` of chkItanPagos
