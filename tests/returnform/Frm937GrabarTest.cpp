@@ -792,6 +792,13 @@ TEST_F(Grabar, TheCleanUpBlanksBoxesAndDeletesTheRowsOfEachGroupSwitchedOff) {
          {"520", "881"},
          {"TMPF951CREDITOS:136", "TMPF951CREDITOS:125", "TMPF951CREDITOS:129", "TMPF935RTAFTEEXT:123"},
          {}},
+        {"no reorganised companies",
+         [](Frm937& f) { f.txtValor(278).Text = ""; },
+         {},
+         {},
+         {"520", "590", "600", "881", "897", "202", "203", "204"},
+         {"TMPF943REOEMP:278"},
+         {"4", "8", "9"}},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -802,7 +809,7 @@ TEST_F(Grabar, TheCleanUpBlanksBoxesAndDeletesTheRowsOfEachGroupSwitchedOff) {
         for (const char* t :
              {"TMPACTA", "TMPF935DETVAR", "TMPF935RTAFTEEXT", "TMPF951CREDITOS", "TMPF943REOEMP"})
             db().Execute("DELETE FROM " + std::string(t));
-        f->txtValor(278).Text = "2";  // group 5 does not run
+        f->txtValor(278).Text = "2";  // reorganised companies, unless a case empties the box
         for (auto [t, casilla] : {std::pair{"TMPF935DETVAR", "150"}, std::pair{"TMPF935RTAFTEEXT", "123"},
                                   std::pair{"TMPF951CREDITOS", "105"}, std::pair{"TMPF951CREDITOS", "136"},
                                   std::pair{"TMPF951CREDITOS", "125"}, std::pair{"TMPF951CREDITOS", "129"},
@@ -836,7 +843,9 @@ TEST_F(Grabar, TheCleanUpBlanksBoxesAndDeletesTheRowsOfEachGroupSwitchedOff) {
                 << tc;
         }
         EXPECT_EQ(Filas("SELECT count(*) FROM TMPF935DETVAR WHERE casilla = '151'"), 1);
-        EXPECT_EQ(Filas("SELECT count(*) FROM TMPF943REOEMP"), 1);
+        const bool reorganizadas = std::find(c.trabajoBorrado.begin(), c.trabajoBorrado.end(),
+                                             "TMPF943REOEMP:278") == c.trabajoBorrado.end();
+        EXPECT_EQ(Filas("SELECT count(*) FROM TMPF943REOEMP"), reorganizadas ? 1 : 0);
         std::vector<std::string> tipos;
         Recordset rs = db().OpenRecordset("SELECT tipo_asist FROM TMPACTA ORDER BY tipo_asist");
         for (; !rs.Eof(); rs.MoveNext()) tipos.push_back(rs[0].Text());
@@ -904,6 +913,24 @@ TEST_F(Grabar, ASaveThatFailsHalfWayLeavesEveryTableAsItWasAndTheFormOpen) {
     EXPECT_FALSE(f->bErrorGrabacion);
     EXPECT_EQ(Columna("F935SOCIOS", "nro_doc_socio", "nro_doc_socio"),
               (std::vector<std::string>{"111", "222"}));
+}
+
+TEST_F(Grabar, AFailureWhileTheITFRectificationDeletesTheDetailRowsUndoesTheWholeSave) {
+    Fila("F935NODOMIC", kRuc, {{"SEMANA", 0}, {"Beneficiario", "ACME"}});
+    Fila("F935SOCIOS", kRuc, {{"tipo_socio", "1"}});
+    Casilla(kRuc, "100", "500");
+    auto f = Abierta();
+    f->OptRectifica(1).Value = true;
+    f->ChkITF.Value = vbChecked;
+    db().Execute(
+        "CREATE TRIGGER rechazo BEFORE DELETE ON F935NODOMIC BEGIN SELECT RAISE(ABORT, 'rechazada'); END");
+    const auto antes = Volcado();
+    inst.desk.ExpectMsgBox("Error Número : ", vbOK);
+    f->CmdGrabar_Click();
+    EXPECT_TRUE(Diferencias(antes, Volcado()).empty())
+        << ::testing::PrintToString(Diferencias(antes, Volcado()));
+    EXPECT_TRUE(f->IsLoaded());
+    EXPECT_FALSE(db().InTransaction());
 }
 
 TEST_F(Grabar, LeavingWithASaveRefusedAtAnEntryCheckClosesTheForm) {
