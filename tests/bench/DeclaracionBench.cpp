@@ -102,4 +102,61 @@ void BM_AbrirDeclaracionGrabada(benchmark::State& state) {
 }
 BENCHMARK(BM_AbrirDeclaracionGrabada)->Unit(benchmark::kMillisecond);
 
+// One keystroke into box 461 of a saved return with every box filled (plan 1), until the chain
+// of boxes that follow it ends: a digit, then Backspace, in turn.
+void BM_TeclaCasilla461(benchmark::State& state) {
+    Instalacion inst;
+    if (!qz::test::CorrerInskelUnaVez(state, inst)) return;
+    DesktopGrabador desk;
+    qz::RunState run;
+    run.desktop = &desk;
+    run.gdbBase = std::make_unique<Database>(inst.Abrir());
+    run.gsBaseDatos = inst.BaseDatos().string();
+    run.gsFormulario = "0951";
+    run.gsPeriodo = "2010";
+    run.gsSysUser = "ADMIN";
+    Database& db = *run.gdbBase;
+    db.Execute(
+        "INSERT INTO CAB (TIP_DOC_D, DOC_ID_D, PERIODO, FORMULARIO, estado, cNumero) "
+        "VALUES (6, ?, '2010', '0951', 0, '123456')",
+        {std::string(kRuc)});
+    for (int c : qz::Frm937Controles::kCasillasFormulario)
+        db.Execute(
+            "INSERT INTO DET (TIP_DOC_D, DOC_ID_D, PERIODO, FORMULARIO, CASILLA, i_valor, idcasilla, "
+            "cNumero) VALUES (6, ?, '2010', '0951', ?, '1000', '01', '000000')",
+            {std::string(kRuc), qz::FormatNumber(c, "000")});
+    db.Execute(
+        "INSERT OR REPLACE INTO DET (TIP_DOC_D, DOC_ID_D, PERIODO, FORMULARIO, CASILLA, i_valor) "
+        "VALUES (6, ?, '2010', '0951', '870', '1')",
+        {std::string(kRuc)});
+    for (const char* t : kTablas) Llenar(db, t, 10);
+    qz::Frm937 f(run);
+    f.iAccion = 1;
+    f.sRuc = kRuc;
+    f.sRazon = "COMERCIAL LOS ANDES S.A.C.";
+    desk.ShowModeless(f);
+    if (!f.IsLoaded() || !f.OptPlan(1).Value.get()) {
+        state.SkipWithError("the return did not open under plan 1");
+        return;
+    }
+    f.SSTab1.Tab = 1;
+    f.SSTab3.Tab = 2;
+    qz::TextBox& caja = f.txtValor(461);
+    if (!caja.UserFocus()) {
+        state.SkipWithError("box 461 cannot take the focus");
+        return;
+    }
+    long escrituras = 0;  // box texts changed along the chain
+    for (qz::TextBox* t : f.txtValor.Elements())
+        t->Subscribe([&](qz::Control&, std::string_view p) { escrituras += p == "Text"; });
+    bool digito = true;
+    for (auto _ : state) {
+        caja.UserKey(digito ? '5' : qz::vbKeyBack);
+        digito = !digito;
+    }
+    state.counters["cajas"] =
+        benchmark::Counter(static_cast<double>(escrituras), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_TeclaCasilla461)->Unit(benchmark::kMillisecond);
+
 }  // namespace
