@@ -4,6 +4,7 @@
 
 #include "platform/text/Fixed.h"
 #include "platform/text/Legacy.h"
+#include "returnform/FormatosCasilla.h"
 #include "returnform/Frm937.h"
 
 namespace qz {
@@ -40,11 +41,10 @@ void Frm937::TotalDeMeses(int fila, int casilla) {
         const std::initializer_list<std::string_view> todas = {"saluti", "compen",    "otrcre",
                                                                "pago_r", "pago_iean", "pago_iean_r"};
         const std::initializer_list<std::string_view> una = {"saluti"};
-        for (std::string_view c : t->todasLasColumnas ? todas : una)
-            total += Val(FormatText(rs[c].Text(), "###########0"));
+        for (std::string_view c : t->todasLasColumnas ? todas : una) total += Numero(rs[c].Text());
     }
     if (total < 0) total = 0;
-    txtValor(casilla).Text = hallado ? FormatNumber(total, "(###,###,###,##0)") : std::string();
+    txtValor(casilla).Text = hallado ? FormatNumber(total, kResta) : std::string();
 }
 
 void Frm937::Calcular128(int casilla) {
@@ -64,7 +64,7 @@ void Frm937::Activar120() {
     if (txtValor(100).Text.get().empty() && txtValor(101).Text.get().empty() &&
         txtValor(103).Text.get().empty() && txtValor(105).Text.get().empty())
         return;
-    auto v = [&](int c) { return Val(FormatText(txtValor(c).Text.get(), "###########0")); };
+    auto v = [&](int c) { return Numero(txtValor(c).Text.get()); };
     if (v(100) + v(103) - std::abs(v(101)) - std::abs(v(105)) < 0)
         Habcasilla(120);
     else

@@ -9,21 +9,11 @@
 #include "platform/text/Fixed.h"
 #include "platform/text/Legacy.h"
 #include "platform/util/Util.h"
+#include "returnform/FormatosCasilla.h"
 #include "returnform/Frm937.h"
 
 namespace qz {
 namespace {
-
-constexpr std::string_view kEntero = "###########0";
-constexpr std::string_view kMonto = "###,###,###,##0";
-constexpr std::string_view kResta = "(###,###,###,##0)";
-constexpr std::string_view kDevolucion = "(####,###,###,##0)";
-constexpr std::string_view kMinera = "#############;(####,###,###,##0)";
-
-// The number of a box text: separators dropped, parentheses negative, empty 0.
-double Numero(std::string_view texto) {
-    return Val(FormatText(texto, kEntero));
-}
 
 // What a change runs, in order.
 enum class Paso : std::uint8_t {

@@ -7,16 +7,12 @@
 #include "platform/forms/Constants.h"
 #include "platform/text/Fixed.h"
 #include "platform/text/Legacy.h"
+#include "returnform/FormatosCasilla.h"
 #include "returnform/Frm937.h"
 #include "shell/Parametros.h"
 
 namespace qz {
 namespace {
-
-constexpr std::string_view kFormatoGrabado = "###########0";
-constexpr std::string_view kFormatoMonto = "###,###,###,##0";
-constexpr std::string_view kFormatoRestado = "(###,###,###,##0)";
-constexpr std::string_view kFormatoSignado = "###,###,###,##0;(###,###,###,##0)";
 
 // Boxes stored as typed. 201, 216 and 222 are free texts too: the whole-number format would
 // turn "0012" into "12".
@@ -316,7 +312,7 @@ bool Frm937::GrabarCasilla(std::string_view casilla, std::string_view valor, std
     } else if (casilla == "291") {
         texto = FormatText(valor, "##0.00");
     } else {
-        texto = FormatText(valor, kFormatoGrabado);
+        texto = FormatText(valor, kEntero);
     }
     rs["i_valor"] = texto;
     const double numero = Val(casilla);
@@ -345,7 +341,7 @@ void Frm937::CargarCasilla(std::string_view casilla, std::string_view valor) {
             if (!hallada) {
                 // Any other box: the amount format. A stored box number without an element
                 // (no writer of this system stores one) is passed over.
-                Mostrar(FormatText(v, kFormatoMonto));
+                Mostrar(FormatText(v, kMonto));
                 if (n == 113) sGrab113 = v;
                 if (n == 120) sCasilla120 = v;
             }
@@ -355,17 +351,17 @@ void Frm937::CargarCasilla(std::string_view casilla, std::string_view valor) {
             TxtTelefono.Text = v;
             break;
         case Destino::Restado:
-            Mostrar(FormatNumber(std::fabs(numero), kFormatoRestado));
+            Mostrar(FormatNumber(std::fabs(numero), kResta));
             if (n == 138 && txtValor.Exists(138)) Calcular505_138y139();
             break;
         case Destino::Absoluto146:
-            Mostrar(FormatNumber(std::fabs(numero), kFormatoMonto));
+            Mostrar(FormatNumber(std::fabs(numero), kMonto));
             break;
         case Destino::Digitos208:
             Mostrar(FormatNumber(std::fabs(numero), "########"));
             break;
         case Destino::Signado:
-            Mostrar(FormatNumber(numero, kFormatoSignado));
+            Mostrar(FormatNumber(numero, kConSigno));
             break;
         case Destino::ComoGrabado:
             Mostrar(v);

@@ -7,20 +7,12 @@
 
 #include "platform/text/Fixed.h"
 #include "platform/text/Legacy.h"
+#include "returnform/FormatosCasilla.h"
 #include "returnform/Frm937.h"
 #include "shell/Servicios.h"
 
 namespace qz {
 namespace {
-
-constexpr std::string_view kMonto = "###,###,###,##0";
-constexpr std::string_view kMontoParentesis = "(###,###,###,##0)";
-constexpr std::string_view kMontoConSigno = "###,###,###,##0;(###,###,###,##0)";
-
-// A box text as a whole number: separators dropped, parentheses negative, empty 0.
-double Numero(std::string_view texto) {
-    return Val(FormatText(texto, "###########0"));
-}
 
 // ---- income statement ----------------------------------------------------------------------
 
@@ -55,7 +47,7 @@ void Resultado(Frm937& f, const Etapa& e) {
         f.txtValor(e.perdida).Text = FormatText("0", "(#########0)");
     } else {
         f.txtValor(e.utilidad).Text = "0";
-        f.txtValor(e.perdida).Text = FormatNumber(std::fabs(r), kMontoParentesis);
+        f.txtValor(e.perdida).Text = FormatNumber(std::fabs(r), kResta);
     }
 }
 
@@ -229,32 +221,32 @@ void Frm937::Calcular317417(const std::string& sCasilla) {
 }
 
 void Frm937::Calcular328428(const std::string& sCasilla) {
-    TotalActivoFijo(*this, "F935MOVDA_IME", kMontoParentesis, sCasilla);
+    TotalActivoFijo(*this, "F935MOVDA_IME", kResta, sCasilla);
 }
 
 void Frm937::Calcular330() {
-    Totalizar(*this, {330, k330, true, kMontoConSigno});
+    Totalizar(*this, {330, k330, true, kConSigno});
 }
 void Frm937::Calcular342() {
     Totalizar(*this, {342, k342, true, kMonto});
 }
 void Frm937::Calcular356() {
-    Totalizar(*this, {356, k356, false, kMontoConSigno});
+    Totalizar(*this, {356, k356, false, kConSigno});
 }
 void Frm937::Calcular358() {
-    Totalizar(*this, {358, k358, false, kMontoConSigno});
+    Totalizar(*this, {358, k358, false, kConSigno});
 }
 void Frm937::Calcular390() {
-    Totalizar(*this, {390, k390, true, kMontoConSigno});
+    Totalizar(*this, {390, k390, true, kConSigno});
 }
 void Frm937::Calcular412() {
     Totalizar(*this, {412, k412, true, kMonto});
 }
 void Frm937::Calcular425() {
-    Totalizar(*this, {425, k425, false, kMontoConSigno});
+    Totalizar(*this, {425, k425, false, kConSigno});
 }
 void Frm937::Calcular426() {
-    Totalizar(*this, {426, k426, false, kMontoConSigno});
+    Totalizar(*this, {426, k426, false, kConSigno});
 }
 
 void Frm937::Calcular103105(const std::string& sCasilla) {
@@ -293,7 +285,7 @@ void Frm937::Calcular108(const std::string& sCasilla) {
     double compensado = 0, saldo = 0;
     for (int c : kCompensaciones) compensado += monto[c];
     for (int c : kSaldos) saldo += monto[c];
-    txtValor(108).Text = FormatNumber(compensado, kMontoParentesis);
+    txtValor(108).Text = FormatNumber(compensado, kResta);
     TxtTotalSaldo.Text = FormatNumber(saldo, "###########0");
 }
 

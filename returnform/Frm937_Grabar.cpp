@@ -11,13 +11,13 @@
 #include "platform/text/Legacy.h"
 #include "platform/util/Util.h"
 #include "returnform/Frm937.h"
+#include "returnform/FormatosCasilla.h"
 #include "shell/Servicios.h"
 #include "shell/Validaciones.h"
 
 namespace qz {
 namespace {
 
-constexpr std::string_view kFormatoGrabado = "###########0";
 constexpr std::string_view kAvisoOrdenPago = " La ZEVORA emitirá una Orden de Pago.";
 
 struct Rango {
@@ -339,7 +339,7 @@ void Frm937::GrabarCabecera(const std::string& ruc) {
     rs["fec_pro"] = FormatDate(Today(), "dd/mm/yyyy");
 
     const std::string saldo = SaldoDeudaTrib();
-    const std::string monto = saldo.empty() ? std::string() : FormatText(saldo, kFormatoGrabado);
+    const std::string monto = saldo.empty() ? std::string() : FormatText(saldo, kEntero);
     if (FormaDePagoKRM1.tipopago.get() == "C") {
         rs["bcolibrad"] = FormaDePagoKRM1.codbanco.get();
         rs["nrocheque"] = FormaDePagoKRM1.nrocheque.get();

@@ -9,23 +9,11 @@
 #include "platform/forms/Constants.h"
 #include "platform/text/Fixed.h"
 #include "platform/text/Legacy.h"
+#include "returnform/FormatosCasilla.h"
 #include "returnform/Frm937.h"
 
 namespace qz {
 namespace {
-
-constexpr std::string_view kEntero = "###########0";
-constexpr std::string_view kMonto = "###,###,###,##0";
-constexpr std::string_view kResta = "(###,###,###,##0)";
-constexpr std::string_view kConSigno = "###,###,###,##0;(###,###,###,##0)";
-constexpr std::string_view kCoeficiente = "###,###,###,##0.###0;(###,###,###,##0.###0)";
-constexpr std::string_view kDevolucion = "(####,###,###,##0)";
-constexpr std::string_view kMinera = "#############;(####,###,###,##0)";
-
-// The number of a box text: separators dropped, parentheses negative, empty 0.
-double Numero(std::string_view texto) {
-    return Val(FormatText(texto, kEntero));
-}
 
 // valor * num / den to whole units, halves away from zero. Whole amounts are worked in whole
 // numbers, exact whatever a binary product would give: 1,000,005 at 10 % is 100,001.

@@ -1,0 +1,24 @@
+// The pictures of box values and the reading of a box text as a number, shared by the return
+// form's storage, calculations and dispatch.
+#pragma once
+
+#include <string_view>
+
+#include "platform/text/Legacy.h"
+
+namespace qz {
+
+inline constexpr std::string_view kEntero = "###########0";      // as stored: digits, a minus
+inline constexpr std::string_view kMonto = "###,###,###,##0";    // an amount
+inline constexpr std::string_view kResta = "(###,###,###,##0)";  // a subtracted amount
+inline constexpr std::string_view kConSigno = "###,###,###,##0;(###,###,###,##0)";
+inline constexpr std::string_view kCoeficiente = "###,###,###,##0.###0;(###,###,###,##0.###0)";
+inline constexpr std::string_view kDevolucion = "(####,###,###,##0)";
+inline constexpr std::string_view kMinera = "#############;(####,###,###,##0)";
+
+// A box text as a whole number: separators dropped, parentheses negative, empty 0.
+inline double Numero(std::string_view texto) {
+    return Val(FormatText(texto, kEntero));
+}
+
+}  // namespace qz
