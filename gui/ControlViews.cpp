@@ -1,4 +1,5 @@
 // The widgets of each kind of control, and how each follows its control and reports the user.
+#include <QAbstractTableModel>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -11,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QInputMethodEvent>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -27,8 +29,10 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTextBlock>
 #include <QToolBar>
@@ -65,6 +69,29 @@ Qt::Alignment VbAlignment(int a) {
         default:
             return Qt::AlignLeft | Qt::AlignVCenter;
     }
+}
+
+// A text in lines of about `width` characters, broken between words; a text that fits stays as
+// it is, and runs of blanks (the original's way of breaking a caption) count as one in one that
+// is broken. Lines broken here keep a label's or a column's size fixed, whatever the layout.
+QString InLines(const QString& text, int width) {
+    if (text.size() <= width || text.contains(QChar('\n'))) return text;
+    QStringList lines;
+    QString line;
+    for (const QString& word : text.simplified().split(QChar(' '), Qt::SkipEmptyParts)) {
+        if (!line.isEmpty() && line.size() + 1 + word.size() > width) {
+            lines << line;
+            line.clear();
+        }
+        line += (line.isEmpty() ? QString() : QStringLiteral(" ")) + word;
+    }
+    if (!line.isEmpty()) lines << line;
+    return lines.join(QChar('\n'));
+}
+
+// A column caption: narrow lines, so that the column is not as wide as its caption.
+QString HeaderLines(const std::string& caption) {
+    return InLines(Q(caption).simplified(), 22);
 }
 
 bool FileExists(const std::string& path) {
@@ -426,15 +453,21 @@ class LabelView : public WidgetView<Label, QLabel> {
 
   protected:
     void Sync(std::string_view p) override {
-        if (Is(p, "Caption"))
-            w_->setText(buddy_ ? Q(c_.Caption.get()) : WithoutMnemonic(Q(c_.Caption.get())));
+        // A long caption (a question) takes several lines, as the original's label of fixed
+        // width did, rather than widening the whole window; narrower beside an input.
+        if (IsAny(p, "Caption", "WordWrap")) {
+            QString text = buddy_ ? Q(c_.Caption.get()) : WithoutMnemonic(Q(c_.Caption.get()));
+            w_->setText(c_.WordWrap ? text : InLines(text, buddy_ ? kBesideInput : kAcross));
+            w_->setWordWrap(c_.WordWrap);
+        }
         if (Is(p, "Alignment")) w_->setAlignment(VbAlignment(c_.Alignment));
-        if (Is(p, "WordWrap")) w_->setWordWrap(c_.WordWrap);
         if (Is(p, "BorderStyle"))
             w_->setFrameStyle(c_.BorderStyle ? QFrame::Panel | QFrame::Sunken : QFrame::NoFrame);
     }
 
   private:
+    static constexpr int kBesideInput = 60;  // characters in a line
+    static constexpr int kAcross = 100;
     QWidget* buddy_ = nullptr;
 };
 
@@ -516,6 +549,8 @@ class ComboView : public WidgetView<ComboBox, ModelCombo> {
         w_->setEditable(editable_);
         w_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
         w_->setMinimumContentsLength(8);
+        // As wide as its entries up to a limit; the list that drops down shows them whole.
+        w_->setMaximumWidth(QFontMetrics(w_->font()).averageCharWidth() * kMaxChars);
         TakeInput();
         if (editable_) {
             w_->setCompleter(nullptr);
@@ -559,7 +594,11 @@ class ComboView : public WidgetView<ComboBox, ModelCombo> {
         if (IsAny(p, "List", "ListIndex", "Text")) {
             if (w_->currentIndex() != c_.ListIndex) w_->setCurrentIndex(c_.ListIndex);
         }
-        if (Is(p, "DroppedWidth")) w_->view()->setMinimumWidth(c_.DroppedWidth);
+        if (IsAny(p, "List", "DroppedWidth")) {
+            int entries =
+                w_->view()->sizeHintForColumn(0) + w_->view()->verticalScrollBar()->sizeHint().width();
+            w_->view()->setMinimumWidth(std::max(c_.DroppedWidth.get(), entries));
+        }
         if (editable_) {
             in_.Sync(p == "List" || p == "ListIndex" ? std::string_view("Text") : p);
             if (Is(p, "Locked")) in_.SetReadOnly(c_.Locked);
@@ -567,6 +606,7 @@ class ComboView : public WidgetView<ComboBox, ModelCombo> {
     }
 
   private:
+    static constexpr int kMaxChars = 48;
     TextInput in_;
     bool editable_ = false;
 };
@@ -692,6 +732,12 @@ class FrameView : public WidgetView<Frame, QGroupBox> {
     }
     QWidget* ChildArea(const Control&) override { return w_; }
     bool ClicksOnRelease() const override { return true; }
+    // A frame that holds a list takes the spare height with it.
+    bool Expanding() const override {
+        for (const Control* child : c_.Children())
+            if (ControlView* v = view().ViewOf(child); v && v->Expanding()) return true;
+        return false;
+    }
 
   protected:
     void Sync(std::string_view p) override {
@@ -700,16 +746,34 @@ class FrameView : public WidgetView<Frame, QGroupBox> {
     }
 };
 
+// A tab set wants to show its whole row of tabs, within reason; with less room the row scrolls.
+class TabsWidget : public QTabWidget {
+  public:
+    using QTabWidget::QTabWidget;
+    QSize sizeHint() const override {
+        QSize s = QTabWidget::sizeHint();
+        int bar = tabBar()->sizeHint().width() +
+                  2 * style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this);
+        s.setWidth(std::max(s.width(), std::min(bar, kWidestBar)));
+        return s;
+    }
+
+  private:
+    static constexpr int kWidestBar = 1200;  // pixels
+};
+
 class TabSetView : public ControlView {
   public:
     TabSetView(FormView& v, TabSet& c, QWidget* parent) : ControlView(v, c), c_(c) {
-        tabs_ = new QTabWidget(parent);
+        tabs_ = new TabsWidget(parent);
         for (int i = 0; i < c.Tabs; ++i) {
             auto* page = new QWidget();
             pages_.push_back(page);
             tabs_->addTab(page, Q(c.TabCaption(i)));
         }
         tabs_->tabBar()->setFocusPolicy(Qt::StrongFocus);
+        // Many tabs scroll in their bar rather than widening the window.
+        tabs_->setUsesScrollButtons(true);
         outer = tabs_;
         input = tabs_->tabBar();
         v.Watch(tabs_->tabBar(), this);
@@ -747,6 +811,68 @@ class TabSetView : public ControlView {
     std::vector<QWidget*> pages_;
 };
 
+// The rows of a grid as the table view reads them: cell by cell, only the cells it shows, from
+// the grid (the current row from the recordset).
+class GridModel : public QAbstractTableModel {
+  public:
+    GridModel(Grid& g, QObject* parent) : QAbstractTableModel(parent), g_(g) {}
+
+    // The user typed a new text into a cell.
+    std::function<void(int row, int col, std::string text)> onEdit;
+
+    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : rows_; }
+    int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : cols_; }
+    QVariant data(const QModelIndex& i, int role) const override {
+        if (!Valid(i)) return {};
+        if (role == Qt::DisplayRole || role == Qt::EditRole) return Q(g_.CellText(i.row(), i.column()));
+        if (role == Qt::TextAlignmentRole)
+            return static_cast<int>(VbAlignment(g_.Columns(i.column()).Alignment));
+        return {};
+    }
+    QVariant headerData(int section, Qt::Orientation o, int role) const override {
+        if (o == Qt::Horizontal && role == Qt::DisplayRole)
+            return section >= 0 && section < cols_ ? HeaderLines(g_.Columns(section).Caption.get())
+                                                   : QVariant();
+        return QAbstractTableModel::headerData(section, o, role);
+    }
+    Qt::ItemFlags flags(const QModelIndex& i) const override {
+        Qt::ItemFlags f = QAbstractTableModel::flags(i);
+        if (Valid(i) && g_.AllowUpdate && !g_.Columns(i.column()).Locked) f |= Qt::ItemIsEditable;
+        return f;
+    }
+    bool setData(const QModelIndex& i, const QVariant& value, int role) override {
+        if (!Valid(i) || role != Qt::EditRole || !onEdit) return false;
+        onEdit(i.row(), i.column(), U8(value.toString()));
+        return true;
+    }
+
+    // The grid read its rows again (or its columns changed in number).
+    void Reset() {
+        beginResetModel();
+        rows_ = g_.RowCount();
+        cols_ = g_.ColumnCount();
+        endResetModel();
+    }
+    // Texts of the cells changed (value items, formats, captions) but not the rows.
+    void Redraw() {
+        if (rows_ > 0 && cols_ > 0) emit dataChanged(index(0, 0), index(rows_ - 1, cols_ - 1));
+        if (cols_ > 0) emit headerDataChanged(Qt::Horizontal, 0, cols_ - 1);
+    }
+    void RowChanged(int r) {
+        if (r >= 0 && r < rows_ && cols_ > 0) emit dataChanged(index(r, 0), index(r, cols_ - 1));
+    }
+
+  private:
+    bool Valid(const QModelIndex& i) const {
+        return i.isValid() && i.row() < rows_ && i.column() < cols_ && i.row() < g_.RowCount() &&
+               i.column() < g_.ColumnCount();
+    }
+
+    Grid& g_;
+    int rows_ = 0;
+    int cols_ = 0;
+};
+
 // The data-bound grid: rows as the data control reads them, the current row and column as the
 // recordset's current record; footers below when the grid shows them.
 class GridView : public WidgetView<Grid, QWidget> {
@@ -758,13 +884,17 @@ class GridView : public WidgetView<Grid, QWidget> {
         caption_ = new QLabel(w_);
         caption_->setAlignment(Qt::AlignCenter);
         lay->addWidget(caption_);
-        table_ = new QTableWidget(w_);
+        table_ = new QTableView(w_);
+        model_ = new GridModel(c, table_);
+        table_->setModel(model_);
         table_->setSelectionMode(QAbstractItemView::SingleSelection);
         table_->setSelectionBehavior(QAbstractItemView::SelectItems);
         table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
         table_->setFocusPolicy(Qt::StrongFocus);
         table_->setMinimumHeight(QFontMetrics(table_->font()).lineSpacing() * 8);
         table_->horizontalHeader()->setStretchLastSection(true);
+        // Column widths from the captions and the first rows, not from every row.
+        table_->verticalHeader()->setResizeContentsPrecision(kRowsForWidths);
         lay->addWidget(table_, 1);
         footer_ = new QTableWidget(w_);
         footer_->setRowCount(1);
@@ -778,18 +908,19 @@ class GridView : public WidgetView<Grid, QWidget> {
         input = table_;
         v.Watch(table_, this);
         v.Watch(table_->viewport(), this);
-        QObject::connect(table_, &QTableWidget::currentCellChanged, table_, [this](int r, int col, int, int) {
-            if (r >= 0) FromUser([&] { c_.UserSelectCell(r, col); });
+        QObject::connect(table_->selectionModel(), &QItemSelectionModel::currentChanged, table_,
+                         [this](const QModelIndex& i) {
+                             if (i.isValid()) FromUser([&] { c_.UserSelectCell(i.row(), i.column()); });
+                         });
+        QObject::connect(table_, &QTableView::doubleClicked, table_, [this](const QModelIndex& i) {
+            FromUser([&] { c_.UserDblClickCell(i.row(), i.column()); });
         });
-        QObject::connect(table_, &QTableWidget::cellDoubleClicked, table_,
-                         [this](int r, int col) { FromUser([&] { c_.UserDblClickCell(r, col); }); });
         QObject::connect(table_->horizontalHeader(), &QHeaderView::sectionClicked, table_,
                          [this](int col) { FromUser([&] { c_.UserHeadClick(col); }, false); });
-        QObject::connect(table_, &QTableWidget::itemChanged, table_, [this](QTableWidgetItem* item) {
+        // The edit reaches the model once the editor has closed.
+        model_->onEdit = [this](int r, int col, std::string text) {
             FromUser(
                 [&] {
-                    std::string text = U8(item->text());
-                    int r = item->row(), col = item->column();
                     QMetaObject::invokeMethod(
                         table_,
                         [this, r, col, text] {
@@ -801,15 +932,21 @@ class GridView : public WidgetView<Grid, QWidget> {
                         Qt::QueuedConnection);
                 },
                 false);
-        });
+        };
         QObject::connect(table_->horizontalHeader(), &QHeaderView::sectionResized, footer_,
                          [this](int i, int, int size) { footer_->setColumnWidth(i, size); });
     }
     bool Expanding() const override { return true; }
 
+    // A grid on a tab not shown fits its columns when it first shows.
+    bool OnEvent(QObject* target, QEvent* e) override {
+        if (target == table_ && e->type() == QEvent::Show && fitPending_) FitWidths();
+        return ControlView::OnEvent(target, e);
+    }
+
     bool OnKey(QKeyEvent* e) override {
-        if (e->key() == Qt::Key_F2 && c_.AllowUpdate && table_->currentItem()) {
-            table_->editItem(table_->currentItem());
+        if (e->key() == Qt::Key_F2 && c_.AllowUpdate && table_->currentIndex().isValid()) {
+            table_->edit(table_->currentIndex());
             return true;
         }
         return RouteKey(e);
@@ -817,19 +954,22 @@ class GridView : public WidgetView<Grid, QWidget> {
 
   protected:
     void Sync(std::string_view p) override {
-        if (IsAny(p, "Columns", "Rows", "Recordset", "Part", "AllowUpdate", "ColumnFooters",
-                  "RecordSelectors", "Refresh"))
+        if (IsAny(p, "Columns", "Rows", "Recordset", "AllowUpdate", "RecordSelectors", "Refresh"))
             Reload();
+        else if (IsAny(p, "Part", "ColumnFooters"))
+            Restyle();
         if (IsAny(p, "Row", "Columns", "Rows", "Recordset", "Part", "Refresh")) {
             int r = c_.Row();
+            // The current row is read from the recordset: values set in code show at once; the
+            // row it leaves shows what was read.
+            if (r != shownRow_) model_->RowChanged(shownRow_);
+            shownRow_ = r;
             if (r >= 0) {
-                // The current row is read from the recordset: values set in code show at once.
-                for (int col = 0; col < c_.ColumnCount(); ++col)
-                    if (auto* item = table_->item(r, col)) item->setText(Q(c_.CellText(r, col)));
-                if (table_->currentRow() != r || table_->currentColumn() != c_.Col())
-                    table_->setCurrentCell(r, c_.Col());
+                model_->RowChanged(r);
+                QModelIndex at = model_->index(r, c_.Col());
+                if (table_->currentIndex() != at) table_->setCurrentIndex(at);
             } else {
-                table_->setCurrentCell(-1, -1);
+                table_->setCurrentIndex(QModelIndex());
             }
         }
         if (Is(p, "Caption")) {
@@ -839,55 +979,65 @@ class GridView : public WidgetView<Grid, QWidget> {
     }
 
   private:
+    static constexpr int kRowsForWidths = 20;
+
+    // The rows read again: the view asks for the cells it shows.
     void Reload() {
-        int cols = c_.ColumnCount(), rows = c_.RowCount();
-        if (static_cast<int>(followed_.size()) != cols) {
-            for (int i = static_cast<int>(followed_.size()); i < cols; ++i) {
-                Follow(c_.Columns(i));
-                followed_.push_back(&c_.Columns(i));
-            }
+        for (int i = static_cast<int>(followed_.size()); i < c_.ColumnCount(); ++i) {
+            Follow(c_.Columns(i));
+            followed_.push_back(&c_.Columns(i));
         }
-        table_->clear();
-        table_->setColumnCount(cols);
-        table_->setRowCount(rows);
-        footer_->setColumnCount(cols);
         table_->verticalHeader()->setVisible(c_.RecordSelectors);
         footer_->verticalHeader()->setVisible(c_.RecordSelectors);
         table_->setEditTriggers(c_.AllowUpdate
                                     ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                                     : QAbstractItemView::NoEditTriggers);
-        QStringList headers;
+        bool columnsChanged = model_->columnCount() != c_.ColumnCount();
+        model_->Reset();
+        if (columnsChanged || !sized_) fitPending_ = true;
+        Restyle();
+    }
+    // What the columns declare: visible, width, footer; the cells' texts drawn again.
+    void Restyle() {
+        int cols = c_.ColumnCount();
+        footer_->setColumnCount(cols);
         for (int col = 0; col < cols; ++col) {
             GridColumn& gc = c_.Columns(col);
-            headers << Q(gc.Caption.get());
             table_->setColumnHidden(col, !gc.Visible);
             footer_->setColumnHidden(col, !gc.Visible);
             if (gc.Width != Control::kNotSet) table_->setColumnWidth(col, gc.Width / kTwipsPerPixel);
-            Qt::Alignment align = VbAlignment(gc.Alignment);
-            bool editable = c_.AllowUpdate && !gc.Locked;
-            for (int r = 0; r < rows; ++r) {
-                auto* item = new QTableWidgetItem(Q(c_.CellText(r, col)));
-                item->setTextAlignment(align);
-                if (!editable) item->setFlags(item->flags() & ~Qt::ItemIsEditable);
-                table_->setItem(r, col, item);
-            }
-            auto* f = new QTableWidgetItem(Q(gc.FooterText.get()));
-            f->setTextAlignment(align);
-            footer_->setItem(0, col, f);
+            QTableWidgetItem* f = footer_->item(0, col);
+            if (!f) footer_->setItem(0, col, f = new QTableWidgetItem());
+            f->setText(Q(gc.FooterText.get()));
+            f->setTextAlignment(VbAlignment(gc.Alignment));
         }
-        table_->setHorizontalHeaderLabels(headers);
-        if (table_->horizontalHeader()->stretchLastSection() && cols > 0) {
-            for (int col = 0; col < cols; ++col)
-                if (c_.Columns(col).Width == Control::kNotSet) table_->resizeColumnToContents(col);
-        }
-        for (int col = 0; col < cols; ++col) footer_->setColumnWidth(col, table_->columnWidth(col));
         footer_->setVisible(c_.ColumnFooters);
+        if (fitPending_ && table_->isVisible()) FitWidths();
+        SyncFooterWidths();
+        model_->Redraw();
+    }
+    // Columns without a width of their own take the width of their caption and first rows,
+    // once there are rows (not at every refresh: the columns would jump).
+    void FitWidths() {
+        fitPending_ = false;
+        for (int col = 0; col < c_.ColumnCount(); ++col)
+            if (c_.Columns(col).Width == Control::kNotSet) table_->resizeColumnToContents(col);
+        sized_ = model_->rowCount() > 0;
+        SyncFooterWidths();
+    }
+    void SyncFooterWidths() {
+        for (int col = 0; col < c_.ColumnCount(); ++col)
+            footer_->setColumnWidth(col, table_->columnWidth(col));
     }
 
     QLabel* caption_;
-    QTableWidget* table_;
+    QTableView* table_;
+    GridModel* model_;
     QTableWidget* footer_;
     std::vector<Control*> followed_;
+    bool sized_ = false;       // the widths were fitted to rows
+    bool fitPending_ = false;  // to fit once the grid shows
+    int shownRow_ = -1;        // the current row as last drawn
 };
 
 // A picture box: what code drew on it (its canvas), its picture, and the controls inside it.

@@ -32,6 +32,7 @@
 #include "gui/KeyMap.h"
 #include "gui/QtDesktop.h"
 #include "gui/QtDesktopImpl.h"
+#include "platform/text/Utf8.h"
 
 namespace qz::gui {
 
@@ -224,7 +225,13 @@ void ControlView::SyncAccessible() {
 void ControlView::SyncCommon(std::string_view p) {
     Control& c = *control_;
     if (Is(p, "Enabled")) outer->setEnabled(c.Enabled);
-    if (Is(p, "Visible")) outer->setVisible(c.Visible);
+    if (Is(p, "Visible")) {
+        outer->setVisible(c.Visible);
+        // On a tab not shown the containers keep the sizes they had: they are told.
+        if (!p.empty())
+            for (QWidget* w = outer->parentWidget(); w && !w->isWindow(); w = w->parentWidget())
+                w->updateGeometry();
+    }
     if (Is(p, "ToolTipText")) outer->setToolTip(Q(c.ToolTipText.get()));
     if (Is(p, "BackColor") || Is(p, "ForeColor")) {
         QColor back = VbColor(c.BackColor), fore = VbColor(c.ForeColor);
@@ -347,12 +354,13 @@ bool ControlView::OnEvent(QObject*, QEvent* e) {
 
 namespace {
 
-// The client area: never smaller than its layout wants, so that a scroll area shows scroll
-// bars rather than squeezing the controls.
+// The client area: never lower than its layout wants, so that a scroll area shows scroll bars
+// rather than squeezing the controls; narrower only down to the controls' own minimum widths (a
+// tab bar then scrolls its tabs, a box keeps its least width).
 class ContentWidget : public QWidget {
   public:
     explicit ContentWidget(QWidget* parent = nullptr) : QWidget(parent) {
-        setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Minimum);
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
     }
 };
 
@@ -441,10 +449,23 @@ Role RoleOf(const Control& c, bool formLevel) {
     }
 }
 
-// A frame small enough to stand beside others: option groups, a few check boxes or fields.
+// Captions longer than this (a question, a long option) take a row of their own.
+constexpr int kShortCaption = 50;  // characters
+// Runs of at least so many labelled boxes are laid out in two columns.
+constexpr std::size_t kTwoColumnsFrom = 16;
+
+int CaptionLength(const Control& c) {
+    PropertyBase* p = c.FindProperty("Caption");
+    return p ? utf8::Length(PropValueText(p->Get())) : 0;
+}
+
+// A frame small enough to stand beside others: option groups, a few check boxes or fields, with
+// short captions.
 bool CompactFrame(const Control& frame) {
+    if (CaptionLength(frame) > kShortCaption) return false;
     int n = 0;
     for (const Control* c : frame.Children()) {
+        if (CaptionLength(*c) > kShortCaption) return false;
         Role r = RoleOf(*c, false);
         if (r == Role::Skip) continue;
         if (r == Role::Wide || r == Role::Frame) return false;
@@ -605,7 +626,17 @@ void FormView::Build() {
     BuildChrome();
     TrackMouse();
     for (auto& v : views_) v->Update("");
+    ForgetSizes();
     SyncForm("");
+}
+
+// Sizes worked out while the controls took their state (hidden frames, captions) are not asked
+// again on tabs not shown: every widget of the client area forgets them.
+void FormView::ForgetSizes() {
+    QList<QWidget*> widgets = content_->findChildren<QWidget*>();
+    for (auto it = widgets.rbegin(); it != widgets.rend(); ++it) (*it)->updateGeometry();
+    for (QLayout* l : content_->findChildren<QLayout*>()) l->invalidate();
+    content_->updateGeometry();
 }
 
 void FormView::TrackMouse() {
@@ -756,8 +787,21 @@ void FormView::LayOut(Control& container, QWidget* area) {
         return box;
     };
     auto isInput = [](ControlView* v) { return RoleOf(v->control(), false) == Role::Input; };
+    // The inputs that share a label's row: a run of one array's elements, or of controls of
+    // their own (a combo and a box of which one shows at a time).
+    auto labelledRun = [&](std::size_t first) {
+        if (items[first]->control().Index() >= 0) return runFrom(first, isInput);
+        std::size_t j = first + 1;
+        while (j < n && isInput(items[j]) && items[j]->control().Index() < 0) ++j;
+        return j;
+    };
     auto fieldAlign = [](ControlView* v) {
         return v->FixedWidth() ? Qt::AlignLeft | Qt::AlignVCenter : Qt::Alignment();
+    };
+    // Beside a label, an input keeps its own width unless it takes the spare room (a list, a
+    // multi-line box): a box of a few characters does not stretch across the window.
+    auto labelledAlign = [](ControlView* v) {
+        return v->Expanding() ? Qt::Alignment() : Qt::AlignLeft | Qt::AlignVCenter;
     };
     auto markStretch = [&](ControlView* v) {
         if (v->Expanding()) {
@@ -766,15 +810,57 @@ void FormView::LayOut(Control& container, QWidget* area) {
         }
     };
 
+    // A label with one input of its own width beside it: the end of the pair, or 0.
+    auto pairAt = [&](std::size_t i) -> std::size_t {
+        if (i + 1 >= n || RoleOf(items[i]->control(), false) != Role::Label || !isInput(items[i + 1]) ||
+            items[i + 1]->Expanding() || labelledRun(i + 1) != i + 2)
+            return 0;
+        return i + 2;
+    };
+    auto shown = [](std::size_t i, const std::vector<ControlView*>& v) {
+        return v[i]->control().Visible.get() && v[i + 1]->control().Visible.get();
+    };
+
     for (std::size_t i = 0; i < n;) {
         ControlView* v = items[i];
         Role role = RoleOf(v->control(), false);
+        // A long list of boxes with their labels (a financial statement) in two columns, read
+        // down the first one, then down the second.
+        std::size_t pairsEnd = i, pairsShown = 0;
+        while (std::size_t e = pairAt(pairsEnd)) {
+            pairsShown += shown(pairsEnd, items) ? 1 : 0;
+            pairsEnd = e;
+        }
+        if (pairsShown >= kTwoColumnsFrom) {
+            auto* box = new QWidget(area);
+            auto* g = new QGridLayout(box);
+            g->setContentsMargins(0, 0, 0, 0);
+            g->setColumnMinimumWidth(2, 2 * g->spacing() + 8);
+            g->setColumnStretch(5, 1);
+            const std::size_t half = (pairsShown + 1) / 2;
+            std::size_t placed = 0;
+            int r = 0, col = 0;
+            for (std::size_t k = i; k < pairsEnd; k += 2) {
+                if (col == 0 && placed == half) {
+                    col = 3;
+                    r = 0;
+                }
+                placed += shown(k, items) ? 1 : 0;
+                g->addWidget(items[k]->outer, r, col, Qt::AlignLeft | Qt::AlignVCenter);
+                g->addWidget(items[k + 1]->outer, r, col + 1, labelledAlign(items[k + 1]));
+                items[k]->SetBuddy(items[k + 1]->input ? items[k + 1]->input : items[k + 1]->outer);
+                ++r;
+            }
+            grid->addWidget(box, row++, 0, 1, 2);
+            i = pairsEnd;
+            continue;
+        }
         if (role == Role::Label && i + 1 < n && isInput(items[i + 1])) {
-            std::size_t end = runFrom(i + 1, isInput);
+            std::size_t end = labelledRun(i + 1);
             QWidget* field = place(i + 1, end, 4, true);
             grid->addWidget(v->outer, row, 0,
                             Qt::AlignLeft | (items[i + 1]->Expanding() ? Qt::AlignTop : Qt::AlignVCenter));
-            grid->addWidget(field, row, 1, end - i == 2 ? fieldAlign(items[i + 1]) : Qt::AlignLeft);
+            grid->addWidget(field, row, 1, end - i == 2 ? labelledAlign(items[i + 1]) : Qt::AlignLeft);
             v->SetBuddy(items[i + 1]->input ? items[i + 1]->input : items[i + 1]->outer);
             markStretch(items[i + 1]);
             ++row;
@@ -811,6 +897,8 @@ void FormView::LayOut(Control& container, QWidget* area) {
             while (end < n && RoleOf(items[end]->control(), false) == Role::Choice) ++end;
             std::size_t count = end - i;
             int cols = count <= 4 ? static_cast<int>(count) : (count <= 8 ? 2 : 3);
+            for (std::size_t k = i; k < end; ++k)
+                if (CaptionLength(items[k]->control()) > kShortCaption) cols = 1;
             auto* box = new QWidget(area);
             auto* g = new QGridLayout(box);
             g->setContentsMargins(0, 0, 0, 0);

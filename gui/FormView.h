@@ -229,6 +229,7 @@ class FormView : public QObject {
     // Mouse moves: every widget of the client area follows the pointer, and a move raises
     // MouseMove on the control under it, or on the form over its empty area.
     void TrackMouse();
+    void ForgetSizes();
     void MouseMoved(QObject* target, QMouseEvent* e);
     ControlView* MoverOf(const QWidget* w) const;
     // A mouse event goes up to the parents that do not take it: the copy that reaches a

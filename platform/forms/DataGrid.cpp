@@ -4,8 +4,8 @@
 #include <stdexcept>
 
 #include "platform/forms/Form.h"
-#include "platform/text/Utf8.h"
 #include "platform/text/Legacy.h"
+#include "platform/text/Utf8.h"
 
 namespace qz {
 
@@ -196,9 +196,10 @@ int Grid::Row() const {
     } catch (const DbError&) {
         return -1;
     }
-    for (std::size_t i = 0; i < bookmarks_.size(); ++i)
-        if (bookmarks_[i] == b) return static_cast<int>(i);
-    return -1;
+    // The rows were read in the recordset's order: their positions ascend.
+    auto it = std::lower_bound(bookmarks_.begin(), bookmarks_.end(), b,
+                               [](const RowBookmark& x, const RowBookmark& y) { return x.row < y.row; });
+    return it != bookmarks_.end() && *it == b ? static_cast<int>(it - bookmarks_.begin()) : -1;
 }
 
 RowBookmark Grid::Bookmark() const {

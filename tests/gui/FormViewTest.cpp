@@ -14,7 +14,7 @@
 #include <QRadioButton>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 #include <QWindow>
 #include <filesystem>
@@ -69,6 +69,9 @@ class FormViewTest : public ::testing::Test {
     QWidget* W(const Control& c) const { return desk_->WidgetOf(c); }
     QLineEdit* Line(const Control& c) const { return qobject_cast<QLineEdit*>(W(c)); }
     std::string Shown(const Control& c) const { return Line(c)->text().toStdString(); }
+    static std::string Cell(QTableView* grid, int row, int col) {
+        return grid->model()->index(row, col).data().toString().toStdString();
+    }
 
     std::filesystem::path folder_;
     Database db_;
@@ -133,10 +136,10 @@ TEST_F(FormViewTest, LaysOutEveryControlWithoutOverlapsAndCaptionsFit) {
     EXPECT_LT(label->mapTo(window_, QPoint(0, 0)).x(), box->mapTo(window_, QPoint(0, 0)).x());
     EXPECT_EQ(qobject_cast<QLabel*>(label)->buddy(), box);
     EXPECT_EQ(window_->windowTitle().toStdString(), "Muestra");
-    auto* grid = qobject_cast<QTableWidget*>(W(frm_->grdSocios));
+    auto* grid = qobject_cast<QTableView*>(W(frm_->grdSocios));
     ASSERT_NE(grid, nullptr);
-    EXPECT_EQ(grid->rowCount(), 3);
-    EXPECT_EQ(grid->item(0, 2)->text().toStdString(), "JUAN PÉREZ");
+    EXPECT_EQ(grid->model()->rowCount(), 3);
+    EXPECT_EQ(Cell(grid, 0, 2), "JUAN PÉREZ");
 }
 
 TEST_F(FormViewTest, TypedKeysGoThroughTheModelsKeyPressAndChange) {
@@ -296,22 +299,23 @@ TEST_F(FormViewTest, ClicksAndFocusMovesReachTheModel) {
     EXPECT_EQ(f.Count("SSTab1_Click(0)"), 1);
 
     // A cell of the grid: the data control's current record follows.
-    auto* grid = qobject_cast<QTableWidget*>(W(f.grdSocios));
+    auto* grid = qobject_cast<QTableView*>(W(f.grdSocios));
     ProcessEvents();
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(2, 1)).center());
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                      grid->visualRect(grid->model()->index(2, 1)).center());
     EXPECT_EQ(f.grdSocios.Row(), 2);
     EXPECT_EQ(f.grdSocios.Columns("numero").Text(), "20500000001");
 }
 
 TEST_F(FormViewTest, GridShowsRowsReadAgainAfterRefresh) {
-    auto* grid = qobject_cast<QTableWidget*>(W(frm_->grdSocios));
-    ASSERT_EQ(grid->rowCount(), 3);
+    auto* grid = qobject_cast<QTableView*>(W(frm_->grdSocios));
+    ASSERT_EQ(grid->model()->rowCount(), 3);
     db_.Execute("INSERT INTO SOCIOS VALUES (?, ?, ?)", "01", "09000009", "ZOILA ZAPATA");
-    EXPECT_EQ(grid->rowCount(), 3);
+    EXPECT_EQ(grid->model()->rowCount(), 3);
     frm_->dtaSocios.Refresh();
-    EXPECT_EQ(grid->rowCount(), 4);
-    EXPECT_EQ(grid->item(2, 2)->text().toStdString(), "ZOILA ZAPATA");  // ordered by number
-    EXPECT_EQ(grid->horizontalHeaderItem(2)->text().toStdString(), "Nombre o razón social");
+    EXPECT_EQ(grid->model()->rowCount(), 4);
+    EXPECT_EQ(Cell(grid, 2, 2), "ZOILA ZAPATA");  // ordered by number
+    EXPECT_EQ(grid->model()->headerData(2, Qt::Horizontal).toString().toStdString(), "Nombre o razón social");
 }
 
 TEST_F(FormViewTest, EscapeClicksTheCancelButtonAndTheCloseBoxCannotBypassIt) {
