@@ -536,6 +536,21 @@ Label& AgregarLabel(Control& contenedor, Label& l, std::string_view nombre, std:
     return l;
 }
 
+// A detail list behind a Yes/No question: the question and its options, the grid over its data
+// control with the key columns hidden, and the list's buttons.
+void AgregarListaConPregunta(Control& contenedor, Label& lbl, std::string_view nombreLbl,
+                             std::string_view pregunta, ControlArray<OptionButton>& grupo, DataControl& dta,
+                             std::string_view nombreDta, Grid& grd, std::string_view nombreGrd,
+                             std::span<const Columna> clave, std::span<const Columna> columnas,
+                             ControlArray<CommandButton>& botones) {
+    AgregarLabel(contenedor, lbl, nombreLbl, pregunta);
+    AgregarNoSi(contenedor, grupo);
+    AgregarLista(contenedor, dta, nombreDta, grd, nombreGrd);
+    AgregarColumnas(grd, clave, false);
+    AgregarColumnas(grd, columnas);
+    AgregarBotonesLista(contenedor, botones);
+}
+
 Frame& AgregarFrame(Control& contenedor, Frame& fr, std::string_view nombre, std::string_view caption) {
     contenedor.Add(fr, std::string(nombre)).Caption = std::string(caption);
     return fr;
@@ -964,26 +979,20 @@ void Frm937Controles::DeclararInformacionComplementaria(TabPage& tabComplementar
     fraArrPer.Add(optSistema, 1).Caption = "B";
 
     // ---- the detail lists: their buttons start disabled, their question opens them ----
-    AgregarLabel(tabDesuso, lblDesuso, "lblDesuso",
-                 "¿Ha realizado deducciones por desuso u obsolescencia en el ejercicio gravable 2010? ");
-    AgregarNoSi(tabDesuso, optDesuso);
+    AgregarListaConPregunta(
+        tabDesuso, lblDesuso, "lblDesuso",
+        "¿Ha realizado deducciones por desuso u obsolescencia en el ejercicio gravable 2010? ", optDesuso,
+        dtaDesuso, "dtaDesuso", grdDesuso, "grdDesuso", kClave, kColDesuso, cmdDistribucion);
     optDesuso(0).Value = true;
-    AgregarLista(tabDesuso, dtaDesuso, "dtaDesuso", grdDesuso, "grdDesuso");
-    AgregarColumnas(grdDesuso, kClave, false);
-    AgregarColumnas(grdDesuso, kColDesuso);
-    AgregarBotonesLista(tabDesuso, cmdDistribucion);
     tabDesuso.Add(cmdDistribucion, 3).Caption = "&Importar";
     cmdDistribucion(3).Visible = false;
 
-    AgregarLabel(tabPerdidas, lblPerdidaExtraord, "lblPerdidaExtraord",
-                 "¿ Ha sufrido pérdidas extraordinarias por caso fortuito, fuerza mayor o delitos cometidos "
-                 "en su perjuicio durante el 2010 ?");
-    AgregarNoSi(tabPerdidas, OptPerdidaExtraord);
-    AgregarLista(tabPerdidas, dtaPerdidasExtraord, "dtaPerdidasExtraord", grdPerdidasExtraord,
-                 "grdPerdidasExtraord");
-    AgregarColumnas(grdPerdidasExtraord, kClave, false);
-    AgregarColumnas(grdPerdidasExtraord, kColPerdidasExtraord);
-    AgregarBotonesLista(tabPerdidas, cmdPerdidasExtraord);
+    AgregarListaConPregunta(
+        tabPerdidas, lblPerdidaExtraord, "lblPerdidaExtraord",
+        "¿ Ha sufrido pérdidas extraordinarias por caso fortuito, fuerza mayor o delitos cometidos "
+        "en su perjuicio durante el 2010 ?",
+        OptPerdidaExtraord, dtaPerdidasExtraord, "dtaPerdidasExtraord", grdPerdidasExtraord,
+        "grdPerdidasExtraord", kClave, kColPerdidasExtraord, cmdPerdidasExtraord);
 
     AgregarLabel(tabNoDomic, lblNoDomiciliados, "lblNoDomiciliados",
                  "Ingresar datos de los no domiciliados :");
@@ -1018,59 +1027,41 @@ void Frm937Controles::DeclararInformacionComplementaria(TabPage& tabComplementar
         "o "
         "no en dicho año ";
     AgregarLabel(alquileres, lblSinIGV, "lblSinIGV", " (sin incluir IGV)");
-    AgregarLabel(alquileres, lblAlquileres, "lblAlquileres",
-                 "¿Ha pagado usted alquiler por algún bien mueble o inmueble durante el ejercicio ?");
-    AgregarNoSi(alquileres, OptAlquileres);
-    AgregarLista(alquileres, dtaAlquileres, "dtaAlquileres", grdAlquileres, "grdAlquileres");
-    AgregarColumnas(grdAlquileres, kClaveSinFormulario, false);
-    AgregarColumnas(grdAlquileres, kColAlquileres);
-    AgregarBotonesLista(alquileres, cmdAlquileres);
+    AgregarListaConPregunta(
+        alquileres, lblAlquileres, "lblAlquileres",
+        "¿Ha pagado usted alquiler por algún bien mueble o inmueble durante el ejercicio ?", OptAlquileres,
+        dtaAlquileres, "dtaAlquileres", grdAlquileres, "grdAlquileres", kClaveSinFormulario, kColAlquileres,
+        cmdAlquileres);
 
     tabMermasDesmedros.Add(SSTab6, "SSTab6");
     TabPage& tabMermas = SSTab6.AddTab("Mermas");
     TabPage& tabDesmedros = SSTab6.AddTab("Desmedros");
-    AgregarLabel(tabMermas, lblMermas, "lblMermas",
-                 "¿ Ha deducido gastos por mermas en el ejercicio gravable 2010 ?");
-    AgregarNoSi(tabMermas, OptMermas);
-    AgregarLista(tabMermas, dtaMermas, "dtaMermas", grdMermas, "grdMermas");
-    AgregarColumnas(grdMermas, kClave, false);
-    AgregarColumnas(grdMermas, kColMermas);
-    AgregarBotonesLista(tabMermas, cmdMermas);
-    AgregarLabel(tabDesmedros, lblDesmedros, "lblDesmedros",
-                 "¿ Ha deducido gastos por desmedros en el ejercicio gravable 2010 ?");
-    AgregarNoSi(tabDesmedros, OptDesmedros);
-    AgregarLista(tabDesmedros, dtaDesmedros, "dtaDesmedros", grdDesmedros, "grdDesmedros");
-    AgregarColumnas(grdDesmedros, kClave, false);
-    AgregarColumnas(grdDesmedros, kColDesmedros);
-    AgregarBotonesLista(tabDesmedros, cmdDesmedros);
+    AgregarListaConPregunta(tabMermas, lblMermas, "lblMermas",
+                            "¿ Ha deducido gastos por mermas en el ejercicio gravable 2010 ?", OptMermas,
+                            dtaMermas, "dtaMermas", grdMermas, "grdMermas", kClave, kColMermas, cmdMermas);
+    AgregarListaConPregunta(tabDesmedros, lblDesmedros, "lblDesmedros",
+                            "¿ Ha deducido gastos por desmedros en el ejercicio gravable 2010 ?",
+                            OptDesmedros, dtaDesmedros, "dtaDesmedros", grdDesmedros, "grdDesmedros", kClave,
+                            kColDesmedros, cmdDesmedros);
 
     tabOperaciones.Add(SSTab7, "SSTab7");
     TabPage& tabAdministradas = SSTab7.AddTab("Operaciones Financieras que le han Administrado");
     TabPage& tabTerceros = SSTab7.AddTab("Operaciones Financieras Administradas a Terceros");
-    AgregarLabel(tabAdministradas, lblOperFinAdmin, "lblOperFinAdmin",
-                 "¿Durante el 2010 le han administrado sus operaciones financieras?");
-    AgregarNoSi(tabAdministradas, OptOperFinAdmin);
-    AgregarLista(tabAdministradas, dtaOperAdministradas, "dtaOperAdministradas", grdOperAdministradas,
-                 "grdOperAdministradas");
-    AgregarColumnas(grdOperAdministradas, kClave, false);
-    AgregarColumnas(grdOperAdministradas, kColOperAdministradas);
-    AgregarBotonesLista(tabAdministradas, cmdOperAdminis);
-    AgregarLabel(tabTerceros, lblOperAdminFin, "lblOperAdminFin",
-                 "¿Durante el 2010 han administrado operaciones financieras que correspondan a terceros?");
-    AgregarNoSi(tabTerceros, OptOperAdminFin);
-    AgregarLista(tabTerceros, dtaAdministradorOper, "dtaAdministradorOper", grdAdmistOperaciones,
-                 "grdAdmistOperaciones");
-    AgregarColumnas(grdAdmistOperaciones, kClave, false);
-    AgregarColumnas(grdAdmistOperaciones, kColAdmistOperaciones);
-    AgregarBotonesLista(tabTerceros, cmdAdministradorOper);
+    AgregarListaConPregunta(tabAdministradas, lblOperFinAdmin, "lblOperFinAdmin",
+                            "¿Durante el 2010 le han administrado sus operaciones financieras?",
+                            OptOperFinAdmin, dtaOperAdministradas, "dtaOperAdministradas",
+                            grdOperAdministradas, "grdOperAdministradas", kClave, kColOperAdministradas,
+                            cmdOperAdminis);
+    AgregarListaConPregunta(
+        tabTerceros, lblOperAdminFin, "lblOperAdminFin",
+        "¿Durante el 2010 han administrado operaciones financieras que correspondan a terceros?",
+        OptOperAdminFin, dtaAdministradorOper, "dtaAdministradorOper", grdAdmistOperaciones,
+        "grdAdmistOperaciones", kClave, kColAdmistOperaciones, cmdAdministradorOper);
 
-    AgregarLabel(tabRegalias, lblRegalias, "lblRegalias",
-                 "¿ Ha devengado Regalías a Beneficiarios Domiciliados durante el ejercicio 2010?");
-    AgregarNoSi(tabRegalias, OptRegalias);
-    AgregarLista(tabRegalias, dtaRegalias, "dtaRegalias", grdRegalias, "grdRegalias");
-    AgregarColumnas(grdRegalias, kClave, false);
-    AgregarColumnas(grdRegalias, kColRegalias);
-    AgregarBotonesLista(tabRegalias, cmdRegalias);
+    AgregarListaConPregunta(tabRegalias, lblRegalias, "lblRegalias",
+                            "¿ Ha devengado Regalías a Beneficiarios Domiciliados durante el ejercicio 2010?",
+                            OptRegalias, dtaRegalias, "dtaRegalias", grdRegalias, "grdRegalias", kClave,
+                            kColRegalias, cmdRegalias);
 
     for (ControlArray<CommandButton>* botones :
          {&cmdAlquileres, &cmdMermas, &cmdDesmedros, &cmdRegalias, &cmdPerdidasExtraord, &cmdDistribucion,
