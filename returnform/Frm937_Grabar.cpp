@@ -10,8 +10,8 @@
 #include "platform/text/Fixed.h"
 #include "platform/text/Legacy.h"
 #include "platform/util/Util.h"
-#include "returnform/Frm937.h"
 #include "returnform/FormatosCasilla.h"
+#include "returnform/Frm937.h"
 #include "shell/Servicios.h"
 #include "shell/Validaciones.h"
 
@@ -377,12 +377,12 @@ void Frm937::GrabarCasillas(const std::string& ruc) {
         LimpiarCasillas({161, 565, 165, 181, 143});
     }
 
+    // Without an answer to the rectification question the boxes are stored as for "No": the
+    // rows deleted above must come back, or a save would lose the return's boxes.
     for (int n : ListaCasillas) {
         bool grabar;
-        if (OptRectifica(0).Value)
+        if (!rectifica)
             grabar = true;
-        else if (!rectifica)
-            grabar = false;
         else if (renta && itf)
             grabar = true;
         else if (itf)

@@ -299,6 +299,19 @@ TEST_F(Grabar, AReturnThatFailsTheValidationIsStoredWithState9AndSavedAgainWith0
     EXPECT_EQ(UltimoMensaje(), kGrabada);
 }
 
+TEST_F(Grabar, WithoutARectificationAnswerTheBoxesAreStoredAsForNo) {
+    // The box rows are deleted before they are written again: none may be lost.
+    auto f = NuevaDe(kRuc);
+    Completa(*f);
+    f->txtValor(100).Text = "1,000";
+    Guardar(*f);
+    ASSERT_EQ(Det("100"), "1000");
+    f->OptRectifica(0).Value = false;
+    f->OptRectifica(1).Value = false;
+    Guardar(*f);
+    EXPECT_EQ(Det("100"), "1000");
+}
+
 TEST_F(Grabar, TheBoxRowsFollowTheRectifiedConcepts) {
     struct Caso {
         std::string nombre;
