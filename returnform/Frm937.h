@@ -267,6 +267,12 @@ inline constexpr int kCasillasAnexo[] = {103, 105, 108, 128, 301, 303, 304, 335,
                                          364, 365, 367, 404, 405, 407, 408, 476, 477, 486};
 bool EsCasillaAnexo(int casilla);
 
+// A box opened (enabled, white) or closed (disabled, button face); its text stays.
+inline void Conmutar(TextBox& t, bool abrir) {
+    t.Enabled = abrir;
+    t.BackColor = abrir ? vbWhite : vbButtonFace;
+}
+
 // Back colours of the boxes beyond white and button face.
 inline constexpr int kColorCian = 0xFFFF00;                                     // filled from a list
 inline constexpr int kColorBarraDesplazamiento = static_cast<int>(0x80000000);  // vehicle boxes locked

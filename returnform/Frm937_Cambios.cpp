@@ -11,6 +11,7 @@
 #include "platform/util/Util.h"
 #include "returnform/FormatosCasilla.h"
 #include "returnform/Frm937.h"
+#include "shell/Servicios.h"
 
 namespace qz {
 namespace {
@@ -191,11 +192,6 @@ void Cerrar(TextBox& t) {
     t.Text = "";
     t.Enabled = false;
     t.BackColor = vbButtonFace;
-}
-
-const Util& Componente(RunState& run) {
-    static const Util sinComponente;
-    return run.goUtil ? *run.goUtil : sinComponente;
 }
 
 // One effect of a change of box `Index`.
@@ -460,7 +456,7 @@ void Ejecutar(Frm937& f, Paso paso, int Index, int pareja) {
 
         case Paso::Ruc208: {
             const std::string t = caja.Text.get();
-            if (Len(t) == 11 && !Componente(run).ValidaRUC(Trim(t))) {
+            if (Len(t) == 11 && !UtilDe(run).ValidaRUC(Trim(t))) {
                 desk.MsgBox("El RUC no es Válido.", vbCritical, f.Caption.get());
                 f.SSTab1.Tab = 5;
                 caja.SetFocus();
@@ -470,7 +466,7 @@ void Ejecutar(Frm937& f, Paso paso, int Index, int pareja) {
         case Paso::Ruc226: {
             const std::string t = caja.Text.get();
             if (qz::Left(f.cboTipDocRepLegal.Text.get(), 2) == "06" && Len(t) == 11 &&
-                !Componente(run).ValidaRUC(Trim(t))) {
+                !UtilDe(run).ValidaRUC(Trim(t))) {
                 desk.MsgBox("El RUC no es válido.", vbCritical, f.Caption.get());
                 f.SSTab1.Tab = 5;
                 f.SSTab4.Tab = 0;

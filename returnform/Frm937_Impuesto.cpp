@@ -30,11 +30,6 @@ double Proporcion(double valor, std::int64_t num, double den) {
     return static_cast<double>(q);
 }
 
-void Activar(TextBox& t, bool activar) {
-    t.Enabled = activar;
-    t.BackColor = activar ? vbWhite : vbButtonFace;
-}
-
 // Enabled but not editable, grey: a box the system computes.
 void Bloquear(TextBox& t) {
     t.Enabled = true;
@@ -43,7 +38,7 @@ void Bloquear(TextBox& t) {
 }
 
 void Cerrar(TextBox& t) {
-    Activar(t, false);
+    Conmutar(t, false);
     t.Text = "";
 }
 
@@ -282,7 +277,8 @@ bool RentaEnJuego(const Frm937& f) {
 
 // Box 144 opens unless a rectification leaves the income tax out.
 void Regla144(Frm937& f) {
-    if (!f.OptRectifica(1).Value.get() || f.ChkRenta.Value.get() == vbChecked) Activar(f.txtValor(144), true);
+    if (!f.OptRectifica(1).Value.get() || f.ChkRenta.Value.get() == vbChecked)
+        Conmutar(f.txtValor(144), true);
 }
 
 // Box 138 for a balance in favour as the choice of box 137 gives it; nothing for no choice.
@@ -300,7 +296,7 @@ void APagar(Frm937& f, double e) {
     f.txtValor(138).Text = "0";
     f.txtValor(139).Text = FormatNumber(std::fabs(e), kMonto);
     if (RentaEnJuego(f))
-        for (int c : {141, 145}) Activar(f.txtValor(c), true);
+        for (int c : {141, 145}) Conmutar(f.txtValor(c), true);
 }
 
 // The tax less the ITAN payments (box 506 plus the negative box 131).
@@ -321,7 +317,7 @@ double Saldo(Frm937& f, bool hidrocarburos) {
     f.txtValor(139).Text = "0";
     if (hidrocarburos) {
         Cerrar(f.txtValor(145));
-        Activar(f.txtValor(141), true);
+        Conmutar(f.txtValor(141), true);
     } else {
         for (int c : {141, 145}) Cerrar(f.txtValor(c));
     }
@@ -334,7 +330,7 @@ void Eleccion(Frm937& f, double saldo) {
         Cerrar(f.txtValor(137));
         return;
     }
-    if (RentaEnJuego(f)) Activar(f.txtValor(137), true);
+    if (RentaEnJuego(f)) Conmutar(f.txtValor(137), true);
     if (auto elegido = SaldoElegido(f)) f.txtValor(138).Text = *elegido;
 }
 
@@ -345,14 +341,14 @@ void SaldoMinero(Frm937& f) {
     const std::string fisco = f.txtSaldoFavorFisco.Text.get();
     const std::string g = f.sGrab137;
     if (g == "1" || g == "2") f.txtValor(137).Text = g;
-    if (RentaEnJuego(f) && Numero(f.txtValor(138).Text.get()) != 0) Activar(f.txtValor(137), true);
+    if (RentaEnJuego(f) && Numero(f.txtValor(138).Text.get()) != 0) Conmutar(f.txtValor(137), true);
     if (g == "2")
         f.txtValor(138).Text = FormatNumber(Numero(t) + Numero(c), kMinera);
     else if (!c.empty())
         f.txtValor(138).Text = FormatNumber(Numero(c), kMinera);
     else if (g == "1")
         f.txtValor(138).Text = "";
-    Activar(f.txtValor(141), true);
+    Conmutar(f.txtValor(141), true);
     f.txtValor(139).Text = FormatText(fisco, "####,###,###,##0");
 }
 

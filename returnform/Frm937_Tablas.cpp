@@ -14,6 +14,7 @@
 #include "platform/text/Legacy.h"
 #include "returnform/Frm937.h"
 #include "shell/Parametros.h"
+#include "trialbalance/TotalesBalance.h"
 
 namespace qz {
 namespace {
@@ -44,12 +45,6 @@ constexpr std::array<TablaTrabajo, 23> kTablasTrabajo = {{
     {"F951CREDITOS", CNumero::Copiado},  {"F935GNDOMRRTA", CNumero::Ceros},
     {"F935VEHIC", CNumero::Ceros},
 }};
-
-// The amount columns of the trial balance, in the order of the totals S1 to S14.
-constexpr std::array<std::string_view, 14> kColumnasBalance = {
-    "saldos_ini_d", "saldos_ini_h", "mov_ejerci_d", "mov_ejerci_h", "suma_mayor_d",
-    "suma_mayor_h", "saldo_deudor", "saldo_acreed", "tran_cance_d", "tran_cance_h",
-    "cuenta_bal_a", "cuenta_bal_p", "result_nat_p", "result_nat_g"};
 
 bool Igual(std::string_view a, std::string_view b) {
     return UCase(a) == UCase(b);

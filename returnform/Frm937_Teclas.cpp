@@ -143,11 +143,6 @@ bool Pasa(Clase clase, int k, bool letras226) {
     return false;
 }
 
-const Util& Componente(RunState& run) {
-    static const Util sinComponente;
-    return run.goUtil ? *run.goUtil : sinComponente;
-}
-
 // " 500": the whole absolute value of a box with a blank where a sign would stand.
 std::string ConBlanco(const std::string& texto) {
     return " " + FormatNumber(std::fabs(Val(FormatText(texto, "############"))), "0");
@@ -212,13 +207,13 @@ void Frm937::TxtValor_KeyPress(int Index, int& KeyAscii) {
             return;
         }
         if (KeyAscii == vbKeyReturn ||
-            Componente(run_).FiltraNumero(static_cast<std::int16_t>(KeyAscii), true) == 0)
+            UtilDe(run_).FiltraNumero(static_cast<std::int16_t>(KeyAscii), true) == 0)
             KeyAscii = 0;
     } else {
         const Clase clase = ClaseDe(Index);
         if (clase == Clase::Codigo || clase == Clase::Documento226 || clase == Clase::Texto) {
             auto k = static_cast<std::int16_t>(KeyAscii);
-            Componente(run_).ConvierteMayuscula(k);
+            UtilDe(run_).ConvierteMayuscula(k);
             KeyAscii = k;
         }
         const bool letras226 = Val(Mid(cboTipDocRepLegal.Text.get(), 71, 1)) == 0;

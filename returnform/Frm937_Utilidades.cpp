@@ -49,15 +49,6 @@ void Frm937::pTemCasillas(int indice, int pareja) {
     }
 }
 
-namespace {
-
-void Conmutar(TextBox& t, bool activar) {
-    t.Enabled = activar;
-    t.BackColor = activar ? vbWhite : vbButtonFace;
-}
-
-}  // namespace
-
 void Frm937::ActivarPagoRenta(bool activar) {
     if (!activar) {
         for (int c : {137, 138, 139}) Conmutar(txtValor(c), false);

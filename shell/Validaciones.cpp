@@ -38,8 +38,7 @@ bool ValidaNumeroDoc(RunState& run, std::string_view tipo, std::string_view nume
     const bool longitudValida =
         Campo(funcion, tipodoc::kTipoLongitud, 1) == 0 ? n <= longitud : n == longitud;
 
-    const Util sinComponente;
-    const Util& util = run.goUtil ? *run.goUtil : sinComponente;
+    const Util& util = UtilDe(run);
     const bool caracteresValidos = Campo(funcion, tipodoc::kTipoDato, 1) == 0
                                        ? util.ValidaAlfanumerico(numero, false, false)
                                        : util.ValidaNumero(numero, false, false, false);

@@ -9,23 +9,6 @@ namespace qz {
 
 namespace {
 
-// The amount columns, by the number of their total (1 to 14).
-constexpr std::array<std::string_view, 15> kColumnasMonto{"",
-                                                          "saldos_ini_d",
-                                                          "saldos_ini_h",
-                                                          "mov_ejerci_d",
-                                                          "mov_ejerci_h",
-                                                          "suma_mayor_d",
-                                                          "suma_mayor_h",
-                                                          "saldo_deudor",
-                                                          "saldo_acreed",
-                                                          "tran_cance_d",
-                                                          "tran_cance_h",
-                                                          "cuenta_bal_a",
-                                                          "cuenta_bal_p",
-                                                          "result_nat_p",
-                                                          "result_nat_g"};
-
 constexpr std::string_view kColumnasIngresadas[] = {"saldos_ini_d", "saldos_ini_h", "mov_ejerci_d",
                                                     "mov_ejerci_h", "tran_cance_d", "tran_cance_h"};
 
@@ -74,8 +57,8 @@ void TotalesBalance(Database& db, TotalesDeBalance& aTotalesBalance) {
     aTotalesBalance.fill(0);
     Recordset rs = db.OpenRecordset("SELECT * FROM TMPF945BALANCE");
     for (; !rs.Eof(); rs.MoveNext())
-        for (std::size_t k = 1; k < kColumnasMonto.size(); ++k)
-            aTotalesBalance[k] += MonedaDeTexto(rs.Fields(kColumnasMonto[k]).Text());
+        for (std::size_t k = 1; k <= kColumnasBalance.size(); ++k)
+            aTotalesBalance[k] += MonedaDeTexto(rs.Fields(kColumnasBalance[k - 1]).Text());
     rs.Close();
 }
 

@@ -24,6 +24,12 @@ Moneda MonedaDeNumero(double numero);
 // the fraction only when there is one (750, -12, 1500.25).
 std::string TextoMoneda(Moneda valor);
 
+// The fourteen amount columns of the trial balance, in the order of their totals 1 to 14.
+inline constexpr std::array<std::string_view, 14> kColumnasBalance = {
+    "saldos_ini_d", "saldos_ini_h", "mov_ejerci_d", "mov_ejerci_h", "suma_mayor_d",
+    "suma_mayor_h", "saldo_deudor", "saldo_acreed", "tran_cance_d", "tran_cance_h",
+    "cuenta_bal_a", "cuenta_bal_p", "result_nat_p", "result_nat_g"};
+
 // Totals of the amount columns by their number, 1 to 14 (element 0 unused).
 using TotalesDeBalance = std::array<Moneda, 15>;
 
