@@ -30,6 +30,7 @@
 #include "shell/FrmConsultas.h"
 #include "shell/MDIFrm.h"
 #include "shell/Main.h"
+#include "tests/gui/EnPantalla.h"
 #include "tests/platform/TestFolder.h"
 #include "tests/platform/Wait.h"
 #include "tests/platform/system/VirtualDisplay.h"
@@ -45,6 +46,10 @@ extern "C" const char* __lsan_default_suppressions() {
 namespace qz {
 namespace {
 namespace fs = std::filesystem;
+using test::Events;
+using test::EventsUntil;
+using test::Shown;
+using test::XcbApplication;
 
 constexpr const char* kPython = "/usr/bin/python3";
 constexpr const char* kDbusDaemon = "/usr/bin/dbus-daemon";
@@ -137,49 +142,6 @@ bool AtspiForPython() {
     return p > 0 && ::waitpid(p, &status, 0) == p && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-// The Qt application of one test, drawing on the virtual display (xcb); `env` also goes into
-// this process's environment for its life.
-class XcbApplication {
-  public:
-    explicit XcbApplication(const std::string& display, std::vector<std::string> env = {}) {
-        env.insert(env.end(), {"DISPLAY=" + display, "QT_QPA_PLATFORM=xcb"});
-        for (const std::string& v : env) {
-            const auto eq = v.find('=');
-            names_.push_back(v.substr(0, eq));
-            ::setenv(names_.back().c_str(), v.substr(eq + 1).c_str(), 1);
-        }
-        app_ = std::make_unique<QApplication>(argc_, argv_);
-    }
-    ~XcbApplication() {
-        app_.reset();
-        for (const std::string& n : names_) ::unsetenv(n.c_str());
-    }
-
-  private:
-    int argc_ = 1;
-    char name_[16] = "test_gui_atspi";
-    char* argv_[2] = {name_, nullptr};
-    std::vector<std::string> names_;
-    std::unique_ptr<QApplication> app_;
-};
-
-// Lets queued events run, as the program's event loop would between two looks.
-void Events() {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-// Runs events until `ready()` holds; false when it did not within the deadline.
-template <class F>
-bool EventsUntil(F ready, std::chrono::seconds limit = std::chrono::seconds(120)) {
-    return test::WaitUntil(
-        [&] {
-            Events();
-            return ready();
-        },
-        limit, std::chrono::milliseconds(10));
-}
-
 // Dorvane's main window on a demo installation (installer run, catalogues loaded).
 struct Dorvane {
     Dorvane() {
@@ -198,10 +160,6 @@ struct Dorvane {
     QtDesktop qt;
     std::unique_ptr<Form> principal;
 };
-
-bool Shown(QWidget* w) {
-    return w && w->isVisible() && w->windowHandle() && w->windowHandle()->isExposed();
-}
 
 class OnScreen : public test::VirtualDisplayTest {};
 

@@ -1,0 +1,68 @@
+// Test helpers for windows on a virtual display: the Qt application of one test on the xcb
+// platform, and waits that let the program's events run until a condition holds.
+#pragma once
+
+#include <QApplication>
+#include <QWidget>
+#include <QWindow>
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/platform/Wait.h"
+
+namespace qz::test {
+
+// The Qt application of one test, drawing on the virtual display (xcb); `env` also goes into
+// this process's environment for its life.
+class XcbApplication {
+  public:
+    explicit XcbApplication(const std::string& display, std::vector<std::string> env = {}) {
+        env.insert(env.end(), {"DISPLAY=" + display, "QT_QPA_PLATFORM=xcb"});
+        for (const std::string& v : env) {
+            const auto eq = v.find('=');
+            names_.push_back(v.substr(0, eq));
+            ::setenv(names_.back().c_str(), v.substr(eq + 1).c_str(), 1);
+        }
+        app_ = std::make_unique<QApplication>(argc_, argv_);
+    }
+    ~XcbApplication() {
+        app_.reset();
+        for (const std::string& n : names_) ::unsetenv(n.c_str());
+    }
+    XcbApplication(const XcbApplication&) = delete;
+    XcbApplication& operator=(const XcbApplication&) = delete;
+
+  private:
+    int argc_ = 1;
+    char name_[16] = "qz_test";
+    char* argv_[2] = {name_, nullptr};
+    std::vector<std::string> names_;
+    std::unique_ptr<QApplication> app_;
+};
+
+// Lets queued events run, as the program's event loop would between two looks.
+inline void Events() {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Runs events until `ready()` holds; false when it did not within the deadline.
+template <class F>
+bool EventsUntil(F ready, std::chrono::seconds limit = std::chrono::seconds(120)) {
+    return WaitUntil(
+        [&] {
+            Events();
+            return ready();
+        },
+        limit, std::chrono::milliseconds(10));
+}
+
+// The widget is shown on the display (its window mapped and exposed).
+inline bool Shown(QWidget* w) {
+    return w && w->isVisible() && w->windowHandle() && w->windowHandle()->isExposed();
+}
+
+}  // namespace qz::test
