@@ -90,6 +90,24 @@ struct RunState {
     std::int16_t giHoja = 0;
     bool gbHistoricoReporte = false;
     std::array<std::string, 1000> gaCasillas;  // by box number
+    std::int16_t giNumHojas = 0;               // the sheet total counted before the body
+    std::string gsNordenReporte;               // order number of a printed sent return
+    std::string gsBancoCheque;                 // bank code of a cheque payment
+    std::string gsNumeroCheque;                // its cheque number
+    // Whether the printed return has rows in each detail table that its pages list.
+    bool gbHayNoDomiciliados = false;
+    bool gbHayDesuso = false;
+    bool gbHayPerdidasExtraord = false;
+    bool gbHaySocios = false;
+    bool gbHayMermas = false;
+    bool gbHayDesmedros = false;
+    bool gbHayRegalias = false;
+    bool gbHayOperFinAdministradas = false;
+    bool gbHayOperFinTerceros = false;
+    bool gbHayAlquileres = false;
+    bool gbHayReorganizacion = false;
+    bool gbHayVehiculos = false;
+    bool gbHayDonaciones = false;
 
     RunState();
     ~RunState();
