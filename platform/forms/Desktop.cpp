@@ -68,21 +68,27 @@ void Desktop::Forget(Form& form) {
 void Desktop::ShowModal(Form& form) {
     // The original's error 400.
     if (form.IsModal()) throw std::logic_error("Form " + form.Name() + " is already shown modally");
+    Form* beneath = ActiveForm();
     Attach(form);
     form.Load();
     if (!form.IsLoaded()) return;
     form.modal_ = true;
     modal_.push_back(&form);
-    struct Pop {
-        Desktop* d;
-        Form* f;
-        ~Pop() {
-            f->modal_ = false;
-            d->modal_.erase(std::remove(d->modal_.begin(), d->modal_.end(), f), d->modal_.end());
-        }
-    } pop{this, &form};
-    form.ShowInternal();
-    if (form.IsLoaded() && form.Visible) RunModal(form);
+    {
+        struct Pop {
+            Desktop* d;
+            Form* f;
+            ~Pop() {
+                f->modal_ = false;
+                d->modal_.erase(std::remove(d->modal_.begin(), d->modal_.end(), f), d->modal_.end());
+            }
+        } pop{this, &form};
+        form.ShowInternal();
+        if (form.IsLoaded() && form.Visible) RunModal(form);
+    }
+    // The form beneath becomes the active one again.
+    if (beneath && beneath != &form && std::find(forms_.begin(), forms_.end(), beneath) != forms_.end())
+        beneath->Reactivate();
 }
 
 void Desktop::ShowModeless(Form& form) {

@@ -53,7 +53,8 @@ class Desktop {
 
     // Modal show: attaches the form, loads it (Load), shows it (Resize, Activate, focus to the
     // first control) and returns when the form is hidden or unloaded. A form that unloads
-    // itself in its Load is never shown.
+    // itself in its Load is never shown. The form that was active before the show raises
+    // Activate again once the event that opened the modal form has ended.
     void ShowModal(Form& form);
     // Modeless show: attaches, loads and shows the form, and returns at once.
     void ShowModeless(Form& form);

@@ -84,6 +84,7 @@ bool Form::Unload(int unloadMode) {
     if (!done) return false;
     loaded_ = false;
     pendingTabs_ = 0;
+    pendingActivate_ = false;
     if (active_) {
         active_ = nullptr;
         NotifyChanged("ActiveControl");
@@ -118,6 +119,11 @@ void Form::ShowInternal() {
         if (!loaded_ || !Visible) return;
         if (!active_) FocusFirst();
     });
+}
+
+void Form::Reactivate() {
+    pendingActivate_ = true;
+    if (depth_ == 0) EndOfEvent();
 }
 
 bool Form::UserResize(int width, int height) {
@@ -222,6 +228,10 @@ void Form::SendTab() {
 }
 
 void Form::DoEvents() {
+    if (pendingActivate_) {
+        pendingActivate_ = false;
+        if (loaded_ && Visible) Dispatch([&] { Raise(OnActivate); });
+    }
     while (pendingTabs_ > 0 && loaded_) {
         --pendingTabs_;
         MoveToNextControl();

@@ -98,7 +98,7 @@ class Form : public Control {
     // SendKeys "{TAB}": the Tab is queued and moves the focus once the event being handled
     // has ended (at once when no event is being handled).
     void SendTab();
-    // Runs the queued keystrokes now.
+    // Runs the queued events now: a pending Activate (see Reactivate), then the keystrokes.
     void DoEvents();
     // The focusable controls ordered by TabIndex (declaration order for equal TabIndex).
     std::vector<Control*> TabOrder() const;
@@ -148,6 +148,9 @@ class Form : public Control {
     void NotifyStructure(Control& c, bool added);
     // Shown by a desktop: Visible, Resize, Activate, then the focus to the first control.
     void ShowInternal();
+    // A modal form shown over this one has closed: Activate is raised again once the event
+    // being handled has ended (at once when none is), while the form is loaded and visible.
+    void Reactivate();
     void FocusFirst();
 
     std::vector<Control*> all_;
@@ -158,6 +161,7 @@ class Form : public Control {
     int depth_ = 0;
     int pendingTabs_ = 0;
     bool draining_ = false;
+    bool pendingActivate_ = false;
     bool loaded_ = false;
     bool modal_ = false;
     std::vector<std::unique_ptr<Control>> retired_;

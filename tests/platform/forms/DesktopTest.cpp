@@ -3,6 +3,7 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <sstream>
 
 #include "platform/forms/ConsoleDesktop.h"
@@ -86,8 +87,9 @@ TEST(ScriptedDesktop, DrivesNestedModalFormsAndRecordsMessages) {
 
     EXPECT_EQ(dlg.resultado, "ACME");
     EXPECT_FALSE(dlg.IsLoaded());
+    // Activate again after the first FrmConfirma; the second one ends with the form unloaded.
     EXPECT_EQ(dlg.eventos, (std::vector<std::string>{"Load", "Resize", "Activate", "txtNombre_GotFocus",
-                                                     "txtNombre_GotFocus"}));
+                                                     "txtNombre_GotFocus", "Activate"}));
     EXPECT_EQ(desk.ModalLog(), (std::vector<std::string>{"FrmDialogo", "FrmConfirma", "FrmConfirma"}));
     ASSERT_EQ(desk.Messages().size(), 2u);
     const MessageBoxRecord& m = desk.Messages()[0];
@@ -96,6 +98,78 @@ TEST(ScriptedDesktop, DrivesNestedModalFormsAndRecordsMessages) {
     EXPECT_EQ(m.buttons, vbOKOnly);
     EXPECT_EQ(m.icon, vbCritical);
     EXPECT_EQ(desk.Messages()[1].icon, vbInformation);
+}
+
+// A list that opens forms over itself and logs its events.
+class FrmLista : public Form {
+  public:
+    CommandButton cmdAbrir, cmdAbrirYSalir, cmdEsperar, cmdSalir;
+    std::vector<std::string>* log = nullptr;
+    std::string nombre;
+    std::function<void(FrmLista&)> abrir;  // the form opened over this one
+
+    explicit FrmLista(std::string n) : Form("FrmLista"), nombre(std::move(n)) {
+        Add(cmdAbrir, "cmdAbrir");
+        Add(cmdAbrirYSalir, "cmdAbrirYSalir");
+        Add(cmdEsperar, "cmdEsperar");
+        Add(cmdSalir, "cmdSalir");
+        OnActivate = [this] { log->push_back(nombre + " Activate"); };
+        cmdAbrir.OnClick = [this] {
+            abrir(*this);
+            log->push_back(nombre + " after the show");
+        };
+        cmdAbrirYSalir.OnClick = [this] {
+            abrir(*this);
+            Unload();
+        };
+        cmdEsperar.OnClick = [this] {
+            abrir(*this);
+            GetDesktop()->DoEvents();  // pending events run here
+            log->push_back(nombre + " after DoEvents");
+        };
+        cmdSalir.OnClick = [this] { Unload(); };
+    }
+};
+
+TEST(ScriptedDesktop, FormBeneathIsActivatedAgainWhenAModalFormOverItCloses) {
+    ScriptedDesktop desk;
+    std::vector<std::string> log;
+    FrmLista a("A"), b("B");
+    a.log = b.log = &log;
+    a.abrir = [&](FrmLista&) { desk.ShowModal(b); };
+    b.abrir = [&](FrmLista&) {
+        FrmConfirma c;
+        desk.ShowModal(c);
+    };
+    desk.OnEveryModal<FrmConfirma>([](FrmConfirma& f) { f.cmdNo.UserClick(); });
+    // B (shown over A) opens C over itself, then closes.
+    desk.OnEveryModal<FrmLista>([](FrmLista& f) {
+        f.cmdAbrir.UserClick();
+        f.cmdSalir.UserClick();
+    });
+    desk.OnModal<FrmLista>([&](FrmLista&) {
+        a.cmdAbrir.UserClick();
+        // Each form is activated again after the event that opened the form over it.
+        EXPECT_EQ(log, (std::vector<std::string>{"A Activate", "B Activate", "B after the show", "B Activate",
+                                                 "A after the show", "A Activate"}));
+        log.clear();
+        a.cmdEsperar.UserClick();  // DoEvents runs the pending Activate
+        EXPECT_EQ(log, (std::vector<std::string>{"B Activate", "B after the show", "B Activate", "A Activate",
+                                                 "A after DoEvents"}));
+        log.clear();
+        a.cmdAbrirYSalir.UserClick();  // an unloaded form is not activated
+        EXPECT_EQ(log, (std::vector<std::string>{"B Activate", "B after the show", "B Activate"}));
+    });
+    desk.ShowModal(a);
+    EXPECT_FALSE(a.IsLoaded());
+    // A modal form shown from no event: the form beneath is activated at once.
+    FrmLista m("M");
+    m.log = &log;
+    desk.ShowModeless(m);
+    log.clear();
+    FrmConfirma c;
+    desk.ShowModal(c);
+    EXPECT_EQ(log, std::vector<std::string>{"M Activate"});
 }
 
 TEST(ScriptedDesktop, MessageBoxTakesItsButtonsArgumentApart) {
