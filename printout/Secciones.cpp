@@ -1,0 +1,10 @@
+#include "printout/Reporte.h"
+
+namespace qz {
+
+const TablaSecciones& SeccionesDeclaracion() {
+    static const TablaSecciones secciones{};
+    return secciones;
+}
+
+}  // namespace qz
