@@ -20,4 +20,11 @@ bool TieneTablaTrabajo(std::string_view tablaGrabada) {
                         [&](std::string_view t) { return t == nombre; });
 }
 
+std::string_view TablaDeDeclaracion(std::string_view nombre) {
+    const std::string buscado = UCase(nombre);
+    for (std::string_view t : kTablasDeclaracion)
+        if (t == buscado) return t;
+    return {};
+}
+
 }  // namespace qz

@@ -40,6 +40,27 @@ inline constexpr std::string_view kCNumeroSinGrabar = "0";
 inline constexpr std::array<std::string_view, 3> kTablasSinCopiaTrabajo = {"F935NODOMIC", "F935MOV_IME",
                                                                            "F935MOVDA_IME"};
 
+// The 27 detail tables of a return, by the name of their saved copy, in the order the
+// installer lays them out.
+inline constexpr std::array<std::string_view, 27> kTablasDetalle = {
+    "F935NODOMIC",  "F935MOV_IME",  "F935MOVDA_IME", "F935CASEF",     "F935ALQUILER", "F935GNDOMRRTA",
+    "F935VEHIC",    "F935DETVAR",   "F935RTAFTEEXT", "F935SOCIOS",    "F935MERMAS",   "F935DESMEDROS",
+    "F935REGALIAS", "F935PEREXTRA", "F945BALANCE",   "F945ADICDEDUC", "F951CREDITOS", "F951DONAC",
+    "F941MINERIA",  "F941HIDROCAR", "F941DISLEG",    "F943ADMINH",    "F943DEMINH",   "F943OTRAS",
+    "F943OPERFIN",  "F943DESUSO",   "F943REOEMP"};
+
+// The 30 tables of a return: its header, boxes and assistant rows, then the detail tables.
+// Each is keyed by TIP_DOC_D, DOC_ID_D, PERIODO and FORMULARIO (sent copies also by CORREL).
+inline constexpr std::array<std::string_view, 30> kTablasDeclaracion = [] {
+    std::array<std::string_view, 30> t{kTablaCab, kTablaDet, kTablaActa};
+    for (std::size_t i = 0; i < kTablasDetalle.size(); ++i) t[i + 3] = kTablasDetalle[i];
+    return t;
+}();
+
+// The table of kTablasDeclaracion named `nombre` without regard to letter case (as the list
+// writes it), or the empty view when the name is not on the list.
+std::string_view TablaDeDeclaracion(std::string_view nombre);
+
 // "TMP" + the saved table's name ("TMPF935VEHIC", "TMPACTA").
 std::string TablaTrabajo(std::string_view tablaGrabada);
 // "H" + the saved table's name ("HCAB", "HF935VEHIC").

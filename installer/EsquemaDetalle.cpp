@@ -435,12 +435,14 @@ constexpr Layout kGrabadas[] = {
     {"F943REOEMP", kF943ReoempCol, kF943ReoempPk},
 };
 
-constexpr std::array<std::string_view, std::size(kGrabadas)> NombresGrabadas() {
-    std::array<std::string_view, std::size(kGrabadas)> r{};
-    for (std::size_t i = 0; i < r.size(); ++i) r[i] = kGrabadas[i].nombre;
-    return r;
+// The layouts are those of the detail tables of a return (common/Tablas.h), in its order.
+constexpr bool MismasTablas() {
+    if (std::size(kGrabadas) != kTablasDetalle.size()) return false;
+    for (std::size_t i = 0; i < kTablasDetalle.size(); ++i)
+        if (kGrabadas[i].nombre != kTablasDetalle[i]) return false;
+    return true;
 }
-constexpr auto kNombresGrabadas = NombresGrabadas();
+static_assert(MismasTablas(), "one layout per detail table of a return, in the same order");
 
 // Tables with a layout of their own, not derived from a saved copy.
 constexpr Layout kPropias[] = {
@@ -648,7 +650,7 @@ FieldInfo CampoDe(const Columna& c, bool enClave) {
 }
 
 std::span<const std::string_view> TablasGrabadas() {
-    return kNombresGrabadas;
+    return kTablasDetalle;
 }
 
 bool TieneCopiaTmp(std::string_view tablaGrabada) {
