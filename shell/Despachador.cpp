@@ -123,8 +123,9 @@ constexpr std::array<FilaDespacho, 38> kTabla{{
 constexpr std::string_view kFrm937 = "Frm937";
 constexpr std::string_view kFrmTipPrnR = "FrmTipPrnR";
 constexpr std::string_view kFrmPreview = "frmPreview";
-// The lists of saved and of sent returns, which the main window opens by class.
-constexpr std::string_view kOtrasClases[] = {"FrmContAbrir", "FrmContAbrirEnv"};
+// The lists of saved and of sent returns, which the main window opens by class, and the
+// page-range form that the print chooser opens.
+constexpr std::string_view kOtrasClases[] = {"FrmContAbrir", "FrmContAbrirEnv", "frmImpxPag"};
 
 // ---- conversions, with the original's run-time errors ----
 

@@ -97,8 +97,9 @@ const FilaDespacho* BuscarFilaDespacho(std::string_view clave);
 // ---- forms made outside the shell ------------------------------------------------------
 
 // The class names that the openers create: the forms of the key table, "Frm937" (return
-// form), "FrmTipPrnR" (print chooser), "frmPreview" (preview window), and the lists of saved
-// and sent returns "FrmContAbrir" and "FrmContAbrirEnv" that the main window opens.
+// form), "FrmTipPrnR" (print chooser), "frmPreview" (preview window), the lists of saved
+// and sent returns "FrmContAbrir" and "FrmContAbrirEnv" that the main window opens, and the
+// page-range form "frmImpxPag" that the print chooser opens.
 bool ClaseConocida(std::string_view clase);
 
 using FabricaForma = std::function<std::unique_ptr<Form>(RunState&)>;

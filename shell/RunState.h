@@ -36,6 +36,9 @@ struct RunState {
     Desktop* desktop = nullptr;  // the window services of this run
     // A new print job on the default printer; empty, or giving nullptr, when there is none.
     std::function<std::unique_ptr<Canvas>()> printer;
+    // ImprimeReporte: writes the print-markup file of the return that the run state names
+    // (the printout sets it where the program starts); the print chooser calls it.
+    std::function<void(RunState&)> imprimeReporte;
     // Forms built outside the shell that its openers create, by class name (RegistrarForma).
     std::map<std::string, std::function<std::unique_ptr<Form>(RunState&)>, std::less<>> formFactories;
     std::string gsSysPath;

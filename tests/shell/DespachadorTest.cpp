@@ -147,7 +147,7 @@ TEST_F(DespachadorTest, TheTableHoldsThirtyEightKeysEachForOneClass) {
     EXPECT_THROW(RegistrarForma(e.run, "FrmAnexo999", {}), std::invalid_argument);
     EXPECT_THROW(RegistrarForma(e.run, "frmanexo128", {}), std::invalid_argument);  // a key, not a class
     for (const char* clase :
-         {"Frm937", "FrmTipPrnR", "frmPreview", "FrmContAbrir", "FrmContAbrirEnv", "frmPerGan"})
+         {"Frm937", "FrmTipPrnR", "frmPreview", "FrmContAbrir", "FrmContAbrirEnv", "frmImpxPag", "frmPerGan"})
         EXPECT_TRUE(ClaseConocida(clase)) << clase;
 }
 
