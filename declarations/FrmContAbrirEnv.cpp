@@ -1,0 +1,195 @@
+#include "declarations/FrmContAbrirEnv.h"
+
+#include <algorithm>
+
+#include "declarations/FrmRecuperar.h"
+#include "declarations/ModDeclaraciones.h"
+#include "platform/text/Fixed.h"
+#include "shell/Despachador.h"
+#include "shell/Formularios.h"
+#include "shell/Servicios.h"
+
+namespace qz {
+
+FrmContAbrirEnv::FrmContAbrirEnv(RunState& run) : FormaPublica("FrmContAbrirEnv"), run_(run) {
+    Caption = "Declaraciones Enviadas";
+    BorderStyle = 3;
+    ControlBox = false;
+    MinButton = false;
+    MaxButton = false;
+    ShowInTaskbar = false;
+    HelpContextID = 1023;
+
+    Add(Frame1, "Frame1").Caption = "Declaraciones Enviadas";
+    Frame1.Add(Label1, 0).Caption = "Seleccione la Declaración :";
+    Frame1.Add(grdContrib, "grdContrib");
+    grdContrib.AddColumn("RUC", "DOC_ID_D");
+    grdContrib.AddColumn("Razón Social", "NOMBRE");
+    grdContrib.AddColumn("Periodo", "PERIODO");
+    grdContrib.AddColumn("Formulario", "FORMULARIO");
+    grdContrib.AddColumn("N. Orden", "NORDEN");
+    grdContrib.AddColumn("Fecha Env.", "FEC_ENV").NumberFormat = "dd/mm/yyyy";
+    grdContrib.AddColumn("Control", "CONTROL");
+    grdContrib.AddColumn("Correl", "CORREL");
+    Add(CmdOpciones, 0).Caption = "&Registrar";
+    Add(CmdOpciones, 1).Caption = "&Salir";
+    Add(CmdOpciones, 2).Caption = "&Visualizar";
+    CmdOpciones(2).Visible = false;
+    Add(DtaNew, "DtaNew").Visible = false;
+    DtaNew.RecordsetType = 2;
+    grdContrib.SetDataSource(DtaNew);
+
+    OnLoad = [this] { Form_Load(); };
+    OnActivate = [this] { Form_Activate(); };
+    CmdOpciones.Wire(&CommandButton::OnClick, this, &FrmContAbrirEnv::CmdOpciones_Click);
+    grdContrib.OnDblClick = [this] { grdContrib_DblClick(); };
+    grdContrib.OnRowColChange = [this](int r, int c) { grdContrib_RowColChange(r, c); };
+}
+
+void FrmContAbrirEnv::Form_Load() {
+    Width = 9195;
+    Height = 4530;
+    run_.desktop->SetMousePointer(vbHourglass);
+    CentraFormulario(run_, *this);
+    if (run_.giOpcion == 1) {
+        Caption = "Registrar número de orden";
+        Label1(0).Caption =
+            "Seleccione la Declaración en la que desea registrar el número de orden asignado por ZEVORA :";
+        CmdOpciones(0).Caption = "&Registrar";
+    } else if (run_.giOpcion == 3) {
+        Caption = "Eliminar Declaraciones Enviadas";
+        Label1(0).Caption = "Seleccione la Declaración que desea eliminar :";
+        CmdOpciones(0).Caption = "&Eliminar";
+    }
+    grdContrib.Columns(kColCorrel).Visible = false;
+    if (run_.gbRecuperar) {
+        Caption = "Recuperar Declaraciones Enviadas";
+        Label1(0).Caption = "Seleccione la Declaración que desea recuperar :";
+        CmdOpciones(0).Caption = "&Recuperar";
+        CmdOpciones(2).Visible = true;
+    }
+    // A failure here is shown by the activation that follows, which runs the same query.
+    try {
+        Consultar();
+    } catch (const std::exception&) {
+    }
+    if (grdContrib.RowCount() == 0) grdContrib.Enabled = false;
+    run_.desktop->SetMousePointer(vbDefault);
+}
+
+void FrmContAbrirEnv::Consultar() {
+    Params p;
+    DtaNew.RecordSource = ConsultaLista(
+        run_, "A.DOC_ID_D, B.NOMBRE, A.PERIODO, A.FORMULARIO, A.NORDEN, A.FEC_ENV, A.CONTROL, A.CORREL",
+        "HCAB", "A.DOC_ID_D ASC, A.FEC_ENV DESC", p);
+    DtaNew.SetParameters(std::move(p));
+    DtaNew.DatabaseName = run_.gsBaseDatos;
+    DtaNew.SetDatabase(BaseAbierta(run_));
+    DtaNew.Refresh();
+}
+
+void FrmContAbrirEnv::Form_Activate() {
+    ConErrorLista(
+        [&] {
+            Consultar();
+            if (grdContrib.Enabled && Visible) grdContrib.SetFocus();
+            if (grdContrib.RowCount() > 0)
+                grdContrib.SetRow(static_cast<int>(std::min<long>(posicion_, grdContrib.RowCount() - 1)));
+        },
+        [&](int n, std::string_view d) {
+            MostrarErrorEnviadas(run_, n, d);
+            run_.desktop->SetMousePointer(vbDefault);
+        });
+    HelpContextID = 1023;
+}
+
+void FrmContAbrirEnv::CmdOpciones_Click(int Index) {
+    Desktop& desk = *run_.desktop;
+    desk.SetMousePointer(vbHourglass);
+    ConErrorLista(
+        [&] {
+            if (Index == 1) {
+                Salir();
+                return;
+            }
+            if (grdContrib.Row() < 0) return;
+            if (Index == 2) {
+                if (run_.gbRecuperar) Visualizar();
+            } else if (run_.gbRecuperar) {
+                Recuperar();
+            } else if (run_.giOpcion == 1) {
+                Registrar();
+            } else if (run_.giOpcion == 3) {
+                Eliminar();
+            }
+        },
+        [&](int n, std::string_view d) {
+            Enabled = true;
+            MostrarErrorEnviadas(run_, n, d);
+        });
+    desk.SetMousePointer(vbDefault);
+}
+
+void FrmContAbrirEnv::grdContrib_DblClick() {
+    CmdOpciones_Click(0);
+}
+
+std::vector<Value> FrmContAbrirEnv::ParametrosDeclaracion() const {
+    return {Value(CeldaActual(grdContrib, kColRuc)), Value(CeldaActual(grdContrib, kColRazon)), Value(true),
+            Value(CeldaActualSinRecortar(grdContrib, kColCorrel)),
+            Value(CeldaActual(grdContrib, kColControl))};
+}
+
+void FrmContAbrirEnv::Registrar() {
+    // The list takes no input while the return form reads its current row.
+    Enabled = false;
+    posicion_ = grdContrib.Row();
+    AbrirDeclaracion(run_, 1, ParametrosDeclaracion());
+    Enabled = true;
+    run_.desktop->SetMousePointer(vbDefault);
+    DtaNew.Refresh();
+}
+
+void FrmContAbrirEnv::Visualizar() {
+    posicion_ = grdContrib.Row();
+    AbrirDeclaracion(run_, 1, ParametrosDeclaracion());
+    run_.desktop->SetMousePointer(vbDefault);
+    DtaNew.Refresh();
+}
+
+void FrmContAbrirEnv::Recuperar() {
+    Enabled = false;
+    posicion_ = grdContrib.Row();
+    {
+        FrmRecuperar frm(run_, *this);
+        run_.desktop->ShowModal(frm);
+    }
+    Enabled = true;
+    run_.desktop->SetMousePointer(vbDefault);
+    DtaNew.Refresh();
+}
+
+void FrmContAbrirEnv::Eliminar() {
+    Desktop& desk = *run_.desktop;
+    if (desk.MsgBox("¿Confirma que va a eliminar la declaración seleccionada?",
+                    vbYesNo + vbQuestion + vbDefaultButton2, Caption.get()) != vbYes)
+        return;
+    const std::string ruc = CeldaActualSinRecortar(grdContrib, kColRuc);
+    const std::string correl = CeldaActualSinRecortar(grdContrib, kColCorrel);
+    EliminarEnviada(BaseAbierta(run_), ruc, run_.gsPeriodo, run_.gsFormulario, correl);
+    DtaNew.Refresh();
+}
+
+void FrmContAbrirEnv::Salir() {
+    MuestraBarraEstado(run_, "", "", run_.gsPeriodo, run_.gsFormulario);
+    DtaNew.Close();
+    Unload();
+}
+
+void FrmContAbrirEnv::grdContrib_RowColChange(int /*LastRow*/, int /*LastCol*/) {
+    if (!Enabled) return;
+    MuestraBarraEstado(run_, CeldaActual(grdContrib, kColRuc), CeldaActual(grdContrib, kColRazon),
+                       run_.gsPeriodo, run_.gsFormulario);
+}
+
+}  // namespace qz

@@ -1,0 +1,52 @@
+// The print chooser: a saved (bHistorico False) or sent (True) return of the run's period and
+// form number, printed with or without its annexes, as a preview over a page range
+// (Preliminar) or straight to the printer (Imprimir). Each print registers its file in SPOOL.
+#pragma once
+
+#include "platform/forms/Forms.h"
+#include "shell/FormaPublica.h"
+#include "shell/RunState.h"
+
+namespace qz {
+
+// The page-range form, reached through the run's form factories.
+inline constexpr std::string_view kFrmImpxPag = "frmImpxPag";
+// Report codes of the return's printout, without and with the annexes.
+inline constexpr std::string_view kReporteSinAnexos = "RPJ043";
+inline constexpr std::string_view kReporteConAnexos = "RPJ045";
+
+class FrmTipPrnR : public FormaPublica {
+  public:
+    explicit FrmTipPrnR(RunState& run);
+
+    bool bHistorico = false;  // set before the show
+
+    Frame Frame1;
+    ControlArray<Label> Label1{"Label1"};
+    Grid grdContrib;
+    ControlArray<CommandButton> CmdImprimir{"CmdImprimir"};
+    CheckBox ChkAnexo;
+    DataControl Dta1;
+
+    void Form_Load();
+    void Form_Activate();
+    void CmdImprimir_Click(int Index);
+    void grdContrib_DblClick();
+    void grdContrib_KeyPress(int& KeyAscii);
+    void grdContrib_RowColChange(int LastRow, int LastCol);
+
+    long Posicion() const { return posicion_; }
+
+  private:
+    // Steps common to Preliminar and Imprimir: the row into the run state, the spool entry and
+    // the print-markup file. False when the list is empty or a step failed.
+    bool GenerarArchivo();
+    void Preliminar();
+    void Imprimir();
+    void Salir();
+
+    RunState& run_;
+    long posicion_ = 0;
+};
+
+}  // namespace qz
