@@ -4,8 +4,12 @@
 #include <memory>
 #include <optional>
 
+#include "declarations/FrmContAbrir.h"
+#include "declarations/FrmContAbrirEnv.h"
+#include "declarations/FrmTipPrnR.h"
 #include "gui/QtDesktop.h"
 #include "platform/system/SingleInstance.h"
+#include "printout/Reporte.h"
 #include "returnform/Frm937.h"
 #include "shell/Despachador.h"
 #include "shell/MDIFrm.h"
@@ -21,6 +25,10 @@ int main() {
     qz::RunState& run = qz::App();
     run.desktop = desktop.get();
     qz::RegistrarForma<qz::Frm937>(run, "Frm937");
+    qz::RegistrarForma<qz::FrmContAbrir>(run, qz::kFrmContAbrir);
+    qz::RegistrarForma<qz::FrmContAbrirEnv>(run, qz::kFrmContAbrirEnv);
+    qz::RegistrarForma<qz::FrmTipPrnR>(run, "FrmTipPrnR");
+    run.imprimeReporte = [](qz::RunState& r) { qz::ImprimeReporte(r); };
 
     // The lock of this copy, held until the process ends.
     std::optional<qz::SingleInstance> instancia;
