@@ -1,0 +1,106 @@
+// Test helper: a stored return (boxes through the return form's GrabarCasilla, detail rows of
+// any table, saved or sent) of the demo installation, the run state of its printout, and the
+// lines and bytes of the files the printout writes.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/data/Database.h"
+#include "platform/text/Fixed.h"
+#include "platform/text/TextFile.h"
+#include "printout/Reporte.h"
+#include "tests/printout/ImpresionBytes.h"
+#include "tests/returnform/DeclaracionPrueba.h"
+
+namespace qz::test {
+
+class ImpresionPrueba : public DeclaracionPrueba {
+  protected:
+    void SetUp() override {
+        DeclaracionPrueba::SetUp();
+        run.gsRutaRpt = (inst.Carpeta() / "RPT").string();
+        run.gsRuc = kRuc;
+        run.gsRazonSocial = kRazon;
+        run.gsNombreArchivo = "00000001.PRN";
+        run.gbImprimirEnviadas = false;
+        run.gbConAnexos = false;
+    }
+
+    // Boxes of the saved return as the return form stores them.
+    void GrabarCasillas(const std::map<std::string, std::string>& valores, const std::string& ruc = kRuc) {
+        auto f = Forma(ruc);
+        for (const auto& [casilla, valor] : valores) ASSERT_TRUE(f->GrabarCasilla(casilla, valor, ruc, "2010"));
+    }
+    // The saved boxes of the taxpayer copied as the sent return `correl`, with its header.
+    void Enviar(const std::string& correl, const Value& norden = Value::Null(), const std::string& ruc = kRuc) {
+        Cabecera(ruc, "123456", correl);
+        db().Execute("UPDATE HCAB SET NORDEN = ? WHERE DOC_ID_D = ? AND CORREL = ?", {norden, ruc, correl});
+        db().Execute(
+            "INSERT INTO HDET (TIP_DOC_D, DOC_ID_D, PERIODO, FORMULARIO, CORREL, CASILLA, i_valor, idcasilla, "
+            "estado, cNumero) SELECT TIP_DOC_D, DOC_ID_D, PERIODO, FORMULARIO, ?, CASILLA, i_valor, idcasilla, 0, "
+            "cNumero FROM DET WHERE DOC_ID_D = ?",
+            {correl, ruc});
+    }
+    void BorrarCasillas(const std::string& ruc = kRuc) {
+        db().Execute("DELETE FROM DET WHERE DOC_ID_D = ?", {ruc});
+    }
+
+    // `n` rows of the return in a table (the sent copy when `correl` is given): the given
+    // columns, and every other one filled so that no two rows share a key.
+    void Filas(const std::string& tabla, int n, const std::map<std::string, Value>& fijas = {},
+               const std::string& correl = {}, const std::string& ruc = kRuc) {
+        const std::string nombre = correl.empty() ? tabla : "H" + tabla;
+        const auto campos = db().Fields(nombre);
+        std::string cols, marcas;
+        for (const auto& f : campos) {
+            cols += (cols.empty() ? "" : ", ") + f.name;
+            marcas += marcas.empty() ? "?" : ", ?";
+        }
+        Transaction tr(db());
+        for (int i = 0; i < n; ++i) {
+            Params p;
+            for (const auto& f : campos) {
+                const std::string c = UCase(f.name);
+                auto fija = std::find_if(fijas.begin(), fijas.end(), [&](auto& e) { return UCase(e.first) == c; });
+                if (fija != fijas.end())
+                    p.push_back(fija->second);
+                else if (c == "TIP_DOC_D")
+                    p.emplace_back(6);
+                else if (c == "DOC_ID_D")
+                    p.emplace_back(ruc);
+                else if (c == "PERIODO")
+                    p.emplace_back("2010");
+                else if (c == "FORMULARIO")
+                    p.emplace_back("0951");
+                else if (c == "CORREL")
+                    p.emplace_back(correl);
+                else if (f.type == FieldType::Text)
+                    p.emplace_back(Right(std::to_string(100000 + i), f.size));
+                else if (f.type == FieldType::Date)
+                    p.emplace_back(Date{2010, 1 + i % 12, 1 + i % 28});
+                else if (f.type == FieldType::Byte)
+                    p.emplace_back(i % 200);
+                else
+                    p.emplace_back(i + 1);
+            }
+            db().Execute("INSERT INTO " + nombre + " (" + cols + ") VALUES (" + marcas + ")", p);
+        }
+        tr.Commit();
+    }
+
+    std::filesystem::path Archivo(const std::string& nombre = {}) const {
+        return std::filesystem::path(run.gsRutaRpt) / (nombre.empty() ? run.gsNombreArchivo : nombre);
+    }
+    std::vector<std::string> Lineas(const std::string& nombre = {}) const {
+        return ReadLines(Archivo(nombre)).value_or(std::vector<std::string>{});
+    }
+};
+
+}  // namespace qz::test
