@@ -18,7 +18,8 @@ using test::kRuc;
 class CargaYLinea : public test::ImpresionPrueba {};
 
 TEST_F(CargaYLinea, ASavedReturnLoadsItsStoredBoxesAndEmptiesTheRest) {
-    GrabarCasillas({{"100", "12345"}, {"120", "-12345"}, {"291", "12.5"}, {"870", "1"}, {"225", "PEREZ ROJAS JUAN"}});
+    GrabarCasillas(
+        {{"100", "12345"}, {"120", "-12345"}, {"291", "12.5"}, {"870", "1"}, {"225", "PEREZ ROJAS JUAN"}});
     GrabarCasillas({{"130", "777"}}, kOtroRuc);
     run.gaCasillas[130] = "999";  // left by an earlier printout
     run.gaCasillas[101] = "5";

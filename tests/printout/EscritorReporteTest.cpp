@@ -60,21 +60,24 @@ TEST_F(Escritor, ImprimePosWritesEveryTextAsTheTextOfOneCommand) {
     };
     for (const CasoPos& c : casos) {
         SCOPED_TRACE(c.linea);
-        EXPECT_EQ(Escribe([&](EscritorReporte& e) { e.ImprimePos(c.x, c.y, c.texto, c.negrita, c.tamano, c.hoja); }),
+        EXPECT_EQ(Escribe([&](EscritorReporte& e) {
+                      e.ImprimePos(c.x, c.y, c.texto, c.negrita, c.tamano, c.hoja);
+                  }),
                   std::vector<std::string>{c.linea});
     }
 }
 
 TEST_F(Escritor, BoxesPageBreaksAndTagsHaveCallsOfTheirOwn) {
-    EXPECT_EQ(Escribe([](EscritorReporte& e) {
-                  e.AgregaEtiqueta(kEtiquetaFuente);
-                  e.ImprimeCuadro(150, 300, 6000, 570, 0);
-                  e.NuevaHoja();
-                  e.AgregaEtiqueta(EtiquetaHojas(5));
-                  e.AgregaEtiqueta(kEtiquetaColorDeclaracion);
-              }),
-              (std::vector<std::string>{"<!font!>Courier New<!/font!>", "pCuadro|150|300|6000|570|0|", "pNuevaHoja",
-                                        "<!nHojas!>5<!/nHojas!>", "<!Color!>&H00FFFFC0&<!/Color!>"}));
+    EXPECT_EQ(
+        Escribe([](EscritorReporte& e) {
+            e.AgregaEtiqueta(kEtiquetaFuente);
+            e.ImprimeCuadro(150, 300, 6000, 570, 0);
+            e.NuevaHoja();
+            e.AgregaEtiqueta(EtiquetaHojas(5));
+            e.AgregaEtiqueta(kEtiquetaColorDeclaracion);
+        }),
+        (std::vector<std::string>{"<!font!>Courier New<!/font!>", "pCuadro|150|300|6000|570|0|", "pNuevaHoja",
+                                  "<!nHojas!>5<!/nHojas!>", "<!Color!>&H00FFFFC0&<!/Color!>"}));
     EXPECT_THROW(Escribe([](EscritorReporte& e) { e.AgregaEtiqueta("nHojas"); }), std::invalid_argument);
     EXPECT_THROW(Escribe([](EscritorReporte& e) { e.AgregaEtiqueta(""); }), std::invalid_argument);
 }
@@ -102,7 +105,7 @@ TEST_F(Escritor, AFreshWriterStartsOnLineZeroOfPageOneWithTwoBlanksOfMargin) {
 
 // The page holds 83 free lines at the return's width 104, 85 at 82 and below, 64 from 150 on.
 TEST_F(Escritor, ThePageBreaksAfterTheLineThatFillsItForEachWidth) {
-    const std::pair<std::int16_t, int> casos[] = {{104, 83}, {83, 83}, {149, 83}, {82, 85},
+    const std::pair<std::int16_t, int> casos[] = {{104, 83}, {83, 83},  {149, 83}, {82, 85},
                                                   {40, 85},  {150, 64}, {200, 64}};
     for (auto [ancho, capacidad] : casos) {
         SCOPED_TRACE(ancho);
@@ -151,11 +154,11 @@ TEST_F(Escritor, NinetyFreeLinesAtTheReturnsWidthMatchTheGoldenFile) {
     run.gsRazonSocial = "COMERCIAL LOS ANDES S.A.C.";
     run.gsPeriodo = "2010";
     Escribe([](EscritorReporte& e) {
-        for (int i = 1; i <= 90; ++i) e.AgregaLineaReporte(std::string("Linea ") + (i < 10 ? "0" : "") +
-                                                           std::to_string(i));
+        for (int i = 1; i <= 90; ++i)
+            e.AgregaLineaReporte(std::string("Linea ") + (i < 10 ? "0" : "") + std::to_string(i));
     });
-    EXPECT_EQ(test::Bytes(Archivo()), test::Bytes(std::filesystem::path(QZ_TEST_DATA) / "printout" / "golden" /
-                                                  "lineas_libres_104.prn"));
+    EXPECT_EQ(test::Bytes(Archivo()), test::Bytes(std::filesystem::path(QZ_TEST_DATA) / "printout" /
+                                                  "golden" / "lineas_libres_104.prn"));
     EXPECT_EQ(run.giHoja, 1);
 }
 

@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -36,15 +36,19 @@ class ImpresionPrueba : public DeclaracionPrueba {
     // Boxes of the saved return as the return form stores them.
     void GrabarCasillas(const std::map<std::string, std::string>& valores, const std::string& ruc = kRuc) {
         auto f = Forma(ruc);
-        for (const auto& [casilla, valor] : valores) ASSERT_TRUE(f->GrabarCasilla(casilla, valor, ruc, "2010"));
+        for (const auto& [casilla, valor] : valores)
+            ASSERT_TRUE(f->GrabarCasilla(casilla, valor, ruc, "2010"));
     }
     // The saved boxes of the taxpayer copied as the sent return `correl`, with its header.
-    void Enviar(const std::string& correl, const Value& norden = Value::Null(), const std::string& ruc = kRuc) {
+    void Enviar(const std::string& correl, const Value& norden = Value::Null(),
+                const std::string& ruc = kRuc) {
         Cabecera(ruc, "123456", correl);
         db().Execute("UPDATE HCAB SET NORDEN = ? WHERE DOC_ID_D = ? AND CORREL = ?", {norden, ruc, correl});
         db().Execute(
-            "INSERT INTO HDET (TIP_DOC_D, DOC_ID_D, PERIODO, FORMULARIO, CORREL, CASILLA, i_valor, idcasilla, "
-            "estado, cNumero) SELECT TIP_DOC_D, DOC_ID_D, PERIODO, FORMULARIO, ?, CASILLA, i_valor, idcasilla, 0, "
+            "INSERT INTO HDET (TIP_DOC_D, DOC_ID_D, PERIODO, FORMULARIO, CORREL, CASILLA, i_valor, "
+            "idcasilla, "
+            "estado, cNumero) SELECT TIP_DOC_D, DOC_ID_D, PERIODO, FORMULARIO, ?, CASILLA, i_valor, "
+            "idcasilla, 0, "
             "cNumero FROM DET WHERE DOC_ID_D = ?",
             {correl, ruc});
     }
@@ -68,7 +72,8 @@ class ImpresionPrueba : public DeclaracionPrueba {
             Params p;
             for (const auto& f : campos) {
                 const std::string c = UCase(f.name);
-                auto fija = std::find_if(fijas.begin(), fijas.end(), [&](auto& e) { return UCase(e.first) == c; });
+                auto fija =
+                    std::find_if(fijas.begin(), fijas.end(), [&](auto& e) { return UCase(e.first) == c; });
                 if (fija != fijas.end())
                     p.push_back(fija->second);
                 else if (c == "TIP_DOC_D")
