@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "common/Conexion.h"
 #include "common/Settings.h"
 #include "platform/data/Database.h"
 #include "platform/forms/Desktop.h"
@@ -45,10 +46,7 @@ bool AbrirBaseDatos(RunState& run) {
         run.gdbBase = std::make_unique<Database>(Database::Open(run.gsBaseDatos));
         return true;
     } catch (const DbError& e) {
-        const std::string numero = " " + std::to_string(e.Number());
-        const std::string texto = e.Number() == dberr::kFileLocked ? numero + "- Base esta bloqueda"
-                                                                   : e.Description() + "\n" + numero;
-        run.desktop->MsgBox(texto, vbOKOnly, "Error de Conección");
+        run.desktop->MsgBox(TextoErrorConexion(e), vbOKOnly, "Error de Conección");
         return false;
     }
 }
