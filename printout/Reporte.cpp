@@ -70,6 +70,11 @@ void Imprime(Reporte& r, Seccion s, std::int16_t casilla = 0) {
 
 }  // namespace
 
+std::string MensajeReporte(int numero, std::string_view descripcion) {
+    if (numero == 53 || numero == 55 || numero == 2055) return {};
+    return MensajeImpresion(numero, descripcion);
+}
+
 int Reporte::NuevaHoja() {
     ++run.giHoja;
     escritor.NuevaHoja();
@@ -88,10 +93,8 @@ void ImprimeReporte(RunState& run, const TablaSecciones& secciones) {
     } catch (...) {
         const Fallo f = FalloActual();
         run.giTotalPaginas = static_cast<std::int16_t>(std::max(1, run.giHoja + 1));
-        if (f.numero != 53 && f.numero != 55 && f.numero != 2055) {
-            const std::string texto = MensajeImpresion(f.numero, f.descripcion);
-            if (!texto.empty()) Mensaje(run, texto, kTituloImpresion);
-        }
+        const std::string texto = MensajeReporte(f.numero, f.descripcion);
+        if (!texto.empty()) Mensaje(run, texto, kTituloImpresion);
     }
     Puntero(run, vbDefault);
 }

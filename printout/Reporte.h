@@ -11,6 +11,8 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <string_view>
 
 #include "printout/EscritorReporte.h"
 #include "shell/RunState.h"
@@ -64,6 +66,10 @@ const TablaSecciones& SeccionesDeclaracion();
 // leaves the file closed without its closing tags, and giTotalPaginas the sheets written.
 void ImprimeReporte(RunState& run);
 void ImprimeReporte(RunState& run, const TablaSecciones& secciones);
+
+// The message of a failure of the printout outside its body, by the original's error number;
+// empty for 53, 55 and 2055, which show nothing.
+std::string MensajeReporte(int numero, std::string_view descripcion);
 
 // The driver: opens the file, writes the header tag, runs CalculaPaginas, writes the closing
 // tags, sets giTotalPaginas and closes the file; pending window events run once it is closed.
