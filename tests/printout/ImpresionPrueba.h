@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -16,6 +15,7 @@
 #include "platform/text/Fixed.h"
 #include "platform/text/TextFile.h"
 #include "printout/Reporte.h"
+#include "tests/printout/FilasDetalle.h"
 #include "tests/printout/ImpresionBytes.h"
 #include "tests/returnform/DeclaracionPrueba.h"
 
@@ -60,44 +60,7 @@ class ImpresionPrueba : public DeclaracionPrueba {
     // columns, and every other one filled so that no two rows share a key.
     void Filas(const std::string& tabla, int n, const std::map<std::string, Value>& fijas = {},
                const std::string& correl = {}, const std::string& ruc = kRuc) {
-        const std::string nombre = correl.empty() ? tabla : "H" + tabla;
-        const auto campos = db().Fields(nombre);
-        std::string cols, marcas;
-        for (const auto& f : campos) {
-            cols += (cols.empty() ? "" : ", ") + f.name;
-            marcas += marcas.empty() ? "?" : ", ?";
-        }
-        Transaction tr(db());
-        for (int i = 0; i < n; ++i) {
-            Params p;
-            for (const auto& f : campos) {
-                const std::string c = UCase(f.name);
-                auto fija =
-                    std::find_if(fijas.begin(), fijas.end(), [&](auto& e) { return UCase(e.first) == c; });
-                if (fija != fijas.end())
-                    p.push_back(fija->second);
-                else if (c == "TIP_DOC_D")
-                    p.emplace_back(6);
-                else if (c == "DOC_ID_D")
-                    p.emplace_back(ruc);
-                else if (c == "PERIODO")
-                    p.emplace_back("2010");
-                else if (c == "FORMULARIO")
-                    p.emplace_back("0951");
-                else if (c == "CORREL")
-                    p.emplace_back(correl);
-                else if (f.type == FieldType::Text)
-                    p.emplace_back(Right(std::to_string(100000 + i), f.size));
-                else if (f.type == FieldType::Date)
-                    p.emplace_back(Date{2010, 1 + i % 12, 1 + i % 28});
-                else if (f.type == FieldType::Byte)
-                    p.emplace_back(i % 200);
-                else
-                    p.emplace_back(i + 1);
-            }
-            db().Execute("INSERT INTO " + nombre + " (" + cols + ") VALUES (" + marcas + ")", p);
-        }
-        tr.Commit();
+        LlenarFilas(db(), tabla, n, fijas, ruc, correl);
     }
 
     std::filesystem::path Archivo(const std::string& nombre = {}) const {

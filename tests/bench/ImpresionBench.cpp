@@ -1,0 +1,87 @@
+// The print-markup file of a saved return with its annexes: every box stored and 1,000 rows in
+// each detail table that its pages list and in each annex table and list the sections count.
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <string>
+
+#include "printout/Reporte.h"
+#include "tests/bench/DeclaracionGrabada.h"
+#include "tests/bench/InstalacionBench.h"
+#include "tests/printout/FilasDetalle.h"
+
+namespace {
+
+using qz::Value;
+using qz::test::DesktopGrabador;
+using qz::test::Instalacion;
+
+constexpr int kFilas = 1000;
+
+struct Tabla {
+    const char* nombre;
+    std::map<std::string, Value> fijas;
+};
+
+void BM_ImprimeReporteConAnexos(benchmark::State& state) {
+    Instalacion inst;
+    if (!qz::test::CorrerInskelUnaVez(state, inst)) return;
+    DesktopGrabador desk;
+    qz::RunState run;
+    qz::test::PrepararCorrida(run, inst, desk);
+    qz::Database& db = *run.gdbBase;
+    qz::test::SembrarDeclaracionGrabada(db, 0);
+    db.Execute(
+        "INSERT OR REPLACE INTO DET (TIP_DOC_D, DOC_ID_D, PERIODO, FORMULARIO, CASILLA, i_valor) "
+        "VALUES (6, ?, '2010', '0951', '819', '1')",
+        {std::string(qz::test::kRucGrabada)});
+    const Tabla tablas[] = {
+        {"F935NODOMIC", {}},
+        {"F943DESUSO", {}},
+        {"F935PEREXTRA", {}},
+        {"F935SOCIOS", {}},
+        {"F935MERMAS", {}},
+        {"F935DESMEDROS", {}},
+        {"F935REGALIAS", {}},
+        {"F943OPERFIN", {{"ind_tipo_oper", 1}}},
+        {"F943OPERFIN", {{"ind_tipo_oper", 2}}},
+        {"F935ALQUILER", {}},
+        {"F943REOEMP", {{"casilla", "278"}}},
+        {"F935VEHIC", {}},
+        {"F951DONAC", {}},
+        {"F935CASEF", {{"Casilla", "301"}}},
+        {"F935CASEF", {{"Casilla", "304"}}},
+        {"F935CASEF", {{"Casilla", "303"}}},
+        {"F935CASEF", {{"Casilla", "335"}}},
+        {"F935CASEF", {{"Casilla", "337"}}},
+        {"F935RTAFTEEXT", {{"casilla", 123}}},
+        {"F951CREDITOS", {{"casilla", "125"}}},
+        {"F951CREDITOS", {{"casilla", "136"}}},
+        {"F941HIDROCAR", {}},
+        {"F941MINERIA", {}},
+        {"F943ADMINH", {}},
+        {"F943DEMINH", {}},
+        {"F941DISLEG", {}},
+        {"F943OTRAS", {}},
+    };
+    for (const Tabla& t : tablas) qz::test::LlenarFilas(db, t.nombre, kFilas, t.fijas, qz::test::kRucGrabada);
+
+    run.gsRutaRpt = (inst.Carpeta() / "RPT").string();
+    run.gsRuc = qz::test::kRucGrabada;
+    run.gsRazonSocial = "COMERCIAL LOS ANDES S.A.C.";
+    run.gsNombreArchivo = "00000001.PRN";
+    run.gbConAnexos = true;
+    for (auto _ : state) {
+        qz::ImprimeReporte(run);
+        if (!desk.mensajes.empty()) {
+            state.SkipWithError(desk.mensajes.front().text.c_str());
+            return;
+        }
+    }
+    state.counters["hojas"] = run.giTotalPaginas;
+}
+BENCHMARK(BM_ImprimeReporteConAnexos)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,61 @@
+// Test and benchmark helper: rows of a return in a detail table, every column filled so that no
+// two rows share a key.
+#pragma once
+
+#include <algorithm>
+#include <map>
+#include <string>
+
+#include "platform/data/Database.h"
+#include "platform/text/Fixed.h"
+
+namespace qz::test {
+
+// `n` rows of the return of `ruc` in `tabla` (its sent copy when `correl` is given), in one
+// transaction: the given columns as given, texts numbered by the row, dates over the year,
+// whole numbers counting from 1.
+inline void LlenarFilas(Database& db, const std::string& tabla, int n,
+                        const std::map<std::string, Value>& fijas, const std::string& ruc,
+                        const std::string& correl = {}) {
+    const std::string nombre = correl.empty() ? tabla : "H" + tabla;
+    const auto campos = db.Fields(nombre);
+    std::string cols, marcas;
+    for (const auto& f : campos) {
+        cols += (cols.empty() ? "" : ", ") + f.name;
+        marcas += marcas.empty() ? "?" : ", ?";
+    }
+    const std::string sql = "INSERT INTO " + nombre + " (" + cols + ") VALUES (" + marcas + ")";
+    Transaction tr(db);
+    for (int i = 0; i < n; ++i) {
+        Params p;
+        for (const auto& f : campos) {
+            const std::string c = UCase(f.name);
+            auto fija =
+                std::find_if(fijas.begin(), fijas.end(), [&](auto& e) { return UCase(e.first) == c; });
+            if (fija != fijas.end())
+                p.push_back(fija->second);
+            else if (c == "TIP_DOC_D")
+                p.emplace_back(6);
+            else if (c == "DOC_ID_D")
+                p.emplace_back(ruc);
+            else if (c == "PERIODO")
+                p.emplace_back("2010");
+            else if (c == "FORMULARIO")
+                p.emplace_back("0951");
+            else if (c == "CORREL")
+                p.emplace_back(correl);
+            else if (f.type == FieldType::Text)
+                p.emplace_back(Right(std::to_string(100000 + i), f.size));
+            else if (f.type == FieldType::Date)
+                p.emplace_back(Date{2010, 1 + i % 12, 1 + i % 28});
+            else if (f.type == FieldType::Byte)
+                p.emplace_back(i % 200);
+            else
+                p.emplace_back(i + 1);
+        }
+        db.Execute(sql, p);
+    }
+    tr.Commit();
+}
+
+}  // namespace qz::test
