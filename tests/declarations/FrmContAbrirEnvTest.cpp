@@ -192,14 +192,14 @@ TEST_F(EliminarEnviadaTest, YesDeletesThatCorrelativeFromAllThirtySentTablesOnly
 TEST_F(EliminarEnviadaTest, NoOrAFailureOnOneTableChangesNothing) {
     const std::string antes = Volcado();
     EliminarPrimera({vbNo});
-    EXPECT_EQ(Volcado(), antes);
+    EXPECT_TRUE(Volcado() == antes);
     db().Execute(
         "CREATE TRIGGER bloqueo BEFORE DELETE ON HF951DONAC BEGIN SELECT RAISE(ABORT, 'bloqueada'); END");
     EliminarPrimera({vbYes, vbOK});
     const MessageBoxRecord& m = desk().Messages().back();
     EXPECT_EQ(m.title, "Error");
     EXPECT_EQ(m.buttons, vbOKOnly);
-    EXPECT_EQ(Volcado(), antes);
+    EXPECT_TRUE(Volcado() == antes);
 }
 
 TEST_F(EliminarEnviadaTest, RecoveryFormShowsTheRowAndCopiesItOverTheSavedReturn) {

@@ -183,7 +183,7 @@ TEST_F(EliminarDeclaracionTest, YesDeletesTheReturnFromAllThirtyTablesAndNothing
 TEST_F(EliminarDeclaracionTest, NoChangesNothingAndAFailureOnOneTableLeavesEveryTableAsItWas) {
     const std::string antes = Volcado();
     EliminarA({vbNo});
-    EXPECT_EQ(Volcado(), antes);
+    EXPECT_TRUE(Volcado() == antes);
 
     db().Execute(
         "CREATE TRIGGER bloqueo BEFORE DELETE ON F943REOEMP BEGIN SELECT RAISE(ABORT, 'bloqueada'); END");
@@ -193,7 +193,7 @@ TEST_F(EliminarDeclaracionTest, NoChangesNothingAndAFailureOnOneTableLeavesEvery
     EXPECT_EQ(m.buttons, vbOKOnly);
     EXPECT_EQ(m.icon, 0);
     EXPECT_NE(m.text.find('\n'), std::string::npos);
-    EXPECT_EQ(Volcado(), antes);
+    EXPECT_TRUE(Volcado() == antes);
     EXPECT_EQ(desk().MousePointer(), vbDefault);
 }
 
