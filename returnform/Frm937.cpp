@@ -33,6 +33,8 @@ Frm937::Frm937(RunState& run) : run_(run) {
     CmdValidar.OnClick = [this] { CmdValidar_Click(); };
     CmdGrabar.OnClick = [this] { CmdGrabar_Click(); };
     CmdCancelar.OnClick = [this] { CmdCancelar_Click(); };
+    EnlazarPestanas();
+    EnlazarIdentificacion();
 }
 
 Database& Frm937::Base() const {

@@ -180,6 +180,52 @@ class Frm937 : public Frm937Controles {
     void OptUbicAmazonia_Click(int Index);
     void TxtNumOrdenE_Change(int Index);
 
+    // ---- tabs and window events (Frm937_Pestanas.cpp) ---------------------------------------
+    void EnlazarPestanas();  // wires the handlers below
+    void SSTab1_Click(int PreviousTab);
+    void SSTab1_GotFocus();
+    void SSTab2_Click(int PreviousTab);
+    void SSTab2_GotFocus();
+    void SSTab3_Click(int PreviousTab);
+    void SSTab3_GotFocus();
+    void SSTab4_Click(int PreviousTab);
+    void SSTab4_GotFocus();
+    void SSTab6_Click(int PreviousTab);
+    void SSTab7_Click(int PreviousTab);
+    // A new return with a chart chosen: the choice is locked for good.
+    void BloquearPlan();
+    // Entering the debt tab: boxes 137, 141 and 145 by the regime and the balances, and the focus.
+    void CasillasDeuda();
+    // The non-domiciled grid on the stored rows of the return (the sent copy for a sent return).
+    void EnlazarNoDomiciliados();
+    void pCargaNoDomiciliados();
+    void Form_Activate();
+    void Form_Click();
+    void Form_GotFocus();
+    void Form_Unload(int& Cancel);
+    // The help key opens the help file at the form's current topic.
+    void Form_KeyDown(int& KeyCode, int Shift);
+
+    // ---- identification entry (Frm937_Identificacion.cpp) ------------------------------------
+    void EnlazarIdentificacion();  // wires the handlers below
+    void CmbRuc_Click();
+    void ChkRenta_Click();
+    void ChkITF_Click();
+    void cboBaseLegalExonera_Change();
+    void cboBaseLegalExonera_Click();
+    void cboBaseLegalInafecta_Click();
+    void cboBeneficiosTrib_Click();
+    void cboBeneficiosTrib_Change();
+    void cboTipDocRepLegal_Click();
+    void chkItanPagos_Click(int Index);
+    void TxtUbigeo_Change();
+    // The domiciled taxpayer that is neither non-liable, exonerated nor under an agreement.
+    bool CondicionesAmazonia() const;
+
+    // ---- regime questions (Frm937_Regimenes.cpp; filled by the regime questions) -------------
+    void OptITF_Click(int Index);
+    void OptInafectacion_Click(int Index);
+
     // ---- validation (Frm937_Validacion*.cpp) -------------------------------------------------
     // Whole-return validation: "2" stops silently at the first failing rule, any other mode
     // writes every failing rule to Mens.txt. True when the return passes.

@@ -117,6 +117,14 @@ class DeclaracionPrueba : public ::testing::Test {
     }
     long Filas(const std::string& sql, const Params& p = {}) { return db().Scalar(sql, p).ToLong(); }
 
+    // The tab sets without their handlers, for tests that only move through the tabs to reach a
+    // control (entering a tab checks the identification answers and moves the focus).
+    static void SinPestanas(Frm937& f) {
+        for (TabSet* t : {&f.SSTab1, &f.SSTab2, &f.SSTab3, &f.SSTab4, &f.SSTab6, &f.SSTab7}) {
+            t->OnClick = nullptr;
+            t->OnGotFocus = nullptr;
+        }
+    }
     // The boxes without their change handling, for tests that run each procedure on its own.
     static void SinRecalculo(Frm937& f) {
         f.txtValor.Wire(&TextBox::OnChange, [](int) {});

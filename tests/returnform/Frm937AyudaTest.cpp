@@ -25,6 +25,7 @@ class Ayuda : public test::DeclaracionPrueba {
         f = Forma();
         inst.desk.ShowModeless(*f);
         ASSERT_TRUE(f->IsLoaded());
+        SinPestanas(*f);  // the tests reach each box through its tabs
     }
     // The pointer over a box, on the tab that shows it.
     void Sobre(int casilla) {

@@ -47,6 +47,7 @@ class Cambios : public test::DeclaracionPrueba {
         f = Forma();
         inst.desk.ShowModeless(*f);
         ASSERT_TRUE(f->IsLoaded());
+        SinPestanas(*f);  // the tests reach each box through its tabs
     }
     // An assistant row of the saved return: kind, period and amount columns.
     void Mes(const std::string& tipo, const std::string& periodo, std::map<std::string, Value> montos) {
@@ -341,6 +342,7 @@ TEST_F(Cambios, WhileTheFormLoadsOnlyTheRowsWithoutTheLoadingMarkRunAndNothingIs
         });
     inst.desk.ShowModeless(*f);
     ASSERT_TRUE(f->IsLoaded());
+    SinPestanas(*f);
 
     auto durante = [&](int c) {
         std::vector<std::string> v;

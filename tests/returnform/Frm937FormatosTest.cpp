@@ -152,6 +152,7 @@ class Formatos : public test::DeclaracionPrueba {
         // The forms alone: no recalculation, and typed keys reach the boxes unfiltered.
         SinRecalculo(*f);
         f->txtValor.Wire(&TextBox::OnKeyPress, [](int, int&) {});
+        SinPestanas(*f);
     }
 
     void Preparar(const Caso& c) {

@@ -203,6 +203,7 @@ TEST_F(Grabar, AnEntryCheckThatFailsShowsItsMessageAndWritesNothing) {
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
         auto f = NuevaDe(kRuc);
+        SinPestanas(*f);  // the tab of a refusal checks no identification answer here
         inst.desk.AllowUnqueuedOkOnly();  // what the boxes' own checks say while typing
         c.preparar(*f);
         inst.desk.AllowUnqueuedOkOnly(false);
@@ -532,13 +533,14 @@ TEST_F(Grabar, TheAssistantRowsAreCopiedWithFactor1AndBox284TotalsTheCompensatio
     EXPECT_EQ(Filas("SELECT count(*) FROM TMPACTA WHERE factor = 1"), 5);
     CodigosDeControl("ACTA", 5);
 
-    // A rectification of the ITF alone keeps no assistant rows and no box 284.
+    // A rectification of the ITF alone keeps no assistant rows and no box 284; its closed
+    // income-tax and credit tabs take the working rows of the advance payments too.
     f->OptRectifica(1).Value = true;
     f->ChkITF.Value = vbChecked;
     Guardar(*f);
     EXPECT_EQ(FilasDe("ACTA"), 0);
     EXPECT_EQ(Det("284"), kSinFila);
-    EXPECT_EQ(Filas("SELECT count(*) FROM TMPACTA"), 6);
+    EXPECT_EQ(Filas("SELECT count(*) FROM TMPACTA"), 2);
 }
 
 TEST_F(Grabar, WithoutAssistantRowsBox284Is0) {

@@ -83,6 +83,7 @@ class Teclas : public test::DeclaracionPrueba {
         f = Forma();
         inst.desk.ShowModeless(*f);
         ASSERT_TRUE(f->IsLoaded());
+        SinPestanas(*f);  // the tests reach each box through its tabs
     }
 
     // Every form of the dispatcher, registered as a stand-in that hands back `total` (a number

@@ -56,6 +56,7 @@ TEST_F(Utilidades, PTemCasillasAsksOnlyWhenBothBoxesHoldAValue) {
         {211, 212, "A", "", 0, "A", ""},
     };
     // Boxes 421 and 422 are on the financial-statement tab of the chart shown without a choice.
+    SinPestanas(*f);
     f->SSTab1.Tab = 1;
     f->SSTab3.Tab = 1;
     // Boxes 211 and 212 written without their change handling, which would ask the same question.
@@ -231,7 +232,11 @@ TEST_F(Salir, TheStateIsMarkedBeforeTheQuestionAndYesClosesTheForm) {
 }
 
 TEST_F(Salir, NoOnANeverSavedReturnRemovesWhatTheAssistantsStored) {
-    // A new return for which an assistant stored its header ("0"), boxes and rows.
+    // A new return whose taxpayer is chosen, then an assistant stores its header ("0"), boxes
+    // and rows.
+    auto f = Nueva();
+    f->CmbRuc.ListIndex = 0;
+    ASSERT_EQ(Trim(f->CmbRuc.Text.get().substr(0, 11)), kRuc);
     Cabecera(kRuc, "0");
     Casilla(kRuc, "128", "100");
     db().Execute(
@@ -239,9 +244,6 @@ TEST_F(Salir, NoOnANeverSavedReturnRemovesWhatTheAssistantsStored) {
         "VALUES (6, ?, '2010', '0951', '201001', '4')",
         {std::string(kRuc)});
     Fila("F935MOV_IME", kRuc, {});
-    auto f = Nueva();
-    f->CmbRuc.ListIndex = 0;  // the taxpayer chosen
-    ASSERT_EQ(Trim(f->CmbRuc.Text.get().substr(0, 11)), kRuc);
     f->AlgunCambio = true;
     inst.desk.ExpectMsgBox("ha sido modificada", vbNo);
     f->CmdCancelar_Click();
@@ -258,12 +260,14 @@ TEST_F(Salir, ASavedReturnIsNeverRemovedAndNoQuestionWithoutChangesOrDuringAReco
     for (bool recuperar : {false, true}) {
         run.gbRecuperar = recuperar;
         auto f = Nueva();
+        // The taxpayer with the saved return is refused, and nothing else is asked.
+        inst.desk.ExpectMsgBox("ya existe", vbOK);
         f->CmbRuc.ListIndex = 0;
         f->AlgunCambio = recuperar;  // changes, but a recovery runs: no question either
         f->CmdCancelar_Click();
         EXPECT_FALSE(f->IsLoaded());
     }
-    EXPECT_EQ(inst.desk.Messages().size(), antes);
+    EXPECT_EQ(inst.desk.Messages().size(), antes + 2);
     EXPECT_EQ(Filas("SELECT count(*) FROM CAB"), 1);
     EXPECT_EQ(Filas("SELECT count(*) FROM DET"), 1);
 }

@@ -341,7 +341,9 @@ TEST_F(Validacion, EachFailingRuleWritesItsLineInRuleOrder) {
              f.cboBeneficiosTrib.AddItem(PadRight("OTROS", 170) + "         9");
              f.cboBeneficiosTrib.ListIndex = f.cboBeneficiosTrib.NewIndex();
          },
-         {"Identificación - Exoneraciones y convenios : Especifique Otros rubros del beneficio."}},
+         // Code 9 opens box 201, and with it box 113 for the taxpayer's own tax.
+         {"Identificación - Exoneraciones y convenios : Especifique Otros rubros del beneficio.",
+          "Impuesto a la Renta : Debe ingresar valor en la casilla 113"}},
         {"beneficio sin rubro",
          [](Frm937& f) { f.OptBeneficiosTrib(1).Value = true; },
          {"Identificación - Exoneraciones y convenios : Selecciones el rubro del beneficio."}},
@@ -1034,6 +1036,7 @@ TEST_F(Validacion, ThePeriodAndTheValuesAreWrittenIntoTheMessages) {
 TEST_F(Validacion, WithoutATaxpayerNothingIsCheckedAndTheFileStaysEmpty) {
     auto f = Nueva();
     inst.desk.ShowModeless(*f);
+    SinPestanas(*f);
     f->SSTab1.Tab = 3;
     std::ofstream(ArchivoMens()) << "anterior\r\n";
     for (const char* modo : {"0", "2"}) {
@@ -1229,7 +1232,9 @@ TEST_F(Validacion, TheIdentificationTabCheckStopsAtTheFirstMissingAnswer) {
         {"exonerado sin otra base legal",
          [](Frm937& f) {
              f.OptTipoCont(1).Value = true;
-             f.cboBaseLegalExonera.ListIndex = 1;
+             // "Otros" (code 5) opens box 216.
+             for (int i = 0; i < f.cboBaseLegalExonera.ListCount(); ++i)
+                 if (Trim(Right(f.cboBaseLegalExonera.List(i), 10)) == "5") f.cboBaseLegalExonera.ListIndex = i;
              Poner(f, 216, "   ");
          },
          "Especifique Otros tipos de base legal.", 1, caja(216)},
@@ -1415,6 +1420,7 @@ TEST_F(Validacion, TheIdentificationTabCheckStopsAtTheFirstMissingAnswer) {
         SCOPED_TRACE(c.nombre);
         auto f = Aprobada();
         inst.desk.ShowModeless(*f);
+        SinPestanas(*f);
         c.cambio(*f);
         f->SSTab1.Tab = 2;
         f->SSTab2.Tab = 5;
@@ -1464,6 +1470,7 @@ TEST_F(Validacion, ValidateWithoutInconsistenciesSaysSoAndSetsTheState) {
 TEST_F(Validacion, ValidateShowsTheInconsistenciesInTheViewer) {
     auto f = Aprobada();
     inst.desk.ShowModeless(*f);
+    SinPestanas(*f);
     f->TxtTelefono.Text = "12";
     Poner(*f, 300, "");
     f->SSTab1.Tab = 5;
@@ -1542,6 +1549,7 @@ TEST_F(Validacion, ValidateStopsAtTheEntryAndChequeChecks) {
         SCOPED_TRACE(p.nombre);
         auto f = Aprobada();
         inst.desk.ShowModeless(*f);
+        SinPestanas(*f);
         Poner(*f, 291, "101");  // a recorded inconsistency that is never shown
         p.cambio(*f);
         f->SSTab1.Tab = 2;

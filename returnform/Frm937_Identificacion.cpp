@@ -1,0 +1,330 @@
+// The identification entries of the return form: the taxpayer of a new return, the rectified
+// concepts, the catalogue combos and the ITAN check boxes, and the key filters of the named text
+// boxes with their paste blocking.
+#include <string>
+
+#include "platform/data/DbError.h"
+#include "platform/forms/Constants.h"
+#include "platform/text/Fixed.h"
+#include "platform/text/Legacy.h"
+#include "platform/util/Util.h"
+#include "returnform/Frm937.h"
+#include "shell/Formularios.h"
+#include "shell/Servicios.h"
+
+namespace qz {
+namespace {
+
+// What a named text box of the identification lets through.
+enum class Filtro {
+    Nombre,    // upper case letters, digits, blank, Ñ
+    Registro,  // upper case letters, digits, hyphen
+    Importe,   // digits
+    Numero,    // digits, as the utility component admits them
+    Correo,    // free text, no blank, one at sign
+};
+
+bool EsLetraODigito(int k) {
+    return (k >= 'A' && k <= 'Z') || (k >= 'a' && k <= 'z') || (k >= '0' && k <= '9');
+}
+
+// The key that reaches the box, or 0. Keys beyond the single-byte code page never pass.
+int Filtrar(Filtro filtro, const Util& util, const std::string& texto, int KeyAscii) {
+    if (KeyAscii < 0 || KeyAscii > 255) return 0;
+    auto k = static_cast<std::int16_t>(KeyAscii);
+    switch (filtro) {
+        case Filtro::Nombre:
+            util.ConvierteMayuscula(k);
+            return EsLetraODigito(k) || k == vbKeyBack || k == ' ' || k == 209 ? k : 0;
+        case Filtro::Registro:
+            util.ConvierteMayuscula(k);
+            return EsLetraODigito(k) || k == vbKeyBack || k == '-' ? k : 0;
+        case Filtro::Importe:
+            return (k >= '0' && k <= '9') || k == vbKeyBack ? k : 0;
+        case Filtro::Numero:
+            return util.FiltraNumero(k, false, false, false);
+        case Filtro::Correo:
+            if (k == ' ') return 0;
+            if (k == '@' && InStr(texto, "@") > 0) return 0;
+            if (k == '_') return k;
+            return util.FiltraTexto(k, false) != 0 ? k : 0;
+    }
+    return 0;
+}
+
+// The catalogue code at the end of a combo item; the blank item gives the empty code.
+std::string CodigoCombo(const ComboBox& cbo) {
+    return Trim(Right(cbo.Text.get(), 10));
+}
+
+}  // namespace
+
+void Frm937::EnlazarIdentificacion() {
+    CmbRuc.OnClick = [this] { CmbRuc_Click(); };
+    ChkRenta.OnClick = [this] { ChkRenta_Click(); };
+    ChkITF.OnClick = [this] { ChkITF_Click(); };
+    cboBaseLegalExonera.OnChange = [this] { cboBaseLegalExonera_Change(); };
+    cboBaseLegalExonera.OnClick = [this] { cboBaseLegalExonera_Click(); };
+    cboBaseLegalInafecta.OnClick = [this] { cboBaseLegalInafecta_Click(); };
+    cboBeneficiosTrib.OnClick = [this] { cboBeneficiosTrib_Click(); };
+    cboBeneficiosTrib.OnChange = [this] { cboBeneficiosTrib_Change(); };
+    cboTipDocRepLegal.OnClick = [this] { cboTipDocRepLegal_Click(); };
+    chkItanPagos.Wire(&CheckBox::OnClick, this, &Frm937::chkItanPagos_Click);
+    TxtUbigeo.OnChange = [this] { TxtUbigeo_Change(); };
+
+    // Enter moves on, then the box's filter; pasting is blocked by emptying the clipboard on
+    // Shift+Insert, the context-menu key and the right button.
+    auto teclas = [this](TextEditControl& caja, Filtro filtro, bool marcaCambio) {
+        caja.OnKeyPress = [this, &caja, filtro, marcaCambio](int& KeyAscii) {
+            if (KeyAscii == vbKeyReturn) EnviarTab(run_, "TAB");
+            KeyAscii = Filtrar(filtro, UtilDe(run_), caja.Text.get(), KeyAscii);
+            if (marcaCambio) AlgunCambio = true;
+        };
+    };
+    auto sinPegar = [this](TextEditControl& caja) {
+        caja.OnKeyDown = [this](int& KeyCode, int Shift) {
+            if ((KeyCode == vbKeyInsert && Shift == vbShiftMask) || KeyCode == vbKeyContextMenu)
+                run_.desktop->ClipboardClear();
+        };
+        caja.OnMouseDown = [this](int Button, int, float, float) {
+            if (Button == vbRightButton) run_.desktop->ClipboardClear();
+        };
+    };
+    struct Caja {
+        TextBox Frm937::*caja;
+        Filtro filtro;
+        bool marcaCambio;
+    };
+    constexpr Caja kCajas[] = {
+        {&Frm937::TxtNombreA, Filtro::Nombre, true},         {&Frm937::TxtNombreN, Filtro::Nombre, true},
+        {&Frm937::txtNombreRL, Filtro::Nombre, true},        {&Frm937::txtApellidoRL, Filtro::Nombre, true},
+        {&Frm937::TxtOfReg, Filtro::Registro, true},         {&Frm937::TxtFicha, Filtro::Registro, true},
+        {&Frm937::TxtFolio, Filtro::Registro, true},         {&Frm937::TxtAsiento, Filtro::Registro, true},
+        {&Frm937::TxtActFijAmazonia, Filtro::Importe, true}, {&Frm937::TxtTelefono, Filtro::Numero, true},
+        {&Frm937::txtmail, Filtro::Correo, false},
+    };
+    for (const Caja& c : kCajas) {
+        teclas(this->*c.caja, c.filtro, c.marcaCambio);
+        sinPegar(this->*c.caja);
+    }
+    // The order number changes the form through its change handler; the taxpayer number only
+    // refuses the right button.
+    for (TextBox* parte : TxtNumOrdenE.Elements()) teclas(*parte, Filtro::Numero, false);
+    TxtNumRuc.OnMouseDown = [this](int Button, int, float, float) {
+        if (Button == vbRightButton) run_.desktop->ClipboardClear();
+    };
+}
+
+// ---- taxpayer and rectified concepts --------------------------------------------------------
+
+void Frm937::CmbRuc_Click() {
+    // The name loads the boxes stored for the taxpayer accepted so far (TxtRazon_Change).
+    TxtRazon.Text = Mid(CmbRuc.Text.get(), 16, 50);
+    CmbRuc.Width = 1370;
+    AjustarAnchoCombo(*this, CmbRuc, 65);
+    if (iAccion != 0) return;
+
+    const std::string ruc = Trim(qz::Left(CmbRuc.Text.get(), 11));
+    bool existe = false;
+    try {
+        Recordset rs = Base().OpenRecordset(
+            "SELECT * FROM CAB WHERE DOC_ID_D = ? AND TIP_DOC_D = 6 AND PERIODO = ? AND FORMULARIO = ?",
+            {ruc, run_.gsPeriodo, run_.gsFormulario});
+        existe = !rs.Eof();
+        rs.Close();
+    } catch (const DbError& e) {
+        // The choice is left undecided: the earlier answer of the check stands.
+        MostrarErrorSQL(run_, e);
+        return;
+    }
+    if (existe) {
+        SSTab1.Tab = 0;
+        sDeclaracionNueva = "N";
+        run_.desktop->MsgBox(
+            "La declaración que desea registrar ya existe, elija la opción modificar declaración o elija "
+            "otro contribuyente.",
+            vbCritical + vbOKOnly, Caption.get());
+        CmbRuc.SetFocus();
+        sRuc.clear();
+        return;
+    }
+    sDeclaracionNueva = "S";
+    sRuc = ruc;
+    TxtTelefono.SetFocus();
+    MuestraBarraEstado(run_, ruc, Trim(TxtRazon.Text.get()), run_.gsPeriodo, run_.gsFormulario);
+    AlgunCambio = true;
+}
+
+void Frm937::ChkRenta_Click() {
+    if (!OptRectifica(1).Value) return;
+    const int valor = ChkRenta.Value;
+    if (valor != vbChecked && valor != vbUnchecked) return;
+    const bool renta = valor == vbChecked;
+
+    if (renta) {
+        SSTab1.SetTabEnabled(1, true);
+        SSTab1.SetTabEnabled(2, !OptMineria(1).Value && !OptHidrocarburos(1).Value);
+        SSTab1.SetTabEnabled(3, !OptMineria(1).Value);
+        SSTab1.SetTabEnabled(5, true);
+    } else {
+        for (int t : {1, 2, 3, 5}) SSTab1.SetTabEnabled(t, false);
+    }
+    for (int t : {1, 2, 3, 4}) SSTab2.SetTabEnabled(t, renta);
+    ActivarPagoRenta(renta);
+    if (OptITF(1).Value) OptITF_Click(1);
+    if (OptITF(0).Value) OptITF_Click(0);
+    if (renta && ChkITF.Value == vbUnchecked) SSTab1.SetTabEnabled(6, false);
+    if (OptInafectacion(1).Value) OptInafectacion_Click(1);
+    for (Control* c : {static_cast<Control*>(&OptActEco(0)), static_cast<Control*>(&OptActEco(1)),
+                       static_cast<Control*>(&Label1(25)), static_cast<Control*>(&Frame4)})
+        c->Enabled = renta;
+    if (!renta) LimpiarCasillas({137, 138, 139, 142, 505, 146, 141, 144, 145, 180});
+}
+
+void Frm937::ChkITF_Click() {
+    if (!OptRectifica(1).Value) return;
+    const int valor = ChkITF.Value;
+    if (valor != vbChecked && valor != vbUnchecked) return;
+    const bool itf = valor == vbChecked;
+    auto respuestaITF = [this] {
+        if (OptITF(1).Value) OptITF_Click(1);
+        if (OptITF(0).Value) OptITF_Click(0);
+    };
+    auto preguntaITF = [this](bool habilitar) {
+        for (Control* c : {static_cast<Control*>(&Frame27), static_cast<Control*>(&Label1(27)),
+                           static_cast<Control*>(&OptITF(0)), static_cast<Control*>(&OptITF(1))})
+            c->Enabled = habilitar;
+    };
+
+    if (itf) {
+        respuestaITF();
+        preguntaITF(true);
+        if (OptITF(1).Value) ActivarPagoITF(true);
+    } else {
+        preguntaITF(false);
+        ActivarPagoITF(false);
+        respuestaITF();
+        SSTab1.SetTabEnabled(6, false);
+    }
+
+    // The income tax as its check box stands, without the regime rules of its own handler.
+    const int renta = ChkRenta.Value;
+    if (renta != vbChecked && renta != vbUnchecked) return;
+    const bool e = renta == vbChecked;
+    for (int t : {1, 2, 3, 5}) SSTab1.SetTabEnabled(t, e);
+    for (int t : {1, 2, 3, 4}) SSTab2.SetTabEnabled(t, e);
+    ActivarPagoRenta(e);
+    for (Control* c : {static_cast<Control*>(&OptActEco(0)), static_cast<Control*>(&OptActEco(1)),
+                       static_cast<Control*>(&Label1(25)), static_cast<Control*>(&Frame4)})
+        c->Enabled = e;
+}
+
+// ---- catalogue combos and ITAN ------------------------------------------------------------
+
+void Frm937::cboBaseLegalExonera_Change() {
+    Label1(15).Enabled = CodigoCombo(cboBaseLegalExonera) == "5";
+}
+
+void Frm937::cboBaseLegalExonera_Click() {
+    const bool otros = CodigoCombo(cboBaseLegalExonera) == "5";
+    Label1(15).Enabled = otros;
+    if (!otros) txtValor(216).Text = "";
+    Conmutar(txtValor(216), otros);
+}
+
+void Frm937::cboBaseLegalInafecta_Click() {
+    const bool otros = CodigoCombo(cboBaseLegalInafecta) == "6";
+    Label1(34).Enabled = otros;
+    if (!otros) txtValor(222).Text = "";
+    Conmutar(txtValor(222), otros);
+}
+
+bool Frm937::CondicionesAmazonia() const {
+    auto no = [](const ControlArray<OptionButton>& o) { return o(0).Value.get() && !o(1).Value.get(); };
+    return OptDomiciliado(1).Value && !OptDomiciliado(0).Value && no(OptInafectacion) && no(OptTipoCont) &&
+           no(OptConvEstab);
+}
+
+void Frm937::cboBeneficiosTrib_Click() {
+    const std::string codigo = CodigoCombo(cboBeneficiosTrib);
+    const bool otros = codigo == "9";
+    Label1(36).Enabled = otros;
+    if (!otros) txtValor(201).Text = "";
+    Conmutar(txtValor(201), otros);
+
+    // The Amazon tab: never for the agrarian and aquaculture regimes.
+    if (codigo == "1" || codigo == "2") {
+        SSTab2.SetTabVisible(3, false);
+        SSTab2.SetTabEnabled(3, false);
+    } else if (CondicionesAmazonia()) {
+        SSTab2.SetTabVisible(3, true);
+        SSTab2.SetTabEnabled(3, true);
+    }
+    Calcular113();
+    if (codigo == "3") {
+        if (OptDomFiscal(1).Value && OptLeyAmazonia(1).Value) {
+            OptZona(1).Value = false;
+            OptZona(1).Enabled = false;
+        } else {
+            OptZona(1).Enabled = true;
+        }
+    }
+    if (!bEnCarga) RefrescarPor();
+    AlgunCambio = true;
+}
+
+void Frm937::cboBeneficiosTrib_Change() {
+    const std::string codigo = CodigoCombo(cboBeneficiosTrib);
+    const bool otros = codigo == "9";
+    Label1(36).Enabled = otros;
+    if (!otros) txtValor(201).Text = "";
+    Conmutar(txtValor(201), otros);
+
+    // Typing shows the Amazon tab only for the frontier industry.
+    if (codigo != "3") {
+        SSTab2.SetTabVisible(3, false);
+        SSTab2.SetTabEnabled(3, false);
+    } else if (CondicionesAmazonia()) {
+        SSTab2.SetTabVisible(3, true);
+        SSTab2.SetTabEnabled(3, true);
+    }
+    Calcular113();
+    AlgunCambio = true;
+}
+
+void Frm937::cboTipDocRepLegal_Click() {
+    const std::string item = cboTipDocRepLegal.Text.get();
+    const std::string tipo = qz::Left(item, 2);
+    if (tipo != lblocul.Caption.get() && !bEnCarga) txtValor(226).Text = "";
+    lblocul.Caption = tipo;
+    txtValor(225).Text = tipo;
+    txtValor(226).MaxLength = static_cast<int>(Val(Mid(item, 68, 2)));
+    AlgunCambio = true;
+}
+
+void Frm937::chkItanPagos_Click(int Index) {
+    // Only "Crédito" decides: clicked, it opens the box when ticked; "Gasto" clicked keeps it open
+    // unless "Crédito" is unticked.
+    if (Index != 0 && Index != 1) return;
+    const int valor = chkItanPagos(1).Value;
+    const bool credito = Index == 1 ? valor == vbChecked : valor != vbUnchecked;
+    TextBox& caja = txtValor(126);
+    if (credito) {
+        caja.Enabled = true;
+        caja.BackColor = kColorCian;
+        return;
+    }
+    // Only the working rows of the box 126 assistant; the saved ones go with the next save.
+    EjecutarSQL(run_, "DELETE FROM TMPACTA WHERE TIPO_ASIST = '7'");
+    caja.Text = "";
+    caja.Enabled = false;
+    caja.BackColor = vbButtonFace;
+}
+
+// ---- named text boxes ---------------------------------------------------------------------
+
+void Frm937::TxtUbigeo_Change() {
+    run_.gsUbigeo = Trim(TxtUbigeo.Text.get());
+}
+
+}  // namespace qz
