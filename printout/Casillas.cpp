@@ -69,4 +69,12 @@ void ImprimeCasilla(Reporte& r, int tamano, int hoja, int y, int t, std::string_
     e.ImprimeCuadro(6400, t, 8500, t + kAltoFila, hoja);
 }
 
+void ImprimeLineas(Reporte& r, int tamano, int hoja, std::span<const LineaCasilla> lineas, int& y, int& t) {
+    for (const LineaCasilla& l : lineas) {
+        ImprimeCasilla(r, tamano, hoja, y, t, l.etiqueta, l.casilla);
+        y += kAltoFila;
+        t += kAltoFila;
+    }
+}
+
 }  // namespace qz

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -29,5 +30,13 @@ std::string TextoMonto(RunState& run, std::string_view valor);
 // high from t; nothing bold.
 void ImprimeCasilla(Reporte& r, int tamano, int hoja, int y, int t, std::string_view etiqueta,
                     std::int16_t casilla);
+
+// A box line of a list: its label and its box.
+struct LineaCasilla {
+    std::string_view etiqueta;
+    std::int16_t casilla;
+};
+// The box lines one row (270 twips) apart from (y, t); y and t end one row below the last.
+void ImprimeLineas(Reporte& r, int tamano, int hoja, std::span<const LineaCasilla> lineas, int& y, int& t);
 
 }  // namespace qz

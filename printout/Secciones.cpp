@@ -1,9 +1,26 @@
+#include "printout/Hojas.h"
 #include "printout/Reporte.h"
 
 namespace qz {
 
+namespace {
+
+template <void (*Imprime)(Reporte&)>
+void Hoja(Reporte& r, std::int16_t) {
+    Imprime(r);
+}
+
+}  // namespace
+
 const TablaSecciones& SeccionesDeclaracion() {
-    static const TablaSecciones secciones{};
+    static const TablaSecciones secciones = [] {
+        TablaSecciones t{};
+        t[static_cast<std::size_t>(Seccion::Hoja1)] = Hoja<ImprimeHoja1>;
+        t[static_cast<std::size_t>(Seccion::Hoja2)] = Hoja<ImprimeHoja2>;
+        t[static_cast<std::size_t>(Seccion::Hoja3)] = Hoja<ImprimeHoja3>;
+        t[static_cast<std::size_t>(Seccion::Identificacion)] = Hoja<ImprimeIdentificacion>;
+        return t;
+    }();
     return secciones;
 }
 
