@@ -43,6 +43,27 @@ class InstalacionSatelite {
             {Value(ruc), Value(casilla), valor});
     }
 
+    // The header of the saved return: the payment columns, the bank, the cheque number and
+    // the rectification flag (Null where Value() is Null).
+    void Cabecera(const Value& efectivo, const Value& cheque, const Value& banco, const Value& nroCheque,
+                  const Value& rectifica, const std::string& periodo = "2010",
+                  const std::string& ruc = kRucSatelite) {
+        db.Execute(
+            "INSERT INTO CAB (TIP_DOC_D, DOC_ID_D, PERIODO, FORMULARIO, fec_pro, estado, rectifica, "
+            "Efectivo, "
+            "cheque, bcolibrad, nrocheque, cNumero) VALUES (6, ?, ?, '0951', '31/03/2011', 0, ?, ?, ?, ?, ?, "
+            "'123456')",
+            {Value(ruc), Value(periodo), rectifica, efectivo, cheque, banco, nroCheque});
+    }
+    // One box of a return of another period.
+    void CasillaPeriodo(const std::string& periodo, const std::string& casilla, const Value& valor) {
+        db.Execute(
+            "INSERT OR REPLACE INTO DET (TIP_DOC_D, DOC_ID_D, PERIODO, FORMULARIO, CASILLA, i_valor, "
+            "idcasilla, "
+            "cNumero) VALUES (6, ?, ?, '0951', ?, ?, '01', '000000')",
+            {Value(kRucSatelite), Value(periodo), Value(casilla), valor});
+    }
+
     // One row of a table of the return: the key, the given columns, and a value of its own in
     // each other required column so that keys do not repeat.
     void Fila(const std::string& tabla, std::map<std::string, Value> columnas,
@@ -77,16 +98,17 @@ class InstalacionSatelite {
 
     // Every row of the taxpayer in the tables that Verimon reads.
     void Limpiar(const std::string& ruc = kRucSatelite) {
-        for (const char* t : {"DET", "ACTA", "F935VEHIC", "F941MINERIA", "F941HIDROCAR", "F943REOEMP",
+        for (const char* t : {"CAB", "DET", "ACTA", "F935VEHIC", "F941MINERIA", "F941HIDROCAR", "F943REOEMP",
                               "F935RTAFTEEXT", "F951CREDITOS", "F945ADICDEDUC", "F935CASEF", "F935MOV_IME",
                               "F935MOVDA_IME", "F951DONAC", "F943ADMINH", "F943DEMINH"})
             db.Execute("DELETE FROM " + std::string(t) + " WHERE DOC_ID_D = ?", {Value(ruc)});
     }
 
-    // Every row of every table, as text: what a run must leave as it found.
-    std::string Volcado() {
+    // Every row of every table but `salvo`, as text: what a run must leave as it found.
+    std::string Volcado(const std::string& salvo = {}) {
         std::string r;
         for (const auto& t : db.TableNames()) {
+            if (UCase(t) == UCase(salvo)) continue;
             r += "[" + t + "]\n";
             for (auto rs = db.OpenRecordset("SELECT * FROM \"" + t + "\" ORDER BY rowid"); !rs.Eof();
                  rs.MoveNext()) {

@@ -1,114 +1,36 @@
 // The program verimon as a caller starts it: one command-line argument, from a folder of its
 // own, without a display, on a demo installation. Its answer is the exit status, the files in
 // the exchange folder and the lines of its messages on standard error.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
-#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/system/IniFile.h"
 #include "platform/system/SingleInstance.h"
-#include "tests/platform/TestFolder.h"
-#include "tests/platform/Wait.h"
-#include "tests/satellites/SatelitePrueba.h"
-
-extern char** environ;
+#include "tests/satellites/ProgramaPrueba.h"
 
 namespace qz {
 namespace {
 
 namespace fs = std::filesystem;
 using test::Bytes;
+using test::Corrida;
 using test::Disco;
-using test::InstalacionSatelite;
 using test::kLineaSatelite;
-using test::TempFolder;
 
 constexpr const char* kBase = "062050112233609512010000";
 const std::string kTitulo =
     "                    Resumen de Inconsistencias en Información a Enviar - Formulario 0951";
 
-struct Corrida {
-    int estado = -1;
-    std::string error;   // standard error
-    std::string salida;  // standard output
-};
-
-class VerimonPrograma : public ::testing::Test {
+class VerimonPrograma : public test::ProgramaSatelite {
   protected:
-    void SetUp() override {
-        carpeta = inst.inst.Carpeta().string() + "/";
-        tmp = carpeta + "TMP/";
-        candados = inst.inst.Carpeta() / "run";
-        fs::create_directories(candados);
-        fs::permissions(candados, fs::perms::owner_all);
-    }
-
-    // One run of the program; the database and the caller's folder must stay as they were.
-    Corrida Correr(std::optional<std::string> linea) {
-        const std::string antes = inst.Volcado();
-        const fs::path err = salida.Path() / "stderr.txt";
-        const fs::path out = salida.Path() / "stdout.txt";
-        std::vector<std::string> env;
-        for (char** e = environ; *e; ++e) {
-            const std::string v = *e;
-            if (v.rfind("DISPLAY=", 0) == 0 || v.rfind("WAYLAND_DISPLAY=", 0) == 0 ||
-                v.rfind("XDG_RUNTIME_DIR=", 0) == 0 || v.rfind("QZ900_INI_DIR=", 0) == 0)
-                continue;
-            env.push_back(v);
-        }
-        env.push_back("QZ900_INI_DIR=" + inst.inst.Carpeta().string());
-        env.push_back("XDG_RUNTIME_DIR=" + candados.string());
-        std::vector<std::string> argv{std::string(QZ_BIN_DIR) + "/verimon"};
-        if (linea) argv.push_back(*linea);
-        std::vector<char*> a, e;
-        for (auto& s : argv) a.push_back(s.data());
-        a.push_back(nullptr);
-        for (auto& s : env) e.push_back(s.data());
-        e.push_back(nullptr);
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            if (::chdir(llamador.Path().c_str()) != 0) ::_exit(126);
-            const int fe = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            const int fo = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            const int nulo = ::open("/dev/null", O_RDONLY);
-            ::dup2(nulo, 0);
-            ::dup2(fo, 1);
-            ::dup2(fe, 2);
-            ::execve(a[0], a.data(), e.data());
-            ::_exit(127);
-        }
-        Corrida c;
-        int estado = 0;
-        // Nothing may wait for a click: the run ends by itself.
-        const bool termino = test::WaitUntil([&] { return ::waitpid(pid, &estado, WNOHANG) == pid; });
-        if (!termino) {
-            ::kill(pid, SIGKILL);
-            ::waitpid(pid, &estado, 0);
-            ADD_FAILURE() << "verimon did not end";
-        }
-        c.estado = WIFEXITED(estado) ? WEXITSTATUS(estado) : -1;
-        c.error = Bytes(err);
-        c.salida = Bytes(out);
-        EXPECT_EQ(inst.Volcado(), antes) << "the run changed the database";
-        EXPECT_TRUE(fs::is_empty(llamador.Path())) << "the run wrote into the caller's folder";
-        return c;
-    }
-
-    // The files of the exchange folder and their bytes.
-    std::map<std::string, std::string> Intercambio() const {
-        std::map<std::string, std::string> r;
-        for (const auto& e : fs::directory_iterator(tmp)) r[e.path().filename().string()] = Bytes(e.path());
-        return r;
+    Corrida Correr(const std::optional<std::string>& linea) {
+        return ProgramaSatelite::Correr("verimon", linea);
     }
 
     // The report with its date and time masked, after checking their form.
@@ -128,12 +50,6 @@ class VerimonPrograma : public ::testing::Test {
         r.insert(r.end(), lineas.begin(), lineas.end());
         return r;
     }
-
-    InstalacionSatelite inst;
-    TempFolder llamador{"qz_llamador"};
-    TempFolder salida{"qz_salida"};
-    std::string carpeta, tmp;
-    fs::path candados;
 };
 
 TEST_F(VerimonPrograma, AFailingReturnLeavesItsNumberedReportAndTheMarker) {

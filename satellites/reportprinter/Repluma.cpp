@@ -1,0 +1,133 @@
+#include "satellites/reportprinter/Repluma.h"
+
+#include <exception>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/forms/Desktop.h"
+#include "platform/text/TextFile.h"
+
+namespace qz {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Numbers of the rendering's failures: a file that cannot be made or read, and a tag that its
+// line does not close.
+constexpr int kErrorArchivo = 75;
+constexpr int kErrorEtiqueta = 5;
+
+constexpr std::string_view kNuevaPagina = "<!np!>";
+// Tags that name a value up to their closer on the same line.
+constexpr std::string_view kEtiquetasConValor[] = {"<!font!>", "<!fontsize!>"};
+
+struct FallaImpresion {
+    int numero;
+    std::string mensaje;
+};
+
+}  // namespace
+
+void Repluma::Fallo(int numero, std::string_view mensaje) {
+    bErrorImpresion = true;
+    sat_.Escritorio().MsgBox("Error Técnico : ( " + std::to_string(numero) + ") " + std::string(mensaje),
+                             vbCritical + vbOKOnly, kTituloImpresion);
+}
+
+bool Repluma::ImprimirReporte(std::string_view archivo) {
+    bErrorImpresion = false;
+    sat_.bNuevaPagina = false;
+    const std::string nombre(archivo);
+    const std::string reporte = sat_.gsRutaReportes + nombre;
+    const std::string texto = sat_.gsRutaReportes + nombre.substr(0, nombre.find('.')) + ".txt";
+    try {
+        if (!Satelite::DentroDeCarpeta(reporte, sat_.gsRutaReportes) ||
+            !Satelite::DentroDeCarpeta(texto, sat_.gsRutaReportes))
+            throw FallaImpresion{kErrorArchivo, "Nombre de archivo no válido: " + nombre};
+        try {
+            sat_.AbrirReporte(texto);
+        } catch (const TextFileError& e) {
+            throw FallaImpresion{kErrorArchivo, e.what()};
+        }
+        if (!sat_.ExisteArchivo(reporte)) {
+            sat_.Escritorio().MsgBox("Archivo Físico del Reporte no Existe", vbCritical + vbOKOnly,
+                                     kTituloErrorImprimir);
+            sat_.CerrarReporte();
+            return false;
+        }
+        const auto lineas = ReadLines(reporte);
+        if (!lineas) throw FallaImpresion{kErrorArchivo, "No se puede leer el archivo " + reporte};
+        int numero = 0;
+        for (const std::string& linea : *lineas) {
+            ++numero;
+            const std::size_t inicio = linea.find("<!");
+            if (inicio == std::string::npos) {
+                sat_.ImprimirLinea(linea);
+                continue;
+            }
+            // A tag line: its first tag counts, the rest of the line is not written.
+            const std::size_t fin = linea.find("!>", inicio + 2);
+            if (fin == std::string::npos)
+                throw FallaImpresion{kErrorEtiqueta,
+                                     "Etiqueta sin cierre en la línea " + std::to_string(numero)};
+            const std::string_view etiqueta = std::string_view(linea).substr(inicio, fin + 2 - inicio);
+            if (etiqueta == kNuevaPagina) {
+                sat_.bNuevaPagina = true;
+                continue;
+            }
+            for (const auto conValor : kEtiquetasConValor) {
+                if (etiqueta != conValor) continue;
+                const std::string cierre = "<!/" + std::string(conValor.substr(2));
+                if (linea.find(cierre, fin + 2) == std::string::npos)
+                    throw FallaImpresion{kErrorEtiqueta,
+                                         "Falta " + cierre + " en la línea " + std::to_string(numero)};
+            }
+        }
+        sat_.CerrarReporte();
+    } catch (const FallaImpresion& f) {
+        Fallo(f.numero, f.mensaje);
+    } catch (const TextFileError& e) {
+        Fallo(kErrorArchivo, e.what());
+    }
+    // After a failure what was written stays, and is copied.
+    try {
+        sat_.CerrarReporte();
+    } catch (const TextFileError&) {
+    }
+    return true;
+}
+
+int Repluma::Main() {
+    const LineaComando& c = sat_.campos;
+    const std::string base = GenerarResumen(c.tipoDoc, c.ruc, c.formulario, c.periodo, c.etiqueta, c.semana);
+    if (!ImprimirReporte(base + ".PRN")) return 1;
+
+    const std::string origen = sat_.gsRutaReportes + base + ".txt";
+    const std::string destino = sat_.gsRutaIntercambio + base + ".TXT";
+    std::error_code ec;
+    if (!Satelite::DentroDeCarpeta(destino, sat_.gsRutaIntercambio))
+        ec = std::make_error_code(std::errc::invalid_argument);
+    if (!ec) fs::copy_file(origen, destino, fs::copy_options::overwrite_existing, ec);
+    if (ec) {
+        sat_.Escritorio().MsgBox(
+            "No se pudo copiar el archivo " + origen + " en " + destino + "\n" + ec.message(),
+            vbCritical + vbOKOnly, kTituloErrorImprimir);
+        return 1;
+    }
+    return bErrorImpresion ? 1 : 0;
+}
+
+int EjecutarRepluma(Desktop& desktop, std::string_view lineaComando) {
+    Satelite satelite(desktop, "repluma", Satelite::SystemDB::NoGrabar);
+    if (!satelite.Arrancar(lineaComando)) return 1;
+    try {
+        return Repluma(satelite).Main();
+    } catch (const std::exception& e) {
+        // Every step traps its own failures; this is a fault of the program itself.
+        desktop.MsgBox(e.what(), vbCritical + vbOKOnly, "Error");
+        return 1;
+    }
+}
+
+}  // namespace qz

@@ -1,0 +1,136 @@
+// Test helper: a satellite program run as a caller starts it, with one command-line argument,
+// from a folder of its own, without a display, on a demo installation; each run must leave the
+// database and the caller's folder as they were.
+#pragma once
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tests/platform/TestFolder.h"
+#include "tests/platform/Wait.h"
+#include "tests/satellites/SatelitePrueba.h"
+
+extern char** environ;
+
+namespace qz::test {
+
+struct Corrida {
+    int estado = -1;
+    std::string error;   // standard error
+    std::string salida;  // standard output
+};
+
+class ProgramaSatelite : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        carpeta = inst.inst.Carpeta().string() + "/";
+        tmp = carpeta + "TMP/";
+        rpt = carpeta + "RPT/";
+        candados = inst.inst.Carpeta() / "run";
+        std::filesystem::create_directories(candados);
+        std::filesystem::permissions(candados, std::filesystem::perms::owner_all);
+    }
+
+    // One run of `programa` of the build; the database and the caller's folder must stay as
+    // they were (SPOOL aside when `cambiaBase`: Repluma adds its row there).
+    Corrida Correr(const std::string& programa, const std::optional<std::string>& linea,
+                   bool cambiaBase = false) {
+        namespace fs = std::filesystem;
+        const std::string antes = inst.Volcado(cambiaBase ? "SPOOL" : "");
+        const fs::path err = salida_.Path() / "stderr.txt";
+        const fs::path out = salida_.Path() / "stdout.txt";
+        std::vector<std::string> env;
+        for (char** e = environ; *e; ++e) {
+            const std::string v = *e;
+            if (v.rfind("DISPLAY=", 0) == 0 || v.rfind("WAYLAND_DISPLAY=", 0) == 0 ||
+                v.rfind("XDG_RUNTIME_DIR=", 0) == 0 || v.rfind("QZ900_INI_DIR=", 0) == 0)
+                continue;
+            env.push_back(v);
+        }
+        env.push_back("QZ900_INI_DIR=" + inst.inst.Carpeta().string());
+        env.push_back("XDG_RUNTIME_DIR=" + candados.string());
+        std::vector<std::string> argv{std::string(QZ_BIN_DIR) + "/" + programa};
+        if (linea) argv.push_back(*linea);
+        std::vector<char*> a, e;
+        for (auto& s : argv) a.push_back(s.data());
+        a.push_back(nullptr);
+        for (auto& s : env) e.push_back(s.data());
+        e.push_back(nullptr);
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            if (::chdir(llamador.Path().c_str()) != 0) ::_exit(126);
+            const int fe = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            const int fo = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            const int nulo = ::open("/dev/null", O_RDONLY);
+            ::dup2(nulo, 0);
+            ::dup2(fo, 1);
+            ::dup2(fe, 2);
+            ::execve(a[0], a.data(), e.data());
+            ::_exit(127);
+        }
+        Corrida c;
+        int estado = 0;
+        // Nothing may wait for a click: the run ends by itself.
+        const bool termino = WaitUntil([&] { return ::waitpid(pid, &estado, WNOHANG) == pid; });
+        if (!termino) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &estado, 0);
+            ADD_FAILURE() << programa << " did not end";
+        }
+        c.estado = WIFEXITED(estado) ? WEXITSTATUS(estado) : -1;
+        c.error = Bytes(err);
+        c.salida = Bytes(out);
+        EXPECT_EQ(inst.Volcado(cambiaBase ? "SPOOL" : ""), antes) << "the run changed the database";
+        EXPECT_TRUE(fs::is_empty(llamador.Path())) << "the run wrote into the caller's folder";
+        return c;
+    }
+
+    // The files of a folder and their bytes.
+    static std::map<std::string, std::string> Archivos(const std::string& carpeta) {
+        std::map<std::string, std::string> r;
+        for (const auto& e : std::filesystem::directory_iterator(carpeta))
+            r[e.path().filename().string()] = Bytes(e.path());
+        return r;
+    }
+    std::map<std::string, std::string> Intercambio() const { return Archivos(tmp); }
+
+    InstalacionSatelite inst;
+    TempFolder llamador{"qz_llamador"};
+    std::string carpeta, tmp, rpt;
+    std::filesystem::path candados;
+
+  private:
+    TempFolder salida_{"qz_salida"};
+};
+
+// Dates "dd/mm/yyyy" and times "hh:mm:ss" of a run's files, masked.
+inline std::string SinFechas(std::string texto) {
+    const auto patron = [&](std::size_t i, std::string_view forma) {
+        if (i + forma.size() > texto.size()) return false;
+        for (std::size_t k = 0; k < forma.size(); ++k) {
+            const char c = texto[i + k];
+            if (forma[k] == '9' ? !std::isdigit(static_cast<unsigned char>(c)) : c != forma[k]) return false;
+        }
+        return true;
+    };
+    for (std::size_t i = 0; i < texto.size(); ++i) {
+        if (patron(i, "99/99/9999"))
+            texto.replace(i, 10, "dd/mm/yyyy");
+        else if (patron(i, "99:99:99"))
+            texto.replace(i, 8, "hh:mm:ss");
+    }
+    return texto;
+}
+
+}  // namespace qz::test

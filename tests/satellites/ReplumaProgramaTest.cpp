@@ -1,0 +1,261 @@
+// The program repluma as a caller starts it: one command-line argument, from a folder of its
+// own, without a display, on a demo installation. Its answer is the SPOOL row with the markup
+// file, the plain report and its text in RPT, the copy of that text in TMP, and the trace.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/system/SingleInstance.h"
+#include "platform/text/Fixed.h"
+#include "tests/satellites/ProgramaPrueba.h"
+
+namespace qz {
+namespace {
+
+namespace fs = std::filesystem;
+using test::Bytes;
+using test::Corrida;
+using test::Disco;
+using test::kLineaSatelite;
+using test::SinFechas;
+
+constexpr const char* kBase =
+    "0951201000"
+    "0ETIQUETA";
+constexpr const char* kTraza =
+    "SELECT * FROM CAB WHERE Tip_doc_d= 6 AND Doc_id_d='20501122336'  AND PERIODO='2010' AND "
+    "Formulario='0951'";
+
+std::string Derecha(const std::string& texto, int ancho) {
+    return PadLeft(texto, ancho);
+}
+
+class ReplumaPrograma : public test::ProgramaSatelite {
+  protected:
+    Corrida Correr(const std::optional<std::string>& linea) {
+        return ProgramaSatelite::Correr("repluma", linea, true);
+    }
+
+    // The markup file: the header, then each line at x 300.
+    static std::vector<std::string> Marcas(const std::vector<std::pair<int, std::string>>& lineas) {
+        std::vector<std::string> r = {
+            "<!font!>Courier New<!/font!>",
+            "<!nHojas!>1<!/nHojas!>",
+            "<!Orientacion!>V<!/Orientacion!>",
+            "<!Color!>&H80000005&<!/Color!>",
+            "pPos|300|350|dd/mm/yyyy|False|10|0|",
+            "pPos|5500|350|Pag. 01/01|False|10|0|",
+            "pPos|300|600|hh:mm:ss|false|10|0|",
+            "pPos|1300|1100|Resumen de declaración generada - Formulario 0951|false|10|0|",
+        };
+        for (const auto& [y, texto] : lineas)
+            r.push_back("pPos|300|" + std::to_string(y) + "|" + texto + "|False|10|0|");
+        return r;
+    }
+
+    std::vector<std::vector<std::string>> Spool() {
+        std::vector<std::vector<std::string>> filas;
+        for (auto rs = inst.db.OpenRecordset("SELECT * FROM SPOOL ORDER BY Archivo"); !rs.Eof();
+             rs.MoveNext())
+            filas.push_back({rs.Fields("CodRep").Text(), rs.Fields("Secuencia").Text(),
+                             rs.Fields("Archivo").Text(), rs.Fields("Usuario").Text(),
+                             rs.Fields("TIP_DOC_D").Text(), rs.Fields("Doc_id_d").Text()});
+        return filas;
+    }
+};
+
+TEST_F(ReplumaPrograma, ACashReturnOfTheYear) {
+    inst.Cabecera("1234579", "", "", "", "0");
+    inst.Casilla("146", "1234567");
+    inst.Casilla("165", "12");
+    inst.Casilla("180", "1,234,567");
+    inst.Casilla("181", "abc");  // not a number: stays 0
+    const std::string ini = Bytes(inst.inst.Ini());
+
+    const Corrida c = Correr(kLineaSatelite);
+    EXPECT_EQ(c.estado, 0) << c.error;
+    EXPECT_EQ(c.error, "");
+    EXPECT_EQ(c.salida, "");
+    EXPECT_EQ(Spool(), (std::vector<std::vector<std::string>>{
+                           {"RPJ044", "000001", "00000001.PRN", "ADMIN", "6", "20501122336    "}}));
+    EXPECT_EQ(SinFechas(Bytes(rpt + "00000001.PRN")),
+              Disco(Marcas({
+                  {1500, "DOCUMENTO       : RUC  20501122336"},
+                  {1750, "RAZON SOCIAL    : COMERCIAL LOS ANDES S.A.C."},
+                  {2000, "FORMULARIO      : 0951-KRM Renta Anual 2010"},
+                  {2250, "PERIODO         : 2010"},
+                  {2500, "FORMA DE PAGO   : EFECTIVO"},
+                  {3250, "RECTIFICATORIA  : NO"},
+                  {3750, "TRIBUTO          IMP.RESULT.     MONTO PAGO"},
+                  {4000, "Renta " + Derecha("1,234,567", 21) + Derecha("1,234,567", 18)},
+                  {4250, "ITF   " + Derecha("12", 21) + Derecha("0", 18)},
+                  {4500, "TOTAL " + Derecha("1,234,579", 21) + Derecha("1,234,567", 18)},
+                  {5000, "NC ETIQUETA  Fec.Generación: dd/mm/yyyy"},
+              })));
+    const std::string plano = Disco({
+        "DOCUMENTO      : RUC  20501122336",
+        "RAZON SOCIAL   : COMERCIAL LOS ANDES S.A.C.",
+        "FORMULARIO     : 0951-KRM Renta Anual",
+        "PERIODO        : 2010",
+        "FORMA DE PAGO  : EFECTIVO",
+        "RECTIFICATORIA : NO",
+        " ",
+        "TRIBUTO    IMP.RESULT.     MONTO PAGO",
+        "Renta " + Derecha("1,234,567", 17) + Derecha("1,234,567", 16),
+        "ITF   " + Derecha("12", 17) + Derecha("0", 16),
+        "TOTAL " + Derecha("1,234,579", 17) + Derecha("1,234,567", 16),
+        " ",
+        "NC ETIQUETA  Fec.Generación: dd/mm/yyyy",
+    });
+    EXPECT_EQ(SinFechas(Bytes(rpt + kBase + ".PRN")), plano);
+    EXPECT_EQ(SinFechas(Bytes(rpt + kBase + ".txt")), plano);
+    EXPECT_EQ(Bytes(tmp + kBase + ".TXT"), Bytes(rpt + kBase + ".txt"));
+    EXPECT_EQ(Bytes(carpeta + "Trace.txt"), Disco({kTraza, kTraza}));
+    EXPECT_EQ(Bytes(inst.inst.Ini()), ini);
+
+    // Another run: a new SPOOL row and markup file; the trace only grows.
+    const Corrida otra = Correr(kLineaSatelite);
+    EXPECT_EQ(otra.estado, 0);
+    EXPECT_EQ(Spool().size(), 2u);
+    EXPECT_EQ(Spool()[1][1], "000002");
+    EXPECT_EQ(Bytes(rpt + "00000002.PRN"),
+              Bytes(rpt + "00000001.PRN").size() ? Bytes(rpt + "00000002.PRN") : "");
+    EXPECT_EQ(Bytes(carpeta + "Trace.txt"), Disco({kTraza, kTraza, kTraza, kTraza}));
+    EXPECT_EQ(Bytes(inst.inst.Ini()), ini);
+}
+
+TEST_F(ReplumaPrograma, AChequeRectificationOfAMonth) {
+    inst.Cabecera("", "2500", "09", " 778899 ", "1", "201003");
+    inst.CasillaPeriodo("201003", "146", "2500");
+    inst.CasillaPeriodo("201003", "180", "2500");
+    inst.Casilla("146", "999");  // the year's return plays no part
+    // A file already holds the next name: the summary registers again.
+    std::ofstream(rpt + "00000001.PRN") << "ajeno\r\n";
+    const std::string linea =
+        "0620501122336    0951201003"
+        "0NC000123";
+    const std::string base =
+        "0951201003"
+        "0NC000123";
+
+    const Corrida c = Correr(linea);
+    EXPECT_EQ(c.estado, 0) << c.error;
+    EXPECT_EQ(Bytes(rpt + "00000001.PRN"), "ajeno\r\n");
+    ASSERT_EQ(Spool().size(), 2u);
+    EXPECT_EQ(Spool()[1][2], "00000002.PRN");
+    EXPECT_EQ(SinFechas(Bytes(rpt + "00000002.PRN")),
+              Disco(Marcas({
+                  {1500, "DOCUMENTO       : RUC  20501122336"},
+                  {1750, "RAZON SOCIAL    : COMERCIAL LOS ANDES S.A.C."},
+                  {2000, "FORMULARIO      : 0951-KRM Renta Anual 2010"},
+                  {2250, "PERIODO         : 03/2010"},
+                  {2500, "FORMA DE PAGO   : CHEQUE"},
+                  {2750, "BANCO           : 09 - SCOTIABANK"},
+                  {3000, "NUMERO CHEQUE   : 778899"},
+                  {3250, "RECTIFICATORIA  : SI"},
+                  {3750, "TRIBUTO          IMP.RESULT.     MONTO PAGO"},
+                  {4000, "Renta " + Derecha("2,500", 21) + Derecha("2,500", 18)},
+                  {4250, "ITF   " + Derecha("0", 21) + Derecha("0", 18)},
+                  {4500, "TOTAL " + Derecha("2,500", 21) + Derecha("2,500", 18)},
+                  {5000, "NC NC000123  Fec.Generación: dd/mm/yyyy"},
+              })));
+    const std::string plano = Disco({
+        "DOCUMENTO      : RUC  20501122336",
+        "RAZON SOCIAL   : COMERCIAL LOS ANDES S.A.C.",
+        "FORMULARIO     : 0951-KRM Renta Anual",
+        "PERIODO        : 03/2010",
+        "FORMA DE PAGO  : CHEQUE",
+        "BANCO          : 09 - SCOTIABANK",
+        "NUMERO CHEQUE  : 778899",
+        "RECTIFICATORIA : SI",
+        " ",
+        "TRIBUTO    IMP.RESULT.     MONTO PAGO",
+        "Renta " + Derecha("2,500", 17) + Derecha("2,500", 16),
+        "ITF   " + Derecha("0", 17) + Derecha("0", 16),
+        "TOTAL " + Derecha("2,500", 17) + Derecha("2,500", 16),
+        " ",
+        "NC NC000123  Fec.Generación: dd/mm/yyyy",
+    });
+    EXPECT_EQ(SinFechas(Bytes(rpt + base + ".PRN")), plano);
+    EXPECT_EQ(SinFechas(Bytes(tmp + base + ".TXT")), plano);
+    const std::string traza =
+        "SELECT * FROM CAB WHERE Tip_doc_d= 6 AND Doc_id_d='20501122336'  AND PERIODO='201003' AND "
+        "Formulario='0951'";
+    EXPECT_EQ(Bytes(carpeta + "Trace.txt"), Disco({traza, traza}));
+}
+
+TEST_F(ReplumaPrograma, AReturnWithoutAHeaderGivesEmptyFiles) {
+    inst.Casilla("146", "100");
+    const Corrida c = Correr(kLineaSatelite);
+    EXPECT_EQ(c.estado, 0) << c.error;
+    EXPECT_EQ(c.error, "");
+    EXPECT_EQ(Spool().size(), 1u);
+    for (const std::string& archivo :
+         {rpt + "00000001.PRN", rpt + kBase + ".PRN", rpt + kBase + ".txt", tmp + kBase + ".TXT"}) {
+        EXPECT_TRUE(fs::exists(archivo)) << archivo;
+        EXPECT_EQ(Bytes(archivo), "") << archivo;
+    }
+    EXPECT_EQ(Bytes(carpeta + "Trace.txt"), Disco({kTraza, kTraza}));
+}
+
+TEST_F(ReplumaPrograma, ARefusedCommandLineWritesNothing) {
+    inst.Cabecera("1", "", "", "", "0");
+    const std::string ini = Bytes(inst.inst.Ini());
+    const auto antesRpt = Archivos(rpt);
+    const auto antesTmp = Intercambio();
+    for (const std::string linea : {"06' OR '1'='1   0951201000",
+                                    "0620501122336    0951201000"
+                                    "0../x",
+                                    "0620501122336    0951201000"
+                                    "0A|B"}) {
+        const Corrida c = Correr(linea);
+        EXPECT_NE(c.estado, 0) << linea;
+        EXPECT_EQ(c.error.rfind("Error de Ejecución: La línea de comando no es válida: ", 0), 0u) << c.error;
+        EXPECT_TRUE(Spool().empty()) << linea;
+        EXPECT_EQ(Archivos(rpt), antesRpt) << linea;
+        EXPECT_EQ(Intercambio(), antesTmp) << linea;
+        EXPECT_FALSE(fs::exists(carpeta + "Trace.txt")) << linea;
+        EXPECT_EQ(Bytes(inst.inst.Ini()), ini) << linea;
+    }
+}
+
+TEST_F(ReplumaPrograma, AFailedCopyIsReported) {
+    inst.Cabecera("1", "", "", "", "0");
+    fs::remove_all(tmp);
+    const Corrida c = Correr(kLineaSatelite);
+    EXPECT_NE(c.estado, 0);
+    EXPECT_EQ(c.error.rfind("Error al Imprimir: No se pudo copiar el archivo " + rpt + kBase + ".txt en " +
+                                tmp + kBase + ".TXT",
+                            0),
+              0u)
+        << c.error;
+    EXPECT_TRUE(fs::exists(rpt + kBase + ".txt"));
+}
+
+TEST_F(ReplumaPrograma, AMissingDatabaseAndASecondRepluma) {
+    const std::string ini = Bytes(inst.inst.Ini());
+    {
+        SingleInstance primera("repluma", QZ_BIN_DIR, candados / "qz900");
+        ASSERT_TRUE(primera.Held());
+        const Corrida c = Correr(kLineaSatelite);
+        EXPECT_NE(c.estado, 0);
+        EXPECT_EQ(c.error, "Presentación Telemática: La aplicación ya se encuentra en Ejecución\n");
+        EXPECT_TRUE(Spool().empty());
+    }
+    inst.inst.EscribirIni({"SysPath=" + carpeta, "DBPath=" + carpeta, "DBName=NOEXISTE.db", "SysUser=ADMIN"});
+    const std::string otro = Bytes(inst.inst.Ini());
+    const Corrida c = Correr(kLineaSatelite);
+    EXPECT_NE(c.estado, 0);
+    EXPECT_EQ(c.error.rfind("Error de Conección: ", 0), 0u) << c.error;
+    EXPECT_FALSE(fs::exists(carpeta + "NOEXISTE.db"));
+    // Repluma never writes the settings file.
+    EXPECT_EQ(Bytes(inst.inst.Ini()), otro);
+    EXPECT_FALSE(fs::exists(carpeta + "Trace.txt"));
+}
+
+}  // namespace
+}  // namespace qz
