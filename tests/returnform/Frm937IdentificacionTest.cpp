@@ -1,0 +1,492 @@
+// The identification entries of the return form: the taxpayer of a new return, the rectified
+// concepts, the catalogue combos and the ITAN check boxes, the key filters of the named text
+// boxes and their paste blocking.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/forms/Constants.h"
+#include "shell/MDIFrm.h"
+#include "tests/returnform/DeclaracionPrueba.h"
+
+namespace qz {
+namespace {
+
+using test::kOtroRuc;
+using test::kRazon;
+using test::kRuc;
+
+// A box as the loaded form shows it, without its change handling.
+void Poner(Frm937& f, int casilla, const std::string& texto) {
+    TextBox& caja = f.txtValor(casilla);
+    auto cambio = std::exchange(caja.OnChange, nullptr);
+    caja.Text = texto;
+    caja.OnChange = cambio;
+}
+
+const std::string kYaExiste =
+    "La declaración que desea registrar ya existe, elija la opción modificar declaración o elija otro "
+    "contribuyente.";
+
+class Identificacion : public test::DeclaracionPrueba {
+  protected:
+    void SetUp() override {
+        DeclaracionPrueba::SetUp();
+        principal = std::make_unique<MDIFrm>(run);
+        inst.desk.Attach(*principal);
+    }
+    void TearDown() override {
+        f.reset();
+        principal.reset();
+    }
+
+    // A new return, shown, its taxpayer chosen by the user.
+    Frm937& Nuevo() {
+        f = Nueva();
+        inst.desk.ShowModeless(*f);
+        return *f;
+    }
+    void Elegir(const std::string& ruc) {
+        for (int i = 0; i < f->CmbRuc.ListCount(); ++i)
+            if (f->CmbRuc.List(i).starts_with(ruc)) {
+                ASSERT_TRUE(f->CmbRuc.UserSelectItem(i));
+                return;
+            }
+        FAIL() << ruc;
+    }
+    // The control reachable: its tab pages current (without their handlers), its containers
+    // shown and enabled.
+    static void Alcanzar(Control& c) {
+        c.Visible = true;
+        c.Enabled = true;
+        for (Control* p = c.Container(); p; p = p->Container()) {
+            if (auto* pagina = dynamic_cast<TabPage*>(p)) {
+                TabSet& t = pagina->Owner();
+                t.SetTabVisible(pagina->PageIndex(), true);
+                t.SetTabEnabled(pagina->PageIndex(), true);
+                auto clic = std::exchange(t.OnClick, nullptr);
+                t.Tab = pagina->PageIndex();
+                t.OnClick = clic;
+            } else if (p != c.GetForm()) {
+                p->Visible = true;
+                p->Enabled = true;
+            }
+        }
+    }
+    // A catalogue item with its code at the end, added to the combo; its index.
+    static int Item(ComboBox& cbo, const std::string& codigo) {
+        cbo.AddItem(PadRight("RUBRO " + codigo, 150) + Right(Space(10) + codigo, 10));
+        return cbo.NewIndex();
+    }
+    const BarradeEstadoKRM& Barra() const { return principal->BarradeEstadoKRM1; }
+
+    std::unique_ptr<MDIFrm> principal;
+    std::unique_ptr<Frm937> f;
+};
+
+// ---- the taxpayer of a new return --------------------------------------------------------------
+
+TEST_F(Identificacion, ATaxpayerWithASavedReturnIsRefusedAndValidateAndSaveRefuseToo) {
+    Cabecera(kOtroRuc);
+    Nuevo();
+    EXPECT_EQ(f->sDeclaracionNueva, "");
+
+    // Accepted: its name, the status bar, the phone next, the return changed.
+    Elegir(kRuc);
+    EXPECT_EQ(f->sDeclaracionNueva, "S");
+    EXPECT_EQ(f->sRuc, kRuc);
+    EXPECT_EQ(f->TxtRazon.Text.get(), "   " + std::string(kRazon));
+    EXPECT_EQ(f->CmbRuc.Width.get(), 1370);
+    EXPECT_EQ(Barra().numdoc.get(), kRuc);
+    EXPECT_EQ(Barra().razonsocial.get(), kRazon);
+    EXPECT_EQ(f->ActiveControl(), &f->TxtTelefono);
+    EXPECT_TRUE(f->AlgunCambio);
+
+    // Refused: the message on the identification tab, the combo again, no taxpayer; the bar and the
+    // change flag as they were.
+    f->AlgunCambio = false;
+    inst.desk.ExpectMsgBox(kYaExiste, vbOK);
+    Elegir(kOtroRuc);
+    const MessageBoxRecord& m = inst.desk.Messages().back();
+    EXPECT_EQ(m.icon, vbCritical);
+    EXPECT_EQ(m.title, f->Caption.get());
+    EXPECT_EQ(f->sDeclaracionNueva, "N");
+    EXPECT_EQ(f->sRuc, "");
+    EXPECT_EQ(f->SSTab1.Tab.get(), 0);
+    EXPECT_EQ(f->ActiveControl(), &f->CmbRuc);
+    EXPECT_EQ(Barra().numdoc.get(), kRuc);
+    EXPECT_FALSE(f->AlgunCambio);
+    EXPECT_TRUE(f->CmbRuc.Text.get().starts_with(kOtroRuc));
+
+    // Validate and save refuse while the choice stands.
+    f->OptITF(0).Value = true;
+    f->OptPlan(1).Value = true;
+    inst.desk.ExpectMsgBox(kYaExiste, vbOK);
+    f->CmdValidar_Click();
+    inst.desk.ExpectMsgBox(kYaExiste, vbOK);
+    f->CmdGrabar_Click();
+    EXPECT_EQ(Filas("SELECT count(*) FROM CAB"), 1);
+
+    // The same taxpayer again: checked again, nothing reloaded.
+    inst.desk.ExpectMsgBox(kYaExiste, vbOK);
+    f->CmbRuc.ListIndex = -1;
+    Elegir(kOtroRuc);
+    EXPECT_EQ(f->sDeclaracionNueva, "N");
+}
+
+// ---- the rectified concepts --------------------------------------------------------------------
+
+TEST_F(Identificacion, TheConceptsOpenAndCloseTheirTabsAndPaymentBoxes) {
+    struct Paso {
+        std::string nombre;
+        std::function<void(Frm937&)> marcar;
+        bool renta, itf;
+        std::vector<int> abiertas1;  // SSTab1 tabs enabled among 1, 2, 3, 5
+    };
+    auto renta = [](int v) { return [v](Frm937& g) { g.ChkRenta.Value = v; }; };
+    auto itf = [](int v) { return [v](Frm937& g) { g.ChkITF.Value = v; }; };
+    const std::vector<Paso> pasos = {
+        {"income tax", renta(vbChecked), true, false, {1, 2, 3, 5}},
+        {"and ITF", itf(vbChecked), true, true, {1, 2, 3, 5}},
+        {"ITF alone", renta(vbUnchecked), false, true, {}},
+        {"none", itf(vbUnchecked), false, false, {}},
+    };
+    Nuevo();
+    Elegir(kRuc);
+    SinRecalculo(*f);  // the handlers' own effects on the boxes
+    f->OptITF(0).Value = true;
+    f->OptRectifica(1).Value = true;
+    for (const Paso& p : pasos) {
+        SCOPED_TRACE(p.nombre);
+        for (int c : {137, 138, 139, 142, 505, 146, 141, 144, 145}) Poner(*f, c, "5");
+        inst.desk.AllowUnqueuedOkOnly();
+        p.marcar(*f);
+        inst.desk.AllowUnqueuedOkOnly(false);
+        for (int t : {1, 2, 3, 5}) {
+            const bool abierta = std::find(p.abiertas1.begin(), p.abiertas1.end(), t) != p.abiertas1.end();
+            EXPECT_EQ(f->SSTab1.TabEnabled(t), abierta) << "SSTab1 " << t;
+        }
+        for (int t : {1, 2, 3, 4}) EXPECT_EQ(f->SSTab2.TabEnabled(t), p.renta) << "SSTab2 " << t;
+        EXPECT_TRUE(f->SSTab1.TabEnabled(4));
+        if (!p.itf) EXPECT_FALSE(f->SSTab1.TabEnabled(6));
+        for (int c : {144, 180, 141, 145}) EXPECT_EQ(f->txtValor(c).Enabled.get(), p.renta) << c;
+        if (!p.itf && !p.renta)
+            for (int c : {163, 181, 143, 164}) EXPECT_FALSE(f->txtValor(c).Enabled.get()) << c;
+        EXPECT_EQ(f->Frame4.Enabled.get(), p.renta);
+        EXPECT_EQ(f->OptActEco(1).Enabled.get(), p.renta);
+        EXPECT_EQ(f->Frame27.Enabled.get(), p.itf || p.renta);
+        EXPECT_EQ(f->OptITF(1).Enabled.get(), p.itf || p.renta);
+        // Unticking the income tax empties its debt, box 180 included; the ITF leaves it alone.
+        if (p.nombre == "ITF alone")
+            for (int c : {137, 138, 139, 142, 505, 146, 141, 144, 145, 180})
+                EXPECT_EQ(f->txtValor(c).Text.get(), "") << c;
+    }
+}
+
+TEST_F(Identificacion, MiningAndHydrocarbonsCloseTheirTabsOnlyThroughTheIncomeTaxBox) {
+    struct Caso {
+        std::string nombre;
+        ControlArray<OptionButton> Frm937::*actividad;
+        bool tab2, tab3;
+    };
+    for (const Caso& c : {Caso{"mining", &Frm937::OptMineria, false, false},
+                          Caso{"hydrocarbons", &Frm937::OptHidrocarburos, false, true}}) {
+        SCOPED_TRACE(c.nombre);
+        Nuevo();
+        Elegir(kRuc);
+        f->OptRectifica(1).Value = true;
+        ((*f).*c.actividad)(1).Value = true;
+        inst.desk.AllowUnqueuedOkOnly();
+        f->ChkRenta.Value = vbChecked;
+        EXPECT_EQ(f->SSTab1.TabEnabled(2), c.tab2);
+        EXPECT_EQ(f->SSTab1.TabEnabled(3), c.tab3);
+        // The ITF box opens the income-tax tabs whatever the activity.
+        f->ChkITF.Value = vbChecked;
+        inst.desk.AllowUnqueuedOkOnly(false);
+        EXPECT_TRUE(f->SSTab1.TabEnabled(2));
+        EXPECT_TRUE(f->SSTab1.TabEnabled(3));
+    }
+}
+
+TEST_F(Identificacion, WithoutARectificationTheConceptsChangeNothing) {
+    Nuevo();
+    Elegir(kRuc);
+    f->OptRectifica(0).Value = true;
+    Poner(*f, 138, "5");
+    auto estado = [&] {
+        std::vector<bool> v;
+        for (int t = 0; t < 7; ++t) v.push_back(f->SSTab1.TabEnabled(t));
+        for (int t = 0; t < 6; ++t) v.push_back(f->SSTab2.TabEnabled(t));
+        for (int c : {137, 138, 139, 141, 143, 144, 145, 163, 164, 180, 181})
+            v.push_back(f->txtValor(c).Enabled);
+        v.push_back(f->Frame4.Enabled);
+        v.push_back(f->Frame27.Enabled);
+        return v;
+    };
+    const auto antes = estado();
+    for (CheckBox* c : {&f->ChkRenta, &f->ChkITF})
+        for (int v : {vbChecked, vbUnchecked}) c->Value = v;
+    EXPECT_EQ(estado(), antes);
+    EXPECT_EQ(f->txtValor(138).Text.get(), "5");
+}
+
+// ---- catalogue combos and ITAN --------------------------------------------------------------
+
+TEST_F(Identificacion, EachOthersCodeOpensItsBoxAndOtherCodesEmptyAndCloseIt) {
+    struct Caso {
+        ComboBox Frm937::*combo;
+        std::string otros;
+        int casilla, etiqueta;
+    };
+    Nuevo();
+    Elegir(kRuc);
+    for (const Caso& c :
+         {Caso{&Frm937::cboBaseLegalExonera, "5", 216, 15}, Caso{&Frm937::cboBaseLegalInafecta, "6", 222, 34},
+          Caso{&Frm937::cboBeneficiosTrib, "9", 201, 36}}) {
+        ComboBox& cbo = (*f).*c.combo;
+        SCOPED_TRACE(cbo.Name());
+        TextBox& caja = f->txtValor(c.casilla);
+        const int otros = Item(cbo, c.otros), otro = Item(cbo, "4");
+        cbo.ListIndex = otros;
+        EXPECT_TRUE(caja.Enabled.get());
+        EXPECT_EQ(caja.BackColor.get(), vbWhite);
+        EXPECT_TRUE(f->Label1(c.etiqueta).Enabled.get());
+        caja.Text = "DETALLE";
+        for (int i : {otro, 0}) {
+            cbo.ListIndex = i;
+            EXPECT_EQ(caja.Text.get(), "");
+            EXPECT_FALSE(caja.Enabled.get());
+            EXPECT_EQ(caja.BackColor.get(), vbButtonFace);
+            EXPECT_FALSE(f->Label1(c.etiqueta).Enabled.get());
+        }
+    }
+    // Typing into the exoneration's combo moves its label only.
+    f->cboBaseLegalExonera.Text = Right(Space(10) + "5", 10);
+    EXPECT_TRUE(f->Label1(15).Enabled.get());
+    EXPECT_FALSE(f->txtValor(216).Enabled.get());
+}
+
+TEST_F(Identificacion, BenefitCodesShowTheAmazonTabByTheAmazonConditions) {
+    enum Via { Eleccion, Tecleo };
+    struct Caso {
+        std::string codigo;
+        Via via;
+        bool condiciones;
+        bool visible;  // from a hidden tab
+    };
+    const std::vector<Caso> casos = {
+        {"1", Eleccion, true, false},  {"2", Eleccion, true, false}, {"3", Eleccion, true, true},
+        {"3", Eleccion, false, false}, {"4", Eleccion, true, true},  {"", Eleccion, true, true},
+        {"4", Eleccion, false, false}, {"1", Tecleo, true, false},   {"3", Tecleo, true, true},
+        {"3", Tecleo, false, false},   {"4", Tecleo, true, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.codigo + (c.via == Eleccion ? " chosen" : " typed") +
+                     (c.condiciones ? "" : " no Amazon"));
+        Nuevo();
+        Elegir(kRuc);
+        for (auto* o : {&f->OptInafectacion, &f->OptTipoCont, &f->OptConvEstab}) (*o)(0).Value = true;
+        if (!c.condiciones) f->OptConvEstab(1).Value = true;
+        f->SSTab2.SetTabVisible(3, false);
+        f->AlgunCambio = false;
+        const int i = c.codigo.empty() ? 0 : Item(f->cboBeneficiosTrib, c.codigo);
+        if (c.via == Eleccion)
+            f->cboBeneficiosTrib.ListIndex = i;
+        else
+            f->cboBeneficiosTrib.Text = f->cboBeneficiosTrib.List(i);
+        EXPECT_EQ(f->SSTab2.TabVisible(3), c.visible);
+        EXPECT_TRUE(f->AlgunCambio);
+    }
+    // A frontier industry with its fiscal domicile in the Amazon under the Amazon law: no zone 2.
+    Nuevo();
+    Elegir(kRuc);
+    f->OptZona(1).Value = true;
+    f->OptDomFiscal(1).Value = true;
+    f->OptLeyAmazonia(1).Value = true;
+    f->cboBeneficiosTrib.ListIndex = Item(f->cboBeneficiosTrib, "3");
+    EXPECT_FALSE(f->OptZona(1).Value.get());
+    EXPECT_FALSE(f->OptZona(1).Enabled.get());
+    f->OptLeyAmazonia(0).Value = true;
+    f->cboBeneficiosTrib.ListIndex = 0;
+    f->cboBeneficiosTrib.ListIndex = Item(f->cboBeneficiosTrib, "3");
+    EXPECT_TRUE(f->OptZona(1).Enabled.get());
+}
+
+TEST_F(Identificacion, TheDocumentTypeSetsBox225AndTheLengthOfBox226) {
+    auto indice = [&](const std::string& tipo) {
+        for (int i = 0; i < f->cboTipDocRepLegal.ListCount(); ++i)
+            if (f->cboTipDocRepLegal.List(i).starts_with(tipo)) return i;
+        return -1;
+    };
+    Nuevo();
+    Elegir(kRuc);
+    const int dni = indice("01"), ruc = indice("06");
+    ASSERT_GE(dni, 0);
+    ASSERT_GE(ruc, 0);
+    // The first choice empties box 226: nothing was chosen before.
+    Poner(*f, 226, "40112233");
+    f->AlgunCambio = false;
+    f->cboTipDocRepLegal.ListIndex = dni;
+    EXPECT_EQ(f->txtValor(226).Text.get(), "");
+    EXPECT_EQ(f->txtValor(225).Text.get(), "01");
+    EXPECT_EQ(f->txtValor(226).MaxLength.get(), 8);
+    EXPECT_EQ(f->lblocul.Caption.get(), "01");
+    EXPECT_TRUE(f->AlgunCambio);
+    // The same type again keeps it; another type empties it.
+    Poner(*f, 226, "40112233");
+    f->cboTipDocRepLegal_Click();  // the user picks the item shown
+    EXPECT_EQ(f->txtValor(226).Text.get(), "40112233");
+    f->cboTipDocRepLegal.ListIndex = ruc;
+    EXPECT_EQ(f->txtValor(226).Text.get(), "");
+    EXPECT_EQ(f->txtValor(226).MaxLength.get(), 11);
+    // The blank item: two blanks and no limit.
+    f->cboTipDocRepLegal.ListIndex = 0;
+    EXPECT_EQ(f->txtValor(225).Text.get(), "  ");
+    EXPECT_EQ(f->txtValor(226).MaxLength.get(), 0);
+    f.reset();
+
+    // The load of a saved return keeps its stored number.
+    Cabecera(kRuc);
+    Casilla(kRuc, "225", "01");
+    Casilla(kRuc, "226", "40112233");
+    f = Forma();
+    f->Load();
+    EXPECT_EQ(f->txtValor(226).Text.get(), "40112233");
+    EXPECT_EQ(f->txtValor(226).MaxLength.get(), 8);
+}
+
+TEST_F(Identificacion, UntickingTheCreditDeletesOnlyTheWorkingRowsOfTheBox126Assistant) {
+    Cabecera(kRuc);
+    f = Forma();
+    f->Load();
+    auto fila = [&](const char* tipo, const char* periodo) {
+        db().Execute("INSERT INTO TMPACTA (per_pag, tipo_asist) VALUES (?, ?)",
+                     {std::string(periodo), std::string(tipo)});
+    };
+    fila("7", "201004");
+    fila("7", "201005");
+    fila("4", "201004");
+    db().Execute(
+        "INSERT INTO ACTA (tip_doc_d, doc_id_d, periodo, formulario, per_pag, tipo_asist) "
+        "VALUES (6, ?, '2010', '0951', '201004', '7')",
+        {std::string(kRuc)});
+    auto filas = [&](const char* tabla, const char* tipo) {
+        return Filas(std::string("SELECT count(*) FROM ") + tabla + " WHERE tipo_asist = ?",
+                     {std::string(tipo)});
+    };
+    TextBox& c126 = f->txtValor(126);
+    f->chkItanPagos(1).Value = vbChecked;
+    EXPECT_TRUE(c126.Enabled.get());
+    EXPECT_EQ(c126.BackColor.get(), kColorCian);
+    // "Gasto" clicked while "Crédito" is ticked: open still, rows kept.
+    f->chkItanPagos(0).Value = vbChecked;
+    EXPECT_TRUE(c126.Enabled.get());
+    EXPECT_EQ(filas("TMPACTA", "7"), 2);
+    Poner(*f, 126, "(300)");
+    f->chkItanPagos(1).Value = vbUnchecked;
+    EXPECT_EQ(filas("TMPACTA", "7"), 0);
+    EXPECT_EQ(filas("TMPACTA", "4"), 1);
+    EXPECT_EQ(filas("ACTA", "7"), 1);
+    EXPECT_EQ(c126.Text.get(), "");
+    EXPECT_FALSE(c126.Enabled.get());
+    EXPECT_EQ(c126.BackColor.get(), vbButtonFace);
+    // "Gasto" clicked with "Crédito" unticked deletes again.
+    fila("7", "201006");
+    f->chkItanPagos(0).Value = vbUnchecked;
+    EXPECT_EQ(filas("TMPACTA", "7"), 0);
+}
+
+// ---- named text boxes --------------------------------------------------------------------------
+
+TEST_F(Identificacion, EachNamedBoxFiltersItsKeys) {
+    struct Caso {
+        std::function<TextBox&(Frm937&)> caja;
+        std::string nombre, tecleado, texto;
+        bool cambio;
+    };
+    auto de = [](TextBox Frm937::*m) { return [m](Frm937& g) -> TextBox& { return g.*m; }; };
+    auto orden = [](int i) { return [i](Frm937& g) -> TextBox& { return g.TxtNumOrdenE(i); }; };
+    const std::vector<Caso> casos = {
+        // Names: upper case, digits, blank, Ñ; accented letters are dropped once upper-cased.
+        {de(&Frm937::TxtNombreA), "accountant's surname", "josé ñu-9 x", "JOS ÑU9 X", true},
+        {de(&Frm937::TxtNombreN), "accountant's names", "ana\bx", "ANX", true},
+        {de(&Frm937::txtNombreRL), "representative's names", "ü.1", "1", true},
+        {de(&Frm937::txtApellidoRL), "representative's surname", "@", "", true},
+        // Registry codes: upper case, digits, hyphen; no blank, no Ñ.
+        {de(&Frm937::TxtOfReg), "registry office", "a-1 bñ", "A-1B", true},
+        {de(&Frm937::TxtFicha), "volume", "x_y", "XY", true},
+        {de(&Frm937::TxtFolio), "page", "7", "7", true},
+        {de(&Frm937::TxtAsiento), "entry", "é", "", true},
+        // Amounts and numbers: digits.
+        {de(&Frm937::TxtActFijAmazonia), "fixed assets", "12a.3-", "123", true},
+        {de(&Frm937::TxtTelefono), "phone", "44-55 6a", "44556", true},
+        {orden(0), "order number", "12x3", "123", true},
+        {orden(1), "order number, key discarded", "x", "", false},
+        // E-mail: as typed, no blank, one at sign, the underscore.
+        {de(&Frm937::txtmail), "e-mail", "Juan Pé_rez@a@b.pe", "JuanPé_rez@ab.pe", false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Nuevo();
+        TextBox& caja = c.caja(*f);
+        Alcanzar(caja);
+        f->AlgunCambio = false;
+        ASSERT_TRUE(caja.UserType(c.tecleado));
+        EXPECT_EQ(caja.Text.get(), c.texto);
+        EXPECT_EQ(f->AlgunCambio, c.cambio);
+        // Enter moves on and adds nothing.
+        ASSERT_TRUE(caja.UserFocus());
+        ASSERT_TRUE(caja.UserPressKey(vbKeyReturn));
+        EXPECT_NE(f->ActiveControl(), &caja);
+        EXPECT_EQ(caja.Text.get(), c.texto);
+    }
+    // A second at sign is dropped even over the first one selected.
+    Nuevo();
+    Alcanzar(f->txtmail);
+    ASSERT_TRUE(f->txtmail.UserType("a@b"));
+    ASSERT_TRUE(f->txtmail.UserSelectText(1, 1));
+    ASSERT_TRUE(f->txtmail.UserType("@"));
+    EXPECT_EQ(f->txtmail.Text.get(), "a@b");
+}
+
+TEST_F(Identificacion, ThePasteGesturesEmptyTheClipboardAndOtherKeysLeaveIt) {
+    Nuevo();
+    TextBox* cajas[] = {&f->TxtTelefono, &f->txtmail,     &f->TxtOfReg,          &f->TxtFicha,
+                        &f->TxtFolio,    &f->TxtAsiento,  &f->TxtActFijAmazonia, &f->TxtNombreA,
+                        &f->TxtNombreN,  &f->txtNombreRL, &f->txtApellidoRL};
+    for (TextBox* caja : cajas) {
+        SCOPED_TRACE(caja->Name());
+        Alcanzar(*caja);
+        caja->Text = "";
+        for (PasteVia via : {PasteVia::ShiftInsert, PasteVia::ContextMenuKey, PasteVia::RightClickMenu}) {
+            inst.desk.ClipboardSetText("123");
+            caja->UserPaste(via);
+            EXPECT_EQ(inst.desk.ClipboardGetText(), "") << static_cast<int>(via);
+            EXPECT_EQ(caja->Text.get(), "") << static_cast<int>(via);
+        }
+        inst.desk.ClipboardSetText("123");
+        ASSERT_TRUE(caja->UserPressKey(vbKeyInsert));
+        ASSERT_TRUE(caja->UserPressKey(vbKeyInsert, vbCtrlMask));
+        ASSERT_TRUE(caja->UserMouseDown(vbLeftButton));
+        EXPECT_EQ(inst.desk.ClipboardGetText(), "123");
+    }
+    // The taxpayer number refuses the right button only; the name box nothing.
+    Alcanzar(f->TxtNumRuc);
+    inst.desk.ClipboardSetText("123");
+    ASSERT_TRUE(f->TxtNumRuc.UserPressKey(vbKeyInsert, vbShiftMask));
+    EXPECT_EQ(inst.desk.ClipboardGetText(), "123");
+    ASSERT_TRUE(f->TxtNumRuc.UserMouseDown(vbRightButton));
+    EXPECT_EQ(inst.desk.ClipboardGetText(), "");
+    Alcanzar(f->TxtRazon);
+    inst.desk.ClipboardSetText("123");
+    ASSERT_TRUE(f->TxtRazon.UserMouseDown(vbRightButton));
+    EXPECT_EQ(inst.desk.ClipboardGetText(), "123");
+}
+
+}  // namespace
+}  // namespace qz
