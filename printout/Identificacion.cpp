@@ -1,3 +1,4 @@
+#include <map>
 #include <optional>
 #include <string>
 
@@ -187,6 +188,7 @@ void ImprimeDonaciones(Reporte& r) {
     int enHoja = kFilasDonaciones;
     int t = kPrimeraFilaDonacion;
     Database& db = BaseAbierta(run);
+    std::map<std::string, std::string> tipos;  // donation kinds by code, read once
     for (; !rs.Eof(); rs.MoveNext()) {
         if (enHoja == kFilasDonaciones) {
             ++hoja;
@@ -196,8 +198,10 @@ void ImprimeDonaciones(Reporte& r) {
             t = kPrimeraFilaDonacion;
         }
         const int y = t + 50;
-        const std::string tipo = LeeParametro(db, "860", rs.Fields("tip_donacion").Text(), 20, 1);
-        e.ImprimePos(250, y, util.AlineaDerecha(tipo, 1), false, kTamano, hoja);
+        const std::string codigo = rs.Fields("tip_donacion").Text();
+        auto tipo = tipos.find(codigo);
+        if (tipo == tipos.end()) tipo = tipos.emplace(codigo, LeeParametro(db, "860", codigo, 20, 1)).first;
+        e.ImprimePos(250, y, util.AlineaDerecha(tipo->second, 1), false, kTamano, hoja);
         e.ImprimeCuadro(150, t, 2650, t + kFila, hoja);
         e.ImprimePos(2750, y, util.AlineaDerecha(rs.Fields("num_documento").Text(), 12), false, kTamano,
                      hoja);
