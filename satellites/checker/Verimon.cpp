@@ -34,7 +34,7 @@ int Verimon::Main() {
                                        Left(sat_.campos.periodo, 4), rutaReporte);
     } catch (const TextFileError& e) {
         sat_.Escritorio().MsgBox(
-            "No se pudo crear el archivo de inconsistencias " + rutaReporte + "\n" + e.what(),
+            "No se pudo escribir el archivo de inconsistencias " + rutaReporte + "\n" + e.what(),
             vbCritical + vbOKOnly, kTituloEjecucion);
         return 1;
     }

@@ -105,7 +105,7 @@ std::string Pos(int x, int y, std::string_view texto, std::string_view negrita =
            std::string(negrita) + "|10|0|";
 }
 
-// A part of a line that cannot be read is left empty, so no line repeats the one before.
+// A value of a line that cannot be read is left empty, so no line repeats the one before.
 std::string Parte(const std::function<std::string()>& leer) {
     try {
         return leer();

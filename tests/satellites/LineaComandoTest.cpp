@@ -44,7 +44,7 @@ TEST(CortarLineaComando, FixedColumnsOfTheOneText) {
 TEST(CampoNoValido, EachFieldItsCharactersBeforeItReachesAStatementOrAFile) {
     struct Caso {
         std::string linea;
-        std::string campo;  // part of the message; empty when the line is accepted
+        std::string campo;  // found in the message; empty when the line is accepted
     };
     const std::vector<Caso> casos = {
         {"", ""},

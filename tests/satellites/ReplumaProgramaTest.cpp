@@ -132,7 +132,7 @@ TEST_F(ReplumaPrograma, AChequeRectificationOfAMonth) {
     inst.Cabecera("", "2500", "09", " 778899 ", "1", "201003");
     inst.CasillaPeriodo("201003", "146", "2500");
     inst.CasillaPeriodo("201003", "180", "2500");
-    inst.Casilla("146", "999");  // the year's return plays no part
+    inst.Casilla("146", "999");  // the year's return is not read
     // A file already holds the next name: the summary registers again.
     std::ofstream(rpt + "00000001.PRN") << "ajeno\r\n";
     const std::string linea =

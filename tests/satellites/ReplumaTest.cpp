@@ -27,7 +27,7 @@ TEST(ImprimirReporte, TagLinesAreLeftOutAndNewPagesMarked) {
         std::string nombre;
         std::vector<std::string> reporte;  // lines in UTF-8
         std::vector<std::string> texto;
-        std::string falla;  // part of the message of a failure; empty when none
+        std::string falla;  // begins the message of a failure; empty when none
     };
     const std::vector<Caso> casos = {
         {"plain lines",

@@ -165,7 +165,7 @@ TEST_F(ConfiguracionSatelite, ARefusedStartTouchesNoFile) {
         std::vector<std::string> ini;
         std::string linea;
         std::string titulo;
-        std::string texto;  // part of the message
+        std::string texto;  // found in the message
         bool grabaSystemDB;
     };
     const std::string base = "DBName=QZ900.db";

@@ -84,7 +84,7 @@ TEST_F(VerimonPrograma, AFailingReturnLeavesItsNumberedReportAndTheMarker) {
 TEST_F(VerimonPrograma, APassingReturnLeavesNoReportAndKeepsAnEarlierMarker) {
     inst.Casilla("278", "1");
     inst.Fila("F943REOEMP", {});
-    // Another taxpayer's failing return plays no part.
+    // Another taxpayer's failing return is not looked at.
     inst.Casilla("278", "5", "20604455660");
     const std::string informe = tmp + kBase + ".ERR";
     const std::string marca = tmp + kBase + ".TXT";
@@ -177,10 +177,10 @@ TEST_F(VerimonPrograma, AnExchangeFolderThatIsMissingIsReported) {
     fs::remove_all(tmp);
     const Corrida c = Correr(kLineaSatelite);
     EXPECT_NE(c.estado, 0);
-    EXPECT_EQ(
-        c.error.rfind(
-            "Error de Ejecución: No se pudo crear el archivo de inconsistencias " + tmp + kBase + ".ERR", 0),
-        0u)
+    EXPECT_EQ(c.error.rfind("Error de Ejecución: No se pudo escribir el archivo de inconsistencias " + tmp +
+                                kBase + ".ERR",
+                            0),
+              0u)
         << c.error;
     EXPECT_FALSE(fs::exists(tmp));
 }
