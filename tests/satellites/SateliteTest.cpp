@@ -228,5 +228,17 @@ TEST_F(ConfiguracionSatelite, ARefusedStartTouchesNoFile) {
     EXPECT_EQ(m.buttons, vbOKOnly);
 }
 
+TEST_F(ConfiguracionSatelite, ALockedDatabase) {
+    Ini({"SysPath=" + carpeta, "DBPath=" + carpeta, "DBName=QZ900.db"});
+    inst.db.Execute("PRAGMA locking_mode=EXCLUSIVE");
+    inst.db.Execute("UPDATE CLAVES SET Tipo=Tipo");
+    Satelite sat(desktop, "repluma", Satelite::SystemDB::NoGrabar);
+    EXPECT_FALSE(sat.Preparar(""));
+    ASSERT_EQ(desktop.mensajes.size(), 1u);
+    EXPECT_EQ(desktop.mensajes[0].text, " 3051- Base esta bloqueda");
+    EXPECT_EQ(desktop.mensajes[0].title, "Error de Conección");
+    EXPECT_EQ(desktop.mensajes[0].icon, 0);
+}
+
 }  // namespace
 }  // namespace qz
