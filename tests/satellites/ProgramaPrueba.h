@@ -25,6 +25,51 @@ extern char** environ;
 
 namespace qz::test {
 
+// Starts `programa` of the build with `linea` as its one argument (none when absent), in the
+// folder `llamador`, with the settings folder and the lock folder given and the display taken
+// away unless `display` names one; standard output and error go to the two files.
+inline pid_t IniciarPrograma(const std::string& programa, const std::optional<std::string>& linea,
+                             const std::filesystem::path& iniDir, const std::filesystem::path& candados,
+                             const std::filesystem::path& llamador, const std::filesystem::path& salida,
+                             const std::filesystem::path& error, const std::string& display = {}) {
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) {
+        const std::string v = *e;
+        if (v.rfind("DISPLAY=", 0) == 0 || v.rfind("WAYLAND_DISPLAY=", 0) == 0 ||
+            v.rfind("XDG_RUNTIME_DIR=", 0) == 0 || v.rfind("QZ900_INI_DIR=", 0) == 0 ||
+            v.rfind("QT_QPA_PLATFORM=", 0) == 0 || (!display.empty() && v.rfind("ASAN_OPTIONS=", 0) == 0))
+            continue;
+        env.push_back(v);
+    }
+    env.push_back("QZ900_INI_DIR=" + iniDir.string());
+    env.push_back("XDG_RUNTIME_DIR=" + candados.string());
+    if (!display.empty()) {
+        env.push_back("DISPLAY=" + display);
+        env.push_back("QT_QPA_PLATFORM=xcb");
+        env.push_back("ASAN_OPTIONS=detect_leaks=0");  // the windowing library's own
+    }
+    std::vector<std::string> argv{std::string(QZ_BIN_DIR) + "/" + programa};
+    if (linea) argv.push_back(*linea);
+    std::vector<char*> a, e;
+    for (auto& s : argv) a.push_back(s.data());
+    a.push_back(nullptr);
+    for (auto& s : env) e.push_back(s.data());
+    e.push_back(nullptr);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        if (::chdir(llamador.c_str()) != 0) ::_exit(126);
+        const int fe = ::open(error.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int fo = ::open(salida.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int nulo = ::open("/dev/null", O_RDONLY);
+        ::dup2(nulo, 0);
+        ::dup2(fo, 1);
+        ::dup2(fe, 2);
+        ::execve(a[0], a.data(), e.data());
+        ::_exit(127);
+    }
+    return pid;
+}
+
 struct Corrida {
     int estado = -1;
     std::string error;   // standard error
@@ -50,35 +95,8 @@ class ProgramaSatelite : public ::testing::Test {
         const std::string antes = inst.Volcado(cambiaBase ? "SPOOL" : "");
         const fs::path err = salida_.Path() / "stderr.txt";
         const fs::path out = salida_.Path() / "stdout.txt";
-        std::vector<std::string> env;
-        for (char** e = environ; *e; ++e) {
-            const std::string v = *e;
-            if (v.rfind("DISPLAY=", 0) == 0 || v.rfind("WAYLAND_DISPLAY=", 0) == 0 ||
-                v.rfind("XDG_RUNTIME_DIR=", 0) == 0 || v.rfind("QZ900_INI_DIR=", 0) == 0)
-                continue;
-            env.push_back(v);
-        }
-        env.push_back("QZ900_INI_DIR=" + inst.inst.Carpeta().string());
-        env.push_back("XDG_RUNTIME_DIR=" + candados.string());
-        std::vector<std::string> argv{std::string(QZ_BIN_DIR) + "/" + programa};
-        if (linea) argv.push_back(*linea);
-        std::vector<char*> a, e;
-        for (auto& s : argv) a.push_back(s.data());
-        a.push_back(nullptr);
-        for (auto& s : env) e.push_back(s.data());
-        e.push_back(nullptr);
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            if (::chdir(llamador.Path().c_str()) != 0) ::_exit(126);
-            const int fe = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            const int fo = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            const int nulo = ::open("/dev/null", O_RDONLY);
-            ::dup2(nulo, 0);
-            ::dup2(fo, 1);
-            ::dup2(fe, 2);
-            ::execve(a[0], a.data(), e.data());
-            ::_exit(127);
-        }
+        const pid_t pid =
+            IniciarPrograma(programa, linea, inst.inst.Carpeta(), candados, llamador.Path(), out, err);
         Corrida c;
         int estado = 0;
         // Nothing may wait for a click: the run ends by itself.
