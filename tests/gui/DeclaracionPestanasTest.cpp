@@ -1,0 +1,188 @@
+// The return form's tabs and identification boxes in the real window on a virtual display: a tab
+// clicked with an answer missing brings the identification tab back with the message, the
+// accountant's surname box upper-cases and filters what is typed, and Shift+Insert empties the
+// real clipboard. A picture of the identification tab stays in the test's working folder of the
+// build, to look at.
+#include <gtest/gtest.h>
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTabBar>
+#include <QTest>
+#include <QTimer>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "gui/QtDesktop.h"
+#include "returnform/Frm937.h"
+#include "tests/gui/EnPantalla.h"
+#include "tests/gui/GuiTestSupport.h"
+#include "tests/platform/system/VirtualDisplay.h"
+#include "tests/returnform/DeclaracionPrueba.h"
+
+// libdbus keeps a buffer of its own for the life of the process (Qt's accessibility bridge).
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libdbus-1.so\n";
+}
+
+namespace qz {
+namespace {
+
+using test::EventsUntil;
+
+class PestanasEnPantalla : public test::DeclaracionPrueba {
+  protected:
+    void SetUp() override {
+        carpeta_ = std::filesystem::current_path();  // before the start-up enters its folder
+        display_ = std::make_unique<test::VirtualDisplay>();
+        if (!display_->Ok()) GTEST_SKIP() << "Xvfb is not available";
+        DeclaracionPrueba::SetUp();
+        app_ = std::make_unique<test::XcbApplication>(display_->Name());
+        qt_ = std::make_unique<QtDesktop>();
+    }
+    void TearDown() override {
+        if (!qt_) return;
+        if (respondedor_) respondedor_->stop();
+        if (f_ && f_->IsLoaded()) {
+            f_->AlgunCambio = false;
+            f_->Unload();
+        }
+        f_.reset();
+        test::Events();
+        run.desktop = &inst.desk;
+        qt_.reset();
+        app_.reset();
+    }
+
+    // A new return shown in its window, active: its taxpayer chosen and every identification
+    // answer given ("No", chart 1, domiciled).
+    Frm937& Mostrar() {
+        run.desktop = qt_.get();
+        f_ = std::make_unique<Frm937>(run);
+        f_->AttachDesktop(qt_.get());
+        qt_->ShowModeless(*f_);
+        QWidget* w = qt_->WindowOf(*f_);
+        EXPECT_TRUE(EventsUntil([&] { return test::Shown(w); }));
+        w->activateWindow();
+        EXPECT_TRUE(EventsUntil([&] { return QApplication::activeWindow() == w; }));
+        Frm937& f = *f_;
+        f.CmbRuc.ListIndex = 0;
+        EXPECT_EQ(f.sDeclaracionNueva, "S");
+        for (ControlArray<OptionButton>* o :
+             {&f.OptRectifica, &f.OptITF, &f.OptActEco, &f.OptBeneficiosTrib, &f.OptTipoCont,
+              &f.OptInafectacion, &f.OptDonaciones, &f.OptConvEstab, &f.OptReorganizacion, &f.OptItan,
+              &f.OptItanAnexo, &f.OptUbicAmazonia, &f.OptLeyAmazonia})
+            (*o)(0).Value = true;
+        f.OptPlan(1).Value = true;
+        test::Events();
+        return f;
+    }
+
+    QWidget* W(const Control& c) const { return qt_->WidgetOf(c); }
+    QTabBar* Barra(const TabSet& t) const { return qobject_cast<QTabBar*>(W(t)); }
+
+    static void Clic(QWidget* w, QPoint p) {
+        for (QWidget* a = w->parentWidget(); a; a = a->parentWidget())
+            if (auto* s = qobject_cast<QScrollArea*>(a)) s->ensureWidgetVisible(w, 0, 0);
+        test::Events();
+        QTest::mouseClick(w->window()->windowHandle(), Qt::LeftButton, {}, w->mapTo(w->window(), p));
+        test::Events();
+    }
+    // The user clicks the tab of a tab set.
+    void ClicPestana(const TabSet& t, int tab) {
+        QTabBar* barra = Barra(t);
+        ASSERT_NE(barra, nullptr) << t.Name();
+        Clic(barra, barra->tabRect(tab).center());
+    }
+
+    // Answers every message box of the program with its OK button, keeping its text.
+    void ResponderMensajes() {
+        respondedor_ = new QTimer(qApp);
+        respondedor_->setInterval(10);
+        QObject::connect(respondedor_, &QTimer::timeout, qApp, [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || box->objectName() != "qzMsgBox" || !box->isVisible() ||
+                box->property("qzVisto").toBool())
+                return;
+            box->setProperty("qzVisto", true);
+            mensajes_.push_back(box->text().toStdString());
+            auto* boton = box->findChild<QPushButton*>(QStringLiteral("answer%1").arg(vbOK));
+            if (!boton) boton = box->findChildren<QPushButton*>().value(0);
+            if (boton) QTest::mouseClick(boton, Qt::LeftButton);
+        });
+        respondedor_->start();
+    }
+
+    std::filesystem::path carpeta_;
+    std::unique_ptr<test::VirtualDisplay> display_;
+    std::unique_ptr<test::XcbApplication> app_;
+    std::unique_ptr<QtDesktop> qt_;
+    std::unique_ptr<Frm937> f_;
+    QTimer* respondedor_ = nullptr;
+    std::vector<std::string> mensajes_;
+};
+
+TEST_F(PestanasEnPantalla, ATabClickedWithAnAnswerMissingBringsTheIdentificationTabBack) {
+    Frm937& f = Mostrar();
+    f.OptITF(0).Value = false;  // the ITF question unanswered
+    ResponderMensajes();
+    ClicPestana(f.SSTab1, 2);
+    ASSERT_TRUE(
+        EventsUntil([&] { return !mensajes_.empty() && QApplication::activeModalWidget() == nullptr; }));
+    EXPECT_EQ(mensajes_.size(), 1u);  // the identification tab back checks nothing
+    EXPECT_TRUE(mensajes_.front().starts_with("Debe contestar si ha efectuado el pago")) << mensajes_.front();
+    ASSERT_TRUE(EventsUntil([&] { return Barra(f.SSTab1)->currentIndex() == 0; }));
+    EXPECT_EQ(f.SSTab1.Tab.get(), 0);
+    EXPECT_EQ(f.HelpContextID.get(), 1043);
+    EXPECT_TRUE(W(f.TxtTelefono)->isVisible());
+
+    // The picture of the identification tab.
+    const std::string png = (carpeta_ / "Frm937_identificacion.png").string();
+    EXPECT_TRUE(qt_->SaveScreenshot(f, png)) << png;
+
+    // Answered, the tab opens.
+    f.OptITF(0).Value = true;
+    ClicPestana(f.SSTab1, 2);
+    ASSERT_TRUE(EventsUntil([&] { return f.SSTab1.Tab.get() == 2 && Barra(f.SSTab1)->currentIndex() == 2; }));
+    EXPECT_EQ(mensajes_.size(), 1u);
+}
+
+TEST_F(PestanasEnPantalla, TheAccountantsSurnameUpperCasesAndFiltersAndShiftInsertEmptiesTheClipboard) {
+    Frm937& f = Mostrar();
+    ResponderMensajes();
+    ClicPestana(f.SSTab1, 5);
+    ASSERT_TRUE(EventsUntil([&] { return f.SSTab1.Tab.get() == 5 && f.SSTab4.Tab.get() == 0; }));
+    auto* apellidos = qobject_cast<QLineEdit*>(W(f.TxtNombreA));
+    ASSERT_NE(apellidos, nullptr);
+    ASSERT_TRUE(EventsUntil([&] { return apellidos->isVisible(); }));
+    Clic(apellidos, apellidos->rect().center());
+    ASSERT_TRUE(EventsUntil([&] { return apellidos->hasFocus() && f.TxtNombreA.HasFocus(); }));
+
+    testing::Type(apellidos, QStringLiteral("josé ñu-9 x"));
+    ASSERT_TRUE(EventsUntil([&] { return apellidos->text() == QStringLiteral("JOS ÑU9 X"); }))
+        << apellidos->text().toStdString();
+    EXPECT_EQ(f.TxtNombreA.Text.get(), "JOS ÑU9 X");
+    EXPECT_TRUE(f.AlgunCambio);
+
+    // Shift+Insert empties the clipboard of the display and pastes nothing; Insert alone keeps it.
+    QClipboard* portapapeles = QGuiApplication::clipboard();
+    portapapeles->setText(QStringLiteral("PEGADO"));
+    ASSERT_TRUE(EventsUntil([&] { return portapapeles->text() == QStringLiteral("PEGADO"); }));
+    QTest::keyClick(apellidos, Qt::Key_Insert);
+    test::Events();
+    EXPECT_EQ(portapapeles->text(), QStringLiteral("PEGADO"));
+    QTest::keyClick(apellidos, Qt::Key_Insert, Qt::ShiftModifier);
+    EXPECT_TRUE(EventsUntil([&] { return portapapeles->text().isEmpty(); }));
+    EXPECT_EQ(apellidos->text(), QStringLiteral("JOS ÑU9 X"));
+    EXPECT_EQ(f.TxtNombreA.Text.get(), "JOS ÑU9 X");
+    EXPECT_TRUE(mensajes_.empty()) << mensajes_.front();
+}
+
+}  // namespace
+}  // namespace qz
