@@ -88,6 +88,7 @@ class DeclaracionVentana : public test::DeclaracionPrueba {
     Frm937& Mostrar(bool historico, const std::string& correl = {}) {
         f_ = Forma(kRuc, historico, correl);
         qt_.ShowModeless(*f_);
+        SinPestanas(*f_);  // the pictures go through every tab, answered or not
         testing::ProcessEvents();
         return *f_;
     }
