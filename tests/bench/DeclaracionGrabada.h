@@ -70,10 +70,15 @@ inline long SembrarDeclaracionGrabada(Database& db, int filas) {
             "cNumero) "
             "VALUES (6, ?, '2010', '0951', ?, '1000', '01', '000000')",
             {std::string(kRucGrabada), FormatNumber(c, "000")});
-    db.Execute(
-        "INSERT OR REPLACE INTO DET (TIP_DOC_D, DOC_ID_D, PERIODO, FORMULARIO, CASILLA, i_valor) "
-        "VALUES (6, ?, '2010', '0951', '870', '1')",
-        {std::string(kRucGrabada)});
+    // Chart 1, and every identification question answered "No" (no rectification), so that
+    // moving to another tab finds the answers complete.
+    for (auto [casilla, valor] : {std::pair{"870", "1"}, {"871", "0"}, {"878", "0"}, {"821", "0"}, {"802", "0"},
+                                  {"803", "0"}, {"804", "0"}, {"217", "0"}, {"819", "0"}, {"823", "0"},
+                                  {"824", "0"}, {"825", "0"}, {"809", "0"}, {"810", "0"}})
+        db.Execute(
+            "INSERT OR REPLACE INTO DET (TIP_DOC_D, DOC_ID_D, PERIODO, FORMULARIO, CASILLA, i_valor) "
+            "VALUES (6, ?, '2010', '0951', ?, ?)",
+            {std::string(kRucGrabada), std::string(casilla), std::string(valor)});
     for (const char* t : kTablasDetalle) LlenarTablaDetalle(db, t, filas);
     long total = 0;
     for (const char* t : kTablasDetalle)
