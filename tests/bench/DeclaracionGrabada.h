@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/data/Database.h"
 #include "platform/text/Fixed.h"
@@ -72,9 +73,10 @@ inline long SembrarDeclaracionGrabada(Database& db, int filas) {
             {std::string(kRucGrabada), FormatNumber(c, "000")});
     // Chart 1, and every identification question answered "No" (no rectification), so that
     // moving to another tab finds the answers complete.
-    for (auto [casilla, valor] : {std::pair{"870", "1"}, {"871", "0"}, {"878", "0"}, {"821", "0"}, {"802", "0"},
-                                  {"803", "0"}, {"804", "0"}, {"217", "0"}, {"819", "0"}, {"823", "0"},
-                                  {"824", "0"}, {"825", "0"}, {"809", "0"}, {"810", "0"}})
+    constexpr std::pair<const char*, const char*> kRespuestas[] = {
+        {"870", "1"}, {"871", "0"}, {"878", "0"}, {"821", "0"}, {"802", "0"}, {"803", "0"}, {"804", "0"},
+        {"217", "0"}, {"819", "0"}, {"823", "0"}, {"824", "0"}, {"825", "0"}, {"809", "0"}, {"810", "0"}};
+    for (auto [casilla, valor] : kRespuestas)
         db.Execute(
             "INSERT OR REPLACE INTO DET (TIP_DOC_D, DOC_ID_D, PERIODO, FORMULARIO, CASILLA, i_valor) "
             "VALUES (6, ?, '2010', '0951', ?, ?)",
