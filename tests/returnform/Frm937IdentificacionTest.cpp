@@ -139,6 +139,21 @@ TEST_F(Identificacion, ATaxpayerWithASavedReturnIsRefusedAndValidateAndSaveRefus
     EXPECT_EQ(f->sDeclaracionNueva, "N");
 }
 
+TEST_F(Identificacion, AFailingCheckOfTheTaxpayerShowsTheStatementsErrorAndDecidesNothing) {
+    Nuevo();
+    Elegir(kRuc);
+    ASSERT_EQ(f->sDeclaracionNueva, "S");
+    db().Execute("ALTER TABLE CAB RENAME TO CAB_X");
+    inst.desk.ExpectMsgBox("Error Número", vbOK);
+    f->CmbRuc_Click();  // the user picks the taxpayer shown: its name is there, nothing reloads
+    EXPECT_EQ(inst.desk.Messages().back().title, "Error al Ejecutar Sentencia SQL");
+    EXPECT_EQ(inst.desk.Messages().back().icon, vbCritical);
+    EXPECT_EQ(f->sDeclaracionNueva, "S");
+    EXPECT_EQ(f->sRuc, kRuc);
+    EXPECT_TRUE(f->IsLoaded());
+    db().Execute("ALTER TABLE CAB_X RENAME TO CAB");
+}
+
 // ---- the rectified concepts --------------------------------------------------------------------
 
 TEST_F(Identificacion, TheConceptsOpenAndCloseTheirTabsAndPaymentBoxes) {
