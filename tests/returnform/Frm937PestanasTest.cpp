@@ -214,6 +214,87 @@ TEST_F(Pestanas, EveryOtherMainTabChecksTheAnswersAndAMissingOneBringsTheIdentif
     EXPECT_EQ(f->HelpContextID.get(), 1043);
 }
 
+TEST_F(Pestanas, TheMainTabsFocusChecksTheAnswersOnlyWhenTheIncomeTaxIsDeclared) {
+    struct Caso {
+        std::string nombre;
+        std::function<void(Frm937&)> rectificacion;
+        bool revisa;
+    };
+    const std::vector<Caso> casos = {
+        {"no rectification", [](Frm937& g) { g.OptRectifica(0).Value = true; }, true},
+        {"rectification of the income tax",
+         [](Frm937& g) {
+             g.OptRectifica(1).Value = true;
+             g.ChkRenta.Value = vbChecked;
+         },
+         true},
+        {"rectification of the ITF alone",
+         [](Frm937& g) {
+             g.OptRectifica(1).Value = true;
+             g.ChkITF.Value = vbChecked;
+         },
+         false},
+        {"rectification unanswered", [](Frm937& g) { g.OptRectifica(0).Value = false; }, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Respondida();
+        inst.desk.AllowUnqueuedOkOnly();
+        c.rectificacion(*f);
+        inst.desk.AllowUnqueuedOkOnly(false);
+        f->OptITF(0).Value = false;
+        Poner(f->SSTab1, 3);
+        const std::size_t antes = inst.desk.Messages().size();
+        if (c.revisa) inst.desk.ExpectMsgBox("Debe contestar si ha efectuado el pago", vbOK);
+        ASSERT_TRUE(f->CmdCancelar.SetFocus());
+        f->SSTab1.UserFocus();
+        EXPECT_EQ(inst.desk.Messages().size(), antes + (c.revisa ? 1 : 0));
+        EXPECT_EQ(f->SSTab1.Tab.get(), c.revisa ? 0 : 3);
+        EXPECT_EQ(inst.desk.MousePointer(), vbDefault);
+    }
+}
+
+TEST_F(Pestanas, TheStatementsTabsWarnOfConsolidatedAndUnadjustedFigures) {
+    struct Caso {
+        std::string nombre;
+        std::function<void(Frm937&)> preparar;
+        std::vector<std::string> avisos;
+    };
+    const std::vector<Caso> casos = {
+        {"mining",
+         [](Frm937& g) { g.OptMineria(1).Value = true; },
+         {"La información ingresada es consolidada sólo para efectos de la presentación y no para la "
+          "determinación del Impuesto"}},
+        {"hydrocarbons",
+         [](Frm937& g) { g.OptHidrocarburos(1).Value = true; },
+         {"La información ingresada es consolidada sólo para efectos de la presentación y no para la "
+          "determinación del Impuesto"}},
+        {"agreement in national currency",
+         [](Frm937& g) {
+             g.OptConvEstab(1).Value = true;
+             g.OptContMonExt(0).Value = true;
+         },
+         {"Debe ingresar la información ajustada por inflación"}},
+        {"neither", [](Frm937&) {}, {}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Respondida();
+        c.preparar(*f);
+        Poner(f->SSTab1, 1);
+        Poner(f->SSTab3, 2);
+        const std::size_t antes = inst.desk.Messages().size();
+        for (const std::string& a : c.avisos) inst.desk.ExpectMsgBox(a, vbOK);
+        ASSERT_TRUE(f->CmdCancelar.SetFocus());
+        f->SSTab3.UserFocus();
+        ASSERT_EQ(inst.desk.Messages().size(), antes + c.avisos.size());
+        if (!c.avisos.empty())
+            EXPECT_EQ(inst.desk.Messages().back().icon,
+                      c.nombre.starts_with("agreement") ? vbExclamation : vbInformation);
+        EXPECT_EQ(f->ActiveControl(), &f->txtValor(461));
+    }
+}
+
 TEST_F(Pestanas, ANewReturnsChartLocksOnceTheUserMovesOn) {
     struct Caso {
         std::string nombre;
