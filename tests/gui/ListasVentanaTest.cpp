@@ -1,0 +1,233 @@
+// The lists of saved and sent returns and the print chooser in their real windows on a virtual
+// display, opened from the main window's menu: a double click on a row of the saved-returns list
+// opens the return form, and once it is closed the list shows the same row current. A picture
+// of each list is left in the test's working folder of the build, to look at.
+#include <gtest/gtest.h>
+
+#include <QAbstractItemModel>
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "declarations/FrmContAbrir.h"
+#include "declarations/FrmContAbrirEnv.h"
+#include "declarations/FrmTipPrnR.h"
+#include "gui/QtDesktop.h"
+#include "installer/Inskel.h"
+#include "returnform/Frm937.h"
+#include "shell/Despachador.h"
+#include "shell/MDIFrm.h"
+#include "shell/Main.h"
+#include "tests/gui/EnPantalla.h"
+#include "tests/gui/GuiTestSupport.h"
+#include "tests/platform/system/VirtualDisplay.h"
+#include "tests/shell/MainPrueba.h"
+
+// libdbus keeps a buffer of its own for the life of the process (Qt's accessibility bridge).
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libdbus-1.so\n";
+}
+
+namespace qz {
+namespace {
+namespace fs = std::filesystem;
+using test::EventsUntil;
+using test::Shown;
+
+constexpr const char* kRucA = "20501122336";
+constexpr const char* kRucB = "20604455660";
+constexpr const char* kRucC = "20700002111";
+
+// Dorvane's main window on a demo installation of its own, with the lists registered and three
+// saved returns and two sent ones stored.
+// A double click as the window system delivers it: press, release, press, double click, release.
+void DobleClic(QWidget* w, QPoint p) {
+    const QPointF local(p), global(w->mapToGlobal(p));
+    for (QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonPress,
+                           QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease}) {
+        const bool suelto = t == QEvent::MouseButtonRelease;
+        QMouseEvent e(t, local, global, Qt::LeftButton, suelto ? Qt::NoButton : Qt::LeftButton,
+                      Qt::NoModifier);
+        QApplication::sendEvent(w, &e);
+    }
+}
+
+struct Dorvane {
+    Dorvane() {
+        inst.desk.AllowUnqueuedOkOnly();
+        EXPECT_EQ(Inskel(inst.desk).Main(), 0);
+        inst.run.desktop = &qt;
+        principal = Main(inst.run, {[] { return std::vector<std::string>{"Velkor"}; }, [] { return false; }});
+        if (!principal) return;
+        RegistrarForma<Frm937>(inst.run, "Frm937");
+        RegistrarForma<FrmContAbrir>(inst.run, kFrmContAbrir);
+        RegistrarForma<FrmContAbrirEnv>(inst.run, kFrmContAbrirEnv);
+        RegistrarForma<FrmTipPrnR>(inst.run, "FrmTipPrnR");
+        Database& db = *inst.run.gdbBase;
+        int estado = 0;
+        for (const char* ruc : {kRucA, kRucB, kRucC}) {
+            db.Execute(
+                "INSERT INTO CAB (TIP_DOC_D, DOC_ID_D, PERIODO, FORMULARIO, estado, cNumero) "
+                "VALUES (6, ?, '2010', '0951', ?, '000000')",
+                ruc, estado);
+            db.Execute(
+                "INSERT INTO DET (TIP_DOC_D, DOC_ID_D, PERIODO, FORMULARIO, CASILLA, i_valor, idcasilla, "
+                "cNumero) VALUES (6, ?, '2010', '0951', '100', '2500', '01', '000000')",
+                ruc);
+            estado = estado == 0 ? 9 : 1;
+        }
+        for (const char* correl : {"1", "2"})
+            db.Execute(
+                "INSERT INTO HCAB (TIP_DOC_D, DOC_ID_D, PERIODO, FORMULARIO, CORREL, estado, NORDEN, "
+                "FEC_ENV, "
+                "CONTROL, cNumero) VALUES (6, ?, '2010', '0951', ?, 0, 7700001, ?, 'K4Z', '000000')",
+                kRucA, correl, std::string("2011-03-2") + correl + " 10:00:00");
+    }
+    ~Dorvane() {
+        inst.run.gfrmDeclaracion.reset();
+        if (principal) principal->Unload();
+        principal.reset();
+        test::Events();
+        inst.run.desktop = &inst.desk;
+    }
+
+    // The loaded, visible form of that name, or nullptr.
+    Form* Forma(std::string_view nombre) const {
+        for (Form* f : qt.Forms())
+            if (f->Name() == nombre && f->IsLoaded() && f->Visible) return f;
+        return nullptr;
+    }
+    bool EnPantalla(std::string_view nombre) const {
+        Form* f = Forma(nombre);
+        return f && Shown(qt.WindowOf(*f));
+    }
+    // Runs the main window's menu command (returns when the form it opened has closed).
+    void Menu(const QString& menu, const QString& comando) {
+        auto* bar = qt.WindowOf(*principal)->findChild<QMenuBar*>();
+        ASSERT_NE(bar, nullptr);
+        for (QAction* a : bar->actions())
+            if (a->text() == menu)
+                for (QAction* c : a->menu()->actions())
+                    if (c->text() == comando) {
+                        c->trigger();
+                        return;
+                    }
+        FAIL() << "no menu command " << comando.toStdString();
+    }
+    QTableView* Tabla(const Grid& g) const { return qobject_cast<QTableView*>(qt.WidgetOf(g)); }
+    void Pulsar(const Control& boton) const {
+        auto* b = qobject_cast<QPushButton*>(qt.WidgetOf(boton));
+        ASSERT_NE(b, nullptr);
+        QTest::mouseClick(b, Qt::LeftButton);
+    }
+    void Foto(const Form& f, const fs::path& archivo) const {
+        EXPECT_TRUE(qt.WindowOf(f)->grab().save(QString::fromStdString(archivo.string())));
+    }
+
+    test::InstalacionDorvane inst;
+    QtDesktop qt;
+    std::unique_ptr<MDIFrm> principal;
+};
+
+class ListasEnPantalla : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!display_.Ok()) GTEST_SKIP() << "Xvfb is not available";
+        carpeta_ = fs::current_path();  // before Main enters the installation's folder
+        app_ = std::make_unique<test::XcbApplication>(display_.Name());
+        dorvane_ = std::make_unique<Dorvane>();
+        ASSERT_NE(dorvane_->principal, nullptr);
+        ASSERT_TRUE(EventsUntil([&] { return Shown(dorvane_->qt.WindowOf(*dorvane_->principal)); }));
+    }
+    void TearDown() override {
+        dorvane_.reset();
+        app_.reset();
+    }
+
+    test::VirtualDisplay display_;
+    fs::path carpeta_;
+    std::unique_ptr<test::XcbApplication> app_;
+    std::unique_ptr<Dorvane> dorvane_;
+};
+
+TEST_F(ListasEnPantalla, DoubleClickOpensTheReturnAndClosingItShowsTheListOnTheSameRow) {
+    Dorvane& d = *dorvane_;
+    bool abierta = false, cerrada = false;
+    int filaAlVolver = -1, filaVista = -1;
+    std::string ruc;
+    testing::When(
+        [&] { return d.EnPantalla(kFrmContAbrir); },
+        [&] {
+            auto& lista = static_cast<FrmContAbrir&>(*d.Forma(kFrmContAbrir));
+            d.Foto(lista, carpeta_ / "FrmContAbrir.png");
+            testing::When(
+                [&] { return d.EnPantalla("Frm937"); },
+                [&] {
+                    auto& f = static_cast<Frm937&>(*d.Forma("Frm937"));
+                    abierta = true;
+                    ruc = f.sRuc;
+                    // Leaving may ask whether to save: No.
+                    testing::When(
+                        [] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); },
+                        [] {
+                            auto* m = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                            const QString no = QStringLiteral("answer%1").arg(vbNo);
+                            if (auto* b = m->findChild<QPushButton*>(no)) b->click();
+                        });
+                    d.Pulsar(f.CmdCancelar);
+                });
+            QTableView* tabla = d.Tabla(lista.grdContrib);
+            const QRect celda = tabla->visualRect(tabla->model()->index(1, 1));
+            DobleClic(tabla->viewport(), celda.center());
+            // Back from the return form, once the list is active again.
+            testing::When([&] { return abierta && !d.Forma("Frm937") && d.EnPantalla(kFrmContAbrir); },
+                          [&] {
+                              cerrada = true;
+                              filaAlVolver = lista.grdContrib.Row();
+                              filaVista = d.Tabla(lista.grdContrib)->currentIndex().row();
+                              d.Pulsar(lista.CmdOpciones(1));
+                          });
+        });
+    d.Menu("&Declaraciones", "&Modificar");
+    ASSERT_TRUE(EventsUntil([&] { return !d.Forma(kFrmContAbrir); }));
+    EXPECT_TRUE(abierta);
+    EXPECT_EQ(ruc, kRucB);
+    EXPECT_TRUE(cerrada);
+    EXPECT_EQ(filaAlVolver, 1);
+    EXPECT_EQ(filaVista, 1);
+}
+
+TEST_F(ListasEnPantalla, TheSentListAndThePrintChooserShowTheirRows) {
+    Dorvane& d = *dorvane_;
+    int filasEnviadas = -1, filasImpresion = -1;
+    testing::When([&] { return d.EnPantalla(kFrmContAbrirEnv); },
+                  [&] {
+                      auto& lista = static_cast<FrmContAbrirEnv&>(*d.Forma(kFrmContAbrirEnv));
+                      filasEnviadas = d.Tabla(lista.grdContrib)->model()->rowCount();
+                      d.Foto(lista, carpeta_ / "FrmContAbrirEnv.png");
+                      d.Pulsar(lista.CmdOpciones(1));
+                  });
+    d.Menu("Declaraciones &Enviadas", "&Registrar número de orden");
+    testing::When([&] { return d.EnPantalla("FrmTipPrnR"); },
+                  [&] {
+                      auto& chooser = static_cast<FrmTipPrnR&>(*d.Forma("FrmTipPrnR"));
+                      filasImpresion = d.Tabla(chooser.grdContrib)->model()->rowCount();
+                      d.Foto(chooser, carpeta_ / "FrmTipPrnR.png");
+                      d.Pulsar(chooser.CmdImprimir(2));
+                  });
+    d.Menu("&Declaraciones", "&Imprimir");
+    EXPECT_EQ(filasEnviadas, 2);
+    EXPECT_EQ(filasImpresion, 3);
+}
+
+}  // namespace
+}  // namespace qz
