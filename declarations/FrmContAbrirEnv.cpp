@@ -61,7 +61,7 @@ void FrmContAbrirEnv::Form_Load() {
         Label1(0).Caption = "Seleccione la Declaración que desea eliminar :";
         CmdOpciones(0).Caption = "&Eliminar";
     }
-    grdContrib.Columns(kColCorrel).Visible = false;
+    grdContrib.Columns(kCeldaCorrel).Visible = false;
     if (run_.gbRecuperar) {
         Caption = "Recuperar Declaraciones Enviadas";
         Label1(0).Caption = "Seleccione la Declaración que desea recuperar :";
@@ -135,9 +135,9 @@ void FrmContAbrirEnv::grdContrib_DblClick() {
 }
 
 std::vector<Value> FrmContAbrirEnv::ParametrosDeclaracion() const {
-    return {Value(CeldaActual(grdContrib, kColRuc)), Value(CeldaActual(grdContrib, kColRazon)), Value(true),
-            Value(CeldaActualSinRecortar(grdContrib, kColCorrel)),
-            Value(CeldaActual(grdContrib, kColControl))};
+    return {Value(CeldaActual(grdContrib, kCeldaRuc)), Value(CeldaActual(grdContrib, kCeldaRazon)), Value(true),
+            Value(CeldaActualSinRecortar(grdContrib, kCeldaCorrel)),
+            Value(CeldaActual(grdContrib, kCeldaControl))};
 }
 
 void FrmContAbrirEnv::Registrar() {
@@ -174,8 +174,8 @@ void FrmContAbrirEnv::Eliminar() {
     if (desk.MsgBox("¿Confirma que va a eliminar la declaración seleccionada?",
                     vbYesNo + vbQuestion + vbDefaultButton2, Caption.get()) != vbYes)
         return;
-    const std::string ruc = CeldaActualSinRecortar(grdContrib, kColRuc);
-    const std::string correl = CeldaActualSinRecortar(grdContrib, kColCorrel);
+    const std::string ruc = CeldaActualSinRecortar(grdContrib, kCeldaRuc);
+    const std::string correl = CeldaActualSinRecortar(grdContrib, kCeldaCorrel);
     EliminarEnviada(BaseAbierta(run_), ruc, run_.gsPeriodo, run_.gsFormulario, correl);
     DtaNew.Refresh();
 }
@@ -188,7 +188,7 @@ void FrmContAbrirEnv::Salir() {
 
 void FrmContAbrirEnv::grdContrib_RowColChange(int /*LastRow*/, int /*LastCol*/) {
     if (!Enabled) return;
-    MuestraBarraEstado(run_, CeldaActual(grdContrib, kColRuc), CeldaActual(grdContrib, kColRazon),
+    MuestraBarraEstado(run_, CeldaActual(grdContrib, kCeldaRuc), CeldaActual(grdContrib, kCeldaRazon),
                        run_.gsPeriodo, run_.gsFormulario);
 }
 

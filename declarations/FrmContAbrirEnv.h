@@ -11,8 +11,8 @@
 namespace qz {
 
 // Columns of the list that the other forms read.
-inline constexpr int kColRuc = 0, kColRazon = 1, kColNOrden = 4, kColFechaEnv = 5, kColControl = 6,
-                     kColCorrel = 7;
+inline constexpr int kCeldaRuc = 0, kCeldaRazon = 1, kCeldaNOrden = 4, kCeldaFechaEnv = 5, kCeldaControl = 6,
+                     kCeldaCorrel = 7;
 
 class FrmContAbrirEnv : public FormaPublica {
   public:

@@ -41,16 +41,16 @@ FrmRecuperar::FrmRecuperar(RunState& run, FrmContAbrirEnv& lista)
 void FrmRecuperar::Form_Load() {
     run_.desktop->SetMousePointer(vbHourglass);
     CentraFormulario(run_, *this);
-    TxtRuc.Text = CeldaActual(lista_.grdContrib, kColRuc);
-    TxtRazon.Text = CeldaActual(lista_.grdContrib, kColRazon);
-    TxtNOrden.Text = CeldaActual(lista_.grdContrib, kColNOrden);
-    TxtFechaE.Text = CeldaActual(lista_.grdContrib, kColFechaEnv);
+    TxtRuc.Text = CeldaActual(lista_.grdContrib, kCeldaRuc);
+    TxtRazon.Text = CeldaActual(lista_.grdContrib, kCeldaRazon);
+    TxtNOrden.Text = CeldaActual(lista_.grdContrib, kCeldaNOrden);
+    TxtFechaE.Text = CeldaActual(lista_.grdContrib, kCeldaFechaEnv);
     run_.desktop->SetMousePointer(vbDefault);
 }
 
 void FrmRecuperar::CmdGrabar_Click() {
     run_.desktop->SetMousePointer(vbHourglass);
-    const std::string correl = CeldaActual(lista_.grdContrib, kColCorrel);
+    const std::string correl = CeldaActual(lista_.grdContrib, kCeldaCorrel);
     const bool hecho =
         RecuperarDeclaracion(run_, run_.gsFormulario, Trim(TxtRuc.Text.get()), run_.gsPeriodo, correl);
     run_.desktop->MsgBox(hecho ? kRecuperacionHecha : kRecuperacionFallida, vbExclamation, Caption.get());
