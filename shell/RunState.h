@@ -87,6 +87,7 @@ struct RunState {
     std::string gsDestino;
     std::string gsImprimir;
     bool gbRangoPaginas = false;
+    std::int16_t giPaginaDesde = 0, giPaginaHasta = 0;  // the range, 1-based, both included
     std::int16_t giTotalPaginas = 0;
     std::int16_t giArchivoReporte = 0;
     std::int16_t giArchivoTexto = 0;

@@ -1,5 +1,6 @@
 // Dorvane, the main declaration program: the main window on a desktop of its own, until one
 // of its exits ends the run.
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -7,9 +8,12 @@
 #include "declarations/FrmContAbrir.h"
 #include "declarations/FrmContAbrirEnv.h"
 #include "declarations/FrmTipPrnR.h"
+#include "gui/QtCanvas.h"
 #include "gui/QtDesktop.h"
 #include "platform/system/SingleInstance.h"
 #include "printout/Reporte.h"
+#include "printout/frmImpxPag.h"
+#include "printout/frmPreview.h"
 #include "returnform/Frm937.h"
 #include "shell/Despachador.h"
 #include "shell/MDIFrm.h"
@@ -28,7 +32,15 @@ int main() {
     qz::RegistrarForma<qz::FrmContAbrir>(run, qz::kFrmContAbrir);
     qz::RegistrarForma<qz::FrmContAbrirEnv>(run, qz::kFrmContAbrirEnv);
     qz::RegistrarForma<qz::FrmTipPrnR>(run, "FrmTipPrnR");
+    qz::RegistrarForma<qz::frmImpxPag>(run, qz::kFrmImpxPag);
+    qz::RegistrarForma<qz::frmPreview>(run, "frmPreview");
     run.imprimeReporte = [](qz::RunState& r) { qz::ImprimeReporte(r); };
+    // The default printer; without one, a PDF file in the report folder named after the report.
+    run.printer = [&run]() -> std::unique_ptr<qz::Canvas> {
+        std::string nombre = std::filesystem::path(run.gsNombreArchivo).stem().string();
+        if (nombre.empty()) nombre = "QZ900";
+        return qz::QtCanvas::ForPrinter((std::filesystem::path(run.gsRutaRpt) / (nombre + ".pdf")).string());
+    };
 
     // The lock of this copy, held until the process ends.
     std::optional<qz::SingleInstance> instancia;

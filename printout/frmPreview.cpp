@@ -1,0 +1,435 @@
+#include "printout/frmPreview.h"
+
+#include <algorithm>
+#include <exception>
+#include <filesystem>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "platform/forms/Desktop.h"
+#include "platform/text/Fixed.h"
+#include "platform/text/Legacy.h"
+#include "platform/text/TextFile.h"
+#include "platform/text/Utf8.h"
+#include "shell/FrmConsist.h"
+
+namespace qz {
+
+namespace {
+
+constexpr std::string_view kPresPrevia = "PresPrevia";
+constexpr std::string_view kImprimir = "IMPRIMIR";
+constexpr std::string_view kFuenteHoja = "Courier New";
+constexpr std::string_view kFuenteImpresora = "Courier";
+constexpr int kPapel = 0x00FFFFC0;  // light cyan
+constexpr int kPasoVertical = 190;
+constexpr int kErrImpresora = 482;
+
+// A line split into its leading word and what follows it.
+struct Linea {
+    std::string palabra;
+    std::string_view resto;
+};
+
+// The word ends at "|" (left out), at "!>" or at "aHoja" (both kept). Nothing for a line
+// without any of them.
+std::optional<Linea> PrimeraPalabra(std::string_view s) {
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '|') return Linea{Trim(s.substr(0, i)), s.substr(i + 1)};
+        if (i >= 1 && s.compare(i - 1, 2, "!>") == 0) return Linea{Trim(s.substr(0, i + 1)), s.substr(i + 1)};
+        if (i >= 4 && s.compare(i - 4, 5, "aHoja") == 0)
+            return Linea{Trim(s.substr(0, i + 1)), s.substr(i + 1)};
+    }
+    return std::nullopt;
+}
+
+// The fields of a command, each ended by "|"; nothing when fewer than `cuantos` are complete.
+std::optional<std::vector<std::string_view>> Campos(std::string_view resto, std::size_t cuantos) {
+    std::vector<std::string_view> campos;
+    while (campos.size() < cuantos) {
+        const std::size_t fin = resto.find('|');
+        if (fin == std::string_view::npos) return std::nullopt;
+        campos.push_back(resto.substr(0, fin));
+        resto.remove_prefix(fin + 1);
+    }
+    return campos;
+}
+
+// The leading number as a 16-bit integer; nothing when it does not fit.
+std::optional<std::int16_t> Entero(std::string_view campo) {
+    try {
+        return CInt(Val(campo));
+    } catch (const OverflowError&) {
+        return std::nullopt;
+    }
+}
+
+std::optional<bool> Booleano(std::string_view campo) {
+    const std::string t = Trim(campo);
+    if (utf8::EqualNoCase(t, "True")) return true;
+    if (utf8::EqualNoCase(t, "False")) return false;
+    if (std::optional<double> n = ParseNumericText(t)) return *n != 0;
+    return std::nullopt;
+}
+
+// The value between the opening word and its closing tag.
+std::optional<std::string_view> ValorEtiqueta(std::string_view resto, std::string_view cierre) {
+    const std::size_t fin = resto.find(cierre);
+    if (fin == std::string_view::npos) return std::nullopt;
+    return resto.substr(0, fin);
+}
+
+// "&H" and up to eight hexadecimal digits, as a 32-bit colour.
+std::optional<int> ColorHex(std::string_view t) {
+    if (t.size() < 3 || t[0] != '&' || (t[1] != 'H' && t[1] != 'h')) return std::nullopt;
+    std::uint32_t v = 0;
+    std::size_t digitos = 0;
+    for (std::size_t i = 2; i < t.size() && digitos < 8; ++i, ++digitos) {
+        const char c = t[i];
+        int d;
+        if (c >= '0' && c <= '9')
+            d = c - '0';
+        else if (c >= 'A' && c <= 'F')
+            d = c - 'A' + 10;
+        else if (c >= 'a' && c <= 'f')
+            d = c - 'a' + 10;
+        else
+            break;
+        v = v * 16 + static_cast<std::uint32_t>(d);
+    }
+    if (digitos == 0) return std::nullopt;
+    return static_cast<int>(v);
+}
+
+// A drawing command read from its line.
+struct Comando {
+    enum Tipo { Texto, Cuadro, Vertical } tipo = Texto;
+    std::int16_t a = 0, b = 0, c = 0, d = 0;  // x, y (texts) or x1, y1, x2, y2 (boxes)
+    std::string texto;
+    bool negrita = false;
+    std::int16_t hoja = 0;
+    int Pagina() const { return hoja + 1; }
+};
+
+std::optional<Comando> LeeComando(const Linea& l) {
+    Comando k;
+    if (l.palabra == "pCuadro") {
+        auto f = Campos(l.resto, 5);
+        if (!f) return std::nullopt;
+        auto x1 = Entero((*f)[0]), y1 = Entero((*f)[1]), x2 = Entero((*f)[2]), y2 = Entero((*f)[3]);
+        auto hoja = Entero((*f)[4]);
+        if (!x1 || !y1 || !x2 || !y2 || !hoja) return std::nullopt;
+        k.tipo = Comando::Cuadro;
+        k.a = *x1, k.b = *y1, k.c = *x2, k.d = *y2, k.hoja = *hoja;
+        return k;
+    }
+    auto f = Campos(l.resto, 6);
+    if (!f) return std::nullopt;
+    auto x = Entero((*f)[0]), y = Entero((*f)[1]), tam = Entero((*f)[4]), hoja = Entero((*f)[5]);
+    auto negrita = Booleano((*f)[3]);
+    if (!x || !y || !tam || !hoja || !negrita) return std::nullopt;
+    k.tipo = l.palabra == "pPos" ? Comando::Texto : Comando::Vertical;
+    k.a = *x, k.b = *y, k.c = *tam, k.hoja = *hoja;
+    k.texto = std::string((*f)[2]);
+    k.negrita = *negrita;
+    return k;
+}
+
+bool EsComando(const std::string& palabra) {
+    return palabra == "pPos" || palabra == "pCuadro" || palabra == "pPosVerti";
+}
+
+struct Rango {
+    bool activo = false;
+    int desde = 0, hasta = 0;
+    bool Incluye(int pagina) const { return !activo || (pagina >= desde && pagina <= hasta); }
+};
+
+}  // namespace
+
+void DibujaTextoReporte(Canvas& c, int x, int y, const std::string& texto, bool negrita, int tamano) {
+    c.SetFont(kFuenteHoja, tamano, negrita);
+    c.Text(x, y, texto);
+}
+
+void DibujaCuadroReporte(Canvas& c, int x1, int y1, int x2, int y2, std::string_view fuente) {
+    c.SetFontName(fuente);
+    c.SetDrawWidth(1);
+    c.Line(x1, y1, x1, y2);
+    c.Line(x2, y1, x2, y2);
+    c.Line(x1, y1, x2, y1);
+    c.Line(x1, y2, x2, y2);
+}
+
+void DibujaTextoVertical(Canvas& c, int x, int y, const std::string& texto, bool negrita, int tamano) {
+    c.SetFontBold(negrita);
+    c.SetFontSize(tamano);
+    int i = 0;
+    for (char32_t ch : utf8::Decode(texto)) c.Text(x, y + kPasoVertical * i++, utf8::Encode(ch));
+}
+
+frmPreview::frmPreview(RunState& run) : FormaVistaPrevia("frmPreview"), run_(run) {
+    Caption = "Presentación Preliminar";
+    Left = 75;
+    Top = 915;
+    Width = 9510;
+    Height = 5760;
+    BorderStyle = 3;
+    ControlBox = false;
+    MinButton = false;
+    MaxButton = false;
+    Moveable = false;
+    ShowInTaskbar = false;
+
+    Add(tlbPrevia, "tlbPrevia").Move(0, 5400, 9585, 360);
+    tlbPrevia.AddButton();
+    tlbPrevia.AddButton("Pag Anterior");
+    tlbPrevia.AddButton("Pag Sgt");
+    tlbPrevia.AddButton("Imprimir");
+    tlbPrevia.AddButton("Salir");
+    Add(picFondo, "picFondo").Move(0, 0, 12015, 5325);
+    picFondo.BackColor = 0x00FFFFFF;
+    picFondo.BorderStyle = 0;
+    PictureBox& hoja = picFondo.Add(picPrevia, 0);
+    hoja.Move(-100, 0, 18000, 15000);
+    hoja.BackColor = kPapel;
+    hoja.AutoRedraw = true;
+    hoja.BorderStyle = 0;
+    ScrollBar& vertical = Add(vsbPic, 0);
+    vertical.Vertical = true;
+    vertical.Move(9240, 0, 280, 5055);
+    vertical.Max = 11000;
+    vertical.SmallChange = 400;
+    vertical.LargeChange = 400;
+    Add(HScroll1, "HScroll1").Move(0, 5040, 9495, 285);
+    HScroll1.Max = 8000;
+    HScroll1.SmallChange = 45;
+    HScroll1.LargeChange = 45;
+
+    OnLoad = [this] { Form_Load(); };
+    tlbPrevia.OnButtonClick = [this](ToolbarButton& b) { tlbPrevia_ButtonClick(b); };
+    vsbPic.Wire(&ScrollBar::OnChange, [this](int Index) { vsbPic_Change(Index); });
+    HScroll1.OnChange = [this] { HScroll1_Change(); };
+}
+
+void frmPreview::Form_Load() {
+    Desktop* desk = run_.desktop;
+    if (desk) desk->SetMousePointer(vbHourglass);
+    sObject = std::string(kPresPrevia);
+    pDesencripta(sRut, sObject);
+    pMostrar(0);
+    if (desk) desk->SetMousePointer(vbDefault);
+}
+
+void frmPreview::tlbPrevia_ButtonClick(ToolbarButton& Button) {
+    switch (Button.Index()) {
+        case 2:
+            pMostrar(-2);
+            break;
+        case 3:
+            pMostrar(-1);
+            break;
+        case 4: {
+            sObject = std::string(kImprimir);
+            if (!Desencripta(sRut, sObject)) break;
+            if (run_.desktop)
+                run_.desktop->MsgBox("Reporte se imprimió satisfactoriamente.", vbInformation, Caption);
+            if (run_.gbRangoPaginas) Unload();
+            break;
+        }
+        case 5:
+            Unload();
+            break;
+        default:
+            break;
+    }
+}
+
+void frmPreview::vsbPic_Change(int Index) {
+    if (picPrevia.Exists(iNroHoja)) picPrevia(iNroHoja).Top = -vsbPic(Index).Value;
+}
+
+void frmPreview::HScroll1_Change() {
+    if (picPrevia.Exists(iNroHoja)) picPrevia(iNroHoja).Left = -HScroll1.Value;
+}
+
+void frmPreview::pDesencripta(const std::string& sNombreArchivo, const std::string& sTipo) {
+    Desencripta(sNombreArchivo, sTipo);
+}
+
+bool frmPreview::Desencripta(const std::string& sNombreArchivo, const std::string& sTipo) {
+    if (sTipo != kPresPrevia) sObject = std::string(kImprimir);
+    const auto lineas = ReadLines(std::filesystem::path(run_.gsRutaRpt) / sNombreArchivo);
+    if (!lineas) {
+        if (run_.desktop)
+            run_.desktop->MsgBox("Archivo Físico del Reporte no Existe.", vbCritical, "Error al Imprimir");
+        return false;
+    }
+    if (sObject != kPresPrevia) return Imprimir(*lineas);
+    Previsualizar(*lineas);
+    return true;
+}
+
+PictureBox& frmPreview::NuevaHoja() {
+    return picPrevia.Load(picPrevia.UBound() + 1);
+}
+
+void frmPreview::Previsualizar(const std::vector<std::string>& lineas) {
+    const Rango rango{run_.gbRangoPaginas, run_.giPaginaDesde, run_.giPaginaHasta};
+    int hojas = 1;
+    for (const std::string& texto : lineas) {
+        const std::optional<Linea> l = PrimeraPalabra(texto);
+        if (!l) continue;
+        if (l->palabra == "<!nHojas!>") {
+            iNroHoja = 0;
+        } else if (l->palabra == "<!Color!>") {
+            const auto valor = ValorEtiqueta(l->resto, "<!/Color!>");
+            if (!valor || valor->empty()) continue;
+            if (const auto color = ColorHex(Trim(valor->substr(0, valor->size() - 1))))
+                picPrevia(0).BackColor = *color;
+        } else if (EsComando(l->palabra)) {
+            const std::optional<Comando> k = LeeComando(*l);
+            if (!k || !rango.Incluye(k->Pagina())) continue;
+            std::int16_t destino = k->hoja;
+            if (!rango.activo) {
+                // Sheets are numbered without gaps; a gap gets its empty sheets all the same.
+                while (k->hoja > 0 && k->hoja > iNroHoja && picPrevia.UBound() < k->hoja) {
+                    NuevaHoja();
+                    ++hojas;
+                }
+                if (k->hoja > iNroHoja) iNroHoja = k->hoja;
+            } else {
+                if (iNroHoja < k->hoja) {
+                    if (rango.desde <= 1 || iNroHoja > 0) {
+                        NuevaHoja();
+                        ++hojas;
+                    }
+                    iNroHoja = k->hoja;
+                }
+                destino = static_cast<std::int16_t>(picPrevia.UBound());
+            }
+            if (k->tipo == Comando::Texto)
+                ppos(k->a, k->b, k->texto, k->negrita, k->c, destino);
+            else if (k->tipo == Comando::Cuadro)
+                pCuadro(k->a, k->b, k->c, k->d, destino);
+            else
+                pPosVerti(k->a, k->b, k->texto, k->negrita, k->c, destino);
+        }
+    }
+    iTotalHojas = static_cast<std::int16_t>(hojas);
+}
+
+bool frmPreview::Imprimir(const std::vector<std::string>& lineas) {
+    const Rango rango{run_.gbRangoPaginas, run_.giPaginaDesde, run_.giPaginaHasta};
+    std::unique_ptr<Canvas> trabajo;
+    try {
+        if (run_.printer) trabajo = run_.printer();
+        if (!trabajo) {
+            if (run_.desktop)
+                run_.desktop->MsgBox(MensajeImpresion(kErrImpresora, "Printer error"), vbCritical,
+                                     "Impresión");
+            return false;
+        }
+        Canvas& c = *trabajo;
+        impresora_ = &c;
+        Orientation orientacion = c.GetOrientation();
+        bool salto = false;     // a page break waits for the next drawing
+        bool dibujado = false;  // something is drawn on the current page
+        int ultimaPagina = 1;   // page of the last command read
+        for (const std::string& texto : lineas) {
+            const std::optional<Linea> l = PrimeraPalabra(texto);
+            if (!l) continue;
+            if (l->palabra == "<!Orientacion!>") {
+                const auto valor = ValorEtiqueta(l->resto, "<!/Orientacion!>");
+                if (!valor) continue;
+                const std::string v = Trim(*valor);
+                if (v == "H") orientacion = Orientation::Landscape;
+                if (v == "V") orientacion = Orientation::Portrait;
+            } else if (l->palabra == "pNuevaHoja") {
+                if (dibujado && rango.Incluye(ultimaPagina)) salto = true;
+            } else if (EsComando(l->palabra)) {
+                const std::optional<Comando> k = LeeComando(*l);
+                if (!k) continue;
+                ultimaPagina = k->Pagina();
+                if (!rango.Incluye(k->Pagina())) continue;
+                if (salto) {
+                    c.NewPage();
+                    salto = false;
+                    dibujado = false;
+                }
+                if (!dibujado && c.GetOrientation() != orientacion) c.SetOrientation(orientacion);
+                dibujado = true;
+                if (k->tipo == Comando::Texto)
+                    ppos(k->a, k->b, k->texto, k->negrita, k->c, k->hoja);
+                else if (k->tipo == Comando::Cuadro)
+                    pCuadro(k->a, k->b, k->c, k->d, k->hoja);
+                else
+                    pPosVerti(k->a, k->b, k->texto, k->negrita, k->c, k->hoja);
+            }
+        }
+        c.EndDoc();
+        c.SetOrientation(Orientation::Portrait);
+        impresora_ = nullptr;
+        return true;
+    } catch (const std::exception& e) {
+        impresora_ = nullptr;
+        const std::string mensaje = MensajeImpresion(kErrImpresora, e.what());
+        if (!mensaje.empty() && run_.desktop) run_.desktop->MsgBox(mensaje, vbCritical, "Impresión");
+        return false;
+    }
+}
+
+Canvas* frmPreview::Hoja(std::int16_t iHoja) {
+    if (impresora_) return impresora_;
+    if (!picPrevia.Exists(iHoja)) return nullptr;
+    return &picPrevia(iHoja).Canvas();
+}
+
+void frmPreview::ppos(std::int16_t X, std::int16_t Y, const std::string& stexto, bool bColo,
+                      std::int16_t iTama, std::int16_t iHoja) {
+    Canvas* c = Hoja(iHoja);
+    if (!c) return;
+    try {
+        DibujaTextoReporte(*c, X, Y, stexto, bColo, iTama);
+    } catch (const std::exception&) {
+        // A text that cannot be drawn is left out.
+    }
+}
+
+void frmPreview::pCuadro(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2,
+                         std::int16_t iHoja) {
+    if (Canvas* c = Hoja(iHoja))
+        DibujaCuadroReporte(*c, x1, y1, x2, y2, impresora_ ? kFuenteImpresora : kFuenteHoja);
+}
+
+void frmPreview::pPosVerti(std::int16_t X, std::int16_t Y, const std::string& stexto, bool bColo,
+                           std::int16_t iTama, std::int16_t iHoja) {
+    if (Canvas* c = Hoja(iHoja)) DibujaTextoVertical(*c, X, Y, stexto, bColo, iTama);
+}
+
+void frmPreview::pMostrar(std::int16_t Nrohoja) {
+    auto mostrar = [this](std::int16_t hoja) {
+        if (!picPrevia.Exists(hoja)) return;
+        PictureBox& p = picPrevia(hoja);
+        p.Top = 0;
+        p.Visible = true;
+    };
+    if (Nrohoja == 0) {
+        iNroHoja = 0;
+        mostrar(0);
+    } else {
+        std::int16_t nueva = iNroHoja;
+        if (Nrohoja == -2 && iNroHoja > 0) nueva = static_cast<std::int16_t>(iNroHoja - 1);
+        if (Nrohoja == -1 && iNroHoja + 1 < iTotalHojas) nueva = static_cast<std::int16_t>(iNroHoja + 1);
+        if (nueva != iNroHoja) {
+            iNroHoja = nueva;
+            mostrar(iNroHoja);
+            for (int i = 0; i < iTotalHojas; ++i)
+                if (i != iNroHoja && picPrevia.Exists(i)) picPrevia(i).Visible = false;
+        }
+    }
+    vsbPic(0).Value = 0;
+}
+
+}  // namespace qz
