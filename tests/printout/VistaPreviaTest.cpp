@@ -1,0 +1,512 @@
+// The preview window and the page-range dialog, headless: the reader of print-markup files on
+// the window's sheets and on a recording printer, the window's toolbar, and the dialog's checks.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/forms/ScriptedDesktop.h"
+#include "platform/print/RecordingCanvas.h"
+#include "platform/text/TextFile.h"
+#include "printout/frmImpxPag.h"
+#include "printout/frmPreview.h"
+#include "shell/Despachador.h"
+#include "tests/platform/TestFolder.h"
+
+namespace qz::test {
+namespace {
+
+// A print job whose record outlives it.
+class Captura : public RecordingCanvas {
+  public:
+    explicit Captura(std::vector<CanvasOp>& destino) : destino_(destino) {}
+    ~Captura() override { destino_ = Ops(); }
+
+  private:
+    std::vector<CanvasOp>& destino_;
+};
+
+constexpr int kCelesteClaro = 0x00FFFFC0;
+
+// A report of n pages as the writers make it: page p says "Pn" and has a frame.
+std::vector<std::string> Reporte(int paginas) {
+    std::vector<std::string> l{"<!font!>Courier New<!/font!>"};
+    for (int h = 0; h < paginas; ++h) {
+        if (h > 0) l.push_back("pNuevaHoja");
+        l.push_back("pPos|300|350|P" + std::to_string(h + 1) + "|True|8|" + std::to_string(h) + "|");
+        l.push_back("pCuadro|150|300|6000|570|" + std::to_string(h) + "|");
+    }
+    l.push_back("<!nHojas!>" + std::to_string(paginas) + "<!/nHojas!>");
+    l.push_back("<!Color!>&H00FFFFC0&<!/Color!>");
+    return l;
+}
+
+class VistaPrevia : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        run.desktop = &desk;
+        run.gsRutaRpt = carpeta.Path().string();
+        run.gsNombreArchivo = "00000001.PRN";
+        RegistrarForma<frmPreview>(run, "frmPreview");
+        RegistrarForma<frmImpxPag>(run, "frmImpxPag");
+        run.printer = [this]() -> std::unique_ptr<Canvas> {
+            impresiones.emplace_back();
+            return std::make_unique<Captura>(impresiones.back());
+        };
+    }
+    void Archivo(const std::vector<std::string>& lineas, const std::string& nombre = "00000001.PRN") {
+        WriteLines(carpeta.Path() / nombre, lineas);
+    }
+    void Rango(int desde, int hasta) {
+        run.gbRangoPaginas = true;
+        run.giPaginaDesde = static_cast<std::int16_t>(desde);
+        run.giPaginaHasta = static_cast<std::int16_t>(hasta);
+    }
+    // The texts of each sheet of a window that read the file in preview mode.
+    static std::vector<std::vector<std::string>> Hojas(const frmPreview& f) {
+        std::vector<std::vector<std::string>> r;
+        for (int i = 0; i < f.iTotalHojas; ++i) r.push_back(f.picPrevia(i).Canvas().Texts());
+        return r;
+    }
+    // Texts of each printed page.
+    static std::vector<std::vector<std::string>> Paginas(const std::vector<CanvasOp>& ops) {
+        std::vector<std::vector<std::string>> r;
+        for (const CanvasOp& op : ops) {
+            if (op.kind == CanvasOp::NewPage) r.emplace_back();
+            if (op.kind != CanvasOp::Text) continue;
+            if (r.empty()) r.emplace_back();
+            r.resize(static_cast<std::size_t>(std::max<int>(op.page, static_cast<int>(r.size()))));
+            r[static_cast<std::size_t>(op.page - 1)].push_back(op.text);
+        }
+        return r;
+    }
+    // The visible sheet, -1 for none or more than one.
+    static int Visible(const frmPreview& f) {
+        int shown = -1, n = 0;
+        for (PictureBox* p : f.picPrevia.Elements())
+            if (p->Visible) shown = p->Index(), ++n;
+        return n == 1 ? shown : -1;
+    }
+    std::vector<std::string> Mensajes() const {
+        std::vector<std::string> r;
+        for (const auto& m : desk.Messages()) r.push_back(m.title + ": " + m.text);
+        return r;
+    }
+
+    TempFolder carpeta{"qz_preview"};
+    ScriptedDesktop desk;
+    RunState run;
+    std::vector<std::vector<CanvasOp>> impresiones;
+};
+
+using Hojas_t = std::vector<std::vector<std::string>>;
+
+// The reader in preview mode: words, tags, unreadable lines and the sheets with and without
+// a range.
+TEST_F(VistaPrevia, TheReaderDrawsEachPageOnItsSheet) {
+    struct Caso {
+        const char* nombre;
+        std::vector<std::string> lineas;
+        int desde, hasta;  // 0: no range
+        Hojas_t hojas;
+        int color;
+    };
+    const std::vector<Caso> casos = {
+        {"leading blanks before the word",
+         {"   pPos|10|20|A|False|8|0|", "\tpCuadro|1|2|3|4|0|", "  pNuevaHoja", " pPos|10|20|B|True|8|1|"},
+         0,
+         0,
+         {{"A"}, {"B"}},
+         kCelesteClaro},
+        {"lines without a terminator, empty or unknown",
+         {"pPos 10 20 A", "", "pNuevaHo", "ppos|10|20|x|False|8|0|", "xx|pPos|10|20|y|False|8|0|",
+          "pPos|10|20|A|False|8|0|"},
+         0,
+         0,
+         {{"A"}},
+         kCelesteClaro},
+        {"fields that cannot be read",
+         {"pPos|40000|20|big|False|8|0|", "pPos|10|20|bold?|Maybe|8|0|", "pPos|10|20|short|False|8|",
+          "pPos|10|-32768|ok|false|8|0|", "pPos|x|20|zero|0|8|0|"},
+         0,
+         0,
+         {{"ok", "zero"}},
+         kCelesteClaro},
+        {"the colour tag, copied by later sheets",
+         {"<!Color!>&H80000005&<!/Color!>", "pPos|10|20|A|False|8|0|", "pNuevaHoja",
+          "pPos|10|20|B|False|8|1|"},
+         0,
+         0,
+         {{"A"}, {"B"}},
+         static_cast<int>(0x80000005)},
+        {"a colour tag without its value",
+         {"<!Color!>&H00FF<!/Colo", "pPos|10|20|A|False|8|0|"},
+         0,
+         0,
+         {{"A"}},
+         kCelesteClaro},
+        {"no range",
+         Reporte(7),
+         0,
+         0,
+         {{"P1"}, {"P2"}, {"P3"}, {"P4"}, {"P5"}, {"P6"}, {"P7"}},
+         kCelesteClaro},
+        {"range 3 to 5 of 7", Reporte(7), 3, 5, {{"P3"}, {"P4"}, {"P5"}}, kCelesteClaro},
+        {"range 1 to 1", Reporte(7), 1, 1, {{"P1"}}, kCelesteClaro},
+        {"range 2 to 3", Reporte(7), 2, 3, {{"P2"}, {"P3"}}, kCelesteClaro},
+        {"range past the end", Reporte(7), 6, 40, {{"P6"}, {"P7"}}, kCelesteClaro},
+        {"vertical text on every sheet",
+         {"pPos|10|20|A|False|8|0|", "pNuevaHoja", "pPosVerti|10|20|BC|False|8|1|"},
+         0,
+         0,
+         {{"A"}, {"B", "C"}},
+         kCelesteClaro},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        run.gbRangoPaginas = false;
+        if (c.desde) Rango(c.desde, c.hasta);
+        Archivo(c.lineas);
+        frmPreview f(run);
+        f.sObject = "PresPrevia";
+        f.pDesencripta("00000001.PRN", "PresPrevia");
+        EXPECT_EQ(Hojas(f), c.hojas);
+        EXPECT_EQ(f.picPrevia.Count(), static_cast<int>(c.hojas.size()));
+        EXPECT_EQ(f.picPrevia(0).BackColor.get(), c.color);
+        EXPECT_EQ(f.picPrevia(f.picPrevia.UBound()).BackColor.get(), c.color);
+        EXPECT_TRUE(desk.Messages().empty());
+    }
+}
+
+TEST_F(VistaPrevia, TextsStandAtTheirCornerInTheReportFont) {
+    Archivo({"<!font!>Arial<!/font!>", "pPos|300|350|  PATRIMONIO |True|9|0|",
+             "pPosVerti|100|200|AB|False|8|0|", "pCuadro|150|300|6000|570|0|"});
+    frmPreview f(run);
+    f.sObject = "PresPrevia";
+    f.pDesencripta("00000001.PRN", "PresPrevia");
+    const std::vector<CanvasOp>& ops = f.picPrevia(0).Canvas().Ops();
+    ASSERT_EQ(ops.size(), 7u);
+    EXPECT_EQ(ops[0].text, "  PATRIMONIO ");
+    EXPECT_EQ(ops[0].font, (CanvasFont{"Courier New", 9, true}));
+    EXPECT_EQ(std::make_pair(ops[0].x1, ops[0].y1), std::make_pair(300.0, 350.0));
+    EXPECT_EQ(std::make_pair(ops[1].text, ops[1].y1), std::make_pair(std::string("A"), 200.0));
+    EXPECT_EQ(std::make_pair(ops[2].text, ops[2].y1), std::make_pair(std::string("B"), 390.0));
+    const std::vector<std::array<double, 4>> lados = {
+        {150, 300, 150, 570}, {6000, 300, 6000, 570}, {150, 300, 6000, 300}, {150, 570, 6000, 570}};
+    for (std::size_t i = 0; i < lados.size(); ++i) {
+        EXPECT_EQ(ops[3 + i].kind, CanvasOp::Line);
+        EXPECT_EQ((std::array<double, 4>{ops[3 + i].x1, ops[3 + i].y1, ops[3 + i].x2, ops[3 + i].y2}),
+                  lados[i]);
+    }
+}
+
+TEST_F(VistaPrevia, TheSheetCountTagStartsTheSheetsAgain) {
+    Archivo({"pPos|10|20|A|False|8|0|", "pNuevaHoja", "pPos|10|20|B|False|8|1|"});
+    frmPreview sin(run);
+    sin.sObject = "PresPrevia";
+    sin.pDesencripta("00000001.PRN", "PresPrevia");
+    EXPECT_EQ(sin.iNroHoja, 1);
+    Archivo({"pPos|10|20|A|False|8|0|", "pNuevaHoja", "pPos|10|20|B|False|8|1|", "<!nHojas!>2<!/nHojas!>"});
+    frmPreview con(run);
+    con.sObject = "PresPrevia";
+    con.pDesencripta("00000001.PRN", "PresPrevia");
+    EXPECT_EQ(con.iNroHoja, 0);
+    EXPECT_EQ(con.iTotalHojas, 2);
+}
+
+// Print mode: one printer page per printed sheet, the orientation of each page, no empty page.
+TEST_F(VistaPrevia, PrintingGivesOnePagePerSheetOfTheRange) {
+    struct Caso {
+        const char* nombre;
+        std::vector<std::string> lineas;
+        int desde, hasta;
+        Hojas_t paginas;
+    };
+    std::vector<std::string> conSaltoFinal = Reporte(2);
+    conSaltoFinal.push_back("pNuevaHoja");
+    conSaltoFinal.push_back("<!Orientacion!>V<!/Orientacion!>");
+    const std::vector<Caso> casos = {
+        {"every page", Reporte(7), 0, 0, {{"P1"}, {"P2"}, {"P3"}, {"P4"}, {"P5"}, {"P6"}, {"P7"}}},
+        {"range 3 to 5 of 7", Reporte(7), 3, 5, {{"P3"}, {"P4"}, {"P5"}}},
+        {"range 7 to 40 of 7", Reporte(7), 7, 40, {{"P7"}}},
+        {"a break with nothing after it", conSaltoFinal, 0, 0, {{"P1"}, {"P2"}}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        run.gbRangoPaginas = false;
+        if (c.desde) Rango(c.desde, c.hasta);
+        impresiones.clear();
+        Archivo(c.lineas);
+        MostrarArchivo(run, "00000001.PRN", "xx");
+        ASSERT_EQ(impresiones.size(), 1u);
+        EXPECT_EQ(Paginas(impresiones[0]), c.paginas);
+        EXPECT_EQ(std::count_if(impresiones[0].begin(), impresiones[0].end(),
+                                [](const CanvasOp& op) { return op.kind == CanvasOp::EndDoc; }),
+                  1);
+    }
+    EXPECT_TRUE(desk.Messages().empty());
+    EXPECT_TRUE(desk.ModalLog().empty());
+}
+
+TEST_F(VistaPrevia, AnOrientationTagTurnsThePageThatFollowsIt) {
+    Archivo({"<!Orientacion!>V<!/Orientacion!>", "pPos|10|20|A|False|8|0|", "pNuevaHoja",
+             "<!Orientacion!>H<!/Orientacion!>", "pPos|10|20|B|False|8|1|", "pNuevaHoja",
+             "<!Orientacion!>V<!/Orientacion!>", "pPos|10|20|C|False|8|2|", "pNuevaHoja",
+             "<!Orientacion!> H <!/Orientacion!>", "pPos|10|20|D|False|8|3|"});
+    MostrarArchivo(run, "00000001.PRN", "xx");
+    ASSERT_EQ(impresiones.size(), 1u);
+    std::vector<std::pair<int, Orientation>> giros;
+    for (const CanvasOp& op : impresiones[0])
+        if (op.kind == CanvasOp::Orientation) giros.emplace_back(op.page, op.orientation);
+    // Pages 2 and 4 landscape; portrait again after the document.
+    const std::vector<std::pair<int, Orientation>> esperados = {{2, Orientation::Landscape},
+                                                                {3, Orientation::Portrait},
+                                                                {4, Orientation::Landscape},
+                                                                {1, Orientation::Portrait}};
+    EXPECT_EQ(giros, esperados);
+    EXPECT_EQ(Paginas(impresiones[0]), (Hojas_t{{"A"}, {"B"}, {"C"}, {"D"}}));
+}
+
+// ---- the window ----
+
+TEST_F(VistaPrevia, TheToolbarPagesThroughTheSheets) {
+    Archivo({"<!Color!>&H80000005&<!/Color!>", "pPos|10|20|A|False|8|0|", "pNuevaHoja",
+             "pPos|10|20|B|False|8|1|"});
+    desk.OnModal<frmPreview>([&](frmPreview& f) {
+        EXPECT_EQ(f.Caption.get(), "Presentación Preliminar");
+        EXPECT_EQ(f.iTotalHojas, 2);
+        EXPECT_EQ(Visible(f), 0);
+        f.vsbPic(0).UserScroll(4000);
+        EXPECT_EQ(f.picPrevia(0).Top.get(), -4000);
+        f.HScroll1.UserScroll(450);
+        EXPECT_EQ(f.picPrevia(0).Left.get(), -450);
+        f.tlbPrevia.UserClickButton(3);  // Pag Sgt
+        EXPECT_EQ(Visible(f), 1);
+        EXPECT_EQ(f.picPrevia(1).Top.get(), 0);
+        EXPECT_EQ(f.vsbPic(0).Value.get(), 0);
+        EXPECT_EQ(f.picPrevia(1).BackColor.get(), static_cast<int>(0x80000005));
+        f.tlbPrevia.UserClickButton(3);
+        EXPECT_EQ(Visible(f), 1);
+        f.tlbPrevia.UserClickButton(2);  // Pag Anterior
+        EXPECT_EQ(Visible(f), 0);
+        f.tlbPrevia.UserClickButton(2);
+        EXPECT_EQ(Visible(f), 0);
+        f.tlbPrevia.UserClickButton(1);  // no action
+        EXPECT_TRUE(f.IsLoaded());
+        EXPECT_FALSE(f.UserClose());  // no control box: only Salir closes
+        f.tlbPrevia.UserClickButton(5);
+        EXPECT_FALSE(f.IsLoaded());
+    });
+    MostrarArchivo(run, "00000001.PRN", "Vprevia");
+    EXPECT_EQ(desk.ModalLog(), std::vector<std::string>{"frmPreview"});
+    EXPECT_TRUE(impresiones.empty());
+}
+
+TEST_F(VistaPrevia, PrintingARangeFromTheWindowClosesIt) {
+    Archivo(Reporte(7));
+    Rango(3, 5);
+    desk.ExpectMsgBox("Reporte se imprimió satisfactoriamente.", vbOK);
+    desk.OnModal<frmPreview>([&](frmPreview& f) {
+        EXPECT_EQ(f.iTotalHojas, 3);
+        f.tlbPrevia.UserClickButton(4);
+        EXPECT_FALSE(f.IsLoaded());
+    });
+    MostrarArchivo(run, "00000001.PRN", "Vprevia");
+    ASSERT_EQ(impresiones.size(), 1u);
+    EXPECT_EQ(Paginas(impresiones[0]), (Hojas_t{{"P3"}, {"P4"}, {"P5"}}));
+    ASSERT_EQ(desk.Messages().size(), 1u);
+    EXPECT_EQ(desk.Messages()[0].icon, vbInformation);
+    EXPECT_EQ(desk.Messages()[0].title, "Presentación Preliminar");
+}
+
+TEST_F(VistaPrevia, PrintingEveryPageFromTheWindowKeepsItOpenAndNavigable) {
+    Archivo(Reporte(3));
+    desk.ExpectMsgBox("Reporte se imprimió satisfactoriamente.", vbOK);
+    desk.OnModal<frmPreview>([&](frmPreview& f) {
+        f.tlbPrevia.UserClickButton(3);
+        f.tlbPrevia.UserClickButton(4);
+        EXPECT_TRUE(f.IsLoaded());
+        EXPECT_EQ(f.iTotalHojas, 3);
+        EXPECT_EQ(Visible(f), 1);
+        f.tlbPrevia.UserClickButton(3);
+        EXPECT_EQ(Visible(f), 2);
+        f.tlbPrevia.UserClickButton(2);
+        f.tlbPrevia.UserClickButton(2);
+        EXPECT_EQ(Visible(f), 0);
+        f.tlbPrevia.UserClickButton(5);
+    });
+    MostrarArchivo(run, "00000001.PRN", "Vprevia");
+    ASSERT_EQ(impresiones.size(), 1u);
+    EXPECT_EQ(Paginas(impresiones[0]), (Hojas_t{{"P1"}, {"P2"}, {"P3"}}));
+}
+
+TEST_F(VistaPrevia, AMissingFileIsReportedAndLeavesOneEmptySheet) {
+    desk.ExpectMsgBox("Archivo Físico del Reporte no Existe.", vbOK);
+    desk.OnModal<frmPreview>([&](frmPreview& f) {
+        EXPECT_EQ(f.iTotalHojas, 1);
+        EXPECT_EQ(Visible(f), 0);
+        EXPECT_TRUE(f.picPrevia(0).Canvas().Ops().empty());
+        f.tlbPrevia.UserClickButton(3);
+        f.tlbPrevia.UserClickButton(2);
+        EXPECT_EQ(Visible(f), 0);
+        f.tlbPrevia.UserClickButton(5);
+    });
+    MostrarArchivo(run, "00000009.PRN", "Vprevia");
+    EXPECT_EQ(Mensajes(),
+              std::vector<std::string>{"Error al Imprimir: Archivo Físico del Reporte no Existe."});
+    EXPECT_EQ(desk.Messages()[0].icon, vbCritical);
+    // Printed directly: the same message, no print job.
+    desk.ExpectMsgBox("Archivo Físico del Reporte no Existe.", vbOK);
+    MostrarArchivo(run, "00000009.PRN", "xx");
+    EXPECT_TRUE(impresiones.empty());
+}
+
+TEST_F(VistaPrevia, APrinterFailureIsShownAndTheWindowStays) {
+    Archivo(Reporte(2));
+    Rango(1, 2);
+    run.printer = [] { return std::unique_ptr<Canvas>(); };
+    desk.ExpectMsgBox("No existe una impresora seleccionada.Verifique.", vbOK);
+    desk.OnModal<frmPreview>([&](frmPreview& f) {
+        f.tlbPrevia.UserClickButton(4);
+        EXPECT_TRUE(f.IsLoaded());
+        f.tlbPrevia.UserClickButton(3);
+        EXPECT_EQ(Visible(f), 1);
+        f.tlbPrevia.UserClickButton(5);
+    });
+    MostrarArchivo(run, "00000001.PRN", "Vprevia");
+    EXPECT_EQ(Mensajes(),
+              std::vector<std::string>{"Impresión: No existe una impresora seleccionada.Verifique."});
+}
+
+// ---- the page-range dialog ----
+
+class RangoPaginas : public VistaPrevia {
+  protected:
+    // Opens the dialog as the print chooser does, over a report of `total` pages.
+    void Abrir(int total, std::function<void(frmImpxPag&)> guion) {
+        Archivo(Reporte(total));
+        run.gbRangoPaginas = true;
+        frmImpxPag f(run);
+        desk.Attach(f);
+        f.Load();
+        f.Caption = "Impresión de " + std::to_string(total) + " páginas";
+        f.txtTotPaginas.Text = std::to_string(total);
+        f.Tag = "00000001.PRN";
+        desk.OnModal<frmImpxPag>(std::move(guion));
+        desk.ShowModal(f);
+    }
+    // Each preview notes its range and sheets, then closes.
+    void AnotarVistas() {
+        desk.OnEveryModal<frmPreview>([this](frmPreview& f) {
+            vistas.push_back(std::to_string(run.giPaginaDesde) + "-" + std::to_string(run.giPaginaHasta) +
+                             ":" + std::to_string(f.iTotalHojas));
+            f.tlbPrevia.UserClickButton(5);
+        });
+    }
+    std::vector<std::string> vistas;
+};
+
+TEST_F(RangoPaginas, ItShowsTheCountInsideItsNotice) {
+    Abrir(12, [](frmImpxPag& f) {
+        EXPECT_EQ(f.Caption.get(), "Impresión de 12 páginas");
+        EXPECT_EQ(f.txtTotPaginas.Text.get(), "12");
+        EXPECT_EQ(f.txtPagDesde.Text.get(), "1");
+        EXPECT_EQ(f.txtPagHasta.Text.get(), "");
+        EXPECT_EQ(f.Text1.Text.get().substr(0, 58),
+                  "El reporte generado contiene                  páginas. \r\n");
+        EXPECT_NE(f.Text1.Text.get().find("Se recomienda imprimir en rangos no mayores a 10 páginas."),
+                  std::string::npos);
+        EXPECT_TRUE(f.cmdAccion(0).Default.get());
+        EXPECT_FALSE(f.UserClose());
+        f.cmdAccion(1).UserClick();
+    });
+    EXPECT_FALSE(run.gbRangoPaginas);
+}
+
+TEST_F(RangoPaginas, EachCheckStopsWithItsMessage) {
+    struct Caso {
+        const char* desde;
+        const char* hasta;
+        const char* mensaje;  // nullptr: the preview opens
+    };
+    const std::vector<Caso> casos = {
+        {" ", "3", "Ingrese página de inicio."},
+        {"0", "", "Página inicial debe ser a partir de 1."},
+        {"13", "", "Página inicial no debe ser mayor a total de páginas del reporte."},
+        {"1", "", "Ingrese página de Fin."},
+        {"5", "3", "Página final no debe ser menor a página inicial."},
+        {"5", "5", nullptr},
+        {"11", "40", nullptr},
+        {"2.5", "1 0", nullptr},
+        {"1", "40000", nullptr},
+    };
+    desk.AllowUnqueuedOkOnly();
+    AnotarVistas();
+    Abrir(12, [&](frmImpxPag& f) {
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(std::string(c.desde) + " to " + c.hasta);
+            const std::size_t antes = desk.Messages().size();
+            f.txtPagDesde.Text = c.desde;
+            f.txtPagHasta.Text = c.hasta;
+            f.cmdAccion(0).UserClick();
+            if (c.mensaje) {
+                ASSERT_EQ(desk.Messages().size(), antes + 1);
+                EXPECT_EQ(desk.Messages().back().text, c.mensaje);
+                EXPECT_EQ(desk.Messages().back().title, "Impresión de 12 páginas");
+                EXPECT_EQ(desk.Messages().back().icon, vbCritical);
+            } else {
+                EXPECT_EQ(desk.Messages().size(), antes);
+            }
+            EXPECT_TRUE(f.IsLoaded());
+            EXPECT_EQ(f.txtPagDesde.Text.get(), c.desde);
+        }
+        f.cmdAccion(1).UserClick();
+    });
+    EXPECT_EQ(vistas, (std::vector<std::string>{"5-5:1", "11-12:2", "2-10:9", "1-12:12"}));
+    EXPECT_FALSE(run.gbRangoPaginas);
+    EXPECT_EQ(run.giPaginaDesde, 0);
+}
+
+TEST_F(RangoPaginas, ThePageBoxesTakeDigitsPointAndBlankAndEnterMovesOn) {
+    AnotarVistas();
+    Abrir(12, [&](frmImpxPag& f) {
+        f.txtPagDesde.Text = "";
+        f.txtPagDesde.UserType("2a.-5");
+        EXPECT_EQ(f.txtPagDesde.Text.get(), "2.5");
+        f.txtPagHasta.UserType("1x 0");
+        EXPECT_EQ(f.txtPagHasta.Text.get(), "1 0");
+        f.txtPagDesde.UserFocus();
+        f.txtPagDesde.UserPressKey(vbKeyReturn);
+        EXPECT_TRUE(f.txtPagHasta.HasFocus());
+        EXPECT_EQ(f.txtPagDesde.Text.get(), "2.5");
+        EXPECT_TRUE(vistas.empty());  // Enter in a box is not the default button
+        f.cmdAccion(0).UserClick();
+        f.cmdAccion(1).UserClick();
+    });
+    EXPECT_EQ(vistas, std::vector<std::string>{"2-10:9"});
+}
+
+TEST_F(RangoPaginas, EveryRangeOpensOnePreviewAndAfterCancelAPrintTakesEveryPage) {
+    AnotarVistas();
+    Abrir(7, [&](frmImpxPag& f) {
+        f.txtPagHasta.Text = "2";
+        f.cmdAccion(0).UserClick();
+        f.txtPagDesde.Text = "3";
+        f.txtPagHasta.Text = "5";
+        f.cmdAccion(0).UserClick();
+        EXPECT_TRUE(f.IsLoaded());
+        EXPECT_TRUE(run.gbRangoPaginas);
+        f.cmdAccion(1).UserClick();
+    });
+    EXPECT_EQ(vistas, (std::vector<std::string>{"1-2:2", "3-5:3"}));
+    EXPECT_EQ(desk.ModalLog(), (std::vector<std::string>{"frmImpxPag", "frmPreview", "frmPreview"}));
+    EXPECT_FALSE(run.gbRangoPaginas);
+    MostrarArchivo(run, "00000001.PRN", "xx");
+    ASSERT_EQ(impresiones.size(), 1u);
+    EXPECT_EQ(Paginas(impresiones[0]).size(), 7u);
+}
+
+}  // namespace
+}  // namespace qz::test
