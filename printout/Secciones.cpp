@@ -1,3 +1,4 @@
+#include "printout/Anexos.h"
 #include "printout/Hojas.h"
 #include "printout/Reporte.h"
 
@@ -19,6 +20,7 @@ const TablaSecciones& SeccionesDeclaracion() {
         t[static_cast<std::size_t>(Seccion::Hoja2)] = Hoja<ImprimeHoja2>;
         t[static_cast<std::size_t>(Seccion::Hoja3)] = Hoja<ImprimeHoja3>;
         t[static_cast<std::size_t>(Seccion::Identificacion)] = Hoja<ImprimeIdentificacion>;
+        t[static_cast<std::size_t>(Seccion::InformacionComplementaria)] = Hoja<ImprimeInformacionComplementaria>;
         return t;
     }();
     return secciones;

@@ -113,7 +113,7 @@ TEST_F(Hojas, ASavedReturnOfChartOnePaidInCashMatchesItsGoldenSheets) {
     // The totals of the tax sheet: 156 texts with its page break and 143 frames for cash.
     EXPECT_EQ(LineasEnHoja("pPos|", 2) + 1, 156);
     EXPECT_EQ(LineasEnHoja("pCuadro|", 2), 143);
-    EXPECT_EQ(run.giHoja, 4);
+    EXPECT_EQ(run.giHoja, 5);  // the complementary information after the donations
     EXPECT_EQ(run.giTotalPaginas, 6);
 }
 
@@ -148,7 +148,7 @@ TEST_F(Hojas, ASentReturnWithoutChartPaidByChequeMatchesItsGoldenSheets) {
     // 163 texts and 150 frames for a cheque, one text fewer with box 610 empty.
     EXPECT_EQ(LineasEnHoja("pPos|", 2) + 1, 162);
     EXPECT_EQ(LineasEnHoja("pCuadro|", 2), 150);
-    EXPECT_EQ(run.giHoja, 3);
+    EXPECT_EQ(run.giHoja, 4);
     EXPECT_EQ(run.gsBancoCheque, "02");
     EXPECT_EQ(run.gsNumeroCheque, "00012345");
 }
@@ -281,14 +281,14 @@ TEST_F(Hojas, DonationsGoFiftyToASheetUnderTheirHeading) {
         Donacion(1, std::to_string(20100000000L + i), "DONATARIO " + std::to_string(i),
                  Date{2010, 1, 1 + i % 28}, std::to_string(100 + i));
     Imprimir();
-    EXPECT_EQ(run.giHoja, 5);
+    EXPECT_EQ(run.giHoja, 6);
     EXPECT_EQ(Texto(300, 350, 4), "DETALLE DE DONACIONES");
     EXPECT_EQ(Texto(300, 350, 5), "DETALLE DE DONACIONES");
     EXPECT_EQ(Texto(4700, 14390, 4), "DONATARIO 49");
     EXPECT_EQ(Texto(4700, 1160, 5), "DONATARIO 50");
     EXPECT_EQ(Texto(11900, 1160, 5), PadLeft("150", 12));
     EXPECT_EQ(Texto(10400, 1160, 5), PadLeft("23/01/2010", 12));
-    EXPECT_EQ(Lineas("pNuevaHoja"), 5);
+    EXPECT_EQ(Lineas("pNuevaHoja"), 6);
 }
 
 TEST_F(Hojas, ASentReturnListsOnlyTheDonationsOfItsCorrelative) {
@@ -303,7 +303,7 @@ TEST_F(Hojas, ASentReturnListsOnlyTheDonationsOfItsCorrelative) {
     Imprimir();
     EXPECT_EQ(Texto(4700, 1160, 4), "DEL 001");
     EXPECT_EQ(Texto(4700, 1430, 4), std::nullopt);
-    EXPECT_EQ(run.giHoja, 4);
+    EXPECT_EQ(run.giHoja, 5);
 }
 
 // The donation sheets written are those the sheet count reserves.
@@ -322,9 +322,9 @@ TEST_F(Hojas, TheDonationSheetsWrittenAreThoseCounted) {
         if (!c.respuesta.empty()) Casilla(kRuc, "819", c.respuesta);
         Filas("F951DONAC", c.filas);
         Imprimir();
-        EXPECT_EQ(run.giHoja, 3 + c.hojas);
+        EXPECT_EQ(run.giHoja, 4 + c.hojas);  // the complementary information last
         EXPECT_EQ(run.giNumHojas, kHojasDeclaracion + c.hojas);
-        EXPECT_EQ(Lineas("pNuevaHoja"), 3 + c.hojas);
+        EXPECT_EQ(Lineas("pNuevaHoja"), 4 + c.hojas);
     }
 }
 
