@@ -135,8 +135,8 @@ void FrmContAbrirEnv::grdContrib_DblClick() {
 }
 
 std::vector<Value> FrmContAbrirEnv::ParametrosDeclaracion() const {
-    return {Value(CeldaActual(grdContrib, kCeldaRuc)), Value(CeldaActual(grdContrib, kCeldaRazon)), Value(true),
-            Value(CeldaActualSinRecortar(grdContrib, kCeldaCorrel)),
+    return {Value(CeldaActual(grdContrib, kCeldaRuc)), Value(CeldaActual(grdContrib, kCeldaRazon)),
+            Value(true), Value(CeldaActualSinRecortar(grdContrib, kCeldaCorrel)),
             Value(CeldaActual(grdContrib, kCeldaControl))};
 }
 
