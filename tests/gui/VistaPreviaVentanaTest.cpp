@@ -1,0 +1,187 @@
+// The preview window and the page-range dialog in real windows on a virtual display, over the
+// printout of a stored return: the first sheet drawn on the light-cyan paper, paging with the
+// toolbar, and printing to a PDF where no printer is configured. Pictures of the first sheet
+// and of the dialog stay in the test's working folder of the build, to look at.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QImage>
+#include <QPointer>
+#include <QPrinterInfo>
+#include <QTest>
+#include <QToolBar>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "gui/QtCanvas.h"
+#include "gui/QtDesktop.h"
+#include "printout/frmImpxPag.h"
+#include "printout/frmPreview.h"
+#include "shell/Despachador.h"
+#include "tests/gui/EnPantalla.h"
+#include "tests/platform/system/VirtualDisplay.h"
+#include "tests/printout/ImpresionPrueba.h"
+
+// libdbus keeps a buffer of its own for the life of the process (Qt's accessibility bridge).
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libdbus-1.so\n";
+}
+
+namespace qz {
+namespace {
+
+using test::EventsUntil;
+
+class VistaPreviaEnPantalla : public test::ImpresionPrueba {
+  protected:
+    void SetUp() override {
+        carpeta_ = std::filesystem::current_path();
+        display_ = std::make_unique<test::VirtualDisplay>();
+        if (!display_->Ok()) GTEST_SKIP() << "Xvfb is not available";
+        ImpresionPrueba::SetUp();
+        db().Execute(
+            "INSERT INTO CAB (TIP_DOC_D, DOC_ID_D, PERIODO, FORMULARIO, estado, bcolibrad, nrocheque, "
+            "cNumero) "
+            "VALUES (6, ?, '2010', '0951', 0, ' ', ' ', '123456')",
+            {Value(test::kRuc)});
+        GrabarCasillas({{"461", "100000"}, {"466", "40000"}, {"100", "2000"}, {"870", "1"}});
+        ImprimeReporte(run);
+        ASSERT_TRUE(std::filesystem::exists(Archivo()));
+        app_ = std::make_unique<test::XcbApplication>(display_->Name());
+        qt_ = std::make_unique<QtDesktop>();
+        run.desktop = qt_.get();
+        RegistrarForma<frmPreview>(run, "frmPreview");
+    }
+    void TearDown() override {
+        if (!qt_) return;
+        for (Form* f : {static_cast<Form*>(vista_.get()), static_cast<Form*>(rango_.get())})
+            if (f && f->IsLoaded()) f->Unload();
+        vista_.reset();
+        rango_.reset();
+        test::Events();
+        run.desktop = &inst.desk;
+        qt_.reset();
+        app_.reset();
+    }
+
+    QWidget* Mostrar(Form& f) {
+        f.AttachDesktop(qt_.get());
+        qt_->ShowModeless(f);
+        QWidget* w = qt_->WindowOf(f);
+        EXPECT_TRUE(EventsUntil([&] { return test::Shown(w); }));
+        return w;
+    }
+    // The user clicks the toolbar's button with that caption.
+    void Boton(const Toolbar& barra, const QString& texto) {
+        auto* tb = qobject_cast<QToolBar*>(qt_->WidgetOf(barra));
+        ASSERT_NE(tb, nullptr);
+        for (QAction* a : tb->actions())
+            if (a->text().remove('&') == texto) {
+                QWidget* b = tb->widgetForAction(a);
+                ASSERT_NE(b, nullptr);
+                QTest::mouseClick(b, Qt::LeftButton);
+                test::Events();
+                return;
+            }
+        ADD_FAILURE() << "no button " << texto.toStdString();
+    }
+    // Pages of a PDF file and how many of them lie in landscape.
+    static std::pair<int, int> PaginasPdf(const std::filesystem::path& pdf) {
+        std::ifstream in(pdf, std::ios::binary);
+        const std::string s((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        int paginas = 0, apaisadas = 0;
+        const std::regex pagina(R"(/Type\s*/Page[^s])");
+        paginas = static_cast<int>(std::distance(std::sregex_iterator(s.begin(), s.end(), pagina), {}));
+        const std::regex caja(R"(/MediaBox\s*\[\s*0\s+0\s+([\d.]+)\s+([\d.]+)\s*\])");
+        for (auto it = std::sregex_iterator(s.begin(), s.end(), caja); it != std::sregex_iterator(); ++it)
+            apaisadas += std::stod((*it)[1]) > std::stod((*it)[2]);
+        return {paginas, apaisadas};
+    }
+    void SinImpresora() {
+        if (!QPrinterInfo::availablePrinters().isEmpty()) GTEST_SKIP() << "a printer is configured here";
+        run.printer = [this]() -> std::unique_ptr<Canvas> {
+            auto c = QtCanvas::ForPrinter((std::filesystem::path(run.gsRutaRpt) / "00000001.pdf").string());
+            EXPECT_EQ(c->GetTarget(), QtCanvas::Target::Pdf);
+            return c;
+        };
+    }
+
+    std::filesystem::path carpeta_;
+    std::unique_ptr<test::VirtualDisplay> display_;
+    std::unique_ptr<test::XcbApplication> app_;
+    std::unique_ptr<QtDesktop> qt_;
+    std::unique_ptr<frmPreview> vista_;
+    std::unique_ptr<frmImpxPag> rango_;
+};
+
+TEST_F(VistaPreviaEnPantalla, TheFirstSheetShowsOnTheLightCyanPaperAndTheToolbarPages) {
+    vista_ = std::make_unique<frmPreview>(run);
+    vista_->sRut = run.gsNombreArchivo;
+    QWidget* w = Mostrar(*vista_);
+    ASSERT_EQ(vista_->iTotalHojas, run.giTotalPaginas);
+    QWidget* hoja = qt_->WidgetOf(vista_->picPrevia(0));
+    ASSERT_NE(hoja, nullptr);
+    ASSERT_TRUE(EventsUntil([&] { return hoja->isVisible(); }));
+    const QImage imagen = hoja->grab().toImage();
+    // The paper's colour, and dark text on it.
+    EXPECT_EQ(imagen.pixelColor(2, imagen.height() - 2), QColor(0xC0, 0xFF, 0xFF));
+    int oscuros = 0;
+    for (int y = 0; y < imagen.height(); y += 2)
+        for (int x = 0; x < imagen.width(); x += 2) oscuros += imagen.pixelColor(x, y).lightness() < 100;
+    EXPECT_GT(oscuros, 500);
+    EXPECT_TRUE(w->grab().save(QString::fromStdString((carpeta_ / "frmPreview_hoja1.png").string())));
+    EXPECT_TRUE(imagen.save(QString::fromStdString((carpeta_ / "frmPreview_hoja1_completa.png").string())));
+
+    Boton(vista_->tlbPrevia, "Pag Sgt");
+    QWidget* segunda = qt_->WidgetOf(vista_->picPrevia(1));
+    ASSERT_NE(segunda, nullptr);
+    EXPECT_TRUE(EventsUntil([&] { return segunda->isVisible() && !hoja->isVisible(); }));
+    Boton(vista_->tlbPrevia, "Pag Anterior");
+    EXPECT_TRUE(EventsUntil([&] { return hoja->isVisible() && !segunda->isVisible(); }));
+    Boton(vista_->tlbPrevia, "Salir");
+    EXPECT_TRUE(EventsUntil([&] { return !vista_->IsLoaded(); }));
+}
+
+TEST_F(VistaPreviaEnPantalla, TheRangeDialogShowsItsCountInItsNotice) {
+    rango_ = std::make_unique<frmImpxPag>(run);
+    rango_->AttachDesktop(qt_.get());
+    rango_->Load();
+    const std::string total = std::to_string(run.giTotalPaginas);
+    rango_->Caption = "Impresión de " + total + " páginas";
+    rango_->txtTotPaginas.Text = total;
+    rango_->Tag = run.gsNombreArchivo;
+    QWidget* w = Mostrar(*rango_);
+    EXPECT_EQ(w->windowTitle().toStdString(), "Impresión de " + total + " páginas");
+    EXPECT_TRUE(w->grab().save(QString::fromStdString((carpeta_ / "frmImpxPag.png").string())));
+    QPointer<QWidget> ventana(w);
+    rango_->cmdAccion(1).UserClick();
+    EXPECT_TRUE(EventsUntil([&] { return !ventana || !ventana->isVisible(); }));
+    EXPECT_FALSE(run.gbRangoPaginas);
+}
+
+TEST_F(VistaPreviaEnPantalla, WithoutAPrinterTheReturnPrintsToAPdfOfOnePagePerSheet) {
+    SinImpresora();
+    MostrarArchivo(run, run.gsNombreArchivo, "xx");
+    const auto [paginas, apaisadas] = PaginasPdf(std::filesystem::path(run.gsRutaRpt) / "00000001.pdf");
+    EXPECT_EQ(paginas, run.giTotalPaginas);
+    EXPECT_EQ(apaisadas, 0);
+}
+
+TEST_F(VistaPreviaEnPantalla, AnOrientationTagPrintsItsPageInLandscape) {
+    SinImpresora();
+    WriteLines(Archivo(), {"<!font!>Courier New<!/font!>", "pPos|300|350|UNO|False|8|0|", "pNuevaHoja",
+                           "<!Orientacion!>H<!/Orientacion!>", "pPos|300|350|DOS|False|8|1|", "pNuevaHoja",
+                           "<!Orientacion!>V<!/Orientacion!>", "pPos|300|350|TRES|False|8|2|"});
+    MostrarArchivo(run, run.gsNombreArchivo, "xx");
+    const auto [paginas, apaisadas] = PaginasPdf(std::filesystem::path(run.gsRutaRpt) / "00000001.pdf");
+    EXPECT_EQ(paginas, 3);
+    EXPECT_EQ(apaisadas, 1);
+}
+
+}  // namespace
+}  // namespace qz
