@@ -6,6 +6,7 @@
 #include "platform/text/Fixed.h"
 #include "platform/text/Legacy.h"
 #include "platform/util/Util.h"
+#include "printout/Anexos.h"
 #include "printout/Contadores.h"
 #include "printout/Hojas.h"
 #include "shell/Parametros.h"
@@ -164,11 +165,6 @@ void CabeceraDonaciones(EscritorReporte& e, int hoja) {
     }
 }
 
-std::string Fecha(const Value& v) {
-    if (v.IsMissing() || Trim(v.Text()).empty()) return {};
-    return FormatDate(v.ToDate(), "dd/mm/yyyy");
-}
-
 // The donations of the printed return, 50 to a sheet from the sheet after the identification.
 void ImprimeDonaciones(Reporte& r) {
     RunState& run = r.run;
@@ -208,8 +204,8 @@ void ImprimeDonaciones(Reporte& r) {
         e.ImprimeCuadro(2650, t, 11850, t + kFila, hoja);
         e.ImprimePos(4700, y, rs.Fields("des_nom_razon").Text(), false, kTamano, hoja);
         e.ImprimeCuadro(4500, t, 10300, t + kFila, hoja);
-        e.ImprimePos(10400, y, util.AlineaDerecha(Fecha(rs.Fields("fec_donacion")), 12), false, kTamano,
-                     hoja);
+        e.ImprimePos(10400, y, util.AlineaDerecha(TextoFechaReporte(rs.Fields("fec_donacion")), 12), false,
+                     kTamano, hoja);
         e.ImprimeCuadro(10300, t, 11850, t + kFila, hoja);
         e.ImprimePos(11900, y, util.AlineaDerecha(rs.Fields("mto_donacion").Text(), 12), false, kTamano,
                      hoja);
