@@ -787,6 +787,20 @@ class TabSetView : public ControlView {
         return pages_[page->PageIndex()];
     }
     bool Expanding() const override { return true; }
+    // A press on another tab selects it through the model, focus included, in one step (the
+    // tab set's GotFocus may send the focus on); the bar then shows the model's tab.
+    bool OnMouse(QObject* target, QMouseEvent* e) override {
+        if (e->type() == QEvent::MouseButtonPress && e->button() == Qt::LeftButton &&
+            target == tabs_->tabBar()) {
+            const int i = tabs_->tabBar()->tabAt(e->position().toPoint());
+            if (i >= 0 && i != c_.Tab.get()) {
+                FromUser([&] { c_.UserSelectTab(i); });
+                if (!Dead()) view().SyncFocus();
+                return true;
+            }
+        }
+        return ControlView::OnMouse(target, e);
+    }
     // The tab bar reports its current tab alone: the tab widget stands for the control.
     QWidget* AccessibleWidget() const override { return tabs_; }
 
@@ -812,10 +826,12 @@ class TabSetView : public ControlView {
 };
 
 // The rows of a grid as the table view reads them: cell by cell, only the cells it shows, from
-// the grid (the current row from the recordset).
+// the grid (the current row from the recordset). Once its view is detached (the form unloaded,
+// perhaps gone) it reads nothing of the grid: the table's pending timers may still ask.
 class GridModel : public QAbstractTableModel {
   public:
-    GridModel(Grid& g, QObject* parent) : QAbstractTableModel(parent), g_(g) {}
+    GridModel(Grid& g, std::weak_ptr<bool> alive, QObject* parent)
+        : QAbstractTableModel(parent), g_(g), alive_(std::move(alive)) {}
 
     // The user typed a new text into a cell.
     std::function<void(int row, int col, std::string text)> onEdit;
@@ -831,8 +847,8 @@ class GridModel : public QAbstractTableModel {
     }
     QVariant headerData(int section, Qt::Orientation o, int role) const override {
         if (o == Qt::Horizontal && role == Qt::DisplayRole)
-            return section >= 0 && section < cols_ ? HeaderLines(g_.Columns(section).Caption.get())
-                                                   : QVariant();
+            return section >= 0 && section < cols_ && Live() ? HeaderLines(g_.Columns(section).Caption.get())
+                                                             : QVariant();
         return QAbstractTableModel::headerData(section, o, role);
     }
     Qt::ItemFlags flags(const QModelIndex& i) const override {
@@ -863,12 +879,17 @@ class GridModel : public QAbstractTableModel {
     }
 
   private:
+    bool Live() const {
+        auto a = alive_.lock();
+        return a && *a;
+    }
     bool Valid(const QModelIndex& i) const {
-        return i.isValid() && i.row() < rows_ && i.column() < cols_ && i.row() < g_.RowCount() &&
+        return Live() && i.isValid() && i.row() < rows_ && i.column() < cols_ && i.row() < g_.RowCount() &&
                i.column() < g_.ColumnCount();
     }
 
     Grid& g_;
+    std::weak_ptr<bool> alive_;
     int rows_ = 0;
     int cols_ = 0;
 };
@@ -885,7 +906,7 @@ class GridView : public WidgetView<Grid, QWidget> {
         caption_->setAlignment(Qt::AlignCenter);
         lay->addWidget(caption_);
         table_ = new QTableView(w_);
-        model_ = new GridModel(c, table_);
+        model_ = new GridModel(c, alive_, table_);
         table_->setModel(model_);
         table_->setSelectionMode(QAbstractItemView::SingleSelection);
         table_->setSelectionBehavior(QAbstractItemView::SelectItems);

@@ -100,9 +100,19 @@ bool TabSet::UserSelectTab(int index) {
     if (!Reachable() || !TabVisible(index) || !TabEnabled(index)) return false;
     bool done = false;
     GetForm()->Dispatch([&] {
-        if (!TakeFocusForInput()) return;
+        // The tab changes first, then the tab set takes the focus, so that its GotFocus sees
+        // the new tab; the Validate of the control that had the focus still comes before
+        // both, and a Click that sent the focus elsewhere keeps it there.
+        Form& form = *GetForm();
+        Control* from = form.ActiveControl();
+        if (from && from != this && CausesValidation) {
+            bool cancel = false;
+            Raise(from->OnValidate, cancel);
+            if (cancel) return;
+        }
         SetTab(index);
         done = true;
+        if (form.ActiveControl() == from && from != this && CanReceiveFocus()) form.MoveFocus(this, true);
     });
     return done;
 }

@@ -138,7 +138,7 @@ bool Form::UserResize(int width, int height) {
 
 // --- focus ---------------------------------------------------------------------------------
 
-bool Form::MoveFocus(Control* to) {
+bool Form::MoveFocus(Control* to, bool validated) {
     if (to == active_) return true;
     if (!to) {
         active_ = nullptr;
@@ -147,7 +147,7 @@ bool Form::MoveFocus(Control* to) {
     }
     if (to->form_ != this || !to->CanReceiveFocus()) return false;
     Control* from = active_;
-    if (from && to->CausesValidation) {
+    if (from && to->CausesValidation && !validated) {
         bool cancel = false;
         Raise(from->OnValidate, cancel);
         if (cancel) return false;

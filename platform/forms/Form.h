@@ -133,7 +133,8 @@ class Form : public Control {
     }
 
     // Moves the focus (Validate, LostFocus, GotFocus); nullptr takes it away without events.
-    bool MoveFocus(Control* to);
+    // `validated`: the caller already ran the Validate of the control that has the focus.
+    bool MoveFocus(Control* to, bool validated = false);
 
   private:
     friend class Control;

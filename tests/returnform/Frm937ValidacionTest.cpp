@@ -22,15 +22,7 @@ namespace {
 
 using test::kRuc;
 
-// Sets a box as the loaded form shows it: without its change handling, which would work out
-// the boxes that depend on it.
-void Poner(Frm937& f, int casilla, const std::string& texto) {
-    TextBox& caja = f.txtValor(casilla);
-    const Event<> cambio = std::move(caja.OnChange);
-    caja.OnChange = nullptr;
-    caja.Text = texto;
-    caja.OnChange = cambio;
-}
+using test::Poner;
 
 // One change to a return that passes, and the lines of Mens.txt it gives, in rule order.
 struct Caso {
@@ -48,55 +40,6 @@ class Validacion : public test::DeclaracionPrueba {
     // The message boxes shown since the installation.
     std::vector<MessageBoxRecord> Mensajes() const {
         return {inst.desk.Messages().begin() + static_cast<long>(instalacion_), inst.desk.Messages().end()};
-    }
-    // A new return of kRuc that passes every rule.
-    std::unique_ptr<Frm937> Aprobada() {
-        auto f = Nueva();
-        f->CmbRuc.ListIndex = 0;
-        f->sDeclaracionNueva = "S";
-        f->TxtTelefono.Text = "4445566";
-        f->txtmail.Text = "juan.perez@andes.com.pe";
-        for (auto* o :
-             {&f->OptRectifica,       &f->OptITF,          &f->OptActEco,       &f->OptBeneficiosTrib,
-              &f->OptTipoCont,        &f->OptInafectacion, &f->OptDonaciones,   &f->OptConvEstab,
-              &f->OptReorganizacion,  &f->OptItan,         &f->OptUbicAmazonia, &f->OptLeyAmazonia,
-              &f->OptMermas,          &f->OptDesmedros,    &f->OptRegalias,     &f->optDesuso,
-              &f->OptPerdidaExtraord, &f->OptAlquileres,   &f->OptOperAdminFin, &f->OptOperFinAdmin,
-              &f->optAutos,           &f->optIns})
-            (*o)(0).Value = true;
-        f->OptPlan(1).Value = true;
-        f->OptDomiciliado(1).Value = true;
-        // Plan 1 statements that balance, and a statement of profit and loss.
-        Poner(*f, 300, "1,000");
-        Poner(*f, 330, "1,000");
-        Poner(*f, 331, "600");
-        Poner(*f, 344, "400");
-        Poner(*f, 358, "1,000");
-        Poner(*f, 461, "0");
-        // The debt and the signatories.
-        f->FormaDePagoKRM1.tipopago = "E";
-        Poner(*f, 180, "0");
-        Poner(*f, 181, "0");
-        Poner(*f, 225, "PEREZ ROJAS JUAN");
-        Poner(*f, 226, "40112233");
-        Socio(*f, "100");
-        return f;
-    }
-
-    // A principal partner of the return, shown in its list.
-    void Socio(Frm937& f, const std::string& porcentaje) {
-        static int n = 0;
-        Fila("TMPF935SOCIOS", kRuc,
-             {{"tipo_socio", "01"},
-              {"tipo_doc_socio", 1},
-              {"nro_doc_socio", "4011" + std::to_string(++n)},
-              {"porcentaje", porcentaje}});
-        Lista(f.dtaSocios);
-    }
-    // A list reads its rows again, keyed by the chosen taxpayer where its statement asks for it.
-    static void Lista(DataControl& d) {
-        if (InStr(d.RecordSource.get(), "?") > 0) d.SetParameters({kRuc, "2010", "0951"});
-        d.Refresh();
     }
     void Filas(const std::string& tabla, int n, std::map<std::string, Value> columnas,
                const std::string& claveUnica) {

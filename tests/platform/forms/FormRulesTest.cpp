@@ -1,6 +1,7 @@
 // The toolkit rules the procedures rely on, shown on the sample form.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -308,6 +309,40 @@ TEST_F(FormRules, ValidateCancelKeepsTheFocusAndStopsTheClick) {
     frm.txtValor(128).Text = "5";
     EXPECT_TRUE(frm.cmdAccion(0).UserClick());
     EXPECT_FALSE(frm.IsLoaded());
+}
+
+// A tab chosen by the user: Validate of the focused control, the new tab with its Click, then
+// the tab set's GotFocus, which sees the new tab; a Click that moves the focus keeps it there.
+TEST_F(FormRules, ATabChosenChangesBeforeTheTabSetTakesTheFocus) {
+    TabSet& t = frm.SSTab1;
+    t.OnGotFocus = [&] {
+        frm.Log("SSTab1_GotFocus", t.Tab.get());
+        (t.Tab == 2 ? frm.txtOtros : frm.txtGeneral).SetFocus();
+    };
+    frm.txtValor(128).SetFocus();
+    frm.txtValor(128).Text = "0";  // its Validate refuses
+    frm.log.clear();
+    EXPECT_FALSE(t.UserSelectTab(2));
+    EXPECT_EQ(t.Tab.get(), 0);
+    EXPECT_EQ(frm.ActiveControl(), &frm.txtValor(128));
+
+    frm.txtValor(128).Text = "5";
+    frm.log.clear();
+    EXPECT_TRUE(t.UserSelectTab(2));
+    EXPECT_EQ(t.Tab.get(), 2);
+    EXPECT_EQ(frm.ActiveControl(), &frm.txtOtros);
+    ASSERT_GE(frm.log.size(), 3u);
+    EXPECT_EQ(frm.log.front(), "txtValor_Validate(128)");
+    EXPECT_NE(std::find(frm.log.begin(), frm.log.end(), "SSTab1_Click(0)"), frm.log.end());
+    EXPECT_LT(std::find(frm.log.begin(), frm.log.end(), "SSTab1_Click(0)"),
+              std::find(frm.log.begin(), frm.log.end(), "SSTab1_GotFocus(2)"));
+
+    // A Click that sends the focus elsewhere: no GotFocus of the tab set.
+    t.OnClick = [&](int) { frm.txtGeneral.SetFocus(); };
+    frm.log.clear();
+    EXPECT_TRUE(t.UserSelectTab(0));
+    EXPECT_EQ(frm.ActiveControl(), &frm.txtGeneral);
+    EXPECT_EQ(std::find(frm.log.begin(), frm.log.end(), "SSTab1_GotFocus(0)"), frm.log.end());
 }
 
 TEST_F(FormRules, DisabledOrHiddenControlsGetNeitherFocusNorUserActions) {

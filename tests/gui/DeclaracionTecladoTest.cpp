@@ -1,0 +1,354 @@
+// The return form in its real window on a virtual display, used as a user does: mouse clicks on
+// the tabs and into the boxes, keys typed into the focused box, the pointer over a box, the
+// paste gestures, Validar with the inconsistency viewer and Grabar with its closing message. The
+// pictures stay in the test's working folder of the build, to look at.
+#include <gtest/gtest.h>
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "gui/QtDesktop.h"
+#include "platform/text/Cp1252.h"
+#include "returnform/Frm937.h"
+#include "shell/FrmConsist.h"
+#include "tests/gui/EnPantalla.h"
+#include "tests/gui/GuiTestSupport.h"
+#include "tests/platform/system/VirtualDisplay.h"
+#include "tests/returnform/DeclaracionPrueba.h"
+#include "tests/returnform/DeclaracionesTecleadas.h"
+
+namespace qz {
+namespace {
+
+using test::EventsUntil;
+using test::kRuc;
+
+// The installation, run state and stored rows of the return tests, with a display and a Qt
+// application of the test's own.
+class DeclaracionEnPantalla : public test::DeclaracionPrueba {
+  protected:
+    void SetUp() override {
+        carpeta_ = std::filesystem::current_path();  // before the start-up enters its folder
+        display_ = std::make_unique<test::VirtualDisplay>();
+        if (!display_->Ok()) GTEST_SKIP() << "Xvfb is not available";
+        DeclaracionPrueba::SetUp();
+        app_ = std::make_unique<test::XcbApplication>(display_->Name());
+        qt_ = std::make_unique<QtDesktop>();
+    }
+    void TearDown() override {
+        if (!qt_) return;
+        if (f_ && f_->IsLoaded()) {
+            f_->AlgunCambio = false;
+            f_->Unload();
+        }
+        f_.reset();
+        test::Events();
+        run.desktop = &inst.desk;
+        qt_.reset();
+        app_.reset();
+    }
+
+    // A saved return of kRuc that passes every rule, stored through the form (`cambio` made
+    // first) and shown in its window, active. Leaving its identification tab finds every answer.
+    Frm937& Abrir(const std::function<void(Frm937&)>& cambio = {}) {
+        auto f = Aprobada();
+        if (cambio) cambio(*f);
+        inst.desk.AllowUnqueuedOkOnly();
+        f->CmdGrabar_Click();
+        inst.desk.AllowUnqueuedOkOnly(false);
+        EXPECT_FALSE(f->bErrorGrabacion);
+        f->AlgunCambio = false;
+        f->Unload();
+        return Reabrir();
+    }
+    // The saved return of kRuc shown in its window, active.
+    Frm937& Reabrir() {
+        run.desktop = qt_.get();
+        f_ = Forma();
+        f_->AttachDesktop(qt_.get());
+        qt_->ShowModeless(*f_);
+        QWidget* w = qt_->WindowOf(*f_);
+        EXPECT_TRUE(EventsUntil([&] { return test::Shown(w); }));
+        w->activateWindow();
+        EXPECT_TRUE(EventsUntil([&] { return QApplication::activeWindow() == w; }));
+        return *f_;
+    }
+
+    QWidget* W(const Control& c) const { return qt_->WidgetOf(c); }
+    QLineEdit* Caja(int n) const { return qobject_cast<QLineEdit*>(W(f_->txtValor(n))); }
+    std::string Texto(int n) const { return Caja(n)->text().toStdString(); }
+    QWindow* Ventana() const { return qt_->WindowOf(*f_)->windowHandle(); }
+
+    // A point of `w` in its window's coordinates, scrolled into view first.
+    static QPoint EnVentana(QWidget* w, QPoint p) {
+        for (QWidget* a = w->parentWidget(); a; a = a->parentWidget())
+            if (auto* s = qobject_cast<QScrollArea*>(a)) s->ensureWidgetVisible(w, 0, 0);
+        test::Events();
+        return w->mapTo(w->window(), p);
+    }
+    static void Clic(QWidget* w, QPoint p) {
+        QTest::mouseClick(w->window()->windowHandle(), Qt::LeftButton, {}, EnVentana(w, p));
+        test::Events();
+    }
+    static void Clic(QWidget* w) { Clic(w, w->rect().center()); }
+
+    // The tabs that hold the control clicked from the outside in.
+    void MostrarPestanas(const Control& c) {
+        std::vector<const TabPage*> paginas;
+        for (const Control* p = c.Container(); p; p = p->Container())
+            if (auto* pagina = dynamic_cast<const TabPage*>(p)) paginas.insert(paginas.begin(), pagina);
+        for (const TabPage* pagina : paginas) {
+            TabSet& tabs = pagina->Owner();
+            auto* barra = qobject_cast<QTabBar*>(W(tabs));
+            ASSERT_NE(barra, nullptr) << tabs.Name();
+            if (barra->currentIndex() != pagina->PageIndex())
+                Clic(barra, barra->tabRect(pagina->PageIndex()).center());
+            ASSERT_TRUE(EventsUntil([&] { return tabs.Tab.get() == pagina->PageIndex(); })) << tabs.Name();
+        }
+    }
+    // The box shown and clicked into: it has the focus.
+    void Entrar(const Control& c) {
+        MostrarPestanas(c);
+        QWidget* w = W(c);
+        Clic(w);
+        ASSERT_TRUE(EventsUntil([&] { return w->hasFocus() && c.HasFocus(); })) << c.FullName();
+    }
+    void Teclear(const std::string& texto) {
+        for (char k : texto) QTest::keyClick(Ventana(), k);
+        test::Events();
+    }
+    // The control's text replaced by typing: clicked into, emptied with End and Backspace.
+    void Reemplazar(const Control& c, const std::string& texto) {
+        Entrar(c);
+        QTest::keyClick(Ventana(), Qt::Key_End);
+        for (int i = 0; i < 20; ++i) QTest::keyClick(Ventana(), Qt::Key_Backspace);
+        Teclear(texto);
+    }
+    // The focus taken away from the boxes: a click on the help line below them.
+    void Salir() {
+        QWidget* ayuda = W(f_->TxtAyuda);
+        Clic(ayuda);
+        ASSERT_TRUE(EventsUntil([&] { return ayuda->hasFocus() && f_->TxtAyuda.HasFocus(); }));
+    }
+    void Foto(const std::string& nombre, QWidget* w) {
+        const std::string png = (carpeta_ / (nombre + ".png")).string();
+        EXPECT_TRUE(w->grab().save(QString::fromStdString(png), "PNG")) << png;
+    }
+
+    // Answers every message box with its first button, keeping its text.
+    void ResponderMensajes() {
+        auto* t = new QTimer(qApp);
+        t->setInterval(10);
+        QObject::connect(t, &QTimer::timeout, qApp, [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || box->objectName() != "qzMsgBox" || !box->isVisible() ||
+                box->property("qzVisto").toBool())
+                return;
+            box->setProperty("qzVisto", true);
+            mensajes_.push_back(box->text().toStdString());
+            auto* boton = box->findChild<QPushButton*>(QStringLiteral("answer%1").arg(vbOK));
+            if (!boton) boton = box->findChildren<QPushButton*>().value(0);
+            if (boton) QTest::mouseClick(boton, Qt::LeftButton);
+        });
+        t->start();
+    }
+
+    std::filesystem::path carpeta_;
+    std::unique_ptr<test::VirtualDisplay> display_;
+    std::unique_ptr<test::XcbApplication> app_;
+    std::unique_ptr<QtDesktop> qt_;
+    std::unique_ptr<Frm937> f_;
+    std::vector<std::string> mensajes_;
+};
+
+TEST_F(DeclaracionEnPantalla, ABoxShowsItsEditFormWhileFocusedAndItsDisplayFormAfter) {
+    Frm937& f = Abrir([](Frm937& a) { test::Poner(a, 461, "1,234"); });
+    ASSERT_EQ(Texto(461), "1,234");
+
+    Entrar(f.txtValor(461));
+    EXPECT_EQ(Texto(461), "1234");
+    QTest::keyClick(Ventana(), Qt::Key_Tab);
+    ASSERT_TRUE(EventsUntil([&] { return !f.txtValor(461).HasFocus(); }));
+    EXPECT_EQ(Texto(461), "1,234");
+
+    // Box 101, left empty: a focus in and out shows it as nothing lost.
+    Caja(101)->clear();
+    f.txtValor(101).Text = "";
+    Entrar(f.txtValor(101));
+    EXPECT_EQ(Texto(101), "0");
+    Salir();
+    EXPECT_EQ(Texto(101), "(0)");
+
+    // The widgets show what the model holds.
+    for (int c : {100, 101, 461, 463, 610}) EXPECT_EQ(Texto(c), f.txtValor(c).Text.get()) << "box " << c;
+    Foto("Frm937_formatos", qt_->ContentOf(f));
+}
+
+TEST_F(DeclaracionEnPantalla, TypingTheProfitYearGivesTheSameBoxesAsTheModel) {
+    const test::Declaracion& d = test::kDeclaraciones.front();
+    ASSERT_EQ(d.nombre, "profit year");
+    Frm937& f = Abrir();
+    for (const auto& [c, texto] : d.tecleadas) {
+        SCOPED_TRACE("box " + std::to_string(c));
+        ASSERT_NE(texto, "\r");
+        Reemplazar(f.txtValor(c), texto);
+        EXPECT_EQ(Texto(c), texto);
+    }
+    Salir();
+    for (const auto& [c, texto] : d.esperadas) {
+        EXPECT_EQ(f.txtValor(c).Text.get(), texto) << "box " << c;
+        EXPECT_EQ(Texto(c), texto) << "box " << c;
+    }
+    EXPECT_TRUE(f.AlgunCambio);
+    Foto("Frm937_utilidad", qt_->ContentOf(f));
+}
+
+TEST_F(DeclaracionEnPantalla, ThePointerOverBox113ShowsItsFormula) {
+    Frm937& f = Abrir();
+    MostrarPestanas(f.txtValor(113));
+    QWidget* caja = Caja(113);
+    QTest::mouseMove(Ventana(), EnVentana(caja, caja->rect().center()));
+    ASSERT_TRUE(EventsUntil([&] { return f.TxtAyuda.Text.get().starts_with("c113 = "); }))
+        << f.TxtAyuda.Text.get();
+    EXPECT_EQ(f.TxtAyuda.Text.get(), "c113 = c110 * " + run.gsTasa + " %");
+    auto* ayuda = qobject_cast<QLineEdit*>(W(f.TxtAyuda));
+    ASSERT_NE(ayuda, nullptr);
+    EXPECT_EQ(ayuda->text().toStdString(), f.TxtAyuda.Text.get());
+}
+
+TEST_F(DeclaracionEnPantalla, NoPasteGestureChangesABox) {
+    Frm937& f = Abrir([](Frm937& a) { test::Poner(a, 461, "1,234"); });
+    QGuiApplication::clipboard()->setText(QStringLiteral("987"));
+    ASSERT_TRUE(EventsUntil([] { return QGuiApplication::clipboard()->text() == "987"; }));
+    Entrar(f.txtValor(461));
+    const std::string antes = Texto(461);
+
+    QTest::keyClick(Ventana(), Qt::Key_V, Qt::ControlModifier);
+    test::Events();
+    EXPECT_EQ(Texto(461), antes) << "Ctrl+V";
+    QTest::keyClick(Ventana(), Qt::Key_Insert, Qt::ShiftModifier);
+    test::Events();
+    EXPECT_EQ(Texto(461), antes) << "Shift+Insert";
+
+    bool elegido = false;
+    // The context menu's Pegar, chosen with the keyboard (the clipboard filled again: a paste
+    // key may have emptied it).
+    QGuiApplication::clipboard()->setText(QStringLiteral("987"));
+    ASSERT_TRUE(EventsUntil([] { return QGuiApplication::clipboard()->text() == "987"; }));
+    testing::When([] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr; },
+                  [&] {
+                      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                      for (QAction* a : menu->actions())
+                          if (a->text() == "&Pegar") {
+                              elegido = a->isEnabled();
+                              menu->setActiveAction(a);
+                          }
+                      QTest::keyClick(menu, elegido ? Qt::Key_Return : Qt::Key_Escape);
+                  });
+    QTest::keyClick(Ventana(), Qt::Key_Menu);
+    ASSERT_TRUE(EventsUntil([] { return QApplication::activePopupWidget() == nullptr; }));
+    EXPECT_TRUE(elegido);
+    EXPECT_EQ(Texto(461), antes) << "context menu";
+    EXPECT_EQ(f.txtValor(461).Text.get(), antes);
+}
+
+TEST_F(DeclaracionEnPantalla, ValidarShowsTheOneFailingRuleInTheViewer) {
+    Frm937& f = Abrir();
+    Reemplazar(f.TxtTelefono, "12");  // the one failing rule
+    ASSERT_EQ(f.TxtTelefono.Text.get(), "12");
+    Salir();
+
+    std::string mostrado;
+    bool visto = false;
+    testing::When(
+        [] {
+            QWidget* m = QApplication::activeModalWidget();
+            return m && m->objectName() == "FrmConsist" && test::Shown(m);
+        },
+        [&] {
+            QWidget* visor = QApplication::activeModalWidget();
+            for (QWidget* w : visor->findChildren<QWidget*>()) {
+                if (w->accessibleDescription() == "TxtPreliminar") {
+                    if (auto* t = qobject_cast<QPlainTextEdit*>(w)) mostrado = t->toPlainText().toStdString();
+                    if (auto* t = qobject_cast<QLineEdit*>(w)) mostrado = t->text().toStdString();
+                }
+            }
+            Foto("FrmConsist_validar", visor);
+            visto = true;
+            for (QWidget* w : visor->findChildren<QWidget*>())
+                if (w->accessibleDescription() == "CmdGrabar") QTest::mouseClick(w, Qt::LeftButton);
+        });
+    ResponderMensajes();
+    Clic(W(f.CmdValidar));
+    ASSERT_TRUE(EventsUntil([&] { return visto && QApplication::activeModalWidget() == nullptr; }));
+
+    const std::string archivo = (std::filesystem::path(run.gsSysPath) / "Mens.txt").string();
+    std::ifstream in(archivo, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    ASSERT_FALSE(bytes.empty()) << archivo;
+    const std::string unica = Cp1252ToUtf8(bytes.substr(0, bytes.find("\r\n")));
+    EXPECT_EQ(bytes, Utf8ToCp1252(unica) + "\r\n") << "exactly one line";
+    EXPECT_EQ(mostrado.substr(0, mostrado.find_first_of("\r\n")), unica);
+    EXPECT_EQ(mostrado.find_first_not_of("\r\n", unica.size()), std::string::npos) << mostrado;
+    EXPECT_TRUE(mensajes_.empty()) << mensajes_.front();
+    EXPECT_EQ(run.giEstadoGrabacion, 2);
+}
+
+TEST_F(DeclaracionEnPantalla, GrabarStoresWhatWasTypedAndReopeningShowsIt) {
+    Frm937& f = Abrir();
+    Reemplazar(f.TxtTelefono, "3334455");
+    Reemplazar(f.txtValor(461), "250000");
+    Reemplazar(f.txtValor(464), "100000");
+    Salir();
+    ASSERT_EQ(Texto(463), "250,000");
+    ASSERT_EQ(Texto(466), "150,000");
+
+    ResponderMensajes();
+    Clic(W(f.CmdGrabar));
+    ASSERT_TRUE(EventsUntil([&] { return !mensajes_.empty(); }));
+    ASSERT_TRUE(EventsUntil([] { return QApplication::activeModalWidget() == nullptr; }));
+    EXPECT_FALSE(f.AlgunCambio);
+    EXPECT_FALSE(f.bErrorGrabacion);
+
+    const Params clave{kRuc};
+    auto valor = [&](const char* casilla) {
+        return db()
+            .Scalar("SELECT i_valor FROM DET WHERE DOC_ID_D = ? AND PERIODO = '2010' AND CASILLA = ?",
+                    {kRuc, casilla})
+            .Text();
+    };
+    EXPECT_EQ(Filas("SELECT count(*) FROM CAB WHERE DOC_ID_D = ? AND PERIODO = '2010'", clave), 1);
+    EXPECT_EQ(valor("461"), "250000");
+    EXPECT_EQ(valor("464"), "-100000");
+    EXPECT_EQ(valor("466"), "150000");
+    EXPECT_EQ(valor("028"), "3334455");
+
+    f.Unload();
+    ASSERT_TRUE(EventsUntil([&] { return qt_->WindowOf(f) == nullptr; }));
+    Frm937& otra = Reabrir();
+    EXPECT_EQ(Texto(461), "250,000");
+    EXPECT_EQ(Texto(464), "(100,000)");
+    EXPECT_EQ(Texto(466), "150,000");
+    EXPECT_EQ(otra.TxtTelefono.Text.get(), "3334455");
+    EXPECT_FALSE(otra.AlgunCambio);
+    Foto("Frm937_grabada_reabierta", qt_->ContentOf(otra));
+}
+
+}  // namespace
+}  // namespace qz
