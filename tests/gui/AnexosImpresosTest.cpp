@@ -1,0 +1,147 @@
+// A whole return without annexes with every register list filled, printed: the sheet total of
+// the file against its sheets, the PDF of the preview's print path page by page with the
+// vehicles in landscape, and a picture of a list sheet in the preview, kept in the test's
+// working folder of the build.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPrinterInfo>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <regex>
+#include <string>
+
+#include "gui/QtCanvas.h"
+#include "gui/QtDesktop.h"
+#include "printout/Contadores.h"
+#include "printout/frmPreview.h"
+#include "shell/Despachador.h"
+#include "tests/gui/EnPantalla.h"
+#include "tests/platform/system/VirtualDisplay.h"
+#include "tests/printout/ImpresionPrueba.h"
+
+// libdbus keeps a buffer of its own for the life of the process (Qt's accessibility bridge).
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libdbus-1.so\n";
+}
+
+namespace qz {
+namespace {
+
+using test::EventsUntil;
+
+class AnexosImpresos : public test::ImpresionPrueba {
+  protected:
+    void SetUp() override {
+        carpeta_ = std::filesystem::current_path();
+        display_ = std::make_unique<test::VirtualDisplay>();
+        if (!display_->Ok()) GTEST_SKIP() << "Xvfb is not available";
+        ImpresionPrueba::SetUp();
+        GrabarCasillas({{"461", "100000"}, {"819", "1"}, {"822", "1"}, {"815", "PEREZ"}});
+        const std::pair<const char*, std::map<std::string, Value>> tablas[] = {
+            {"F951DONAC", {}},
+            {"F935NODOMIC", {}},
+            {"F943DESUSO", {}},
+            {"F935PEREXTRA", {}},
+            {"F935SOCIOS", {}},
+            {"F935MERMAS", {}},
+            {"F935DESMEDROS", {}},
+            {"F935REGALIAS", {}},
+            {"F943OPERFIN", {{"ind_tipo_oper", 1}}},
+            {"F943OPERFIN", {{"ind_tipo_oper", 2}}},
+            {"F935ALQUILER", {}},
+            {"F943REOEMP", {{"casilla", "278"}}},
+            {"F935VEHIC", {{"cod_categ", "A3"}}},
+        };
+        for (const auto& [tabla, fijas] : tablas) Filas(tabla, 60, fijas);
+        ImprimeReporte(run);
+        ASSERT_TRUE(std::filesystem::exists(Archivo()));
+        app_ = std::make_unique<test::XcbApplication>(display_->Name());
+        qt_ = std::make_unique<QtDesktop>();
+        run.desktop = qt_.get();
+        RegistrarForma<frmPreview>(run, "frmPreview");
+    }
+    void TearDown() override {
+        if (!qt_) return;
+        if (vista_ && vista_->IsLoaded()) vista_->Unload();
+        vista_.reset();
+        test::Events();
+        run.desktop = &inst.desk;
+        qt_.reset();
+        app_.reset();
+    }
+    int Cuenta(std::string_view inicio) {
+        int n = 0;
+        for (const std::string& l : Lineas()) n += l.starts_with(inicio);
+        return n;
+    }
+    // Pages of a PDF file and how many of them lie in landscape.
+    static std::pair<int, int> PaginasPdf(const std::filesystem::path& pdf) {
+        std::ifstream in(pdf, std::ios::binary);
+        const std::string s((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::regex pagina(R"(/Type\s*/Page[^s])");
+        const int paginas =
+            static_cast<int>(std::distance(std::sregex_iterator(s.begin(), s.end(), pagina), {}));
+        int apaisadas = 0;
+        const std::regex caja(R"(/MediaBox\s*\[\s*0\s+0\s+([\d.]+)\s+([\d.]+)\s*\])");
+        for (auto it = std::sregex_iterator(s.begin(), s.end(), caja); it != std::sregex_iterator(); ++it)
+            apaisadas += std::stod((*it)[1]) > std::stod((*it)[2]);
+        return {paginas, apaisadas};
+    }
+
+    std::filesystem::path carpeta_;
+    std::unique_ptr<test::VirtualDisplay> display_;
+    std::unique_ptr<test::XcbApplication> app_;
+    std::unique_ptr<QtDesktop> qt_;
+    std::unique_ptr<frmPreview> vista_;
+};
+
+// 5 sheets of the return, 2 of donations, 3 non-domiciled, 2 for each of the ten lists and 3
+// of vehicles.
+constexpr int kHojasEsperadas = 5 + 2 + 3 + 10 * 2 + 3;
+
+TEST_F(AnexosImpresos, TheSheetTotalIsTheSheetsOfTheFile) {
+    EXPECT_EQ(run.giTotalPaginas, kHojasEsperadas);
+    EXPECT_EQ(Cuenta("pNuevaHoja") + 1, kHojasEsperadas);
+    EXPECT_EQ(Cuenta("<!nHojas!>" + std::to_string(kHojasEsperadas) + "<!/nHojas!>"), 1);
+    EXPECT_EQ(run.giHoja + 1, kHojasEsperadas);
+}
+
+TEST_F(AnexosImpresos, ThePdfOfThePrintPathHasOnePagePerSheetAndTheVehiclesInLandscape) {
+    if (!QPrinterInfo::availablePrinters().isEmpty()) GTEST_SKIP() << "a printer is configured here";
+    const auto pdf = std::filesystem::path(run.gsRutaRpt) / "00000001.pdf";
+    run.printer = [pdf]() -> std::unique_ptr<Canvas> { return QtCanvas::ForPrinter(pdf.string()); };
+    MostrarArchivo(run, run.gsNombreArchivo, "xx");
+    const auto [paginas, apaisadas] = PaginasPdf(pdf);
+    EXPECT_EQ(paginas, kHojasEsperadas);
+    EXPECT_EQ(apaisadas, HojasPara(60, kFilasVehiculos));
+}
+
+TEST_F(AnexosImpresos, AListSheetShowsInThePreview) {
+    vista_ = std::make_unique<frmPreview>(run);
+    vista_->sRut = run.gsNombreArchivo;
+    vista_->AttachDesktop(qt_.get());
+    qt_->ShowModeless(*vista_);
+    QWidget* w = qt_->WindowOf(*vista_);
+    ASSERT_TRUE(EventsUntil([&] { return test::Shown(w); }));
+    ASSERT_EQ(vista_->iTotalHojas, kHojasEsperadas);
+    const int hojaLista = 10;  // the first sheet of the obsolescence list
+    for (int i = 0; i < hojaLista; ++i) vista_->pMostrar(-1);
+    QWidget* hoja = qt_->WidgetOf(vista_->picPrevia(hojaLista));
+    ASSERT_NE(hoja, nullptr);
+    ASSERT_TRUE(EventsUntil([&] { return hoja->isVisible(); }));
+    const QImage imagen = hoja->grab().toImage();
+    int oscuros = 0;
+    for (int y = 0; y < imagen.height(); y += 2)
+        for (int x = 0; x < imagen.width(); x += 2) oscuros += imagen.pixelColor(x, y).lightness() < 100;
+    EXPECT_GT(oscuros, 500);
+    EXPECT_TRUE(w->grab().save(QString::fromStdString((carpeta_ / "frmPreview_lista_desuso.png").string())));
+    EXPECT_TRUE(
+        imagen.save(QString::fromStdString((carpeta_ / "frmPreview_lista_desuso_completa.png").string())));
+}
+
+}  // namespace
+}  // namespace qz
