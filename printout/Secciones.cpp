@@ -20,7 +20,8 @@ const TablaSecciones& SeccionesDeclaracion() {
         t[static_cast<std::size_t>(Seccion::Hoja2)] = Hoja<ImprimeHoja2>;
         t[static_cast<std::size_t>(Seccion::Hoja3)] = Hoja<ImprimeHoja3>;
         t[static_cast<std::size_t>(Seccion::Identificacion)] = Hoja<ImprimeIdentificacion>;
-        t[static_cast<std::size_t>(Seccion::InformacionComplementaria)] = Hoja<ImprimeInformacionComplementaria>;
+        t[static_cast<std::size_t>(Seccion::InformacionComplementaria)] =
+            Hoja<ImprimeInformacionComplementaria>;
         return t;
     }();
     return secciones;
