@@ -204,6 +204,16 @@ QCursor CursorFor(int pointer) {
 
 }  // namespace
 
+// A control that code places inside a picture box (a sheet moved to scroll it): every control of
+// that picture box gives its position.
+bool PlacedInPicture(const Control& c) {
+    const Control* box = c.Container();
+    if (!box || box->Kind() != ControlKind::PictureBox || box->Children().empty()) return false;
+    for (const Control* k : box->Children())
+        if (k->Left == Control::kNotSet || k->Top == Control::kNotSet) return false;
+    return true;
+}
+
 void ControlView::Update(std::string_view property) {
     if (Dead()) return;
     FormView::Guard guard(view_);
@@ -224,6 +234,11 @@ void ControlView::SyncAccessible() {
 
 void ControlView::SyncCommon(std::string_view p) {
     Control& c = *control_;
+    if (IsAny(p, "Left", "Top", "Width", "Height") && PlacedInPicture(c))
+        outer->setGeometry(
+            c.Left / kTwipsPerPixel, c.Top / kTwipsPerPixel,
+            c.Width == Control::kNotSet ? outer->sizeHint().width() : c.Width / kTwipsPerPixel,
+            c.Height == Control::kNotSet ? outer->sizeHint().height() : c.Height / kTwipsPerPixel);
     if (Is(p, "Enabled")) outer->setEnabled(c.Enabled);
     if (Is(p, "Visible")) {
         outer->setVisible(c.Visible);
@@ -760,6 +775,8 @@ void FormView::LayOut(Control& container, QWidget* area) {
             if (QWidget* inner = cv->ChildArea(*c)) LayOut(*c, inner);
         }
     }
+    // Placed by code: at their positions, the picture box showing what falls inside it.
+    if (!items.empty() && PlacedInPicture(items.front()->control())) return;
 
     auto* grid = new QGridLayout(area);
     grid->setColumnStretch(1, 1);
@@ -1021,6 +1038,8 @@ void FormView::ApplyInitialSize() {
         QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(window_->windowTitle()) +
         110;
     int w = std::max(want.width(), std::min(titleW, maxW)), h = want.height();
+    // At least as wide as the form was made, within the screen: a list's columns show whole.
+    if (form_->Width != Control::kNotSet) w = std::max(w, std::min(form_->Width / kTwipsPerPixel, maxW));
     if (h > maxH) {
         h = maxH;
         w += extent;

@@ -88,6 +88,22 @@ struct QtCanvas::Impl {
 
     QPainter& P() { return external ? *external : painter; }
 
+    // The last font asked for, resolved with its ascent on this device: a printout draws
+    // thousands of texts in one or two fonts.
+    struct FuenteResuelta {
+        CanvasFont font;
+        QFont qfont;
+        double ascent = 0;
+    };
+    std::vector<FuenteResuelta> fonts;
+    const FuenteResuelta& Resolve(const CanvasFont& f, QPaintDevice* device) {
+        for (const FuenteResuelta& r : fonts)
+            if (r.font == f) return r;
+        QFont q = ToQFont(f);
+        fonts.push_back({f, q, QFontMetricsF(q, device).ascent()});
+        return fonts.back();
+    }
+
     double X(double twips) const { return twips * dpiX / kTwipsPerInch; }
     double Y(double twips) const { return twips * dpiY / kTwipsPerInch; }
 
@@ -265,11 +281,11 @@ double QtCanvas::PageHeight() const {
 void QtCanvas::DoText(double x, double y, std::string_view text, const CanvasFont& font, int color) {
     d_->Ensure(GetOrientation());
     QPainter& p = d_->P();
+    const Impl::FuenteResuelta& f = d_->Resolve(font, p.device());
     p.save();
-    p.setFont(ToQFont(font));
+    p.setFont(f.qfont);
     p.setPen(ToQColor(color));
-    QFontMetricsF fm(p.font(), p.device());
-    p.drawText(QPointF(d_->X(x), d_->Y(y) + fm.ascent()),
+    p.drawText(QPointF(d_->X(x), d_->Y(y) + f.ascent),
                QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
     p.restore();
 }
