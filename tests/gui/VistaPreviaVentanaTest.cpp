@@ -137,6 +137,12 @@ TEST_F(VistaPreviaEnPantalla, TheFirstSheetShowsOnTheLightCyanPaperAndTheToolbar
     EXPECT_TRUE(w->grab().save(QString::fromStdString((carpeta_ / "frmPreview_hoja1.png").string())));
     EXPECT_TRUE(imagen.save(QString::fromStdString((carpeta_ / "frmPreview_hoja1_completa.png").string())));
 
+    // The vertical bar moves the sheet up inside its frame.
+    const int arriba = hoja->y();
+    vista_->vsbPic(0).UserScroll(4500);
+    EXPECT_TRUE(EventsUntil([&] { return hoja->y() == arriba - 300; }));
+    vista_->vsbPic(0).UserScroll(0);
+
     Boton(vista_->tlbPrevia, "Pag Sgt");
     QWidget* segunda = qt_->WidgetOf(vista_->picPrevia(1));
     ASSERT_NE(segunda, nullptr);
