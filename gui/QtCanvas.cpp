@@ -282,30 +282,34 @@ void QtCanvas::DoText(double x, double y, std::string_view text, const CanvasFon
     d_->Ensure(GetOrientation());
     QPainter& p = d_->P();
     const Impl::FuenteResuelta& f = d_->Resolve(font, p.device());
-    p.save();
+    // Every drawing sets what it uses; only a painter lent by a widget gets its state back.
+    const bool prestado = d_->external != nullptr;
+    if (prestado) p.save();
     p.setFont(f.qfont);
     p.setPen(ToQColor(color));
     p.drawText(QPointF(d_->X(x), d_->Y(y) + f.ascent),
                QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
-    p.restore();
+    if (prestado) p.restore();
 }
 
 void QtCanvas::DoLine(double x1, double y1, double x2, double y2, int width, int color) {
     d_->Ensure(GetOrientation());
     QPainter& p = d_->P();
-    p.save();
+    const bool prestado = d_->external != nullptr;
+    if (prestado) p.save();
     QPen pen(ToQColor(color));
     pen.setWidthF(std::max(1.0, width * d_->dpiX / 96.0));
     p.setPen(pen);
     p.drawLine(QPointF(d_->X(x1), d_->Y(y1)), QPointF(d_->X(x2), d_->Y(y2)));
-    p.restore();
+    if (prestado) p.restore();
 }
 
 void QtCanvas::DoBox(double x1, double y1, double x2, double y2, int width, int color,
                      std::optional<int> fill) {
     d_->Ensure(GetOrientation());
     QPainter& p = d_->P();
-    p.save();
+    const bool prestado = d_->external != nullptr;
+    if (prestado) p.save();
     QRectF r = QRectF(QPointF(d_->X(x1), d_->Y(y1)), QPointF(d_->X(x2), d_->Y(y2))).normalized();
     if (fill) p.fillRect(r, ToQColor(*fill));
     QPen pen(ToQColor(color));
@@ -314,7 +318,7 @@ void QtCanvas::DoBox(double x1, double y1, double x2, double y2, int width, int 
     p.setPen(pen);
     p.setBrush(Qt::NoBrush);
     p.drawRect(r);
-    p.restore();
+    if (prestado) p.restore();
 }
 
 // A page break on a page with nothing drawn still leaves that page (blank) in the document.
