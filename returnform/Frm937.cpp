@@ -35,6 +35,7 @@ Frm937::Frm937(RunState& run) : run_(run) {
     CmdCancelar.OnClick = [this] { CmdCancelar_Click(); };
     EnlazarPestanas();
     EnlazarIdentificacion();
+    EnlazarListasDetalle();
 }
 
 Database& Frm937::Base() const {

@@ -226,6 +226,28 @@ class Frm937 : public Frm937Controles {
     void OptITF_Click(int Index);
     void OptInafectacion_Click(int Index);
 
+    // ---- detail lists (Frm937_Listas*.cpp) -----------------------------------------------------
+    void EnlazarListasDetalle();  // wires the buttons and questions of the lists
+    // The eight lists: a button of list `lista` (rentals 0 .. operations for third parties 7),
+    // and its Yes/No question.
+    void BotonLista(int lista, int Index);
+    void PreguntaLista(int lista, int Index);
+    // The rows of a list's whole recordset; 0 when it has none.
+    static long FilasLista(DataControl& dta);
+    // A column of the current row; Null without a current row.
+    static Value CampoActual(DataControl& dta, std::string_view campo);
+    // The grid's first column is empty in the current row, or no row is current.
+    static bool SinFilaActual(Grid& grd);
+    // Runs the list's statement again; a failing one is reported as EjecutarSQL does.
+    void RefrescarLista(DataControl& dta);
+    // Makes that row current, the last one when the list is shorter.
+    static void FilaActualLista(DataControl& dta, Grid& grd, long posicion);
+    // DELETE of the return's rows of a working table, its key bound as sRuc, period and form.
+    std::string ClaveLista(const char* tabla) const;
+    // One key column of the current row in a DELETE: numbers as numbers, texts as texts
+    // (without regard to case), dates as dates.
+    static void CondicionBorrado(std::string& sql, Params& p, DataControl& dta, const char* campo, int tipo);
+
     // ---- validation (Frm937_Validacion*.cpp) -------------------------------------------------
     // Whole-return validation: "2" stops silently at the first failing rule, any other mode
     // writes every failing rule to Mens.txt. True when the return passes.

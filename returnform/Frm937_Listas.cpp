@@ -1,0 +1,421 @@
+// The detail lists of the complementary information: their New / Modify / Delete buttons, which
+// open the one-row entry forms through the dispatcher and delete the current row, and the Yes/No
+// question that switches each list on and off.
+#include <algorithm>
+#include <string>
+
+#include "platform/data/DbError.h"
+#include "platform/forms/Constants.h"
+#include "platform/text/Fixed.h"
+#include "platform/text/Legacy.h"
+#include "platform/util/Util.h"
+#include "returnform/Frm937.h"
+#include "shell/Despachador.h"
+#include "shell/Servicios.h"
+
+namespace qz {
+namespace {
+
+using C = Frm937Controles;
+
+// How Modificar tells that no row is current.
+enum class GuardaModificar {
+    Conteo,  // a message when the list is empty or no row is selected
+    Nulo,    // silently, when the named column of the current row is null
+    Fin,     // silently, when the recordset is at its end
+};
+
+// How a key column compares in the DELETE of the current row.
+enum class TipoClave { Numero, Texto, Fecha };
+
+struct ClaveBorrado {
+    const char* campo;
+    TipoClave tipo;
+};
+
+struct ListaDetalle {
+    const char* forma;  // the entry form's dispatcher key
+    const char* tabla;  // the working table
+    ControlArray<OptionButton> C::*pregunta;
+    DataControl C::*dta;
+    Grid C::*grd;
+    ControlArray<CommandButton> C::*botones;
+    int tipoOper;  // 1 or 2 for the financial operations, else 0
+    const char* clavesModificar[5];
+    GuardaModificar guarda;
+    const char* campoGuarda;    // GuardaModificar::Nulo
+    const char* vacioEliminar;  // the message of an empty list, or nullptr when none is tested
+    const char* seleccion;
+    const char* confirmacion;
+    int botonesConfirmacion;
+    ClaveBorrado borrado[5];
+    const char* preguntaNo;
+    bool marcaCambio;
+};
+
+constexpr int kSiNoPregunta = vbYesNo + vbQuestion + vbDefaultButton2;
+constexpr const char* kSeleccion = "Tiene que seleccionar registro a eliminar.";
+
+constexpr ListaDetalle kListas[] = {
+    {"frmDetalleAlquileres",
+     "TMPF935ALQUILER",
+     &C::OptAlquileres,
+     &C::dtaAlquileres,
+     &C::grdAlquileres,
+     &C::cmdAlquileres,
+     0,
+     {"tipo_doc", "nro_doc"},
+     GuardaModificar::Conteo,
+     nullptr,
+     "No existen registros para eliminar.",
+     kSeleccion,
+     "Desea eliminar los datos del alquiler ?",
+     kSiNoPregunta,
+     {{"tipo_doc", TipoClave::Numero}, {"nro_doc", TipoClave::Texto}},
+     "Usted tiene registrado detalle de gastos por alquileres. Si selecciona NO se eliminarán los registros. "
+     "¿Desea continuar?",
+     true},
+    {"frmDetalleMermas",
+     "TMPF935MERMAS",
+     &C::OptMermas,
+     &C::dtaMermas,
+     &C::grdMermas,
+     &C::cmdMermas,
+     0,
+     {"ind_inf_tecnico", "num_inf_tecnico", "tip_documento", "num_documento"},
+     GuardaModificar::Nulo,
+     "tip_documento",
+     nullptr,
+     kSeleccion,
+     "Desea eliminar los datos de la merma ?",
+     kSiNoPregunta,
+     {{"ind_inf_tecnico", TipoClave::Numero},
+      {"num_inf_tecnico", TipoClave::Texto},
+      {"tip_documento", TipoClave::Numero},
+      {"num_documento", TipoClave::Texto}},
+     "Usted tiene registrado detalle de Mermas. Si selecciona NO se eliminarán los registros. ¿Desea "
+     "continuar?",
+     false},
+    {"frmDetalleDesmedros",
+     "TMPF935DESMEDROS",
+     &C::OptDesmedros,
+     &C::dtaDesmedros,
+     &C::grdDesmedros,
+     &C::cmdDesmedros,
+     0,
+     {"ind_destruccion", "tip_documento", "num_documento", "id_juzg_paz", "num_corr_desm"},
+     GuardaModificar::Nulo,
+     "tip_documento",
+     nullptr,
+     kSeleccion,
+     "Desea eliminar los datos del desmedro ?",
+     kSiNoPregunta,
+     {{"num_corr_desm", TipoClave::Numero},
+      {"ind_destruccion", TipoClave::Numero},
+      {"tip_documento", TipoClave::Numero},
+      {"num_documento", TipoClave::Texto},
+      {"id_juzg_paz", TipoClave::Texto}},
+     "Usted tiene registrado detalle de Desmedros. Si selecciona NO se eliminarán los registros. ¿Desea "
+     "continuar?",
+     false},
+    {"frmDetalleRegalias",
+     "TMPF935REGALIAS",
+     &C::OptRegalias,
+     &C::dtaRegalias,
+     &C::grdRegalias,
+     &C::cmdRegalias,
+     0,
+     {"tip_documento", "num_documento", "fec_contrato"},
+     GuardaModificar::Nulo,
+     "tip_documento",
+     nullptr,
+     kSeleccion,
+     "Desea eliminar los datos de la regalía ?",
+     kSiNoPregunta,
+     {{"tip_documento", TipoClave::Numero},
+      {"num_documento", TipoClave::Texto},
+      {"fec_contrato", TipoClave::Fecha}},
+     "Usted tiene registrado detalle de Regalías. Si selecciona NO se eliminarán los registros. ¿Desea "
+     "continuar?",
+     false},
+    {"frmPerdidasExtraord",
+     "TMPF935PEREXTRA",
+     &C::OptPerdidaExtraord,
+     &C::dtaPerdidasExtraord,
+     &C::grdPerdidasExtraord,
+     &C::cmdPerdidasExtraord,
+     0,
+     {"num_corr_perd"},
+     GuardaModificar::Nulo,
+     "num_corr_perd",
+     nullptr,
+     kSeleccion,
+     "Desea eliminar los datos de la pérdida extraordinaria ?",
+     kSiNoPregunta,
+     {{"num_corr_perd", TipoClave::Numero}},
+     "Usted tiene registrado detalle de Pérdidas Extraordinarias. Si selecciona NO se eliminarán los "
+     "registros. "
+     "¿Desea continuar?",
+     true},
+    {"frmDetalleDesuso",
+     "TMPF943DESUSO",
+     &C::optDesuso,
+     &C::dtaDesuso,
+     &C::grdDesuso,
+     &C::cmdDistribucion,
+     0,
+     {"cod_activo", "num_inf_tecnico", "tip_documento", "num_documento"},
+     GuardaModificar::Conteo,
+     nullptr,
+     "No existen datos para eliminar.",
+     kSeleccion,
+     "¿Esta seguro de eliminar el registro?",
+     vbYesNo + vbInformation,
+     {{"tip_documento", TipoClave::Numero},
+      {"num_documento", TipoClave::Texto},
+      {"num_inf_tecnico", TipoClave::Texto},
+      {"cod_activo", TipoClave::Texto}},
+     "Usted tiene registrado detalle de deducciones por desuso u obsolescencia . Si selecciona NO se "
+     "eliminarán "
+     "los registros. ¿Desea continuar?",
+     true},
+    {"frmOperacFinancieras",
+     "TMPF943OPERFIN",
+     &C::OptOperFinAdmin,
+     &C::dtaOperAdministradas,
+     &C::grdOperAdministradas,
+     &C::cmdOperAdminis,
+     1,
+     {nullptr, "correl_cont", "tip_documento", "num_documento"},
+     GuardaModificar::Nulo,
+     "correl_cont",
+     nullptr,
+     kSeleccion,
+     "Desea eliminar los datos de la operacion ?",
+     kSiNoPregunta,
+     {{"correl_cont", TipoClave::Numero},
+      {"tip_documento", TipoClave::Numero},
+      {"num_documento", TipoClave::Texto}},
+     "Usted tiene registrado detalle de operaciones. Si selecciona NO se eliminarán los registros. ¿Desea "
+     "continuar?",
+     false},
+    {"frmOperacFinancieras",
+     "TMPF943OPERFIN",
+     &C::OptOperAdminFin,
+     &C::dtaAdministradorOper,
+     &C::grdAdmistOperaciones,
+     &C::cmdAdministradorOper,
+     2,
+     {nullptr, "correl_cont", "tip_documento", "num_documento"},
+     GuardaModificar::Fin,
+     nullptr,
+     nullptr,
+     "Tiene que seleccionar el registro a eliminar.",
+     "Desea eliminar los datos de la operacion ?",
+     kSiNoPregunta,
+     {{"correl_cont", TipoClave::Numero},
+      {"tip_documento", TipoClave::Numero},
+      {"num_documento", TipoClave::Texto}},
+     "Usted tiene registrado detalle de operaciones administradas. Si selecciona NO se eliminarán los "
+     "registros. "
+     "¿Desea continuar?",
+     false},
+};
+
+enum Lista { kAlquileres, kMermas, kDesmedros, kRegalias, kPerdidas, kDesuso, kOperAdmin, kAdminOper };
+
+}  // namespace
+
+// ---- shared by every list ----------------------------------------------------------------------
+
+long Frm937::FilasLista(DataControl& dta) {
+    return dta.HasRecordset() ? dta.Recordset().RecordCount() : 0;
+}
+
+Value Frm937::CampoActual(DataControl& dta, std::string_view campo) {
+    if (!dta.HasRecordset()) return Value::Null();
+    Recordset& rs = dta.Recordset();
+    if (rs.Eof() || rs.Bof()) return Value::Null();
+    return rs.Fields(campo);
+}
+
+bool Frm937::SinFilaActual(Grid& grd) {
+    return grd.Row() < 0 || grd.ColumnCount() == 0 || grd.Columns(0).Text().empty();
+}
+
+void Frm937::RefrescarLista(DataControl& dta) {
+    if (dta.RecordSource.get().empty()) return;
+    try {
+        dta.Refresh();
+    } catch (const DbError& e) {
+        MostrarErrorSQL(run_, e);
+    }
+}
+
+void Frm937::FilaActualLista(DataControl& dta, Grid& grd, long posicion) {
+    const long filas = FilasLista(dta);
+    if (filas < 1) return;
+    grd.SetRow(static_cast<int>(std::clamp(posicion, 0L, filas - 1)));
+}
+
+std::string Frm937::ClaveLista(const char* tabla) const {
+    return std::string("DELETE FROM ") + tabla +
+           " WHERE TIP_DOC_D = 6 AND DOC_ID_D = ? AND PERIODO = ? AND FORMULARIO = ?";
+}
+
+void Frm937::CondicionBorrado(std::string& sql, Params& p, DataControl& dta, const char* campo, int tipo) {
+    const Value v = CampoActual(dta, campo);
+    const std::string c = campo;
+    switch (static_cast<TipoClave>(tipo)) {
+        case TipoClave::Numero:
+            if (v.IsNull() || Trim(v.Text()).empty()) {
+                sql += " AND " + c + " IS NULL";
+            } else {
+                sql += " AND " + c + " = ?";
+                p.push_back(Val(v.Text()));
+            }
+            break;
+        case TipoClave::Texto:
+            if (v.IsNull() || v.Text().empty()) {
+                sql += " AND (" + c + " IS NULL OR " + c + " = '')";
+            } else {
+                sql += " AND " + c + " = ?";
+                p.push_back(v.Text());
+            }
+            break;
+        case TipoClave::Fecha:
+            if (v.IsNull()) {
+                sql += " AND " + c + " IS NULL";
+            } else {
+                sql += " AND " + c + " = ?";
+                p.push_back(v);
+            }
+            break;
+    }
+}
+
+// ---- the eight lists ---------------------------------------------------------------------------
+
+void Frm937::BotonLista(int lista, int Index) {
+    const ListaDetalle& l = kListas[lista];
+    DataControl& dta = this->*l.dta;
+    Grid& grd = this->*l.grd;
+    const Util& util = UtilDe(run_);
+    std::vector<Value> keys;
+
+    switch (Index) {
+        case 0: {
+            for (const char* campo : l.clavesModificar)
+                if (campo != nullptr || keys.empty()) keys.emplace_back(std::string());
+            if (l.tipoOper != 0) keys[0] = std::to_string(l.tipoOper);
+            AbrirDetalle(run_, sRuc, 1, l.forma, "", "", bHistorico, sCorrel, keys);
+            RefrescarLista(dta);
+            return;
+        }
+        case 1: {
+            switch (l.guarda) {
+                case GuardaModificar::Conteo:
+                    if (FilasLista(dta) < 1) {
+                        util.MuestraMensaje("No existen datos para modificar.", "Error");
+                        return;
+                    }
+                    if (SinFilaActual(grd)) {
+                        util.MuestraMensaje("Tiene que seleccionar el registro a modificar.", "Error");
+                        return;
+                    }
+                    break;
+                case GuardaModificar::Nulo:
+                    if (CampoActual(dta, l.campoGuarda).IsNull()) return;
+                    break;
+                case GuardaModificar::Fin:
+                    if (!dta.HasRecordset() || dta.Recordset().Eof()) return;
+                    break;
+            }
+            const long posicion = grd.Row();
+            for (const char* campo : l.clavesModificar) {
+                if (campo == nullptr && keys.empty() && l.tipoOper != 0) {
+                    keys.emplace_back(std::to_string(l.tipoOper));
+                    continue;
+                }
+                if (campo == nullptr) break;
+                keys.push_back(CampoActual(dta, campo));
+            }
+            AbrirDetalle(run_, sRuc, 2, l.forma, "", "", bHistorico, sCorrel, keys);
+            RefrescarLista(dta);
+            if (l.guarda == GuardaModificar::Conteo && posicion > 0) FilaActualLista(dta, grd, posicion);
+            return;
+        }
+        case 2: {
+            if (l.vacioEliminar != nullptr && FilasLista(dta) < 1) {
+                util.MuestraMensaje(l.vacioEliminar, "Error");
+                return;
+            }
+            if (SinFilaActual(grd)) {
+                util.MuestraMensaje(l.seleccion, "Error");
+                return;
+            }
+            if (run_.desktop->MsgBox(l.confirmacion, l.botonesConfirmacion, Caption.get()) != vbYes) return;
+            std::string sql = ClaveLista(l.tabla);
+            Params p{sRuc, run_.gsPeriodo, run_.gsFormulario};
+            if (l.tipoOper != 0) {
+                sql += " AND ind_tipo_oper = ?";
+                p.emplace_back(l.tipoOper);
+            }
+            for (const ClaveBorrado& k : l.borrado)
+                if (k.campo != nullptr) CondicionBorrado(sql, p, dta, k.campo, static_cast<int>(k.tipo));
+            EjecutarSQL(run_, sql, p);
+            RefrescarLista(dta);
+            return;
+        }
+        default:
+            return;
+    }
+}
+
+void Frm937::PreguntaLista(int lista, int Index) {
+    const ListaDetalle& l = kListas[lista];
+    DataControl& dta = this->*l.dta;
+    auto habilitar = [&](bool si) {
+        for (int i : {0, 1, 2}) (this->*l.botones)(i).Enabled = si;
+        (this->*l.grd).Enabled = si;
+        if (l.marcaCambio) AlgunCambio = true;
+    };
+    if (Index == 1) {
+        habilitar(true);
+        return;
+    }
+    if (Index != 0) return;
+    // The load selects the stored answers before it binds the lists: a stored "No" changes nothing.
+    if (dta.RecordSource.get().empty() || bEnCarga) return;
+    if (FilasLista(dta) > 0) {
+        if (run_.desktop->MsgBox(l.preguntaNo, vbYesNo + vbQuestion, Caption.get()) != vbYes) {
+            (this->*l.pregunta)(0).Value = false;
+            (this->*l.pregunta)(1).Value = true;
+            return;
+        }
+        std::string sql = ClaveLista(l.tabla);
+        Params p{sRuc, run_.gsPeriodo, run_.gsFormulario};
+        if (l.tipoOper != 0) {
+            sql += " AND ind_tipo_oper = ?";
+            p.emplace_back(l.tipoOper);
+        }
+        EjecutarSQL(run_, sql, p);
+        RefrescarLista(dta);
+    }
+    habilitar(false);
+}
+
+void Frm937::EnlazarListasDetalle() {
+    auto boton = [this](ControlArray<CommandButton>& b, int lista) {
+        b.Wire(&CommandButton::OnClick, [this, lista](int Index) { BotonLista(lista, Index); });
+    };
+    auto pregunta = [this](ControlArray<OptionButton>& o, int lista) {
+        o.Wire(&OptionButton::OnClick, [this, lista](int Index) { PreguntaLista(lista, Index); });
+    };
+    for (int i = 0; i < static_cast<int>(std::size(kListas)); ++i) {
+        boton(this->*kListas[i].botones, i);
+        pregunta(this->*kListas[i].pregunta, i);
+    }
+}
+
+}  // namespace qz

@@ -1,0 +1,443 @@
+// The detail lists of the complementary information: their buttons through stand-in entry forms
+// registered under the dispatcher's keys, and the Yes/No question of each list.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/forms/Constants.h"
+#include "platform/text/Legacy.h"
+#include "shell/Despachador.h"
+#include "shell/Servicios.h"
+#include "tests/returnform/DeclaracionPrueba.h"
+
+namespace qz {
+namespace {
+
+using test::kRuc;
+
+// An entry form of the dispatcher's table: publishes every member of its row and keeps them.
+class Entrada : public FormaPublica {
+  public:
+    Entrada(RunState&, std::string clase) : FormaPublica(clase) {
+        const FilaDespacho* fila = BuscarFilaDespacho(clase);
+        for (int i = 0; i < fila->CantidadAsignaciones(); ++i) {
+            const std::string m(fila->asignaciones[i].miembro);
+            switch (fila->asignaciones[i].tipo) {
+                case TipoMiembro::String:
+                    Publicar(m, textos[m]);
+                    break;
+                case TipoMiembro::Integer:
+                    Publicar(m, enteros[m]);
+                    break;
+                case TipoMiembro::Byte:
+                    Publicar(m, bytes[m]);
+                    break;
+                case TipoMiembro::Boolean:
+                    Publicar(m, logicos[m]);
+                    break;
+                case TipoMiembro::Double:
+                    Publicar(m, dobles[m]);
+                    break;
+            }
+        }
+    }
+    int Accion() { return enteros.count("iAccion") ? enteros["iAccion"] : bytes["iAccion"]; }
+    std::map<std::string, std::string> textos;
+    std::map<std::string, std::int16_t> enteros;
+    std::map<std::string, std::uint8_t> bytes;
+    std::map<std::string, bool> logicos;
+    std::map<std::string, double> dobles;
+};
+
+// One call of an entry form as it saw it.
+struct Apertura {
+    std::string forma;
+    int accion;
+    std::string ruc;
+    std::vector<std::string> claves;  // the key members in the order of the row
+};
+
+// One list of the table.
+struct Caso {
+    int lista;
+    const char* tabla;
+    const char* forma;
+    std::function<ControlArray<CommandButton>&(Frm937&)> botones;
+    std::function<ControlArray<OptionButton>&(Frm937&)> pregunta;
+    std::function<DataControl&(Frm937&)> dta;
+    std::function<Grid&(Frm937&)> grd;
+    // Two rows sharing part of the key; the first is the one deleted.
+    std::map<std::string, Value> fila1, fila2;
+    std::vector<std::string> clavesModificar;  // what Modificar on fila1 hands over
+    std::vector<std::string> clavesNuevo;
+    const char* vacioModificar;  // message of Modificar on an empty list, nullptr: none
+    const char* vacioEliminar;
+    const char* confirmacion;
+    int icono, defecto;
+    const char* preguntaNo;
+    bool marcaCambio;
+};
+
+#define LISTA(b, o, d, g)                                             \
+    [](Frm937& f) -> ControlArray<CommandButton>& { return f.b; },    \
+        [](Frm937& f) -> ControlArray<OptionButton>& { return f.o; }, \
+        [](Frm937& f) -> DataControl& { return f.d; }, [](Frm937& f) -> Grid& { return f.g; }
+
+const Date kFecha{2010, 3, 5};
+
+const std::vector<Caso>& Casos() {
+    static const std::vector<Caso> casos = {
+        {0,
+         "TMPF935ALQUILER",
+         "frmDetalleAlquileres",
+         LISTA(cmdAlquileres, OptAlquileres, dtaAlquileres, grdAlquileres),
+         {{"tipo_doc", 1}, {"nro_doc", "40112233"}, {"des_nom_razon", "UNO"}},
+         {{"tipo_doc", 6}, {"nro_doc", "40112233"}, {"des_nom_razon", "DOS"}},
+         {"1", "40112233"},
+         {"", ""},
+         "No existen datos para modificar.",
+         "No existen registros para eliminar.",
+         "Desea eliminar los datos del alquiler ?",
+         vbQuestion,
+         2,
+         "Usted tiene registrado detalle de gastos por alquileres.",
+         true},
+        {1,
+         "TMPF935MERMAS",
+         "frmDetalleMermas",
+         LISTA(cmdMermas, OptMermas, dtaMermas, grdMermas),
+         {{"ind_inf_tecnico", 1}, {"num_inf_tecnico", "A1"}, {"tip_documento", 1}, {"num_documento", "77"}},
+         {{"ind_inf_tecnico", 1}, {"num_inf_tecnico", "A1"}, {"tip_documento", 1}, {"num_documento", "78"}},
+         {"1", "A1", "1", "77"},
+         {"", "", "", ""},
+         nullptr,
+         nullptr,
+         "Desea eliminar los datos de la merma ?",
+         vbQuestion,
+         2,
+         "Usted tiene registrado detalle de Mermas.",
+         false},
+        {2,
+         "TMPF935DESMEDROS",
+         "frmDetalleDesmedros",
+         LISTA(cmdDesmedros, OptDesmedros, dtaDesmedros, grdDesmedros),
+         {{"num_corr_desm", 1},
+          {"ind_destruccion", 2},
+          {"tip_documento", 1},
+          {"num_documento", "77"},
+          {"id_juzg_paz", "jp"}},
+         {{"num_corr_desm", 1},
+          {"ind_destruccion", 2},
+          {"tip_documento", 1},
+          {"num_documento", "77"},
+          {"id_juzg_paz", "JQ"}},
+         {"2", "1", "77", "jp", "1"},
+         {"", "", "", "", ""},
+         nullptr,
+         nullptr,
+         "Desea eliminar los datos del desmedro ?",
+         vbQuestion,
+         2,
+         "Usted tiene registrado detalle de Desmedros.",
+         false},
+        {3,
+         "TMPF935REGALIAS",
+         "frmDetalleRegalias",
+         LISTA(cmdRegalias, OptRegalias, dtaRegalias, grdRegalias),
+         {{"tip_documento", 6}, {"num_documento", "20100070970"}, {"fec_contrato", kFecha}},
+         {{"tip_documento", 6}, {"num_documento", "20100070970"}, {"fec_contrato", Date{2010, 5, 3}}},
+         {"6", "20100070970", "05/03/2010"},
+         {"", "", ""},
+         nullptr,
+         nullptr,
+         "Desea eliminar los datos de la regalía ?",
+         vbQuestion,
+         2,
+         "Usted tiene registrado detalle de Regalías.",
+         false},
+        {4,
+         "TMPF935PEREXTRA",
+         "frmPerdidasExtraord",
+         LISTA(cmdPerdidasExtraord, OptPerdidaExtraord, dtaPerdidasExtraord, grdPerdidasExtraord),
+         {{"num_corr_perd", 1}},
+         {{"num_corr_perd", 2}},
+         {"1"},
+         {""},
+         nullptr,
+         nullptr,
+         "Desea eliminar los datos de la pérdida extraordinaria ?",
+         vbQuestion,
+         2,
+         "Usted tiene registrado detalle de Pérdidas Extraordinarias.",
+         true},
+        {5,
+         "TMPF943DESUSO",
+         "frmDetalleDesuso",
+         LISTA(cmdDistribucion, optDesuso, dtaDesuso, grdDesuso),
+         {{"cod_activo", "01"}, {"num_inf_tecnico", "I9"}, {"tip_documento", 1}, {"num_documento", "77"}},
+         {{"cod_activo", "02"}, {"num_inf_tecnico", "I9"}, {"tip_documento", 1}, {"num_documento", "77"}},
+         {"01", "I9", "1", "77"},
+         {"", "", "", ""},
+         "No existen datos para modificar.",
+         "No existen datos para eliminar.",
+         "¿Esta seguro de eliminar el registro?",
+         vbInformation,
+         1,
+         "Usted tiene registrado detalle de deducciones por desuso",
+         true},
+        {6,
+         "TMPF943OPERFIN",
+         "frmOperacFinancieras",
+         LISTA(cmdOperAdminis, OptOperFinAdmin, dtaOperAdministradas, grdOperAdministradas),
+         {{"ind_tipo_oper", 1}, {"correl_cont", 3}, {"tip_documento", 1}, {"num_documento", "77"}},
+         {{"ind_tipo_oper", 2}, {"correl_cont", 3}, {"tip_documento", 1}, {"num_documento", "77"}},
+         {"1", "3", "1", "77"},
+         {"1", "", "", ""},
+         nullptr,
+         nullptr,
+         "Desea eliminar los datos de la operacion ?",
+         vbQuestion,
+         2,
+         "Usted tiene registrado detalle de operaciones.",
+         false},
+        {7,
+         "TMPF943OPERFIN",
+         "frmOperacFinancieras",
+         LISTA(cmdAdministradorOper, OptOperAdminFin, dtaAdministradorOper, grdAdmistOperaciones),
+         {{"ind_tipo_oper", 2}, {"correl_cont", 3}, {"tip_documento", 1}, {"num_documento", "77"}},
+         {{"ind_tipo_oper", 1}, {"correl_cont", 3}, {"tip_documento", 1}, {"num_documento", "77"}},
+         {"2", "3", "1", "77"},
+         {"2", "", "", ""},
+         nullptr,
+         nullptr,
+         "Desea eliminar los datos de la operacion ?",
+         vbQuestion,
+         2,
+         "Usted tiene registrado detalle de operaciones administradas.",
+         false},
+    };
+    return casos;
+}
+
+class Listas : public test::DeclaracionPrueba, public ::testing::WithParamInterface<int> {
+  protected:
+    void SetUp() override {
+        test::DeclaracionPrueba::SetUp();
+        ConectarMensajesUtil(run);
+        for (const char* clase :
+             {"frmDetalleAlquileres", "frmDetalleMermas", "frmDetalleDesmedros", "frmDetalleRegalias",
+              "frmPerdidasExtraord", "frmDetalleDesuso", "frmOperacFinancieras", "frmDetalleSocios",
+              "frmDetVehiculos", "frmImportarSocios"}) {
+            const std::string c = clase;
+            RegistrarForma(run, c, [c](RunState& r) { return std::make_unique<Entrada>(r, c); });
+            inst.desk.OnEveryModal(c, [this, c](Form& forma) {
+                auto& e = dynamic_cast<Entrada&>(forma);
+                Apertura a{c, e.Accion(), e.textos["sRuc"], {}};
+                const FilaDespacho* fila = BuscarFilaDespacho(c);
+                for (int i = 0; i < fila->CantidadAsignaciones(); ++i)
+                    if (fila->asignaciones[i].origen == Origen::Clave) {
+                        const std::string m(fila->asignaciones[i].miembro);
+                        a.claves.push_back(e.textos.count(m) ? e.textos[m] : std::to_string(e.bytes[m]));
+                    }
+                aperturas.push_back(a);
+                if (alAbrir) alAbrir();
+                forma.Unload();
+            });
+        }
+    }
+    void Abrir() {
+        Cabecera(kRuc);
+        f = Forma();
+        inst.desk.ShowModeless(*f);
+        ASSERT_TRUE(f->IsLoaded());
+        SinPestanas(*f);
+        // The tab of the list, so that its buttons can be reached.
+        constexpr int kPestana[] = {6, 7, 7, 9, 2, 1, 8, 8};
+        f->SSTab1.Tab = 5;
+        f->SSTab4.Tab = kPestana[GetParam()];
+        f->SSTab6.Tab = GetParam() == 2 ? 1 : 0;
+        f->SSTab7.Tab = GetParam() == 7 ? 1 : 0;
+        C().pregunta (*f)(1).Value = true;
+        f->AlgunCambio = false;
+        base = inst.desk.Messages().size();
+    }
+    // The message boxes shown since the list was opened.
+    std::vector<MessageBoxRecord> Mensajes() const {
+        return {inst.desk.Messages().begin() + static_cast<long>(base), inst.desk.Messages().end()};
+    }
+    const Caso& C() const { return Casos()[GetParam()]; }
+    void Filas(const Caso& c) {
+        Fila(c.tabla, kRuc, c.fila1);
+        Fila(c.tabla, kRuc, c.fila2);
+        c.dta(*f).Refresh();
+    }
+    long Cuenta(const char* tabla) {
+        return test::DeclaracionPrueba::Filas(std::string("SELECT count(*) FROM ") + tabla);
+    }
+    // Makes current the row of the list that carries fila1.
+    void Elegir(const Caso& c) {
+        Grid& g = c.grd(*f);
+        DataControl& d = c.dta(*f);
+        for (int r = 0; r < g.RowCount(); ++r) {
+            g.SetRow(r);
+            bool igual = true;
+            for (const auto& [campo, v] : c.fila1)
+                igual = igual && d.Recordset().Fields(campo).Text() == v.Text();
+            if (igual) return;
+        }
+        FAIL() << "fila1 not listed";
+    }
+
+    std::unique_ptr<Frm937> f;
+    std::vector<Apertura> aperturas;
+    std::function<void()> alAbrir;
+    std::size_t base = 0;
+};
+
+TEST_P(Listas, NuevoAndModificarHandTheirKeysAndRefreshTheList) {
+    const Caso& c = C();
+    Abrir();
+    Filas(c);
+    // Nuevo: the entry form writes a row, the list shows it.
+    alAbrir = [&] { Fila(c.tabla, kRuc, {{"tip_documento", 4}}); };
+    if (c.lista == 0) alAbrir = [&] { Fila(c.tabla, kRuc, {{"tipo_doc", 4}, {"nro_doc", "X"}}); };
+    if (c.lista == 4) alAbrir = [&] { Fila(c.tabla, kRuc, {{"num_corr_perd", 9}}); };
+    if (c.lista >= 6)
+        alAbrir = [&] { Fila(c.tabla, kRuc, {{"ind_tipo_oper", c.lista - 5}, {"correl_cont", 8}}); };
+    if (c.lista == 5) alAbrir = [&] { Fila(c.tabla, kRuc, {{"cod_activo", "09"}}); };
+    c.botones (*f)(0).UserClick();
+    ASSERT_EQ(aperturas.size(), 1u);
+    EXPECT_EQ(aperturas[0].forma, c.forma);
+    EXPECT_EQ(aperturas[0].accion, 1);
+    EXPECT_EQ(aperturas[0].ruc, kRuc);
+    if (c.lista != 3) {
+        EXPECT_EQ(aperturas[0].claves, c.clavesNuevo);
+    }
+    const long filas = c.lista >= 6 ? 2 : 3;
+    EXPECT_EQ(Frm937::FilasLista(c.dta(*f)), filas);
+    alAbrir = nullptr;
+
+    // Modificar on fila1: its keys, and for rentals and disuse the same row current again.
+    Elegir(c);
+    const int fila = c.grd(*f).Row();
+    c.botones (*f)(1).UserClick();
+    ASSERT_EQ(aperturas.size(), 2u);
+    EXPECT_EQ(aperturas[1].accion, 2);
+    EXPECT_EQ(aperturas[1].claves, c.clavesModificar);
+    if (c.vacioModificar != nullptr) {
+        EXPECT_EQ(c.grd(*f).Row(), fila);
+    }
+    EXPECT_TRUE(Mensajes().empty());
+    EXPECT_FALSE(f->AlgunCambio);
+}
+
+TEST_P(Listas, EliminarDeletesExactlyTheCurrentRowAfterItsConfirmation) {
+    const Caso& c = C();
+    Abrir();
+    Filas(c);
+    Elegir(c);
+    inst.desk.ExpectMsgBox(vbNo);
+    c.botones (*f)(2).UserClick();
+    EXPECT_EQ(Cuenta(c.tabla), 2);
+    Elegir(c);
+    inst.desk.ExpectMsgBox(vbYes);
+    c.botones (*f)(2).UserClick();
+    ASSERT_EQ(Mensajes().size(), 2u);
+    const MessageBoxRecord m = Mensajes()[1];
+    EXPECT_EQ(m.text, c.confirmacion);
+    EXPECT_EQ(m.icon, c.icono);
+    EXPECT_EQ(m.defaultButton, c.defecto);
+    EXPECT_EQ(m.buttons, vbYesNo);
+    EXPECT_EQ(m.title, f->Caption.get());
+    // The row sharing part of the key (or the other operation kind) stays.
+    EXPECT_EQ(Cuenta(c.tabla), 1);
+    const long visibles = c.lista >= 6 ? 0 : 1;
+    EXPECT_EQ(Frm937::FilasLista(c.dta(*f)), visibles);
+    EXPECT_FALSE(f->AlgunCambio);
+}
+
+TEST_P(Listas, EmptyListGuards) {
+    const Caso& c = C();
+    Abrir();
+    inst.desk.AllowUnqueuedOkOnly();
+    c.botones (*f)(1).UserClick();
+    c.botones (*f)(2).UserClick();
+    EXPECT_TRUE(aperturas.empty());
+    ASSERT_TRUE(c.botones(*f)(2).Reachable());
+    std::vector<std::string> esperados;
+    if (c.vacioModificar) esperados.push_back(c.vacioModificar);
+    esperados.push_back(c.vacioEliminar ? c.vacioEliminar
+                        : c.lista == 7  ? "Tiene que seleccionar el registro a eliminar."
+                                        : "Tiene que seleccionar registro a eliminar.");
+    std::vector<std::string> vistos;
+    for (const MessageBoxRecord& m : Mensajes()) {
+        vistos.push_back(m.text);
+        EXPECT_EQ(m.title, "Error");
+    }
+    EXPECT_EQ(vistos, esperados);
+}
+
+TEST_P(Listas, QuestionNoAsksBeforeDeletingTheRows) {
+    const Caso& c = C();
+    Abrir();
+    ControlArray<OptionButton>& o = c.pregunta(*f);
+    o(0).Value = true;
+    o(1).Value = true;
+    EXPECT_TRUE(c.botones(*f)(2).Enabled.get());
+    EXPECT_TRUE(c.grd(*f).Enabled.get());
+    EXPECT_EQ(f->AlgunCambio, c.marcaCambio);
+    f->AlgunCambio = false;
+
+    // Without rows: nothing asked, the list closes.
+    o(0).Value = true;
+    EXPECT_TRUE(Mensajes().empty());
+    EXPECT_FALSE(c.botones(*f)(0).Enabled.get());
+    EXPECT_FALSE(c.grd(*f).Enabled.get());
+    EXPECT_EQ(f->AlgunCambio, c.marcaCambio);
+
+    // With rows: declining selects "Si" again and keeps them.
+    o(1).Value = true;
+    Filas(c);
+    inst.desk.ExpectMsgBox(vbNo);
+    o(0).Value = true;
+    ASSERT_EQ(Mensajes().size(), 1u);
+    const MessageBoxRecord m = Mensajes()[0];
+    EXPECT_EQ(InStr(m.text, c.preguntaNo), 1) << m.text;
+    EXPECT_EQ(m.icon, vbQuestion);
+    EXPECT_EQ(m.defaultButton, 1);
+    EXPECT_TRUE(o(1).Value.get());
+    EXPECT_FALSE(o(0).Value.get());
+    EXPECT_TRUE(c.botones(*f)(1).Enabled.get());
+    EXPECT_EQ(Cuenta(c.tabla), 2);
+
+    // Accepting deletes the return's rows of that list (not the other operation kind).
+    inst.desk.ExpectMsgBox(vbYes);
+    o(0).Value = true;
+    EXPECT_EQ(Cuenta(c.tabla), c.lista >= 6 ? 1 : 0);
+    EXPECT_EQ(Frm937::FilasLista(c.dta(*f)), 0);
+    EXPECT_FALSE(c.botones(*f)(1).Enabled.get());
+}
+
+INSTANTIATE_TEST_SUITE_P(OchoListas, Listas, ::testing::Range(0, 8));
+
+class CargaListas : public test::DeclaracionPrueba {};
+
+TEST_F(CargaListas, StoredNoReplayedByTheLoadAsksNothingAndKeepsTheRows) {
+    Cabecera(kRuc);
+    Casilla(kRuc, "829", "0");
+    Fila("F935ALQUILER", kRuc, {{"tipo_doc", 1}, {"nro_doc", "1"}});
+    auto f = Forma();
+    inst.desk.ShowModeless(*f);
+    ASSERT_TRUE(f->IsLoaded());
+    EXPECT_TRUE(f->OptAlquileres(0).Value.get());
+    for (const MessageBoxRecord& m : inst.desk.Messages())
+        EXPECT_EQ(InStr(m.text, "Usted tiene"), 0) << m.text;
+    EXPECT_EQ(Filas("SELECT count(*) FROM TMPF935ALQUILER"), 1);
+    EXPECT_FALSE(f->cmdAlquileres(0).Enabled.get());
+}
+
+}  // namespace
+}  // namespace qz
