@@ -247,6 +247,12 @@ class Frm937 : public Frm937Controles {
     // One key column of the current row in a DELETE: numbers as numbers, texts as texts
     // (without regard to case), dates as dates.
     static void CondicionBorrado(std::string& sql, Params& p, DataControl& dta, const char* campo, int tipo);
+    // Partners, vehicles and their question, the location button (Frm937_ListasSocios.cpp).
+    void EnlazarSociosYVehiculos();
+    void cmdSocios_Click(int Index);
+    void cmdVehiculos_Click(int Index);
+    void optAutos_Click(int Index);
+    void CmdZona1_Click();
 
     // ---- validation (Frm937_Validacion*.cpp) -------------------------------------------------
     // Whole-return validation: "2" stops silently at the first failing rule, any other mode

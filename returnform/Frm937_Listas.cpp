@@ -416,6 +416,7 @@ void Frm937::EnlazarListasDetalle() {
         boton(this->*kListas[i].botones, i);
         pregunta(this->*kListas[i].pregunta, i);
     }
+    EnlazarSociosYVehiculos();
 }
 
 }  // namespace qz

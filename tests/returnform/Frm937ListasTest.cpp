@@ -11,6 +11,7 @@
 #include "platform/text/Legacy.h"
 #include "shell/Despachador.h"
 #include "shell/Servicios.h"
+#include "shell/frmUbigeo.h"
 #include "tests/returnform/DeclaracionPrueba.h"
 
 namespace qz {
@@ -222,7 +223,8 @@ const std::vector<Caso>& Casos() {
     return casos;
 }
 
-class Listas : public test::DeclaracionPrueba, public ::testing::WithParamInterface<int> {
+// The stand-in entry forms, each call recorded.
+class ConEntradas : public test::DeclaracionPrueba {
   protected:
     void SetUp() override {
         test::DeclaracionPrueba::SetUp();
@@ -248,6 +250,12 @@ class Listas : public test::DeclaracionPrueba, public ::testing::WithParamInterf
             });
         }
     }
+    std::vector<Apertura> aperturas;
+    std::function<void()> alAbrir;
+};
+
+class Listas : public ConEntradas, public ::testing::WithParamInterface<int> {
+  protected:
     void Abrir() {
         Cabecera(kRuc);
         f = Forma();
@@ -292,8 +300,6 @@ class Listas : public test::DeclaracionPrueba, public ::testing::WithParamInterf
     }
 
     std::unique_ptr<Frm937> f;
-    std::vector<Apertura> aperturas;
-    std::function<void()> alAbrir;
     std::size_t base = 0;
 };
 
@@ -422,6 +428,92 @@ TEST_P(Listas, QuestionNoAsksBeforeDeletingTheRows) {
 }
 
 INSTANTIATE_TEST_SUITE_P(OchoListas, Listas, ::testing::Range(0, 8));
+
+using SociosYVehiculos = ConEntradas;
+
+TEST_F(SociosYVehiculos, PartnersKeepToAHundredAndDeleteOnlyTheMatchingOne) {
+    Cabecera(kRuc);
+    auto f = Forma();
+    inst.desk.ShowModeless(*f);
+    ConectarMensajesUtil(run);
+    for (int i = 0; i < 99; ++i)
+        Fila("TMPF935SOCIOS", kRuc,
+             {{"tipo_socio", "01"}, {"tipo_doc_socio", 1}, {"nro_doc_socio", std::to_string(i)}});
+    Fila("TMPF935SOCIOS", kRuc, {{"tipo_socio", "02"}, {"tipo_doc_socio", 1}, {"nro_doc_socio", "0"}});
+    f->dtaSocios.Refresh();
+    const std::size_t antes = inst.desk.Messages().size();
+    inst.desk.ExpectMsgBox(vbOK);
+    f->cmdSocios(0).OnClick();  // 100 partners: nothing opens
+    ASSERT_EQ(inst.desk.Messages().size(), antes + 1);
+    EXPECT_EQ(inst.desk.Messages().back().text,
+              " Solo deben registrarse los 100 principales socios. Estan registrados 100");
+    EXPECT_EQ(inst.desk.Messages().back().icon, vbCritical);
+    EXPECT_TRUE(aperturas.empty());
+    f->cmdSocios(3).OnClick();
+    ASSERT_EQ(aperturas.size(), 1u);
+    EXPECT_EQ(aperturas[0].forma, "frmImportarSocios");
+    EXPECT_EQ(aperturas[0].claves, std::vector<std::string>{"100"});
+
+    // The first row ("01", 1, "0") goes; ("02", 1, "0") stays.
+    f->grdPricipalesSocios.SetRow(0);
+    const std::string tipo = f->dtaSocios.Recordset().Fields("tipo_socio").Text();
+    inst.desk.ExpectMsgBox("Desea eliminar los datos del socio ?", vbYes);
+    f->cmdSocios(2).OnClick();
+    EXPECT_EQ(Filas("SELECT count(*) FROM TMPF935SOCIOS"), 99);
+    EXPECT_EQ(
+        Filas("SELECT count(*) FROM TMPF935SOCIOS WHERE tipo_socio = ? AND nro_doc_socio = '0'", {tipo}), 0);
+    EXPECT_EQ(Filas("SELECT count(*) FROM TMPF935SOCIOS WHERE nro_doc_socio = '0'"), 1);
+    f->cmdSocios(0).OnClick();  // 99: the entry form opens
+    ASSERT_EQ(aperturas.size(), 2u);
+    EXPECT_EQ(aperturas[1].forma, "frmDetalleSocios");
+    EXPECT_EQ(aperturas[1].accion, 1);
+}
+
+TEST_F(SociosYVehiculos, VehiclesQuestionAndModifyKeepTheirRow) {
+    Cabecera(kRuc);
+    auto f = Forma();
+    inst.desk.ShowModeless(*f);
+    ConectarMensajesUtil(run);
+    f->optAutos(1).Value = true;
+    EXPECT_TRUE(f->cmdVehiculos(1).Enabled.get());
+    for (const char* placa : {"AAA-111", "BBB-222", "CCC-333"})
+        Fila("TMPF935VEHIC", kRuc, {{"semana", 1}, {"cod_categ", "A2"}, {"des_placa", placa}});
+    f->dtaVehiculos.Refresh();
+    f->grdVehiculos.SetRow(2);
+    f->AlgunCambio = false;
+    f->cmdVehiculos(1).OnClick();
+    ASSERT_EQ(aperturas.size(), 1u);
+    EXPECT_EQ(aperturas[0].claves, (std::vector<std::string>{"A2", "CCC-333"}));
+    EXPECT_EQ(f->grdVehiculos.Row(), 2);
+
+    // Declining keeps the rows and "Si"; accepting deletes them and closes the boxes.
+    inst.desk.ExpectMsgBox(vbNo);
+    f->optAutos(0).Value = true;
+    EXPECT_TRUE(f->optAutos(1).Value.get());
+    EXPECT_EQ(Filas("SELECT count(*) FROM TMPF935VEHIC"), 3);
+    f->txtValor(877).Text = "3";
+    inst.desk.ExpectMsgBox("Usted tiene registrado detalle de Vehiculos.", vbYes);
+    f->optAutos(0).Value = true;
+    EXPECT_EQ(Filas("SELECT count(*) FROM TMPF935VEHIC"), 0);
+    EXPECT_EQ(f->txtValor(877).Text.get(), "");
+    EXPECT_FALSE(f->cmdVehiculos(0).Enabled.get());
+    EXPECT_EQ(f->txtValor(877).BackColor.get(), kColorBarraDesplazamiento);
+}
+
+TEST_F(SociosYVehiculos, TheLocationButtonHandsTheChosenZone) {
+    Cabecera(kRuc);
+    auto f = Forma();
+    inst.desk.ShowModeless(*f);
+    std::string caption;
+    inst.desk.OnModal<frmUbigeo>([&](frmUbigeo& u) {
+        caption = u.Caption.get();
+        u.cmdAccion(1).UserClick();
+    });
+    f->OptZona(1).Value = true;
+    f->CmdZona1.OnClick();
+    EXPECT_EQ(run.gsZonaUbigeo, "2");
+    EXPECT_EQ(caption, "Ubigeo Zona 2");
+}
 
 class CargaListas : public test::DeclaracionPrueba {};
 
