@@ -36,6 +36,7 @@ Frm937::Frm937(RunState& run) : run_(run) {
     EnlazarPestanas();
     EnlazarIdentificacion();
     EnlazarListasDetalle();
+    EnlazarRegimenes();
 }
 
 Database& Frm937::Base() const {

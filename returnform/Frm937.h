@@ -222,9 +222,28 @@ class Frm937 : public Frm937Controles {
     // The domiciled taxpayer that is neither non-liable, exonerated nor under an agreement.
     bool CondicionesAmazonia() const;
 
-    // ---- regime questions (Frm937_Regimenes.cpp; filled by the regime questions) -------------
-    void OptITF_Click(int Index);
+    // ---- regime questions (Frm937_Regimenes.cpp) ----------------------------------------------
+    void EnlazarRegimenes();  // wires the handlers below
+    void OptDomiciliado_Click(int Index);
     void OptInafectacion_Click(int Index);
+    void OptDomFiscal_Click(int Index);
+    void OptZona_Click(int Index);
+    void OptContMonExt_Click(int Index);
+    void optIns_Click(int Index);
+    void OptDonaciones_Click(int Index);
+    void OptHidrocarburos_Click(int Index);
+    void OptMineria_Click(int Index);
+    void OptItan_Click(int Index);
+    void OptItanAnexo_Click(int Index);
+    void OptITF_Click(int Index);
+    void OptTipoCont_Click(int Index);
+    void OptConvEstab_Click(int Index);
+    void OptBeneficiosTrib_Click(int Index);
+    void OptReorganizacion_Click(int Index);
+    // A box filled through an assistant or a list: enabled, cyan.
+    void AbrirAsistente(int casilla);
+    // The benefits question closed and unanswered, with its combo and box 201.
+    void CerrarBeneficios();
 
     // ---- detail lists (Frm937_Listas*.cpp) -----------------------------------------------------
     void EnlazarListasDetalle();  // wires the buttons and questions of the lists

@@ -348,6 +348,7 @@ TEST_F(Grabar, TheBoxRowsFollowTheRectifiedConcepts) {
         Casilla(kRuc, "328", "9");
         auto f = Abierta();
         f->txtValor(328).Text = "";  // emptied on the form: its row goes
+        f->OptITF(1).Value = true;    // an ITF to regularise: its boxes are open
         f->txtValor(100).Text = "1,000";
         f->txtValor(160).Text = "50";
         f->txtValor(181).Text = "20";
@@ -756,6 +757,14 @@ TEST_F(Grabar, ARectificationOfTheITFAloneKeepsNoDetailRows) {
 
 // ---- clean-up of the answer groups switched off --------------------------------------------------
 
+// An answer selected without its click handling, so that what it voids stays for the save.
+void ElegirSinManejador(OptionButton& o) {
+    Event<> clic = std::move(o.OnClick);
+    o.OnClick = nullptr;
+    o.Value = true;
+    o.OnClick = std::move(clic);
+}
+
 TEST_F(Grabar, TheCleanUpBlanksBoxesAndDeletesTheRowsOfEachGroupSwitchedOff) {
     struct Caso {
         std::string nombre;
@@ -770,7 +779,7 @@ TEST_F(Grabar, TheCleanUpBlanksBoxesAndDeletesTheRowsOfEachGroupSwitchedOff) {
                                     125, 126, 127, 128, 129, 130, 131, 134, 136, 279, 504, 506, 610};
     const std::vector<Caso> casos = {
         {"not subject to the income tax",
-         [](Frm937& f) { f.OptInafectacion(1).Value = true; },
+         [](Frm937& f) { ElegirSinManejador(f.OptInafectacion(1)); },
          {100, 101, 106, 107, 103, 105, 108, 110, 113, 111, 123, 136,
           125, 134, 504, 127, 128, 130, 129, 124, 506, 131, 610},
          {"520", "881", "897", "202", "204"},
@@ -780,7 +789,7 @@ TEST_F(Grabar, TheCleanUpBlanksBoxesAndDeletesTheRowsOfEachGroupSwitchedOff) {
         {"hydrocarbons with the income tab closed",
          [](Frm937& f) {
              f.SSTab1.SetTabEnabled(2, false);
-             f.OptHidrocarburos(1).Value = true;
+             ElegirSinManejador(f.OptHidrocarburos(1));
          },
          {100, 101, 103, 105, 106, 107, 120, 110, 113, 111, 108, 610},
          {"520", "590", "600", "881"},
@@ -790,7 +799,7 @@ TEST_F(Grabar, TheCleanUpBlanksBoxesAndDeletesTheRowsOfEachGroupSwitchedOff) {
         {"mining with the income tab closed",
          [](Frm937& f) {
              f.SSTab1.SetTabEnabled(2, false);
-             f.OptMineria(1).Value = true;
+             ElegirSinManejador(f.OptMineria(1));
          },
          {100, 101, 103, 105, 106, 107, 120, 110, 113, 111, 108, 610},
          {"520", "590", "600", "881", "108"},
@@ -800,7 +809,7 @@ TEST_F(Grabar, TheCleanUpBlanksBoxesAndDeletesTheRowsOfEachGroupSwitchedOff) {
         {"mining with the credits tab closed",
          [](Frm937& f) {
              f.SSTab1.SetTabEnabled(3, false);
-             f.OptMineria(1).Value = true;
+             ElegirSinManejador(f.OptMineria(1));
          },
          {123, 136, 134, 126, 125, 504, 127, 128, 130, 124, 129, 506, 131, 279},
          {"202", "203", "204"},

@@ -551,13 +551,17 @@ TEST_F(Validacion, EachFailingRuleWritesItsLineInRuleOrder) {
          {kSinActivo, kSinPasivo, kResultadoSinEstado, kSinGanancias}},
         {"casilla 348 de un no domiciliado",
          [](Frm937& f) {
+             f.bEnCarga = true;  // only the load replays a domicile: the stored tax stays
              f.OptDomiciliado(0).Value = true;
+             f.bEnCarga = false;
              Poner(f, 348, "1");
          },
          {"Estados Financieros-Pasivo y Patrimonio : No debe existir información en la Casilla 348"}},
         {"casilla 348 en cero de un no domiciliado",
          [](Frm937& f) {
+             f.bEnCarga = true;  // only the load replays a domicile: the stored tax stays
              f.OptDomiciliado(0).Value = true;
+             f.bEnCarga = false;
              Poner(f, 348, "0");
          },
          {}},
@@ -836,12 +840,14 @@ TEST_F(Validacion, TheConditionsOfEachGroupDecideWhichRulesRun) {
          {kActEco, kSinActivo, kRepresentante, kVehSinRespuesta, k180Mayor}},
         {"rectifica solo el ITF, sin forma de pago ni 181",
          [&](Frm937& f) {
+             f.OptITF(1).Value = true;
              f.OptRectifica(1).Value = true;
              f.ChkITF.Value = vbChecked;
              f.FormaDePagoKRM1.tipopago = "X";
              Poner(f, 181, "");
          },
-         {kFormaPago, k181}},
+         {kFormaPago, k181,
+          "ITF: Debe ingresar Monto total de pagos realizados en el ejercicio gravable (Cas 155)."}},
         {"casilla 181 cerrada",
          [&](Frm937& f) {
              Poner(f, 181, "");
