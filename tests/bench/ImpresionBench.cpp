@@ -35,19 +35,9 @@ void BM_ImprimeReporteConAnexos(benchmark::State& state) {
         "INSERT OR REPLACE INTO DET (TIP_DOC_D, DOC_ID_D, PERIODO, FORMULARIO, CASILLA, i_valor) "
         "VALUES (6, ?, '2010', '0951', '819', '1')",
         {std::string(qz::test::kRucGrabada)});
+    for (const auto& [tabla, fijas] : qz::test::kRegistrosImpresos)
+        qz::test::LlenarFilas(db, tabla, kFilas, fijas, qz::test::kRucGrabada);
     const Tabla tablas[] = {
-        {"F935NODOMIC", {}},
-        {"F943DESUSO", {}},
-        {"F935PEREXTRA", {}},
-        {"F935SOCIOS", {}},
-        {"F935MERMAS", {}},
-        {"F935DESMEDROS", {}},
-        {"F935REGALIAS", {}},
-        {"F943OPERFIN", {{"ind_tipo_oper", 1}}},
-        {"F943OPERFIN", {{"ind_tipo_oper", 2}}},
-        {"F935ALQUILER", {}},
-        {"F943REOEMP", {{"casilla", "278"}}},
-        {"F935VEHIC", {}},
         {"F951DONAC", {}},
         {"F935CASEF", {{"Casilla", "301"}}},
         {"F935CASEF", {{"Casilla", "304"}}},

@@ -36,21 +36,7 @@ struct Impresion {
         qz::test::PrepararCorrida(run, inst, qt);
         qz::Database& db = *run.gdbBase;
         qz::test::SembrarDeclaracionGrabada(db, 0);
-        const std::pair<const char*, std::map<std::string, Value>> tablas[] = {
-            {"F935NODOMIC", {}},
-            {"F943DESUSO", {}},
-            {"F935PEREXTRA", {}},
-            {"F935SOCIOS", {}},
-            {"F935MERMAS", {}},
-            {"F935DESMEDROS", {}},
-            {"F935REGALIAS", {}},
-            {"F943OPERFIN", {{"ind_tipo_oper", 1}}},
-            {"F943OPERFIN", {{"ind_tipo_oper", 2}}},
-            {"F935ALQUILER", {}},
-            {"F943REOEMP", {{"casilla", "278"}}},
-            {"F935VEHIC", {}},
-        };
-        for (const auto& [tabla, fijas] : tablas)
+        for (const auto& [tabla, fijas] : qz::test::kRegistrosImpresos)
             qz::test::LlenarFilas(db, tabla, kFilas, fijas, qz::test::kRucGrabada);
         run.gsRutaRpt = (inst.Carpeta() / "RPT").string();
         run.gsRuc = qz::test::kRucGrabada;

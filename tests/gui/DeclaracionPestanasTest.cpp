@@ -21,9 +21,8 @@
 
 #include "gui/QtDesktop.h"
 #include "returnform/Frm937.h"
-#include "tests/gui/EnPantalla.h"
+#include "tests/gui/DeclaracionEnVentana.h"
 #include "tests/gui/GuiTestSupport.h"
-#include "tests/platform/system/VirtualDisplay.h"
 #include "tests/returnform/DeclaracionPrueba.h"
 
 namespace qz {
@@ -31,42 +30,12 @@ namespace {
 
 using test::EventsUntil;
 
-class PestanasEnPantalla : public test::DeclaracionPrueba {
+class PestanasEnPantalla : public test::DeclaracionEnVentana {
   protected:
-    void SetUp() override {
-        carpeta_ = std::filesystem::current_path();  // before the start-up enters its folder
-        display_ = std::make_unique<test::VirtualDisplay>();
-        if (!display_->Ok()) GTEST_SKIP() << "Xvfb is not available";
-        DeclaracionPrueba::SetUp();
-        app_ = std::make_unique<test::XcbApplication>(display_->Name());
-        qt_ = std::make_unique<QtDesktop>();
-    }
-    void TearDown() override {
-        if (!qt_) return;
-        if (respondedor_) respondedor_->stop();
-        if (f_ && f_->IsLoaded()) {
-            f_->AlgunCambio = false;
-            f_->Unload();
-        }
-        f_.reset();
-        test::Events();
-        run.desktop = &inst.desk;
-        qt_.reset();
-        app_.reset();
-    }
-
     // A new return shown in its window, active: its taxpayer chosen and every identification
     // answer given ("No", chart 1, domiciled).
-    Frm937& Mostrar() {
-        run.desktop = qt_.get();
-        f_ = std::make_unique<Frm937>(run);
-        f_->AttachDesktop(qt_.get());
-        qt_->ShowModeless(*f_);
-        QWidget* w = qt_->WindowOf(*f_);
-        EXPECT_TRUE(EventsUntil([&] { return test::Shown(w); }));
-        w->activateWindow();
-        EXPECT_TRUE(EventsUntil([&] { return QApplication::activeWindow() == w; }));
-        Frm937& f = *f_;
+    Frm937& NuevaEnVentana() {
+        Frm937& f = Mostrar(std::make_unique<Frm937>(run));
         f.CmbRuc.ListIndex = 0;
         EXPECT_EQ(f.sDeclaracionNueva, "S");
         for (ControlArray<OptionButton>* o :
@@ -78,53 +47,10 @@ class PestanasEnPantalla : public test::DeclaracionPrueba {
         test::Events();
         return f;
     }
-
-    QWidget* W(const Control& c) const { return qt_->WidgetOf(c); }
-    QTabBar* Barra(const TabSet& t) const { return qobject_cast<QTabBar*>(W(t)); }
-
-    static void Clic(QWidget* w, QPoint p) {
-        for (QWidget* a = w->parentWidget(); a; a = a->parentWidget())
-            if (auto* s = qobject_cast<QScrollArea*>(a)) s->ensureWidgetVisible(w, 0, 0);
-        test::Events();
-        QTest::mouseClick(w->window()->windowHandle(), Qt::LeftButton, {}, w->mapTo(w->window(), p));
-        test::Events();
-    }
-    // The user clicks the tab of a tab set.
-    void ClicPestana(const TabSet& t, int tab) {
-        QTabBar* barra = Barra(t);
-        ASSERT_NE(barra, nullptr) << t.Name();
-        Clic(barra, barra->tabRect(tab).center());
-    }
-
-    // Answers every message box of the program with its OK button, keeping its text.
-    void ResponderMensajes() {
-        respondedor_ = new QTimer(qApp);
-        respondedor_->setInterval(10);
-        QObject::connect(respondedor_, &QTimer::timeout, qApp, [this] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box || box->objectName() != "qzMsgBox" || !box->isVisible() ||
-                box->property("qzVisto").toBool())
-                return;
-            box->setProperty("qzVisto", true);
-            mensajes_.push_back(box->text().toStdString());
-            auto* boton = box->findChild<QPushButton*>(QStringLiteral("answer%1").arg(vbOK));
-            if (!boton) boton = box->findChildren<QPushButton*>().value(0);
-            if (boton) QTest::mouseClick(boton, Qt::LeftButton);
-        });
-        respondedor_->start();
-    }
-
-    std::filesystem::path carpeta_;
-    std::unique_ptr<test::VirtualDisplay> display_;
-    std::unique_ptr<test::XcbApplication> app_;
-    std::unique_ptr<QtDesktop> qt_;
-    std::unique_ptr<Frm937> f_;
-    QTimer* respondedor_ = nullptr;
-    std::vector<std::string> mensajes_;
 };
 
 TEST_F(PestanasEnPantalla, ATabClickedWithAnAnswerMissingBringsTheIdentificationTabBack) {
-    Frm937& f = Mostrar();
+    Frm937& f = NuevaEnVentana();
     f.OptITF(0).Value = false;  // the ITF question unanswered
     ResponderMensajes();
     ClicPestana(f.SSTab1, 2);
@@ -149,7 +75,7 @@ TEST_F(PestanasEnPantalla, ATabClickedWithAnAnswerMissingBringsTheIdentification
 }
 
 TEST_F(PestanasEnPantalla, TheAccountantsSurnameUpperCasesAndFiltersAndShiftInsertEmptiesTheClipboard) {
-    Frm937& f = Mostrar();
+    Frm937& f = NuevaEnVentana();
     ResponderMensajes();
     ClicPestana(f.SSTab1, 5);
     ASSERT_TRUE(EventsUntil([&] { return f.SSTab1.Tab.get() == 5 && f.SSTab4.Tab.get() == 0; }));

@@ -27,9 +27,8 @@
 #include "platform/text/Cp1252.h"
 #include "returnform/Frm937.h"
 #include "shell/FrmConsist.h"
-#include "tests/gui/EnPantalla.h"
+#include "tests/gui/DeclaracionEnVentana.h"
 #include "tests/gui/GuiTestSupport.h"
-#include "tests/platform/system/VirtualDisplay.h"
 #include "tests/returnform/DeclaracionPrueba.h"
 #include "tests/returnform/DeclaracionesTecleadas.h"
 
@@ -39,31 +38,8 @@ namespace {
 using test::EventsUntil;
 using test::kRuc;
 
-// The installation, run state and stored rows of the return tests, with a display and a Qt
-// application of the test's own.
-class DeclaracionEnPantalla : public test::DeclaracionPrueba {
+class DeclaracionEnPantalla : public test::DeclaracionEnVentana {
   protected:
-    void SetUp() override {
-        carpeta_ = std::filesystem::current_path();  // before the start-up enters its folder
-        display_ = std::make_unique<test::VirtualDisplay>();
-        if (!display_->Ok()) GTEST_SKIP() << "Xvfb is not available";
-        DeclaracionPrueba::SetUp();
-        app_ = std::make_unique<test::XcbApplication>(display_->Name());
-        qt_ = std::make_unique<QtDesktop>();
-    }
-    void TearDown() override {
-        if (!qt_) return;
-        if (f_ && f_->IsLoaded()) {
-            f_->AlgunCambio = false;
-            f_->Unload();
-        }
-        f_.reset();
-        test::Events();
-        run.desktop = &inst.desk;
-        qt_.reset();
-        app_.reset();
-    }
-
     // A saved return of kRuc that passes every rule, stored through the form (`cambio` made
     // first) and shown in its window, active. Leaving its identification tab finds every answer.
     Frm937& Abrir(const std::function<void(Frm937&)>& cambio = {}) {
@@ -78,35 +54,10 @@ class DeclaracionEnPantalla : public test::DeclaracionPrueba {
         return Reabrir();
     }
     // The saved return of kRuc shown in its window, active.
-    Frm937& Reabrir() {
-        run.desktop = qt_.get();
-        f_ = Forma();
-        f_->AttachDesktop(qt_.get());
-        qt_->ShowModeless(*f_);
-        QWidget* w = qt_->WindowOf(*f_);
-        EXPECT_TRUE(EventsUntil([&] { return test::Shown(w); }));
-        w->activateWindow();
-        EXPECT_TRUE(EventsUntil([&] { return QApplication::activeWindow() == w; }));
-        return *f_;
-    }
+    Frm937& Reabrir() { return Mostrar(Forma()); }
 
-    QWidget* W(const Control& c) const { return qt_->WidgetOf(c); }
     QLineEdit* Caja(int n) const { return qobject_cast<QLineEdit*>(W(f_->txtValor(n))); }
     std::string Texto(int n) const { return Caja(n)->text().toStdString(); }
-    QWindow* Ventana() const { return qt_->WindowOf(*f_)->windowHandle(); }
-
-    // A point of `w` in its window's coordinates, scrolled into view first.
-    static QPoint EnVentana(QWidget* w, QPoint p) {
-        for (QWidget* a = w->parentWidget(); a; a = a->parentWidget())
-            if (auto* s = qobject_cast<QScrollArea*>(a)) s->ensureWidgetVisible(w, 0, 0);
-        test::Events();
-        return w->mapTo(w->window(), p);
-    }
-    static void Clic(QWidget* w, QPoint p) {
-        QTest::mouseClick(w->window()->windowHandle(), Qt::LeftButton, {}, EnVentana(w, p));
-        test::Events();
-    }
-    static void Clic(QWidget* w) { Clic(w, w->rect().center()); }
 
     // The tabs that hold the control clicked from the outside in.
     void MostrarPestanas(const Control& c) {
@@ -115,10 +66,8 @@ class DeclaracionEnPantalla : public test::DeclaracionPrueba {
             if (auto* pagina = dynamic_cast<const TabPage*>(p)) paginas.insert(paginas.begin(), pagina);
         for (const TabPage* pagina : paginas) {
             TabSet& tabs = pagina->Owner();
-            auto* barra = qobject_cast<QTabBar*>(W(tabs));
-            ASSERT_NE(barra, nullptr) << tabs.Name();
-            if (barra->currentIndex() != pagina->PageIndex())
-                Clic(barra, barra->tabRect(pagina->PageIndex()).center());
+            ASSERT_NE(Barra(tabs), nullptr) << tabs.Name();
+            if (Barra(tabs)->currentIndex() != pagina->PageIndex()) ClicPestana(tabs, pagina->PageIndex());
             ASSERT_TRUE(EventsUntil([&] { return tabs.Tab.get() == pagina->PageIndex(); })) << tabs.Name();
         }
     }
@@ -146,35 +95,6 @@ class DeclaracionEnPantalla : public test::DeclaracionPrueba {
         Clic(ayuda);
         ASSERT_TRUE(EventsUntil([&] { return ayuda->hasFocus() && f_->TxtAyuda.HasFocus(); }));
     }
-    void Foto(const std::string& nombre, QWidget* w) {
-        const std::string png = (carpeta_ / (nombre + ".png")).string();
-        EXPECT_TRUE(w->grab().save(QString::fromStdString(png), "PNG")) << png;
-    }
-
-    // Answers every message box with its first button, keeping its text.
-    void ResponderMensajes() {
-        auto* t = new QTimer(qApp);
-        t->setInterval(10);
-        QObject::connect(t, &QTimer::timeout, qApp, [this] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box || box->objectName() != "qzMsgBox" || !box->isVisible() ||
-                box->property("qzVisto").toBool())
-                return;
-            box->setProperty("qzVisto", true);
-            mensajes_.push_back(box->text().toStdString());
-            auto* boton = box->findChild<QPushButton*>(QStringLiteral("answer%1").arg(vbOK));
-            if (!boton) boton = box->findChildren<QPushButton*>().value(0);
-            if (boton) QTest::mouseClick(boton, Qt::LeftButton);
-        });
-        t->start();
-    }
-
-    std::filesystem::path carpeta_;
-    std::unique_ptr<test::VirtualDisplay> display_;
-    std::unique_ptr<test::XcbApplication> app_;
-    std::unique_ptr<QtDesktop> qt_;
-    std::unique_ptr<Frm937> f_;
-    std::vector<std::string> mensajes_;
 };
 
 TEST_F(DeclaracionEnPantalla, ABoxShowsItsEditFormWhileFocusedAndItsDisplayFormAfter) {

@@ -32,11 +32,6 @@
 #include "tests/platform/system/VirtualDisplay.h"
 #include "tests/shell/MainPrueba.h"
 
-// libdbus keeps a buffer of its own for the life of the process (Qt's accessibility bridge).
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libdbus-1.so\n";
-}
-
 namespace qz {
 namespace {
 namespace fs = std::filesystem;

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/data/Database.h"
 #include "platform/text/Fixed.h"
@@ -57,5 +59,22 @@ inline void LlenarFilas(Database& db, const std::string& tabla, int n,
     }
     tr.Commit();
 }
+
+// The registers the printout lists (one list each, the financial operations by their kind), with
+// the columns their rows need.
+inline const std::vector<std::pair<std::string, std::map<std::string, Value>>> kRegistrosImpresos = {
+    {"F935NODOMIC", {}},
+    {"F943DESUSO", {}},
+    {"F935PEREXTRA", {}},
+    {"F935SOCIOS", {}},
+    {"F935MERMAS", {}},
+    {"F935DESMEDROS", {}},
+    {"F935REGALIAS", {}},
+    {"F943OPERFIN", {{"ind_tipo_oper", 1}}},
+    {"F943OPERFIN", {{"ind_tipo_oper", 2}}},
+    {"F935ALQUILER", {}},
+    {"F943REOEMP", {{"casilla", "278"}}},
+    {"F935VEHIC", {}},
+};
 
 }  // namespace qz::test

@@ -1,0 +1,122 @@
+// Test fixture: the installation and stored rows of the return tests, with a virtual display and
+// a Qt application of the test's own (xcb), and what a user does in the return form's window:
+// clicks on tabs and into controls, message boxes answered through their buttons, pictures.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTabBar>
+#include <QTest>
+#include <QTimer>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "gui/QtDesktop.h"
+#include "returnform/Frm937.h"
+#include "tests/gui/EnPantalla.h"
+#include "tests/platform/system/VirtualDisplay.h"
+#include "tests/returnform/DeclaracionPrueba.h"
+
+namespace qz::test {
+
+class DeclaracionEnVentana : public DeclaracionPrueba {
+  protected:
+    void SetUp() override {
+        carpeta_ = std::filesystem::current_path();  // before the start-up enters its folder
+        display_ = std::make_unique<VirtualDisplay>();
+        if (!display_->Ok()) GTEST_SKIP() << "Xvfb is not available";
+        DeclaracionPrueba::SetUp();
+        app_ = std::make_unique<XcbApplication>(display_->Name());
+        qt_ = std::make_unique<QtDesktop>();
+    }
+    void TearDown() override {
+        if (!qt_) return;
+        if (respondedor_) respondedor_->stop();
+        if (f_ && f_->IsLoaded()) {
+            f_->AlgunCambio = false;
+            f_->Unload();
+        }
+        f_.reset();
+        Events();
+        run.desktop = &inst.desk;
+        qt_.reset();
+        app_.reset();
+    }
+
+    // The form shown in its window through the Qt desktop, the window active.
+    Frm937& Mostrar(std::unique_ptr<Frm937> f) {
+        run.desktop = qt_.get();
+        f_ = std::move(f);
+        f_->AttachDesktop(qt_.get());
+        qt_->ShowModeless(*f_);
+        QWidget* w = qt_->WindowOf(*f_);
+        EXPECT_TRUE(EventsUntil([&] { return Shown(w); }));
+        w->activateWindow();
+        EXPECT_TRUE(EventsUntil([&] { return QApplication::activeWindow() == w; }));
+        return *f_;
+    }
+
+    QWidget* W(const Control& c) const { return qt_->WidgetOf(c); }
+    QTabBar* Barra(const TabSet& t) const { return qobject_cast<QTabBar*>(W(t)); }
+    QWindow* Ventana() const { return qt_->WindowOf(*f_)->windowHandle(); }
+
+    // A point of `w` in its window's coordinates, scrolled into view first.
+    static QPoint EnVentana(QWidget* w, QPoint p) {
+        for (QWidget* a = w->parentWidget(); a; a = a->parentWidget())
+            if (auto* s = qobject_cast<QScrollArea*>(a)) s->ensureWidgetVisible(w, 0, 0);
+        Events();
+        return w->mapTo(w->window(), p);
+    }
+    // A left click through the window, as the display delivers it.
+    static void Clic(QWidget* w, QPoint p) {
+        QTest::mouseClick(w->window()->windowHandle(), Qt::LeftButton, {}, EnVentana(w, p));
+        Events();
+    }
+    static void Clic(QWidget* w) { Clic(w, w->rect().center()); }
+    // The user clicks the tab of a tab set.
+    void ClicPestana(const TabSet& t, int tab) {
+        QTabBar* barra = Barra(t);
+        ASSERT_NE(barra, nullptr) << t.Name();
+        Clic(barra, barra->tabRect(tab).center());
+    }
+
+    void Foto(const std::string& nombre, QWidget* w) {
+        const std::string png = (carpeta_ / (nombre + ".png")).string();
+        EXPECT_TRUE(w->grab().save(QString::fromStdString(png), "PNG")) << png;
+    }
+
+    // Answers every message box of the program with its OK button (or its first), keeping its
+    // text in `mensajes_`.
+    void ResponderMensajes() {
+        respondedor_ = new QTimer(qApp);
+        respondedor_->setInterval(10);
+        QObject::connect(respondedor_, &QTimer::timeout, qApp, [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || box->objectName() != "qzMsgBox" || !box->isVisible() ||
+                box->property("qzVisto").toBool())
+                return;
+            box->setProperty("qzVisto", true);
+            mensajes_.push_back(box->text().toStdString());
+            auto* boton = box->findChild<QPushButton*>(QStringLiteral("answer%1").arg(vbOK));
+            if (!boton) boton = box->findChildren<QPushButton*>().value(0);
+            if (boton) QTest::mouseClick(boton, Qt::LeftButton);
+        });
+        respondedor_->start();
+    }
+
+    std::filesystem::path carpeta_;
+    std::unique_ptr<VirtualDisplay> display_;
+    std::unique_ptr<XcbApplication> app_;
+    std::unique_ptr<QtDesktop> qt_;
+    std::unique_ptr<Frm937> f_;
+    QTimer* respondedor_ = nullptr;
+    std::vector<std::string> mensajes_;
+};
+
+}  // namespace qz::test
