@@ -160,7 +160,8 @@ std::string Repluma::PeriodoMostrado(std::string_view periodo) {
 
 std::string Repluma::TextoConsultaCabecera(std::string_view tipDoc, std::string_view ruc,
                                            std::string_view periodoConsulta, std::string_view formulario) {
-    // The document type as the original's Str() writes a number: one leading blank.
+    // Only written to the trace file, never run: the query itself binds its values.
+    // The document type as Str() writes a number: one leading blank.
     const std::string n = " " + std::to_string(static_cast<long long>(Val(tipDoc)));
     return "SELECT * FROM CAB WHERE Tip_doc_d=" + n + " AND Doc_id_d='" + Trim(ruc) + "' " +
            " AND PERIODO='" + std::string(periodoConsulta) + "' AND Formulario='" + std::string(formulario) +
