@@ -17,6 +17,9 @@ class Desktop;
 inline constexpr std::string_view kTituloErrorImprimir = "Error al Imprimir";
 inline constexpr std::string_view kTituloImpresion = "Impresión";
 inline constexpr std::string_view kArchivoTraza = "Trace.txt";
+// The return's header, by document type, taxpayer, period and form.
+inline constexpr std::string_view kConsultaCabecera =
+    "SELECT * FROM CAB WHERE Tip_doc_d = ? AND Doc_id_d = ? AND PERIODO = ? AND Formulario = ?";
 
 class Repluma {
   public:
@@ -57,7 +60,7 @@ class Repluma {
     static std::string PeriodoConsulta(std::string_view periodo);
     // The year, or the month, "/" and the year.
     static std::string PeriodoMostrado(std::string_view periodo);
-    // The header query as the trace records it, values in place.
+    // The header query as the trace records it: the statement, then its bound values.
     static std::string TextoConsultaCabecera(std::string_view tipDoc, std::string_view ruc,
                                              std::string_view periodoConsulta, std::string_view formulario);
 

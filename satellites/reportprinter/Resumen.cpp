@@ -160,12 +160,9 @@ std::string Repluma::PeriodoMostrado(std::string_view periodo) {
 
 std::string Repluma::TextoConsultaCabecera(std::string_view tipDoc, std::string_view ruc,
                                            std::string_view periodoConsulta, std::string_view formulario) {
-    // Only written to the trace file, never run: the query itself binds its values.
-    // The document type as Str() writes a number: one leading blank.
-    const std::string n = " " + std::to_string(static_cast<long long>(Val(tipDoc)));
-    return "SELECT * FROM CAB WHERE Tip_doc_d=" + n + " AND Doc_id_d='" + Trim(ruc) + "' " +
-           " AND PERIODO='" + std::string(periodoConsulta) + "' AND Formulario='" + std::string(formulario) +
-           "'";
+    // The statement that runs, then the values bound to it, in their order.
+    return std::string(kConsultaCabecera) + " -- " + std::to_string(static_cast<long long>(Val(tipDoc))) +
+           ", " + Trim(ruc) + ", " + std::string(periodoConsulta) + ", " + std::string(formulario);
 }
 
 void Repluma::EscribirTraza(std::string_view texto) {
@@ -294,8 +291,7 @@ std::string Repluma::GenerarResumen(std::string_view tipDoc, std::string_view ru
     r.etiqueta = etiqueta;
     r.semana = semana;
     const std::string traza = TextoConsultaCabecera(tipDoc, ruc, r.periodoConsulta, formulario);
-    const std::string consulta =
-        "SELECT * FROM CAB WHERE Tip_doc_d = ? AND Doc_id_d = ? AND PERIODO = ? AND Formulario = ?";
+    const std::string consulta(kConsultaCabecera);
     const Params clave{Value(r.tipo), Value(r.ruc), Value(r.periodoConsulta), Value(r.formulario)};
     const auto trazar = [&] {
         try {

@@ -135,10 +135,11 @@ TEST(Repluma, AmountsPeriodsAndTheTracedQuery) {
             << p.periodo;
 
     EXPECT_EQ(Repluma::TextoConsultaCabecera("06", "20501122336    ", "2010", "0951"),
-              "SELECT * FROM CAB WHERE Tip_doc_d= 6 AND Doc_id_d='20501122336'  AND PERIODO='2010' AND "
-              "Formulario='0951'");
+              "SELECT * FROM CAB WHERE Tip_doc_d = ? AND Doc_id_d = ? AND PERIODO = ? AND Formulario = ? -- "
+              "6, 20501122336, 2010, 0951");
     EXPECT_EQ(Repluma::TextoConsultaCabecera("", "", "", ""),
-              "SELECT * FROM CAB WHERE Tip_doc_d= 0 AND Doc_id_d=''  AND PERIODO='' AND Formulario=''");
+              "SELECT * FROM CAB WHERE Tip_doc_d = ? AND Doc_id_d = ? AND PERIODO = ? AND Formulario = ? -- "
+              "0, , , ");
 }
 
 // The payment lines of the markup file by the header's columns, and lines whose value cannot be
