@@ -41,6 +41,15 @@ void Combo(ComboBox& c, bool abrir) {
 
 }  // namespace
 
+// A question that another answer closes: its "No" handled, left unanswered and locked, its
+// caption or frame greyed.
+void Frm937::CerrarPregunta(ControlArray<OptionButton>& grupo, void (Frm937::*click)(int), Control& rotulo) {
+    (this->*click)(0);
+    Limpiar(grupo);
+    Habilitar(grupo, false);
+    rotulo.Enabled = false;
+}
+
 void Frm937::EnlazarRegimenes() {
     OptContMonExt.Wire(&OptionButton::OnClick, this, &Frm937::OptContMonExt_Click);
     optIns.Wire(&OptionButton::OnClick, this, &Frm937::optIns_Click);
@@ -111,22 +120,10 @@ void Frm937::OptInafectacion_Click(int Index) {
         OptItan_Click(0);
         SSTab2.SetTabEnabled(4, false);
         SSTab2.SetTabEnabled(3, false);
-        OptTipoCont_Click(0);
-        Limpiar(OptTipoCont);
-        Habilitar(OptTipoCont, false);
-        Frame12.Enabled = false;
-        OptDonaciones_Click(0);
-        Limpiar(OptDonaciones);
-        Habilitar(OptDonaciones, false);
-        Label1(39).Enabled = false;
-        OptConvEstab_Click(0);
-        Limpiar(OptConvEstab);
-        Habilitar(OptConvEstab, false);
-        Frame14.Enabled = false;
-        OptBeneficiosTrib_Click(0);
-        Limpiar(OptBeneficiosTrib);
-        Habilitar(OptBeneficiosTrib, false);
-        Frame15.Enabled = false;
+        CerrarPregunta(OptTipoCont, &Frm937::OptTipoCont_Click, Frame12);
+        CerrarPregunta(OptDonaciones, &Frm937::OptDonaciones_Click, Label1(39));
+        CerrarPregunta(OptConvEstab, &Frm937::OptConvEstab_Click, Frame14);
+        CerrarPregunta(OptBeneficiosTrib, &Frm937::OptBeneficiosTrib_Click, Frame15);
         OptITF_Click(0);
         OptITF(0).Value = true;
         Habilitar(OptITF, false);
@@ -379,18 +376,9 @@ void Frm937::OptTipoCont_Click(int Index) {
         OptInafectacion(0).Value = true;
         Limpiar(OptInafectacion);
         Habilitar(OptInafectacion, false);
-        OptDonaciones_Click(0);
-        Limpiar(OptDonaciones);
-        Habilitar(OptDonaciones, false);
-        Label1(39).Enabled = false;
-        OptConvEstab_Click(0);
-        Limpiar(OptConvEstab);
-        Habilitar(OptConvEstab, false);
-        Frame14.Enabled = false;
-        OptBeneficiosTrib_Click(0);
-        Limpiar(OptBeneficiosTrib);
-        Habilitar(OptBeneficiosTrib, false);
-        Frame15.Enabled = false;
+        CerrarPregunta(OptDonaciones, &Frm937::OptDonaciones_Click, Label1(39));
+        CerrarPregunta(OptConvEstab, &Frm937::OptConvEstab_Click, Frame14);
+        CerrarPregunta(OptBeneficiosTrib, &Frm937::OptBeneficiosTrib_Click, Frame15);
         Mostrar(SSTab2, 3, false);
         FrameArrastre2005.Visible = false;
         if (!bEnCarga) txtValor(610).Text = "0";
