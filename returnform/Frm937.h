@@ -274,6 +274,18 @@ class Frm937 : public Frm937Controles {
     void optAutos_Click(int Index);
     void CmdZona1_Click();
 
+    // ---- hydrocarbon and mining annex lists (Frm937_ListasAnexos.cpp) -------------------------
+    void EnlazarListasAnexos();  // wires the buttons and grids below
+    void cmdHidrocarburos_Click(int Index);
+    void cmdMineria_Click(int Index);
+    // The annex totals of the return `ruc` into the total boxes of their tabs (the load's too).
+    void TotalHidrocarburos(const std::string& ruc);
+    void TotalesMineria(const std::string& ruc);
+    // The row carries an REI amount: either REI column holds a text, "0" included.
+    static bool TieneRei(const Recordset& rs);
+    // Deletes the annex of that block or concession number with its additions and deductions.
+    void BorrarAnexo(const char* tabla, const char* columna, const Value& numero);
+
     // ---- validation (Frm937_Validacion*.cpp) -------------------------------------------------
     // Whole-return validation: "2" stops silently at the first failing rule, any other mode
     // writes every failing rule to Mens.txt. True when the return passes.

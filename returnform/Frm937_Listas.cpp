@@ -417,6 +417,7 @@ void Frm937::EnlazarListasDetalle() {
         pregunta(this->*kListas[i].pregunta, i);
     }
     EnlazarSociosYVehiculos();
+    EnlazarListasAnexos();
 }
 
 }  // namespace qz

@@ -67,17 +67,6 @@ std::string Clave(bool historico) {
                      : " WHERE TIP_DOC_D=6 AND DOC_ID_D = ? AND PERIODO = ? AND FORMULARIO = ?";
 }
 
-// The text of a sum of amounts, "0" when it is Null, in the amount format.
-std::string Total(const Value& v) {
-    return FormatNumber(v.IsNull() ? 0.0 : v.ToDouble(), "###,###,###,##0");
-}
-
-// A row carries an REI amount when either REI column holds a text, "0" included (Null and the
-// empty text do not count).
-bool TieneRei(const Recordset& rs) {
-    return !rs["mto_rei_positi"].Text().empty() || !rs["mto_rei_negati"].Text().empty();
-}
-
 }  // namespace
 
 void Frm937::LlenarTmpActa(const std::string& ruc) {
@@ -144,26 +133,8 @@ void Frm937::EnlazarListas(const std::string& ruc) {
 
     // Mining annexes and their totals.
     RefrescaGrilla("TMPF941MINERIA", dtaMineria, grdMineria);
-    const Params clave{ruc, run_.gsPeriodo, run_.gsFormulario};
     const std::string claveSql = " WHERE TIP_DOC_D = 6 AND DOC_ID_D = ? AND PERIODO = ? AND FORMULARIO = ?";
-    {
-        Recordset rs = db.OpenRecordset(
-            "SELECT sum(val(ifnull(mto_sld_fa_fis, ''))) AS totalf, sum(val(ifnull(mto_sld_fa_con, ''))) AS "
-            "totalc, "
-            "sum(val(ifnull(mto_sld_itan_na, ''))) AS totalsina FROM TMPF941MINERIA" +
-                claveSql,
-            clave);
-        if (rs.Eof()) {
-            txtSaldoFavorFisco.Text = "0";
-            txtSaldoFavorContrib.Text = "0";
-            txtTotalSaldoItanNoAplicado.Text = "0";
-        } else {
-            txtSaldoFavorFisco.Text = Total(rs["totalf"]);
-            txtSaldoFavorContrib.Text = Total(rs["totalc"]);
-            const Value sina = rs["totalsina"];
-            txtTotalSaldoItanNoAplicado.Text = sina.IsNull() ? std::string("0") : sina.Text();
-        }
-    }
+    TotalesMineria(ruc);
     // An REI amount of the year on a mining row keeps box 142 as the box load left it.
     const Params claveForma{sRuc, run_.gsPeriodo, run_.gsFormulario};
     run_.gbCargando = false;
@@ -183,11 +154,7 @@ void Frm937::EnlazarListas(const std::string& ruc) {
 
     // Hydrocarbon annexes and their total.
     EnlazarLista(dtaHidrocarburos, grdHidrocarburos, "SELECT * FROM TMPF941HIDROCAR ");
-    {
-        Recordset rs = db.OpenRecordset(
-            "SELECT sum(val(ifnull(mto_imp_renta, ''))) AS totalh FROM TMPF941HIDROCAR" + claveSql, clave);
-        txtTotalHidrocar.Text = rs.Eof() ? std::string("0") : Total(rs["totalh"]);
-    }
+    TotalHidrocarburos(ruc);
     {
         Recordset rs = db.OpenRecordset(
             "SELECT mto_rei_positi, mto_rei_negati FROM TMPF941HIDROCAR" + claveSql, claveForma);
