@@ -286,6 +286,18 @@ class Frm937 : public Frm937Controles {
     // Deletes the annex of that block or concession number with its additions and deductions.
     void BorrarAnexo(const char* tabla, const char* columna, const Value& numero);
 
+    // ---- non-domiciled payees list (Frm937_ListasNoDomic.cpp) ----------------------------------
+    void EnlazarListaNoDomic();  // wires the handlers below
+    void cmdNoDomic_Click(int Index);
+    void grdGastos_RowColChange(int LastRow, int LastCol);
+    // The taxpayer the list writes under: the one accepted for the return, empty before one is.
+    std::string RucNoDomiciliados() const;
+    // Deletes the payee of that grid row with its expense detail, working and saved, in one
+    // transaction; a failure is reported and deletes nothing.
+    void EliminarNoDomiciliado(const std::string& ruc, int fila);
+    // The column No_retencion summed over the rows the grid lists; empty when there are none.
+    void TotalNoDomiciliados();
+
     // ---- validation (Frm937_Validacion*.cpp) -------------------------------------------------
     // Whole-return validation: "2" stops silently at the first failing rule, any other mode
     // writes every failing rule to Mens.txt. True when the return passes.

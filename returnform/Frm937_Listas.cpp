@@ -418,6 +418,7 @@ void Frm937::EnlazarListasDetalle() {
     }
     EnlazarSociosYVehiculos();
     EnlazarListasAnexos();
+    EnlazarListaNoDomic();
 }
 
 }  // namespace qz

@@ -308,6 +308,7 @@ void Frm937::EnlazarNoDomiciliados() {
     sql += " AND B.NUMERO='976' AND B.ARGUMENTO = cod_pais  ORDER BY A.Beneficiario";
     try {
         EnlazarLista(dtaNoDomiciliados, grdGastos, sql, params);
+        TotalNoDomiciliados();
     } catch (const DbError& e) {
         // The list stays empty and the form usable.
         dtaNoDomiciliados.Close();

@@ -1,0 +1,135 @@
+// The non-domiciled payees list of the complementary information. Its rows live in the saved
+// table F935NODOMIC (no working copy): the entry form writes them and Eliminar deletes them at
+// once, so leaving the return without saving keeps every change.
+#include <string>
+#include <vector>
+
+#include "platform/data/DbError.h"
+#include "platform/forms/Constants.h"
+#include "platform/text/Fixed.h"
+#include "platform/text/Legacy.h"
+#include "returnform/Frm937.h"
+#include "shell/Despachador.h"
+#include "shell/Servicios.h"
+
+namespace qz {
+
+namespace {
+
+// Grid columns read by position.
+constexpr int kColBeneficiario = 0, kColDireccion = 2, kColTipoDoc = 3, kColNroDoc = 4, kColNoRetencion = 5,
+              kColPais = 8;
+
+constexpr int kTextoSinCaso = 1;  // CondicionBorrado: a text key, compared without regard to case
+
+}  // namespace
+
+std::string Frm937::RucNoDomiciliados() const {
+    return Trim(sRuc);
+}
+
+void Frm937::cmdNoDomic_Click(int Index) {
+    if (Index < 0 || Index > 2) return;
+    // Only the taxpayer accepted for the return: a refused choice leaves the combo on another
+    // saved return.
+    const std::string ruc = RucNoDomiciliados();
+    if (ruc.empty()) return;
+    Desktop& desk = *run_.desktop;
+    const int fila = grdGastos.Row();
+
+    switch (Index) {
+        case 0:
+            run_.gsRucNoDomic = ruc;
+            AbrirDetalle(run_, ruc, 0, "frmNoDomic", "", "", bHistorico, sCorrel, {"", ""});
+            break;
+        case 1: {
+            if (fila < 0) {
+                desk.SetMousePointer(vbDefault);
+                return;
+            }
+            auto columna = [&](int col) { return grdGastos.CellValue(fila, col).Text(); };
+            run_.gsRucNoDomic = ruc;
+            run_.gsNoDomTipoDoc = columna(kColTipoDoc);
+            run_.gsNoDomNumDoc = columna(kColNroDoc);
+            run_.gsNoDomBeneficiario = columna(kColBeneficiario);
+            run_.gsNoDomPais = columna(kColPais);
+            run_.gsNoDomDireccion = columna(kColDireccion);
+            run_.gsNoDomSinRetencion = columna(kColNoRetencion);
+            AbrirDetalle(run_, ruc, 1, "frmNoDomic", "", "", bHistorico, sCorrel, {"", ""});
+            break;
+        }
+        case 2:
+            run_.gsRucNoDomic = ruc;
+            if (fila < 0) return;
+            if (desk.MsgBox("Si Elimina los datos de No domiciliados eliminará también el detalle de Gastos. "
+                            "¿Confirma que va a eliminar?",
+                            vbYesNo + vbQuestion + vbDefaultButton2, Caption.get()) != vbYes) {
+                desk.SetMousePointer(vbDefault);
+                return;
+            }
+            EliminarNoDomiciliado(ruc, fila);
+            break;
+    }
+    RefrescarLista(dtaNoDomiciliados);
+    // A refresh reports no row change: the total follows the rows here.
+    TotalNoDomiciliados();
+}
+
+void Frm937::EliminarNoDomiciliado(const std::string& ruc, int fila) {
+    // The payee's document: its type as a number (stored as text, "1" or "01"), its number as
+    // text without regard to case.
+    std::string documento = " AND val(tipo_doc) = ?";
+    Params clave{Val(grdGastos.CellValue(fila, kColTipoDoc).Text())};
+    CondicionBorrado(documento, clave, dtaNoDomiciliados, "nro_doc", kTextoSinCaso);
+    auto parametros = [&] {
+        Params p{ruc, run_.gsPeriodo, run_.gsFormulario};
+        p.insert(p.end(), clave.begin(), clave.end());
+        return p;
+    };
+    // The payee and its expense detail, working and saved: all of it or nothing.
+    try {
+        Database& db = Base();
+        Transaction tr(db);
+        db.Execute(ClaveLista("F935NODOMIC") + " AND SEMANA = 0" + documento, parametros());
+        for (const char* tabla : {"TMPF935GNDOMRRTA", "F935GNDOMRRTA"})
+            db.Execute(ClaveLista(tabla) + documento, parametros());
+        tr.Commit();
+    } catch (const DbError& e) {
+        MostrarErrorSQL(run_, e);
+    }
+}
+
+void Frm937::TotalNoDomiciliados() {
+    // The rows the grid lists: the sent copy of a sent return, else the saved table.
+    std::string sql = "SELECT sum(val(No_retencion)) FROM ";
+    sql += bHistorico ? "HF935NODOMIC" : "F935NODOMIC";
+    sql += " WHERE TIP_DOC_D = 6 AND DOC_ID_D = ? AND PERIODO = ? AND FORMULARIO = ? AND SEMANA = 0";
+    Params p{RucNoDomiciliados(), run_.gsPeriodo, run_.gsFormulario};
+    if (bHistorico) {
+        sql += " AND CORREL = ?";
+        p.push_back(sCorrel);
+    }
+    Value total = Value::Null();
+    try {
+        total = Base().Scalar(sql, p);
+    } catch (const DbError& e) {
+        MostrarErrorSQL(run_, e);
+    }
+    txtTotalNoSujeto.Text =
+        total.IsNull() ? std::string() : FormatNumber(total.ToDouble(), "###,###,###,##0");
+}
+
+void Frm937::grdGastos_RowColChange(int /*LastRow*/, int /*LastCol*/) {
+    TotalNoDomiciliados();
+    AlgunCambio = true;
+}
+
+void Frm937::EnlazarListaNoDomic() {
+    cmdNoDomic.Wire(&CommandButton::OnClick, [this](int Index) { cmdNoDomic_Click(Index); });
+    grdGastos.OnDblClick = [this] {
+        if (!bHistorico) cmdNoDomic_Click(1);
+    };
+    grdGastos.OnRowColChange = [this](int LastRow, int LastCol) { grdGastos_RowColChange(LastRow, LastCol); };
+}
+
+}  // namespace qz
