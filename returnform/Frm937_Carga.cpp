@@ -222,8 +222,9 @@ void Frm937::BloquearEnviadaFinal() {
     txtmail.BackColor = vbButtonFace;
     txtValor(113).Enabled = false;
     txtValor(113).BackColor = vbButtonFace;
-    for (ControlArray<OptionButton>* grupo : {&OptMermas, &OptDesmedros, &OptRegalias, &OptPerdidaExtraord,
-                                              &OptOperFinAdmin, &OptOperAdminFin, &optDesuso})
+    for (ControlArray<OptionButton>* grupo :
+         {&OptAlquileres, &OptMermas, &OptDesmedros, &OptRegalias, &OptPerdidaExtraord, &OptOperFinAdmin,
+          &OptOperAdminFin, &optDesuso})
         for (OptionButton* o : grupo->Elements()) o->Enabled = false;
     for (ControlArray<CommandButton>* lista :
          {&cmdMermas, &cmdDesmedros, &cmdAlquileres, &cmdSocios, &cmdRegalias, &cmdPerdidasExtraord,

@@ -298,6 +298,31 @@ TEST_F(Carga, ASentReturnOpenedDuringARecoveryCannotBeSaved) {
     EXPECT_FALSE(f->fraNOrden.Enabled.get());
 }
 
+TEST_F(Carga, ASentReturnLocksTheQuestionAndButtonsOfEveryListAnsweredYes) {
+    Cabecera(kRuc, "654321", "001");
+    // Every list question answered "Si", so that each answer would open its list.
+    for (const char* c : {"829", "874", "873", "875", "827", "830", "218", "219"})
+        Casilla(kRuc, c, "1", "001");
+    auto f = Forma(kRuc, true, "001");
+    f->Load();
+    ASSERT_TRUE(f->IsLoaded());
+    for (auto* o : {&f->OptAlquileres, &f->OptMermas, &f->OptOperAdminFin}) EXPECT_TRUE((*o)(1).Value.get());
+    const std::pair<ControlArray<OptionButton>*, ControlArray<CommandButton>*> listas[] = {
+        {&f->OptAlquileres, &f->cmdAlquileres},
+        {&f->OptMermas, &f->cmdMermas},
+        {&f->OptDesmedros, &f->cmdDesmedros},
+        {&f->OptRegalias, &f->cmdRegalias},
+        {&f->OptPerdidaExtraord, &f->cmdPerdidasExtraord},
+        {&f->optDesuso, &f->cmdDistribucion},
+        {&f->OptOperFinAdmin, &f->cmdOperAdminis},
+        {&f->OptOperAdminFin, &f->cmdAdministradorOper},
+    };
+    for (auto [pregunta, botones] : listas) {
+        for (OptionButton* o : pregunta->Elements()) EXPECT_FALSE(o->Enabled.get()) << o->FullName();
+        for (int i : {0, 1, 2}) EXPECT_FALSE((*botones)(i).Enabled.get()) << botones->Name() << i;
+    }
+}
+
 TEST_F(Carga, WorkingCopiesHoldExactlyThisReturnsRows) {
     Cabecera(kRuc);
     Fila("F935CASEF", kRuc,
