@@ -28,8 +28,6 @@ Frm937::Frm937(RunState& run) : run_(run) {
     frame1.Wire(&Frame::OnMouseMove, this, &Frm937::Frame1_MouseMove);
     Frame17.OnMouseMove = [this](int b, int s, float x, float y) { Frame17_MouseMove(b, s, x, y); };
     OptArrastre2005.Wire(&OptionButton::OnClick, this, &Frm937::OptArrastre2005_Click);
-    OptLeyAmazonia.Wire(&OptionButton::OnClick, this, &Frm937::OptLeyAmazonia_Click);
-    OptUbicAmazonia.Wire(&OptionButton::OnClick, this, &Frm937::OptUbicAmazonia_Click);
     CmdValidar.OnClick = [this] { CmdValidar_Click(); };
     CmdGrabar.OnClick = [this] { CmdGrabar_Click(); };
     CmdCancelar.OnClick = [this] { CmdCancelar_Click(); };
@@ -41,22 +39,6 @@ Frm937::Frm937(RunState& run) : run_(run) {
 
 Database& Frm937::Base() const {
     return BaseAbierta(run_);
-}
-
-// The Amazon answers keep their held answers and recalculate the tax; what they open and close
-// comes with the other identification handlers.
-void Frm937::OptLeyAmazonia_Click(int Index) {
-    sGrab810 = Index == 1 ? "1" : "0";
-    AlgunCambio = true;
-    Calcular113();
-}
-
-void Frm937::OptUbicAmazonia_Click(int Index) {
-    sGrab809 = Index == 1 ? "1" : "0";
-    if (Index == 0) {
-        AlgunCambio = true;
-        Calcular113();
-    }
 }
 
 void Frm937::TxtNumOrdenE_Change(int /*Index*/) {

@@ -176,8 +176,6 @@ class Frm937 : public Frm937Controles {
          bHay893 = false;
 
     // ---- handlers the load runs (Frm937.cpp) ------------------------------------------------
-    void OptLeyAmazonia_Click(int Index);
-    void OptUbicAmazonia_Click(int Index);
     void TxtNumOrdenE_Change(int Index);
 
     // ---- tabs and window events (Frm937_Pestanas.cpp) ---------------------------------------
@@ -240,6 +238,13 @@ class Frm937 : public Frm937Controles {
     void OptConvEstab_Click(int Index);
     void OptBeneficiosTrib_Click(int Index);
     void OptReorganizacion_Click(int Index);
+    void OptRectifica_Click(int Index);
+    void OptUbicAmazonia_Click(int Index);
+    void OptLeyAmazonia_Click(int Index);
+    void CmbZona_Click();
+    void CmbZona_KeyPress(int& KeyAscii);
+    // The Amazon regime's data (fiscal domicile, registry, fixed assets) opened or closed.
+    void RegimenAmazonia(bool abrir);
     // A box filled through an assistant or a list: enabled, cyan.
     void AbrirAsistente(int casilla);
     // The benefits question closed and unanswered, with its combo and box 201.

@@ -3,6 +3,7 @@
 #include "platform/forms/Constants.h"
 #include "platform/text/Fixed.h"
 #include "returnform/Frm937.h"
+#include "shell/Formularios.h"
 #include "shell/Servicios.h"
 
 namespace qz {
@@ -51,11 +52,34 @@ void Frm937::CerrarPregunta(ControlArray<OptionButton>& grupo, void (Frm937::*cl
 }
 
 void Frm937::EnlazarRegimenes() {
-    OptContMonExt.Wire(&OptionButton::OnClick, this, &Frm937::OptContMonExt_Click);
-    optIns.Wire(&OptionButton::OnClick, this, &Frm937::optIns_Click);
-    OptItan.Wire(&OptionButton::OnClick, this, &Frm937::OptItan_Click);
-    OptItanAnexo.Wire(&OptionButton::OnClick, this, &Frm937::OptItanAnexo_Click);
-    OptReorganizacion.Wire(&OptionButton::OnClick, this, &Frm937::OptReorganizacion_Click);
+    struct Pregunta {
+        ControlArray<OptionButton> Frm937::*grupo;
+        void (Frm937::*click)(int);
+    };
+    constexpr Pregunta kPreguntas[] = {
+        {&Frm937::OptDomiciliado, &Frm937::OptDomiciliado_Click},
+        {&Frm937::OptInafectacion, &Frm937::OptInafectacion_Click},
+        {&Frm937::OptDomFiscal, &Frm937::OptDomFiscal_Click},
+        {&Frm937::OptZona, &Frm937::OptZona_Click},
+        {&Frm937::OptContMonExt, &Frm937::OptContMonExt_Click},
+        {&Frm937::optIns, &Frm937::optIns_Click},
+        {&Frm937::OptDonaciones, &Frm937::OptDonaciones_Click},
+        {&Frm937::OptHidrocarburos, &Frm937::OptHidrocarburos_Click},
+        {&Frm937::OptMineria, &Frm937::OptMineria_Click},
+        {&Frm937::OptItan, &Frm937::OptItan_Click},
+        {&Frm937::OptItanAnexo, &Frm937::OptItanAnexo_Click},
+        {&Frm937::OptITF, &Frm937::OptITF_Click},
+        {&Frm937::OptRectifica, &Frm937::OptRectifica_Click},
+        {&Frm937::OptTipoCont, &Frm937::OptTipoCont_Click},
+        {&Frm937::OptConvEstab, &Frm937::OptConvEstab_Click},
+        {&Frm937::OptBeneficiosTrib, &Frm937::OptBeneficiosTrib_Click},
+        {&Frm937::OptReorganizacion, &Frm937::OptReorganizacion_Click},
+        {&Frm937::OptUbicAmazonia, &Frm937::OptUbicAmazonia_Click},
+        {&Frm937::OptLeyAmazonia, &Frm937::OptLeyAmazonia_Click},
+    };
+    for (const Pregunta& p : kPreguntas) (this->*p.grupo).Wire(&OptionButton::OnClick, this, p.click);
+    CmbZona.OnClick = [this] { CmbZona_Click(); };
+    CmbZona.OnKeyPress = [this](int& KeyAscii) { CmbZona_KeyPress(KeyAscii); };
 }
 
 void Frm937::AbrirAsistente(int casilla) {
@@ -207,6 +231,89 @@ void Frm937::OptZona_Click(int Index) {
     }
     Calcular113();
     if (!bEnCarga) RefrescarPor();
+}
+
+// ---- Amazon regime -------------------------------------------------------------------------
+
+void Frm937::RegimenAmazonia(bool abrir) {
+    for (Control* c : {static_cast<Control*>(&Frame20), static_cast<Control*>(&Frame28),
+                       static_cast<Control*>(&Frame22), static_cast<Control*>(&Frame23),
+                       static_cast<Control*>(&OptDomFiscal(0)), static_cast<Control*>(&OptDomFiscal(1))})
+        c->Enabled = abrir;
+    for (int l : {13, 14, 20, 18, 19, 22, 24, 23}) Label1(l).Enabled = abrir;
+    Limpiar(OptDomFiscal);
+    for (TextBox* t : {&TxtOfReg, &TxtFicha, &TxtFolio, &TxtAsiento, &TxtActFijAmazonia}) {
+        if (!abrir) t->Text = "";
+        Conmutar(*t, abrir);
+    }
+    // The zone follows the fiscal domicile, which is to be answered again.
+    Limpiar(OptZona);
+    Habilitar(OptZona, false);
+    CmdZona1.Enabled = false;
+}
+
+void Frm937::OptUbicAmazonia_Click(int Index) {
+    if (Index == 1) {
+        sGrab809 = "1";
+        Limpiar(OptLeyAmazonia);
+        Habilitar(OptLeyAmazonia, false);
+        Label1(12).Enabled = false;
+        Frame19.Enabled = false;
+        RegimenAmazonia(true);
+        if (!bEnCarga) TxtUbigeo.Text = "";
+    } else if (Index == 0) {
+        sGrab809 = "0";
+        Habilitar(OptLeyAmazonia, true);
+        Label1(12).Enabled = true;
+        Frame19.Enabled = true;
+    } else {
+        sGrab809 = "";
+        Calcular113();
+        return;
+    }
+    AlgunCambio = true;
+    Calcular113();
+}
+
+void Frm937::OptLeyAmazonia_Click(int Index) {
+    if (Index == 1) {
+        sGrab810 = "1";
+        Frame21.Enabled = false;
+        Label1(17).Enabled = false;
+        Limpiar(OptUbicAmazonia);
+        Habilitar(OptUbicAmazonia, false);
+        RegimenAmazonia(true);
+        if (!bEnCarga) TxtUbigeo.Text = "";
+        AlgunCambio = true;
+    } else if (Index == 0) {
+        sGrab810 = "0";
+        Frame21.Enabled = true;
+        Label1(17).Enabled = true;
+        Habilitar(OptUbicAmazonia, true);
+        run_.gsUbigeo = "";
+        TxtUbigeo.Text = "";
+        RegimenAmazonia(false);
+        AlgunCambio = true;
+        // The frontier-zone industry is never located in the Amazon.
+        if (Trim(Right(cboBeneficiosTrib.Text.get(), 10)) == "3") {
+            OptUbicAmazonia(0).Value = true;
+            OptUbicAmazonia(1).Value = false;
+            Habilitar(OptUbicAmazonia, false);
+        }
+    } else {
+        sGrab810 = "";
+    }
+    Calcular113();
+}
+
+void Frm937::CmbZona_Click() {
+    AjustarAnchoCombo(*this, CmbZona, 40);
+    txtValor(209).Text = Right(CmbZona.Text.get(), 2);
+    AlgunCambio = true;
+}
+
+void Frm937::CmbZona_KeyPress(int& KeyAscii) {
+    if (KeyAscii == vbKeyReturn) EnviarTab(run_, "TAB");
 }
 
 void Frm937::OptContMonExt_Click(int Index) {
@@ -363,6 +470,59 @@ void Frm937::OptITF_Click(int Index) {
     Descasilla(181);
     if (habia && Elegida(OptRectifica, 0)) run_.desktop->SetMousePointer(vbDefault);
     SSTab1.SetTabEnabled(6, false);
+}
+
+// ---- rectification -------------------------------------------------------------------------
+
+void Frm937::OptRectifica_Click(int Index) {
+    auto itf = [this](bool si) {
+        for (Control* c : {static_cast<Control*>(&Frame27), static_cast<Control*>(&Label1(27)),
+                           static_cast<Control*>(&OptITF(0)), static_cast<Control*>(&OptITF(1))})
+            c->Enabled = si;
+    };
+    auto balance = [this](bool si) {
+        for (Control* c : {static_cast<Control*>(&Label1(25)), static_cast<Control*>(&OptActEco(0)),
+                           static_cast<Control*>(&OptActEco(1)), static_cast<Control*>(&Frame4)})
+            c->Enabled = si;
+    };
+    if (Index == 1) {
+        sGrab805 = "1";
+        if (!bEnCarga)
+            run_.desktop->MsgBox(
+                "Recuerde que debe consignar información en todas las casillas, inclusive aquellas que no "
+                "está "
+                "rectificando.\nEn caso se determine un mayor porcentaje o coeficiente para los pagos a "
+                "cuenta "
+                "mensuales, de ser el caso deberá regularizar el pago.",
+                vbExclamation + vbOKOnly, Caption.get());
+        ChkRenta.Enabled = true;
+        ChkITF.Enabled = true;
+        itf(false);
+        AlgunCambio = true;
+        SSTab1.SetTabEnabled(6, false);
+        balance(false);
+        return;
+    }
+    if (Index != 0) return;
+    sGrab805 = "0";
+    ChkRenta.Enabled = false;
+    ChkITF.Enabled = false;
+    ChkRenta.Value = vbUnchecked;
+    ChkITF.Value = vbUnchecked;
+    itf(true);
+    SSTab1.SetTabEnabled(1, true);
+    SSTab1.SetTabEnabled(2, !Elegida(OptMineria, 1) && !Elegida(OptHidrocarburos, 1));
+    SSTab1.SetTabEnabled(3, !Elegida(OptMineria, 1));
+    SSTab1.SetTabEnabled(5, true);
+    for (int t : {1, 3, 4}) SSTab2.SetTabEnabled(t, true);
+    ActivarPagoRenta(true);
+    if (Elegida(OptITF, 1)) {
+        ActivarPagoITF(true);
+        if (Elegida(OptRectifica, 0) || (ChkITF.Value == vbChecked && Elegida(OptRectifica, 1)))
+            SSTab1.SetTabEnabled(6, true);
+    }
+    AlgunCambio = true;
+    balance(true);
 }
 
 // ---- total exoneration ---------------------------------------------------------------------

@@ -38,12 +38,7 @@ class PestanasEnPantalla : public test::DeclaracionEnVentana {
         Frm937& f = Mostrar(std::make_unique<Frm937>(run));
         f.CmbRuc.ListIndex = 0;
         EXPECT_EQ(f.sDeclaracionNueva, "S");
-        for (ControlArray<OptionButton>* o :
-             {&f.OptRectifica, &f.OptITF, &f.OptActEco, &f.OptBeneficiosTrib, &f.OptTipoCont,
-              &f.OptInafectacion, &f.OptDonaciones, &f.OptConvEstab, &f.OptReorganizacion, &f.OptItan,
-              &f.OptItanAnexo, &f.OptUbicAmazonia, &f.OptLeyAmazonia})
-            (*o)(0).Value = true;
-        f.OptPlan(1).Value = true;
+        test::ResponderNo(f);
         test::Events();
         return f;
     }

@@ -12,6 +12,8 @@
 
 #include "installer/Inskel.h"
 #include "platform/data/Database.h"
+#include "platform/forms/Constants.h"
+#include "platform/forms/ScriptedDesktop.h"
 #include "platform/text/Fixed.h"
 #include "returnform/Frm937.h"
 #include "tests/shell/MainPrueba.h"
@@ -30,6 +32,34 @@ inline void Poner(Frm937& f, int casilla, const std::string& texto) {
     caja.OnChange = nullptr;
     caja.Text = texto;
     caja.OnChange = cambio;
+}
+
+// Gives a question an answer without its click handling, for tests of what reads the answers.
+// Clearing an option never runs a handler.
+inline void Marcar(ControlArray<OptionButton>& grupo, int indice) {
+    OptionButton& o = grupo(indice);
+    const Event<> clic = std::move(o.OnClick);
+    o.OnClick = nullptr;
+    o.Value = true;
+    o.OnClick = clic;
+}
+
+// Answers the rectification "Si" by code as a user does, acknowledging its reminder.
+inline void Rectificar(Frm937& f) {
+    if (!f.OptRectifica(1).Value.get())
+        dynamic_cast<ScriptedDesktop&>(*f.Run().desktop).ExpectMsgBox("Recuerde que debe consignar", vbOK);
+    f.OptRectifica(1).Value = true;
+}
+
+// Every identification answer a return of the income tax needs, "No" and chart 1, in the order
+// a user must give them: the stability answer reopens the benefits unanswered.
+inline void ResponderNo(Frm937& f) {
+    for (ControlArray<OptionButton>* o :
+         {&f.OptRectifica, &f.OptITF, &f.OptActEco, &f.OptTipoCont, &f.OptInafectacion, &f.OptConvEstab,
+          &f.OptBeneficiosTrib, &f.OptDonaciones, &f.OptReorganizacion, &f.OptItan, &f.OptItanAnexo,
+          &f.OptUbicAmazonia, &f.OptLeyAmazonia})
+        (*o)(0).Value = true;
+    f.OptPlan(1).Value = true;
 }
 
 class DeclaracionPrueba : public ::testing::Test {
@@ -147,13 +177,14 @@ class DeclaracionPrueba : public ::testing::Test {
         f->sDeclaracionNueva = "S";
         f->TxtTelefono.Text = "4445566";
         f->txtmail.Text = "juan.perez@andes.com.pe";
-        for (auto* o :
-             {&f->OptRectifica,       &f->OptITF,          &f->OptActEco,       &f->OptBeneficiosTrib,
-              &f->OptTipoCont,        &f->OptInafectacion, &f->OptDonaciones,   &f->OptConvEstab,
-              &f->OptReorganizacion,  &f->OptItan,         &f->OptUbicAmazonia, &f->OptLeyAmazonia,
-              &f->OptMermas,          &f->OptDesmedros,    &f->OptRegalias,     &f->optDesuso,
-              &f->OptPerdidaExtraord, &f->OptAlquileres,   &f->OptOperAdminFin, &f->OptOperFinAdmin,
-              &f->optAutos,           &f->optIns})
+        // In the order a user must answer them: an answer reopens the questions it depends on
+        // unanswered (the stability "No" clears the benefits).
+        for (auto* o : {&f->OptRectifica,       &f->OptITF,        &f->OptActEco,         &f->OptTipoCont,
+                        &f->OptInafectacion,    &f->OptConvEstab,  &f->OptBeneficiosTrib, &f->OptDonaciones,
+                        &f->OptReorganizacion,  &f->OptItan,       &f->OptUbicAmazonia,   &f->OptLeyAmazonia,
+                        &f->OptMermas,          &f->OptDesmedros,  &f->OptRegalias,       &f->optDesuso,
+                        &f->OptPerdidaExtraord, &f->OptAlquileres, &f->OptOperAdminFin,   &f->OptOperFinAdmin,
+                        &f->optAutos,           &f->optIns})
             (*o)(0).Value = true;
         f->OptPlan(1).Value = true;
         f->OptDomiciliado(1).Value = true;

@@ -85,10 +85,11 @@ class Cambios : public test::DeclaracionPrueba {
         for (char k : texto) ASSERT_TRUE(caja.UserKey(k)) << c;
         ASSERT_TRUE(f->CmdValidar.UserFocus());
     }
+    // The answer as the box handling reads it, without the answer's own handling.
     static void Elegir(ControlArray<OptionButton>& grupo, int i) {
         grupo(0).Value = false;
         grupo(1).Value = false;
-        if (i >= 0) grupo(i).Value = true;
+        if (i >= 0) test::Marcar(grupo, i);
     }
 
     std::unique_ptr<Frm937> f;

@@ -71,7 +71,7 @@ TEST_F(Carga, ASavedReturnShowsEveryStoredBoxInItsDisplayForm) {
         {"209", "15", 209, "15"},                    // texts as stored
         {"211", "0012", 211, "0012"},
         {"216", "0012", 216, "0012"},
-        {"201", "0012", 201, "0012"},
+        {"201", "0012", 201, ""},  // the exoneration closes the benefits and their box
         {"610", "1.5", 610, "0"},  // 113 and 610: the load works out the tax of an exonerated return
         {"137", "2", 137, "2"},
         {"113", "5000", 113, "0"},
@@ -121,10 +121,10 @@ TEST_F(Carga, ASavedReturnShowsEveryStoredBoxInItsDisplayForm) {
     // nothing recalculates them.
     Cabecera(kOtroRuc);
     for (const auto& [casilla, valor] : {std::pair{"100", "1000"},
-                                        {"113", "300"},
-                                        {"505", "-250"},    // signed amount
-                                        {"506", "250"},     // signed amount, positive
-                                        {"146", "-5"}})    // its absolute value
+                                         {"113", "300"},
+                                         {"505", "-250"},  // signed amount
+                                         {"506", "250"},   // signed amount, positive
+                                         {"146", "-5"}})   // its absolute value
         Casilla(kOtroRuc, casilla, valor);
     auto g = Forma(kOtroRuc);
     g->Load();
@@ -152,9 +152,16 @@ TEST_F(Carga, ARectificationOfTheITFAloneEmptiesTheIncomeTaxPaymentBoxes) {
         std::string texto;
         bool habilitada;
     };
-    for (const Caja& c : {Caja{137, "", false}, {138, "0", false}, {139, "0", false}, {142, "", false},
-                          {505, "0", true}, {146, "0", true}, {141, "", false}, {144, "", false},
-                          {145, "", false}, {180, "", false}}) {
+    for (const Caja& c : {Caja{137, "", false},
+                          {138, "0", false},
+                          {139, "0", false},
+                          {142, "", false},
+                          {505, "0", true},
+                          {146, "0", true},
+                          {141, "", false},
+                          {144, "", false},
+                          {145, "", false},
+                          {180, "", false}}) {
         EXPECT_EQ(f->txtValor(c.casilla).Text.get(), c.texto) << c.casilla;
         EXPECT_EQ(f->txtValor(c.casilla).Enabled.get(), c.habilitada) << c.casilla;  // 142: no REI amount
     }

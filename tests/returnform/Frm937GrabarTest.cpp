@@ -21,6 +21,7 @@ namespace {
 
 using test::kOtroRuc;
 using test::kRuc;
+using test::Rectificar;
 
 constexpr const char* kSinFila = "<sin fila>";
 constexpr const char* kGrabada = "La información de la declaración fue grabada satisfactoriamente.";
@@ -58,8 +59,9 @@ class Grabar : public test::DeclaracionPrueba {
     // the legal representative and one partner.
     void Completa(Frm937& f, const std::string& ruc = kRuc) {
         inst.desk.AllowUnqueuedOkOnly();  // what the answers' own handlers say
+        // The stability answer reopens the benefits unanswered: it comes first.
         for (ControlArray<OptionButton>* g :
-             {&f.OptActEco, &f.OptBeneficiosTrib, &f.OptTipoCont, &f.OptDonaciones, &f.OptConvEstab,
+             {&f.OptActEco, &f.OptTipoCont, &f.OptConvEstab, &f.OptBeneficiosTrib, &f.OptDonaciones,
               &f.OptReorganizacion, &f.OptItan, &f.OptItanAnexo, &f.OptMermas, &f.OptDesmedros,
               &f.OptRegalias, &f.OptPerdidaExtraord, &f.OptAlquileres, &f.OptOperFinAdmin, &f.OptOperAdminFin,
               &f.optAutos})
@@ -197,13 +199,13 @@ TEST_F(Grabar, AnEntryCheckThatFailsShowsItsMessageAndWritesNothing) {
              f.txtValor(226).Text = "";
          },
          "El DNI o LE debe ser de 8 dígitos.", 5},
-        {"rectification without concept", [](Frm937& f) { f.OptRectifica(1).Value = true; },
+        {"rectification without concept", [](Frm937& f) { Rectificar(f); },
          "Ingrese el concepto que está rectificando", 0},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
         auto f = NuevaDe(kRuc);
-        SinPestanas(*f);  // the tab of a refusal checks no identification answer here
+        SinPestanas(*f);                  // the tab of a refusal checks no identification answer here
         inst.desk.AllowUnqueuedOkOnly();  // what the boxes' own checks say while typing
         c.preparar(*f);
         inst.desk.AllowUnqueuedOkOnly(false);
@@ -348,12 +350,15 @@ TEST_F(Grabar, TheBoxRowsFollowTheRectifiedConcepts) {
         Casilla(kRuc, "328", "9");
         auto f = Abierta();
         f->txtValor(328).Text = "";  // emptied on the form: its row goes
-        f->OptITF(1).Value = true;    // an ITF to regularise: its boxes are open
+        f->OptITF(1).Value = true;   // an ITF to regularise: its boxes are open
         f->txtValor(100).Text = "1,000";
         f->txtValor(160).Text = "50";
         f->txtValor(181).Text = "20";
         f->txtValor(143).Text = "(5)";
-        f->OptRectifica(c.rectifica ? 1 : 0).Value = true;
+        if (c.rectifica)
+            Rectificar(*f);
+        else
+            f->OptRectifica(0).Value = true;
         f->ChkRenta.Value = c.renta ? vbChecked : vbUnchecked;
         f->ChkITF.Value = c.itf ? vbChecked : vbUnchecked;
         Guardar(*f);
@@ -389,21 +394,21 @@ TEST_F(Grabar, TheIdentificationAnswersAreStoredWithTheirCodings) {
           {"599", "X"}}},
         {"rectification of both",
          [](Frm937& f) {
-             f.OptRectifica(1).Value = true;
+             Rectificar(f);
              f.ChkRenta.Value = vbChecked;
              f.ChkITF.Value = vbChecked;
          },
          {{"805", "1"}, {"871", "11"}, {"005", "1"}}},
         {"rectification of the income tax",
          [](Frm937& f) {
-             f.OptRectifica(1).Value = true;
+             Rectificar(f);
              f.ChkRenta.Value = vbChecked;
              f.ChkITF.Value = vbUnchecked;
          },
          {{"871", "10"}}},
         {"rectification of the ITF: only the rows written always",
          [](Frm937& f) {
-             f.OptRectifica(1).Value = true;
+             Rectificar(f);
              f.ChkRenta.Value = vbUnchecked;
              f.ChkITF.Value = vbChecked;
              f.OptBeneficiosTrib(1).Value = true;
@@ -536,7 +541,7 @@ TEST_F(Grabar, TheAssistantRowsAreCopiedWithFactor1AndBox284TotalsTheCompensatio
 
     // A rectification of the ITF alone keeps no assistant rows and no box 284; its closed
     // income-tax and credit tabs take the working rows of the advance payments too.
-    f->OptRectifica(1).Value = true;
+    Rectificar(*f);
     f->ChkITF.Value = vbChecked;
     Guardar(*f);
     EXPECT_EQ(FilasDe("ACTA"), 0);
@@ -580,7 +585,8 @@ TEST_F(Grabar, DonationsAreStoredOnlyWhileTheirAnswerAndBox227AllowIt) {
         Guardar(*f);
         EXPECT_EQ(FilasDe("F951DONAC"), c.filas);
         EXPECT_EQ(Filas("SELECT count(*) FROM F951DONAC WHERE tip_donacion = 9"), 0);
-        EXPECT_EQ(Filas("SELECT count(*) FROM TMPF951DONAC"), 2);
+        // The save keeps the working rows; the answer "No" emptied them at once.
+        EXPECT_EQ(Filas("SELECT count(*) FROM TMPF951DONAC"), c.respuesta == 1 ? 2 : 0);
         CodigosDeControl("F951DONAC", 8);
     }
 }
@@ -747,7 +753,7 @@ TEST_F(Grabar, ARectificationOfTheITFAloneKeepsNoDetailRows) {
     Fila("TMPF935SOCIOS", kRuc, {{"tipo_socio", "1"}});
     Fila("TMPF945ADICDEDUC", kRuc, {{"anexo", "1"}, {"casilla", "103"}});
     Fila("TMPF935CASEF", kRuc, {{"semana", 0}});
-    f->OptRectifica(1).Value = true;
+    Rectificar(*f);
     f->ChkITF.Value = vbChecked;
     Guardar(*f);
     for (const char* t : {"F935SOCIOS", "F945ADICDEDUC", "F935CASEF", "F935NODOMIC", "ACTA"})
@@ -944,7 +950,7 @@ TEST_F(Grabar, AFailureWhileTheITFRectificationDeletesTheDetailRowsUndoesTheWhol
     Fila("F935SOCIOS", kRuc, {{"tipo_socio", "1"}});
     Casilla(kRuc, "100", "500");
     auto f = Abierta();
-    f->OptRectifica(1).Value = true;
+    Rectificar(*f);
     f->ChkITF.Value = vbChecked;
     db().Execute(
         "CREATE TRIGGER rechazo BEFORE DELETE ON F935NODOMIC BEGIN SELECT RAISE(ABORT, 'rechazada'); END");
@@ -1132,8 +1138,9 @@ TEST_F(Grabar, SavingThenReopeningGivesTheSameReturnAndASecondSaveChangesNoRow) 
     f->OptMineria(1).Value = true;
     f->chkItanPagos(1).Value = vbChecked;
     f->mkeFechaReorganiza.Text = "15/03/2010";
-    f->txtValor(100).Text = "1,234,567";
-    f->txtValor(101).Text = "(250)";
+    // Statement boxes: with mining the income-tax tab is closed and its boxes are not kept.
+    f->txtValor(461).Text = "1,234,567";
+    f->txtValor(464).Text = "(250)";
     f->FormaDePagoKRM1.tipopago = "C";
     f->FormaDePagoKRM1.codbanco = "03";
     f->FormaDePagoKRM1.nrocheque = "778899";
@@ -1146,7 +1153,7 @@ TEST_F(Grabar, SavingThenReopeningGivesTheSameReturnAndASecondSaveChangesNoRow) 
     Guardar(*f);
     const auto primera = Volcado();
     std::map<std::string, std::string> casillas;
-    for (std::string c : {"028", "580", "581", "821", "819", "227", "822", "828", "239", "100", "101", "599",
+    for (std::string c : {"028", "580", "581", "821", "819", "227", "822", "828", "239", "461", "464", "599",
                           "012", "015", "870", "878", "284"})
         casillas[c] = Det(c);
 
@@ -1162,8 +1169,8 @@ TEST_F(Grabar, SavingThenReopeningGivesTheSameReturnAndASecondSaveChangesNoRow) 
     EXPECT_TRUE(g->OptPlan(1).Value.get());
     EXPECT_EQ(g->chkItanPagos(1).Value.get(), vbChecked);
     EXPECT_EQ(g->mkeFechaReorganiza.Text.get(), "15/03/2010");
-    EXPECT_EQ(g->txtValor(100).Text.get(), "1,234,567");
-    EXPECT_EQ(g->txtValor(101).Text.get(), "(250)");
+    EXPECT_EQ(g->txtValor(461).Text.get(), "1,234,567");
+    EXPECT_EQ(g->txtValor(464).Text.get(), "(250)");
     EXPECT_EQ(g->txtValor(227).Text.get(), "500");
     EXPECT_EQ(g->FormaDePagoKRM1.tipopago.get(), "C");
     EXPECT_EQ(g->FormaDePagoKRM1.nrocheque.get(), "778899");

@@ -20,6 +20,7 @@ namespace {
 using test::kOtroRuc;
 using test::kRazon;
 using test::kRuc;
+using test::Rectificar;
 
 // A box as the loaded form shows it, without its change handling.
 void Poner(Frm937& f, int casilla, const std::string& texto) {
@@ -175,7 +176,7 @@ TEST_F(Identificacion, TheConceptsOpenAndCloseTheirTabsAndPaymentBoxes) {
     Elegir(kRuc);
     SinRecalculo(*f);  // the handlers' own effects on the boxes
     f->OptITF(0).Value = true;
-    f->OptRectifica(1).Value = true;
+    Rectificar(*f);
     for (const Paso& p : pasos) {
         SCOPED_TRACE(p.nombre);
         for (int c : {137, 138, 139, 142, 505, 146, 141, 144, 145}) Poner(*f, c, "5");
@@ -194,8 +195,9 @@ TEST_F(Identificacion, TheConceptsOpenAndCloseTheirTabsAndPaymentBoxes) {
             for (int c : {163, 181, 143, 164}) EXPECT_FALSE(f->txtValor(c).Enabled.get()) << c;
         EXPECT_EQ(f->Frame4.Enabled.get(), p.renta);
         EXPECT_EQ(f->OptActEco(1).Enabled.get(), p.renta);
-        EXPECT_EQ(f->Frame27.Enabled.get(), p.itf || p.renta);
-        EXPECT_EQ(f->OptITF(1).Enabled.get(), p.itf || p.renta);
+        // The rectification closed the ITF question; only its concept opens it again.
+        EXPECT_EQ(f->Frame27.Enabled.get(), p.itf);
+        EXPECT_EQ(f->OptITF(1).Enabled.get(), p.itf);
         // Unticking the income tax empties its debt, box 180 included; the ITF leaves it alone.
         if (p.nombre == "ITF alone")
             for (int c : {137, 138, 139, 142, 505, 146, 141, 144, 145, 180})
@@ -214,7 +216,7 @@ TEST_F(Identificacion, MiningAndHydrocarbonsCloseTheirTabsOnlyThroughTheIncomeTa
         SCOPED_TRACE(c.nombre);
         Nuevo();
         Elegir(kRuc);
-        f->OptRectifica(1).Value = true;
+        Rectificar(*f);
         ((*f).*c.actividad)(1).Value = true;
         inst.desk.AllowUnqueuedOkOnly();
         f->ChkRenta.Value = vbChecked;
@@ -320,9 +322,9 @@ TEST_F(Identificacion, BenefitCodesShowTheAmazonTabByTheAmazonConditions) {
     // A frontier industry with its fiscal domicile in the Amazon under the Amazon law: no zone 2.
     Nuevo();
     Elegir(kRuc);
-    f->OptZona(1).Value = true;
+    f->OptLeyAmazonia(1).Value = true;  // opens the fiscal domicile, which opens the zones
     f->OptDomFiscal(1).Value = true;
-    f->OptLeyAmazonia(1).Value = true;
+    f->OptZona(1).Value = true;
     f->cboBeneficiosTrib.ListIndex = Item(f->cboBeneficiosTrib, "3");
     EXPECT_FALSE(f->OptZona(1).Value.get());
     EXPECT_FALSE(f->OptZona(1).Enabled.get());

@@ -16,6 +16,7 @@ namespace qz {
 namespace {
 
 using test::kRuc;
+using test::Marcar;
 
 class Impuesto : public test::DeclaracionPrueba {
   protected:
@@ -478,11 +479,7 @@ struct CasoSaldo {
 };
 
 void PrepararRegimen(Frm937& f, Regimen r, Rectifica rect) {
-    auto elegir = [](ControlArray<OptionButton>& g, bool si) {
-        g(0).Value = false;
-        g(1).Value = false;
-        g(si ? 1 : 0).Value = true;
-    };
+    auto elegir = [](ControlArray<OptionButton>& g, bool si) { Marcar(g, si ? 1 : 0); };
     elegir(f.OptInafectacion, r == kInafecto);
     elegir(f.OptMineria, r == kMineria || r == kAmbos);
     elegir(f.OptHidrocarburos, r == kHidrocarburos || r == kAmbos);
@@ -491,8 +488,8 @@ void PrepararRegimen(Frm937& f, Regimen r, Rectifica rect) {
     f.sGrab804.clear();
     f.OptRectifica(0).Value = false;
     f.OptRectifica(1).Value = false;
-    if (rect == kNoRectifica) f.OptRectifica(0).Value = true;
-    if (rect == kRectificaOtro || rect == kRectificaRenta) f.OptRectifica(1).Value = true;
+    if (rect == kNoRectifica) Marcar(f.OptRectifica, 0);
+    if (rect == kRectificaOtro || rect == kRectificaRenta) Marcar(f.OptRectifica, 1);
     f.ChkRenta.Value = rect == kRectificaRenta ? vbChecked : vbUnchecked;
 }
 

@@ -22,6 +22,7 @@ namespace {
 
 using test::kOtroRuc;
 using test::kRuc;
+using test::Rectificar;
 
 // The user chooses the last district of the first province that has districts.
 void KrmUbigeo(frmUbigeo& u) {
@@ -40,12 +41,7 @@ void KrmUbigeo(frmUbigeo& u) {
 
 // Every identification answer a return of the income tax needs: "No", chart 1, domiciled.
 void Responder(Frm937& f) {
-    for (ControlArray<OptionButton>* o :
-         {&f.OptRectifica, &f.OptITF, &f.OptActEco, &f.OptBeneficiosTrib, &f.OptTipoCont, &f.OptInafectacion,
-          &f.OptDonaciones, &f.OptConvEstab, &f.OptReorganizacion, &f.OptItan, &f.OptItanAnexo,
-          &f.OptUbicAmazonia, &f.OptLeyAmazonia})
-        (*o)(0).Value = true;
-    f.OptPlan(1).Value = true;
+    test::ResponderNo(f);
     f.OptDomiciliado(1).Value = true;
 }
 
@@ -193,7 +189,8 @@ TEST_F(Pestanas, EveryOtherMainTabChecksTheAnswersAndAMissingOneBringsTheIdentif
     for (int tab = 1; tab <= 6; ++tab) {
         SCOPED_TRACE(tab);
         Respondida();
-        f->OptITF(0).Value = false;  // unanswered
+        f->OptITF(1).Value = true;   // opens the ITF tab, which its "No" closed
+        f->OptITF(1).Value = false;  // unanswered
         const std::size_t antes = inst.desk.Messages().size();
         inst.desk.ExpectMsgBox("Debe contestar si ha efectuado el pago", vbOK);
         ASSERT_TRUE(f->SSTab1.UserSelectTab(tab));
@@ -202,8 +199,8 @@ TEST_F(Pestanas, EveryOtherMainTabChecksTheAnswersAndAMissingOneBringsTheIdentif
         EXPECT_EQ(f->SSTab1.Tab.get(), 0);
         EXPECT_EQ(f->HelpContextID.get(), 1043);
         EXPECT_EQ(inst.desk.MousePointer(), vbDefault);
-        // Answered, the tab stays.
-        f->OptITF(0).Value = true;
+        // Answered, the tab stays (the ITF tab with the answer that keeps it open).
+        f->OptITF(tab == 6 ? 1 : 0).Value = true;
         ASSERT_TRUE(f->SSTab1.UserSelectTab(tab));
         EXPECT_EQ(f->SSTab1.Tab.get(), tab);
         EXPECT_EQ(inst.desk.Messages().size(), antes + 1);
@@ -224,13 +221,13 @@ TEST_F(Pestanas, TheMainTabsFocusChecksTheAnswersOnlyWhenTheIncomeTaxIsDeclared)
         {"no rectification", [](Frm937& g) { g.OptRectifica(0).Value = true; }, true},
         {"rectification of the income tax",
          [](Frm937& g) {
-             g.OptRectifica(1).Value = true;
+             Rectificar(g);
              g.ChkRenta.Value = vbChecked;
          },
          true},
         {"rectification of the ITF alone",
          [](Frm937& g) {
-             g.OptRectifica(1).Value = true;
+             Rectificar(g);
              g.ChkITF.Value = vbChecked;
          },
          false},
@@ -388,7 +385,7 @@ TEST_F(Pestanas, EnteringTheDebtTabOfAnITFOnlyRectificationEmptiesTheIncomeTaxDe
     Respondida();
     inst.desk.AllowUnqueuedOkOnly();
     f->txtValor(506).Text = "(500)";
-    f->OptRectifica(1).Value = true;
+    Rectificar(*f);
     f->ChkITF.Value = vbChecked;
     inst.desk.AllowUnqueuedOkOnly(false);
     Entrar(f->SSTab1, 4);

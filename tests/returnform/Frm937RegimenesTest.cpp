@@ -15,6 +15,7 @@ namespace {
 
 using test::kOtroRuc;
 using test::kRuc;
+using test::Rectificar;
 
 bool Abierta(Frm937& f, int c) {
     return f.txtValor(c).Enabled.get() && f.txtValor(c).BackColor.get() == vbWhite;
@@ -280,7 +281,7 @@ TEST_F(Regimenes, ItfAbreSuPestanaSalvoEnRectificacionSinItf) {
     for (const Caso& c : std::vector<Caso>{{false, false, true}, {true, true, true}, {true, false, false}}) {
         auto f = Respondida();
         if (c.rectifica) {
-            f->OptRectifica(1).Value = true;
+            Rectificar(*f);
             f->ChkITF.Value = c.chkItf ? vbChecked : vbUnchecked;
         }
         const bool antes = f->SSTab1.TabEnabled(6);

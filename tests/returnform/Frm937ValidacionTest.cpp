@@ -21,6 +21,7 @@ namespace qz {
 namespace {
 
 using test::kRuc;
+using test::Rectificar;
 
 using test::Poner;
 
@@ -68,14 +69,15 @@ class Validacion : public test::DeclaracionPrueba {
         SCOPED_TRACE(c.nombre);
         auto f = Aprobada();
         c.cambio(*f);
+        const std::size_t antes = inst.desk.Messages().size();
         EXPECT_TRUE(f->ValidaDeclaracion("0"));
         EXPECT_EQ(Mens(), c.lineas);
         EXPECT_EQ(BytesMens(), Esperados(c.lineas));
         EXPECT_EQ(run.giErrorValidacion, c.lineas.empty() ? 0 : 1);
         EXPECT_EQ(f->ValidaDeclaracion("2"), c.lineas.empty());
         EXPECT_EQ(run.giErrorValidacion, 0);
-        EXPECT_EQ(BytesMens(), Esperados(c.lineas));  // the silent mode writes nothing
-        EXPECT_TRUE(Mensajes().empty());
+        EXPECT_EQ(BytesMens(), Esperados(c.lineas));    // the silent mode writes nothing
+        EXPECT_EQ(inst.desk.Messages().size(), antes);  // the validation itself shows no box
     }
 
     // The item of a combo whose text begins with `codigo`.
@@ -94,6 +96,15 @@ const std::string kTelefono =
     "Identificación-Datos Generales : Ingrese su número de teléfono o un número de referencia";
 const std::string kCorreo = "Identificación-Datos Generales : Ingrese correctamente el correo electrónico ";
 const std::string kMin = "Identificación - Minería e Hidrocarburos : ";
+
+// A stability agreement as the user declares it: its order number, the foreign-currency
+// question answered and the tax typed (the agreement empties box 113).
+void Convenio(Frm937& f, const std::string& orden) {
+    f.OptConvEstab(1).Value = true;
+    f.OptContMonExt(0).Value = true;
+    Poner(f, 224, orden);
+    Poner(f, 113, "0");
+}
 const std::string kReorg = "Identificación - Reorganización de Sociedades / ITAN : ";
 const std::string kAmaz = "Identificación-Régimen de la Amazonía y Frontera : ";
 const std::string kRegistros[] = {kAmaz + "Ingrese la oficina registral de registros publicos",
@@ -205,7 +216,7 @@ TEST_F(Validacion, EachFailingRuleWritesItsLineInRuleOrder) {
         {"correo sin dominio valido", [](Frm937& f) { f.txtmail.Text = "juan@a.pe"; }, {kCorreo}},
         {"rectificatoria sin concepto",
          [](Frm937& f) {
-             f.OptRectifica(1).Value = true;
+             Rectificar(f);
              f.OptActEco(0).Value = false;  // groups 2 and 3 are skipped
          },
          {"Identificación-Rectificatoria : Indique el concepto que está rectificando. "}},
@@ -259,10 +270,7 @@ TEST_F(Validacion, EachFailingRuleWritesItsLineInRuleOrder) {
          {"Identificación - Exoneraciones, convenios y otros : Solamente debe registrar las 50 principales "
           "donaciones."}},
         {"convenio con orden de 7 y sin actividad",
-         [](Frm937& f) {
-             f.OptConvEstab(1).Value = true;
-             Poner(f, 224, "1234567");
-         },
+         [](Frm937& f) { Convenio(f, "1234567"); },
          {"Identificación - Exoneraciones y convenios : Registre correctamente el número de orden del "
           "formulario con "
           "el que comunicó el Convenio de Estabilidad.",
@@ -284,25 +292,23 @@ TEST_F(Validacion, EachFailingRuleWritesItsLineInRuleOrder) {
              f.cboBeneficiosTrib.AddItem(PadRight("OTROS", 170) + "         9");
              f.cboBeneficiosTrib.ListIndex = f.cboBeneficiosTrib.NewIndex();
          },
-         // Code 9 opens box 201, and with it box 113 for the taxpayer's own tax.
-         {"Identificación - Exoneraciones y convenios : Especifique Otros rubros del beneficio.",
-          "Impuesto a la Renta : Debe ingresar valor en la casilla 113"}},
+         // Code 9 opens box 201, and box 113 for the taxpayer's own tax, which keeps the tax
+         // worked out when the benefits were answered.
+         {"Identificación - Exoneraciones y convenios : Especifique Otros rubros del beneficio."}},
         {"beneficio sin rubro",
          [](Frm937& f) { f.OptBeneficiosTrib(1).Value = true; },
          {"Identificación - Exoneraciones y convenios : Selecciones el rubro del beneficio."}},
         // Mining and hydrocarbons under a stability agreement.
         {"mineria sin casillas",
          [](Frm937& f) {
-             f.OptConvEstab(1).Value = true;
-             Poner(f, 224, "1234567890");
+             Convenio(f, "1234567890");
              f.OptMineria(1).Value = true;
          },
          {kMin + "Registre información en la casilla 228 .",
           kMin + "Registre información en la casilla 238 ."}},
         {"mineria 228 en cero con concesiones sin convenio",
          [this](Frm937& f) {
-             f.OptConvEstab(1).Value = true;
-             Poner(f, 224, "12345678");
+             Convenio(f, "12345678");
              f.OptMineria(1).Value = true;
              Poner(f, 228, "0");
              Poner(f, 238, "0");
@@ -311,8 +317,7 @@ TEST_F(Validacion, EachFailingRuleWritesItsLineInRuleOrder) {
          {kMin + "La casilla 228 es cero y tiene registradas concesiones de mineria sin convenio.  "}},
         {"mineria con concesiones no registradas",
          [this](Frm937& f) {
-             f.OptConvEstab(1).Value = true;
-             Poner(f, 224, "12345678");
+             Convenio(f, "12345678");
              f.OptMineria(1).Value = true;
              Poner(f, 228, "2");
              Poner(f, 238, "2");
@@ -323,8 +328,7 @@ TEST_F(Validacion, EachFailingRuleWritesItsLineInRuleOrder) {
               "Debe registrar el mismo número de concesiones con convenio señaladas en la casilla 238 : 2"}},
         {"hidrocarburos sin casilla 276",
          [](Frm937& f) {
-             f.OptConvEstab(1).Value = true;
-             Poner(f, 224, "12345678");
+             Convenio(f, "12345678");
              f.OptMineria(0).Value = true;
              f.OptHidrocarburos(1).Value = true;
              Poner(f, 275, "1");
@@ -333,8 +337,7 @@ TEST_F(Validacion, EachFailingRuleWritesItsLineInRuleOrder) {
          {kMin + "Registre información en las casillas 275, 276 y 277."}},
         {"hidrocarburos en cero",
          [](Frm937& f) {
-             f.OptConvEstab(1).Value = true;
-             Poner(f, 224, "12345678");
+             Convenio(f, "12345678");
              f.OptMineria(0).Value = true;
              f.OptHidrocarburos(1).Value = true;
              for (int c : {275, 276, 277}) Poner(f, c, "0");
@@ -342,8 +345,7 @@ TEST_F(Validacion, EachFailingRuleWritesItsLineInRuleOrder) {
          {kMin + "El valor de la suma de las casillas 275, 276 y 277  debe ser mayor a 0."}},
         {"hidrocarburos 3 contratos y 2 registrados",
          [this](Frm937& f) {
-             f.OptConvEstab(1).Value = true;
-             Poner(f, 224, "12345678");
+             Convenio(f, "12345678");
              f.OptMineria(0).Value = true;
              f.OptHidrocarburos(1).Value = true;
              Poner(f, 275, "1");
@@ -355,8 +357,7 @@ TEST_F(Validacion, EachFailingRuleWritesItsLineInRuleOrder) {
           "Debe registrar el mismo número de contratos señalados en las casillas 275, 276 y 277 :  3"}},
         {"hidrocarburos 3 contratos registrados",
          [this](Frm937& f) {
-             f.OptConvEstab(1).Value = true;
-             Poner(f, 224, "12345678");
+             Convenio(f, "12345678");
              f.OptHidrocarburos(1).Value = true;
              f.OptMineria(0).Value = true;
              Poner(f, 275, "1");
@@ -605,7 +606,13 @@ TEST_F(Validacion, EachFailingRuleWritesItsLineInRuleOrder) {
              Poner(f, 180, "");
              Poner(f, 181, "");
          },
-         {k180, k181}},
+         {k180}},  // the ITF answered No closed box 181
+        {"importe del ITF vacio",
+         [](Frm937& f) {
+             f.OptITF(1).Value = true;  // opens box 181
+             Poner(f, 181, "");
+         },
+         {k181, k155}},
         {"sin representante legal", [](Frm937& f) { Poner(f, 225, "  "); }, {kRepresentante}},
         {"saldo a favor sin opcion",
          [](Frm937& f) { Poner(f, 138, "1,200"); },
@@ -824,7 +831,7 @@ TEST_F(Validacion, TheConditionsOfEachGroupDecideWhichRulesRun) {
          {kActEco, kSinActivo, kRepresentante, kVehSinRespuesta, k155, k180Mayor, k181Mayor}},
         {"rectifica solo el ITF",
          [&](Frm937& f) {
-             f.OptRectifica(1).Value = true;
+             Rectificar(f);
              f.ChkITF.Value = vbChecked;
              rompeRenta(f);
              rompeITF(f);
@@ -832,7 +839,7 @@ TEST_F(Validacion, TheConditionsOfEachGroupDecideWhichRulesRun) {
          {k155, k181Mayor}},
         {"rectifica solo la renta",
          [&](Frm937& f) {
-             f.OptRectifica(1).Value = true;
+             Rectificar(f);
              f.ChkRenta.Value = vbChecked;
              rompeRenta(f);
              rompeITF(f);
@@ -841,7 +848,7 @@ TEST_F(Validacion, TheConditionsOfEachGroupDecideWhichRulesRun) {
         {"rectifica solo el ITF, sin forma de pago ni 181",
          [&](Frm937& f) {
              f.OptITF(1).Value = true;
-             f.OptRectifica(1).Value = true;
+             Rectificar(f);
              f.ChkITF.Value = vbChecked;
              f.FormaDePagoKRM1.tipopago = "X";
              Poner(f, 181, "");
@@ -885,8 +892,7 @@ TEST_F(Validacion, TheConditionsOfEachGroupDecideWhichRulesRun) {
          {kAlquileres}},
         {"mineria: sin compensacion, sin 113 ni casilla 279",
          [&](Frm937& f) {
-             f.OptConvEstab(1).Value = true;
-             Poner(f, 224, "12345678");
+             Convenio(f, "12345678");
              f.OptMineria(1).Value = true;
              Poner(f, 228, "0");
              Poner(f, 238, "0");
@@ -899,8 +905,7 @@ TEST_F(Validacion, TheConditionsOfEachGroupDecideWhichRulesRun) {
          {}},
         {"hidrocarburos: sin compensacion ni 113, con casilla 279",
          [&](Frm937& f) {
-             f.OptConvEstab(1).Value = true;
-             Poner(f, 224, "12345678");
+             Convenio(f, "12345678");
              f.OptMineria(0).Value = true;
              f.OptHidrocarburos(1).Value = true;
              for (int c : {275, 276, 277}) Poner(f, c, "0");
@@ -1081,7 +1086,7 @@ TEST_F(Validacion, TheSignatoryChecksEndTheCollectModeWithAMessageBox) {
         EXPECT_EQ(run.giErrorValidacion, 0);
         // Neither the silent mode nor a rectification of the ITF alone runs them.
         EXPECT_TRUE(f->ValidaDeclaracion("2"));
-        f->OptRectifica(1).Value = true;
+        Rectificar(*f);
         f->ChkITF.Value = vbChecked;
         EXPECT_TRUE(f->ValidaDeclaracion("0"));
     }
@@ -1162,7 +1167,7 @@ TEST_F(Validacion, TheIdentificationTabCheckStopsAtTheFirstMissingAnswer) {
          salir},
         {"solo ITF: termina tras la rectificacion",
          [](Frm937& f) {
-             f.OptRectifica(1).Value = true;
+             Rectificar(f);
              f.ChkITF.Value = vbChecked;
              f.OptPlan(1).Value = false;
              f.OptActEco(0).Value = false;
@@ -1183,7 +1188,8 @@ TEST_F(Validacion, TheIdentificationTabCheckStopsAtTheFirstMissingAnswer) {
              f.OptTipoCont(1).Value = true;
              // "Otros" (code 5) opens box 216.
              for (int i = 0; i < f.cboBaseLegalExonera.ListCount(); ++i)
-                 if (Trim(Right(f.cboBaseLegalExonera.List(i), 10)) == "5") f.cboBaseLegalExonera.ListIndex = i;
+                 if (Trim(Right(f.cboBaseLegalExonera.List(i), 10)) == "5")
+                     f.cboBaseLegalExonera.ListIndex = i;
              Poner(f, 216, "   ");
          },
          "Especifique Otros tipos de base legal.", 1, caja(216)},
@@ -1211,11 +1217,7 @@ TEST_F(Validacion, TheIdentificationTabCheckStopsAtTheFirstMissingAnswer) {
          "Registre información de detalle de Donaciones.", 1, caja(227)},
         {"convenio sin respuesta", [](Frm937& f) { f.OptConvEstab(0).Value = false; },
          "Indique si tiene o no convenio de estabilidad.", 1, salir},
-        {"orden de convenio de 11",
-         [](Frm937& f) {
-             f.OptConvEstab(1).Value = true;
-             Poner(f, 224, "12345678901");
-         },
+        {"orden de convenio de 11", [](Frm937& f) { Convenio(f, "12345678901"); },
          "Registre correctamente el número de orden del formulario con el que comunicó el Convenio de "
          "Estabilidad.",
          1, caja(224)},
@@ -1241,18 +1243,17 @@ TEST_F(Validacion, TheIdentificationTabCheckStopsAtTheFirstMissingAnswer) {
          "Indique si tiene concesiones mineras o hidrocarburos.", 2, salir},
         {"hidrocarburos sin casilla 276",
          [](Frm937& f) {
-             f.SSTab2.SetTabVisible(2, true);
+             Convenio(f, "12345678");  // shows the tab
              f.OptHidrocarburos(1).Value = true;
-             for (int c : {275, 276, 277}) f.txtValor(c).Enabled = true;
              Poner(f, 275, " ");
              Poner(f, 277, "1");
          },
          "Registre información en las casillas 275, 276 y 277.", 2, caja(275)},
         {"mineria sin casilla 228",
          [](Frm937& f) {
-             f.SSTab2.SetTabVisible(2, true);
+             Convenio(f, "12345678");
+             f.OptHidrocarburos(0).Value = true;  // opens the mining question
              f.OptMineria(1).Value = true;
-             f.txtValor(228).Enabled = true;
          },
          "Registre información en la casillas 228.", 2, caja(228)},
         {"reorganizacion sin respuesta", [](Frm937& f) { f.OptReorganizacion(0).Value = false; },
