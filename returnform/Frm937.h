@@ -300,7 +300,8 @@ class Frm937 : public Frm937Controles {
     // Deletes the payee of that grid row with its expense detail, working and saved, in one
     // transaction; a failure is reported and deletes nothing.
     void EliminarNoDomiciliado(const std::string& ruc, int fila);
-    // The column No_retencion summed over the rows the grid lists; empty when there are none.
+    // No_retencion summed over the return's payees (of its sent copy for a sent return); empty
+    // when there are none.
     void TotalNoDomiciliados();
 
     // ---- validation (Frm937_Validacion*.cpp) -------------------------------------------------

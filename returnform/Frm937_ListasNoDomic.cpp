@@ -100,7 +100,7 @@ void Frm937::EliminarNoDomiciliado(const std::string& ruc, int fila) {
 }
 
 void Frm937::TotalNoDomiciliados() {
-    // The rows the grid lists: the sent copy of a sent return, else the saved table.
+    // The table the grid lists: the sent copy of a sent return, else the saved one.
     std::string sql = "SELECT sum(val(No_retencion)) FROM ";
     sql += bHistorico ? "HF935NODOMIC" : "F935NODOMIC";
     sql += " WHERE TIP_DOC_D = 6 AND DOC_ID_D = ? AND PERIODO = ? AND FORMULARIO = ? AND SEMANA = 0";
