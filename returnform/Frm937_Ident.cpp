@@ -1,6 +1,10 @@
 // The identification tab at load: the taxpayer, the stored answers back into their inputs, and
 // the form's lookups (taxpayers, zones, document types, box values, tax units).
 #include <cmath>
+#include <initializer_list>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/forms/Constants.h"
 #include "platform/text/Fixed.h"
@@ -23,8 +27,26 @@ struct Respuesta {
     int indice1;
 };
 
-void Elegir(Frm937& f, const Respuesta& r) {
-    const std::string v = Trim(f.*r.miembro);
+// The held answers as the load read them. A handler run by an earlier selection rewrites the
+// answers it closes (the exoneration sets the agreement's to "0"); what is selected afterwards is
+// what was saved.
+class Guardadas {
+  public:
+    Guardadas(const Frm937& f, std::initializer_list<std::string Frm937::*> miembros) {
+        for (std::string Frm937::*m : miembros) valores_.emplace_back(m, Trim(f.*m));
+    }
+    std::string operator()(std::string Frm937::*m) const {
+        for (const auto& [miembro, valor] : valores_)
+            if (miembro == m) return valor;
+        return {};
+    }
+
+  private:
+    std::vector<std::pair<std::string Frm937::*, std::string>> valores_;
+};
+
+void Elegir(Frm937& f, const Guardadas& g, const Respuesta& r) {
+    const std::string v = g(r.miembro);
     if (v == r.valor0)
         (f.*r.grupo)(r.indice0).Value = true;
     else if (v == r.valor1)
@@ -91,54 +113,61 @@ void Frm937::pCargaIdent(std::int16_t accion) {
         }
 
     using F = Frm937;
-    Elegir(*this, SiNo(&F::sGrab803, &F::OptTipoCont));
-    Elegir(*this, SiNo(&F::sGrab804, &F::OptConvEstab));
-    Elegir(*this, SiNo(&F::sGrab807, &F::OptDomiciliado));
-    Elegir(*this, SiNo(&F::sGrab821, &F::OptActEco));
-    Elegir(*this, SiNo(&F::sGrab810, &F::OptLeyAmazonia));
-    Elegir(*this, SiNo(&F::sGrab809, &F::OptUbicAmazonia));
-    Elegir(*this, SiNo(&F::sGrab860, &F::OptDomFiscal));
-    if (const std::string z = Trim(sGrab811); z == "0" || z == "1") {
-        Elegir(*this, SiNo(&F::sGrab811, &F::OptZona));
+    const Guardadas g(*this,
+                      {&F::sGrab137, &F::sGrab217, &F::sGrab218, &F::sGrab219, &F::sGrab661, &F::sGrab662,
+                       &F::sGrab802, &F::sGrab803, &F::sGrab804, &F::sGrab805, &F::sGrab807, &F::sGrab809,
+                       &F::sGrab810, &F::sGrab811, &F::sGrab813, &F::sGrab816, &F::sGrab819, &F::sGrab820,
+                       &F::sGrab821, &F::sGrab822, &F::sGrab823, &F::sGrab824, &F::sGrab825, &F::sGrab826,
+                       &F::sGrab827, &F::sGrab828, &F::sGrab829, &F::sGrab830, &F::sGrab860, &F::sGrab870,
+                       &F::sGrab873, &F::sGrab874, &F::sGrab875, &F::sGrab878, &F::sGrab880, &F::sGrab895});
+    Elegir(*this, g, SiNo(&F::sGrab803, &F::OptTipoCont));
+    Elegir(*this, g, SiNo(&F::sGrab804, &F::OptConvEstab));
+    Elegir(*this, g, SiNo(&F::sGrab807, &F::OptDomiciliado));
+    Elegir(*this, g, SiNo(&F::sGrab821, &F::OptActEco));
+    Elegir(*this, g, SiNo(&F::sGrab810, &F::OptLeyAmazonia));
+    Elegir(*this, g, SiNo(&F::sGrab809, &F::OptUbicAmazonia));
+    Elegir(*this, g, SiNo(&F::sGrab860, &F::OptDomFiscal));
+    if (const std::string z = g(&F::sGrab811); z == "0" || z == "1") {
+        Elegir(*this, g, SiNo(&F::sGrab811, &F::OptZona));
         CmdZona1.Enabled = true;
     }
-    Elegir(*this, SiNo(&F::sGrab829, &F::OptAlquileres));
-    Elegir(*this, SiNo(&F::sGrab217, &F::OptInafectacion));
-    Elegir(*this, SiNo(&F::sGrab819, &F::OptDonaciones));
-    Elegir(*this, SiNo(&F::sGrab813, &F::OptContMonExt));
-    Elegir(*this, {&F::sGrab816, &F::OptDecPagMonExt, "2", 2, "1", 1});
-    Elegir(*this, SiNo(&F::sGrab802, &F::OptBeneficiosTrib));
-    Elegir(*this, SiNo(&F::sGrab822, &F::OptMineria));
-    Elegir(*this, SiNo(&F::sGrab820, &F::OptHidrocarburos));
-    Elegir(*this, SiNo(&F::sGrab823, &F::OptReorganizacion));
-    Elegir(*this, SiNo(&F::sGrab824, &F::OptItan));
-    Elegir(*this, SiNo(&F::sGrab825, &F::OptItanAnexo));
+    Elegir(*this, g, SiNo(&F::sGrab829, &F::OptAlquileres));
+    Elegir(*this, g, SiNo(&F::sGrab217, &F::OptInafectacion));
+    Elegir(*this, g, SiNo(&F::sGrab819, &F::OptDonaciones));
+    Elegir(*this, g, SiNo(&F::sGrab813, &F::OptContMonExt));
+    Elegir(*this, g, {&F::sGrab816, &F::OptDecPagMonExt, "2", 2, "1", 1});
+    Elegir(*this, g, SiNo(&F::sGrab802, &F::OptBeneficiosTrib));
+    Elegir(*this, g, SiNo(&F::sGrab822, &F::OptMineria));
+    Elegir(*this, g, SiNo(&F::sGrab820, &F::OptHidrocarburos));
+    Elegir(*this, g, SiNo(&F::sGrab823, &F::OptReorganizacion));
+    Elegir(*this, g, SiNo(&F::sGrab824, &F::OptItan));
+    Elegir(*this, g, SiNo(&F::sGrab825, &F::OptItanAnexo));
     for (auto [miembro, indice] : {std::pair{&F::sGrab826, 0}, std::pair{&F::sGrab828, 1}}) {
-        const std::string v = Trim(this->*miembro);
+        const std::string v = g(miembro);
         if (v == "0") chkItanPagos(indice).Value = vbUnchecked;
         if (v == "1") chkItanPagos(indice).Value = vbChecked;
     }
-    Elegir(*this, SiNo(&F::sGrab874, &F::OptMermas));
-    Elegir(*this, SiNo(&F::sGrab873, &F::OptDesmedros));
-    Elegir(*this, SiNo(&F::sGrab875, &F::OptRegalias));
-    Elegir(*this, SiNo(&F::sGrab827, &F::OptPerdidaExtraord));
-    Elegir(*this, SiNo(&F::sGrab878, &F::OptITF));
-    if (const std::string p = Trim(sGrab870); p == "1" || p == "2") {
+    Elegir(*this, g, SiNo(&F::sGrab874, &F::OptMermas));
+    Elegir(*this, g, SiNo(&F::sGrab873, &F::OptDesmedros));
+    Elegir(*this, g, SiNo(&F::sGrab875, &F::OptRegalias));
+    Elegir(*this, g, SiNo(&F::sGrab827, &F::OptPerdidaExtraord));
+    Elegir(*this, g, SiNo(&F::sGrab878, &F::OptITF));
+    if (const std::string p = g(&F::sGrab870); p == "1" || p == "2") {
         OptPlan(p == "1" ? 1 : 2).Value = true;
         run_.gsPlanCuentas = p;
     }
-    Elegir(*this, SiNo(&F::sGrab218, &F::OptOperFinAdmin));
-    Elegir(*this, SiNo(&F::sGrab219, &F::OptOperAdminFin));
-    if (const std::string a = Trim(sGrab880); a == "0" || a == "1") {
+    Elegir(*this, g, SiNo(&F::sGrab218, &F::OptOperFinAdmin));
+    Elegir(*this, g, SiNo(&F::sGrab219, &F::OptOperAdminFin));
+    if (const std::string a = g(&F::sGrab880); a == "0" || a == "1") {
         FrameArrastre2005.Visible = true;
-        Elegir(*this, SiNo(&F::sGrab880, &F::OptArrastre2005));
+        Elegir(*this, g, SiNo(&F::sGrab880, &F::OptArrastre2005));
     }
-    if (const std::string r = Trim(sGrab805); r == "0" || r == "1") {
-        Elegir(*this, SiNo(&F::sGrab805, &F::OptRectifica));
+    if (const std::string r = g(&F::sGrab805); r == "0" || r == "1") {
+        Elegir(*this, g, SiNo(&F::sGrab805, &F::OptRectifica));
         if (r == "0" && !OptBeneficiosTrib(0).Value && !OptBeneficiosTrib(1).Value) Label1(9).Enabled = false;
     }
-    if (const std::string c = Trim(sGrab137); c == "1" || c == "2") txtValor(137).Text = sGrab137;
-    if (const std::string a = Trim(sGrab895); a == "1") {
+    if (const std::string c = g(&F::sGrab137); c == "1" || c == "2") txtValor(137).Text = sGrab137;
+    if (const std::string a = g(&F::sGrab895); a == "1") {
         optAutos(1).Value = true;
     } else if (a == "0" || a.empty()) {
         if (a == "0") optAutos(0).Value = true;
@@ -150,9 +179,9 @@ void Frm937::pCargaIdent(std::int16_t accion) {
             txtValor(c).BackColor = kColorBarraDesplazamiento;
         }
     }
-    Elegir(*this, SiNo(&F::sGrab661, &F::optIns));
-    Elegir(*this, {&F::sGrab662, &F::optSistema, "A", 0, "B", 1});
-    Elegir(*this, SiNo(&F::sGrab830, &F::optDesuso));
+    Elegir(*this, g, SiNo(&F::sGrab661, &F::optIns));
+    Elegir(*this, g, {&F::sGrab662, &F::optSistema, "A", 0, "B", 1});
+    Elegir(*this, g, SiNo(&F::sGrab830, &F::optDesuso));
 
     Calcular113();
     txtValor(113).Text = sGrab113;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -156,6 +157,32 @@ class DeclaracionPrueba : public ::testing::Test {
         db().Execute("INSERT INTO " + tabla + " (" + cols + ") VALUES (" + marcas + ")", p);
     }
     long Filas(const std::string& sql, const Params& p = {}) { return db().Scalar(sql, p).ToLong(); }
+    // Every row of every table, for comparing the database before and after.
+    std::map<std::string, std::vector<std::string>> Volcado() {
+        std::map<std::string, std::vector<std::string>> r;
+        for (const std::string& t : db().TableNames()) {
+            Recordset rs = db().OpenRecordset("SELECT * FROM \"" + t + "\"");
+            std::vector<std::string> filas;
+            for (; !rs.Eof(); rs.MoveNext()) {
+                std::string fila;
+                for (int i = 0; i < rs.FieldCount(); ++i) fila += rs.Field(i).Text() + "|";
+                filas.push_back(fila);
+            }
+            std::sort(filas.begin(), filas.end());
+            r[t] = filas;
+        }
+        return r;
+    }
+    // The differing tables of two dumps, by name.
+    static std::vector<std::string> Diferencias(const std::map<std::string, std::vector<std::string>>& a,
+                                                const std::map<std::string, std::vector<std::string>>& b) {
+        std::vector<std::string> r;
+        for (const auto& [t, filas] : a)
+            if (!b.contains(t) || b.at(t) != filas) r.push_back(t);
+        for (const auto& [t, filas] : b)
+            if (!a.contains(t)) r.push_back(t);
+        return r;
+    }
 
     // The tab sets without their handlers, for tests that only move through the tabs to reach a
     // control (entering a tab checks the identification answers and moves the focus).

@@ -125,32 +125,6 @@ class Grabar : public test::DeclaracionPrueba {
                                           {std::string(kRuc)});
         for (; !rs.Eof(); rs.MoveNext()) EXPECT_EQ(rs["cNumero"].Text(), CalcularCNumero(rs, n)) << tabla;
     }
-    // Every row of every table, for comparing the database before and after.
-    std::map<std::string, std::vector<std::string>> Volcado() {
-        std::map<std::string, std::vector<std::string>> r;
-        for (const std::string& t : db().TableNames()) {
-            Recordset rs = db().OpenRecordset("SELECT * FROM \"" + t + "\"");
-            std::vector<std::string> filas;
-            for (; !rs.Eof(); rs.MoveNext()) {
-                std::string fila;
-                for (int i = 0; i < rs.FieldCount(); ++i) fila += rs.Field(i).Text() + "|";
-                filas.push_back(fila);
-            }
-            std::sort(filas.begin(), filas.end());
-            r[t] = filas;
-        }
-        return r;
-    }
-    // The differing tables of two dumps, by name.
-    static std::vector<std::string> Diferencias(const std::map<std::string, std::vector<std::string>>& a,
-                                                const std::map<std::string, std::vector<std::string>>& b) {
-        std::vector<std::string> r;
-        for (const auto& [t, filas] : a)
-            if (!b.contains(t) || b.at(t) != filas) r.push_back(t);
-        for (const auto& [t, filas] : b)
-            if (!a.contains(t)) r.push_back(t);
-        return r;
-    }
     void Acta(const std::string& perPag, const std::string& tipo, const Value& pagoIeanR,
               const Value& factor = Value::Null()) {
         db().Execute(

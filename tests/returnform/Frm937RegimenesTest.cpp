@@ -3,11 +3,14 @@
 // replayed by the load of a saved or sent return.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/forms/Constants.h"
+#include "platform/text/Fixed.h"
 #include "tests/returnform/DeclaracionPrueba.h"
 
 namespace qz {
@@ -49,11 +52,11 @@ class Regimenes : public test::DeclaracionPrueba {
 
 TEST_F(Regimenes, InafectacionSiCierraLaRentaYNoLaReabre) {
     auto f = Respondida();
-    f->OptITF(1).Value = true, f->OptITF_Click(1);
+    f->OptITF(1).Value = true;
     for (int c : {137, 138, 139, 505, 146, 180, 144}) test::Poner(*f, c, "500");
     f->AlgunCambio = false;
 
-    f->OptInafectacion(1).Value = true, f->OptInafectacion_Click(1);
+    f->OptInafectacion(1).Value = true;
 
     EXPECT_EQ(f->sGrab217, "1");
     EXPECT_TRUE(f->AlgunCambio);
@@ -73,7 +76,7 @@ TEST_F(Regimenes, InafectacionSiCierraLaRentaYNoLaReabre) {
     EXPECT_FALSE(f->SSTab2.TabEnabled(4));
     EXPECT_FALSE(f->Frame5.Enabled.get());
 
-    f->OptInafectacion(0).Value = true, f->OptInafectacion_Click(0);
+    f->OptInafectacion(0).Value = true;
 
     EXPECT_EQ(f->sGrab217, "0");
     EXPECT_FALSE(f->cboBaseLegalInafecta.Enabled.get());
@@ -92,11 +95,11 @@ TEST_F(Regimenes, InafectacionSiCierraLaRentaYNoLaReabre) {
 TEST_F(Regimenes, InafectacionNoConConvenioVaciaElImpuesto) {
     for (bool carga : {false, true}) {
         auto f = Respondida();
-        f->OptInafectacion(1).Value = true, f->OptInafectacion_Click(1);
+        f->OptInafectacion(1).Value = true;
         f->sGrab804 = "1";
         test::Poner(*f, 113, "9,000");
         f->bEnCarga = carga;
-        f->OptInafectacion(0).Value = true, f->OptInafectacion_Click(0);
+        f->OptInafectacion(0).Value = true;
         EXPECT_EQ(f->txtValor(113).Text.get().empty(), !carga) << carga;
     }
 }
@@ -107,7 +110,7 @@ TEST_F(Regimenes, NoDomiciliadoDejaLasPreguntasSinResponderYCerradas) {
         f->OptContMonExt(1).Value = true;
         test::Poner(*f, 113, "4,000");
         f->bEnCarga = carga;
-        f->OptDomiciliado(0).Value = true, f->OptDomiciliado_Click(0);
+        f->OptDomiciliado(0).Value = true;
 
         EXPECT_EQ(f->sGrab807, "0");
         for (auto* o : {&f->OptTipoCont, &f->OptConvEstab, &f->OptBeneficiosTrib, &f->OptReorganizacion}) {
@@ -125,7 +128,7 @@ TEST_F(Regimenes, NoDomiciliadoDejaLasPreguntasSinResponderYCerradas) {
 
 TEST_F(Regimenes, DomicilioFiscalAmazonico) {
     auto f = Respondida();
-    f->OptDomFiscal(1).Value = true, f->OptDomFiscal_Click(1);
+    f->OptDomFiscal(1).Value = true;
     EXPECT_EQ(f->sGrab860, "1");
     EXPECT_TRUE(f->Frame22.Enabled.get());
     EXPECT_TRUE(f->OptZona(0).Enabled.get() && f->OptZona(1).Enabled.get());
@@ -133,13 +136,13 @@ TEST_F(Regimenes, DomicilioFiscalAmazonico) {
     EXPECT_FALSE(f->CmdZona1.Enabled.get());
     for (TextBox* t : {&f->TxtOfReg, &f->TxtFicha, &f->TxtFolio, &f->TxtAsiento, &f->TxtActFijAmazonia})
         EXPECT_TRUE(t->Enabled.get() && t->BackColor.get() == vbWhite);
-    f->OptZona(0).Value = true, f->OptZona_Click(0);
+    f->OptZona(0).Value = true;
     f->TxtOfReg.Text = "LIMA";
     f->TxtActFijAmazonia.Text = "1000";
     run.gsUbigeo = "150101";
     f->TxtUbigeo.Text = "150101";
 
-    f->OptDomFiscal(0).Value = true, f->OptDomFiscal_Click(0);
+    f->OptDomFiscal(0).Value = true;
     EXPECT_EQ(f->sGrab860, "0");
     EXPECT_EQ(run.gsUbigeo, "");
     EXPECT_EQ(f->TxtUbigeo.Text.get(), "");
@@ -185,13 +188,13 @@ TEST_F(Regimenes, DonacionesNoBorraSusCasillasGuardadas) {
         db().Execute("UPDATE DET SET PERIODO = '2009' WHERE DOC_ID_D = ?", {std::string(kOtroRuc)});
         Casilla(kOtroRuc, "255", "10");
         Fila("TMPF951DONAC", kRuc, {{"tip_donacion", 1}, {"num_documento", "111"}, {"mto_donacion", "300"}});
-        f->OptDonaciones(1).Value = true, f->OptDonaciones_Click(1);
+        f->OptDonaciones(1).Value = true;
         EXPECT_TRUE(Asistente(*f, 227));
         f->bEnCarga = c.carga;
         f->bHistorico = c.enviada;
         test::Poner(*f, 227, "300");
 
-        f->OptDonaciones(0).Value = true, f->OptDonaciones_Click(0);
+        f->OptDonaciones(0).Value = true;
 
         EXPECT_TRUE(Cerrada(*f, 227));
         EXPECT_EQ(f->txtValor(227).Text.get(), "");
@@ -205,9 +208,9 @@ TEST_F(Regimenes, DonacionesNoBorraSusCasillasGuardadas) {
 
 TEST_F(Regimenes, HidrocarburosContraMineria) {
     auto f = Respondida();
-    f->OptConvEstab(1).Value = true, f->OptConvEstab_Click(1);  // opens the hydrocarbons question
+    f->OptConvEstab(1).Value = true;  // opens the hydrocarbons question
     test::Poner(*f, 142, "70");
-    f->OptHidrocarburos(1).Value = true, f->OptHidrocarburos_Click(1);
+    f->OptHidrocarburos(1).Value = true;
     for (int c : {275, 276, 277}) EXPECT_TRUE(Abierta(*f, c)) << c;
     EXPECT_TRUE(SinRespuesta(f->OptMineria));
     EXPECT_TRUE(Bloqueada(f->OptMineria));
@@ -217,7 +220,7 @@ TEST_F(Regimenes, HidrocarburosContraMineria) {
     EXPECT_EQ(f->txtValor(142).Text.get(), "");
     EXPECT_TRUE(Bloqueada(f->OptBeneficiosTrib));
 
-    f->OptHidrocarburos(0).Value = true, f->OptHidrocarburos_Click(0);
+    f->OptHidrocarburos(0).Value = true;
     for (int c : {275, 276, 277}) EXPECT_TRUE(Cerrada(*f, c)) << c;
     EXPECT_FALSE(Bloqueada(f->OptMineria));
     EXPECT_TRUE(SinRespuesta(f->OptMineria));
@@ -226,7 +229,7 @@ TEST_F(Regimenes, HidrocarburosContraMineria) {
 
     run.gbCargando = true;  // an annex carries an adjustment: box 142 stays
     test::Poner(*f, 142, "70");
-    f->OptMineria(1).Value = true, f->OptMineria_Click(1);
+    f->OptMineria(1).Value = true;
     EXPECT_EQ(f->txtValor(142).Text.get(), "70");
     EXPECT_TRUE(Abierta(*f, 228) && Abierta(*f, 238));
     EXPECT_TRUE(SinRespuesta(f->OptHidrocarburos));
@@ -285,11 +288,11 @@ TEST_F(Regimenes, ItfAbreSuPestanaSalvoEnRectificacionSinItf) {
             f->ChkITF.Value = c.chkItf ? vbChecked : vbUnchecked;
         }
         const bool antes = f->SSTab1.TabEnabled(6);
-        f->OptITF(1).Value = true, f->OptITF_Click(1);
+        f->OptITF(1).Value = true;
         EXPECT_EQ(f->SSTab1.TabEnabled(6), c.abre || antes);
         EXPECT_EQ(Abierta(*f, 155), c.abre);
         test::Poner(*f, 155, "100");
-        f->OptITF(0).Value = true, f->OptITF_Click(0);
+        f->OptITF(0).Value = true;
         EXPECT_FALSE(f->SSTab1.TabEnabled(6));
         EXPECT_TRUE(Cerrada(*f, 155));
         EXPECT_EQ(f->txtValor(155).Text.get(), "");
@@ -298,8 +301,8 @@ TEST_F(Regimenes, ItfAbreSuPestanaSalvoEnRectificacionSinItf) {
 
 TEST_F(Regimenes, ExoneracionSiYNo) {
     auto f = Respondida();
-    f->OptConvEstab(1).Value = true, f->OptConvEstab_Click(1);
-    f->OptTipoCont(1).Value = true, f->OptTipoCont_Click(1);
+    f->OptConvEstab(1).Value = true;
+    f->OptTipoCont(1).Value = true;
     EXPECT_EQ(f->sGrab803, "1");
     EXPECT_EQ(f->txtValor(610).Text.get(), "0");
     for (auto* o : {&f->OptInafectacion, &f->OptDonaciones, &f->OptConvEstab, &f->OptBeneficiosTrib}) {
@@ -309,7 +312,7 @@ TEST_F(Regimenes, ExoneracionSiYNo) {
     EXPECT_FALSE(f->SSTab2.TabVisible(3) || f->SSTab2.TabEnabled(3));
     EXPECT_FALSE(f->FrameArrastre2005.Visible.get());
 
-    f->OptTipoCont(0).Value = true, f->OptTipoCont_Click(0);
+    f->OptTipoCont(0).Value = true;
     EXPECT_EQ(f->sGrab803, "0");
     EXPECT_EQ(f->sGrab804, "0");  // the stability answer ran its "No" under the exoneration
     for (auto* o : {&f->OptInafectacion, &f->OptDonaciones, &f->OptConvEstab, &f->OptBeneficiosTrib}) {
@@ -321,7 +324,7 @@ TEST_F(Regimenes, ExoneracionSiYNo) {
 TEST_F(Regimenes, ConvenioSiYNo) {
     auto f = Respondida();
     test::Poner(*f, 113, "7,000");
-    f->OptConvEstab(1).Value = true, f->OptConvEstab_Click(1);
+    f->OptConvEstab(1).Value = true;
     EXPECT_EQ(f->sGrab804, "1");
     EXPECT_TRUE(Abierta(*f, 224));
     EXPECT_FALSE(Bloqueada(f->OptContMonExt));
@@ -333,7 +336,7 @@ TEST_F(Regimenes, ConvenioSiYNo) {
     EXPECT_EQ(f->txtValor(610).Text.get(), "0");
 
     f->OptContMonExt(1).Value = true;
-    f->OptConvEstab(0).Value = true, f->OptConvEstab_Click(0);
+    f->OptConvEstab(0).Value = true;
     EXPECT_EQ(f->sGrab804, "0");
     EXPECT_TRUE(Cerrada(*f, 224));
     EXPECT_TRUE(SinRespuesta(f->OptContMonExt));
@@ -370,6 +373,382 @@ TEST_F(Regimenes, ReorganizacionNoVaciaSuLista) {
 
 // A saved return with a stability agreement and non-liability "No": every stored answer is
 // selected, no warning, the stored tax survives and box 610 is left alone.
+// ---- rectification ------------------------------------------------------------------------------
+
+TEST_F(Regimenes, RectificacionSiAvisaYCierraElItfYElBalance) {
+    auto f = Respondida();
+    f->OptITF(1).Value = true;
+    ASSERT_TRUE(f->SSTab1.TabEnabled(6));
+    f->AlgunCambio = false;
+    const std::size_t antes = inst.desk.Messages().size();
+
+    Rectificar(*f);
+
+    ASSERT_EQ(inst.desk.Messages().size(), antes + 1);
+    const MessageBoxRecord& m = inst.desk.Messages().back();
+    EXPECT_EQ(m.text,
+              "Recuerde que debe consignar información en todas las casillas, inclusive aquellas que no está "
+              "rectificando.\nEn caso se determine un mayor porcentaje o coeficiente para los pagos a cuenta "
+              "mensuales, de ser el caso deberá regularizar el pago.");
+    EXPECT_EQ(m.icon, vbExclamation);
+    EXPECT_EQ(m.title, f->Caption.get());
+    EXPECT_EQ(f->sGrab805, "1");
+    EXPECT_TRUE(f->AlgunCambio);
+    EXPECT_TRUE(f->ChkRenta.Enabled.get() && f->ChkITF.Enabled.get());
+    EXPECT_EQ(f->ChkRenta.Value.get(), vbUnchecked);
+    EXPECT_TRUE(Bloqueada(f->OptITF));
+    EXPECT_FALSE(f->Frame27.Enabled.get() || f->Label1(27).Enabled.get());
+    EXPECT_TRUE(f->OptITF(1).Value.get());  // its answer stays
+    EXPECT_FALSE(f->SSTab1.TabEnabled(6));
+    EXPECT_TRUE(Bloqueada(f->OptActEco));
+    EXPECT_FALSE(f->Frame4.Enabled.get() || f->Label1(25).Enabled.get());
+
+    // While the form loads, the same handling without the reminder.
+    auto g = Respondida();
+    g->bEnCarga = true;
+    const std::size_t antesCarga = inst.desk.Messages().size();
+    g->OptRectifica(1).Value = true;
+    EXPECT_EQ(inst.desk.Messages().size(), antesCarga);
+    EXPECT_TRUE(g->ChkITF.Enabled.get());
+}
+
+TEST_F(Regimenes, RectificacionNoDevuelveLasPestanasSegunLaActividadYElItf) {
+    struct Caso {
+        const char* nombre;
+        ControlArray<OptionButton> Frm937::*actividad;  // answered "Si", or none
+        bool itf;
+        bool tab2, tab3, tab6;
+    };
+    const Caso casos[] = {
+        {"none, ITF Si", nullptr, true, true, true, true},
+        {"mining", &Frm937::OptMineria, true, false, false, true},
+        {"hydrocarbons", &Frm937::OptHidrocarburos, true, false, true, true},
+        {"ITF No: tab 6 as it was", nullptr, false, true, true, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        auto f = Respondida();
+        if (c.actividad) test::Marcar(f.get()->*c.actividad, 1);
+        f->OptITF(c.itf ? 1 : 0).Value = true;
+        Rectificar(*f);
+        f->ChkRenta.Value = vbChecked;
+        f->ChkITF.Value = vbChecked;
+        for (int t : {1, 2, 3, 5}) f->SSTab1.SetTabEnabled(t, false);
+        f->AlgunCambio = false;
+
+        f->OptRectifica(0).Value = true;
+
+        EXPECT_EQ(f->sGrab805, "0");
+        EXPECT_TRUE(f->AlgunCambio);
+        for (CheckBox* k : {&f->ChkRenta, &f->ChkITF}) {
+            EXPECT_FALSE(k->Enabled.get());
+            EXPECT_EQ(k->Value.get(), vbUnchecked);
+        }
+        EXPECT_FALSE(Bloqueada(f->OptITF));
+        EXPECT_TRUE(f->Frame27.Enabled.get());
+        EXPECT_FALSE(Bloqueada(f->OptActEco));
+        EXPECT_TRUE(f->SSTab1.TabEnabled(1));
+        EXPECT_EQ(f->SSTab1.TabEnabled(2), c.tab2);
+        EXPECT_EQ(f->SSTab1.TabEnabled(3), c.tab3);
+        EXPECT_TRUE(f->SSTab1.TabEnabled(5));
+        for (int t : {1, 3, 4}) EXPECT_TRUE(f->SSTab2.TabEnabled(t)) << t;
+        EXPECT_EQ(f->SSTab1.TabEnabled(6), c.tab6);
+        EXPECT_EQ(Abierta(*f, 155), c.itf);
+        EXPECT_TRUE(Abierta(*f, 144));  // the income-tax payment boxes are available again
+    }
+}
+
+// ---- Amazon regime --------------------------------------------------------------------------------
+
+TEST_F(Regimenes, UbicacionYLeyDeLaAmazoniaSeExcluyen) {
+    auto f = Respondida();
+    ASSERT_TRUE(f->OptUbicAmazonia(0).Value.get() && f->OptLeyAmazonia(0).Value.get());
+    run.gsUbigeo = "150101";
+    f->TxtUbigeo.Text = "150101";
+    f->TxtOfReg.Text = "LIMA";
+    auto regimenAbierto = [&](bool abierto) {
+        for (Control* c : {static_cast<Control*>(&f->Frame20), static_cast<Control*>(&f->Frame28),
+                           static_cast<Control*>(&f->Frame22), static_cast<Control*>(&f->Frame23),
+                           static_cast<Control*>(&f->Label1(13)), static_cast<Control*>(&f->Label1(23))})
+            EXPECT_EQ(c->Enabled.get(), abierto) << c->FullName();
+        EXPECT_EQ(Bloqueada(f->OptDomFiscal), !abierto);
+        EXPECT_TRUE(SinRespuesta(f->OptDomFiscal));
+        for (TextBox* t : {&f->TxtOfReg, &f->TxtFicha, &f->TxtFolio, &f->TxtAsiento, &f->TxtActFijAmazonia})
+            EXPECT_EQ(t->BackColor.get(), abierto ? vbWhite : vbButtonFace) << t->FullName();
+        EXPECT_TRUE(SinRespuesta(f->OptZona));
+        EXPECT_TRUE(Bloqueada(f->OptZona));
+        EXPECT_FALSE(f->CmdZona1.Enabled.get());
+    };
+
+    f->OptUbicAmazonia(1).Value = true;
+    EXPECT_EQ(f->sGrab809, "1");
+    EXPECT_TRUE(SinRespuesta(f->OptLeyAmazonia));
+    EXPECT_TRUE(Bloqueada(f->OptLeyAmazonia));
+    EXPECT_FALSE(f->Frame19.Enabled.get() || f->Label1(12).Enabled.get());
+    regimenAbierto(true);
+    EXPECT_EQ(f->TxtOfReg.Text.get(), "LIMA");  // texts stay
+    EXPECT_EQ(f->TxtUbigeo.Text.get(), "");
+    EXPECT_EQ(run.gsUbigeo, "");
+
+    f->OptUbicAmazonia(0).Value = true;
+    EXPECT_EQ(f->sGrab809, "0");
+    EXPECT_FALSE(Bloqueada(f->OptLeyAmazonia));
+    EXPECT_TRUE(SinRespuesta(f->OptLeyAmazonia));
+    EXPECT_TRUE(f->Frame19.Enabled.get());
+    EXPECT_TRUE(f->Frame20.Enabled.get());  // the regime data stay as they were
+
+    f->OptLeyAmazonia(1).Value = true;
+    EXPECT_EQ(f->sGrab810, "1");
+    EXPECT_TRUE(SinRespuesta(f->OptUbicAmazonia));
+    EXPECT_TRUE(Bloqueada(f->OptUbicAmazonia));
+    EXPECT_FALSE(f->Frame21.Enabled.get() || f->Label1(17).Enabled.get());
+    regimenAbierto(true);
+
+    f->OptLeyAmazonia(0).Value = true;
+    EXPECT_EQ(f->sGrab810, "0");
+    EXPECT_FALSE(Bloqueada(f->OptUbicAmazonia));
+    EXPECT_TRUE(f->Frame21.Enabled.get());
+    regimenAbierto(false);
+    EXPECT_EQ(f->TxtOfReg.Text.get(), "");
+}
+
+TEST_F(Regimenes, LeyDeLaAmazoniaDuranteLaCarga) {
+    // Si keeps the stored location; No empties it even while loading.
+    auto f = Respondida();
+    f->bEnCarga = true;
+    run.gsUbigeo = "160101";
+    f->TxtUbigeo.Text = "160101";
+    f->OptLeyAmazonia(1).Value = true;
+    EXPECT_EQ(f->TxtUbigeo.Text.get(), "160101");
+    f->OptLeyAmazonia(0).Value = true;
+    EXPECT_EQ(f->TxtUbigeo.Text.get(), "");
+    EXPECT_EQ(run.gsUbigeo, "");
+}
+
+TEST_F(Regimenes, LeyNoConIndustriaDeFronteraDejaLaUbicacionEnNoYCerrada) {
+    auto f = Respondida();
+    f->OptBeneficiosTrib(1).Value = true;
+    f->cboBeneficiosTrib.AddItem(PadRight("ZONA DE FRONTERA", 150) + "         3");
+    f->cboBeneficiosTrib.ListIndex = f->cboBeneficiosTrib.NewIndex();
+    f->OptLeyAmazonia(1).Value = true;
+    ASSERT_TRUE(SinRespuesta(f->OptUbicAmazonia));
+
+    f->OptLeyAmazonia(0).Value = true;
+
+    EXPECT_TRUE(f->OptUbicAmazonia(0).Value.get());
+    EXPECT_FALSE(f->OptUbicAmazonia(1).Value.get());
+    EXPECT_TRUE(Bloqueada(f->OptUbicAmazonia));
+    EXPECT_EQ(f->sGrab809, "0");  // the location "No" handling ran
+}
+
+TEST_F(Regimenes, CambiarDeZonaOlvidaElUbigeoYLaCargaLoConserva) {
+    auto f = Respondida();
+    f->OptLeyAmazonia(1).Value = true;
+    f->OptDomFiscal(1).Value = true;
+    f->OptZona(0).Value = true;
+    EXPECT_EQ(f->sGrab811, "0");
+    EXPECT_TRUE(f->CmdZona1.Enabled.get());
+    run.gsUbigeo = "160101";
+    f->TxtUbigeo.Text = "160101";
+
+    f->OptZona(1).Value = true;
+    EXPECT_EQ(f->sGrab811, "1");
+    EXPECT_EQ(run.gsUbigeo, "");
+    EXPECT_EQ(f->TxtUbigeo.Text.get(), "");
+
+    // A saved return: the stored zone is selected with its stored location.
+    Cabecera(kRuc);
+    for (auto [c, v] : std::vector<std::pair<const char*, const char*>>{
+             {"810", "1"}, {"860", "1"}, {"811", "1"}, {"812", "160101"}})
+        Casilla(kRuc, c, v);
+    auto g = Forma();
+    g->Load();
+    ASSERT_TRUE(g->IsLoaded());
+    EXPECT_TRUE(g->OptLeyAmazonia(1).Value.get());
+    EXPECT_TRUE(g->OptDomFiscal(1).Value.get());
+    EXPECT_TRUE(g->OptZona(1).Value.get());
+    EXPECT_TRUE(g->CmdZona1.Enabled.get());
+    EXPECT_EQ(g->TxtUbigeo.Text.get(), "160101");
+}
+
+TEST_F(Regimenes, LaZonaDelContadorDaSuCodigoALaCasilla209) {
+    auto f = Respondida();
+    inst.desk.ShowModeless(*f);
+    f->SSTab1.Tab = 5;  // the accountant's data
+    f->SSTab4.Tab = 0;
+    f->CmbZona.AddItem(PadRight("LORETO", 100) + "16");
+    const int i = f->CmbZona.NewIndex();
+    f->AlgunCambio = false;
+    ASSERT_TRUE(f->CmbZona.UserSelectItem(i));
+    EXPECT_EQ(f->txtValor(209).Text.get(), "16");
+    EXPECT_TRUE(f->AlgunCambio);
+    // Enter moves on.
+    ASSERT_TRUE(f->CmbZona.UserFocus());
+    ASSERT_TRUE(f->CmbZona.UserPressKey(vbKeyReturn));
+    EXPECT_NE(f->ActiveControl(), &f->CmbZona);
+}
+
+// ---- replay by the load ----------------------------------------------------------------------------
+
+// The rows of the saved tables (not the working copies), for before and after.
+std::map<std::string, std::vector<std::string>> Guardadas(std::map<std::string, std::vector<std::string>> v) {
+    std::erase_if(v, [](const auto& t) { return UCase(qz::Left(t.first, 3)) == "TMP"; });
+    return v;
+}
+
+TEST_F(Regimenes, AbrirUnaDeclaracionNoBorraNadaGuardadoConSusRespuestas) {
+    struct Caso {
+        const char* nombre;
+        std::vector<std::pair<const char*, const char*>> respuestas;
+        ControlArray<OptionButton> Frm937::*elegida;
+        int indice;
+    };
+    const std::vector<Caso> casos = {
+        {"donations No", {{"819", "0"}}, &Frm937::OptDonaciones, 0},
+        {"non-liability Si", {{"217", "1"}}, &Frm937::OptInafectacion, 1},
+        {"exoneration Si", {{"803", "1"}}, &Frm937::OptTipoCont, 1},
+    };
+    for (bool enviada : {false, true}) {
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(std::string(c.nombre) + (enviada ? ", sent copy" : ", saved"));
+            for (const char* t : {"CAB", "DET", "HCAB", "HDET", "F951DONAC"})
+                db().Execute(std::string("DELETE FROM ") + t);
+            // The saved return, with donation boxes and rows.
+            Cabecera(kRuc);
+            for (const char* casilla : {"227", "250", "264", "510", "519"}) Casilla(kRuc, casilla, "10");
+            Fila("F951DONAC", kRuc, {{"tip_donacion", 1}, {"num_documento", "111"}, {"mto_donacion", "10"}});
+            const std::string correl = enviada ? "001" : "";
+            if (enviada) Cabecera(kRuc, "123456", correl);
+            for (auto [casilla, v] : c.respuestas) Casilla(kRuc, casilla, v, correl);
+            const auto antes = Guardadas(Volcado());
+            const std::size_t mensajes = inst.desk.Messages().size();
+
+            auto f = Forma(kRuc, enviada, correl);
+            f->Load();
+            ASSERT_TRUE(f->IsLoaded());
+
+            EXPECT_TRUE((f.get()->*c.elegida)(c.indice).Value.get());
+            EXPECT_EQ(Diferencias(antes, Guardadas(Volcado())), std::vector<std::string>{});
+            EXPECT_EQ(inst.desk.Messages().size(), mensajes);
+            f->Unload();
+        }
+    }
+}
+
+TEST_F(Regimenes, UnaRectificacionConConvenioSeAbreSinAvisoNiTocarElImpuesto) {
+    Cabecera(kRuc);
+    for (auto [c, v] : std::vector<std::pair<const char*, const char*>>{{"805", "1"},
+                                                                        {"871", "10"},
+                                                                        {"804", "1"},
+                                                                        {"217", "0"},
+                                                                        {"813", "1"},
+                                                                        {"816", "2"},
+                                                                        {"820", "0"},
+                                                                        {"822", "1"},
+                                                                        {"113", "8000"},
+                                                                        {"610", "3"}})
+        Casilla(kRuc, c, v);
+    const std::size_t mensajes = inst.desk.Messages().size();
+    auto f = Forma();
+    f->Load();
+    ASSERT_TRUE(f->IsLoaded());
+    EXPECT_EQ(inst.desk.Messages().size(), mensajes);  // no rectification reminder
+    EXPECT_TRUE(f->OptRectifica(1).Value.get());
+    EXPECT_EQ(f->ChkRenta.Value.get(), vbChecked);
+    EXPECT_TRUE(f->OptConvEstab(1).Value.get());
+    EXPECT_TRUE(f->OptInafectacion(0).Value.get());
+    EXPECT_TRUE(f->OptContMonExt(1).Value.get());
+    EXPECT_TRUE(f->OptDecPagMonExt(2).Value.get());
+    EXPECT_TRUE(f->OptHidrocarburos(0).Value.get());
+    EXPECT_TRUE(f->OptMineria(1).Value.get());
+    EXPECT_TRUE(f->SSTab3.TabVisible(4));
+    EXPECT_EQ(f->txtValor(113).Text.get(), "8,000");
+    EXPECT_EQ(f->txtValor(610).Text.get(), "3");
+}
+
+// ---- round trip ------------------------------------------------------------------------------------
+
+// What the answers leave on the form: the options, their locks, the tabs and the boxes they open.
+std::vector<std::string> Estado(Frm937& f) {
+    std::vector<std::string> r;
+    using F = Frm937;
+    for (auto g : {&F::OptRectifica, &F::OptITF, &F::OptTipoCont, &F::OptInafectacion, &F::OptConvEstab,
+                   &F::OptBeneficiosTrib, &F::OptDonaciones, &F::OptContMonExt, &F::OptHidrocarburos,
+                   &F::OptMineria, &F::OptReorganizacion, &F::OptItan, &F::OptItanAnexo, &F::OptUbicAmazonia,
+                   &F::OptLeyAmazonia, &F::OptDomFiscal, &F::OptZona}) {
+        // A hidden Amazon tab is not saved: its answers come back unanswered.
+        const bool amazonia =
+            g == &F::OptUbicAmazonia || g == &F::OptLeyAmazonia || g == &F::OptDomFiscal || g == &F::OptZona;
+        if (amazonia && !f.SSTab2.TabVisible(3)) continue;
+        for (int i : {0, 1})
+            r.push_back((f.*g)(i).FullName() + " " + std::to_string((f.*g)(i).Value.get()) + " " +
+                        std::to_string((f.*g)(i).Enabled.get()));
+    }
+    for (int i : {1, 2}) r.push_back("moneda " + std::to_string(f.OptDecPagMonExt(i).Value.get()));
+    for (int t = 1; t <= 6; ++t)
+        r.push_back("SSTab1 " + std::to_string(t) + std::to_string(f.SSTab1.TabEnabled(t)));
+    for (int t = 1; t <= 4; ++t)
+        r.push_back("SSTab2 " + std::to_string(t) + std::to_string(f.SSTab2.TabVisible(t)) +
+                    std::to_string(f.SSTab2.TabEnabled(t)));
+    for (int t : {4, 5}) r.push_back("SSTab3 " + std::to_string(t) + std::to_string(f.SSTab3.TabVisible(t)));
+    for (int c : {126, 131, 144, 155, 181, 201, 224, 227, 228, 238, 275, 278, 279})
+        r.push_back("casilla " + std::to_string(c) + " " + std::to_string(f.txtValor(c).Enabled.get()) + " " +
+                    std::to_string(f.txtValor(c).BackColor.get()));
+    return r;
+}
+
+TEST_F(Regimenes, LasRespuestasDadasGrabadasYReabiertasDejanLoMismo) {
+    struct Caso {
+        const char* nombre;
+        std::function<void(Frm937&)> responder;
+    };
+    const std::vector<Caso> casos = {
+        {"agreement, mining, donations, ITAN, ITF, reorganisation",
+         [](Frm937& f) {
+             f.OptConvEstab(1).Value = true;
+             test::Poner(f, 224, "12345678");
+             f.OptContMonExt(1).Value = true;
+             f.OptDecPagMonExt(2).Value = true;
+             f.OptHidrocarburos(0).Value = true;
+             f.OptMineria(1).Value = true;
+             f.OptDonaciones(1).Value = true;
+             f.OptItan(1).Value = true;
+             f.OptItanAnexo(1).Value = true;
+             f.OptITF(1).Value = true;
+             f.OptReorganizacion(1).Value = true;
+         }},
+        {"Amazon law, fiscal domicile, zone 2",
+         [](Frm937& f) {
+             f.OptLeyAmazonia(1).Value = true;
+             f.OptDomFiscal(1).Value = true;
+             f.OptZona(1).Value = true;
+         }},
+        {"exoneration", [](Frm937& f) { f.OptTipoCont(1).Value = true; }},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        db().Execute("DELETE FROM CAB");
+        db().Execute("DELETE FROM DET");
+        auto f = Respondida();
+        test::ResponderNo(*f);
+        c.responder(*f);
+        const auto dado = Estado(*f);
+        inst.desk.AllowUnqueuedOkOnly();
+        f->CmdGrabar_Click();
+        inst.desk.AllowUnqueuedOkOnly(false);
+        ASSERT_EQ(Filas("SELECT count(*) FROM CAB"), 1);
+        f->Unload();
+
+        auto g = Forma();
+        g->Load();
+        ASSERT_TRUE(g->IsLoaded());
+        const auto vuelto = Estado(*g);
+        ASSERT_EQ(vuelto.size(), dado.size());
+        for (std::size_t i = 0; i < dado.size(); ++i) EXPECT_EQ(vuelto[i], dado[i]);
+        g->Unload();
+    }
+}
+
 TEST_F(Regimenes, LaCargaRepiteLasRespuestasSinTocarElImpuesto) {
     Cabecera(kRuc);
     for (auto [c, v] : std::vector<std::pair<const char*, const char*>>{{"804", "1"},
