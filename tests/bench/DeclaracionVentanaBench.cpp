@@ -1,5 +1,6 @@
 // The return form of a saved return with 1,000 rows in each detail table, in the real window
-// (Qt's offscreen platform): opening it, and a list read again while the window shows.
+// (Qt's offscreen platform): opening it, and a list read again while the window shows; the
+// rentals list read again with and without the window.
 #include <benchmark/benchmark.h>
 
 #include <QAbstractButton>
@@ -96,6 +97,49 @@ void BM_RefrescarLista(benchmark::State& state) {
     state.counters["filas_lista"] = f->grdPricipalesSocios.RowCount();
 }
 BENCHMARK(BM_RefrescarLista)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The rentals list of 1,000 rows read again as its buttons do after a click; range(0): 0
+// without a window, 1 in the window on the rentals tab.
+void BM_RefrescarAlquileres(benchmark::State& state) {
+    const bool ventana = state.range(0) != 0;
+    qz::test::Instalacion inst;
+    if (!qz::test::CorrerInskelUnaVez(state, inst)) return;
+    qz::test::DesktopGrabador grabador;
+    qz::QtDesktop qt;
+    qz::Desktop& desk = ventana ? static_cast<qz::Desktop&>(qt) : grabador;
+    qz::RunState run;
+    qz::test::PrepararCorrida(run, inst, desk);
+    qz::test::SembrarDeclaracionGrabada(*run.gdbBase, 1000);
+
+    auto f = std::make_unique<qz::Frm937>(run);
+    f->iAccion = 1;
+    f->sRuc = qz::test::kRucGrabada;
+    f->sRazon = "COMERCIAL LOS ANDES S.A.C.";
+    desk.ShowModeless(*f);
+    if (!f->IsLoaded()) {
+        state.SkipWithError("the return did not open");
+        return;
+    }
+    if (ventana) {
+        Pintar();
+        f->SSTab1.Tab = 5;
+        f->SSTab4.Tab = 6;
+        Pintar();
+        if (f->SSTab1.Tab != 5 || f->SSTab4.Tab != 6 || !qt.WidgetOf(f->grdAlquileres)->isVisible()) {
+            state.SkipWithError("the rentals tab did not come in front");
+            return;
+        }
+    }
+    for (auto _ : state) {
+        f->RefrescarLista(f->dtaAlquileres);
+        if (ventana) Pintar();
+    }
+    state.counters["filas_lista"] = f->grdAlquileres.RowCount();
+    if (f->grdAlquileres.RowCount() != 1000) state.SkipWithError("the list does not hold 1,000 rows");
+    f.reset();
+    if (ventana) Pintar();
+}
+BENCHMARK(BM_RefrescarAlquileres)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

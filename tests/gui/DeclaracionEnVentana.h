@@ -12,6 +12,8 @@
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -79,11 +81,43 @@ class DeclaracionEnVentana : public DeclaracionPrueba {
         Events();
     }
     static void Clic(QWidget* w) { Clic(w, w->rect().center()); }
-    // The user clicks the tab of a tab set.
+    // The user clicks the tab of a tab set; a tab beyond the bar's end or the window's edge is
+    // reached with the bar's arrow first, then the page scrolled to it.
     void ClicPestana(const TabSet& t, int tab) {
         QTabBar* barra = Barra(t);
         ASSERT_NE(barra, nullptr) << t.Name();
-        Clic(barra, barra->tabRect(tab).center());
+        auto oculta = [&] {
+            int limite = barra->width();
+            for (auto* b : barra->findChildren<QToolButton*>())
+                if (b->isVisible()) limite = std::min(limite, b->x());
+            const QRect r = barra->tabRect(tab);
+            return r.left() < 0 || r.right() >= limite;
+        };
+        auto* derecha = barra->findChild<QToolButton*>(QStringLiteral("ScrollRightButton"));
+        for (int i = 0; i < barra->count() && oculta() && derecha && derecha->isVisible(); ++i) Clic(derecha);
+        ASSERT_FALSE(oculta()) << t.Name() << " " << tab;
+        const QPoint p = barra->tabRect(tab).center();
+        for (QWidget* a = barra->parentWidget(); a; a = a->parentWidget())
+            if (auto* s = qobject_cast<QScrollArea*>(a)) {
+                const QPoint enContenido = barra->mapTo(s->widget(), p);
+                s->ensureVisible(enContenido.x(), enContenido.y());
+            }
+        Events();
+        QTest::mouseClick(barra->window()->windowHandle(), Qt::LeftButton, {},
+                          barra->mapTo(barra->window(), p));
+        Events();
+    }
+    // The tabs that hold the control clicked from the outside in.
+    void MostrarPestanas(const Control& c) {
+        std::vector<const TabPage*> paginas;
+        for (const Control* p = c.Container(); p; p = p->Container())
+            if (auto* pagina = dynamic_cast<const TabPage*>(p)) paginas.insert(paginas.begin(), pagina);
+        for (const TabPage* pagina : paginas) {
+            TabSet& tabs = pagina->Owner();
+            ASSERT_NE(Barra(tabs), nullptr) << tabs.Name();
+            if (Barra(tabs)->currentIndex() != pagina->PageIndex()) ClicPestana(tabs, pagina->PageIndex());
+            ASSERT_TRUE(EventsUntil([&] { return tabs.Tab.get() == pagina->PageIndex(); })) << tabs.Name();
+        }
     }
 
     void Foto(const std::string& nombre, QWidget* w) {
@@ -91,19 +125,19 @@ class DeclaracionEnVentana : public DeclaracionPrueba {
         EXPECT_TRUE(w->grab().save(QString::fromStdString(png), "PNG")) << png;
     }
 
-    // Answers every message box of the program with its OK button (or its first), keeping its
-    // text in `mensajes_`.
-    void ResponderMensajes() {
+    // Answers every message box of the program with that button (OK by default; a box without it
+    // with its first), keeping its text in `mensajes_`.
+    void ResponderMensajes(int respuesta = vbOK) {
         respondedor_ = new QTimer(qApp);
         respondedor_->setInterval(10);
-        QObject::connect(respondedor_, &QTimer::timeout, qApp, [this] {
+        QObject::connect(respondedor_, &QTimer::timeout, qApp, [this, respuesta] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             if (!box || box->objectName() != "qzMsgBox" || !box->isVisible() ||
                 box->property("qzVisto").toBool())
                 return;
             box->setProperty("qzVisto", true);
             mensajes_.push_back(box->text().toStdString());
-            auto* boton = box->findChild<QPushButton*>(QStringLiteral("answer%1").arg(vbOK));
+            auto* boton = box->findChild<QPushButton*>(QStringLiteral("answer%1").arg(respuesta));
             if (!boton) boton = box->findChildren<QPushButton*>().value(0);
             if (boton) QTest::mouseClick(boton, Qt::LeftButton);
         });

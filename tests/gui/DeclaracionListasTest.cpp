@@ -53,66 +53,6 @@ class ListasEnVentana : public test::DeclaracionEnVentana {
         return Mostrar(Forma());
     }
 
-    // The tabs that hold the control, clicked from the outside in.
-    void MostrarPestanas(const Control& c) {
-        std::vector<const TabPage*> paginas;
-        for (const Control* p = c.Container(); p; p = p->Container())
-            if (auto* pagina = dynamic_cast<const TabPage*>(p)) paginas.insert(paginas.begin(), pagina);
-        for (const TabPage* pagina : paginas) {
-            TabSet& tabs = pagina->Owner();
-            ASSERT_NE(Barra(tabs), nullptr) << tabs.Name();
-            if (Barra(tabs)->currentIndex() != pagina->PageIndex()) ClicEnPestana(tabs, pagina->PageIndex());
-            ASSERT_TRUE(EventsUntil([&] { return tabs.Tab.get() == pagina->PageIndex(); })) << tabs.Name();
-        }
-    }
-
-    // The user clicks a tab that may lie beyond the bar's end or the window's edge: the bar's
-    // arrow first, then the page scrolled to the tab itself.
-    void ClicEnPestana(const TabSet& t, int tab) {
-        QTabBar* barra = Barra(t);
-        ASSERT_NE(barra, nullptr) << t.Name();
-        auto oculta = [&] {
-            int limite = barra->width();
-            for (auto* b : barra->findChildren<QToolButton*>())
-                if (b->isVisible()) limite = std::min(limite, b->x());
-            const QRect r = barra->tabRect(tab);
-            return r.left() < 0 || r.right() >= limite;
-        };
-        auto* derecha = barra->findChild<QToolButton*>(QStringLiteral("ScrollRightButton"));
-        for (int i = 0; i < barra->count() && oculta() && derecha && derecha->isVisible(); ++i) Clic(derecha);
-        ASSERT_FALSE(oculta()) << t.Name() << " " << tab;
-        const QPoint p = barra->tabRect(tab).center();
-        for (QWidget* a = barra->parentWidget(); a; a = a->parentWidget())
-            if (auto* s = qobject_cast<QScrollArea*>(a)) {
-                const QPoint enContenido = barra->mapTo(s->widget(), p);
-                s->ensureVisible(enContenido.x(), enContenido.y());
-            }
-        test::Events();
-        QTest::mouseClick(barra->window()->windowHandle(), Qt::LeftButton, {},
-                          barra->mapTo(barra->window(), p));
-        test::Events();
-    }
-
-    // Answers every message box of the program with its Yes button (a box without one with its
-    // first), keeping its text.
-    void ResponderSi() {
-        respondedor_ = new QTimer(qApp);
-        respondedor_->setInterval(10);
-        QObject::connect(respondedor_, &QTimer::timeout, qApp, [this] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box || box->objectName() != "qzMsgBox" || !box->isVisible() ||
-                box->property("qzVisto").toBool())
-                return;
-            auto* si = box->findChild<QPushButton*>(QStringLiteral("answer%1").arg(vbYes));
-            if (!si) si = box->findChildren<QPushButton*>().value(0);
-            if (!si) return;
-            box->setProperty("qzVisto", true);
-            mensajes_.push_back(box->text().toStdString());
-            QTest::mouseClick(si, Qt::LeftButton);
-        });
-        respondedor_->start();
-    }
-
     static std::vector<std::string> Razones(QTableView* tabla) {
         std::vector<std::string> v;
         for (int r = 0; r < tabla->model()->rowCount(); ++r)
@@ -125,7 +65,7 @@ TEST_F(ListasEnVentana, EliminarAnsweredYesRemovesTheChosenRentalFromTheGridAndT
     Frm937& f = Abrir();
     ASSERT_TRUE(f.IsLoaded());
     ASSERT_TRUE(f.OptAlquileres(1).Value.get());
-    ResponderSi();
+    ResponderMensajes(vbYes);
     MostrarPestanas(f.grdAlquileres);
     ASSERT_TRUE(mensajes_.empty()) << mensajes_.front();
     auto* tabla = qobject_cast<QTableView*>(W(f.grdAlquileres));

@@ -59,18 +59,6 @@ class DeclaracionEnPantalla : public test::DeclaracionEnVentana {
     QLineEdit* Caja(int n) const { return qobject_cast<QLineEdit*>(W(f_->txtValor(n))); }
     std::string Texto(int n) const { return Caja(n)->text().toStdString(); }
 
-    // The tabs that hold the control clicked from the outside in.
-    void MostrarPestanas(const Control& c) {
-        std::vector<const TabPage*> paginas;
-        for (const Control* p = c.Container(); p; p = p->Container())
-            if (auto* pagina = dynamic_cast<const TabPage*>(p)) paginas.insert(paginas.begin(), pagina);
-        for (const TabPage* pagina : paginas) {
-            TabSet& tabs = pagina->Owner();
-            ASSERT_NE(Barra(tabs), nullptr) << tabs.Name();
-            if (Barra(tabs)->currentIndex() != pagina->PageIndex()) ClicPestana(tabs, pagina->PageIndex());
-            ASSERT_TRUE(EventsUntil([&] { return tabs.Tab.get() == pagina->PageIndex(); })) << tabs.Name();
-        }
-    }
     // The box shown and clicked into: it has the focus.
     void Entrar(const Control& c) {
         MostrarPestanas(c);
