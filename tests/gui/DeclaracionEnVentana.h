@@ -64,6 +64,17 @@ class DeclaracionEnVentana : public DeclaracionPrueba {
         return *f_;
     }
 
+    // A new return shown in its window, active: its taxpayer chosen and every identification
+    // answer given ("No", chart 1, domiciled).
+    Frm937& NuevaEnVentana() {
+        Frm937& f = Mostrar(std::make_unique<Frm937>(run));
+        f.CmbRuc.ListIndex = 0;
+        EXPECT_EQ(f.sDeclaracionNueva, "S");
+        ResponderNo(f);
+        Events();
+        return f;
+    }
+
     QWidget* W(const Control& c) const { return qt_->WidgetOf(c); }
     QTabBar* Barra(const TabSet& t) const { return qobject_cast<QTabBar*>(W(t)); }
     QWindow* Ventana() const { return qt_->WindowOf(*f_)->windowHandle(); }

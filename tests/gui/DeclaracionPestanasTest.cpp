@@ -30,19 +30,7 @@ namespace {
 
 using test::EventsUntil;
 
-class PestanasEnPantalla : public test::DeclaracionEnVentana {
-  protected:
-    // A new return shown in its window, active: its taxpayer chosen and every identification
-    // answer given ("No", chart 1, domiciled).
-    Frm937& NuevaEnVentana() {
-        Frm937& f = Mostrar(std::make_unique<Frm937>(run));
-        f.CmbRuc.ListIndex = 0;
-        EXPECT_EQ(f.sDeclaracionNueva, "S");
-        test::ResponderNo(f);
-        test::Events();
-        return f;
-    }
-};
+class PestanasEnPantalla : public test::DeclaracionEnVentana {};
 
 TEST_F(PestanasEnPantalla, ATabClickedWithAnAnswerMissingBringsTheIdentificationTabBack) {
     Frm937& f = NuevaEnVentana();

@@ -27,16 +27,6 @@ const std::vector<int> kPestanasInformacion = {1, 2, 3, 4, 7, 8, 9};  // of SSTa
 
 class RegimenesEnVentana : public test::DeclaracionEnVentana {
   protected:
-    // A new return shown in its window, active, every identification answer "No".
-    Frm937& NuevaEnVentana() {
-        Frm937& f = Mostrar(std::make_unique<Frm937>(run));
-        f.CmbRuc.ListIndex = 0;
-        EXPECT_EQ(f.sDeclaracionNueva, "S");
-        test::ResponderNo(f);
-        test::Events();
-        return f;
-    }
-
     // The tabs of `t` the window's bar and the form both show enabled, or both disabled.
     ::testing::AssertionResult Pestanas(const TabSet& t, const std::vector<int>& tabs, bool abiertas) {
         QTabBar* barra = Barra(t);
