@@ -15,6 +15,7 @@
 #include <QToolButton>
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -74,6 +75,22 @@ class DeclaracionEnVentana : public DeclaracionPrueba {
         Events();
         return f;
     }
+
+    // A saved return of kRuc that passes every rule, stored through the form (`cambio` made
+    // first) and shown in its window, active. Leaving its identification tab finds every answer.
+    Frm937& GrabadaEnVentana(const std::function<void(Frm937&)>& cambio = {}) {
+        auto f = Aprobada();
+        if (cambio) cambio(*f);
+        inst.desk.AllowUnqueuedOkOnly();
+        f->CmdGrabar_Click();
+        inst.desk.AllowUnqueuedOkOnly(false);
+        EXPECT_FALSE(f->bErrorGrabacion);
+        f->AlgunCambio = false;
+        f->Unload();
+        return Reabrir();
+    }
+    // The saved return of kRuc shown in its window, active.
+    Frm937& Reabrir() { return Mostrar(Forma()); }
 
     QWidget* W(const Control& c) const { return qt_->WidgetOf(c); }
     QTabBar* Barra(const TabSet& t) const { return qobject_cast<QTabBar*>(W(t)); }

@@ -36,21 +36,15 @@ class ListasEnVentana : public test::DeclaracionEnVentana {
     // A saved return of kRuc that passes every rule, with rentals answered Yes and two rented
     // goods, stored through the form and shown in its window, active.
     Frm937& Abrir() {
-        auto f = Aprobada();
-        f->OptAlquileres(1).Value = true;
-        for (const char* razon : {"ALQUILERES ALFA SAC", "INMOBILIARIA BETA SA"})
-            Fila("TMPF935ALQUILER", kRuc,
-                 {{"tipo_doc", 6},
-                  {"nro_doc", std::string(razon).substr(0, 11)},
-                  {"des_nom_razon", razon},
-                  {"mto_alquiler", "1200"}});
-        inst.desk.AllowUnqueuedOkOnly();
-        f->CmdGrabar_Click();
-        inst.desk.AllowUnqueuedOkOnly(false);
-        EXPECT_FALSE(f->bErrorGrabacion);
-        f->AlgunCambio = false;
-        f->Unload();
-        return Mostrar(Forma());
+        return GrabadaEnVentana([this](Frm937& g) {
+            g.OptAlquileres(1).Value = true;
+            for (const char* razon : {"ALQUILERES ALFA SAC", "INMOBILIARIA BETA SA"})
+                Fila("TMPF935ALQUILER", kRuc,
+                     {{"tipo_doc", 6},
+                      {"nro_doc", std::string(razon).substr(0, 11)},
+                      {"des_nom_razon", razon},
+                      {"mto_alquiler", "1200"}});
+        });
     }
 
     static std::vector<std::string> Razones(QTableView* tabla) {

@@ -40,22 +40,6 @@ using test::kRuc;
 
 class DeclaracionEnPantalla : public test::DeclaracionEnVentana {
   protected:
-    // A saved return of kRuc that passes every rule, stored through the form (`cambio` made
-    // first) and shown in its window, active. Leaving its identification tab finds every answer.
-    Frm937& Abrir(const std::function<void(Frm937&)>& cambio = {}) {
-        auto f = Aprobada();
-        if (cambio) cambio(*f);
-        inst.desk.AllowUnqueuedOkOnly();
-        f->CmdGrabar_Click();
-        inst.desk.AllowUnqueuedOkOnly(false);
-        EXPECT_FALSE(f->bErrorGrabacion);
-        f->AlgunCambio = false;
-        f->Unload();
-        return Reabrir();
-    }
-    // The saved return of kRuc shown in its window, active.
-    Frm937& Reabrir() { return Mostrar(Forma()); }
-
     QLineEdit* Caja(int n) const { return qobject_cast<QLineEdit*>(W(f_->txtValor(n))); }
     std::string Texto(int n) const { return Caja(n)->text().toStdString(); }
 
@@ -86,7 +70,7 @@ class DeclaracionEnPantalla : public test::DeclaracionEnVentana {
 };
 
 TEST_F(DeclaracionEnPantalla, ABoxShowsItsEditFormWhileFocusedAndItsDisplayFormAfter) {
-    Frm937& f = Abrir([](Frm937& a) { test::Poner(a, 461, "1,234"); });
+    Frm937& f = GrabadaEnVentana([](Frm937& a) { test::Poner(a, 461, "1,234"); });
     ASSERT_EQ(Texto(461), "1,234");
 
     Entrar(f.txtValor(461));
@@ -111,7 +95,7 @@ TEST_F(DeclaracionEnPantalla, ABoxShowsItsEditFormWhileFocusedAndItsDisplayFormA
 TEST_F(DeclaracionEnPantalla, TypingTheProfitYearGivesTheSameBoxesAsTheModel) {
     const test::Declaracion& d = test::kDeclaraciones.front();
     ASSERT_EQ(d.nombre, "profit year");
-    Frm937& f = Abrir();
+    Frm937& f = GrabadaEnVentana();
     for (const auto& [c, texto] : d.tecleadas) {
         SCOPED_TRACE("box " + std::to_string(c));
         ASSERT_NE(texto, "\r");
@@ -128,7 +112,7 @@ TEST_F(DeclaracionEnPantalla, TypingTheProfitYearGivesTheSameBoxesAsTheModel) {
 }
 
 TEST_F(DeclaracionEnPantalla, ThePointerOverBox113ShowsItsFormula) {
-    Frm937& f = Abrir();
+    Frm937& f = GrabadaEnVentana();
     MostrarPestanas(f.txtValor(113));
     QWidget* caja = Caja(113);
     QTest::mouseMove(Ventana(), EnVentana(caja, caja->rect().center()));
@@ -141,7 +125,7 @@ TEST_F(DeclaracionEnPantalla, ThePointerOverBox113ShowsItsFormula) {
 }
 
 TEST_F(DeclaracionEnPantalla, NoPasteGestureChangesABox) {
-    Frm937& f = Abrir([](Frm937& a) { test::Poner(a, 461, "1,234"); });
+    Frm937& f = GrabadaEnVentana([](Frm937& a) { test::Poner(a, 461, "1,234"); });
     QGuiApplication::clipboard()->setText(QStringLiteral("987"));
     ASSERT_TRUE(EventsUntil([] { return QGuiApplication::clipboard()->text() == "987"; }));
     Entrar(f.txtValor(461));
@@ -177,7 +161,7 @@ TEST_F(DeclaracionEnPantalla, NoPasteGestureChangesABox) {
 }
 
 TEST_F(DeclaracionEnPantalla, ValidarShowsTheOneFailingRuleInTheViewer) {
-    Frm937& f = Abrir();
+    Frm937& f = GrabadaEnVentana();
     Reemplazar(f.TxtTelefono, "12");  // the one failing rule
     ASSERT_EQ(f.TxtTelefono.Text.get(), "12");
     Salir();
@@ -219,7 +203,7 @@ TEST_F(DeclaracionEnPantalla, ValidarShowsTheOneFailingRuleInTheViewer) {
 }
 
 TEST_F(DeclaracionEnPantalla, GrabarStoresWhatWasTypedAndReopeningShowsIt) {
-    Frm937& f = Abrir();
+    Frm937& f = GrabadaEnVentana();
     Reemplazar(f.TxtTelefono, "3334455");
     Reemplazar(f.txtValor(461), "250000");
     Reemplazar(f.txtValor(464), "100000");
