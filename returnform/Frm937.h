@@ -250,6 +250,7 @@ class Frm937 : public Frm937Controles {
     // The benefits question closed and unanswered, with its combo and box 201.
     void CerrarBeneficios();
     void CerrarPregunta(ControlArray<OptionButton>& grupo, void (Frm937::*click)(int), Control& rotulo);
+    void ReabrirPreguntas();
 
     // ---- detail lists (Frm937_Listas*.cpp) -----------------------------------------------------
     void EnlazarListasDetalle();  // wires the buttons and questions of the lists

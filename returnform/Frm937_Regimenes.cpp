@@ -42,6 +42,21 @@ void Combo(ComboBox& c, bool abrir) {
 
 }  // namespace
 
+// The non-liability or the exoneration answered "No": the tax of an agreement is typed again,
+// the Amazon tab comes back under its conditions, and the questions they closed open again,
+// the agreement's unanswered.
+void Frm937::ReabrirPreguntas() {
+    if ((sGrab804 == "1" || Elegida(OptConvEstab, 1)) && !bEnCarga) txtValor(113).Text = "";
+    if (CondicionesAmazonia() && SoloNo(OptBeneficiosTrib)) Mostrar(SSTab2, 3, true);
+    Habilitar(OptDonaciones, true);
+    Label1(39).Enabled = true;
+    Habilitar(OptConvEstab, true);
+    Limpiar(OptConvEstab);
+    Frame14.Enabled = true;
+    Habilitar(OptBeneficiosTrib, true);
+    Frame15.Enabled = true;
+}
+
 // A question that another answer closes: its "No" handled, left unanswered and locked, its
 // caption or frame greyed.
 void Frm937::CerrarPregunta(ControlArray<OptionButton>& grupo, void (Frm937::*click)(int), Control& rotulo) {
@@ -167,20 +182,10 @@ void Frm937::OptInafectacion_Click(int Index) {
     Combo(cboBaseLegalInafecta, false);
     Label1(34).Enabled = false;
     Descasilla(222);
-    if ((sGrab804 == "1" || Elegida(OptConvEstab, 1)) && !bEnCarga) txtValor(113).Text = "";
-    if (Elegida(OptDomiciliado, 1) && SoloNo(OptTipoCont) && SoloNo(OptConvEstab) &&
-        SoloNo(OptBeneficiosTrib) && !Elegida(OptDomiciliado, 0))
-        Mostrar(SSTab2, 3, true);
+    ReabrirPreguntas();
     Habcasilla(144);
     Habilitar(OptTipoCont, true);
     Frame12.Enabled = true;
-    Habilitar(OptDonaciones, true);
-    Label1(39).Enabled = true;
-    Habilitar(OptConvEstab, true);
-    Limpiar(OptConvEstab);
-    Frame14.Enabled = true;
-    Habilitar(OptBeneficiosTrib, true);
-    Frame15.Enabled = true;
     SSTab2.SetTabEnabled(4, true);
     Habilitar(OptITF, true);
     for (int t : {2, 3, 4}) SSTab1.SetTabEnabled(t, true);
@@ -550,18 +555,8 @@ void Frm937::OptTipoCont_Click(int Index) {
     Label1(28).Enabled = false;
     Combo(cboBaseLegalExonera, false);
     Label1(15).Enabled = false;
-    if ((sGrab804 == "1" || Elegida(OptConvEstab, 1)) && !bEnCarga) txtValor(113).Text = "";
-    if (SoloNo(OptBeneficiosTrib) && SoloNo(OptConvEstab) && SoloNo(OptInafectacion) &&
-        Elegida(OptDomiciliado, 1) && !Elegida(OptDomiciliado, 0))
-        Mostrar(SSTab2, 3, true);
+    ReabrirPreguntas();
     Habilitar(OptInafectacion, true);
-    Habilitar(OptDonaciones, true);
-    Label1(39).Enabled = true;
-    Habilitar(OptConvEstab, true);
-    Limpiar(OptConvEstab);
-    Frame14.Enabled = true;
-    Habilitar(OptBeneficiosTrib, true);
-    Frame15.Enabled = true;
     Calcular113();
     AlgunCambio = true;
 }
@@ -657,9 +652,7 @@ void Frm937::OptBeneficiosTrib_Click(int Index) {
         Combo(cboBeneficiosTrib, false);
         txtValor(201).Text = "";
         Conmutar(txtValor(201), false);
-        if (Elegida(OptDomiciliado, 1) && !Elegida(OptDomiciliado, 0) && SoloNo(OptInafectacion) &&
-            SoloNo(OptTipoCont) && SoloNo(OptConvEstab))
-            Mostrar(SSTab2, 3, true);
+        if (CondicionesAmazonia()) Mostrar(SSTab2, 3, true);
     }
     Calcular113();
     if (!bEnCarga) RefrescarPor();
