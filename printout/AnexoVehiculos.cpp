@@ -93,16 +93,9 @@ void ImprimeAnexoVehiculos(Reporte& r, std::string_view tabla, std::string_view 
     AbreHoja(e);
     Titulo(e, kPrimera, titulo, actual);
 
-    const bool enviada = run.gbHistoricoReporte;
-    std::string sql = "SELECT * FROM " + (enviada ? TablaEnviada(tabla) : std::string(tabla)) +
-                      " WHERE tip_doc_d=6 AND doc_id_d=? AND periodo=? AND formulario=?";
-    Params p{Value(Trim(run.gsRuc)), Value(run.gsPeriodo), Value(run.gsFormulario)};
-    if (enviada) {
-        sql += " AND correl=?";
-        p.emplace_back(run.gsCorrel);
-    }
-    sql += " ORDER BY semana, cod_categ, des_placa";
-    Recordset rs = BaseAbierta(run).OpenRecordset(sql, p, RecordsetType::Snapshot);
+    const FilasDe f = FilasDeReporte(run, tabla);
+    Recordset rs = BaseAbierta(run).OpenRecordset(
+        "SELECT *" + f.desde + " ORDER BY semana, cod_categ, des_placa", f.valores, RecordsetType::Snapshot);
     if (!rs.Eof()) {
         Cabecera(e, kPrimera, actual);
         int y = kPrimera.yAntesFila;

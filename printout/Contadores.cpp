@@ -75,20 +75,26 @@ std::int16_t SumaHojas(std::int16_t a, std::int32_t b) {
     return static_cast<std::int16_t>(suma);
 }
 
+FilasDe FilasDeReporte(RunState& run, std::string_view tabla, std::string_view condicion,
+                       const Params& valores) {
+    const bool enviada = run.gbHistoricoReporte;
+    FilasDe f{" FROM " + (enviada ? TablaEnviada(tabla) : std::string(tabla)) +
+                  " WHERE DOC_ID_D=? AND TIP_DOC_D=6 AND PERIODO=? AND FORMULARIO=?",
+              {Value(Trim(run.gsRuc)), Value(run.gsPeriodo), Value(run.gsFormulario)}};
+    if (enviada) {
+        f.desde += " AND CORREL=?";
+        f.valores.emplace_back(run.gsCorrel);
+    }
+    if (!condicion.empty()) f.desde += " AND " + std::string(condicion);
+    f.valores.insert(f.valores.end(), valores.begin(), valores.end());
+    return f;
+}
+
 std::int32_t CuentaFilas(RunState& run, std::string_view tabla, std::string_view condicion,
                          const Params& valores) {
-    const bool enviada = run.gbHistoricoReporte;
-    std::string sql = "SELECT count(*) AS NumReg FROM " +
-                      (enviada ? TablaEnviada(tabla) : std::string(tabla)) +
-                      " WHERE DOC_ID_D=? AND TIP_DOC_D=6 AND PERIODO=? AND FORMULARIO=?";
-    Params p{Value(Trim(run.gsRuc)), Value(run.gsPeriodo), Value(run.gsFormulario)};
-    if (enviada) {
-        sql += " AND CORREL=?";
-        p.emplace_back(run.gsCorrel);
-    }
-    if (!condicion.empty()) sql += " AND " + std::string(condicion);
-    p.insert(p.end(), valores.begin(), valores.end());
-    Recordset rs = BaseAbierta(run).OpenRecordset(sql, p, RecordsetType::Snapshot);
+    const FilasDe f = FilasDeReporte(run, tabla, condicion, valores);
+    Recordset rs = BaseAbierta(run).OpenRecordset("SELECT count(*) AS NumReg" + f.desde, f.valores,
+                                                  RecordsetType::Snapshot);
     const std::int32_t filas = rs.Eof() ? 0 : rs.Fields("NumReg").ToLong();
     rs.Close();
     return filas;

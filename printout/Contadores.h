@@ -52,8 +52,17 @@ inline std::int32_t HojasPara(std::int32_t filas, int porHoja) {
 // a + b in 16 bits; OverflowError beyond.
 std::int16_t SumaHojas(std::int16_t a, std::int32_t b);
 
-// Rows of the printed return in a table (the saved name; "H" and the correlative are added for
-// a sent return), with an extra condition on its own columns ("" for none) and its values.
+// " FROM ... WHERE ..." of the printed return's rows in a table (the saved name; "H" and the
+// correlative are added for a sent return), with an extra condition on its own columns ("" for
+// none), and every value it binds.
+struct FilasDe {
+    std::string desde;
+    Params valores;
+};
+FilasDe FilasDeReporte(RunState& run, std::string_view tabla, std::string_view condicion = {},
+                       const Params& valores = {});
+
+// Rows of the printed return in a table, as FilasDeReporte selects them.
 std::int32_t CuentaFilas(RunState& run, std::string_view tabla, std::string_view condicion = {},
                          const Params& valores = {});
 

@@ -8,6 +8,7 @@
 // tag, a page break or extra fields.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -93,6 +94,32 @@ class EscritorReporte {
     std::int16_t giPosYLinea = 0;
     std::string gsMargenLinea = "  ";
 };
+
+// The fixed heading of a list: texts at points and boxes, drawn in order on one sheet.
+namespace cabecera {
+struct Comando {
+    bool cuadro;
+    int x1, y1, x2, y2;
+    std::string_view texto;
+    bool negrita = false;
+};
+constexpr Comando T(int x, int y, std::string_view texto, bool negrita = false) {
+    return {false, x, y, 0, 0, texto, negrita};
+}
+constexpr Comando C(int x1, int y1, int x2, int y2) {
+    return {true, x1, y1, x2, y2, {}};
+}
+// Draws the heading on that sheet, its texts in that size.
+template <std::size_t N>
+void Imprime(EscritorReporte& e, const Comando (&comandos)[N], int tamano, int hoja) {
+    for (const Comando& c : comandos) {
+        if (c.cuadro)
+            e.ImprimeCuadro(c.x1, c.y1, c.x2, c.y2, hoja);
+        else
+            e.ImprimePos(c.x1, c.y1, c.texto, c.negrita, tamano, hoja);
+    }
+}
+}  // namespace cabecera
 
 // A line of the trial-balance text file, unchanged, followed by CR LF.
 void EscribeLineaArchivo(TextFileWriter& archivo, std::string_view linea);

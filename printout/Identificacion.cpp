@@ -86,18 +86,9 @@ constexpr Fila kFilas[] = {
 };
 
 // The donations list: its heading on every sheet, then its rows from y 1160.
-struct Comando {
-    bool cuadro;
-    int x1, y1, x2, y2;
-    std::string_view texto;
-    bool negrita = false;
-};
-constexpr Comando T(int x, int y, std::string_view texto, bool negrita = false) {
-    return {false, x, y, 0, 0, texto, negrita};
-}
-constexpr Comando C(int x1, int y1, int x2, int y2) {
-    return {true, x1, y1, x2, y2, {}};
-}
+using cabecera::C;
+using cabecera::Comando;
+using cabecera::T;
 constexpr Comando kCabeceraDonaciones[] = {
     T(300, 350, "DETALLE DE DONACIONES", true),
     C(150, 300, 13500, 570),
@@ -157,12 +148,7 @@ std::string DescripcionUbicacion(RunState& run, const std::string& ubigeo) {
 }
 
 void CabeceraDonaciones(EscritorReporte& e, int hoja) {
-    for (const Comando& c : kCabeceraDonaciones) {
-        if (c.cuadro)
-            e.ImprimeCuadro(c.x1, c.y1, c.x2, c.y2, hoja);
-        else
-            e.ImprimePos(c.x1, c.y1, c.texto, c.negrita, kTamano, hoja);
-    }
+    cabecera::Imprime(e, kCabeceraDonaciones, kTamano, hoja);
 }
 
 // The donations of the printed return, 50 to a sheet from the sheet after the identification.

@@ -151,18 +151,9 @@ void ImprimeHojaComplementaria(Reporte& r, Pagina& p) {
 // The rows of the printed return in a saved table, or in its sent copy of gsCorrel.
 Recordset FilasDeclaracion(RunState& run, std::string_view tabla, std::string_view condicion,
                            const Params& valores, std::string_view orden) {
-    const bool enviada = run.gbHistoricoReporte;
-    std::string sql = "SELECT * FROM " + (enviada ? TablaEnviada(tabla) : std::string(tabla)) +
-                      " WHERE DOC_ID_D=? AND TIP_DOC_D=6 AND PERIODO=? AND FORMULARIO=?";
-    Params p{Value(Trim(run.gsRuc)), Value(run.gsPeriodo), Value(run.gsFormulario)};
-    if (enviada) {
-        sql += " AND CORREL=?";
-        p.emplace_back(run.gsCorrel);
-    }
-    if (!condicion.empty()) sql += " AND " + std::string(condicion);
-    p.insert(p.end(), valores.begin(), valores.end());
-    sql += " ORDER BY " + std::string(orden);
-    return BaseAbierta(run).OpenRecordset(sql, p, RecordsetType::Snapshot);
+    const FilasDe f = FilasDeReporte(run, tabla, condicion, valores);
+    return BaseAbierta(run).OpenRecordset("SELECT *" + f.desde + " ORDER BY " + std::string(orden), f.valores,
+                                          RecordsetType::Snapshot);
 }
 
 // Catalogue names read once per printout part.
@@ -195,18 +186,9 @@ class Nombres {
 
 constexpr std::string_view kFormatoNoDomiciliado = "###,###,###,###";
 
-struct Comando {
-    bool cuadro;
-    int x1, y1, x2, y2;
-    std::string_view texto;
-    bool negrita = false;
-};
-constexpr Comando T(int x, int y, std::string_view texto, bool negrita = false) {
-    return {false, x, y, 0, 0, texto, negrita};
-}
-constexpr Comando C(int x1, int y1, int x2, int y2) {
-    return {true, x1, y1, x2, y2, {}};
-}
+using cabecera::C;
+using cabecera::Comando;
+using cabecera::T;
 constexpr Comando kCabeceraNoDomiciliados[] = {
     T(300, 350, "GASTOS REALIZADOS CON NO DOMICILIADOS DEDUCIBLES DE LA RENTA NETA IMPONIBLE", true),
     C(150, 300, 11000, 570),
@@ -239,12 +221,7 @@ void ImprimeNoDomiciliados(Reporte& r, Pagina& p, Nombres& nombres) {
     const Util& util = UtilDe(run);
     if (!run.gbHayNoDomiciliados) return;
     p.Nueva(r);
-    for (const Comando& c : kCabeceraNoDomiciliados) {
-        if (c.cuadro)
-            e.ImprimeCuadro(c.x1, c.y1, c.x2, c.y2, p.hoja);
-        else
-            e.ImprimePos(c.x1, c.y1, c.texto, c.negrita, kTamano, p.hoja);
-    }
+    cabecera::Imprime(e, kCabeceraNoDomiciliados, kTamano, p.hoja);
     p.Avanza(kAvanceCabeceraNoDomiciliados);
     Recordset rs = FilasDeclaracion(run, "F935NODOMIC", {}, {}, "BENEFICIARIO");
     int enHoja = 0;
