@@ -23,10 +23,19 @@ inline const char* const kTablasDetalle[] = {
     "F943REOEMP",    "F941MINERIA",  "F941HIDROCAR", "F943ADMINH",    "F943DEMINH", "F935DETVAR",
     "F935RTAFTEEXT", "F943OPERFIN",  "F951CREDITOS", "F935GNDOMRRTA", "F935VEHIC"};
 
-// `filas` rows of the return in a detail table: every column filled, texts made unique by the
-// row's number so that the keys do not repeat.
-inline void LlenarTablaDetalle(Database& db, const std::string& tabla, int filas) {
-    const auto campos = db.Fields(tabla);
+// `filas` rows of the return in a detail table: every column filled (as the table `modelo`
+// takes it, when named: a sent copy filled like its saved table), texts made unique by the row's
+// number so that the keys do not repeat. A sent copy's rows are of correlative "1".
+inline void LlenarTablaDetalle(Database& db, const std::string& tabla, int filas,
+                               const std::string& modelo = {}) {
+    auto campos = db.Fields(tabla);
+    if (!modelo.empty())
+        for (auto& f : campos)
+            for (const auto& m : db.Fields(modelo))
+                if (UCase(m.name) == UCase(f.name)) {
+                    f.type = m.type;
+                    f.size = m.size;
+                }
     std::string cols, marcas;
     for (const auto& f : campos) {
         cols += (cols.empty() ? "" : ", ") + f.name;
@@ -46,6 +55,8 @@ inline void LlenarTablaDetalle(Database& db, const std::string& tabla, int filas
                 p.emplace_back("2010");
             else if (n == "FORMULARIO")
                 p.emplace_back("0951");
+            else if (n == "CORREL")
+                p.emplace_back("1");
             else if (f.type == FieldType::Text)
                 p.emplace_back(Right(std::to_string(100000 + i), f.size));
             else if (f.type == FieldType::Date)
