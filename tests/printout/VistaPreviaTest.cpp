@@ -13,20 +13,11 @@
 #include "printout/frmImpxPag.h"
 #include "printout/frmPreview.h"
 #include "shell/Despachador.h"
+#include "tests/platform/ImpresoraPrueba.h"
 #include "tests/platform/TestFolder.h"
 
 namespace qz::test {
 namespace {
-
-// A print job whose record outlives it.
-class Captura : public RecordingCanvas {
-  public:
-    explicit Captura(std::vector<CanvasOp>& destino) : destino_(destino) {}
-    ~Captura() override { destino_ = Ops(); }
-
-  private:
-    std::vector<CanvasOp>& destino_;
-};
 
 constexpr int kCelesteClaro = 0x00FFFFC0;
 

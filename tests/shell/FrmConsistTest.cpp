@@ -7,20 +7,13 @@
 
 #include "platform/print/RecordingCanvas.h"
 #include "shell/Viewers.h"
+#include "tests/platform/ImpresoraPrueba.h"
 #include "tests/shell/EntornoPrueba.h"
 
 namespace qz {
 namespace {
 
-// A print job whose record outlives it: the test's printer.
-class Captura : public RecordingCanvas {
-  public:
-    explicit Captura(std::vector<CanvasOp>& destino) : destino_(destino) {}
-    ~Captura() override { destino_ = Ops(); }
-
-  private:
-    std::vector<CanvasOp>& destino_;
-};
+using test::Captura;
 
 struct TextoEsperado {
     int page;
