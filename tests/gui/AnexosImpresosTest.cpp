@@ -36,21 +36,9 @@ class AnexosImpresos : public test::ImpresionPrueba {
         if (!display_->Ok()) GTEST_SKIP() << "Xvfb is not available";
         ImpresionPrueba::SetUp();
         GrabarCasillas({{"461", "100000"}, {"819", "1"}, {"822", "1"}, {"815", "PEREZ"}});
-        const std::pair<const char*, std::map<std::string, Value>> tablas[] = {
-            {"F951DONAC", {}},
-            {"F935NODOMIC", {}},
-            {"F943DESUSO", {}},
-            {"F935PEREXTRA", {}},
-            {"F935SOCIOS", {}},
-            {"F935MERMAS", {}},
-            {"F935DESMEDROS", {}},
-            {"F935REGALIAS", {}},
-            {"F943OPERFIN", {{"ind_tipo_oper", 1}}},
-            {"F943OPERFIN", {{"ind_tipo_oper", 2}}},
-            {"F935ALQUILER", {}},
-            {"F943REOEMP", {{"casilla", "278"}}},
-            {"F935VEHIC", {{"cod_categ", "A3"}}},
-        };
+        test::RegistrosImpresos tablas{{"F951DONAC", {}}, {"F935NODOMIC", {}}};
+        tablas.insert(tablas.end(), test::kListasImpresas.begin(), test::kListasImpresas.end());
+        tablas.push_back({"F935VEHIC", {{"cod_categ", "A3"}}});
         for (const auto& [tabla, fijas] : tablas) Filas(tabla, 60, fijas);
         ImprimeReporte(run);
         ASSERT_TRUE(std::filesystem::exists(Archivo()));

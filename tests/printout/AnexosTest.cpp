@@ -395,27 +395,11 @@ TEST_F(Anexos, AFullShrinkageSheetKeepsItsLegendOnThatSheet) {
 
 // Every list: 0, 1, 50 and 51 rows give the sheets that the count reserves.
 TEST_F(Anexos, TheListSheetsWrittenAreThoseCounted) {
-    struct Lista {
-        std::string tabla;
-        std::map<std::string, Value> fijas;
-    };
-    const Lista listas[] = {
-        {"F943DESUSO", {}},
-        {"F935PEREXTRA", {}},
-        {"F935SOCIOS", {}},
-        {"F935MERMAS", {}},
-        {"F935DESMEDROS", {}},
-        {"F935REGALIAS", {}},
-        {"F943OPERFIN", {{"ind_tipo_oper", 1}}},
-        {"F943OPERFIN", {{"ind_tipo_oper", 2}}},
-        {"F935ALQUILER", {}},
-        {"F943REOEMP", {{"casilla", "278"}}},
-    };
-    for (const Lista& l : listas)
+    for (const auto& [tabla, fijas] : test::kListasImpresas)
         for (int filas : {0, 1, 50, 51}) {
-            SCOPED_TRACE(l.tabla + " " + std::to_string(filas));
-            Vaciar(l.tabla);
-            Filas(l.tabla, filas, l.fijas);
+            SCOPED_TRACE(tabla + " " + std::to_string(filas));
+            Vaciar(tabla);
+            Filas(tabla, filas, fijas);
             Imprimir();
             const int hojas = HojasPara(filas, kFilasLista);
             EXPECT_EQ(run.giHoja, 4 + hojas);
@@ -425,7 +409,7 @@ TEST_F(Anexos, TheListSheetsWrittenAreThoseCounted) {
                 EXPECT_EQ(Cuenta("pPos|250|80|"), 2);  // the heading again on the second sheet
                 EXPECT_EQ(Cuenta("pPos|190|890|"), 2);
             }
-            Vaciar(l.tabla);
+            Vaciar(tabla);
         }
 }
 

@@ -60,10 +60,11 @@ inline void LlenarFilas(Database& db, const std::string& tabla, int n,
     tr.Commit();
 }
 
-// The registers the printout lists (one list each, the financial operations by their kind), with
-// the columns their rows need.
-inline const std::vector<std::pair<std::string, std::map<std::string, Value>>> kRegistrosImpresos = {
-    {"F935NODOMIC", {}},
+using RegistrosImpresos = std::vector<std::pair<std::string, std::map<std::string, Value>>>;
+
+// The detail registers printed as a list of 50 rows a sheet (the financial operations by their
+// kind), with the columns their rows need.
+inline const RegistrosImpresos kListasImpresas = {
     {"F943DESUSO", {}},
     {"F935PEREXTRA", {}},
     {"F935SOCIOS", {}},
@@ -74,7 +75,14 @@ inline const std::vector<std::pair<std::string, std::map<std::string, Value>>> k
     {"F943OPERFIN", {{"ind_tipo_oper", 2}}},
     {"F935ALQUILER", {}},
     {"F943REOEMP", {{"casilla", "278"}}},
-    {"F935VEHIC", {}},
 };
+
+// Every register the printout lists: the non-domiciled, the lists and the vehicles.
+inline const RegistrosImpresos kRegistrosImpresos = [] {
+    RegistrosImpresos r{{"F935NODOMIC", {}}};
+    r.insert(r.end(), kListasImpresas.begin(), kListasImpresas.end());
+    r.push_back({"F935VEHIC", {}});
+    return r;
+}();
 
 }  // namespace qz::test
