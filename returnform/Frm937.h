@@ -219,6 +219,8 @@ class Frm937 : public Frm937Controles {
     void TxtUbigeo_Change();
     // The domiciled taxpayer that is neither non-liable, exonerated nor under an agreement.
     bool CondicionesAmazonia() const;
+    // The code of the chosen tax benefit: the trimmed last ten characters of its item.
+    std::string CodigoBeneficio() const;
 
     // ---- regime questions (Frm937_Regimenes.cpp) ----------------------------------------------
     void EnlazarRegimenes();  // wires the handlers below

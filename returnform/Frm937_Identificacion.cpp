@@ -245,8 +245,12 @@ bool Frm937::CondicionesAmazonia() const {
            no(OptConvEstab);
 }
 
+std::string Frm937::CodigoBeneficio() const {
+    return CodigoCombo(cboBeneficiosTrib);
+}
+
 void Frm937::cboBeneficiosTrib_Click() {
-    const std::string codigo = CodigoCombo(cboBeneficiosTrib);
+    const std::string codigo = CodigoBeneficio();
     const bool otros = codigo == "9";
     Label1(36).Enabled = otros;
     if (!otros) txtValor(201).Text = "";
@@ -274,7 +278,7 @@ void Frm937::cboBeneficiosTrib_Click() {
 }
 
 void Frm937::cboBeneficiosTrib_Change() {
-    const std::string codigo = CodigoCombo(cboBeneficiosTrib);
+    const std::string codigo = CodigoBeneficio();
     const bool otros = codigo == "9";
     Label1(36).Enabled = otros;
     if (!otros) txtValor(201).Text = "";

@@ -73,13 +73,13 @@ bool Si(const ControlArray<OptionButton>& opt, int indice) {
 }
 
 // The code at the end of the chosen benefit, empty when none.
-std::string CodigoBeneficio(const ComboBox& cbo) {
+std::string BeneficioElegido(const ComboBox& cbo) {
     const int i = cbo.ListIndex.get();
     return i < 0 ? std::string() : Trim(Right(cbo.List(i), 10));
 }
 
 int ReglaTasa(const Frm937& f) {
-    const std::string codigo = CodigoBeneficio(f.cboBeneficiosTrib);
+    const std::string codigo = BeneficioElegido(f.cboBeneficiosTrib);
     const bool beneficio = Si(f.OptBeneficiosTrib, 1);
     if (f.sGrab803 == "1" || Si(f.OptTipoCont, 1)) return 1;
     if (f.sGrab217 == "1" || Si(f.OptInafectacion, 1)) return 2;
@@ -126,7 +126,7 @@ void Frm937::Calcular113() {
 }
 
 void Frm937::CalcularPor() {
-    const std::string codigo = CodigoBeneficio(cboBeneficiosTrib);
+    const std::string codigo = BeneficioElegido(cboBeneficiosTrib);
     std::string_view por;
     if (OptTipoCont(1).Value.get() || OptConvEstab(1).Value.get())
         por = "0";

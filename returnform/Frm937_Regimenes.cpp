@@ -216,7 +216,7 @@ void Frm937::OptDomFiscal_Click(int Index) {
     }
     AlgunCambio = true;
     if (si) {
-        if (Trim(Right(cboBeneficiosTrib.Text.get(), 10)) == "3" && Elegida(OptLeyAmazonia, 1)) {
+        if (CodigoBeneficio() == "3" && Elegida(OptLeyAmazonia, 1)) {
             OptZona(1).Value = false;
             OptZona(1).Enabled = false;
         } else {
@@ -300,7 +300,7 @@ void Frm937::OptLeyAmazonia_Click(int Index) {
         RegimenAmazonia(false);
         AlgunCambio = true;
         // The frontier-zone industry is never located in the Amazon.
-        if (Trim(Right(cboBeneficiosTrib.Text.get(), 10)) == "3") {
+        if (CodigoBeneficio() == "3") {
             OptUbicAmazonia(0).Value = true;
             OptUbicAmazonia(1).Value = false;
             Habilitar(OptUbicAmazonia, false);
@@ -645,7 +645,7 @@ void Frm937::OptBeneficiosTrib_Click(int Index) {
         Label1(9).Enabled = true;
         Combo(cboBeneficiosTrib, true);
         AlgunCambio = true;
-        Mostrar(SSTab2, 3, Trim(Right(cboBeneficiosTrib.Text.get(), 10)) != "1");
+        Mostrar(SSTab2, 3, CodigoBeneficio() != "1");
     } else if (Index == 0) {
         Label1(9).Enabled = false;
         AlgunCambio = true;

@@ -137,7 +137,7 @@ bool Frm937::ReglasIdentificacion(const std::string& sTipo, const std::string& r
             Falla(sTipo, "Identificación - Exoneraciones y convenios : Selecciones el rubro del beneficio."))
             return false;
         if (beneficios && !SinTexto(cboBeneficiosTrib) && txtValor(201).Enabled.get() &&
-            Trim(Right(cboBeneficiosTrib.Text.get(), 10)) == "9" && Vacia(txtValor(201)) &&
+            CodigoBeneficio() == "9" && Vacia(txtValor(201)) &&
             Falla(sTipo,
                   "Identificación - Exoneraciones y convenios : Especifique Otros rubros del beneficio."))
             return false;
@@ -440,8 +440,7 @@ bool Frm937::ValidaContForm1() {
     if (OptBeneficiosTrib(1).Value.get()) {
         if (SinTexto(cboBeneficiosTrib))
             return FallaIdent(kExoneraciones, "Selecciones el rubro del beneficio.", &cboBeneficiosTrib);
-        if (txtValor(201).Enabled.get() && Trim(Right(cboBeneficiosTrib.Text.get(), 10)) == "9" &&
-            Vacia(txtValor(201)))
+        if (txtValor(201).Enabled.get() && CodigoBeneficio() == "9" && Vacia(txtValor(201)))
             return FallaIdent(kExoneraciones, "Especifique Otros rubros del beneficio.", &txtValor(201));
     }
 
