@@ -274,7 +274,8 @@ class Frm937 : public Frm937Controles {
     std::string ClaveLista(const char* tabla) const;
     // One key column of the current row in a DELETE: numbers as numbers, texts as texts
     // (without regard to case), dates as dates.
-    static void CondicionBorrado(std::string& sql, Params& p, DataControl& dta, const char* campo, int tipo);
+    enum class TipoClave { Numero, Texto, Fecha };
+    static void CondicionBorrado(std::string& sql, Params& p, DataControl& dta, const char* campo, TipoClave tipo);
     // Partners, vehicles and their question, the location button (Frm937_ListasSocios.cpp).
     void EnlazarSociosYVehiculos();
     void cmdSocios_Click(int Index);

@@ -26,7 +26,7 @@ enum class GuardaModificar {
 };
 
 // How a key column compares in the DELETE of the current row.
-enum class TipoClave { Numero, Texto, Fecha };
+using TipoClave = Frm937::TipoClave;
 
 struct ClaveBorrado {
     const char* campo;
@@ -263,10 +263,11 @@ std::string Frm937::ClaveLista(const char* tabla) const {
            " WHERE TIP_DOC_D = 6 AND DOC_ID_D = ? AND PERIODO = ? AND FORMULARIO = ?";
 }
 
-void Frm937::CondicionBorrado(std::string& sql, Params& p, DataControl& dta, const char* campo, int tipo) {
+void Frm937::CondicionBorrado(std::string& sql, Params& p, DataControl& dta, const char* campo,
+                              TipoClave tipo) {
     const Value v = CampoActual(dta, campo);
     const std::string c = campo;
-    switch (static_cast<TipoClave>(tipo)) {
+    switch (tipo) {
         case TipoClave::Numero:
             if (v.IsNull() || Trim(v.Text()).empty()) {
                 sql += " AND " + c + " IS NULL";
@@ -362,7 +363,7 @@ void Frm937::BotonLista(int lista, int Index) {
                 p.emplace_back(l.tipoOper);
             }
             for (const ClaveBorrado& k : l.borrado)
-                if (k.campo != nullptr) CondicionBorrado(sql, p, dta, k.campo, static_cast<int>(k.tipo));
+                if (k.campo != nullptr) CondicionBorrado(sql, p, dta, k.campo, k.tipo);
             EjecutarSQL(run_, sql, p);
             RefrescarLista(dta);
             return;

@@ -20,8 +20,6 @@ namespace {
 constexpr int kColBeneficiario = 0, kColDireccion = 2, kColTipoDoc = 3, kColNroDoc = 4, kColNoRetencion = 5,
               kColPais = 8;
 
-constexpr int kTextoSinCaso = 1;  // CondicionBorrado: a text key, compared without regard to case
-
 }  // namespace
 
 std::string Frm937::RucNoDomiciliados() const {
@@ -80,7 +78,7 @@ void Frm937::EliminarNoDomiciliado(const std::string& ruc, int fila) {
     // text without regard to case.
     std::string documento = " AND val(tipo_doc) = ?";
     Params clave{Val(grdGastos.CellValue(fila, kColTipoDoc).Text())};
-    CondicionBorrado(documento, clave, dtaNoDomiciliados, "nro_doc", kTextoSinCaso);
+    CondicionBorrado(documento, clave, dtaNoDomiciliados, "nro_doc", TipoClave::Texto);
     auto parametros = [&] {
         Params p{ruc, run_.gsPeriodo, run_.gsFormulario};
         p.insert(p.end(), clave.begin(), clave.end());

@@ -50,9 +50,9 @@ void Frm937::cmdSocios_Click(int Index) {
             }
             std::string sql = ClaveLista("TMPF935SOCIOS");
             Params p{sRuc, run_.gsPeriodo, run_.gsFormulario};
-            CondicionBorrado(sql, p, dtaSocios, "tipo_socio", 1);
-            CondicionBorrado(sql, p, dtaSocios, "tipo_doc_socio", 0);
-            CondicionBorrado(sql, p, dtaSocios, "nro_doc_socio", 1);
+            CondicionBorrado(sql, p, dtaSocios, "tipo_socio", TipoClave::Texto);
+            CondicionBorrado(sql, p, dtaSocios, "tipo_doc_socio", TipoClave::Numero);
+            CondicionBorrado(sql, p, dtaSocios, "nro_doc_socio", TipoClave::Texto);
             EjecutarSQL(run_, sql, p);
             break;
         }
@@ -109,8 +109,8 @@ void Frm937::cmdVehiculos_Click(int Index) {
                                      Caption.get()) == vbYes) {
                 std::string sql = ClaveLista("TMPF935VEHIC");
                 Params p{sRuc, run_.gsPeriodo, run_.gsFormulario};
-                CondicionBorrado(sql, p, dtaVehiculos, "cod_categ", 1);
-                CondicionBorrado(sql, p, dtaVehiculos, "des_placa", 1);
+                CondicionBorrado(sql, p, dtaVehiculos, "cod_categ", TipoClave::Texto);
+                CondicionBorrado(sql, p, dtaVehiculos, "des_placa", TipoClave::Texto);
                 EjecutarSQL(run_, sql, p);
                 RefrescarLista(dtaVehiculos);
             }
