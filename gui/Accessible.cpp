@@ -1,8 +1,11 @@
 #include "gui/Accessible.h"
 
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QAccessibleInterface>
+#include <QAccessibleWidget>
 #include <QAction>
+#include <QCheckBox>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
@@ -21,6 +24,8 @@ namespace qz::gui {
 namespace {
 
 constexpr const char* kDescriptionProperty = "qzAccessibleDescription";
+// On the widget of an option button or a check box of ours: the role it reports.
+constexpr const char* kChoiceRoleProperty = "qzChoiceRole";
 
 std::string CaptionOf(const Control& c) {
     if (c.Kind() == ControlKind::TabPage) {
@@ -143,7 +148,9 @@ class MenuItemAccessible : public QAccessibleInterface, public QAccessibleAction
     void doAction(const QString& name) override {
         if (!isValid() || !action_->isEnabled()) return;
         if (name == pressAction()) {
-            action_->trigger();
+            // Later, as a button's press: the item may open a modal form, and the caller has its
+            // answer now.
+            QMetaObject::invokeMethod(action_.data(), &QAction::trigger, Qt::QueuedConnection);
         } else if (name == showMenuAction()) {
             if (QMenu* sub = Submenu(); sub && sub->isVisible())
                 sub->hide();
@@ -173,6 +180,69 @@ QAccessibleInterface* MenuItemFactory(const QString& className, QObject* object)
             return new MenuItemAccessible(action, w);
     }
     return nullptr;
+}
+
+// --- option buttons and check boxes -------------------------------------------------------------
+
+// An option button or a check box of ours. Its widget is a QRadioButton without auto-exclusivity
+// or a QCheckBox that the model sets back; the role is the control's kind, and Toggle and Press
+// click the widget as the mouse does, later, so that the control's Click (which may open a
+// message box or a modal form) runs after the caller has its answer.
+class ChoiceAccessible : public QAccessibleWidget {
+  public:
+    ChoiceAccessible(QAbstractButton* button, QAccessible::Role role) : QAccessibleWidget(button, role) {}
+
+    QString text(QAccessible::Text t) const override {
+        QString s = QAccessibleWidget::text(t);
+        if (!s.isEmpty()) return s;
+        if (t == QAccessible::Name) return WithoutMnemonic(Button()->text());
+        if (t == QAccessible::Accelerator)
+            return QKeySequence::mnemonic(Button()->text()).toString(QKeySequence::NativeText);
+        return s;
+    }
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        QAbstractButton* b = Button();
+        s.checkable = true;
+        s.pressed = b->isDown();
+        auto* box = qobject_cast<QCheckBox*>(b);
+        const bool mixed = box && box->checkState() == Qt::PartiallyChecked;
+        s.checkStateMixed = mixed;
+        s.checked = b->isChecked() && !mixed;
+        return s;
+    }
+
+    QStringList actionNames() const override {
+        QStringList names;
+        if (widget()->isEnabled()) names << toggleAction() << pressAction();
+        return names + QAccessibleWidget::actionNames();
+    }
+    void doAction(const QString& name) override {
+        if (name != toggleAction() && name != pressAction()) return QAccessibleWidget::doAction(name);
+        if (widget()->isEnabled())
+            QMetaObject::invokeMethod(Button(), &QAbstractButton::click, Qt::QueuedConnection);
+    }
+
+  private:
+    QAbstractButton* Button() const { return static_cast<QAbstractButton*>(widget()); }
+};
+
+QAccessibleInterface* ChoiceFactory(const QString& className, QObject* object) {
+    auto* button = qobject_cast<QAbstractButton*>(object);
+    if (!button || (className != QLatin1String("QRadioButton") && className != QLatin1String("QCheckBox")))
+        return nullptr;
+    const QVariant role = button->property(kChoiceRoleProperty);
+    return role.isValid() ? new ChoiceAccessible(button, static_cast<QAccessible::Role>(role.toInt()))
+                          : nullptr;
+}
+
+void InstallFactories() {
+    static const bool installed = [] {
+        QAccessible::installFactory(&MenuItemFactory);
+        QAccessible::installFactory(&ChoiceFactory);
+        return true;
+    }();
+    (void)installed;
 }
 
 }  // namespace
@@ -227,12 +297,13 @@ QString AccessibleDescription(const Control& c) {
 }
 
 void DescribeAction(QAction* action, const QString& description) {
-    static const bool installed = [] {
-        QAccessible::installFactory(&MenuItemFactory);
-        return true;
-    }();
-    (void)installed;
+    InstallFactories();
     action->setProperty(kDescriptionProperty, description);
+}
+
+void DescribeChoice(QAbstractButton* button, bool option) {
+    InstallFactories();
+    button->setProperty(kChoiceRoleProperty, option ? QAccessible::RadioButton : QAccessible::CheckBox);
 }
 
 }  // namespace qz::gui

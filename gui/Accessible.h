@@ -10,6 +10,7 @@
 #include <QString>
 #include <string_view>
 
+class QAbstractButton;
 class QAction;
 
 namespace qz {
@@ -38,5 +39,11 @@ QString AccessibleDescription(const Control& c);
 // A menu item: its action reports `description` (its name is the action's text); the items of
 // QMenus and QMenuBars read both through an accessible interface of ours.
 void DescribeAction(QAction* action, const QString& description);
+
+// The widget of an option button (`option`) or a check box: it reports the role "radio button" or
+// "check box" with its state (checkable, checked, mixed when grayed), and its Toggle and Press
+// actions click it as the mouse does, once the accessibility call has returned. Before the widget
+// has a parent: Qt keeps the first interface it makes for a widget.
+void DescribeChoice(QAbstractButton* button, bool option);
 
 }  // namespace qz::gui

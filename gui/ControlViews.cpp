@@ -679,7 +679,7 @@ class ChoiceView : public WidgetView<C, W> {
     using WidgetView<C, W>::w_;
 
   public:
-    ChoiceView(FormView& v, C& c, QWidget* parent) : WidgetView<C, W>(v, c, new W(parent)) {
+    ChoiceView(FormView& v, C& c, QWidget* parent) : WidgetView<C, W>(v, c, NewWidget(parent)) {
         if constexpr (std::is_same_v<W, QRadioButton>)
             w_->setAutoExclusive(false);  // the model keeps the groups
         this->TakeInput();
@@ -688,6 +688,14 @@ class ChoiceView : public WidgetView<C, W> {
     }
 
   protected:
+    // Screen readers and automation see an option or a check box, whose Toggle clicks it.
+    static W* NewWidget(QWidget* parent) {
+        auto* w = new W;
+        DescribeChoice(w, std::is_same_v<W, QRadioButton>);
+        w->setParent(parent);
+        return w;
+    }
+
     void Sync(std::string_view p) override {
         if (Is(p, "Caption")) w_->setText(Q(c_.Caption.get()));
         if (Is(p, "Alignment"))

@@ -9,6 +9,10 @@
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <algorithm>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -156,6 +160,116 @@ TEST_F(AccessibleTest, NamesFollowCaptionsSetInCode) {
                                          {"SSTab1", "Otros"}});
 }
 
+// Options and check boxes: their role and checked state as the model sets them, and the actions
+// automation runs on them.
+TEST_F(AccessibleTest, OptionsAndCheckBoxesReportTheirRoleAndState) {
+    frm_.optRegimen(1).Value = true;
+    frm_.chkIgv.Value = vbChecked;
+    frm_.chkItf.Value = vbGrayed;
+    ProcessEvents();
+    auto found = ByDescription(window_);
+    struct Caso {
+        std::string description;
+        QAccessible::Role role;
+        bool checked, mixed;
+    };
+    const std::vector<Caso> casos = {
+        {"optRegimen(0)", QAccessible::RadioButton, false, false},
+        {"optRegimen(1)", QAccessible::RadioButton, true, false},
+        {"optZona(1)", QAccessible::RadioButton, false, false},
+        {"chkIgv", QAccessible::CheckBox, true, false},
+        {"chkItf", QAccessible::CheckBox, false, true},
+    };
+    for (const Caso& c : casos) {
+        ASSERT_TRUE(found.count(c.description)) << c.description;
+        QAccessibleInterface* i = found[c.description];
+        EXPECT_EQ(i->role(), c.role) << c.description;
+        EXPECT_TRUE(i->state().checkable) << c.description;
+        EXPECT_EQ(bool(i->state().checked), c.checked) << c.description;
+        EXPECT_EQ(bool(i->state().checkStateMixed), c.mixed) << c.description;
+        ASSERT_NE(i->actionInterface(), nullptr) << c.description;
+        const QStringList actions = i->actionInterface()->actionNames();
+        EXPECT_TRUE(actions.contains(QAccessibleActionInterface::toggleAction())) << c.description;
+        EXPECT_TRUE(actions.contains(QAccessibleActionInterface::pressAction())) << c.description;
+    }
+    ExpectNames(found, {{"optRegimen(1)", "Amazonía"}, {"chkIgv", "IGV"}});
+
+    // The model answered otherwise: the states follow.
+    frm_.optRegimen(0).Value = true;
+    frm_.chkItf.Value = vbChecked;
+    ProcessEvents();
+    EXPECT_TRUE(found["optRegimen(0)"]->state().checked);
+    EXPECT_FALSE(found["optRegimen(1)"]->state().checked);
+    EXPECT_TRUE(found["chkItf"]->state().checked);
+    EXPECT_FALSE(found["chkItf"]->state().checkStateMixed);
+}
+
+// Toggle and Press run the control's Click as a mouse click does, once the call has returned (a
+// Click may open a modal form); a click the form refuses changes nothing.
+TEST_F(AccessibleTest, ToggleAndPressClickThroughTheModelAfterTheCallReturns) {
+    auto found = ByDescription(window_);
+    auto run = [&](const std::string& description, const QString& action) {
+        ASSERT_TRUE(found.count(description)) << description;
+        const auto before = frm_.log.size();
+        found[description]->actionInterface()->doAction(action);
+        EXPECT_EQ(frm_.log.size(), before) << description << ": the click ran inside the call";
+        ProcessEvents();
+    };
+    auto igv = [&] { return frm_.chkIgv.Value == vbChecked; };
+    struct Caso {
+        std::string description;
+        QString action;
+        std::string click;
+        std::function<bool()> marcado;  // as the model has it
+        bool checked;
+    };
+    const QString toggle = QAccessibleActionInterface::toggleAction(),
+                  press = QAccessibleActionInterface::pressAction();
+    const std::vector<Caso> casos = {
+        {"optRegimen(1)", toggle, "optRegimen_Click(1)", [&] { return frm_.optRegimen(1).Value.get(); },
+         true},
+        {"optZona(0)", press, "optZona_Click(0)", [&] { return frm_.optZona(0).Value.get(); }, true},
+        {"chkIgv", toggle, "chkIgv_Click(1)", igv, true},
+        {"chkIgv", press, "chkIgv_Click(0)", igv, false},
+    };
+    for (const Caso& c : casos) {
+        run(c.description, c.action);
+        EXPECT_EQ(frm_.Count(c.click), 1) << c.description;
+        EXPECT_EQ(c.marcado(), c.checked) << c.description;
+        EXPECT_EQ(bool(found[c.description]->state().checked), c.checked) << c.description;
+    }
+    EXPECT_FALSE(frm_.optRegimen(0).Value.get());
+
+    // Leaving box 128 with "0" is refused by its Validate: the option stays unanswered.
+    frm_.txtValor(128).Text = "0";
+    ASSERT_TRUE(frm_.txtValor(128).SetFocus());
+    ProcessEvents();
+    run("optRegimen(0)", toggle);
+    EXPECT_EQ(frm_.Count("txtValor_Validate(128)"), 1);
+    EXPECT_EQ(frm_.Count("optRegimen_Click(0)"), 0);
+    EXPECT_FALSE(frm_.optRegimen(0).Value.get());
+    EXPECT_FALSE(found["optRegimen(0)"]->state().checked);
+    EXPECT_TRUE(frm_.txtValor(128).HasFocus());
+
+    // A Click that asks: its message box comes up after the call, and the answer is the user's.
+    frm_.txtValor(128).Text = "5";
+    int answer = 0;
+    frm_.optZona(1).OnClick = [&] { answer = frm_.GetDesktop()->MsgBox("¿Zona 2?", vbYesNo); };
+    testing::When([] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) != nullptr; },
+                  [] {
+                      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                      if (auto* yes = box->findChild<QPushButton*>(QStringLiteral("answer%1").arg(vbYes)))
+                          yes->click();
+                  });
+    run("optZona(1)", toggle);
+    EXPECT_TRUE(test::WaitUntil([&] {
+        ProcessEvents();
+        return answer != 0;
+    }));
+    EXPECT_EQ(answer, vbYes);
+    EXPECT_TRUE(frm_.optZona(1).Value.get());
+}
+
 // The main window and the banks consultation on a demo installation: the window, the menu items
 // (separators are lines without a name), the grid with its rows, and the Salir button pressed
 // as automation presses it.
@@ -231,6 +345,26 @@ TEST(AccessibleWindows, MainWindowMenusAndTheConsultation) {
     EXPECT_TRUE(test::WaitUntil([&] {
         ProcessEvents();
         return !consultas.IsLoaded();
+    }));
+
+    // A menu item pressed by automation opens its modal form once the call has returned.
+    ASSERT_TRUE(menus.count("mnuDocIdent"));
+    bool abierta = false;
+    testing::When(
+        [] {
+            QWidget* w = QApplication::activeModalWidget();
+            return w && w->accessibleDescription() == "FrmConsultas";
+        },
+        [&] {
+            abierta = true;
+            for (auto* b : QApplication::activeModalWidget()->findChildren<QPushButton*>())
+                if (b->accessibleDescription() == "CmdSalir") b->click();
+        });
+    menus["mnuDocIdent"]->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_FALSE(abierta) << "the call returned once the form had closed";
+    EXPECT_TRUE(test::WaitUntil([&] {
+        ProcessEvents();
+        return abierta && QApplication::activeModalWidget() == nullptr;
     }));
 
     principal->Unload();
