@@ -193,6 +193,11 @@ void Frm937::TxtValor_KeyPress(int Index, int& KeyAscii) {
         }
         const Value total = AbrirDetalle(run_, sRuc, iAccion, anexo->clave, entrada(anexo->totalIn),
                                          entrada(anexo->casillaIn), bHistorico, sCorrel, claves);
+        // No form opened (its class not registered): the box keeps its value, unchanged.
+        if (total.IsEmpty()) {
+            KeyAscii = 0;
+            return;
+        }
         caja.Text = total.Text();
         if (Index == 486) caja.Text = FormatText(caja.Text.get(), "(###,###,###,##0)");
         Desktop& desk = *run_.desktop;

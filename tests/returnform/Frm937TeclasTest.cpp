@@ -2,6 +2,7 @@
 // boxes with what they receive and hand back, the double-click and the blocked paste.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <deque>
 #include <map>
 #include <string>
@@ -267,7 +268,7 @@ TEST_F(Teclas, EachAnnexBoxOpensItsFormAndTakesBackWhatItHandsBack) {
     }
 }
 
-TEST_F(Teclas, AnEmptyValueEmptiesTheBoxAndAnUnregisteredFormOpensNothing) {
+TEST_F(Teclas, AnEmptyValueHandedBackEmptiesTheBoxAndAnUnregisteredFormLeavesIt) {
     RegistrarAnexos();
     TextBox& c317 = Caja(317);
     Poner(317, "1,000");
@@ -276,11 +277,56 @@ TEST_F(Teclas, AnEmptyValueEmptiesTheBoxAndAnUnregisteredFormOpensNothing) {
     EXPECT_EQ(T(317), "");
 
     run.formFactories.clear();
-    TextBox& c105 = Caja(105);
-    Poner(105, "1,000");
-    ASSERT_TRUE(c105.UserDblClick());
+    TextBox& c380 = Caja(380);
+    Poner(380, "1,000");
+    ASSERT_TRUE(c380.UserFocus());
+    f->AlgunCambio = false;
+    ASSERT_TRUE(c380.UserDblClick());
     EXPECT_EQ(abiertas.size(), 1u);
-    EXPECT_EQ(T(105), "");
+    EXPECT_EQ(T(380), "1000");  // as the focus shows it
+    EXPECT_FALSE(f->AlgunCambio);
+}
+
+// While an annex box's form is not there, its keys and a double-click keep the stored value: in
+// the box, unmarked, and in the row that the next save writes.
+TEST_F(Teclas, AnAnnexBoxWithoutItsFormKeepsItsStoredValue) {
+    f.reset();
+    for (const Anexo& a : kAnexos) Casilla(kRuc, std::to_string(a.casilla), "4321");
+    f = Forma();
+    inst.desk.ShowModeless(*f);
+    ASSERT_TRUE(f->IsLoaded());
+    SinPestanas(*f);
+    run.formFactories.clear();
+
+    const int teclas[] = {vbKeyReturn, vbKeyBack, '0', '7', 0};
+    std::vector<int> guardadas;  // boxes that show the stored value (the others add up their rows)
+    for (const Anexo& a : kAnexos) {
+        SCOPED_TRACE(a.casilla);
+        TextBox& caja = Caja(a.casilla);
+        ASSERT_TRUE(caja.UserFocus());  // taking the focus shows the value in plain digits
+        const std::string antes = T(a.casilla);
+        if (Replace(Replace(Replace(antes, ",", ""), "(", ""), ")", "") == "4321") guardadas.push_back(a.casilla);
+        f->AlgunCambio = false;
+        for (int tecla : teclas) {
+            if (tecla == 0)
+                ASSERT_TRUE(caja.UserDblClick());
+            else
+                ASSERT_TRUE(caja.UserKey(tecla));
+            EXPECT_EQ(T(a.casilla), antes) << "key " << tecla;
+        }
+        EXPECT_FALSE(f->AlgunCambio);
+    }
+    EXPECT_GE(guardadas.size(), 30u);
+
+    f->GrabarCasillas(kRuc);
+    for (int c : guardadas) {
+        Recordset rs = db().OpenRecordset(
+            "SELECT i_valor FROM DET WHERE DOC_ID_D = ? AND TIP_DOC_D = 6 AND PERIODO = '2010' AND "
+            "FORMULARIO = '0951' AND CASILLA = ?",
+            {std::string(kRuc), std::to_string(c)});
+        ASSERT_FALSE(rs.Eof()) << c;
+        EXPECT_EQ(std::fabs(Val(rs["i_valor"].Text())), 4321) << c << " stored as " << rs["i_valor"].Text();
+    }
 }
 
 TEST_F(Teclas, TheAssistantsTotalStandsWhenItsRowsGiveIt) {
