@@ -60,7 +60,7 @@ class Repluma {
     static std::string PeriodoConsulta(std::string_view periodo);
     // The year, or the month, "/" and the year.
     static std::string PeriodoMostrado(std::string_view periodo);
-    // The header query as the trace records it: the statement, then its bound values.
+    // The header query as the trace records it, its values written into the text.
     static std::string TextoConsultaCabecera(std::string_view tipDoc, std::string_view ruc,
                                              std::string_view periodoConsulta, std::string_view formulario);
 

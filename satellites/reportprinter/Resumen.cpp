@@ -160,9 +160,13 @@ std::string Repluma::PeriodoMostrado(std::string_view periodo) {
 
 std::string Repluma::TextoConsultaCabecera(std::string_view tipDoc, std::string_view ruc,
                                            std::string_view periodoConsulta, std::string_view formulario) {
-    // The statement that runs, then the values bound to it, in their order.
-    return std::string(kConsultaCabecera) + " -- " + std::to_string(static_cast<long long>(Val(tipDoc))) +
-           ", " + Trim(ruc) + ", " + std::string(periodoConsulta) + ", " + std::string(formulario);
+    // The statement as a person reads it, values in place; what runs binds them. The document
+    // type is written as a number with the blank that stands for its sign.
+    const auto tipo = static_cast<long long>(Val(tipDoc));
+    const std::string numero = (tipo < 0 ? "" : " ") + std::to_string(tipo);
+    const auto entreComillas = [](std::string_view v) { return "'" + std::string(v) + "'"; };
+    return "SELECT * FROM CAB WHERE Tip_doc_d=" + numero + " AND Doc_id_d=" + entreComillas(Trim(ruc)) +
+           "  AND PERIODO=" + entreComillas(periodoConsulta) + " AND Formulario=" + entreComillas(formulario);
 }
 
 void Repluma::EscribirTraza(std::string_view texto) {

@@ -27,8 +27,7 @@ constexpr const char* kBase =
     "0951201000"
     "0ETIQUETA";
 constexpr const char* kTraza =
-    "SELECT * FROM CAB WHERE Tip_doc_d = ? AND Doc_id_d = ? AND PERIODO = ? AND Formulario = ? -- "
-    "6, 20501122336, 2010, 0951";
+    "SELECT * FROM CAB WHERE Tip_doc_d= 6 AND Doc_id_d='20501122336'  AND PERIODO='2010' AND Formulario='0951'";
 
 std::string Derecha(const std::string& texto, int ancho) {
     return PadLeft(texto, ancho);
@@ -183,8 +182,8 @@ TEST_F(ReplumaPrograma, AChequeRectificationOfAMonth) {
     EXPECT_EQ(SinFechas(Bytes(rpt + base + ".PRN")), plano);
     EXPECT_EQ(SinFechas(Bytes(tmp + base + ".TXT")), plano);
     const std::string traza =
-        "SELECT * FROM CAB WHERE Tip_doc_d = ? AND Doc_id_d = ? AND PERIODO = ? AND Formulario = ? -- "
-        "6, 20501122336, 201003, 0951";
+        "SELECT * FROM CAB WHERE Tip_doc_d= 6 AND Doc_id_d='20501122336'  AND PERIODO='201003' AND "
+        "Formulario='0951'";
     EXPECT_EQ(Bytes(carpeta + "Trace.txt"), Disco({traza, traza}));
 }
 

@@ -134,12 +134,12 @@ TEST(Repluma, AmountsPeriodsAndTheTracedQuery) {
                   (std::vector<std::string>{p.consulta, p.mostrado}))
             << p.periodo;
 
+    // The trace writes the values into the text, the document type as a number after a blank.
     EXPECT_EQ(Repluma::TextoConsultaCabecera("06", "20501122336    ", "2010", "0951"),
-              "SELECT * FROM CAB WHERE Tip_doc_d = ? AND Doc_id_d = ? AND PERIODO = ? AND Formulario = ? -- "
-              "6, 20501122336, 2010, 0951");
+              "SELECT * FROM CAB WHERE Tip_doc_d= 6 AND Doc_id_d='20501122336'  AND PERIODO='2010' AND "
+              "Formulario='0951'");
     EXPECT_EQ(Repluma::TextoConsultaCabecera("", "", "", ""),
-              "SELECT * FROM CAB WHERE Tip_doc_d = ? AND Doc_id_d = ? AND PERIODO = ? AND Formulario = ? -- "
-              "0, , , ");
+              "SELECT * FROM CAB WHERE Tip_doc_d= 0 AND Doc_id_d=''  AND PERIODO='' AND Formulario=''");
 }
 
 // The payment lines of the markup file by the header's columns, and lines whose value cannot be
