@@ -50,7 +50,7 @@ bool Igual(std::string_view a, std::string_view b) {
     return UCase(a) == UCase(b);
 }
 
-// The expression that gives a working column from the source row.
+// The expression that gives a working column from the source row; empty for the source's column.
 std::string Expresion(std::string_view tabla, const std::string& columna, CNumero cnumero) {
     if (Igual(columna, "cnumero") && cnumero == CNumero::Ceros) return "'000000'";
     if (tabla == "F935CASEF" && Igual(columna, "des_nom_razon"))
@@ -58,7 +58,7 @@ std::string Expresion(std::string_view tabla, const std::string& columna, CNumer
                "ifnull(des_apellido_m, '') || ', ' || ifnull(des_nombres, ''), 1, 60) END";
     if (tabla == "F935DESMEDROS" && Igual(columna, "id_juzg_paz"))
         return "CASE WHEN ind_destruccion = 2 THEN id_juzg_paz ELSE '' END";
-    return "\"" + columna + "\"";
+    return {};  // the source column of that name
 }
 
 // The key clause of a copy from the saved or the sent copy.
@@ -93,18 +93,10 @@ void Frm937::CargarTablasTrabajo(const std::string& ruc) {
         const std::string trabajo = "TMP" + std::string(t.tabla);
         const std::string origen = (bHistorico ? "H" : "") + std::string(t.tabla);
         db.Execute("DELETE FROM " + trabajo);
-        std::string columnas, expresiones;
-        for (const FieldInfo& f : db.Fields(trabajo)) {
-            if (!columnas.empty()) {
-                columnas += ", ";
-                expresiones += ", ";
-            }
-            columnas += "\"" + f.name + "\"";
-            expresiones += Expresion(t.tabla, f.name, t.cnumero);
-        }
-        db.Execute("INSERT INTO " + trabajo + " (" + columnas + ") SELECT " + expresiones + " FROM " +
-                       origen + Clave(bHistorico),
-                   clave);
+        std::vector<Database::CopiedColumn> columnas;
+        for (const FieldInfo& f : db.Fields(trabajo))
+            columnas.push_back({f.name, Expresion(t.tabla, f.name, t.cnumero)});
+        db.CopyRows(trabajo, origen, columnas, Clave(bHistorico), clave);
     }
 }
 

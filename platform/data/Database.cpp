@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "platform/data/Internal.h"
+#include "platform/text/Utf8.h"
 
 namespace qz {
 
@@ -214,6 +215,82 @@ bool IsText(FieldType t) {
 }
 
 }  // namespace
+
+namespace {
+
+// A SQL text constant ('...', no quote inside) and its text.
+std::optional<std::string> TextConstant(std::string_view expression) {
+    if (expression.size() < 2 || expression.front() != '\'' || expression.back() != '\'') return std::nullopt;
+    const std::string_view inner = expression.substr(1, expression.size() - 2);
+    if (inner.find('\'') != std::string_view::npos) return std::nullopt;
+    return std::string(inner);
+}
+
+// Whether every value the copy gives the target column passes the column's checks already.
+bool PassesChecks(const detail::TableDef& target, std::size_t column, const detail::TableDef& source,
+                  const Database::CopiedColumn& copied) {
+    const FieldInfo& field = target.fields[column];
+    if (copied.expression.empty()) {
+        for (std::size_t k = 0; k < source.fields.size() && k < source.columnSql.size(); ++k) {
+            const FieldInfo& from = source.fields[k];
+            if (!detail::EqualsNoCase(from.name, field.name)) continue;
+            // The source column holds only what its declaration lets in, and that is no more
+            // than the target column lets in.
+            const bool enforced =
+                detail::NormalizedSql(source.columnSql[k]) == detail::NormalizedSql(ColumnSql(from));
+            const auto width = [](const FieldInfo& f) { return f.size > 0 ? f.size : 255; };
+            return enforced && from.type == field.type &&
+                   (field.type != FieldType::Text || width(from) <= width(field)) &&
+                   (from.required || !field.required) &&
+                   field.allowZeroLength || !from.allowZeroLength;
+        }
+        return false;
+    }
+    const std::optional<std::string> text = TextConstant(copied.expression);
+    if (!text || field.type != FieldType::Text) return false;
+    const int width = field.size > 0 ? field.size : 255;
+    return utf8::Length(*text) <= width && (field.allowZeroLength || !text->empty());
+}
+
+}  // namespace
+
+std::int64_t Database::CopyRows(std::string_view target, std::string_view source,
+                                const std::vector<CopiedColumn>& columns, std::string_view where,
+                                const Params& params) {
+    Connection& c = Conn();
+    const auto to = RequireTable(c, target);
+    const auto from = RequireTable(c, source);
+    std::string names, expressions;
+    bool checked = to->columnSql.size() == to->fields.size();
+    for (const CopiedColumn& col : columns) {
+        if (!names.empty()) {
+            names += ", ";
+            expressions += ", ";
+        }
+        names += QuoteIdentifier(col.name);
+        expressions += col.expression.empty() ? QuoteIdentifier(col.name) : col.expression;
+        std::size_t k = 0;
+        while (k < to->fields.size() && !detail::EqualsNoCase(to->fields[k].name, col.name)) ++k;
+        checked = checked && k < to->fields.size() && PassesChecks(*to, k, *from, col);
+    }
+    // A table constraint of its own, or a column left to its default, is checked as usual.
+    checked = checked && to->constraintSql.empty() && columns.size() == to->fields.size();
+    const std::string sql = "INSERT INTO " + QuoteIdentifier(to->name) + " (" + names + ") SELECT " +
+                            expressions + " FROM " + QuoteIdentifier(from->name) + std::string(where);
+    if (!checked) return Execute(sql, params);
+
+    struct ChecksOff {
+        Database& db;
+        explicit ChecksOff(Database& d) : db(d) { db.Execute("PRAGMA ignore_check_constraints = ON"); }
+        ~ChecksOff() {
+            try {
+                db.Execute("PRAGMA ignore_check_constraints = OFF");
+            } catch (const DbError&) {
+            }
+        }
+    } off(*this);
+    return Execute(sql, params);
+}
 
 std::vector<FieldInfo> Database::Fields(std::string_view table) {
     return RequireTable(Conn(), table)->fields;

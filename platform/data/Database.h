@@ -56,6 +56,21 @@ class Database {
         Execute(std::string_view sql, const Args&... args) {
         return Execute(sql, Params{Value(args)...});
     }
+    // One column of a copy between tables: the target column, and the SQL (the code's own)
+    // that gives it from the source row; an empty expression takes the source column `name`.
+    struct CopiedColumn {
+        std::string name;
+        std::string expression;
+    };
+    // INSERT INTO target (columns) SELECT expressions FROM source + `where` (with its
+    // parameters); returns the rows added. The target's checks (widths, ranges, empty texts)
+    // are weighed once for the table rather than for each value when every column gets either
+    // a source column declared exactly as the target column, whose stored values passed the
+    // same checks, or a text constant that passes them; any other expression keeps the
+    // per-value checks.
+    std::int64_t CopyRows(std::string_view target, std::string_view source,
+                          const std::vector<CopiedColumn>& columns, std::string_view where,
+                          const Params& params = {});
     // Runs several statements without parameters (schema scripts).
     void ExecuteScript(std::string_view sql);
 

@@ -457,11 +457,14 @@ bool ParseCreateTable(std::string_view sql, TableDef& def) {
     return true;
 }
 
-bool HasZeroLengthCheck(std::string_view columnSql, std::string_view name) {
-    // Compare without blanks (outside literals) and without letter case.
+std::string NormalizedSql(std::string_view sql) {
     std::string norm;
-    for (const auto& t : Lex(columnSql))
-        norm += t.kind == Token::String ? std::string(t.raw) : ToLowerAscii(t.raw);
+    for (const auto& t : Lex(sql)) norm += t.kind == Token::String ? std::string(t.raw) : ToLowerAscii(t.raw);
+    return norm;
+}
+
+bool HasZeroLengthCheck(std::string_view columnSql, std::string_view name) {
+    const std::string norm = NormalizedSql(columnSql);
     const std::string n = ToLowerAscii(name);
     for (const std::string& q : {"\"" + n + "\"", n, "[" + n + "]", "`" + n + "`"}) {
         for (const std::string& form : {"check(length(" + q + ")>0)", "check(" + q + "<>'')",

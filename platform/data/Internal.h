@@ -73,6 +73,8 @@ struct TableDef {
 
 // Splits CREATE TABLE text; fills everything but `fields`.
 bool ParseCreateTable(std::string_view sql, TableDef& def);
+// SQL text without blanks (outside literals) and, outside literals, in lower case.
+std::string NormalizedSql(std::string_view sql);
 // Whether a column declaration carries the zero-length check.
 bool HasZeroLengthCheck(std::string_view columnSql, std::string_view name);
 

@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <map>
 
 #include "TempDb.h"
 
@@ -284,6 +285,70 @@ TEST_F(ConstraintTest, FailuresCarryTheOriginalNumbers) {
     EXPECT_EQ(db_.Scalar("SELECT count(*) FROM F935X"), Value(1));
     // Widths count characters; the allowed empty text and the full width pass.
     EXPECT_EQ(db_.Execute("INSERT INTO F935X VALUES (6, '2', 'ñandú', '', 32767, -2147483648)"), 1);
+}
+
+// A copy between tables weighs the target's checks once when the source's own declaration
+// already enforces them; whatever the source may hold beyond them is checked value by value.
+TEST_F(ConstraintTest, CopiedRowsPassTheTargetsChecks) {
+    const std::vector<FieldInfo> campos = {NumberField("tip_doc_d", FieldType::Byte, true),
+                                           TextField("doc_id_d", 11, true), TextField("des_razon", 5, false, false),
+                                           TextField("opcional", 5, false, true), NumberField("cant", FieldType::Integer),
+                                           NumberField("largo", FieldType::Long)};
+    db_.CreateTable("TMPF935X", campos, {"PK_TMPF935X", {"tip_doc_d", "doc_id_d"}});
+    // Declared like the target but wider, looser or without the checks its widths name.
+    db_.Execute(
+        "CREATE TABLE ANCHA (tip_doc_d TINYINT NOT NULL, doc_id_d TEXT(11) COLLATE NOCASE NOT NULL, "
+        "des_razon TEXT(9) COLLATE NOCASE CHECK(length(des_razon)<=9), opcional TEXT(5) COLLATE NOCASE, "
+        "cant SMALLINT, largo INT)");
+    db_.Execute("INSERT INTO F935X VALUES (6, '2', 'ñandú', '', 32767, -2147483648)");
+    const auto columnas = [&](std::map<std::string, std::string> expresiones) {
+        std::vector<Database::CopiedColumn> v;
+        for (const FieldInfo& f : campos) v.push_back({f.name, expresiones[f.name]});
+        return v;
+    };
+    const std::string donde = " WHERE tip_doc_d = ? AND doc_id_d = ?";
+
+    // Same declarations: every row arrives as stored, and a constant that fits.
+    EXPECT_EQ(db_.CopyRows("TMPF935X", "F935X", columnas({{"opcional", "'00000'"}}), " WHERE tip_doc_d = ?", {6}),
+              2);
+    EXPECT_EQ(db_.Scalar("SELECT des_razon || '|' || opcional FROM TMPF935X WHERE doc_id_d = '2'"),
+              Value("ñandú|00000"));
+    db_.Execute("DELETE FROM TMPF935X");
+
+    struct Caso {
+        const char* nombre;
+        const char* fila;  // a row of ANCHA, copied by its doc_id_d; none: the row of F935X
+        const char* origen;
+        std::map<std::string, std::string> expresiones;
+        int error;
+    };
+    const std::vector<Caso> casos = {
+        {"wider source", "(6, '3', 'toolong', 'a', 1, 1)", "ANCHA", {}, dberr::kFieldTooSmall},
+        {"source without the width check", "(6, '4', 'a', 'toolong', 1, 1)", "ANCHA", {}, dberr::kFieldTooSmall},
+        {"source that lets in the empty text", "(6, '5', '', 'a', 1, 1)", "ANCHA", {}, dberr::kZeroLength},
+        {"source without the range check", "(6, '6', 'a', 'a', 99999, 1)", "ANCHA", {}, dberr::kNumericOverflow},
+        {"constant too wide", nullptr, "F935X", {{"opcional", "'000000'"}}, dberr::kFieldTooSmall},
+        {"empty constant where none is allowed", nullptr, "F935X", {{"des_razon", "''"}}, dberr::kZeroLength},
+        {"computed value", nullptr, "F935X", {{"des_razon", "des_razon || 'xx'"}}, dberr::kFieldTooSmall},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Params clave{6, "2"};
+        if (c.fila) {
+            db_.Execute(std::string("INSERT INTO ANCHA VALUES ") + c.fila);
+            clave = {6, db_.Scalar("SELECT max(doc_id_d) FROM ANCHA")};
+        }
+        EXPECT_EQ(ErrorOf([&] { db_.CopyRows("TMPF935X", c.origen, columnas(c.expresiones), donde, clave); }),
+                  c.error);
+        EXPECT_EQ(db_.Scalar("SELECT count(*) FROM TMPF935X"), Value(0));
+    }
+    // A copy that fails midway leaves nothing, and the checks hold again for every other statement.
+    EXPECT_EQ(db_.CopyRows("TMPF935X", "F935X", columnas({}), donde, {6, "2"}), 1);
+    EXPECT_EQ(ErrorOf([&] { db_.CopyRows("TMPF935X", "F935X", columnas({}), " WHERE tip_doc_d = ?", {6}); }),
+              dberr::kDuplicateKey);
+    EXPECT_EQ(db_.Scalar("SELECT count(*) FROM TMPF935X"), Value(1));
+    EXPECT_EQ(ErrorOf([&] { db_.Execute("INSERT INTO TMPF935X (tip_doc_d, doc_id_d) VALUES (6, '123456789012')"); }),
+              dberr::kFieldTooSmall);
 }
 
 TEST_F(ConstraintTest, ErrorsKeepTheEngineMessage) {
