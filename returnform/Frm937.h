@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +36,9 @@ class Frm937 : public Frm937Controles {
     bool AlgunCambio = false;        // changed since opened
     std::vector<int> ListaCasillas;  // the boxes stored as DET rows, in this order
     bool bEnCarga = false;           // the form is filling itself
+    // The stored box rows (box, value) of the return, read once while the form fills itself:
+    // nothing writes them then, and the box calculations read them again and again.
+    std::optional<std::vector<std::pair<std::string, std::string>>> lineasEnCarga;
     bool bPrimerFoco = false;        // the main tab strip has not had the focus yet
     std::string sCasilla120;         // stored box 120, written back after the load
     bool bHayBalance = false;        // the working trial balance holds entered data

@@ -70,6 +70,7 @@ void Frm937::Cargar() {
     SSTab1.Tab = 0;
     desk.DoEvents();
     bEnCarga = true;
+    lineasEnCarga.reset();
     bPrimerFoco = true;
     sCasilla120.clear();
     ListaCasillas.assign(kListaCasillas.begin(), kListaCasillas.end());
@@ -117,6 +118,7 @@ void Frm937::Cargar() {
         TxtNumOrdenE(0).Text = orden == "0" ? std::string() : Trim(orden);
     }
     bEnCarga = false;
+    lineasEnCarga.reset();
     if (bHistorico) BloquearEnviada();
     RespuestaITF();
 

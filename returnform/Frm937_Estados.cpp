@@ -141,19 +141,40 @@ void TotalActivoFijo(Frm937& f, std::string_view tabla, std::string_view picture
 
 // ---- stored line boxes ---------------------------------------------------------------------
 
-// The stored rows of the open return's box numbers that `condicion` selects: DET, or HDET of
-// the correlative of a sent return.
-Recordset LineasGuardadas(Frm937& f, std::string_view condicion) {
+// The stored rows (box, value) of the open return whose box number, read as a number, lies in
+// one of `rangos`: DET, or HDET of the correlative of a sent return, in the table's order.
+struct Rango {
+    double desde, hasta;
+};
+using Lineas = std::vector<std::pair<std::string, std::string>>;
+Lineas LeerLineas(Frm937& f) {
     RunState& run = f.Run();
-    std::string sql = std::string("SELECT * FROM ") + (f.bHistorico ? "HDET" : "DET") +
+    std::string sql = std::string("SELECT CASILLA, i_valor FROM ") + (f.bHistorico ? "HDET" : "DET") +
                       " WHERE DOC_ID_D=? AND TIP_DOC_D=6 AND PERIODO=? AND FORMULARIO=?";
     Params p{Trim(f.sRuc), run.gsPeriodo, run.gsFormulario};
     if (f.bHistorico) {
         sql += " AND Correl=?";
         p.push_back(f.sCorrel);
     }
-    sql += condicion;
-    return BaseAbierta(run).OpenRecordset(sql, p);
+    Lineas todas;
+    for (Recordset rs = BaseAbierta(run).OpenRecordset(sql, p); !rs.Eof(); rs.MoveNext())
+        todas.emplace_back(rs["CASILLA"].Text(), rs["i_valor"].Text());
+    return todas;
+}
+Lineas LineasGuardadas(Frm937& f, std::initializer_list<Rango> rangos) {
+    Lineas leidas;
+    if (f.bEnCarga && !f.lineasEnCarga) f.lineasEnCarga = LeerLineas(f);
+    if (!f.bEnCarga) leidas = LeerLineas(f);
+    Lineas lineas;
+    for (const auto& linea : f.bEnCarga ? *f.lineasEnCarga : leidas) {
+        const double n = Val(linea.first);
+        for (const Rango& r : rangos)
+            if (n >= r.desde && n <= r.hasta) {
+                lineas.push_back(linea);
+                break;
+            }
+    }
+    return lineas;
 }
 
 // Loss balances by year, with their flags, and the compensations.
@@ -253,12 +274,10 @@ void Frm937::Calcular103105(const std::string& sCasilla) {
     const bool es103 = sCasilla == "103";
     if (!es103 && sCasilla != "105") return;
     // Lines 520 to 546 and 590 of box 103; 547 to 554 and 600 of box 105.
-    Recordset rs = LineasGuardadas(
-        *this, es103 ? " AND ((VAL(CASILLA) >= 520 AND VAL(CASILLA) <= 546) OR VAL(CASILLA)=590)"
-                     : " AND ((VAL(CASILLA) >= 547 AND VAL(CASILLA) <= 554) OR VAL(CASILLA)=600)");
+    const auto guardadas = es103 ? LineasGuardadas(*this, {{520, 546}, {590, 590}})
+                                 : LineasGuardadas(*this, {{547, 554}, {600, 600}});
     std::map<double, double> lineas;  // by box number
-    for (; !rs.Eof(); rs.MoveNext()) lineas[Val(rs["CASILLA"].Text())] = Numero(rs["i_valor"].Text());
-    rs.Close();
+    for (const auto& [casilla, valor] : guardadas) lineas[Val(casilla)] = Numero(valor);
 
     double total = 0;
     for (const auto& [casilla, valor] : lineas) total += valor;
@@ -270,17 +289,12 @@ void Frm937::Calcular108(const std::string& sCasilla) {
     std::map<int, double> monto;  // boxes 881 to 894, 896 and 897
     for (const Bandera& b : kBanderas) this->*b.miembro = false;
 
-    Recordset rs = LineasGuardadas(*this,
-                                   " AND ( ( VAL(CASILLA) >= 881 AND VAL(CASILLA) <= 894 )"
-                                   " OR  ( VAL(CASILLA) >= 896 AND VAL(CASILLA) <= 897 ) )");
-    for (; !rs.Eof(); rs.MoveNext()) {
-        const std::string casilla = rs["CASILLA"].Text();
-        const double valor = Numero(rs["i_valor"].Text());
+    for (const auto& [casilla, texto] : LineasGuardadas(*this, {{881, 894}, {896, 897}})) {
+        const double valor = Numero(texto);
         monto[static_cast<int>(Val(casilla))] = valor;
         for (const Bandera& b : kBanderas)
             if (casilla == b.casilla && valor != 0) this->*b.miembro = true;
     }
-    rs.Close();
 
     double compensado = 0, saldo = 0;
     for (int c : kCompensaciones) compensado += monto[c];

@@ -587,6 +587,27 @@ TEST_F(Anexos, CompensatedLossesBalancesAndTheirFlags) {
     }
 }
 
+// The load reads the stored lines once for all the boxes it fills; after it, each run reads
+// them again.
+TEST_F(Anexos, TheLoadTotalsTheStoredLinesAndLaterRunsReadThemAfresh) {
+    Guardar({{"103", "1"}, {"105", "1"}, {"108", "1"}, {"520", "700"}, {"547", "40"}, {"882", "900"},
+             {"886", "300"}});
+    f = Forma();
+    f->Load();
+    ASSERT_TRUE(f->IsLoaded());
+    EXPECT_EQ(Texto(103), "700");
+    EXPECT_EQ(Texto(105), "40");
+    EXPECT_EQ(Texto(108), "(300)");
+    EXPECT_FALSE(f->lineasEnCarga.has_value());
+
+    db().Execute("UPDATE DET SET i_valor = '500' WHERE CASILLA = '520'");
+    db().Execute("UPDATE DET SET i_valor = '20' WHERE CASILLA = '886'");
+    f->Calcular103105("103");
+    f->Calcular108("108");
+    EXPECT_EQ(Texto(103), "500");
+    EXPECT_EQ(Texto(108), "(20)");
+}
+
 TEST_F(Anexos, FlagsFollowTheRowsOfTheLastRun) {
     Guardar({{"882", "100"}, {"893", "200"}});
     f->Calcular108("108");
