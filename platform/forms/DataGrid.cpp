@@ -159,9 +159,12 @@ void Grid::Load() {
         RowBookmark keep;
         if (had) keep = rs.Bookmark();
         if (rs.RecordCount() > 0) {
+            rows_.reserve(static_cast<std::size_t>(rs.RecordCount()));
+            bookmarks_.reserve(static_cast<std::size_t>(rs.RecordCount()));
             rs.MoveFirst();
             while (!rs.Eof()) {
                 std::vector<Value> row;
+                row.reserve(fields_.size());
                 for (int i = 0; i < rs.FieldCount(); ++i) row.push_back(rs.Field(i));
                 rows_.push_back(std::move(row));
                 bookmarks_.push_back(rs.Bookmark());
