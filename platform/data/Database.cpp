@@ -241,8 +241,7 @@ bool PassesChecks(const detail::TableDef& target, std::size_t column, const deta
             const auto width = [](const FieldInfo& f) { return f.size > 0 ? f.size : 255; };
             return enforced && from.type == field.type &&
                    (field.type != FieldType::Text || width(from) <= width(field)) &&
-                   (from.required || !field.required) &&
-                   field.allowZeroLength || !from.allowZeroLength;
+                   (from.required || !field.required) && (field.allowZeroLength || !from.allowZeroLength);
         }
         return false;
     }

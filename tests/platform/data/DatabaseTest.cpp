@@ -295,11 +295,17 @@ TEST_F(ConstraintTest, CopiedRowsPassTheTargetsChecks) {
                                            TextField("opcional", 5, false, true), NumberField("cant", FieldType::Integer),
                                            NumberField("largo", FieldType::Long)};
     db_.CreateTable("TMPF935X", campos, {"PK_TMPF935X", {"tip_doc_d", "doc_id_d"}});
-    // Declared like the target but wider, looser or without the checks its widths name.
+    // Sources declared like the target but for one column: wider, letting in the empty text, or
+    // without the checks its declaration names.
+    std::vector<FieldInfo> ancha = campos, libre = campos;
+    ancha[2] = TextField("des_razon", 9, false, false);
+    libre[2] = TextField("des_razon", 5, false, true);
+    db_.CreateTable("ANCHA", ancha);
+    db_.CreateTable("LIBRE", libre);
     db_.Execute(
-        "CREATE TABLE ANCHA (tip_doc_d TINYINT NOT NULL, doc_id_d TEXT(11) COLLATE NOCASE NOT NULL, "
-        "des_razon TEXT(9) COLLATE NOCASE CHECK(length(des_razon)<=9), opcional TEXT(5) COLLATE NOCASE, "
-        "cant SMALLINT, largo INT)");
+        "CREATE TABLE CRUDA (tip_doc_d TINYINT NOT NULL, doc_id_d TEXT(11) COLLATE NOCASE NOT NULL, "
+        "des_razon TEXT(5) COLLATE NOCASE CHECK(length(des_razon)<=5) CHECK(length(des_razon)>0), "
+        "opcional TEXT(5) COLLATE NOCASE, cant SMALLINT, largo INT)");
     db_.Execute("INSERT INTO F935X VALUES (6, '2', 'ñandú', '', 32767, -2147483648)");
     const auto columnas = [&](std::map<std::string, std::string> expresiones) {
         std::vector<Database::CopiedColumn> v;
@@ -317,26 +323,27 @@ TEST_F(ConstraintTest, CopiedRowsPassTheTargetsChecks) {
 
     struct Caso {
         const char* nombre;
-        const char* fila;  // a row of ANCHA, copied by its doc_id_d; none: the row of F935X
         const char* origen;
+        const char* fila;  // a row of the source, copied by its doc_id_d; none: the row of F935X
         std::map<std::string, std::string> expresiones;
         int error;
     };
     const std::vector<Caso> casos = {
-        {"wider source", "(6, '3', 'toolong', 'a', 1, 1)", "ANCHA", {}, dberr::kFieldTooSmall},
-        {"source without the width check", "(6, '4', 'a', 'toolong', 1, 1)", "ANCHA", {}, dberr::kFieldTooSmall},
-        {"source that lets in the empty text", "(6, '5', '', 'a', 1, 1)", "ANCHA", {}, dberr::kZeroLength},
-        {"source without the range check", "(6, '6', 'a', 'a', 99999, 1)", "ANCHA", {}, dberr::kNumericOverflow},
-        {"constant too wide", nullptr, "F935X", {{"opcional", "'000000'"}}, dberr::kFieldTooSmall},
-        {"empty constant where none is allowed", nullptr, "F935X", {{"des_razon", "''"}}, dberr::kZeroLength},
-        {"computed value", nullptr, "F935X", {{"des_razon", "des_razon || 'xx'"}}, dberr::kFieldTooSmall},
+        {"wider source", "ANCHA", "(6, '3', 'toolong', 'a', 1, 1)", {}, dberr::kFieldTooSmall},
+        {"source that lets in the empty text", "LIBRE", "(6, '5', '', 'a', 1, 1)", {}, dberr::kZeroLength},
+        {"source without the width check", "CRUDA", "(6, '4', 'a', 'toolong', 1, 1)", {}, dberr::kFieldTooSmall},
+        {"source without the range check", "CRUDA", "(6, '6', 'a', 'a', 99999, 1)", {}, dberr::kNumericOverflow},
+        {"constant too wide", "F935X", nullptr, {{"opcional", "'000000'"}}, dberr::kFieldTooSmall},
+        {"empty constant where none is allowed", "F935X", nullptr, {{"des_razon", "''"}}, dberr::kZeroLength},
+        {"computed value", "F935X", nullptr, {{"des_razon", "des_razon || 'xx'"}}, dberr::kFieldTooSmall},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
         Params clave{6, "2"};
         if (c.fila) {
-            db_.Execute(std::string("INSERT INTO ANCHA VALUES ") + c.fila);
-            clave = {6, db_.Scalar("SELECT max(doc_id_d) FROM ANCHA")};
+            db_.Execute("DELETE FROM " + std::string(c.origen));
+            db_.Execute("INSERT INTO " + std::string(c.origen) + " VALUES " + c.fila);
+            clave = {6, db_.Scalar("SELECT doc_id_d FROM " + std::string(c.origen))};
         }
         EXPECT_EQ(ErrorOf([&] { db_.CopyRows("TMPF935X", c.origen, columnas(c.expresiones), donde, clave); }),
                   c.error);
