@@ -27,6 +27,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QStyle>
@@ -770,6 +771,40 @@ class TabsWidget : public QTabWidget {
     static constexpr int kWidestBar = 1200;  // pixels
 };
 
+// A tab page: its controls scroll inside the tab set when the window is lower than they are, so
+// that the tab bar and what lies around the tab set stay in view. It asks for the whole height
+// of its controls and can be as low as a few lines; never narrower than its controls can be.
+class PageScroll : public QScrollArea {
+  public:
+    explicit PageScroll(QWidget* page) {
+        setFrameShape(QFrame::NoFrame);
+        setWidgetResizable(true);
+        setFocusPolicy(Qt::NoFocus);
+        viewport()->setAutoFillBackground(false);
+        setWidget(page);
+    }
+    QSize sizeHint() const override {
+        return widget()->sizeHint().expandedTo(widget()->minimumSizeHint()) + Frame();
+    }
+    QSize minimumSizeHint() const override {
+        const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+        const QSize least = widget()->minimumSizeHint();
+        return QSize(least.width() + bar, std::min(least.height(), kLowest * fontMetrics().height())) +
+               Frame();
+    }
+
+  protected:
+    // The controls' sizes changed: the tab set and the window's layout ask this page again.
+    bool event(QEvent* e) override {
+        if (e->type() == QEvent::LayoutRequest) updateGeometry();
+        return QScrollArea::event(e);
+    }
+
+  private:
+    QSize Frame() const { return QSize(2 * frameWidth(), 2 * frameWidth()); }
+    static constexpr int kLowest = 6;  // lines of text
+};
+
 class TabSetView : public ControlView {
   public:
     TabSetView(FormView& v, TabSet& c, QWidget* parent) : ControlView(v, c), c_(c) {
@@ -777,7 +812,7 @@ class TabSetView : public ControlView {
         for (int i = 0; i < c.Tabs; ++i) {
             auto* page = new QWidget();
             pages_.push_back(page);
-            tabs_->addTab(page, Q(c.TabCaption(i)));
+            tabs_->addTab(new PageScroll(page), Q(c.TabCaption(i)));
         }
         tabs_->tabBar()->setFocusPolicy(Qt::StrongFocus);
         // Many tabs scroll in their bar rather than widening the window.

@@ -369,13 +369,17 @@ bool ControlView::OnEvent(QObject*, QEvent* e) {
 
 namespace {
 
-// The client area: never lower than its layout wants, so that a scroll area shows scroll bars
-// rather than squeezing the controls; narrower only down to the controls' own minimum widths (a
-// tab bar then scrolls its tabs, a box keeps its least width).
+// Room kept around a control scrolled into view when it takes the focus.
+constexpr int kFocusMargin = 8;  // pixels
+
+// The client area: lower and narrower than its layout wants only down to the controls' own
+// minimum sizes (a tab page then scrolls its controls, a list shows fewer rows, a tab bar scrolls
+// its tabs, a box keeps its least width); below those the window's scroll area shows scroll bars
+// rather than squeezing the controls.
 class ContentWidget : public QWidget {
   public:
     explicit ContentWidget(QWidget* parent = nullptr) : QWidget(parent) {
-        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     }
 };
 
@@ -421,6 +425,54 @@ using FrameWindow = FormWindow<QMainWindow>;
 using ChildWindow = FormWindow<QMdiSubWindow>;
 
 // --- automatic layout ------------------------------------------------------------------------
+
+// The rows of a container. The spare height goes to the rows of the controls that take it (lists,
+// grids, tab sets) while one of them shows; otherwise to an empty row below the controls, which
+// keeps them at the top. A hidden list takes none, and neither does an empty row when the
+// container is lower than its controls want (a tab set then gives up its height first).
+class RowsLayout : public QGridLayout {
+  public:
+    using QGridLayout::QGridLayout;
+    void AddExpandingRow(int row) {
+        expanding_.push_back(row);
+        Restretch();
+    }
+    void SetFillerRow(int row) {
+        filler_ = row;
+        Restretch();
+    }
+    // A control shown or hidden invalidates its container's layout.
+    void invalidate() override {
+        Restretch();
+        QGridLayout::invalidate();
+    }
+
+  private:
+    bool RowShown(int row) const {
+        for (int i = 0; i < count(); ++i) {
+            int r = 0, c = 0, rs = 0, cs = 0;
+            getItemPosition(i, &r, &c, &rs, &cs);
+            if (r == row && !itemAt(i)->isEmpty()) return true;
+        }
+        return false;
+    }
+    void Restretch() {
+        if (restretching_) return;  // setRowStretch invalidates again
+        restretching_ = true;
+        bool any = false;
+        for (int row : expanding_) {
+            const bool shown = RowShown(row);
+            any = any || shown;
+            if (rowStretch(row) != (shown ? 1 : 0)) setRowStretch(row, shown ? 1 : 0);
+        }
+        if (filler_ >= 0 && rowStretch(filler_) != (any ? 0 : 1)) setRowStretch(filler_, any ? 0 : 1);
+        restretching_ = false;
+    }
+
+    std::vector<int> expanding_;
+    int filler_ = -1;
+    bool restretching_ = false;
+};
 
 enum class Role { Skip, Chrome, Label, Input, Button, Choice, Frame, Wide };
 
@@ -778,10 +830,9 @@ void FormView::LayOut(Control& container, QWidget* area) {
     // Placed by code: at their positions, the picture box showing what falls inside it.
     if (!items.empty() && PlacedInPicture(items.front()->control())) return;
 
-    auto* grid = new QGridLayout(area);
+    auto* grid = new RowsLayout(area);
     grid->setColumnStretch(1, 1);
     int row = 0;
-    bool stretched = false;
     std::size_t n = items.size();
 
     // A run of elements of one array starting at i.
@@ -821,10 +872,7 @@ void FormView::LayOut(Control& container, QWidget* area) {
         return v->Expanding() ? Qt::Alignment() : Qt::AlignLeft | Qt::AlignVCenter;
     };
     auto markStretch = [&](ControlView* v) {
-        if (v->Expanding()) {
-            grid->setRowStretch(row, 1);
-            stretched = true;
-        }
+        if (v->Expanding()) grid->AddExpandingRow(row);
     };
 
     // A label with one input of its own width beside it: the end of the pair, or 0.
@@ -951,7 +999,7 @@ void FormView::LayOut(Control& container, QWidget* area) {
         ++row;
         ++i;
     }
-    if (!stretched) grid->setRowStretch(row, 1);
+    grid->SetFillerRow(row);
 }
 
 void FormView::SyncForm(std::string_view p) {
@@ -1114,6 +1162,9 @@ void FormView::SyncFocus() {
     if (!w || w->hasFocus() || !w->isEnabled()) return;
     Guard guard(*this);
     w->setFocus(Qt::OtherFocusReason);
+    // Scrolled into view: in its tab page first, then in the window.
+    for (QWidget* a = w->parentWidget(); a && a != window_; a = a->parentWidget())
+        if (auto* s = qobject_cast<QScrollArea*>(a)) s->ensureWidgetVisible(w, kFocusMargin, kFocusMargin);
 }
 
 void FormView::DetachAll(bool controlsAlive) {

@@ -32,7 +32,7 @@ class DeclaracionEnVentana : public DeclaracionPrueba {
   protected:
     void SetUp() override {
         carpeta_ = std::filesystem::current_path();  // before the start-up enters its folder
-        display_ = std::make_unique<VirtualDisplay>();
+        display_ = std::make_unique<VirtualDisplay>(pantalla_);
         if (!display_->Ok()) GTEST_SKIP() << "Xvfb is not available";
         DeclaracionPrueba::SetUp();
         app_ = std::make_unique<XcbApplication>(display_->Name());
@@ -173,6 +173,7 @@ class DeclaracionEnVentana : public DeclaracionPrueba {
     }
 
     std::filesystem::path carpeta_;
+    std::string pantalla_ = "1280x1024x24";  // the virtual screen, set before SetUp
     std::unique_ptr<VirtualDisplay> display_;
     std::unique_ptr<XcbApplication> app_;
     std::unique_ptr<QtDesktop> qt_;

@@ -2,7 +2,8 @@
 // clicked with an answer missing brings the identification tab back with the message, the
 // accountant's surname box upper-cases and filters what is typed, and Shift+Insert empties the
 // real clipboard. A picture of the identification tab stays in the test's working folder of the
-// build, to look at.
+// build, to look at. On a 1366 x 768 screen the tab bars and the buttons stay in view on every
+// tab, with a picture of each.
 #include <gtest/gtest.h>
 
 #include <QClipboard>
@@ -10,6 +11,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QTabBar>
 #include <QTest>
@@ -85,6 +87,91 @@ TEST_F(PestanasEnPantalla, TheAccountantsSurnameUpperCasesAndFiltersAndShiftInse
     EXPECT_TRUE(EventsUntil([&] { return portapapeles->text().isEmpty(); }));
     EXPECT_EQ(apellidos->text(), QStringLiteral("JOS ÑU9 X"));
     EXPECT_EQ(f.TxtNombreA.Text.get(), "JOS ÑU9 X");
+    EXPECT_TRUE(mensajes_.empty()) << mensajes_.front();
+}
+
+// On the commonest laptop screen, 1366 x 768.
+class PestanasEnPortatil : public test::DeclaracionEnVentana {
+  protected:
+    PestanasEnPortatil() { pantalla_ = "1366x768x24"; }
+
+    // The widget shown whole on the screen, not cut by any widget of its window (a scrolled page,
+    // the window's scroll area).
+    static void ALaVista(QWidget* w, const std::string& que) {
+        ASSERT_NE(w, nullptr) << que;
+        EXPECT_TRUE(w->isVisible()) << que;
+        const QRect pantalla = w->screen()->geometry();
+        EXPECT_TRUE(pantalla.contains(QRect(w->mapToGlobal(QPoint(0, 0)), w->size())))
+            << que << " off the screen";
+        for (QWidget* a = w->parentWidget(); a && !w->isWindow(); a = a->parentWidget()) {
+            EXPECT_TRUE(a->rect().contains(QRect(w->mapTo(a, QPoint(0, 0)), w->size())))
+                << que << " cut by a " << a->metaObject()->className();
+            if (a->isWindow()) break;
+        }
+    }
+
+    // The tab sets shown on tab `tab` of `t`.
+    std::vector<TabSet*> Dentro(const TabSet& t, int tab) const {
+        std::vector<TabSet*> r;
+        for (Control* c : f_->Controls()) {
+            auto* ts = dynamic_cast<TabSet*>(c);
+            if (!ts || !ts->Visible.get()) continue;
+            for (const Control* p = ts->Container(); p; p = p->Container())
+                if (auto* pagina = dynamic_cast<const TabPage*>(p)) {
+                    if (&pagina->Owner() == &t && pagina->PageIndex() == tab) r.push_back(ts);
+                    break;
+                }
+        }
+        return r;
+    }
+
+    // Every tab shown and enabled of `t` clicked, and the tabs inside it down to the pages of boxes; on each
+    // page the bars of the tab sets that hold it and the three buttons in view, and a picture.
+    void Recorrer(TabSet& t, std::vector<const TabSet*> barras, const std::string& vista) {
+        barras.push_back(&t);
+        for (int tab = 0; tab < t.Tabs; ++tab) {
+            if (!t.TabVisible(tab) || !t.TabEnabled(tab)) continue;
+            const std::string aqui = vista + "_" + t.Name() + "_" + std::to_string(tab);
+            ClicPestana(t, tab);
+            ASSERT_TRUE(EventsUntil([&] { return t.Tab.get() == tab && Barra(t)->currentIndex() == tab; }))
+                << aqui;
+            const std::vector<TabSet*> internas = Dentro(t, tab);
+            for (TabSet* interna : internas) Recorrer(*interna, barras, aqui);
+            if (!internas.empty()) continue;
+            for (const TabSet* b : barras) ALaVista(Barra(*b), aqui + " " + b->Name());
+            for (const Control* c : {&f_->CmdValidar, &f_->CmdGrabar, &f_->CmdCancelar})
+                ALaVista(W(*c), aqui + " " + c->Name());
+            Foto(aqui, qt_->WindowOf(*f_));
+            ++paginas_;
+        }
+    }
+
+    int paginas_ = 0;
+};
+
+TEST_F(PestanasEnPortatil, OnEveryTabTheTabBarsAndTheButtonsStayInView) {
+    Frm937& f = GrabadaEnVentana();
+    ASSERT_EQ(QGuiApplication::primaryScreen()->geometry(), QRect(0, 0, 1366, 768));
+    QWidget* ventana = qt_->WindowOf(f);
+    ALaVista(ventana, "the window");
+    RecordProperty("ventana",
+                   QStringLiteral("%1x%2").arg(ventana->width()).arg(ventana->height()).toStdString());
+    ResponderMensajes();
+
+    Recorrer(f.SSTab1, {}, "Frm937_1366x768");
+    EXPECT_GE(paginas_, f.SSTab1.Tabs - 1);
+
+    // A box below the shown part of its page scrolls into view when it takes the focus.
+    ClicPestana(f.SSTab1, 5);
+    f.SSTab4.Tab = 0;
+    ASSERT_TRUE(EventsUntil([&] { return f.SSTab1.Tab.get() == 5 && f.SSTab4.Tab.get() == 0; }));
+    QWidget* caja = W(f.txtValor(291));
+    ASSERT_NE(caja->visibleRegion().boundingRect(), caja->rect()) << "already in view";
+    f.txtValor(291).SetFocus();
+    ASSERT_TRUE(EventsUntil([&] { return caja->hasFocus(); }));
+    ALaVista(caja, "txtValor(291) focused");
+    ALaVista(Barra(f.SSTab4), "SSTab4 with txtValor(291) focused");
+    Foto("Frm937_1366x768_foco_291", qt_->WindowOf(f));
     EXPECT_TRUE(mensajes_.empty()) << mensajes_.front();
 }
 

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QTableView>
 #include <filesystem>
 #include <fstream>
@@ -96,34 +97,42 @@ class DeclaracionVentana : public test::DeclaracionPrueba {
     QWidget* W(const Control& c) const { return qt_.WidgetOf(c); }
     QLineEdit* Caja(int n) const { return qobject_cast<QLineEdit*>(W(f_->txtValor(n))); }
 
-    // The widgets shown of the controls inside `area`: each inside its container's widget and
-    // inside the client area, none over another, captions whole.
+    // The widgets shown of the controls: each inside its container's widget and inside the
+    // client area or the scrolled controls of its tab page, none over another of the same area,
+    // captions whole.
     void RevisarDisposicion(const std::string& vista) {
         QWidget* content = qt_.ContentOf(*f_);
         struct Puesto {
             const Control* c;
             QWidget* w;
-            QRect r;
+            QWidget* area;  // the client area, or the controls of the page that scrolls them
+            QRect r;        // in the area
+        };
+        auto areaDe = [&](QWidget* w) -> QWidget* {
+            for (QWidget* a = w->parentWidget(); a && a != content; a = a->parentWidget())
+                if (auto* s = qobject_cast<QScrollArea*>(a)) return s->widget();
+            return content;
         };
         std::vector<Puesto> puestos;
         for (Control* c : f_->Controls()) {
             QWidget* w = qt_.OuterWidgetOf(*c);
             if (!w || !w->isVisibleTo(content)) continue;
-            puestos.push_back({c, w, QRect(w->mapTo(content, QPoint(0, 0)), w->size())});
+            QWidget* area = areaDe(w);
+            puestos.push_back({c, w, area, QRect(w->mapTo(area, QPoint(0, 0)), w->size())});
         }
         ASSERT_GT(puestos.size(), 10u) << vista;
         for (std::size_t i = 0; i < puestos.size(); ++i) {
             const Puesto& a = puestos[i];
-            EXPECT_TRUE(content->rect().contains(a.r))
-                << vista << ": " << a.c->FullName() << " outside the window";
+            EXPECT_TRUE(a.area->rect().contains(a.r))
+                << vista << ": " << a.c->FullName() << " outside the window or its page";
             if (QWidget* dentro = a.c->Container() ? qt_.OuterWidgetOf(*a.c->Container()) : nullptr) {
                 QRect caja(dentro->mapTo(content, QPoint(0, 0)), dentro->size());
-                EXPECT_TRUE(caja.contains(a.r))
+                EXPECT_TRUE(caja.contains(QRect(a.w->mapTo(content, QPoint(0, 0)), a.w->size())))
                     << vista << ": " << a.c->FullName() << " outside its container";
             }
             for (std::size_t j = i + 1; j < puestos.size(); ++j) {
                 const Puesto& b = puestos[j];
-                if (a.w->isAncestorOf(b.w) || b.w->isAncestorOf(a.w)) continue;
+                if (a.area != b.area || a.w->isAncestorOf(b.w) || b.w->isAncestorOf(a.w)) continue;
                 EXPECT_FALSE(a.r.intersects(b.r))
                     << vista << ": " << a.c->FullName() << " over " << b.c->FullName();
             }
@@ -143,7 +152,7 @@ class DeclaracionVentana : public test::DeclaracionPrueba {
         auto foto = [&](const std::string& nombre) {
             testing::ProcessEvents();
             const std::string png = (carpeta_ / (prefijo + "_" + nombre + ".png")).string();
-            // The whole client area, also what the window shows only by scrolling.
+            // The client area as the window shows it, each page scrolled to its top.
             EXPECT_TRUE(qt_.ContentOf(f)->grab().save(QString::fromStdString(png), "PNG")) << png;
             RevisarDisposicion(prefijo + " " + nombre);
             hechas.push_back(png);

@@ -22,8 +22,9 @@ namespace qz::test {
 
 class VirtualDisplay {
   public:
-    // Starts Xvfb on a free display number; Ok() is false when Xvfb is missing or did not start.
-    VirtualDisplay() {
+    // Starts Xvfb on a free display number with one screen of `screen` (width x height x depth);
+    // Ok() is false when Xvfb is missing or did not start.
+    explicit VirtualDisplay(const std::string& screen = "1280x1024x24") {
         const char* xvfb = "/usr/bin/Xvfb";
         if (::access(xvfb, X_OK) != 0) return;
         int fds[2];
@@ -35,7 +36,7 @@ class VirtualDisplay {
             ::dup2(devnull, 1);
             ::dup2(devnull, 2);
             const std::string fd = std::to_string(fds[1]);
-            ::execl(xvfb, "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten",
+            ::execl(xvfb, "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten",
                     "tcp", "-noreset", static_cast<char*>(nullptr));
             ::_exit(127);
         }
