@@ -27,6 +27,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStatusBar>
@@ -39,6 +40,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <limits>
 
@@ -472,18 +474,73 @@ class LabelView : public WidgetView<Label, QLabel> {
     QWidget* buddy_ = nullptr;
 };
 
+// A multi-line box. One with a horizontal scroll bar asks to be as wide as its longest line, so
+// that its window opens wide enough within the screen; a read-only one that is still narrower
+// wraps its lines at its width, never hiding the end of a line.
+class LinesEdit : public QPlainTextEdit {
+  public:
+    LinesEdit(bool wraps, QWidget* parent) : QPlainTextEdit(parent), wraps_(wraps) {
+        setLineWrapMode(wraps ? WidgetWidth : NoWrap);
+        QObject::connect(this, &QPlainTextEdit::textChanged, this, [this] { Measure(); });
+    }
+    QSize sizeHint() const override {
+        QSize s = QPlainTextEdit::sizeHint();
+        if (wraps_) return s;
+        const int bar = verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff
+                            ? 0
+                            : style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+        return QSize(std::max(s.width(), LineRoom() + bar + 2 * frameWidth()), s.height());
+    }
+    // Wraps while read-only and too narrow for the longest line; otherwise scrolls sideways.
+    void Rewrap() {
+        if (wraps_) return;
+        const LineWrapMode mode = isReadOnly() && viewport()->width() < LineRoom() ? WidgetWidth : NoWrap;
+        if (lineWrapMode() != mode) setLineWrapMode(mode);
+    }
+
+  protected:
+    void resizeEvent(QResizeEvent* e) override {
+        QPlainTextEdit::resizeEvent(e);
+        Rewrap();
+    }
+    void changeEvent(QEvent* e) override {
+        QPlainTextEdit::changeEvent(e);
+        if (e->type() == QEvent::FontChange) Measure();
+    }
+
+  private:
+    // The width the longest line takes in the box, its margins and caret included.
+    int LineRoom() const {
+        return widest_ + 2 * static_cast<int>(std::ceil(document()->documentMargin())) + cursorWidth() + 1;
+    }
+    void Measure() {
+        if (wraps_) return;
+        const QFontMetrics fm(font());
+        int widest = 0;
+        for (QTextBlock b = document()->begin(); b.isValid(); b = b.next())
+            widest = std::max(widest, fm.horizontalAdvance(b.text()));
+        if (widest == widest_) return;
+        widest_ = widest;
+        updateGeometry();
+        Rewrap();
+    }
+
+    bool wraps_;
+    int widest_ = 0;  // pixels
+};
+
 class TextView : public ControlView {
   public:
     TextView(FormView& v, TextEditControl& c, QWidget* parent) : ControlView(v, c), c_(c), in_(*this, c) {
         auto* box = dynamic_cast<TextBox*>(&c);
         multi_ = box && box->MultiLine;
         if (multi_) {
-            auto* e = new QPlainTextEdit(parent);
+            bool hScroll = box->ScrollBars == 1 || box->ScrollBars == 3;
+            auto* e = new LinesEdit(!hScroll, parent);
+            lines_ = e;
             QFontMetrics fm(e->font());
             e->setMinimumHeight(fm.lineSpacing() * 4 + 2 * e->frameWidth() + 8);
             e->setTabChangesFocus(true);
-            bool hScroll = box->ScrollBars == 1 || box->ScrollBars == 3;
-            e->setLineWrapMode(hScroll ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
             e->setVerticalScrollBarPolicy(box->ScrollBars >= 2 ? Qt::ScrollBarAlwaysOn
                                                                : Qt::ScrollBarAsNeeded);
             in_.Attach(e);
@@ -525,7 +582,10 @@ class TextView : public ControlView {
   protected:
     void Sync(std::string_view p) override {
         in_.Sync(p);
-        if (Is(p, "Locked")) in_.SetReadOnly(c_.Locked);
+        if (Is(p, "Locked")) {
+            in_.SetReadOnly(c_.Locked);
+            if (lines_) lines_->Rewrap();
+        }
         if (auto* box = dynamic_cast<TextBox*>(&c_)) {
             if (!multi_ && Is(p, "PasswordChar"))
                 static_cast<QLineEdit*>(input)->setEchoMode(box->PasswordChar->empty() ? QLineEdit::Normal
@@ -538,6 +598,7 @@ class TextView : public ControlView {
   private:
     TextEditControl& c_;
     TextInput in_;
+    LinesEdit* lines_ = nullptr;
     bool multi_ = false;
     bool fixed_ = false;
 };

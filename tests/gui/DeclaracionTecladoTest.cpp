@@ -11,10 +11,14 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTextBlock>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -25,6 +29,8 @@
 
 #include "gui/QtDesktop.h"
 #include "platform/text/Cp1252.h"
+#include "platform/text/TextFile.h"
+#include "platform/text/Utf8.h"
 #include "returnform/Frm937.h"
 #include "shell/FrmConsist.h"
 #include "tests/gui/DeclaracionEnVentana.h"
@@ -61,6 +67,60 @@ class DeclaracionEnPantalla : public test::DeclaracionEnVentana {
         for (int i = 0; i < 20; ++i) QTest::keyClick(Ventana(), Qt::Key_Backspace);
         Teclear(texto);
     }
+    // Validar clicked, and what the inconsistency viewer it opens shows: its list's text, whether
+    // the widest line of it lies whole in the list and the window (wrapped or not), whether the
+    // viewer lies on the screen; a picture of the viewer, then its Aceptar clicked.
+    struct Visor {
+        bool visto = false;
+        std::string texto;
+        std::string larga;
+        bool largaEntera = false;
+        bool enPantalla = false;
+    };
+    void ValidarHastaElVisor(const std::string& foto) {
+        testing::When(
+            [] {
+                QWidget* m = QApplication::activeModalWidget();
+                return m && m->objectName() == "FrmConsist" && test::Shown(m);
+            },
+            [this, foto] {
+                QWidget* visor = QApplication::activeModalWidget();
+                for (QWidget* w : visor->findChildren<QWidget*>())
+                    if (auto* t = qobject_cast<QPlainTextEdit*>(w);
+                        t && w->accessibleDescription() == "TxtPreliminar")
+                        Medir(visor, t);
+                visor_.enPantalla = visor->screen()->geometry().contains(
+                    QRect(visor->mapToGlobal(QPoint(0, 0)), visor->size()));
+                Foto(foto, visor);
+                visor_.visto = true;
+                for (QWidget* w : visor->findChildren<QWidget*>())
+                    if (w->accessibleDescription() == "CmdGrabar") QTest::mouseClick(w, Qt::LeftButton);
+            });
+        ResponderMensajes();
+        Clic(W(f_->CmdValidar));
+        EXPECT_TRUE(
+            EventsUntil([&] { return visor_.visto && QApplication::activeModalWidget() == nullptr; }));
+    }
+    // The widest line: its start and its end (the caret after its last character) inside the list
+    // as shown, the list not scrolled sideways and inside the window.
+    void Medir(QWidget* visor, QPlainTextEdit* lista) {
+        visor_.texto = lista->toPlainText().toStdString();
+        const QFontMetrics fm(lista->font());
+        QTextBlock larga = lista->document()->begin();
+        for (QTextBlock b = larga; b.isValid(); b = b.next())
+            if (fm.horizontalAdvance(b.text()) > fm.horizontalAdvance(larga.text())) larga = b;
+        visor_.larga = larga.text().toStdString();
+        QTextCursor inicio(larga), fin(larga);
+        fin.movePosition(QTextCursor::EndOfBlock);
+        QWidget* vista = lista->viewport();
+        visor_.largaEntera = vista->rect().contains(lista->cursorRect(inicio)) &&
+                             vista->rect().contains(lista->cursorRect(fin)) &&
+                             lista->horizontalScrollBar()->value() == 0 &&
+                             visor->rect().contains(QRect(vista->mapTo(visor, QPoint(0, 0)), vista->size()));
+    }
+
+    Visor visor_;
+
     // The focus taken away from the boxes: a click on the help line below them.
     void Salir() {
         QWidget* ayuda = W(f_->TxtAyuda);
@@ -166,29 +226,11 @@ TEST_F(DeclaracionEnPantalla, ValidarShowsTheOneFailingRuleInTheViewer) {
     ASSERT_EQ(f.TxtTelefono.Text.get(), "12");
     Salir();
 
-    std::string mostrado;
-    bool visto = false;
-    testing::When(
-        [] {
-            QWidget* m = QApplication::activeModalWidget();
-            return m && m->objectName() == "FrmConsist" && test::Shown(m);
-        },
-        [&] {
-            QWidget* visor = QApplication::activeModalWidget();
-            for (QWidget* w : visor->findChildren<QWidget*>()) {
-                if (w->accessibleDescription() == "TxtPreliminar") {
-                    if (auto* t = qobject_cast<QPlainTextEdit*>(w)) mostrado = t->toPlainText().toStdString();
-                    if (auto* t = qobject_cast<QLineEdit*>(w)) mostrado = t->text().toStdString();
-                }
-            }
-            Foto("FrmConsist_validar", visor);
-            visto = true;
-            for (QWidget* w : visor->findChildren<QWidget*>())
-                if (w->accessibleDescription() == "CmdGrabar") QTest::mouseClick(w, Qt::LeftButton);
-        });
-    ResponderMensajes();
-    Clic(W(f.CmdValidar));
-    ASSERT_TRUE(EventsUntil([&] { return visto && QApplication::activeModalWidget() == nullptr; }));
+    ValidarHastaElVisor("FrmConsist_validar");
+    ASSERT_TRUE(visor_.visto);
+    const std::string& mostrado = visor_.texto;
+    EXPECT_TRUE(visor_.largaEntera) << visor_.larga;
+    EXPECT_TRUE(visor_.enPantalla);
 
     const std::string archivo = (std::filesystem::path(run.gsSysPath) / "Mens.txt").string();
     std::ifstream in(archivo, std::ios::binary);
@@ -200,6 +242,38 @@ TEST_F(DeclaracionEnPantalla, ValidarShowsTheOneFailingRuleInTheViewer) {
     EXPECT_EQ(mostrado.find_first_not_of("\r\n", unica.size()), std::string::npos) << mostrado;
     EXPECT_TRUE(mensajes_.empty()) << mensajes_.front();
     EXPECT_EQ(run.giEstadoGrabacion, 2);
+}
+
+// Rules of every group broken: the messages of the validation, the longest of them wider than the
+// screen, each shown whole in the viewer, in the file's order.
+TEST_F(DeclaracionEnPantalla, TheViewerShowsEveryMessageWholeInTheFilesOrder) {
+    Frm937& f = GrabadaEnVentana();
+    f.OptActEco(0).Value = false;  // the trial balance question unanswered: the longest message
+    test::Poner(f, 300, "");
+    test::Poner(f, 225, "");
+    f.optAutos(0).Value = false;
+    test::Poner(f, 146, "");
+    test::Poner(f, 180, "9");
+    f.OptITF(1).Value = true;
+    test::Poner(f, 181, "3");
+    test::Events();
+
+    ValidarHastaElVisor("FrmConsist_mensajes");
+    ASSERT_TRUE(visor_.visto);
+    const auto lineas = ReadLines(std::filesystem::path(run.gsSysPath) / "Mens.txt");
+    ASSERT_TRUE(lineas.has_value());
+    ASSERT_GE(lineas->size(), 5u);
+    std::string esperado;
+    for (const std::string& l : *lineas) esperado += l + "\n";
+    EXPECT_EQ(visor_.texto, esperado);
+    const auto larga = std::max_element(lineas->begin(), lineas->end(), [](const auto& a, const auto& b) {
+        return utf8::Length(a) < utf8::Length(b);
+    });
+    EXPECT_EQ(visor_.larga, *larga);
+    EXPECT_GT(utf8::Length(*larga), 200);  // wider than the screen in the viewer's font
+    EXPECT_TRUE(visor_.largaEntera) << visor_.larga;
+    EXPECT_TRUE(visor_.enPantalla);
+    EXPECT_TRUE(mensajes_.empty()) << mensajes_.front();
 }
 
 TEST_F(DeclaracionEnPantalla, GrabarStoresWhatWasTypedAndReopeningShowsIt) {
