@@ -236,13 +236,11 @@ QAccessibleInterface* ChoiceFactory(const QString& className, QObject* object) {
                           : nullptr;
 }
 
+// Qt forgets the factories when its application ends: asked each time (an installed factory is
+// not added again), so that a later application of the process has them too.
 void InstallFactories() {
-    static const bool installed = [] {
-        QAccessible::installFactory(&MenuItemFactory);
-        QAccessible::installFactory(&ChoiceFactory);
-        return true;
-    }();
-    (void)installed;
+    QAccessible::installFactory(&MenuItemFactory);
+    QAccessible::installFactory(&ChoiceFactory);
 }
 
 }  // namespace

@@ -1,13 +1,8 @@
 // The windows on a virtual display as people and tools outside the program meet them: desktop
 // automation finds the consultation's controls over the accessibility bus (AT-SPI) and presses
-// its Salir button; the main window's menu shows its separators as lines (a PNG is left in the
-// test's working folder of the build, to look at).
-#include <fcntl.h>
+// its Salir button, and presses a menu item that opens a modal form; the main window's menu
+// shows its separators as lines (a PNG is left in the test's working folder of the build).
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <QAction>
 #include <QApplication>
@@ -15,10 +10,12 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPixmap>
+#include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 #include <QWindow>
 #include <algorithm>
-#include <cstdlib>
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -30,112 +27,21 @@
 #include "shell/FrmConsultas.h"
 #include "shell/MDIFrm.h"
 #include "shell/Main.h"
+#include "tests/gui/AtspiBus.h"
 #include "tests/gui/EnPantalla.h"
-#include "tests/platform/TestFolder.h"
 #include "tests/platform/Wait.h"
 #include "tests/platform/system/VirtualDisplay.h"
 #include "tests/shell/MainPrueba.h"
 
-extern char** environ;
-
 namespace qz {
 namespace {
 namespace fs = std::filesystem;
+using test::AccessibilityBus;
+using test::AtspiScript;
 using test::Events;
 using test::EventsUntil;
 using test::Shown;
 using test::XcbApplication;
-
-constexpr const char* kPython = "/usr/bin/python3";
-constexpr const char* kDbusDaemon = "/usr/bin/dbus-daemon";
-constexpr const char* kBusLauncher = "/usr/libexec/at-spi-bus-launcher";
-
-// Starts `argv` with the environment of this process and `env` on top, in process group
-// `group` (a new one when 0), its standard output to `out` (or nowhere) and its errors nowhere.
-pid_t Spawn(std::vector<std::string> argv, const std::vector<std::string>& env, pid_t group, int out = -1) {
-    auto nameOf = [](const std::string& v) { return v.substr(0, v.find('=') + 1); };
-    std::vector<std::string> vars;
-    for (char** e = environ; *e; ++e) {
-        const std::string v = *e;
-        if (std::none_of(env.begin(), env.end(),
-                         [&](const std::string& n) { return nameOf(n) == nameOf(v); }))
-            vars.push_back(v);
-    }
-    vars.insert(vars.end(), env.begin(), env.end());
-    std::vector<char*> a, e;
-    for (auto& s : argv) a.push_back(s.data());
-    a.push_back(nullptr);
-    for (auto& s : vars) e.push_back(s.data());
-    e.push_back(nullptr);
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::setpgid(0, group);
-        const int nowhere = ::open("/dev/null", O_RDWR);
-        ::dup2(nowhere, 0);
-        ::dup2(out >= 0 ? out : nowhere, 1);
-        ::dup2(nowhere, 2);
-        ::execve(a[0], a.data(), e.data());
-        ::_exit(127);
-    }
-    if (pid > 0) ::setpgid(pid, group ? group : pid);
-    return pid;
-}
-
-// A session bus of the test's own with the accessibility bus on it (at-spi-bus-launcher, which
-// starts the registry when a program joins). Its processes are one process group, ended with it.
-class AccessibilityBus {
-  public:
-    explicit AccessibilityBus(const fs::path& runtimeDir) : runtime_(runtimeDir) {
-        int fds[2];
-        if (::pipe(fds) != 0) return;
-        daemon_ = Spawn({kDbusDaemon, "--session", "--nofork", "--print-address=" + std::to_string(fds[1])},
-                        Env(), 0);
-        ::close(fds[1]);
-        group_ = daemon_ > 0 ? daemon_ : 0;
-        std::string address;
-        pollfd p{fds[0], POLLIN, 0};
-        while (daemon_ > 0 && ::poll(&p, 1, 20000) > 0) {
-            char c;
-            if (::read(fds[0], &c, 1) != 1 || c == '\n') break;
-            address += c;
-        }
-        ::close(fds[0]);
-        if (address.empty()) return;
-        address_ = address;
-        launcher_ = Spawn({kBusLauncher, "--launch-immediately"}, Env(), group_);
-    }
-    ~AccessibilityBus() {
-        if (group_ > 0) ::kill(-group_, SIGTERM);
-        for (pid_t p : {launcher_, daemon_})
-            if (p > 0) ::waitpid(p, nullptr, 0);
-    }
-    AccessibilityBus(const AccessibilityBus&) = delete;
-    AccessibilityBus& operator=(const AccessibilityBus&) = delete;
-
-    bool Ok() const { return !address_.empty() && launcher_ > 0; }
-    pid_t Group() const { return group_; }
-    // What a program on this bus and display needs in its environment.
-    std::vector<std::string> Env() const {
-        std::vector<std::string> env{"XDG_RUNTIME_DIR=" + runtime_.string()};
-        if (!address_.empty()) env.push_back("DBUS_SESSION_BUS_ADDRESS=" + address_);
-        return env;
-    }
-
-  private:
-    fs::path runtime_;
-    pid_t daemon_ = -1, launcher_ = -1, group_ = 0;
-    std::string address_;
-};
-
-// Python's AT-SPI client, as the helper script needs it.
-bool AtspiForPython() {
-    if (::access(kPython, X_OK) != 0) return false;
-    const pid_t p = Spawn(
-        {kPython, "-c", "import gi; gi.require_version('Atspi', '2.0'); from gi.repository import Atspi"}, {},
-        0);
-    int status = 0;
-    return p > 0 && ::waitpid(p, &status, 0) == p && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
 
 // Dorvane's main window on a demo installation (installer run, catalogues loaded).
 struct Dorvane {
@@ -158,19 +64,25 @@ struct Dorvane {
 
 class OnScreen : public test::VirtualDisplayTest {};
 
-TEST_F(OnScreen, AutomationFindsTheConsultationsGridAndPressesSalir) {
-    if (::access(kDbusDaemon, X_OK) != 0 || ::access(kBusLauncher, X_OK) != 0 || !AtspiForPython())
-        GTEST_SKIP() << "the accessibility bus is not installed (packages dbus-daemon, at-spi2-core, "
-                        "python3-gi, gir1.2-atspi-2.0: see install/install-packages)";
-    test::TempFolder runtime("qza");
-    fs::permissions(runtime.Path(), fs::perms::owner_all);
-    AccessibilityBus bus(runtime.Path());
-    ASSERT_TRUE(bus.Ok()) << "the session bus or the accessibility bus did not start";
-    // Qt's bridge to the accessibility bus, on without a screen reader running.
-    std::vector<std::string> env = bus.Env();
-    env.push_back("QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1");
-    XcbApplication app(display_->Name(), env);
+// The session bus and the accessibility bus of the test program, and this program's Qt application
+// on them with Qt's bridge to the bus on (without a screen reader running).
+class OnTheBus : public OnScreen {
+  protected:
+    void SetUp() override {
+        OnScreen::SetUp();
+        if (IsSkipped()) return;
+        if (!test::BusDeAccesibilidadInstalado()) GTEST_SKIP() << test::kSinBusDeAccesibilidad;
+        bus_ = test::ProgramBus();
+        ASSERT_NE(bus_, nullptr) << "the session bus or the accessibility bus did not start";
+        app_ = std::make_unique<XcbApplication>(display_->Name(), bus_->QtEnv());
+    }
+    void TearDown() override { app_.reset(); }
 
+    AccessibilityBus* bus_ = nullptr;
+    std::unique_ptr<XcbApplication> app_;
+};
+
+TEST_F(OnTheBus, AutomationFindsTheConsultationsGridAndPressesSalir) {
     Dorvane dorvane;
     ASSERT_NE(dorvane.principal, nullptr);
     dorvane.inst.run.giOpcion = 1;  // Consultas > Bancos
@@ -179,48 +91,50 @@ TEST_F(OnScreen, AutomationFindsTheConsultationsGridAndPressesSalir) {
     ASSERT_TRUE(EventsUntil([&] { return Shown(dorvane.qt.WindowOf(consultas)); }));
 
     // The script looks from outside while this program goes on answering.
-    int fds[2];
-    ASSERT_EQ(::pipe(fds), 0);
-    std::vector<std::string> args{kPython,
-                                  std::string(QZ_SOURCE_DIR) + "/tests/gui/atspi_find.py",
-                                  std::to_string(::getpid()),
-                                  "120",
-                                  "FrmConsultas",
-                                  "description=grdBancos",
-                                  "--press",
-                                  "name=Salir"};
-    const pid_t finder = Spawn(args, bus.Env(), bus.Group(), fds[1]);
-    ::close(fds[1]);
-    ASSERT_GT(finder, 0);
-    std::string said;
-    int status = -1;
-    const bool ended = EventsUntil(
-        [&] {
-            char buf[512];
-            pollfd p{fds[0], POLLIN, 0};
-            while (::poll(&p, 1, 0) > 0) {
-                const ssize_t n = ::read(fds[0], buf, sizeof buf);
-                if (n <= 0) break;
-                said.append(buf, static_cast<std::size_t>(n));
-            }
-            return ::waitpid(finder, &status, WNOHANG) == finder;
-        },
-        std::chrono::seconds(150));
-    ::close(fds[0]);
-    if (!ended) {
-        ::kill(finder, SIGKILL);
-        ::waitpid(finder, nullptr, 0);
-    }
-    ASSERT_TRUE(ended) << said;
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << said;
-    EXPECT_NE(said.find("found description=grdBancos role=table name=Bancos description=grdBancos"),
-              std::string::npos)
-        << said;
-    EXPECT_NE(said.find("found name=Salir role=push button name=Salir description=CmdSalir"),
-              std::string::npos)
-        << said;
+    AtspiScript script(*bus_, {"120", "FrmConsultas", "description=grdBancos", "--press", "name=Salir"});
+    ASSERT_TRUE(EventsUntil([&] { return script.Ended(); }, std::chrono::seconds(150))) << script.Said();
+    EXPECT_TRUE(script.Succeeded()) << script.Said();
+    EXPECT_TRUE(script.Said("found description=grdBancos role=table name=Bancos description=grdBancos"))
+        << script.Said();
+    EXPECT_TRUE(script.Said("found name=Salir role=push button name=Salir description=CmdSalir"))
+        << script.Said();
     // Pressed from outside, Salir closes the consultation as a click does.
     EXPECT_TRUE(EventsUntil([&] { return !consultas.IsLoaded(); }));
+}
+
+// Consultas > Bancos pressed from outside: the call returns, and the script ends, while the
+// consultation it opens (a modal form) is still open; it is closed afterwards.
+TEST_F(OnTheBus, AutomationPressesAMenuItemAndHasItsAnswerWhileTheFormItOpensIsOpen) {
+    Dorvane dorvane;
+    ASSERT_NE(dorvane.principal, nullptr);
+    ASSERT_TRUE(EventsUntil([&] { return Shown(dorvane.qt.WindowOf(*dorvane.principal)); }));
+
+    AtspiScript script(*bus_, {"120", "MDIFrm", "--press", "description=mnuDocIdent"});
+    // Inside the consultation's modal loop: once the script has ended, Salir closes it.
+    bool endedWhileOpen = false;
+    QTimer watch;
+    watch.setInterval(10);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        QWidget* w = QApplication::activeModalWidget();
+        if (endedWhileOpen || !w || w->accessibleDescription() != "FrmConsultas" || !Shown(w) ||
+            !script.Ended())
+            return;
+        endedWhileOpen = true;
+        for (auto* b : w->findChildren<QPushButton*>())
+            if (b->accessibleDescription() == "CmdSalir") b->click();
+    });
+    watch.start();
+    const bool closed =
+        EventsUntil([&] { return endedWhileOpen && QApplication::activeModalWidget() == nullptr; },
+                    std::chrono::seconds(150));
+    watch.stop();
+    script.Ended();
+    ASSERT_TRUE(closed) << script.Said();
+    EXPECT_TRUE(script.Succeeded()) << script.Said();
+    EXPECT_TRUE(
+        script.Said("found description=mnuDocIdent role=menu item name=Bancos description=mnuDocIdent"))
+        << script.Said();
+    EXPECT_TRUE(script.Said("pressed description=mnuDocIdent")) << script.Said();
 }
 
 TEST_F(OnScreen, TheMainWindowsMenuShowsItsSeparatorsAsLines) {

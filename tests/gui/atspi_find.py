@@ -1,14 +1,17 @@
 #!/usr/bin/python3
 """Finds controls of a running program over AT-SPI, as desktop automation would.
 
-    atspi_find.py PID SECONDS WINDOW [--press QUERY] QUERY...
+    atspi_find.py PID SECONDS WINDOW [--press QUERY] [--toggle QUERY] QUERY...
 
 Waits (at most SECONDS) until the program PID shows a window whose accessible description
 is WINDOW, then looks in it for each QUERY, written "description=grdBancos" or "name=Salir".
 Prints one line per object found:
-    found QUERY role=ROLE name=NAME description=DESCRIPTION
-and "missing QUERY" for the others. --press QUERY runs the press action of that object.
-Exits 0 when every query was found (and pressed), 1 otherwise, 2 without AT-SPI for Python.
+    found QUERY role=ROLE name=NAME description=DESCRIPTION states=STATE,STATE...
+and "missing QUERY" for the others. --press QUERY runs the press action of that object,
+--toggle QUERY its toggle action, in the order given; each prints "pressed QUERY" or
+"toggled QUERY" once the program has answered the call.
+Exits 0 when every query was found (and its action run), 1 otherwise, 2 without AT-SPI for
+Python.
 """
 import sys
 import time
@@ -21,6 +24,10 @@ try:
 except (ImportError, ValueError) as e:
     print("no AT-SPI for Python:", e)
     sys.exit(2)
+
+# A call that the program does not answer within this many milliseconds fails (libatspi's own
+# limit is shorter than a busy test machine may need).
+CALL_TIMEOUT_MS = 20000
 
 
 def descendants(acc, depth=0):
@@ -56,27 +63,38 @@ def find_window(pid, description):
     return None
 
 
-def press(acc):
+ACTIONS = {"--press": (("Press", "press", "click"), "pressed"),
+           "--toggle": (("Toggle", "toggle"), "toggled")}
+
+
+def run_action(acc, names):
     action = acc.get_action_iface()
     if action is None:
         return False
     for i in range(action.get_n_actions()):
-        if action.get_action_name(i) in ("Press", "press", "click"):
+        if action.get_action_name(i) in names:
             return action.do_action(i)
     return False
 
 
+def states(acc):
+    return ",".join(sorted(s.value_nick for s in acc.get_state_set().get_states()))
+
+
 def main(argv):
     pid, seconds, window_description = int(argv[1]), float(argv[2]), argv[3]
-    queries, to_press = [], None
+    Atspi.set_timeout(CALL_TIMEOUT_MS, CALL_TIMEOUT_MS)
+    queries, actions = [], []
     rest = argv[4:]
     while rest:
         arg = rest.pop(0)
-        if arg == "--press":
-            to_press = rest.pop(0)
-            queries.append(to_press)
+        if arg in ACTIONS:
+            query = rest.pop(0)
+            actions.append((arg, query))
+            queries.append(query)
         else:
             queries.append(arg)
+    wanted = set(queries)
 
     deadline = time.monotonic() + seconds
     found = {}
@@ -85,12 +103,14 @@ def main(argv):
             window = find_window(pid, window_description)
             if window is not None:
                 for acc in descendants(window):
-                    for q in queries:
-                        if q not in found and matches(acc, q):
+                    for q in wanted - found.keys():
+                        if matches(acc, q):
                             found[q] = acc
+                    if len(found) == len(wanted):
+                        break
         except gi.repository.GLib.Error:
             pass  # the program is still starting its side of the bus
-        if len(found) == len(set(queries)) or time.monotonic() > deadline:
+        if len(found) == len(wanted) or time.monotonic() > deadline:
             break
         time.sleep(0.1)
 
@@ -99,13 +119,21 @@ def main(argv):
         if acc is None:
             print("missing", q)
         else:
-            print("found %s role=%s name=%s description=%s"
-                  % (q, acc.get_role_name(), acc.get_name(), acc.get_description()))
-    ok = len(found) == len(set(queries))
-    if ok and to_press is not None:
-        ok = press(found[to_press])
-        print("pressed" if ok else "not pressed", to_press)
+            print("found %s role=%s name=%s description=%s states=%s"
+                  % (q, acc.get_role_name(), acc.get_name(), acc.get_description(), states(acc)))
     sys.stdout.flush()
+    ok = len(found) == len(wanted)
+    for option, query in actions if ok else []:
+        names, done = ACTIONS[option]
+        try:
+            ok = run_action(found[query], names)
+        except gi.repository.GLib.Error as e:
+            print("no answer:", e.message)
+            ok = False
+        print(done if ok else "not " + done, query)
+        sys.stdout.flush()
+        if not ok:
+            break
     return 0 if ok else 1
 
 
