@@ -7,6 +7,7 @@
 
 #include "platform/forms/Forms.h"
 #include "platform/forms/ScriptedDesktop.h"
+#include "tests/shell/ComprobarDespacho.h"
 #include "tests/shell/EntornoPrueba.h"
 
 namespace qz {
@@ -502,6 +503,68 @@ TEST_F(DespachadorTest, ValorCasillaGrabadaReadsOneStoredBox) {
                   c.esperado)
             << c.casilla << " " << c.correl;
     }
+}
+
+// The check run over every program's registered forms: a form must publish what the rows that
+// open it name, no more, in their types, with the total box a row reads.
+TEST(DespachoRegistrado, EachRegisteredFormPublishesWhatItsRowsName) {
+    // A stand-in for the form of key "frmanexo128": its row sets the context and reads sTotal.
+    class Anexo : public FormaPublica {
+      public:
+        explicit Anexo(const std::vector<FormaDePrueba::Declaracion>& miembros) : FormaPublica("FrmAnexo128") {
+            for (const auto& d : miembros) switch (d.tipo) {
+                    case TM::String:
+                        Publicar(d.nombre, textos_.emplace_back());
+                        break;
+                    case TM::Integer:
+                        Publicar(d.nombre, enteros_.emplace_back());
+                        break;
+                    default:
+                        Publicar(d.nombre, booleanos_.emplace_back());
+                        break;
+                }
+        }
+
+      private:
+        std::deque<std::string> textos_;
+        std::deque<std::int16_t> enteros_;
+        std::deque<bool> booleanos_;
+    };
+    struct Caso {
+        const char* nombre;
+        std::vector<FormaDePrueba::Declaracion> miembros;
+        std::vector<std::string> diferencias;
+    };
+    const std::vector<FormaDePrueba::Declaracion> fila = {
+        {"sRuc", TM::String}, {"iAccion", TM::Integer}, {"bHistorico", TM::Boolean}, {"sCorrel", TM::String},
+        {"sTotal", TM::String}};
+    auto sin = [&](std::string_view quitado) {
+        std::vector<FormaDePrueba::Declaracion> v;
+        for (const auto& d : fila)
+            if (d.nombre != quitado) v.push_back(d);
+        return v;
+    };
+    auto con = [&](FormaDePrueba::Declaracion d) {
+        auto v = sin(d.nombre);
+        v.push_back(d);
+        return v;
+    };
+    const std::vector<Caso> casos = {
+        {"as its row", fila, {}},
+        {"a member missing", sin("sCorrel"), {"FrmAnexo128: lacks sCorrel"}},
+        {"the read-back member missing", sin("sTotal"), {"FrmAnexo128: lacks sTotal"}},
+        {"another type", con({"iAccion", TM::String}), {"FrmAnexo128: iAccion is String, not Integer"}},
+        {"a member no row names", con({"sCasilla", TM::String}), {"FrmAnexo128: no row names sCasilla"}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        RunState run;
+        RegistrarForma(run, "FrmAnexo128", [&c](RunState&) { return std::make_unique<Anexo>(c.miembros); });
+        EXPECT_EQ(test::DiferenciasDeDespacho(run), c.diferencias);
+    }
+    // Without a registered form there is nothing to compare.
+    RunState vacio;
+    EXPECT_TRUE(test::DiferenciasDeDespacho(vacio).empty());
 }
 
 }  // namespace
