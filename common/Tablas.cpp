@@ -27,4 +27,31 @@ std::string_view TablaDeDeclaracion(std::string_view nombre) {
     return {};
 }
 
+Params ClaveSql::Mas(std::initializer_list<Value> mas) const {
+    Params p = valores;
+    p.insert(p.end(), mas.begin(), mas.end());
+    return p;
+}
+
+ClaveSql ClaveDeclaracion(std::string_view ruc, std::string_view periodo, std::string_view formulario,
+                          const OpcionesClave& opciones) {
+    ClaveSql c;
+    c.donde = " WHERE " + std::string(kColTipDoc) + " = ";
+    if (opciones.tipDoc) {
+        c.donde += "?";
+        c.valores.emplace_back(*opciones.tipDoc);
+    } else {
+        c.donde += std::to_string(kTipDocRuc);
+    }
+    for (std::string_view col : {kColDocId, kColPeriodo, kColFormulario})
+        c.donde += " AND " + std::string(col) + " = ?";
+    c.valores.insert(c.valores.end(),
+                     {Value(std::string(ruc)), Value(std::string(periodo)), Value(std::string(formulario))});
+    if (opciones.enviada) {
+        c.donde += " AND " + std::string(kColCorrel) + " = ?";
+        c.valores.emplace_back(std::string(opciones.correl));
+    }
+    return c;
+}
+
 }  // namespace qz
