@@ -274,8 +274,6 @@ class Frm937 : public Frm937Controles {
     void RefrescarLista(DataControl& dta);
     // Makes that row current, the last one when the list is shorter.
     static void FilaActualLista(DataControl& dta, Grid& grd, long posicion);
-    // DELETE of the return's rows of a working table, its key bound as sRuc, period and form.
-    std::string ClaveLista(const char* tabla) const;
     // One key column of the current row in a DELETE: numbers as numbers, texts as texts
     // (without regard to case), dates as dates.
     enum class TipoClave { Numero, Texto, Fecha };
@@ -297,7 +295,7 @@ class Frm937 : public Frm937Controles {
     // The row carries an REI amount: either REI column holds a text, "0" included.
     static bool TieneRei(const Recordset& rs);
     // Deletes the annex of that block or concession number with its additions and deductions.
-    void BorrarAnexo(const char* tabla, const char* columna, const Value& numero);
+    void BorrarAnexo(std::string_view tabla, const char* columna, const Value& numero);
 
     // ---- non-domiciled payees list (Frm937_ListasNoDomic.cpp) ----------------------------------
     void EnlazarListaNoDomic();  // wires the handlers below

@@ -2,6 +2,7 @@
 #include <array>
 #include <cmath>
 
+#include "common/Tablas.h"
 #include "platform/text/Fixed.h"
 #include "platform/text/Legacy.h"
 #include "returnform/FormatosCasilla.h"
@@ -34,8 +35,9 @@ void Frm937::TotalDeMeses(int fila, int casilla) {
     for (int p = t->desde; p <= t->hasta; ++p) {
         const std::string periodo = p <= 12 ? run_.gsPeriodo + FormatNumber(p, "00")
                                             : std::to_string(anio + 1) + FormatNumber(p - 12, "00");
-        Recordset rs = Base().OpenRecordset("SELECT * FROM TMPACTA WHERE PER_PAG = ? AND TIPO_ASIST = ?",
-                                            {periodo, std::string(t->tipo)});
+        Recordset rs = Base().OpenRecordset(
+            "SELECT * FROM " + TablaTrabajo(kTablaActa) + " WHERE PER_PAG = ? AND TIPO_ASIST = ?",
+            {periodo, std::string(t->tipo)});
         if (rs.Eof()) continue;
         hallado = true;
         const std::initializer_list<std::string_view> todas = {"saluti", "compen",    "otrcre",

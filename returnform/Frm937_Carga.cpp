@@ -1,6 +1,7 @@
 // The load of the return form: one return, new, saved or sent, made ready for entry or viewing.
 #include <array>
 
+#include "common/Tablas.h"
 #include "platform/data/DbError.h"
 #include "platform/forms/Constants.h"
 #include "platform/text/Fixed.h"
@@ -130,10 +131,10 @@ void Frm937::Cargar() {
     tr.Commit();
 
     // Vehicles of this return.
-    EnlazarLista(
-        dtaVehiculos, grdVehiculos,
-        "SELECT * FROM TMPF935VEHIC WHERE TIP_DOC_D=6 and DOC_ID_D = ? AND PERIODO = ? AND FORMULARIO = ?",
-        {clave, run_.gsPeriodo, run_.gsFormulario});
+    const ClaveSql claveVehiculos = ClaveDeclaracion(clave, run_.gsPeriodo, run_.gsFormulario);
+    EnlazarLista(dtaVehiculos, grdVehiculos,
+                 "SELECT * FROM " + TablaTrabajo(kTablaF935Vehic) + claveVehiculos.donde,
+                 claveVehiculos.valores);
     CargarTiposDocGrilla();
     Calcular128(128);
     Calcular131(131);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "common/ControlFila.h"
+#include "common/Tablas.h"
 #include "platform/forms/Constants.h"
 #include "platform/text/Fixed.h"
 #include "platform/text/Legacy.h"
@@ -290,9 +291,10 @@ bool Frm937::GrabarCasilla(std::string_view casilla, std::string_view valor, std
     const std::string sPeriodoG = Trim(periodo);
     if (CuentaComoVacio(valor)) return false;
 
-    Recordset rs = Base().OpenRecordset(
-        "SELECT * FROM DET WHERE DOC_ID_D=? AND TIP_DOC_D=6 AND PERIODO=? AND FORMULARIO=? AND CASILLA=?",
-        {sRucG, sPeriodoG, run_.gsFormulario, std::string(casilla)}, RecordsetType::Dynaset);
+    const ClaveSql clave = ClaveDeclaracion(sRucG, sPeriodoG, run_.gsFormulario);
+    Recordset rs =
+        Base().OpenRecordset("SELECT * FROM " + std::string(kTablaDet) + clave.donde + " AND CASILLA = ?",
+                             clave.Mas({std::string(casilla)}), RecordsetType::Dynaset);
     if (rs.Eof()) {
         rs.AddNew();
         rs["Doc_id_d"] = sRucG;
@@ -427,14 +429,11 @@ void Frm937::CargarCasilla(std::string_view casilla, std::string_view valor) {
 
 bool Frm937::CargarDeclaracion() {
     Database& db = Base();
-    Recordset rs =
-        bHistorico ? db.OpenRecordset(
-                         "SELECT * FROM HDET WHERE DOC_ID_D=? AND TIP_DOC_D=6 AND PERIODO=? AND "
-                         "FORMULARIO=? AND Correl=?",
-                         {sRuc, run_.gsPeriodo, run_.gsFormulario, sCorrel}, RecordsetType::Dynaset)
-                   : db.OpenRecordset(
-                         "SELECT * FROM DET WHERE DOC_ID_D=? AND TIP_DOC_D=6 AND PERIODO=? AND FORMULARIO=?",
-                         {sRuc, run_.gsPeriodo, run_.gsFormulario}, RecordsetType::Dynaset);
+    auto tabla = [&](std::string_view t) { return bHistorico ? TablaEnviada(t) : std::string(t); };
+    const ClaveSql clave =
+        ClaveDeclaracion(sRuc, run_.gsPeriodo, run_.gsFormulario, {.enviada = bHistorico, .correl = sCorrel});
+    Recordset rs = db.OpenRecordset("SELECT * FROM " + tabla(kTablaDet) + clave.donde, clave.valores,
+                                    RecordsetType::Dynaset);
     bool hay = false;
     if (!rs.Eof()) {
         for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
@@ -444,15 +443,9 @@ bool Frm937::CargarDeclaracion() {
     }
     rs.Close();
 
-    const std::string ruc = Trim(TxtNumRuc.Text.get());
-    Recordset cab =
-        bHistorico ? db.OpenRecordset(
-                         "SELECT * FROM HCAB WHERE DOC_ID_D=? AND TIP_DOC_D=6 AND PERIODO=? AND "
-                         "FORMULARIO=? AND Correl=?",
-                         {ruc, run_.gsPeriodo, run_.gsFormulario, sCorrel})
-                   : db.OpenRecordset(
-                         "SELECT * FROM CAB WHERE DOC_ID_D=? AND TIP_DOC_D=6 AND PERIODO=? AND FORMULARIO=?",
-                         {ruc, run_.gsPeriodo, run_.gsFormulario});
+    const ClaveSql claveCab = ClaveDeclaracion(Trim(TxtNumRuc.Text.get()), run_.gsPeriodo, run_.gsFormulario,
+                                               {.enviada = bHistorico, .correl = sCorrel});
+    Recordset cab = db.OpenRecordset("SELECT * FROM " + tabla(kTablaCab) + claveCab.donde, claveCab.valores);
     if (!cab.Eof()) {
         if (!cab["bcolibrad"].IsNull()) FormaDePagoKRM1.codbanco = cab["bcolibrad"].Text();
         FormaDePagoKRM1.nrocheque = Trim(cab["nrocheque"].Text());

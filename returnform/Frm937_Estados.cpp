@@ -5,6 +5,7 @@
 #include <span>
 #include <string_view>
 
+#include "common/Tablas.h"
 #include "platform/text/Fixed.h"
 #include "platform/text/Legacy.h"
 #include "returnform/FormatosCasilla.h"
@@ -111,16 +112,11 @@ void TotalActivoFijo(Frm937& f, std::string_view tabla, std::string_view picture
     double clase[10] = {};  // classes 1 to 9
     bool hayFila = false;
 
-    std::string sql = std::string("SELECT * FROM ") + (f.bHistorico ? "H" : "") + std::string(tabla) +
-                      " WHERE TIP_DOC_D=6  AND DOC_ID_D=? AND PERIODO=? AND FORMULARIO=?";
-    Params p{Trim(f.sRuc), run.gsPeriodo, run.gsFormulario};
-    if (f.bHistorico) {
-        sql += " AND CORREL=?";
-        p.push_back(f.sCorrel);
-    }
-    sql += " AND CASILLA=?";
-    p.push_back(sCasilla);
-    Recordset rs = BaseAbierta(run).OpenRecordset(sql, p);
+    const ClaveSql clave = ClaveDeclaracion(Trim(f.sRuc), run.gsPeriodo, run.gsFormulario,
+                                            {.enviada = f.bHistorico, .correl = f.sCorrel});
+    const std::string sql = "SELECT * FROM " + (f.bHistorico ? TablaEnviada(tabla) : std::string(tabla)) +
+                            clave.donde + " AND CASILLA = ?";
+    Recordset rs = BaseAbierta(run).OpenRecordset(sql, clave.Mas({sCasilla}));
     for (; !rs.Eof(); rs.MoveNext()) {
         // The assistants write the classes 1 to 9 only; any other row has no place.
         const double k = Val(rs["ClaseAct"].Text());
@@ -149,15 +145,12 @@ struct Rango {
 using Lineas = std::vector<std::pair<std::string, std::string>>;
 Lineas LeerLineas(Frm937& f) {
     RunState& run = f.Run();
-    std::string sql = std::string("SELECT CASILLA, i_valor FROM ") + (f.bHistorico ? "HDET" : "DET") +
-                      " WHERE DOC_ID_D=? AND TIP_DOC_D=6 AND PERIODO=? AND FORMULARIO=?";
-    Params p{Trim(f.sRuc), run.gsPeriodo, run.gsFormulario};
-    if (f.bHistorico) {
-        sql += " AND Correl=?";
-        p.push_back(f.sCorrel);
-    }
+    const ClaveSql clave = ClaveDeclaracion(Trim(f.sRuc), run.gsPeriodo, run.gsFormulario,
+                                            {.enviada = f.bHistorico, .correl = f.sCorrel});
+    const std::string sql = "SELECT CASILLA, i_valor FROM " +
+                            (f.bHistorico ? TablaEnviada(kTablaDet) : std::string(kTablaDet)) + clave.donde;
     Lineas todas;
-    for (Recordset rs = BaseAbierta(run).OpenRecordset(sql, p); !rs.Eof(); rs.MoveNext())
+    for (Recordset rs = BaseAbierta(run).OpenRecordset(sql, clave.valores); !rs.Eof(); rs.MoveNext())
         todas.emplace_back(rs["CASILLA"].Text(), rs["i_valor"].Text());
     return todas;
 }
@@ -238,11 +231,11 @@ void Frm937::Calcular504() {
 }
 
 void Frm937::Calcular317417(const std::string& sCasilla) {
-    TotalActivoFijo(*this, "F935MOV_IME", "######,###,###,##0", sCasilla);
+    TotalActivoFijo(*this, kTablaF935MovIme, "######,###,###,##0", sCasilla);
 }
 
 void Frm937::Calcular328428(const std::string& sCasilla) {
-    TotalActivoFijo(*this, "F935MOVDA_IME", kResta, sCasilla);
+    TotalActivoFijo(*this, kTablaF935MovdaIme, kResta, sCasilla);
 }
 
 void Frm937::Calcular330() {

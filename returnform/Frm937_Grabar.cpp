@@ -5,6 +5,7 @@
 #include <span>
 
 #include "common/ControlFila.h"
+#include "common/Tablas.h"
 #include "platform/data/DbError.h"
 #include "platform/forms/Constants.h"
 #include "platform/text/Fixed.h"
@@ -120,12 +121,12 @@ void GrabarNumeroOrden(Frm937& f, const std::string& ruc) {
         return;
     }
     Database& db = BaseAbierta(run);
-    const Params clave{ruc, run.gsPeriodo, run.gsFormulario, f.sCorrel};
-    const std::string condicion =
-        " WHERE DOC_ID_D = ? AND TIP_DOC_D = 6 AND PERIODO = ? AND FORMULARIO = ? AND CORREL = ?";
+    const ClaveSql clave =
+        ClaveDeclaracion(ruc, run.gsPeriodo, run.gsFormulario, {.enviada = true, .correl = f.sCorrel});
     try {
         Transaction tr(db);
-        Recordset cab = db.OpenRecordset("SELECT * FROM HCAB" + condicion, clave, RecordsetType::Dynaset);
+        Recordset cab = db.OpenRecordset("SELECT * FROM " + TablaEnviada(kTablaCab) + clave.donde,
+                                         clave.valores, RecordsetType::Dynaset);
         if (!cab.Eof()) {
             cab.Edit();
             const double norden = Val(orden);
@@ -133,8 +134,9 @@ void GrabarNumeroOrden(Frm937& f, const std::string& ruc) {
             cab.Update();
         }
         cab.Close();
-        Recordset det = db.OpenRecordset("SELECT * FROM HDET" + condicion + " AND CASILLA = '806'", clave,
-                                         RecordsetType::Dynaset);
+        Recordset det = db.OpenRecordset(
+            "SELECT * FROM " + TablaEnviada(kTablaDet) + clave.donde + " AND CASILLA = '806'", clave.valores,
+            RecordsetType::Dynaset);
         if (det.Eof()) {
             if (!verificador.empty()) {
                 det.AddNew();
@@ -216,11 +218,10 @@ void Frm937::CmdGrabar_Click() {
         if (ChkITF.Value == vbChecked && ChkRenta.Value != vbChecked) BorrarDetalles(ruc);
         if (!SSTab1.TabEnabled(2) && OptMineria(1).Value) {
             LimpiarCasillas({108});
-            const std::string borrar =
-                "DELETE FROM DET WHERE DOC_ID_D = ? AND TIP_DOC_D = 6 AND PERIODO = ? AND FORMULARIO = ?";
-            const Params clave{ruc, run_.gsPeriodo, run_.gsFormulario};
-            db.Execute(borrar + DentroDe(kAsistente108), clave);
-            db.Execute(borrar + " AND val(CASILLA) = 108", clave);
+            const ClaveSql clave = ClaveDeclaracion(ruc, run_.gsPeriodo, run_.gsFormulario);
+            const std::string borrar = "DELETE FROM " + std::string(kTablaDet) + clave.donde;
+            db.Execute(borrar + DentroDe(kAsistente108), clave.valores);
+            db.Execute(borrar + " AND val(CASILLA) = 108", clave.valores);
         }
         tr.Commit();
     } catch (const DbError& e) {
@@ -256,17 +257,14 @@ void Frm937::CmdGrabar_Click() {
 
 void Frm937::LimpiarGruposDesactivados(const std::string& ruc) {
     Database& db = Base();
-    const Params clave{ruc, run_.gsPeriodo, run_.gsFormulario};
+    const ClaveSql clave = ClaveDeclaracion(ruc, run_.gsPeriodo, run_.gsFormulario);
     auto borrarCasillas = [&](std::span<const Rango> rangos) {
-        db.Execute("DELETE FROM DET WHERE DOC_ID_D = ? AND TIP_DOC_D = 6 AND PERIODO = ? AND FORMULARIO = ?" +
-                       DentroDe(rangos),
-                   clave);
+        db.Execute("DELETE FROM " + std::string(kTablaDet) + clave.donde + DentroDe(rangos), clave.valores);
     };
     // Working rows of the return; of one box when `casilla` is given.
     auto borrarTrabajo = [&](std::string_view tabla, std::string_view casilla = {}) {
-        std::string sql = "DELETE FROM " + std::string(tabla) +
-                          " WHERE TIP_DOC_D = 6 AND DOC_ID_D = ? AND PERIODO = ? AND FORMULARIO = ?";
-        Params p = clave;
+        std::string sql = "DELETE FROM " + TablaTrabajo(tabla) + clave.donde;
+        Params p = clave.valores;
         if (!casilla.empty()) {
             sql += " AND CASILLA = ?";
             p.emplace_back(casilla);
@@ -274,7 +272,7 @@ void Frm937::LimpiarGruposDesactivados(const std::string& ruc) {
         db.Execute(sql, p);
     };
     auto borrarAsistente = [&](std::string_view tipos) {
-        db.Execute("DELETE FROM TMPACTA WHERE " + std::string(tipos));
+        db.Execute("DELETE FROM " + TablaTrabajo(kTablaActa) + " WHERE " + std::string(tipos));
     };
 
     if (SinRentaNiCreditos()) {
@@ -283,11 +281,11 @@ void Frm937::LimpiarGruposDesactivados(const std::string& ruc) {
         LimpiarCasillas({103, 105});
         borrarCasillas(kAsistente108);
         LimpiarCasillas({108});
-        borrarTrabajo("TMPF935DETVAR", "150");
+        borrarTrabajo(kTablaF935Detvar, "150");
         LimpiarCasillas({110, 113, 111});
-        borrarTrabajo("TMPF935RTAFTEEXT", "123");
+        borrarTrabajo(kTablaF935Rtafteext, "123");
         LimpiarCasillas({123});
-        borrarTrabajo("TMPF951CREDITOS");
+        borrarTrabajo(kTablaF951Creditos);
         LimpiarCasillas({136, 125, 134, 504});
         borrarCasillas(kAsistente127);
         LimpiarCasillas({127});
@@ -298,8 +296,8 @@ void Frm937::LimpiarGruposDesactivados(const std::string& ruc) {
     for (ControlArray<OptionButton>* actividad : {&OptHidrocarburos, &OptMineria}) {
         if (SSTab1.TabEnabled(2) || !(*actividad)(1).Value) continue;
         LimpiarCasillas({100, 101, 103, 105, 106, 107, 120, 110, 113, 111, 108});
-        borrarTrabajo("TMPF935DETVAR", "150");
-        borrarTrabajo("TMPF951CREDITOS", "105");
+        borrarTrabajo(kTablaF935Detvar, "150");
+        borrarTrabajo(kTablaF951Creditos, "105");
         borrarCasillas(kLineas103y105);
         borrarCasillas(kOtrasLineas103y105);
         borrarCasillas(kAsistente108);
@@ -308,25 +306,25 @@ void Frm937::LimpiarGruposDesactivados(const std::string& ruc) {
     if (MineriaSinCreditos()) {
         LimpiarCasillas({123, 136, 134, 126, 125, 504, 127});
         LimpiarCasillas({128, 130, 124, 129, 506, 131, 279});
-        for (const char* casilla : {"136", "125", "129"}) borrarTrabajo("TMPF951CREDITOS", casilla);
+        for (const char* casilla : {"136", "125", "129"}) borrarTrabajo(kTablaF951Creditos, casilla);
         for (const char* tipo : {"TIPO_ASIST = '4'", "TIPO_ASIST = '8'", "TIPO_ASIST = '9'"})
             borrarAsistente(tipo);
-        borrarTrabajo("TMPF935RTAFTEEXT", "123");
+        borrarTrabajo(kTablaF935Rtafteext, "123");
         for (int c : {202, 203, 204}) {
             const Rango una[] = {{c, c}};
             borrarCasillas(una);
         }
     }
     if (txtValor(278).Text.get().empty()) {
-        borrarTrabajo("TMPF943REOEMP", "278");
+        borrarTrabajo(kTablaF943Reoemp, "278");
         LimpiarCasillas({278});
     }
 }
 
 void Frm937::GrabarCabecera(const std::string& ruc) {
-    Recordset rs = Base().OpenRecordset(
-        "SELECT * FROM CAB WHERE DOC_ID_D = ? AND TIP_DOC_D = 6 AND PERIODO = ? AND FORMULARIO = ?",
-        {ruc, run_.gsPeriodo, run_.gsFormulario}, RecordsetType::Dynaset);
+    const ClaveSql clave = ClaveDeclaracion(ruc, run_.gsPeriodo, run_.gsFormulario);
+    Recordset rs = Base().OpenRecordset("SELECT * FROM " + std::string(kTablaCab) + clave.donde,
+                                        clave.valores, RecordsetType::Dynaset);
     if (rs.Eof()) {
         rs.AddNew();
         rs["Doc_id_d"] = ruc;
@@ -364,14 +362,13 @@ void Frm937::GrabarCabecera(const std::string& ruc) {
 
 void Frm937::GrabarCasillas(const std::string& ruc) {
     Database& db = Base();
-    const Params clave{ruc, run_.gsPeriodo, run_.gsFormulario};
-    const std::string borrar =
-        "DELETE FROM DET WHERE DOC_ID_D = ? AND TIP_DOC_D = 6 AND PERIODO = ? AND FORMULARIO = ?";
-    db.Execute(borrar + FueraDe(kCasillasDeAsistentes), clave);
+    const ClaveSql clave = ClaveDeclaracion(ruc, run_.gsPeriodo, run_.gsFormulario);
+    const std::string borrar = "DELETE FROM " + std::string(kTablaDet) + clave.donde;
+    db.Execute(borrar + FueraDe(kCasillasDeAsistentes), clave.valores);
 
     const bool rectifica = OptRectifica(1).Value;
     const bool renta = ChkRenta.Value == vbChecked, itf = ChkITF.Value == vbChecked;
-    if (rectifica && !renta) db.Execute(borrar + FueraDe(kCasillasITF), clave);
+    if (rectifica && !renta) db.Execute(borrar + FueraDe(kCasillasITF), clave.valores);
     if (rectifica && renta && !itf) {
         LimpiarCasillas({155, 156, 157, 158, 159, 160, 163, 164});
         LimpiarCasillas({161, 565, 165, 181, 143});

@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "common/ControlFila.h"
+#include "common/Tablas.h"
 #include "platform/data/DbError.h"
 #include "platform/forms/Constants.h"
 #include "platform/text/Fixed.h"
@@ -17,9 +18,6 @@
 
 namespace qz {
 namespace {
-
-constexpr std::string_view kClave =
-    " WHERE TIP_DOC_D = 6 AND DOC_ID_D = ? AND PERIODO = ? AND FORMULARIO = ?";
 
 // ---- identification answers -------------------------------------------------------------------
 
@@ -192,13 +190,13 @@ struct Anexo {
 };
 
 constexpr Anexo kAnexos[] = {
-    {"F941MINERIA", Numeracion::Mineria, " ORDER BY nro_anexo, nro_concesion", "Minería"},
-    {"F941HIDROCAR", Numeracion::Corrida, " ORDER BY nro_anexo, nro_lote", "Hidrocarburos"},
-    {"F943ADMINH", Numeracion::Corrida, " ORDER BY nro_anexo, num_conc_lote",
+    {kTablaF941Mineria, Numeracion::Mineria, " ORDER BY nro_anexo, nro_concesion", "Minería"},
+    {kTablaF941Hidrocar, Numeracion::Corrida, " ORDER BY nro_anexo, nro_lote", "Hidrocarburos"},
+    {kTablaF943Adminh, Numeracion::Corrida, " ORDER BY nro_anexo, num_conc_lote",
      "Adiciones de Minería e Hidrocarburos"},
-    {"F941DISLEG", Numeracion::Corrida, " ORDER BY nro_anexo, num_conc_lote",
+    {kTablaF941Disleg, Numeracion::Corrida, " ORDER BY nro_anexo, num_conc_lote",
      "Distribución Legal de la Renta"},
-    {"F943DEMINH", Numeracion::Corrida, " ORDER BY nro_anexo, num_conc_lote",
+    {kTablaF943Deminh, Numeracion::Corrida, " ORDER BY nro_anexo, num_conc_lote",
      "Deducciones de Minería e Hidrocarburos"},
 };
 constexpr int kMaximoAnexo = 255;  // nro_anexo is a byte
@@ -215,16 +213,15 @@ bool Igual(std::string_view a, std::string_view b) {
 
 // Replaces nothing: adds the working rows of the return to `tabla`, whose rows of the return
 // the caller has deleted.
-void CopiarDetalle(Database& db, std::string_view tabla, const Params& clave) {
-    const std::string t(tabla);
-    const bool balance = tabla == "F945BALANCE";
+void CopiarDetalle(Database& db, std::string_view tabla, const ClaveSql& clave) {
+    const bool balance = tabla == kTablaF945Balance;
     const Anexo* anexo = AnexoDe(tabla);
-    Recordset trabajo = balance ? db.OpenRecordset("SELECT * FROM TMPF945BALANCE")
-                                : db.OpenRecordset("SELECT * FROM TMP" + t + std::string(kClave) +
+    Recordset trabajo = balance ? db.OpenRecordset("SELECT * FROM " + TablaTrabajo(tabla))
+                                : db.OpenRecordset("SELECT * FROM " + TablaTrabajo(tabla) + clave.donde +
                                                        std::string(anexo ? anexo->orden : std::string_view()),
-                                                   clave);
-    Recordset grabada =
-        db.OpenRecordset("SELECT * FROM " + t + std::string(kClave), clave, RecordsetType::Dynaset);
+                                                   clave.valores);
+    Recordset grabada = db.OpenRecordset("SELECT * FROM " + std::string(tabla) + clave.donde, clave.valores,
+                                         RecordsetType::Dynaset);
     const int n = CamposCNumero(tabla).value();
 
     // Where each saved column comes from: a working column, or -1 (set below or left empty).
@@ -237,7 +234,7 @@ void CopiarDetalle(Database& db, std::string_view tabla, const Params& clave) {
         origen[static_cast<std::size_t>(i)] = trabajo.FieldIndex(nombre);
     }
     const int iAnexo = grabada.FieldIndex("nro_anexo");
-    const int iJuzgado = tabla == "F935DESMEDROS" ? grabada.FieldIndex("id_juzg_paz") : -1;
+    const int iJuzgado = tabla == kTablaF935Desmedros ? grabada.FieldIndex("id_juzg_paz") : -1;
     const int iDestruccion = iJuzgado >= 0 ? trabajo.FieldIndex("ind_destruccion") : -1;
 
     int corrida = 1;
@@ -248,9 +245,9 @@ void CopiarDetalle(Database& db, std::string_view tabla, const Params& clave) {
         grabada.AddNew();
         if (balance) {
             grabada["TIP_DOC_D"] = 6;
-            grabada["DOC_ID_D"] = clave[0];
-            grabada["PERIODO"] = clave[1];
-            grabada["FORMULARIO"] = clave[2];
+            grabada["DOC_ID_D"] = clave.valores[0];
+            grabada["PERIODO"] = clave.valores[1];
+            grabada["FORMULARIO"] = clave.valores[2];
         }
         for (int i = 0; i < campos; ++i)
             if (const int o = origen[static_cast<std::size_t>(i)]; o >= 0) grabada[i] = trabajo.Field(o);
@@ -373,7 +370,8 @@ void Frm937::GrabarIdentificacion(const std::string& ruc) {
 }
 
 bool Frm937::TotalCompensacion(std::int32_t& total) {
-    Recordset rs = Base().OpenRecordset("SELECT pago_iean_r FROM TMPACTA WHERE tipo_asist = '4'");
+    Recordset rs = Base().OpenRecordset("SELECT pago_iean_r FROM " + TablaTrabajo(kTablaActa) +
+                                        " WHERE tipo_asist = '4'");
     double suma = 0;
     for (; !rs.Eof(); rs.MoveNext()) {
         suma = std::nearbyint(suma + Val(rs["pago_iean_r"].Text()));
@@ -395,15 +393,16 @@ void Frm937::GrabarAsistentes(const std::string& ruc) {
         meses.emplace_back((m <= 12 ? run_.gsPeriodo : siguiente) + FormatNumber(m <= 12 ? m : m - 12, "00"));
         marcas += marcas.empty() ? "?" : ", ?";
     }
-    db.Execute("UPDATE TMPACTA SET factor = 1 WHERE per_pag IN (" + marcas + ")", meses);
+    const std::string trabajoActa = TablaTrabajo(kTablaActa);
+    db.Execute("UPDATE " + trabajoActa + " SET factor = 1 WHERE per_pag IN (" + marcas + ")", meses);
 
-    const Params clave{ruc, run_.gsPeriodo, run_.gsFormulario};
-    db.Execute("DELETE FROM ACTA" + std::string(kClave), clave);
+    const ClaveSql clave = ClaveDeclaracion(ruc, run_.gsPeriodo, run_.gsFormulario);
+    db.Execute("DELETE FROM " + std::string(kTablaActa) + clave.donde, clave.valores);
     if (!CondicionRenta()) return;
 
-    Recordset trabajo = db.OpenRecordset("SELECT * FROM TMPACTA");
-    Recordset acta =
-        db.OpenRecordset("SELECT * FROM ACTA" + std::string(kClave), clave, RecordsetType::Dynaset);
+    Recordset trabajo = db.OpenRecordset("SELECT * FROM " + trabajoActa);
+    Recordset acta = db.OpenRecordset("SELECT * FROM " + std::string(kTablaActa) + clave.donde, clave.valores,
+                                      RecordsetType::Dynaset);
     for (; !trabajo.Eof(); trabajo.MoveNext()) {
         acta.AddNew();
         acta["TIP_DOC_D"] = 6;
@@ -429,28 +428,27 @@ void Frm937::GrabarAsistentes(const std::string& ruc) {
 
 void Frm937::GrabarDetalles(const std::string& ruc) {
     Database& db = Base();
-    const Params clave{ruc, run_.gsPeriodo, run_.gsFormulario};
+    const ClaveSql clave = ClaveDeclaracion(ruc, run_.gsPeriodo, run_.gsFormulario);
     auto borrar = [&](std::string_view tabla) {
-        db.Execute("DELETE FROM " + std::string(tabla) + std::string(kClave), clave);
+        db.Execute("DELETE FROM " + std::string(tabla) + clave.donde, clave.valores);
     };
     auto reemplazar = [&](std::string_view tabla, bool copiar) {
         borrar(tabla);
         if (copiar) CopiarDetalle(db, tabla, clave);
     };
 
-    reemplazar("F935CASEF", CondicionRenta());
-    reemplazar("F951DONAC", CondicionRenta() && OptDonaciones(1).Value &&
-                                !Trim(txtValor(227).Text.get()).empty() && txtValor(227).Enabled);
-    reemplazar("F935GNDOMRRTA", CondicionRenta());
+    reemplazar(kTablaF935Casef, CondicionRenta());
+    reemplazar(kTablaF951Donac, CondicionRenta() && OptDonaciones(1).Value &&
+                                    !Trim(txtValor(227).Text.get()).empty() && txtValor(227).Enabled);
+    reemplazar(kTablaF935Gndomrrta, CondicionRenta());
     const bool balance = CondicionRenta() && OptActEco(1).Value;
-    reemplazar("F945BALANCE", balance);
+    reemplazar(kTablaF945Balance, balance);
     // The account of the result of the year, from the result line; only for a chosen chart.
     if (const std::string plan = PlanElegido(); balance && !plan.empty()) {
         const std::string cuenta = plan == "1" ? "891" : "89";
-        Params p = clave;
-        p.emplace_back(cuenta);
-        Recordset rs = db.OpenRecordset("SELECT * FROM F945BALANCE" + std::string(kClave) + " AND codigo = ?",
-                                        p, RecordsetType::Dynaset);
+        Recordset rs = db.OpenRecordset(
+            "SELECT * FROM " + std::string(kTablaF945Balance) + clave.donde + " AND codigo = ?",
+            clave.Mas({cuenta}), RecordsetType::Dynaset);
         if (rs.Eof()) {
             rs.AddNew();
             rs["TIP_DOC_D"] = 6;
@@ -468,29 +466,31 @@ void Frm937::GrabarDetalles(const std::string& ruc) {
         rs["cNumero"] = CalcularCNumero(rs, 5);
         rs.Update();
     }
-    reemplazar("F935VEHIC", CondicionRenta());
-    reemplazar("F935ALQUILER", CondicionRenta());
-    reemplazar("F935DETVAR", CondicionRenta());
+    reemplazar(kTablaF935Vehic, CondicionRenta());
+    reemplazar(kTablaF935Alquiler, CondicionRenta());
+    reemplazar(kTablaF935Detvar, CondicionRenta());
 
     // Annexes of mining and hydrocarbons; the addition and deduction lines only without them.
     const bool mineria = OptMineria(1).Value, hidrocarburos = OptHidrocarburos(1).Value;
-    reemplazar("F941MINERIA", mineria && CondicionRenta());
-    reemplazar("F941HIDROCAR", hidrocarburos && CondicionRenta() && OptHidrocarburos(1).Enabled);
-    for (const char* t : {"F943ADMINH", "F941DISLEG", "F945ADICDEDUC"}) borrar(t);
-    if (!mineria && !hidrocarburos) CopiarDetalle(db, "F945ADICDEDUC", clave);
-    borrar("F943OTRAS");
+    reemplazar(kTablaF941Mineria, mineria && CondicionRenta());
+    reemplazar(kTablaF941Hidrocar, hidrocarburos && CondicionRenta() && OptHidrocarburos(1).Enabled);
+    for (std::string_view t : {kTablaF943Adminh, kTablaF941Disleg, kTablaF945Adicdeduc}) borrar(t);
+    if (!mineria && !hidrocarburos) CopiarDetalle(db, kTablaF945Adicdeduc, clave);
+    borrar(kTablaF943Otras);
     if ((mineria || hidrocarburos) && CondicionRenta())
-        for (const char* t : {"F943ADMINH", "F941DISLEG", "F943OTRAS"}) CopiarDetalle(db, t, clave);
-    reemplazar("F943DEMINH", (mineria || hidrocarburos) && CondicionRenta());
+        for (std::string_view t : {kTablaF943Adminh, kTablaF941Disleg, kTablaF943Otras})
+            CopiarDetalle(db, t, clave);
+    reemplazar(kTablaF943Deminh, (mineria || hidrocarburos) && CondicionRenta());
 
-    for (const char* t : {"F943DESUSO", "F943REOEMP", "F935RTAFTEEXT", "F951CREDITOS", "F935SOCIOS",
-                          "F935MERMAS", "F935DESMEDROS", "F935REGALIAS", "F935PEREXTRA", "F943OPERFIN"})
+    for (std::string_view t :
+         {kTablaF943Desuso, kTablaF943Reoemp, kTablaF935Rtafteext, kTablaF951Creditos, kTablaF935Socios,
+          kTablaF935Mermas, kTablaF935Desmedros, kTablaF935Regalias, kTablaF935Perextra, kTablaF943Operfin})
         reemplazar(t, CondicionRenta());
 }
 
 bool Frm937::ValoresCaben(const std::string& ruc) {
     Database& db = Base();
-    const Params clave{ruc, run_.gsPeriodo, run_.gsFormulario};
+    const ClaveSql clave = ClaveDeclaracion(ruc, run_.gsPeriodo, run_.gsFormulario);
     auto rechazar = [&](const std::string& mensaje) {
         run_.desktop->SetMousePointer(vbDefault);
         run_.desktop->MsgBox("La declaración no puede grabarse: " + mensaje, vbCritical + vbOKOnly,
@@ -501,17 +501,16 @@ bool Frm937::ValoresCaben(const std::string& ruc) {
     const bool renta = CondicionRenta();
     const bool mineria = OptMineria(1).Value, hidrocarburos = OptHidrocarburos(1).Value;
     for (const Anexo& a : kAnexos) {
-        const bool copia = a.tabla == "F941MINERIA"    ? mineria && renta
-                           : a.tabla == "F941HIDROCAR" ? hidrocarburos && renta && OptHidrocarburos(1).Enabled
-                                                       : (mineria || hidrocarburos) && renta;
+        const bool copia = a.tabla == kTablaF941Mineria ? mineria && renta
+                           : a.tabla == kTablaF941Hidrocar
+                               ? hidrocarburos && renta && OptHidrocarburos(1).Enabled
+                               : (mineria || hidrocarburos) && renta;
         if (!copia) continue;
-        const std::string tabla = "TMP" + std::string(a.tabla);
-        const long filas = db.Scalar("SELECT count(*) FROM " + tabla + std::string(kClave), clave).ToLong();
+        const std::string cuenta = "SELECT count(*) FROM " + TablaTrabajo(a.tabla) + clave.donde;
+        const long filas = db.Scalar(cuenta, clave.valores).ToLong();
         long mayor = filas;
         if (a.numeracion == Numeracion::Mineria) {
-            const long ceros =
-                db.Scalar("SELECT count(*) FROM " + tabla + std::string(kClave) + " AND nro_anexo = 0", clave)
-                    .ToLong();
+            const long ceros = db.Scalar(cuenta + " AND nro_anexo = 0", clave.valores).ToLong();
             mayor = ceros == filas ? 0 : (ceros > 0 ? filas - 1 : filas);
         }
         if (mayor > kMaximoAnexo)

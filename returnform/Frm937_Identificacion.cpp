@@ -3,6 +3,7 @@
 // boxes with their paste blocking.
 #include <string>
 
+#include "common/Tablas.h"
 #include "platform/data/DbError.h"
 #include "platform/forms/Constants.h"
 #include "platform/text/Fixed.h"
@@ -127,9 +128,9 @@ void Frm937::CmbRuc_Click() {
     const std::string ruc = Trim(qz::Left(CmbRuc.Text.get(), 11));
     bool existe = false;
     try {
-        Recordset rs = Base().OpenRecordset(
-            "SELECT * FROM CAB WHERE DOC_ID_D = ? AND TIP_DOC_D = 6 AND PERIODO = ? AND FORMULARIO = ?",
-            {ruc, run_.gsPeriodo, run_.gsFormulario});
+        const ClaveSql clave = ClaveDeclaracion(ruc, run_.gsPeriodo, run_.gsFormulario);
+        Recordset rs =
+            Base().OpenRecordset("SELECT * FROM " + std::string(kTablaCab) + clave.donde, clave.valores);
         existe = !rs.Eof();
         rs.Close();
     } catch (const DbError& e) {
@@ -319,7 +320,7 @@ void Frm937::chkItanPagos_Click(int Index) {
         return;
     }
     // Only the working rows of the box 126 assistant; the saved ones go with the next save.
-    EjecutarSQL(run_, "DELETE FROM TMPACTA WHERE TIPO_ASIST = '7'");
+    EjecutarSQL(run_, "DELETE FROM " + TablaTrabajo(kTablaActa) + " WHERE TIPO_ASIST = '7'");
     caja.Text = "";
     caja.Enabled = false;
     caja.BackColor = vbButtonFace;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 
+#include "common/Tablas.h"
 #include "platform/data/DbError.h"
 #include "platform/forms/Constants.h"
 #include "platform/text/Fixed.h"
@@ -34,8 +35,8 @@ struct ClaveBorrado {
 };
 
 struct ListaDetalle {
-    const char* forma;  // the entry form's dispatcher key
-    const char* tabla;  // the working table
+    const char* forma;       // the entry form's dispatcher key
+    std::string_view tabla;  // the working table
     ControlArray<OptionButton> C::*pregunta;
     DataControl C::*dta;
     Grid C::*grd;
@@ -58,7 +59,7 @@ constexpr const char* kSeleccion = "Tiene que seleccionar registro a eliminar.";
 
 constexpr ListaDetalle kListas[] = {
     {"frmDetalleAlquileres",
-     "TMPF935ALQUILER",
+     kTablaTrabajo<kTablaF935Alquiler>,
      &C::OptAlquileres,
      &C::dtaAlquileres,
      &C::grdAlquileres,
@@ -76,7 +77,7 @@ constexpr ListaDetalle kListas[] = {
      "¿Desea continuar?",
      true},
     {"frmDetalleMermas",
-     "TMPF935MERMAS",
+     kTablaTrabajo<kTablaF935Mermas>,
      &C::OptMermas,
      &C::dtaMermas,
      &C::grdMermas,
@@ -97,7 +98,7 @@ constexpr ListaDetalle kListas[] = {
      "continuar?",
      false},
     {"frmDetalleDesmedros",
-     "TMPF935DESMEDROS",
+     kTablaTrabajo<kTablaF935Desmedros>,
      &C::OptDesmedros,
      &C::dtaDesmedros,
      &C::grdDesmedros,
@@ -119,7 +120,7 @@ constexpr ListaDetalle kListas[] = {
      "continuar?",
      false},
     {"frmDetalleRegalias",
-     "TMPF935REGALIAS",
+     kTablaTrabajo<kTablaF935Regalias>,
      &C::OptRegalias,
      &C::dtaRegalias,
      &C::grdRegalias,
@@ -139,7 +140,7 @@ constexpr ListaDetalle kListas[] = {
      "continuar?",
      false},
     {"frmPerdidasExtraord",
-     "TMPF935PEREXTRA",
+     kTablaTrabajo<kTablaF935Perextra>,
      &C::OptPerdidaExtraord,
      &C::dtaPerdidasExtraord,
      &C::grdPerdidasExtraord,
@@ -158,7 +159,7 @@ constexpr ListaDetalle kListas[] = {
      "¿Desea continuar?",
      true},
     {"frmDetalleDesuso",
-     "TMPF943DESUSO",
+     kTablaTrabajo<kTablaF943Desuso>,
      &C::optDesuso,
      &C::dtaDesuso,
      &C::grdDesuso,
@@ -180,7 +181,7 @@ constexpr ListaDetalle kListas[] = {
      "los registros. ¿Desea continuar?",
      true},
     {"frmOperacFinancieras",
-     "TMPF943OPERFIN",
+     kTablaTrabajo<kTablaF943Operfin>,
      &C::OptOperFinAdmin,
      &C::dtaOperAdministradas,
      &C::grdOperAdministradas,
@@ -200,7 +201,7 @@ constexpr ListaDetalle kListas[] = {
      "continuar?",
      false},
     {"frmOperacFinancieras",
-     "TMPF943OPERFIN",
+     kTablaTrabajo<kTablaF943Operfin>,
      &C::OptOperAdminFin,
      &C::dtaAdministradorOper,
      &C::grdAdmistOperaciones,
@@ -256,11 +257,6 @@ void Frm937::FilaActualLista(DataControl& dta, Grid& grd, long posicion) {
     const long filas = FilasLista(dta);
     if (filas < 1) return;
     grd.SetRow(static_cast<int>(std::clamp(posicion, 0L, filas - 1)));
-}
-
-std::string Frm937::ClaveLista(const char* tabla) const {
-    return std::string("DELETE FROM ") + tabla +
-           " WHERE TIP_DOC_D = 6 AND DOC_ID_D = ? AND PERIODO = ? AND FORMULARIO = ?";
 }
 
 void Frm937::CondicionBorrado(std::string& sql, Params& p, DataControl& dta, const char* campo,
@@ -356,8 +352,9 @@ void Frm937::BotonLista(int lista, int Index) {
                 return;
             }
             if (run_.desktop->MsgBox(l.confirmacion, l.botonesConfirmacion, Caption.get()) != vbYes) return;
-            std::string sql = ClaveLista(l.tabla);
-            Params p{sRuc, run_.gsPeriodo, run_.gsFormulario};
+            const ClaveSql clave = ClaveDeclaracion(sRuc, run_.gsPeriodo, run_.gsFormulario);
+            std::string sql = "DELETE FROM " + std::string(l.tabla) + clave.donde;
+            Params p = clave.valores;
             if (l.tipoOper != 0) {
                 sql += " AND ind_tipo_oper = ?";
                 p.emplace_back(l.tipoOper);
@@ -394,8 +391,9 @@ void Frm937::PreguntaLista(int lista, int Index) {
             (this->*l.pregunta)(1).Value = true;
             return;
         }
-        std::string sql = ClaveLista(l.tabla);
-        Params p{sRuc, run_.gsPeriodo, run_.gsFormulario};
+        const ClaveSql clave = ClaveDeclaracion(sRuc, run_.gsPeriodo, run_.gsFormulario);
+        std::string sql = "DELETE FROM " + std::string(l.tabla) + clave.donde;
+        Params p = clave.valores;
         if (l.tipoOper != 0) {
             sql += " AND ind_tipo_oper = ?";
             p.emplace_back(l.tipoOper);

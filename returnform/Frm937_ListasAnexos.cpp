@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "common/Tablas.h"
 #include "platform/data/Recordset.h"
 #include "platform/forms/Constants.h"
 #include "platform/text/Legacy.h"
@@ -15,7 +16,6 @@
 namespace qz {
 namespace {
 
-constexpr const char* kClave = " WHERE TIP_DOC_D = 6 AND DOC_ID_D = ? AND PERIODO = ? AND FORMULARIO = ?";
 constexpr int kMaxAnexo = 255;  // nro_anexo is a byte
 constexpr const char* kMaxAnexos = "No se pueden registrar más de 255 anexos.";
 constexpr int kSiNoPregunta = vbYesNo + vbQuestion + vbDefaultButton2;
@@ -26,10 +26,10 @@ std::string Total(const Value& v) {
 }
 
 // The highest annex number of the return in that table, 0 when none; mining leaves annex 0 out.
-long AnexoMayor(Database& db, const char* tabla, const Params& clave, bool sinCero) {
-    const Value v = db.Scalar(
-        std::string("SELECT max(nro_anexo) FROM ") + tabla + kClave + (sinCero ? " AND nro_anexo <> 0" : ""),
-        clave);
+long AnexoMayor(Database& db, std::string_view tabla, const ClaveSql& clave, bool sinCero) {
+    const Value v = db.Scalar("SELECT max(nro_anexo) FROM " + std::string(tabla) + clave.donde +
+                                  (sinCero ? " AND nro_anexo <> 0" : ""),
+                              clave.valores);
     return v.IsNull() ? 0 : v.ToLong();
 }
 
@@ -40,19 +40,20 @@ bool Frm937::TieneRei(const Recordset& rs) {
 }
 
 void Frm937::TotalHidrocarburos(const std::string& ruc) {
-    Recordset rs = Base().OpenRecordset(
-        std::string("SELECT sum(val(ifnull(mto_imp_renta, ''))) AS totalh FROM TMPF941HIDROCAR") + kClave,
-        {ruc, run_.gsPeriodo, run_.gsFormulario});
+    const ClaveSql clave = ClaveDeclaracion(ruc, run_.gsPeriodo, run_.gsFormulario);
+    Recordset rs = Base().OpenRecordset("SELECT sum(val(ifnull(mto_imp_renta, ''))) AS totalh FROM " +
+                                            TablaTrabajo(kTablaF941Hidrocar) + clave.donde,
+                                        clave.valores);
     txtTotalHidrocar.Text = rs.Eof() ? std::string("0") : Total(rs["totalh"]);
 }
 
 void Frm937::TotalesMineria(const std::string& ruc) {
+    const ClaveSql clave = ClaveDeclaracion(ruc, run_.gsPeriodo, run_.gsFormulario);
     Recordset rs = Base().OpenRecordset(
-        std::string(
-            "SELECT sum(val(ifnull(mto_sld_fa_fis, ''))) AS totalf, sum(val(ifnull(mto_sld_fa_con, ''))) "
-            "AS totalc, sum(val(ifnull(mto_sld_itan_na, ''))) AS totalsina FROM TMPF941MINERIA") +
-            kClave,
-        {ruc, run_.gsPeriodo, run_.gsFormulario});
+        "SELECT sum(val(ifnull(mto_sld_fa_fis, ''))) AS totalf, sum(val(ifnull(mto_sld_fa_con, ''))) "
+        "AS totalc, sum(val(ifnull(mto_sld_itan_na, ''))) AS totalsina FROM " +
+            TablaTrabajo(kTablaF941Mineria) + clave.donde,
+        clave.valores);
     if (rs.Eof()) {
         txtSaldoFavorFisco.Text = "0";
         txtSaldoFavorContrib.Text = "0";
@@ -74,10 +75,11 @@ void Frm937::cmdHidrocarburos_Click(int Index) {
     const Util& util = UtilDe(run_);
     const std::string rei = OptContMonExt(0).Value ? "1" : "0";
     const std::string otrosContratos = ValorCasilla(275) > 0 || ValorCasilla(276) > 0 ? "1" : "0";
-    const Params clave{sRuc, run_.gsPeriodo, run_.gsFormulario};
+    const std::string tabla = TablaTrabajo(kTablaF941Hidrocar);
+    const ClaveSql clave = ClaveDeclaracion(sRuc, run_.gsPeriodo, run_.gsFormulario);
     switch (Index) {
         case 0: {
-            const long mayor = AnexoMayor(Base(), "TMPF941HIDROCAR", clave, false);
+            const long mayor = AnexoMayor(Base(), tabla, clave, false);
             if (mayor + 1 > kMaxAnexo) {
                 util.MuestraMensaje(kMaxAnexos, "Error");
                 break;
@@ -114,7 +116,7 @@ void Frm937::cmdHidrocarburos_Click(int Index) {
                 run_.desktop->SetMousePointer(vbDefault);
                 return;
             }
-            BorrarAnexo("TMPF941HIDROCAR", "nro_lote", lote);
+            BorrarAnexo(tabla, "nro_lote", lote);
             RefrescarLista(dtaHidrocarburos);
             break;
         }
@@ -123,8 +125,8 @@ void Frm937::cmdHidrocarburos_Click(int Index) {
     TotalHidrocarburos(sRuc);
     // Box 142 stays open while a block carries an REI amount.
     run_.gbCargando = false;
-    Recordset rs = Base().OpenRecordset(
-        std::string("SELECT mto_rei_positi, mto_rei_negati FROM TMPF941HIDROCAR") + kClave, clave);
+    Recordset rs = Base().OpenRecordset("SELECT mto_rei_positi, mto_rei_negati FROM " + tabla + clave.donde,
+                                        clave.valores);
     for (; !rs.Eof() && !run_.gbCargando; rs.MoveNext()) run_.gbCargando = TieneRei(rs);
     if (run_.gbCargando)
         Habcasilla(142);
@@ -136,7 +138,8 @@ void Frm937::cmdMineria_Click(int Index) {
     if (Index < 0 || Index > 2) return;
     const Util& util = UtilDe(run_);
     const std::string rei = OptContMonExt(0).Value ? "1" : "0";
-    const Params clave{sRuc, run_.gsPeriodo, run_.gsFormulario};
+    const std::string tabla = TablaTrabajo(kTablaF941Mineria);
+    const ClaveSql clave = ClaveDeclaracion(sRuc, run_.gsPeriodo, run_.gsFormulario);
     switch (Index) {
         case 0: {
             const bool hayAnexoCero = CuentaMineras("1") > 0;
@@ -144,7 +147,7 @@ void Frm937::cmdMineria_Click(int Index) {
                 AbrirDetalle(run_, sRuc, 1, "frmDetalleMineras", "", "", bHistorico, sCorrel,
                              {"0", "", rei, true});
             } else {
-                const long mayor = AnexoMayor(Base(), "TMPF941MINERIA", clave, true);
+                const long mayor = AnexoMayor(Base(), tabla, clave, true);
                 if (mayor + 1 > kMaxAnexo) {
                     util.MuestraMensaje(kMaxAnexos, "Error");
                     break;
@@ -184,7 +187,7 @@ void Frm937::cmdMineria_Click(int Index) {
                 run_.desktop->SetMousePointer(vbDefault);
                 return;
             }
-            BorrarAnexo("TMPF941MINERIA", "nro_concesion", concesion);
+            BorrarAnexo(tabla, "nro_concesion", concesion);
             RefrescarLista(dtaMineria);
             break;
         }
@@ -196,8 +199,7 @@ void Frm937::cmdMineria_Click(int Index) {
     run_.gbCargando = false;
     double suma = 0;
     Recordset rs = Base().OpenRecordset(
-        std::string("SELECT mto_rei_positi, mto_rei_negati, mto_act_saldo FROM TMPF941MINERIA") + kClave,
-        clave);
+        "SELECT mto_rei_positi, mto_rei_negati, mto_act_saldo FROM " + tabla + clave.donde, clave.valores);
     for (; !rs.Eof(); rs.MoveNext()) {
         if (!TieneRei(rs)) continue;
         run_.gbCargando = true;
@@ -212,12 +214,16 @@ void Frm937::cmdMineria_Click(int Index) {
 // The annex row of that block or concession number, with its additions and deductions (all
 // annex numbers); its legal-distribution rows stay. All or nothing: a failing statement is
 // reported and nothing is deleted.
-void Frm937::BorrarAnexo(const char* tabla, const char* columna, const Value& numero) {
-    const Params p{sRuc, run_.gsPeriodo, run_.gsFormulario, numero};
+void Frm937::BorrarAnexo(std::string_view tabla, const char* columna, const Value& numero) {
+    const ClaveSql clave = ClaveDeclaracion(sRuc, run_.gsPeriodo, run_.gsFormulario);
+    const Params p = clave.Mas({numero});
+    auto borrar = [&](std::string_view t, std::string_view condicion) {
+        return EjecutarSQL(run_, "DELETE FROM " + std::string(t) + clave.donde + std::string(condicion), p);
+    };
     Transaction tr(Base());
-    if (EjecutarSQL(run_, ClaveLista(tabla) + " AND " + columna + " = ?", p) &&
-        EjecutarSQL(run_, ClaveLista("TMPF943ADMINH") + " AND num_conc_lote = ?", p) &&
-        EjecutarSQL(run_, ClaveLista("TMPF943DEMINH") + " AND num_conc_lote = ?", p))
+    if (borrar(tabla, " AND " + std::string(columna) + " = ?") &&
+        borrar(TablaTrabajo(kTablaF943Adminh), " AND num_conc_lote = ?") &&
+        borrar(TablaTrabajo(kTablaF943Deminh), " AND num_conc_lote = ?"))
         tr.Commit();
 }
 

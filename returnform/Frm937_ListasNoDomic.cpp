@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "common/Tablas.h"
 #include "platform/data/DbError.h"
 #include "platform/forms/Constants.h"
 #include "platform/text/Fixed.h"
@@ -76,21 +77,18 @@ void Frm937::cmdNoDomic_Click(int Index) {
 void Frm937::EliminarNoDomiciliado(const std::string& ruc, int fila) {
     // The payee's document: its type as a number (stored as text, "1" or "01"), its number as
     // text without regard to case.
+    const ClaveSql clave = ClaveDeclaracion(ruc, run_.gsPeriodo, run_.gsFormulario);
     std::string documento = " AND val(tipo_doc) = ?";
-    Params clave{Val(grdGastos.CellValue(fila, kColTipoDoc).Text())};
-    CondicionBorrado(documento, clave, dtaNoDomiciliados, "nro_doc", TipoClave::Texto);
-    auto parametros = [&] {
-        Params p{ruc, run_.gsPeriodo, run_.gsFormulario};
-        p.insert(p.end(), clave.begin(), clave.end());
-        return p;
-    };
+    Params p = clave.Mas({Val(grdGastos.CellValue(fila, kColTipoDoc).Text())});
+    CondicionBorrado(documento, p, dtaNoDomiciliados, "nro_doc", TipoClave::Texto);
     // The payee and its expense detail, working and saved: all of it or nothing.
     try {
         Database& db = Base();
         Transaction tr(db);
-        db.Execute(ClaveLista("F935NODOMIC") + " AND SEMANA = 0" + documento, parametros());
-        for (const char* tabla : {"TMPF935GNDOMRRTA", "F935GNDOMRRTA"})
-            db.Execute(ClaveLista(tabla) + documento, parametros());
+        db.Execute(
+            "DELETE FROM " + std::string(kTablaF935Nodomic) + clave.donde + " AND SEMANA = 0" + documento, p);
+        for (const std::string& tabla : {TablaTrabajo(kTablaF935Gndomrrta), std::string(kTablaF935Gndomrrta)})
+            db.Execute("DELETE FROM " + tabla + clave.donde + documento, p);
         tr.Commit();
     } catch (const DbError& e) {
         MostrarErrorSQL(run_, e);
@@ -99,17 +97,14 @@ void Frm937::EliminarNoDomiciliado(const std::string& ruc, int fila) {
 
 void Frm937::TotalNoDomiciliados() {
     // The table the grid lists: the sent copy of a sent return, else the saved one.
-    std::string sql = "SELECT sum(val(No_retencion)) FROM ";
-    sql += bHistorico ? "HF935NODOMIC" : "F935NODOMIC";
-    sql += " WHERE TIP_DOC_D = 6 AND DOC_ID_D = ? AND PERIODO = ? AND FORMULARIO = ? AND SEMANA = 0";
-    Params p{RucNoDomiciliados(), run_.gsPeriodo, run_.gsFormulario};
-    if (bHistorico) {
-        sql += " AND CORREL = ?";
-        p.push_back(sCorrel);
-    }
+    const ClaveSql clave = ClaveDeclaracion(RucNoDomiciliados(), run_.gsPeriodo, run_.gsFormulario,
+                                            {.enviada = bHistorico, .correl = sCorrel});
+    const std::string sql = "SELECT sum(val(No_retencion)) FROM " +
+                            (bHistorico ? TablaEnviada(kTablaF935Nodomic) : std::string(kTablaF935Nodomic)) +
+                            clave.donde + " AND SEMANA = 0";
     Value total = Value::Null();
     try {
-        total = Base().Scalar(sql, p);
+        total = Base().Scalar(sql, clave.valores);
     } catch (const DbError& e) {
         MostrarErrorSQL(run_, e);
     }

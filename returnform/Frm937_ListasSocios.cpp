@@ -2,6 +2,7 @@
 // the location button of the Amazon fiscal domicile.
 #include <string>
 
+#include "common/Tablas.h"
 #include "platform/forms/Constants.h"
 #include "platform/util/Util.h"
 #include "returnform/Frm937.h"
@@ -48,8 +49,9 @@ void Frm937::cmdSocios_Click(int Index) {
                 run_.desktop->SetMousePointer(vbDefault);
                 return;
             }
-            std::string sql = ClaveLista("TMPF935SOCIOS");
-            Params p{sRuc, run_.gsPeriodo, run_.gsFormulario};
+            const ClaveSql clave = ClaveDeclaracion(sRuc, run_.gsPeriodo, run_.gsFormulario);
+            std::string sql = "DELETE FROM " + TablaTrabajo(kTablaF935Socios) + clave.donde;
+            Params p = clave.valores;
             CondicionBorrado(sql, p, dtaSocios, "tipo_socio", TipoClave::Texto);
             CondicionBorrado(sql, p, dtaSocios, "tipo_doc_socio", TipoClave::Numero);
             CondicionBorrado(sql, p, dtaSocios, "nro_doc_socio", TipoClave::Texto);
@@ -70,10 +72,9 @@ void Frm937::cmdVehiculos_Click(int Index) {
     if (Index < 0 || Index > 2) return;
     // A new return lists the vehicles of the taxpayer now chosen.
     if (iAccion == 0) {
-        dtaVehiculos.RecordSource =
-            "SELECT * FROM TMPF935VEHIC WHERE TIP_DOC_D = 6 AND DOC_ID_D = ? AND PERIODO = ? AND FORMULARIO "
-            "= ?";
-        dtaVehiculos.SetParameters({sRuc, run_.gsPeriodo, run_.gsFormulario});
+        const ClaveSql clave = ClaveDeclaracion(sRuc, run_.gsPeriodo, run_.gsFormulario);
+        dtaVehiculos.RecordSource = "SELECT * FROM " + TablaTrabajo(kTablaF935Vehic) + clave.donde;
+        dtaVehiculos.SetParameters(clave.valores);
     }
     const Util& util = UtilDe(run_);
     long posicion = 0;
@@ -107,8 +108,9 @@ void Frm937::cmdVehiculos_Click(int Index) {
             }
             if (run_.desktop->MsgBox("¿ Esta seguro de eliminar el registro ? ", vbYesNo + vbQuestion,
                                      Caption.get()) == vbYes) {
-                std::string sql = ClaveLista("TMPF935VEHIC");
-                Params p{sRuc, run_.gsPeriodo, run_.gsFormulario};
+                const ClaveSql clave = ClaveDeclaracion(sRuc, run_.gsPeriodo, run_.gsFormulario);
+                std::string sql = "DELETE FROM " + TablaTrabajo(kTablaF935Vehic) + clave.donde;
+                Params p = clave.valores;
                 CondicionBorrado(sql, p, dtaVehiculos, "cod_categ", TipoClave::Texto);
                 CondicionBorrado(sql, p, dtaVehiculos, "des_placa", TipoClave::Texto);
                 EjecutarSQL(run_, sql, p);
@@ -145,7 +147,8 @@ void Frm937::optAutos_Click(int Index) {
             optAutos(1).Value = true;
             return;
         }
-        EjecutarSQL(run_, ClaveLista("TMPF935VEHIC"), {sRuc, run_.gsPeriodo, run_.gsFormulario});
+        const ClaveSql clave = ClaveDeclaracion(sRuc, run_.gsPeriodo, run_.gsFormulario);
+        EjecutarSQL(run_, "DELETE FROM " + TablaTrabajo(kTablaF935Vehic) + clave.donde, clave.valores);
         RefrescarLista(dtaVehiculos);
     }
     habilitar(false);

@@ -3,6 +3,7 @@
 // leaving the identification tab) and its window events (activation, status bar, help key).
 #include <array>
 
+#include "common/Tablas.h"
 #include "platform/data/DbError.h"
 #include "platform/forms/Constants.h"
 #include "platform/text/Fixed.h"
@@ -128,7 +129,8 @@ void Frm937::SSTab1_GotFocus() {
                 SSTab3.SetFocus();
                 desk.DoEvents();
                 try {
-                    EnlazarLista(dtaBalanceAPP, grdBalanceAPP, "SELECT * FROM TMPF945BALANCE ");
+                    EnlazarLista(dtaBalanceAPP, grdBalanceAPP,
+                                 "SELECT * FROM " + TablaTrabajo(kTablaF945Balance));
                 } catch (const DbError& e) {
                     dtaBalanceAPP.Close();
                     MostrarErrorSQL(run_, e);
@@ -298,16 +300,14 @@ void Frm937::EnlazarNoDomiciliados() {
     std::string sql =
         "SELECT A.Beneficiario, A.cod_pais, A.direccion, A.tipo_doc, A.nro_doc, A.No_retencion, "
         "A.retencion, A.mto_retenido, MID(B.FUNCION,1,30) AS PAIS";
-    sql += bHistorico ? " FROM HF935NODOMIC AS A, PARAM AS B " : " FROM F935NODOMIC AS A, PARAM AS B ";
-    sql += " WHERE DOC_ID_D = ? AND TIP_DOC_D=6 AND PERIODO = ? AND FORMULARIO = ? AND SEMANA=0";
-    Params params{ruc, run_.gsPeriodo, run_.gsFormulario};
-    if (bHistorico) {
-        sql += " AND CORREL = ?";
-        params.push_back(sCorrel);
-    }
+    sql += " FROM " + (bHistorico ? TablaEnviada(kTablaF935Nodomic) : std::string(kTablaF935Nodomic)) +
+           " AS A, PARAM AS B ";
+    const ClaveSql clave =
+        ClaveDeclaracion(ruc, run_.gsPeriodo, run_.gsFormulario, {.enviada = bHistorico, .correl = sCorrel});
+    sql += clave.donde + " AND SEMANA=0";
     sql += " AND B.NUMERO='976' AND B.ARGUMENTO = cod_pais  ORDER BY A.Beneficiario";
     try {
-        EnlazarLista(dtaNoDomiciliados, grdGastos, sql, params);
+        EnlazarLista(dtaNoDomiciliados, grdGastos, sql, clave.valores);
         TotalNoDomiciliados();
     } catch (const DbError& e) {
         // The list stays empty and the form usable.

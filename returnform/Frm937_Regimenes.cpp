@@ -1,5 +1,6 @@
 // The regime questions of the identification tab: each answer opens and closes what depends on
 // it, answers and locks the questions it excludes, and recomputes the tax.
+#include "common/Tablas.h"
 #include "platform/forms/Constants.h"
 #include "platform/text/Fixed.h"
 #include "returnform/Frm937.h"
@@ -347,14 +348,16 @@ void Frm937::OptDonaciones_Click(int Index) {
     Descasilla(227);
     // The saved donation boxes go only on the user's answer, never while loading or on a sent
     // return.
-    if (!bEnCarga && !bHistorico)
+    if (!bEnCarga && !bHistorico) {
+        const ClaveSql clave = ClaveDeclaracion(sRuc, run_.gsPeriodo, run_.gsFormulario);
         EjecutarSQL(run_,
-                    "DELETE FROM DET WHERE DOC_ID_D = ? AND TIP_DOC_D = 6 AND PERIODO = ? AND FORMULARIO = ?"
-                    " AND ((val(CASILLA) >= 250 AND val(CASILLA) <= 264)"
-                    " OR (val(CASILLA) >= 510 AND val(CASILLA) <= 519))",
-                    {sRuc, run_.gsPeriodo, run_.gsFormulario});
+                    "DELETE FROM " + std::string(kTablaDet) + clave.donde +
+                        " AND ((val(CASILLA) >= 250 AND val(CASILLA) <= 264)"
+                        " OR (val(CASILLA) >= 510 AND val(CASILLA) <= 519))",
+                    clave.valores);
+    }
     Label1(37).Enabled = false;
-    EjecutarSQL(run_, "DELETE FROM TMPF951DONAC");
+    EjecutarSQL(run_, "DELETE FROM " + TablaTrabajo(kTablaF951Donac));
 }
 
 void Frm937::CerrarBeneficios() {
@@ -435,7 +438,8 @@ void Frm937::OptItan_Click(int Index) {
         chkItanPagos(i).Value = vbUnchecked;
     }
     Descasilla(279);
-    EjecutarSQL(run_, "DELETE FROM TMPACTA WHERE TIPO_ASIST = '7' OR TIPO_ASIST = '9'");
+    EjecutarSQL(run_,
+                "DELETE FROM " + TablaTrabajo(kTablaActa) + " WHERE TIPO_ASIST = '7' OR TIPO_ASIST = '9'");
     Descasilla(126);
     Descasilla(131);
 }
@@ -446,7 +450,7 @@ void Frm937::OptItanAnexo_Click(int Index) {
         Label1(67).Enabled = true;
         chkItanPagos(0).Enabled = true;
         chkItanPagos(1).Enabled = true;
-        EjecutarSQL(run_, "DELETE FROM TMPACTA WHERE TIPO_ASIST = '9'");
+        EjecutarSQL(run_, "DELETE FROM " + TablaTrabajo(kTablaActa) + " WHERE TIPO_ASIST = '9'");
         Descasilla(131);
         return;
     }
@@ -456,7 +460,7 @@ void Frm937::OptItanAnexo_Click(int Index) {
         chkItanPagos(i).Enabled = false;
         chkItanPagos(i).Value = vbUnchecked;
     }
-    EjecutarSQL(run_, "DELETE FROM TMPACTA WHERE TIPO_ASIST = '7'");
+    EjecutarSQL(run_, "DELETE FROM " + TablaTrabajo(kTablaActa) + " WHERE TIPO_ASIST = '7'");
     Descasilla(126);
     AbrirAsistente(131);
 }
@@ -672,7 +676,7 @@ void Frm937::OptReorganizacion_Click(int Index) {
         t.Enabled = false;
         t.Text = "";
         t.BackColor = vbButtonFace;
-        EjecutarSQL(run_, "DELETE FROM TMPF943REOEMP WHERE casilla = '278'");
+        EjecutarSQL(run_, "DELETE FROM " + TablaTrabajo(kTablaF943Reoemp) + " WHERE casilla = '278'");
         mkeFechaReorganiza.Enabled = false;
         mkeFechaReorganiza.BackColor = vbButtonFace;
         mkeFechaReorganiza.Text = "__/__/____";

@@ -1,5 +1,6 @@
 // Leaving the return form.
 #include "common/ControlFila.h"
+#include "common/Tablas.h"
 #include "platform/forms/Constants.h"
 #include "platform/text/Fixed.h"
 #include "platform/text/Legacy.h"
@@ -16,18 +17,15 @@ void Frm937::CmdCancelar_Click() {
     const bool soloITF = OptRectifica(1).Value && ChkITF.Value == vbChecked && ChkRenta.Value != vbChecked;
     if (!bHistorico && run_.giOpcion == 1 && OptTipoCont(0).Value && !soloITF) {
         const std::string ruc = Trim(TxtNumRuc.Text.get());
-        const Params clave{ruc, run_.gsPeriodo, run_.gsFormulario};
+        const ClaveSql clave = ClaveDeclaracion(ruc, run_.gsPeriodo, run_.gsFormulario);
         Recordset det = db.OpenRecordset(
-            "SELECT * FROM DET WHERE DOC_ID_D = ? AND TIP_DOC_D = 6 AND PERIODO = ? AND FORMULARIO = ? AND "
-            "CASILLA = '113'",
-            clave);
+            "SELECT * FROM " + std::string(kTablaDet) + clave.donde + " AND CASILLA = '113'", clave.valores);
         const std::string grabado =
             det.Eof() ? std::string() : FormatText(det["i_valor"].Text(), "###########0");
         det.Close();
         if (grabado != FormatText(txtValor(113).Text.get(), "###########0")) {
-            Recordset cab = db.OpenRecordset(
-                "SELECT * FROM CAB WHERE DOC_ID_D = ? AND TIP_DOC_D = 6 AND PERIODO = ? AND FORMULARIO = ?",
-                clave, RecordsetType::Dynaset);
+            Recordset cab = db.OpenRecordset("SELECT * FROM " + std::string(kTablaCab) + clave.donde,
+                                             clave.valores, RecordsetType::Dynaset);
             if (!cab.Eof()) {
                 cab.Edit();
                 cab["estado"] = 9;
@@ -65,13 +63,13 @@ void Frm937::CmdCancelar_Click() {
 
 void Frm937::BorrarNoGrabada(const std::string& ruc) {
     Database& db = Base();
-    const Params clave{ruc, run_.gsPeriodo, run_.gsFormulario};
-    const std::string condicion = " WHERE DOC_ID_D = ? AND TIP_DOC_D = 6 AND PERIODO = ? AND FORMULARIO = ?";
+    const ClaveSql clave = ClaveDeclaracion(ruc, run_.gsPeriodo, run_.gsFormulario);
     Transaction tr(db);
-    const Value cnumero = db.Scalar("SELECT cNumero FROM CAB" + condicion, clave);
+    const Value cnumero =
+        db.Scalar("SELECT cNumero FROM " + std::string(kTablaCab) + clave.donde, clave.valores);
     if (cnumero.IsNull() || cnumero.Text() != "0") return;
-    for (std::string_view tabla : {"CAB", "DET", "ACTA"})
-        db.Execute("DELETE FROM " + std::string(tabla) + condicion, clave);
+    for (std::string_view tabla : {kTablaCab, kTablaDet, kTablaActa})
+        db.Execute("DELETE FROM " + std::string(tabla) + clave.donde, clave.valores);
     tr.Commit();
 }
 

@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 
+#include "common/Tablas.h"
 #include "platform/data/Recordset.h"
 #include "platform/forms/Constants.h"
 #include "platform/text/Fixed.h"
@@ -25,25 +26,25 @@ enum class CNumero : std::uint8_t {
     Ninguno,  // the working copy has no cnumero
 };
 
-struct TablaTrabajo {
+struct CopiaTrabajo {
     std::string_view tabla;  // the saved copy
     CNumero cnumero;
 };
 
 // In the order the load fills them.
-constexpr std::array<TablaTrabajo, 23> kTablasTrabajo = {{
-    {"F935CASEF", CNumero::Ceros},       {"F951DONAC", CNumero::Copiado},
-    {"F935ALQUILER", CNumero::Ceros},    {"F935SOCIOS", CNumero::Copiado},
-    {"F935MERMAS", CNumero::Copiado},    {"F935DESMEDROS", CNumero::Copiado},
-    {"F935REGALIAS", CNumero::Copiado},  {"F935PEREXTRA", CNumero::Copiado},
-    {"F941DISLEG", CNumero::Ninguno},    {"F945ADICDEDUC", CNumero::Copiado},
-    {"F943OTRAS", CNumero::Ninguno},     {"F943DESUSO", CNumero::Copiado},
-    {"F943REOEMP", CNumero::Copiado},    {"F941MINERIA", CNumero::Copiado},
-    {"F941HIDROCAR", CNumero::Copiado},  {"F943ADMINH", CNumero::Copiado},
-    {"F943DEMINH", CNumero::Copiado},    {"F935DETVAR", CNumero::Copiado},
-    {"F935RTAFTEEXT", CNumero::Copiado}, {"F943OPERFIN", CNumero::Copiado},
-    {"F951CREDITOS", CNumero::Copiado},  {"F935GNDOMRRTA", CNumero::Ceros},
-    {"F935VEHIC", CNumero::Ceros},
+constexpr std::array<CopiaTrabajo, 23> kTablasTrabajo = {{
+    {kTablaF935Casef, CNumero::Ceros},       {kTablaF951Donac, CNumero::Copiado},
+    {kTablaF935Alquiler, CNumero::Ceros},    {kTablaF935Socios, CNumero::Copiado},
+    {kTablaF935Mermas, CNumero::Copiado},    {kTablaF935Desmedros, CNumero::Copiado},
+    {kTablaF935Regalias, CNumero::Copiado},  {kTablaF935Perextra, CNumero::Copiado},
+    {kTablaF941Disleg, CNumero::Ninguno},    {kTablaF945Adicdeduc, CNumero::Copiado},
+    {kTablaF943Otras, CNumero::Ninguno},     {kTablaF943Desuso, CNumero::Copiado},
+    {kTablaF943Reoemp, CNumero::Copiado},    {kTablaF941Mineria, CNumero::Copiado},
+    {kTablaF941Hidrocar, CNumero::Copiado},  {kTablaF943Adminh, CNumero::Copiado},
+    {kTablaF943Deminh, CNumero::Copiado},    {kTablaF935Detvar, CNumero::Copiado},
+    {kTablaF935Rtafteext, CNumero::Copiado}, {kTablaF943Operfin, CNumero::Copiado},
+    {kTablaF951Creditos, CNumero::Copiado},  {kTablaF935Gndomrrta, CNumero::Ceros},
+    {kTablaF935Vehic, CNumero::Ceros},
 }};
 
 bool Igual(std::string_view a, std::string_view b) {
@@ -53,87 +54,84 @@ bool Igual(std::string_view a, std::string_view b) {
 // The expression that gives a working column from the source row; empty for the source's column.
 std::string Expresion(std::string_view tabla, const std::string& columna, CNumero cnumero) {
     if (Igual(columna, "cnumero") && cnumero == CNumero::Ceros) return "'000000'";
-    if (tabla == "F935CASEF" && Igual(columna, "des_nom_razon"))
+    if (tabla == kTablaF935Casef && Igual(columna, "des_nom_razon"))
         return "CASE WHEN tipo_des = '0' THEN des_razon ELSE substr(ifnull(des_apellido_p, '') || ' ' || "
                "ifnull(des_apellido_m, '') || ', ' || ifnull(des_nombres, ''), 1, 60) END";
-    if (tabla == "F935DESMEDROS" && Igual(columna, "id_juzg_paz"))
+    if (tabla == kTablaF935Desmedros && Igual(columna, "id_juzg_paz"))
         return "CASE WHEN ind_destruccion = 2 THEN id_juzg_paz ELSE '' END";
     return {};  // the source column of that name
-}
-
-// The key clause of a copy from the saved or the sent copy.
-std::string Clave(bool historico) {
-    return historico ? " WHERE TIP_DOC_D=6 AND DOC_ID_D = ? AND PERIODO = ? AND FORMULARIO = ? AND CORREL = ?"
-                     : " WHERE TIP_DOC_D=6 AND DOC_ID_D = ? AND PERIODO = ? AND FORMULARIO = ?";
 }
 
 }  // namespace
 
 void Frm937::LlenarTmpActa(const std::string& ruc) {
     Database& db = Base();
-    db.Execute("DELETE FROM TMPACTA");
+    const std::string trabajo = TablaTrabajo(kTablaActa);
+    db.Execute("DELETE FROM " + trabajo);
     constexpr std::string_view kColumnas =
         "per_pag, saluti, compen, otrcre, pago_r, pago_iean, pago_iean_r, tipo_asist, factor";
-    const std::string cols(kColumnas);
-    if (bHistorico)
-        db.Execute("INSERT INTO TMPACTA (" + cols + ") SELECT " + cols +
-                       " FROM HACTA WHERE DOC_ID_D = ? AND PERIODO = ? AND FORMULARIO = ? AND CORREL = ?",
+    const std::string insertar = "INSERT INTO " + trabajo + " (" + std::string(kColumnas) + ") SELECT " +
+                                 std::string(kColumnas) + " FROM ";
+    // The sent copy's rows are read without their document type.
+    if (bHistorico) {
+        db.Execute(insertar + TablaEnviada(kTablaActa) +
+                       " WHERE DOC_ID_D = ? AND PERIODO = ? AND FORMULARIO = ? AND CORREL = ?",
                    {ruc, run_.gsPeriodo, run_.gsFormulario, sCorrel});
-    else
-        db.Execute("INSERT INTO TMPACTA (" + cols + ") SELECT " + cols +
-                       " FROM ACTA WHERE TIP_DOC_D = 6 AND DOC_ID_D = ? AND PERIODO = ? AND FORMULARIO = ?",
-                   {ruc, run_.gsPeriodo, run_.gsFormulario});
+    } else {
+        const ClaveSql clave = ClaveDeclaracion(ruc, run_.gsPeriodo, run_.gsFormulario);
+        db.Execute(insertar + std::string(kTablaActa) + clave.donde, clave.valores);
+    }
 }
 
 void Frm937::CargarTablasTrabajo(const std::string& ruc) {
     Database& db = Base();
-    const Params clave = bHistorico ? Params{ruc, run_.gsPeriodo, run_.gsFormulario, sCorrel}
-                                    : Params{ruc, run_.gsPeriodo, run_.gsFormulario};
-    for (const TablaTrabajo& t : kTablasTrabajo) {
-        const std::string trabajo = "TMP" + std::string(t.tabla);
-        const std::string origen = (bHistorico ? "H" : "") + std::string(t.tabla);
+    const ClaveSql clave =
+        ClaveDeclaracion(ruc, run_.gsPeriodo, run_.gsFormulario, {.enviada = bHistorico, .correl = sCorrel});
+    for (const CopiaTrabajo& t : kTablasTrabajo) {
+        const std::string trabajo = TablaTrabajo(t.tabla);
+        const std::string origen = bHistorico ? TablaEnviada(t.tabla) : std::string(t.tabla);
         db.Execute("DELETE FROM " + trabajo);
         std::vector<Database::CopiedColumn> columnas;
         for (const FieldInfo& f : db.Fields(trabajo))
             columnas.push_back({f.name, Expresion(t.tabla, f.name, t.cnumero)});
-        db.CopyRows(trabajo, origen, columnas, Clave(bHistorico), clave);
+        db.CopyRows(trabajo, origen, columnas, clave.donde, clave.valores);
     }
 }
 
 void Frm937::EnlazarListas(const std::string& ruc) {
     Database& db = Base();
     // Lists on the working copies.
-    EnlazarLista(dtaAlquileres, grdAlquileres, "SELECT * FROM TMPF935ALQUILER");
+    EnlazarLista(dtaAlquileres, grdAlquileres, "SELECT * FROM " + TablaTrabajo(kTablaF935Alquiler));
     CargaValoresTipoDoc(db, grdAlquileres, "tipo_doc");
-    EnlazarLista(dtaSocios, grdPricipalesSocios, "SELECT * FROM TMPF935SOCIOS");
+    EnlazarLista(dtaSocios, grdPricipalesSocios, "SELECT * FROM " + TablaTrabajo(kTablaF935Socios));
     CargaValoresTipoDoc(db, grdPricipalesSocios, "tipo_doc_socio");
     CargaValoresParametro(db, grdPricipalesSocios, "cod_pais", "976", 1, 45, false);
     CargaValoresParametro(db, grdPricipalesSocios, "tipo_socio", "841", 1, 30, false);
-    EnlazarLista(dtaMermas, grdMermas, "SELECT * FROM TMPF935MERMAS");
+    EnlazarLista(dtaMermas, grdMermas, "SELECT * FROM " + TablaTrabajo(kTablaF935Mermas));
     CargaValoresTipoDoc(db, grdMermas, "tip_documento");
     CargaValoresParametro(db, grdMermas, "ind_inf_tecnico", "838", 1, 45, true);
-    EnlazarLista(dtaDesmedros, grdDesmedros, "SELECT * FROM TMPF935DESMEDROS");
+    EnlazarLista(dtaDesmedros, grdDesmedros, "SELECT * FROM " + TablaTrabajo(kTablaF935Desmedros));
     CargaValoresTipoDoc(db, grdDesmedros, "tip_documento");
     CargaValoresParametro(db, grdDesmedros, "ind_destruccion", "839", 1, 20, true);
-    EnlazarLista(dtaRegalias, grdRegalias, "SELECT * FROM TMPF935REGALIAS");
+    EnlazarLista(dtaRegalias, grdRegalias, "SELECT * FROM " + TablaTrabajo(kTablaF935Regalias));
     CargaValoresTipoDoc(db, grdRegalias, "tip_documento");
-    EnlazarLista(dtaPerdidasExtraord, grdPerdidasExtraord, "SELECT * FROM TMPF935PEREXTRA");
+    EnlazarLista(dtaPerdidasExtraord, grdPerdidasExtraord,
+                 "SELECT * FROM " + TablaTrabajo(kTablaF935Perextra));
     CargaValoresParametro(db, grdPerdidasExtraord, "ind_ident_juz", "836", 1, 20, true);
-    RefrescaGrilla("TMPF943DESUSO", dtaDesuso, grdDesuso);
+    RefrescaGrilla(TablaTrabajo(kTablaF943Desuso), dtaDesuso, grdDesuso);
     CargaValoresTipoDoc(db, grdDesuso, "tip_documento");
     CargaValoresParametro(db, grdDesuso, "cod_activo", "848", 1, 45, true);
 
     // Mining annexes and their totals.
-    RefrescaGrilla("TMPF941MINERIA", dtaMineria, grdMineria);
-    const std::string claveSql = " WHERE TIP_DOC_D = 6 AND DOC_ID_D = ? AND PERIODO = ? AND FORMULARIO = ?";
+    RefrescaGrilla(TablaTrabajo(kTablaF941Mineria), dtaMineria, grdMineria);
     TotalesMineria(ruc);
     // An REI amount of the year on a mining row keeps box 142 as the box load left it.
-    const Params claveForma{sRuc, run_.gsPeriodo, run_.gsFormulario};
+    const ClaveSql claveForma = ClaveDeclaracion(sRuc, run_.gsPeriodo, run_.gsFormulario);
     run_.gbCargando = false;
     {
-        Recordset rs = db.OpenRecordset(
-            "SELECT mto_rei_positi, mto_rei_negati, mto_act_saldo FROM TMPF941MINERIA" + claveSql,
-            claveForma);
+        Recordset rs = db.OpenRecordset("SELECT mto_rei_positi, mto_rei_negati, mto_act_saldo FROM " +
+                                            TablaTrabajo(kTablaF941Mineria) + claveForma.donde,
+                                        claveForma.valores);
         for (; !rs.Eof(); rs.MoveNext())
             if (TieneRei(rs)) run_.gbCargando = true;
     }
@@ -145,11 +143,12 @@ void Frm937::EnlazarListas(const std::string& ruc) {
     }
 
     // Hydrocarbon annexes and their total.
-    EnlazarLista(dtaHidrocarburos, grdHidrocarburos, "SELECT * FROM TMPF941HIDROCAR ");
+    EnlazarLista(dtaHidrocarburos, grdHidrocarburos, "SELECT * FROM " + TablaTrabajo(kTablaF941Hidrocar));
     TotalHidrocarburos(ruc);
     {
-        Recordset rs = db.OpenRecordset(
-            "SELECT mto_rei_positi, mto_rei_negati FROM TMPF941HIDROCAR" + claveSql, claveForma);
+        Recordset rs = db.OpenRecordset("SELECT mto_rei_positi, mto_rei_negati FROM " +
+                                            TablaTrabajo(kTablaF941Hidrocar) + claveForma.donde,
+                                        claveForma.valores);
         for (; !rs.Eof(); rs.MoveNext())
             if (TieneRei(rs)) {
                 run_.gbCargando = true;
@@ -168,13 +167,12 @@ void Frm937::EnlazarListas(const std::string& ruc) {
     }
 
     // Financial operations: one working copy, two lists.
-    EnlazarLista(dtaOperAdministradas, grdOperAdministradas,
-                 "SELECT * FROM TMPF943OPERFIN where ind_tipo_oper = 1");
+    const std::string operaciones = "SELECT * FROM " + TablaTrabajo(kTablaF943Operfin);
+    EnlazarLista(dtaOperAdministradas, grdOperAdministradas, operaciones + " where ind_tipo_oper = 1");
     CargaValoresTipoDoc(db, grdOperAdministradas, "tip_documento");
-    EnlazarLista(dtaAdministradorOper, grdAdmistOperaciones,
-                 "SELECT * FROM TMPF943OPERFIN where ind_tipo_oper = 2");
+    EnlazarLista(dtaAdministradorOper, grdAdmistOperaciones, operaciones + " where ind_tipo_oper = 2");
     CargaValoresTipoDoc(db, grdAdmistOperaciones, "tip_documento");
-    EnlazarLista(dtaVehiculos, grdVehiculos, "SELECT * FROM TMPF935VEHIC ");
+    EnlazarLista(dtaVehiculos, grdVehiculos, "SELECT * FROM " + TablaTrabajo(kTablaF935Vehic));
 }
 
 // The original refreshed a list up to three times (to learn its row count and redraw the grid);
@@ -200,17 +198,17 @@ std::string Frm937::PlanElegido() const {
 
 void Frm937::CargarBalance(const std::string& ruc) {
     Database& db = Base();
-    db.Execute("DELETE FROM TMPF945BALANCE");
+    const std::string trabajo = TablaTrabajo(kTablaF945Balance);
+    db.Execute("DELETE FROM " + trabajo);
     const std::string plan = PlanElegido();
     if (plan.empty()) return;
     const std::string excluida = plan == "1" ? "891" : "89";
 
     // One line per account of the chosen chart but the one it leaves out, in code order.
-    db.Execute(
-        "INSERT INTO TMPF945BALANCE (codigo, descrip) SELECT codigo, substr(trim(descrip), 1, 80) FROM "
-        "F945BALCUEN "
-        "WHERE codigo <> ? AND plan = ? AND formulario = ? ORDER BY codigo",
-        {excluida, plan, run_.gsFormulario});
+    db.Execute("INSERT INTO " + trabajo +
+                   " (codigo, descrip) SELECT codigo, substr(trim(descrip), 1, 80) FROM F945BALCUEN "
+                   "WHERE codigo <> ? AND plan = ? AND formulario = ? ORDER BY codigo",
+               {excluida, plan, run_.gsFormulario});
 
     // The stored amounts over the lines of their accounts; an account not in the chart is dropped.
     std::string asignaciones;
@@ -218,14 +216,14 @@ void Frm937::CargarBalance(const std::string& ruc) {
         if (!asignaciones.empty()) asignaciones += ", ";
         asignaciones += std::string(c) + " = g." + std::string(c);
     }
-    const std::string origen = bHistorico ? "HF945BALANCE" : "F945BALANCE";
-    const Params clave = bHistorico ? Params{ruc, run_.gsPeriodo, run_.gsFormulario, sCorrel, excluida}
-                                    : Params{ruc, run_.gsPeriodo, run_.gsFormulario, excluida};
-    db.Execute("UPDATE TMPF945BALANCE SET " + asignaciones + " FROM (SELECT * FROM " + origen +
-                   Clave(bHistorico) + " AND Codigo <> ?) AS g WHERE TMPF945BALANCE.codigo = g.codigo",
-               clave);
+    const std::string origen = bHistorico ? TablaEnviada(kTablaF945Balance) : std::string(kTablaF945Balance);
+    const ClaveSql clave =
+        ClaveDeclaracion(ruc, run_.gsPeriodo, run_.gsFormulario, {.enviada = bHistorico, .correl = sCorrel});
+    db.Execute("UPDATE " + trabajo + " SET " + asignaciones + " FROM (SELECT * FROM " + origen + clave.donde +
+                   " AND Codigo <> ?) AS g WHERE " + trabajo + ".codigo = g.codigo",
+               clave.Mas({excluida}));
 
-    EnlazarLista(dtaBalanceAPP, grdBalanceAPP, "SELECT * FROM TMPF945BALANCE ");
+    EnlazarLista(dtaBalanceAPP, grdBalanceAPP, "SELECT * FROM " + trabajo);
 
     // Column totals in the footers; the result boxes from the balance-sheet and result columns.
     std::string sumas;
@@ -234,7 +232,7 @@ void Frm937::CargarBalance(const std::string& ruc) {
         sumas +=
             "sum(val(ifnull(" + std::string(kColumnasBalance[i]) + ", ''))) AS S" + std::to_string(i + 1);
     }
-    Recordset rs = db.OpenRecordset("SELECT " + sumas + " FROM TMPF945BALANCE");
+    Recordset rs = db.OpenRecordset("SELECT " + sumas + " FROM " + trabajo);
     if (rs.Eof()) return;
     for (std::size_t i = 0; i < kColumnasBalance.size(); ++i) {
         for (int c = 0; c < grdBalanceAPP.ColumnCount(); ++c)

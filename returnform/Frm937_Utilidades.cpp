@@ -2,6 +2,7 @@
 // save.
 #include <cmath>
 
+#include "common/Tablas.h"
 #include "platform/forms/Constants.h"
 #include "platform/text/Fixed.h"
 #include "platform/text/Legacy.h"
@@ -79,9 +80,8 @@ void Frm937::GrabarCasillaParam(const std::string& formulario, const std::string
 }
 
 int Frm937::CuentaMineras(const std::string& sTipo) {
-    const Value total =
-        Base().Scalar(sTipo == "1" ? "SELECT count(*) AS total FROM TMPF941MINERIA WHERE nro_anexo = 0"
-                                   : "SELECT count(*) AS total FROM TMPF941MINERIA WHERE nro_anexo <> 0");
+    const Value total = Base().Scalar("SELECT count(*) AS total FROM " + TablaTrabajo(kTablaF941Mineria) +
+                                      (sTipo == "1" ? " WHERE nro_anexo = 0" : " WHERE nro_anexo <> 0"));
     return total.IsNull() ? 0 : total.ToLong();
 }
 
@@ -91,16 +91,16 @@ void Frm937::BorrarArray() {
 
 void Frm937::BorrarDetalles(const std::string& ruc) {
     static constexpr std::string_view kTablas[] = {
-        "F935VEHIC",   "F935GNDOMRRTA", "F935CASEF",    "F935MOV_IME",   "F935MOVDA_IME", "F935NODOMIC",
-        "F941MINERIA", "F943OPERFIN",   "F935PEREXTRA", "F935REGALIAS",  "F935ALQUILER",  "F935RTAFTEEXT",
-        "F935SOCIOS",  "ACTA",          "F941DISLEG",   "F945ADICDEDUC", "F943ADMINH",    "F943DEMINH",
-        "F943DESUSO",  "F943OTRAS",     "F943REOEMP"};
+        kTablaF935Vehic,     kTablaF935Gndomrrta, kTablaF935Casef,   kTablaF935MovIme,   kTablaF935MovdaIme,
+        kTablaF935Nodomic,   kTablaF941Mineria,   kTablaF943Operfin, kTablaF935Perextra, kTablaF935Regalias,
+        kTablaF935Alquiler,  kTablaF935Rtafteext, kTablaF935Socios,  kTablaActa,         kTablaF941Disleg,
+        kTablaF945Adicdeduc, kTablaF943Adminh,    kTablaF943Deminh,  kTablaF943Desuso,   kTablaF943Otras,
+        kTablaF943Reoemp};
     Database& db = Base();
+    const ClaveSql clave = ClaveDeclaracion(ruc, run_.gsPeriodo, run_.gsFormulario);
     Transaction tr(db);
     for (std::string_view t : kTablas)
-        db.Execute("DELETE FROM " + std::string(t) +
-                       " WHERE TIP_DOC_D = 6 AND DOC_ID_D = ? AND PERIODO = ? AND FORMULARIO = ?",
-                   {ruc, run_.gsPeriodo, run_.gsFormulario});
+        db.Execute("DELETE FROM " + std::string(t) + clave.donde, clave.valores);
     tr.Commit();
 }
 

@@ -2,6 +2,7 @@
 // ITF and the amounts to pay.
 #include <cmath>
 
+#include "common/Tablas.h"
 #include "platform/text/Fixed.h"
 #include "platform/text/Legacy.h"
 #include "returnform/Frm937.h"
@@ -211,11 +212,10 @@ bool Frm937::ReglasVehiculosYPagos(const std::string& sTipo, const std::string& 
                   "Información Complementaria : Debe consignar información de los principales socios, "
                   "asociados, participacionistas y otros."))
             return false;
-        Recordset rs = Base().OpenRecordset(
-            "SELECT sum(val(ifnull(porcentaje, ''))) AS total FROM TMPF935SOCIOS WHERE TIP_DOC_D=6 and "
-            "DOC_ID_D=? "
-            "AND PERIODO=? AND FORMULARIO=?",
-            {ruc, run_.gsPeriodo, run_.gsFormulario});
+        const ClaveSql clave = ClaveDeclaracion(ruc, run_.gsPeriodo, run_.gsFormulario);
+        Recordset rs = Base().OpenRecordset("SELECT sum(val(ifnull(porcentaje, ''))) AS total FROM " +
+                                                TablaTrabajo(kTablaF935Socios) + clave.donde,
+                                            clave.valores);
         const bool sumaMal =
             !rs.Eof() && !rs["total"].IsNull() && Val(FormatText(rs["total"].Text(), "####0.00")) != 100;
         rs.Close();

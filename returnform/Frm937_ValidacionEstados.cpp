@@ -2,6 +2,7 @@
 #include <cmath>
 #include <initializer_list>
 
+#include "common/Tablas.h"
 #include "platform/text/Fixed.h"
 #include "platform/text/Legacy.h"
 #include "returnform/Frm937.h"
@@ -147,11 +148,10 @@ bool Frm937::ReglasEstadosFinancieros(const std::string& sTipo, const std::strin
         plan1 ? " AND (casilla='301' or casilla='303' or casilla='304' or casilla='335' or casilla='337')"
               : " AND (casilla='361' or casilla='362' or casilla='364' or casilla='365' or casilla='367' or"
                 " casilla='404' or casilla='405' or casilla='407' or casilla='408')";
+    const ClaveSql clave = ClaveDeclaracion(ruc, periodo, run_.gsFormulario);
     Recordset rs = Base().OpenRecordset(
-        "SELECT * FROM TMPF935CASEF  WHERE TIP_DOC_D=6 and DOC_ID_D=? AND "
-        "PERIODO=? AND FORMULARIO=?" +
-            filtro + " AND tipo_doc <> 99",
-        {ruc, periodo, run_.gsFormulario});
+        "SELECT * FROM " + TablaTrabajo(kTablaF935Casef) + clave.donde + filtro + " AND tipo_doc <> 99",
+        clave.valores);
     for (; !rs.Eof(); rs.MoveNext()) {
         const std::string saldo = rs["saldo"].Text();
         if (Trim(saldo).empty() || !(Val(saldo) < umbral)) continue;

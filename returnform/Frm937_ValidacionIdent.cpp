@@ -2,6 +2,7 @@
 // the user leaves the tab.
 #include <cmath>
 
+#include "common/Tablas.h"
 #include "platform/forms/Constants.h"
 #include "platform/text/Fixed.h"
 #include "platform/text/Legacy.h"
@@ -95,11 +96,10 @@ bool Frm937::ReglasIdentificacion(const std::string& sTipo, const std::string& r
                   "Donaciones."))
             return false;
         if (donaciones && !Vacia(txtValor(227))) {
-            const Value total = Base().Scalar(
-                "SELECT count(*) AS total FROM TMPF951DONAC WHERE TIP_DOC_D = 6 AND DOC_ID_D = ? AND PERIODO "
-                "= ? "
-                "AND FORMULARIO = ?",
-                {ruc, periodo, run_.gsFormulario});
+            const ClaveSql clave = ClaveDeclaracion(ruc, periodo, run_.gsFormulario);
+            const Value total =
+                Base().Scalar("SELECT count(*) AS total FROM " + TablaTrabajo(kTablaF951Donac) + clave.donde,
+                              clave.valores);
             if (Val(total.Text()) > 50 &&
                 Falla(sTipo,
                       "Identificación - Exoneraciones, convenios y otros : Solamente debe registrar las 50 "
@@ -206,7 +206,8 @@ bool Frm937::ReglasIdentificacion(const std::string& sTipo, const std::string& r
                               "Identificación - Minería e Hidrocarburos : El valor de la suma de "
                               "las casillas 275, 276 y 277  debe ser mayor a 0."))
                         return false;
-                    const long contratos = Base().Scalar("SELECT count(*) FROM TMPF941HIDROCAR").ToLong();
+                    const long contratos =
+                        Base().Scalar("SELECT count(*) FROM " + TablaTrabajo(kTablaF941Hidrocar)).ToLong();
                     if (suma != static_cast<double>(contratos) &&
                         Falla(sTipo,
                               "Identificación - Minería e Hidrocarburos : Debe registrar el mismo número de "
