@@ -24,14 +24,11 @@ std::string ConsultaLista(RunState& run, std::string_view campos, std::string_vi
 
 namespace {
 
-void EliminarDeTablas(Database& db, bool enviada, const Params& clave) {
-    const std::string condicion =
-        enviada ? " WHERE DOC_ID_D=? AND TIP_DOC_D=6 AND PERIODO=? AND FORMULARIO=? AND CORREL=?"
-                : " WHERE DOC_ID_D=? AND TIP_DOC_D=6 AND PERIODO=? AND FORMULARIO=?";
+void EliminarDeTablas(Database& db, bool enviada, const ClaveSql& clave) {
     Transaction t(db);
     for (std::string_view tabla : kTablasDeclaracion) {
         const std::string nombre = enviada ? TablaEnviada(tabla) : std::string(tabla);
-        db.Execute("DELETE FROM " + nombre + condicion, clave);
+        db.Execute("DELETE FROM " + nombre + clave.donde, clave.valores);
     }
     t.Commit();
 }
@@ -40,12 +37,13 @@ void EliminarDeTablas(Database& db, bool enviada, const Params& clave) {
 
 void EliminarDeclaracion(Database& db, std::string_view ruc, std::string_view periodo,
                          std::string_view formulario) {
-    EliminarDeTablas(db, false, {Value(ruc), Value(periodo), Value(formulario)});
+    EliminarDeTablas(db, false, ClaveDeclaracion(ruc, periodo, formulario));
 }
 
 void EliminarEnviada(Database& db, std::string_view ruc, std::string_view periodo,
                      std::string_view formulario, std::string_view correl) {
-    EliminarDeTablas(db, true, {Value(ruc), Value(periodo), Value(formulario), Value(correl)});
+    EliminarDeTablas(db, true,
+                     ClaveDeclaracion(ruc, periodo, formulario, {.enviada = true, .correl = correl}));
 }
 
 void MostrarErrorLista(RunState& run, int numero, std::string_view descripcion) {

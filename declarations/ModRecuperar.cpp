@@ -15,8 +15,6 @@ namespace qz {
 
 namespace {
 
-constexpr std::string_view kClave = " WHERE DOC_ID_D=? AND TIP_DOC_D=6 AND PERIODO=? AND FORMULARIO=?";
-
 std::string Identificador(std::string_view nombre) {
     return "\"" + std::string(nombre) + "\"";
 }
@@ -41,8 +39,9 @@ std::optional<std::vector<std::string_view>> TablasListadas(RunState& run, Datab
     return tablas;
 }
 
-// INSERT INTO T (...) SELECT ... FROM HT: the saved table's fields that the sent copy has.
-std::string CopiaDeEnviada(Database& db, std::string_view tabla) {
+// INSERT INTO T (...) SELECT ... FROM HT: the saved table's fields that the sent copy has, of
+// the sent copy that `clave` selects.
+std::string CopiaDeEnviada(Database& db, std::string_view tabla, const ClaveSql& clave) {
     const std::string enviada = TablaEnviada(tabla);
     const std::vector<FieldInfo> origen = db.Fields(enviada);
     const bool cabecera = tabla == kTablaCab;
@@ -62,7 +61,7 @@ std::string CopiaDeEnviada(Database& db, std::string_view tabla) {
         valores += (valores.empty() ? "" : ", ") + valor;
     }
     return "INSERT INTO " + std::string(tabla) + " (" + campos + ") SELECT " + valores + " FROM " + enviada +
-           std::string(kClave) + " AND CORREL=?";
+           clave.donde;
 }
 
 }  // namespace
@@ -72,11 +71,13 @@ bool RecuperarDeclaracion(RunState& run, std::string_view formulario, std::strin
     try {
         Database& db = BaseAbierta(run);
         const std::string rucRecortado = Trim(ruc);
-        const Params clave{Value(rucRecortado), Value(periodo), Value(formulario)};
-        Params claveEnviada = clave;
-        claveEnviada.emplace_back(correl);
+        const ClaveSql clave = ClaveDeclaracion(rucRecortado, periodo, formulario);
+        const ClaveSql claveEnviada =
+            ClaveDeclaracion(rucRecortado, periodo, formulario, {.enviada = true, .correl = correl});
 
-        const bool existe = db.Scalar("SELECT COUNT(*) FROM CAB" + std::string(kClave), clave).ToLong() > 0;
+        const bool existe =
+            db.Scalar("SELECT COUNT(*) FROM " + std::string(kTablaCab) + clave.donde, clave.valores)
+                .ToLong() > 0;
         if (existe &&
             run.desktop->MsgBox("Periodo destino ya tiene una declaración activa. ¿Desea sobreescribirla?",
                                 vbYesNo + vbQuestion, "Recuperar") != vbYes)
@@ -87,8 +88,8 @@ bool RecuperarDeclaracion(RunState& run, std::string_view formulario, std::strin
 
         Transaction t(db);
         for (std::string_view tabla : *tablas) {
-            db.Execute("DELETE FROM " + std::string(tabla) + std::string(kClave), clave);
-            db.Execute(CopiaDeEnviada(db, tabla), claveEnviada);
+            db.Execute("DELETE FROM " + std::string(tabla) + clave.donde, clave.valores);
+            db.Execute(CopiaDeEnviada(db, tabla, claveEnviada), claveEnviada.valores);
         }
         t.Commit();
         return true;

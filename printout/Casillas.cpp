@@ -28,21 +28,19 @@ void CargaCasillas(RunState& run) {
 
     Database& db = BaseAbierta(run);
     const std::string ruc = Trim(run.gsRuc);
-    Params clave{Value(ruc), Value(run.gsPeriodo), Value(run.gsFormulario)};
-    const std::string filtro = " WHERE DOC_ID_D=? AND TIP_DOC_D=6 AND PERIODO=? AND FORMULARIO=?";
+    const ClaveSql clave = ClaveDeclaracion(ruc, run.gsPeriodo, run.gsFormulario,
+                                            {.enviada = run.gbHistoricoReporte, .correl = run.gsCorrel});
     if (run.gbHistoricoReporte) {
-        clave.emplace_back(run.gsCorrel);
-        Recordset cab = db.OpenRecordset(
-            "SELECT norden FROM " + TablaEnviada(kTablaCab) + filtro + " AND CORREL=?", clave);
+        Recordset cab =
+            db.OpenRecordset("SELECT norden FROM " + TablaEnviada(kTablaCab) + clave.donde, clave.valores);
         if (!cab.Eof()) run.gsNordenReporte = cab.Fields("norden").Text();
         cab.Close();
     }
 
-    std::string sql = "SELECT Casilla, i_valor FROM " +
-                      (run.gbHistoricoReporte ? TablaEnviada(kTablaDet) : std::string(kTablaDet)) + filtro;
-    if (run.gbHistoricoReporte) sql += " AND CORREL=?";
-    sql += " ORDER BY Casilla";
-    Recordset rs = db.OpenRecordset(sql, clave);
+    const std::string sql = "SELECT Casilla, i_valor FROM " +
+                            (run.gbHistoricoReporte ? TablaEnviada(kTablaDet) : std::string(kTablaDet)) +
+                            clave.donde + " ORDER BY Casilla";
+    Recordset rs = db.OpenRecordset(sql, clave.valores);
     for (; !rs.Eof(); rs.MoveNext()) {
         const double casilla = RoundHalfAway(rs.Fields("Casilla").Val());
         if (casilla >= kUltimaCasillaImpresa + 1) continue;

@@ -23,20 +23,21 @@ struct TablaDetalle {
 
 // In the order they are counted; the donations last, counted only for box 819 "1".
 constexpr TablaDetalle kTablasListadas[] = {
-    {"F935NODOMIC", "", &RunState::gbHayNoDomiciliados, kFilasNoDomiciliadosPrimera, kFilasNoDomiciliados},
-    {"F943DESUSO", "", &RunState::gbHayDesuso, kFilasLista, kFilasLista},
-    {"F935PEREXTRA", "", &RunState::gbHayPerdidasExtraord, kFilasLista, kFilasLista},
-    {"F935SOCIOS", "", &RunState::gbHaySocios, kFilasLista, kFilasLista},
-    {"F935MERMAS", "", &RunState::gbHayMermas, kFilasLista, kFilasLista},
-    {"F935DESMEDROS", "", &RunState::gbHayDesmedros, kFilasLista, kFilasLista},
-    {"F935REGALIAS", "", &RunState::gbHayRegalias, kFilasLista, kFilasLista},
-    {"F943OPERFIN", "ind_tipo_oper=1", &RunState::gbHayOperFinAdministradas, kFilasLista, kFilasLista},
-    {"F943OPERFIN", "ind_tipo_oper=2", &RunState::gbHayOperFinTerceros, kFilasLista, kFilasLista},
-    {"F935ALQUILER", "", &RunState::gbHayAlquileres, kFilasLista, kFilasLista},
-    {"F943REOEMP", "Casilla='278'", &RunState::gbHayReorganizacion, kFilasLista, kFilasLista},
-    {"F935VEHIC", "", &RunState::gbHayVehiculos, kFilasVehiculos, kFilasVehiculos},
+    {kTablaF935Nodomic, "", &RunState::gbHayNoDomiciliados, kFilasNoDomiciliadosPrimera,
+     kFilasNoDomiciliados},
+    {kTablaF943Desuso, "", &RunState::gbHayDesuso, kFilasLista, kFilasLista},
+    {kTablaF935Perextra, "", &RunState::gbHayPerdidasExtraord, kFilasLista, kFilasLista},
+    {kTablaF935Socios, "", &RunState::gbHaySocios, kFilasLista, kFilasLista},
+    {kTablaF935Mermas, "", &RunState::gbHayMermas, kFilasLista, kFilasLista},
+    {kTablaF935Desmedros, "", &RunState::gbHayDesmedros, kFilasLista, kFilasLista},
+    {kTablaF935Regalias, "", &RunState::gbHayRegalias, kFilasLista, kFilasLista},
+    {kTablaF943Operfin, "ind_tipo_oper=1", &RunState::gbHayOperFinAdministradas, kFilasLista, kFilasLista},
+    {kTablaF943Operfin, "ind_tipo_oper=2", &RunState::gbHayOperFinTerceros, kFilasLista, kFilasLista},
+    {kTablaF935Alquiler, "", &RunState::gbHayAlquileres, kFilasLista, kFilasLista},
+    {kTablaF943Reoemp, "Casilla='278'", &RunState::gbHayReorganizacion, kFilasLista, kFilasLista},
+    {kTablaF935Vehic, "", &RunState::gbHayVehiculos, kFilasVehiculos, kFilasVehiculos},
 };
-constexpr TablaDetalle kDonaciones{"F951DONAC", "", &RunState::gbHayDonaciones, kFilasDonaciones,
+constexpr TablaDetalle kDonaciones{kTablaF951Donac, "", &RunState::gbHayDonaciones, kFilasDonaciones,
                                    kFilasDonaciones};
 
 // A count read as a 16-bit integer.
@@ -78,13 +79,9 @@ std::int16_t SumaHojas(std::int16_t a, std::int32_t b) {
 FilasDe FilasDeReporte(RunState& run, std::string_view tabla, std::string_view condicion,
                        const Params& valores) {
     const bool enviada = run.gbHistoricoReporte;
-    FilasDe f{" FROM " + (enviada ? TablaEnviada(tabla) : std::string(tabla)) +
-                  " WHERE DOC_ID_D=? AND TIP_DOC_D=6 AND PERIODO=? AND FORMULARIO=?",
-              {Value(Trim(run.gsRuc)), Value(run.gsPeriodo), Value(run.gsFormulario)}};
-    if (enviada) {
-        f.desde += " AND CORREL=?";
-        f.valores.emplace_back(run.gsCorrel);
-    }
+    const ClaveSql clave = ClaveDeclaracion(Trim(run.gsRuc), run.gsPeriodo, run.gsFormulario,
+                                            {.enviada = enviada, .correl = run.gsCorrel});
+    FilasDe f{" FROM " + (enviada ? TablaEnviada(tabla) : std::string(tabla)) + clave.donde, clave.valores};
     if (!condicion.empty()) f.desde += " AND " + std::string(condicion);
     f.valores.insert(f.valores.end(), valores.begin(), valores.end());
     return f;
@@ -103,36 +100,36 @@ std::int32_t CuentaFilas(RunState& run, std::string_view tabla, std::string_view
 std::int16_t CuentaAnexoCasilla(RunState& run, std::int16_t casilla) {
     for (std::int16_t c : kListasAsistentes)
         if (casilla == c) return 1;
-    std::string_view tabla = "F935CASEF";
+    std::string_view tabla = kTablaF935Casef;
     if (casilla == 123)
-        tabla = "F935RTAFTEEXT";
+        tabla = kTablaF935Rtafteext;
     else if (casilla == 125 || casilla == 136)
-        tabla = "F951CREDITOS";
+        tabla = kTablaF951Creditos;
     return Hojas16(HojasPara(CuentaFilas(run, tabla, "VAL(CASILLA) = ?", {Value(casilla)}), kFilasLista));
 }
 
 std::int16_t CuentaOtrasAdicDeduc(RunState& run) {
-    return Hojas16(HojasPara(Cuenta16(run, "F943OTRAS"), kFilasLista));
+    return Hojas16(HojasPara(Cuenta16(run, kTablaF943Otras), kFilasLista));
 }
 
 std::int16_t CuentaAnexosHidrocarburos(RunState& run) {
-    return Cuenta16(run, "F941HIDROCAR");
+    return Cuenta16(run, kTablaF941Hidrocar);
 }
 
 std::int16_t CuentaAnexosMineria(RunState& run) {
-    return Cuenta16(run, "F941MINERIA");
+    return Cuenta16(run, kTablaF941Mineria);
 }
 
 std::int16_t CuentaAdicionesMH(RunState& run) {
-    return Cuenta16(run, "F943ADMINH");
+    return Cuenta16(run, kTablaF943Adminh);
 }
 
 std::int16_t CuentaDeduccionesMH(RunState& run) {
-    return Hojas16(HojasPara(Cuenta16(run, "F943DEMINH"), kFilasDeduccionesMH));
+    return Hojas16(HojasPara(Cuenta16(run, kTablaF943Deminh), kFilasDeduccionesMH));
 }
 
 std::int16_t CuentaDistribucionLegal(RunState& run) {
-    return Hojas16(HojasPara(Cuenta16(run, "F941DISLEG"), kFilasDistribucionLegal));
+    return Hojas16(HojasPara(Cuenta16(run, kTablaF941Disleg), kFilasDistribucionLegal));
 }
 
 std::int16_t CuentaHojasDetalle(RunState& run) {

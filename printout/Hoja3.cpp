@@ -261,15 +261,12 @@ void ImprimeHoja3(Reporte& r) {
 
 bool LeeDatosCheque(RunState& run) {
     run.gbHistoricoReporte = run.gbImprimirEnviadas;
-    std::string sql = "SELECT bcolibrad, nrocheque FROM " +
-                      (run.gbHistoricoReporte ? TablaEnviada(kTablaCab) : std::string(kTablaCab)) +
-                      " WHERE DOC_ID_D=? AND TIP_DOC_D=6 AND PERIODO=? AND FORMULARIO=?";
-    Params p{Value(Trim(run.gsRuc)), Value(run.gsPeriodo), Value(run.gsFormulario)};
-    if (run.gbHistoricoReporte) {
-        sql += " AND CORREL=?";
-        p.emplace_back(run.gsCorrel);
-    }
-    Recordset rs = BaseAbierta(run).OpenRecordset(sql, p);
+    const ClaveSql clave = ClaveDeclaracion(Trim(run.gsRuc), run.gsPeriodo, run.gsFormulario,
+                                            {.enviada = run.gbHistoricoReporte, .correl = run.gsCorrel});
+    const std::string sql = "SELECT bcolibrad, nrocheque FROM " +
+                            (run.gbHistoricoReporte ? TablaEnviada(kTablaCab) : std::string(kTablaCab)) +
+                            clave.donde;
+    Recordset rs = BaseAbierta(run).OpenRecordset(sql, clave.valores);
     if (!rs.Eof()) {
         const Value banco = rs.Fields("bcolibrad");
         if (!banco.IsNull() && !Trim(banco.Text()).empty()) {

@@ -157,15 +157,11 @@ void ImprimeDonaciones(Reporte& r) {
     EscritorReporte& e = r.escritor;
     const Util& util = UtilDe(run);
     std::string sql = "SELECT tip_donacion, num_documento, des_nom_razon, fec_donacion, mto_donacion FROM " +
-                      (run.gbHistoricoReporte ? TablaEnviada("F951DONAC") : std::string("F951DONAC")) +
-                      " WHERE DOC_ID_D=? AND TIP_DOC_D=6 AND PERIODO=? AND FORMULARIO=?";
-    Params p{Value(Trim(run.gsRuc)), Value(run.gsPeriodo), Value(run.gsFormulario)};
-    if (run.gbHistoricoReporte) {
-        sql += " AND CORREL=?";
-        p.emplace_back(run.gsCorrel);
-    }
-    sql += " ORDER BY tip_donacion, tip_documento, num_documento, fec_donacion";
-    Recordset rs = BaseAbierta(run).OpenRecordset(sql, p);
+                      (run.gbHistoricoReporte ? TablaEnviada(kTablaF951Donac) : std::string(kTablaF951Donac));
+    const ClaveSql clave = ClaveDeclaracion(Trim(run.gsRuc), run.gsPeriodo, run.gsFormulario,
+                                            {.enviada = run.gbHistoricoReporte, .correl = run.gsCorrel});
+    sql += clave.donde + " ORDER BY tip_donacion, tip_documento, num_documento, fec_donacion";
+    Recordset rs = BaseAbierta(run).OpenRecordset(sql, clave.valores);
     int hoja = kHoja;
     int enHoja = kFilasDonaciones;
     int t = kPrimeraFilaDonacion;

@@ -223,7 +223,7 @@ void ImprimeNoDomiciliados(Reporte& r, Pagina& p, Nombres& nombres) {
     p.Nueva(r);
     cabecera::Imprime(e, kCabeceraNoDomiciliados, kTamano, p.hoja);
     p.Avanza(kAvanceCabeceraNoDomiciliados);
-    Recordset rs = FilasDeclaracion(run, "F935NODOMIC", {}, {}, "BENEFICIARIO");
+    Recordset rs = FilasDeclaracion(run, kTablaF935Nodomic, {}, {}, "BENEFICIARIO");
     int enHoja = 0;
     int capacidad = kFilasNoDomiciliadosPrimera;
     double total = 0;
@@ -394,7 +394,7 @@ void CabeceraOperFinTerceros(EscritorReporte& e, int yCuadro, int yTexto, int ta
 }
 
 const Lista kListas[] = {
-    {"F943DESUSO",
+    {kTablaF943Desuso,
      {},
      {},
      &RunState::gbHayDesuso,
@@ -402,7 +402,7 @@ const Lista kListas[] = {
      "cod_activo, num_inf_tecnico, tip_documento, num_documento",
      kColumnasDesuso,
      std::nullopt},
-    {"F935PEREXTRA",
+    {kTablaF935Perextra,
      {},
      {},
      &RunState::gbHayPerdidasExtraord,
@@ -410,7 +410,7 @@ const Lista kListas[] = {
      "num_corr_perd",
      kColumnasPerdidas,
      std::nullopt},
-    {"F935SOCIOS",
+    {kTablaF935Socios,
      {},
      {},
      &RunState::gbHaySocios,
@@ -418,7 +418,7 @@ const Lista kListas[] = {
      "tipo_socio, tipo_doc_socio, nro_doc_socio",
      kColumnasSocios,
      std::nullopt},
-    {"F935MERMAS",
+    {kTablaF935Mermas,
      {},
      {},
      &RunState::gbHayMermas,
@@ -427,7 +427,7 @@ const Lista kListas[] = {
      kColumnasMermas,
      Leyenda{"Informe Técnico Elaborado por :", "Profesional Independiente competente y colegiado",
              "Organismo Técnico Competente"}},
-    {"F935DESMEDROS",
+    {kTablaF935Desmedros,
      {},
      {},
      &RunState::gbHayDesmedros,
@@ -435,7 +435,7 @@ const Lista kListas[] = {
      "num_corr_desm, ind_destruccion, tip_documento, num_documento, id_juzg_paz",
      kColumnasDesmedros,
      Leyenda{"Destrucción efectuada ante :", "Notario Publico", "Juez de Paz"}},
-    {"F935REGALIAS",
+    {kTablaF935Regalias,
      {},
      {},
      &RunState::gbHayRegalias,
@@ -443,11 +443,11 @@ const Lista kListas[] = {
      "tip_documento, num_documento, fec_contrato",
      kColumnasRegalias,
      std::nullopt},
-    {"F943OPERFIN", "ind_tipo_oper=?", 1, &RunState::gbHayOperFinAdministradas, CabeceraOperFinAdministradas,
+    {kTablaF943Operfin, "ind_tipo_oper=?", 1, &RunState::gbHayOperFinAdministradas,
+     CabeceraOperFinAdministradas, "correl_cont", kColumnasOperFin, std::nullopt},
+    {kTablaF943Operfin, "ind_tipo_oper=?", 2, &RunState::gbHayOperFinTerceros, CabeceraOperFinTerceros,
      "correl_cont", kColumnasOperFin, std::nullopt},
-    {"F943OPERFIN", "ind_tipo_oper=?", 2, &RunState::gbHayOperFinTerceros, CabeceraOperFinTerceros,
-     "correl_cont", kColumnasOperFin, std::nullopt},
-    {"F935ALQUILER",
+    {kTablaF935Alquiler,
      {},
      {},
      &RunState::gbHayAlquileres,
@@ -455,7 +455,7 @@ const Lista kListas[] = {
      "tipo_doc, nro_doc",
      kColumnasAlquileres,
      std::nullopt},
-    {"F943REOEMP", "Casilla=?", "278", &RunState::gbHayReorganizacion, CabeceraReorganizacion, "nro_ruc",
+    {kTablaF943Reoemp, "Casilla=?", "278", &RunState::gbHayReorganizacion, CabeceraReorganizacion, "nro_ruc",
      kColumnasReorganizacion, std::nullopt},
 };
 
@@ -582,7 +582,7 @@ void ImprimeInformacionComplementaria(Reporte& r) {
     for (const Lista& l : kListas) ImprimeLista(r, p, nombres, l);
     if (run.gbHayVehiculos) {
         ++p.hoja;
-        ImprimeAnexoVehiculos(r, "F935VEHIC", "DECLARACION DE IDENTIFICACION DE VEHICULOS", p.hoja);
+        ImprimeAnexoVehiculos(r, kTablaF935Vehic, "DECLARACION DE IDENTIFICACION DE VEHICULOS", p.hoja);
     }
     run.giHoja = static_cast<std::int16_t>(p.hoja);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/Tablas.h"
 #include "platform/forms/Desktop.h"
 #include "platform/forms/TextControls.h"
 #include "platform/text/Fixed.h"
@@ -365,16 +366,12 @@ void MostrarArchivo(RunState& run, std::string_view sNombreArchivo, std::string_
 Value ValorCasillaGrabada(Database& db, std::string_view sCasilla, std::string_view sRuc,
                           std::string_view sPeriodo, std::string_view sFormulario, bool bHistorico,
                           std::string_view sCorrel) {
-    std::string sql = bHistorico ? "SELECT i_valor FROM HDET" : "SELECT i_valor FROM DET";
-    sql += " WHERE DOC_ID_D = ? AND TIP_DOC_D = 6 AND PERIODO = ? AND FORMULARIO = ?";
-    Params p{Value(sRuc), Value(sPeriodo), Value(sFormulario)};
-    if (bHistorico) {
-        sql += " AND CORREL = ?";
-        p.emplace_back(sCorrel);
-    }
-    sql += " AND CASILLA = ?";
-    p.emplace_back(sCasilla);
-    Recordset rs = db.OpenRecordset(sql, p, RecordsetType::Snapshot);
+    const ClaveSql clave =
+        ClaveDeclaracion(sRuc, sPeriodo, sFormulario, {.enviada = bHistorico, .correl = sCorrel});
+    const std::string sql = "SELECT i_valor FROM " +
+                            (bHistorico ? TablaEnviada(kTablaDet) : std::string(kTablaDet)) + clave.donde +
+                            " AND CASILLA = ?";
+    Recordset rs = db.OpenRecordset(sql, clave.Mas({Value(sCasilla)}), RecordsetType::Snapshot);
     Value resultado = rs.Eof() ? Value(std::string("0")) : rs.Fields("i_valor");
     rs.Close();
     return resultado;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "common/Tablas.h"
 #include "platform/text/Legacy.h"
 
 namespace qz {
@@ -43,7 +44,7 @@ std::string TextoMoneda(Moneda valor) {
 
 bool HayDatosBalance(Database& db) {
     bool hay = false;
-    Recordset rs = db.OpenRecordset("SELECT * FROM TMPF945BALANCE");
+    Recordset rs = db.OpenRecordset("SELECT * FROM " + TablaTrabajo(kTablaF945Balance));
     for (; !rs.Eof() && !hay; rs.MoveNext())
         for (std::string_view columna : kColumnasIngresadas) {
             const Value v = rs.Fields(columna);
@@ -55,7 +56,7 @@ bool HayDatosBalance(Database& db) {
 
 void TotalesBalance(Database& db, TotalesDeBalance& aTotalesBalance) {
     aTotalesBalance.fill(0);
-    Recordset rs = db.OpenRecordset("SELECT * FROM TMPF945BALANCE");
+    Recordset rs = db.OpenRecordset("SELECT * FROM " + TablaTrabajo(kTablaF945Balance));
     for (; !rs.Eof(); rs.MoveNext())
         for (std::size_t k = 1; k <= kColumnasBalance.size(); ++k)
             aTotalesBalance[k] += MonedaDeTexto(rs.Fields(kColumnasBalance[k - 1]).Text());
