@@ -39,7 +39,7 @@ std::string RegistroTablaDetalle(std::string_view tabla, int numero) {
 }
 
 // clang-format off
-constexpr TablaDetalle kTablasDetalle[] = {
+constexpr TablaDetalle kTablasCatalogo996[] = {
     {370, "F935CASEF", 6, 371, "HF935CASEF", 6},
     {374, "F935GNDOMRRTA", 6, 375, "HF935GNDOMRRTA", 6},
     {376, "F935VEHIC", 6, 377, "HF935VEHIC", 6},
@@ -441,7 +441,7 @@ std::vector<OperacionParam> OperacionesParam(CorridaParam corrida) {
     std::vector<OperacionParam> ops;
     switch (corrida) {
         case CorridaParam::A:
-            for (const TablaDetalle& t : kTablasDetalle) {
+            for (const TablaDetalle& t : kTablasCatalogo996) {
                 Agregar(ops, G, "996", std::to_string(t.codigo), RegistroTablaDetalle(t.tabla, t.numero), "");
                 Agregar(ops, G, "996", std::to_string(t.codigoCopia),
                         RegistroTablaDetalle(t.copia, t.numeroCopia), "");

@@ -1,5 +1,6 @@
 #include "installer/CrearTablas.h"
 
+#include "common/Tablas.h"
 #include "installer/EsquemaDetalle.h"
 #include "installer/Inskel.h"
 #include "installer/PropiedadesCampos.h"
@@ -23,14 +24,14 @@ PrimaryKeyInfo ClaveActual(Inskel& inskel, std::string_view tabla) {
 void PasoAsistente(Inskel& inskel) {
     // A fresh installation has no TMPACTA yet: the failed drop is shown, as it always was, and
     // the run still ends well.
-    inskel.EjecutarSQL("DROP TABLE TMPACTA", {}, dberr::kTableNotFound);
-    CrearTablaConClave(inskel, *DefinicionTabla("TMPACTA"));
+    inskel.EjecutarSQL("DROP TABLE " + std::string(kTablaTrabajo<kTablaActa>), {}, dberr::kTableNotFound);
+    CrearTablaConClave(inskel, *DefinicionTabla(kTablaTrabajo<kTablaActa>));
 
     struct Clave {
-        const char* tabla;
+        std::string_view tabla;
         PrimaryKeyInfo clave;
     };
-    const Clave claves[] = {{"ACTA", ClaveActa()}, {"HACTA", ClaveHActa()}};
+    const Clave claves[] = {{kTablaActa, ClaveActa()}, {kTablaEnviada<kTablaActa>, ClaveHActa()}};
     for (const auto& c : claves) {
         // A key already as wanted would only be dropped and added again: the table is left alone.
         if (ClaveActual(inskel, c.tabla) == c.clave) continue;

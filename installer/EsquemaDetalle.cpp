@@ -406,33 +406,33 @@ struct Layout {
 
 // The saved copies, one per subject.
 constexpr Layout kGrabadas[] = {
-    {"F935NODOMIC", kF935NodomicCol, kF935NodomicPk},
-    {"F935MOV_IME", kF935MovImeCol, kF935MovImePk},
-    {"F935MOVDA_IME", kF935MovdaImeCol, kF935MovdaImePk},
-    {"F935CASEF", kF935CasefCol, kF935CasefPk},
-    {"F935ALQUILER", kF935AlquilerCol, kF935AlquilerPk},
-    {"F935GNDOMRRTA", kF935GndomrrtaCol, kF935GndomrrtaPk},
-    {"F935VEHIC", kF935VehicCol, kF935VehicPk},
-    {"F935DETVAR", kF935DetvarCol, kF935DetvarPk},
-    {"F935RTAFTEEXT", kF935RtafteextCol, kF935RtafteextPk},
-    {"F935SOCIOS", kF935SociosCol, kF935SociosPk},
-    {"F935MERMAS", kF935MermasCol, kF935MermasPk},
-    {"F935DESMEDROS", kF935DesmedrosCol, kF935DesmedrosPk},
-    {"F935REGALIAS", kF935RegaliasCol, kF935RegaliasPk},
-    {"F935PEREXTRA", kF935PerextraCol, kF935PerextraPk},
-    {"F945BALANCE", kF945BalanceCol, kF945BalancePk},
-    {"F945ADICDEDUC", kF945AdicdeducCol, kF945AdicdeducPk},
-    {"F951CREDITOS", kF951CreditosCol, kF951CreditosPk},
-    {"F951DONAC", kF951DonacCol, kF951DonacPk},
-    {"F941MINERIA", kF941MineriaCol, kF941MineriaPk},
-    {"F941HIDROCAR", kF941HidrocarCol, kF941HidrocarPk},
-    {"F941DISLEG", kF941DislegCol, kF941DislegPk},
-    {"F943ADMINH", kF943AdminhCol, kF943AdminhPk},
-    {"F943DEMINH", kF943DeminhCol, kF943DeminhPk},
-    {"F943OTRAS", kF943OtrasCol, kF943OtrasPk},
-    {"F943OPERFIN", kF943OperfinCol, kF943OperfinPk},
-    {"F943DESUSO", kF943DesusoCol, kF943DesusoPk},
-    {"F943REOEMP", kF943ReoempCol, kF943ReoempPk},
+    {kTablaF935Nodomic, kF935NodomicCol, kF935NodomicPk},
+    {kTablaF935MovIme, kF935MovImeCol, kF935MovImePk},
+    {kTablaF935MovdaIme, kF935MovdaImeCol, kF935MovdaImePk},
+    {kTablaF935Casef, kF935CasefCol, kF935CasefPk},
+    {kTablaF935Alquiler, kF935AlquilerCol, kF935AlquilerPk},
+    {kTablaF935Gndomrrta, kF935GndomrrtaCol, kF935GndomrrtaPk},
+    {kTablaF935Vehic, kF935VehicCol, kF935VehicPk},
+    {kTablaF935Detvar, kF935DetvarCol, kF935DetvarPk},
+    {kTablaF935Rtafteext, kF935RtafteextCol, kF935RtafteextPk},
+    {kTablaF935Socios, kF935SociosCol, kF935SociosPk},
+    {kTablaF935Mermas, kF935MermasCol, kF935MermasPk},
+    {kTablaF935Desmedros, kF935DesmedrosCol, kF935DesmedrosPk},
+    {kTablaF935Regalias, kF935RegaliasCol, kF935RegaliasPk},
+    {kTablaF935Perextra, kF935PerextraCol, kF935PerextraPk},
+    {kTablaF945Balance, kF945BalanceCol, kF945BalancePk},
+    {kTablaF945Adicdeduc, kF945AdicdeducCol, kF945AdicdeducPk},
+    {kTablaF951Creditos, kF951CreditosCol, kF951CreditosPk},
+    {kTablaF951Donac, kF951DonacCol, kF951DonacPk},
+    {kTablaF941Mineria, kF941MineriaCol, kF941MineriaPk},
+    {kTablaF941Hidrocar, kF941HidrocarCol, kF941HidrocarPk},
+    {kTablaF941Disleg, kF941DislegCol, kF941DislegPk},
+    {kTablaF943Adminh, kF943AdminhCol, kF943AdminhPk},
+    {kTablaF943Deminh, kF943DeminhCol, kF943DeminhPk},
+    {kTablaF943Otras, kF943OtrasCol, kF943OtrasPk},
+    {kTablaF943Operfin, kF943OperfinCol, kF943OperfinPk},
+    {kTablaF943Desuso, kF943DesusoCol, kF943DesusoPk},
+    {kTablaF943Reoemp, kF943ReoempCol, kF943ReoempPk},
 };
 
 // The layouts are those of the detail tables of a return (common/Tablas.h), in its order.
@@ -446,10 +446,10 @@ static_assert(MismasTablas(), "one layout per detail table of a return, in the s
 
 // Tables with a layout of their own, not derived from a saved copy.
 constexpr Layout kPropias[] = {
-    {"TMPACTA", kTmpactaCol, kTmpactaPk},
+    {kTablaTrabajo<kTablaActa>, kTmpactaCol, kTmpactaPk},
     {"F945BALCUEN", kF945BalcuenCol, kF945BalcuenPk},
     {"EFCONTROLNS", kEfcontrolnsCol, kEfcontrolnsPk},
-    {"TMPF945BALANCE", kTmpF945BalanceCol, {}},
+    {kTablaTrabajo<kTablaF945Balance>, kTmpF945BalanceCol, {}},
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -467,14 +467,14 @@ struct CorrelDeletreo {
     std::string_view tabla;
     std::string_view nombre;
 };
-constexpr CorrelDeletreo kCorrelDeletreos[] = {{"HF935NODOMIC", "Correl"}};
+constexpr CorrelDeletreo kCorrelDeletreos[] = {{kTablaEnviada<kTablaF935Nodomic>, "Correl"}};
 
 // A copy whose key lists correl elsewhere than its column stands.
 struct CorrelEnClave {
     std::string_view tabla;
     std::string_view tras;
 };
-constexpr CorrelEnClave kCorrelEnClave[] = {{"HF943DESUSO", "doc_id_d"}};
+constexpr CorrelEnClave kCorrelEnClave[] = {{kTablaEnviada<kTablaF943Desuso>, "doc_id_d"}};
 
 // A copy with one more column after a given one.
 struct ColumnaInsertada {
@@ -482,7 +482,8 @@ struct ColumnaInsertada {
     std::string_view tras;
     Columna columna;
 };
-constexpr ColumnaInsertada kColumnasInsertadas[] = {{"TMPF935CASEF", "tipo_des", T("des_nom_razon", 60)}};
+constexpr ColumnaInsertada kColumnasInsertadas[] = {
+    {kTablaTrabajo<kTablaF935Casef>, "tipo_des", T("des_nom_razon", 60)}};
 
 // A copy whose column, of the same name, has another type or width.
 struct ColumnaCambiada {
@@ -490,9 +491,9 @@ struct ColumnaCambiada {
     Columna columna;
 };
 constexpr ColumnaCambiada kColumnasCambiadas[] = {
-    {"TMPF935RTAFTEEXT", T("casilla", 3)},
-    {"HF935RTAFTEEXT", T("casilla", 3)},
-    {"HF943DEMINH", T("mto_deduc_9", 9)},
+    {kTablaTrabajo<kTablaF935Rtafteext>, T("casilla", 3)},
+    {kTablaEnviada<kTablaF935Rtafteext>, T("casilla", 3)},
+    {kTablaEnviada<kTablaF943Deminh>, T("mto_deduc_9", 9)},
 };
 
 // A copy without one of the saved columns.
@@ -500,29 +501,48 @@ struct ColumnaQuitada {
     std::string_view tabla;
     std::string_view columna;
 };
-constexpr ColumnaQuitada kColumnasQuitadas[] = {{"TMPF941DISLEG", "cnumero"}, {"TMPF943OTRAS", "cnumero"}};
+constexpr ColumnaQuitada kColumnasQuitadas[] = {{kTablaTrabajo<kTablaF941Disleg>, "cnumero"},
+                                                {kTablaTrabajo<kTablaF943Otras>, "cnumero"}};
 
 // The creation steps, in order.
 constexpr PasoCreacion kPasos[] = {
-    {"F935NODOMIC", OrdenPaso::Sola},    {"HF935NODOMIC", OrdenPaso::Sola},
-    {"F935MOV_IME", OrdenPaso::Sola},    {"F935MOVDA_IME", OrdenPaso::Sola},
-    {"HF935MOV_IME", OrdenPaso::Sola},   {"HF935MOVDA_IME", OrdenPaso::Sola},
-    {"F935CASEF", OrdenPaso::FTmpH},     {"F935ALQUILER", OrdenPaso::FTmpH},
-    {"F935GNDOMRRTA", OrdenPaso::FTmpH}, {"F945BALANCE", OrdenPaso::FHTmp},
-    {"F945ADICDEDUC", OrdenPaso::FHTmp}, {"F945BALCUEN", OrdenPaso::Sola},
-    {"F935VEHIC", OrdenPaso::FTmpH},     {"F935DETVAR", OrdenPaso::FTmpH},
-    {"F941MINERIA", OrdenPaso::FTmpH},   {"F941HIDROCAR", OrdenPaso::FTmpH},
-    {"F943ADMINH", OrdenPaso::FTmpH},    {"F943DEMINH", OrdenPaso::FTmpH},
-    {"F935RTAFTEEXT", OrdenPaso::FTmpH}, {"F951CREDITOS", OrdenPaso::FTmpH},
-    {"F935SOCIOS", OrdenPaso::FTmpH},    {"F935MERMAS", OrdenPaso::FTmpH},
-    {"F935DESMEDROS", OrdenPaso::FTmpH}, {"F935REGALIAS", OrdenPaso::FTmpH},
-    {"F935PEREXTRA", OrdenPaso::FTmpH},  {"F943OPERFIN", OrdenPaso::FTmpH},
-    {"F951DONAC", OrdenPaso::FTmpH},     {"", OrdenPaso::Asistente},
-    {"F941DISLEG", OrdenPaso::Sola},     {"HF941DISLEG", OrdenPaso::Sola},
-    {"TMPF941DISLEG", OrdenPaso::Sola},  {"EFCONTROLNS", OrdenPaso::Sola},
-    {"F943OTRAS", OrdenPaso::FTmpH},     {"F943DESUSO", OrdenPaso::FTmpH},
-    {"F943REOEMP", OrdenPaso::Sola},     {"TMPF943REOEMP", OrdenPaso::Sola},
-    {"HF943REOEMP", OrdenPaso::Sola},
+    {kTablaF935Nodomic, OrdenPaso::Sola},
+    {kTablaEnviada<kTablaF935Nodomic>, OrdenPaso::Sola},
+    {kTablaF935MovIme, OrdenPaso::Sola},
+    {kTablaF935MovdaIme, OrdenPaso::Sola},
+    {kTablaEnviada<kTablaF935MovIme>, OrdenPaso::Sola},
+    {kTablaEnviada<kTablaF935MovdaIme>, OrdenPaso::Sola},
+    {kTablaF935Casef, OrdenPaso::FTmpH},
+    {kTablaF935Alquiler, OrdenPaso::FTmpH},
+    {kTablaF935Gndomrrta, OrdenPaso::FTmpH},
+    {kTablaF945Balance, OrdenPaso::FHTmp},
+    {kTablaF945Adicdeduc, OrdenPaso::FHTmp},
+    {"F945BALCUEN", OrdenPaso::Sola},
+    {kTablaF935Vehic, OrdenPaso::FTmpH},
+    {kTablaF935Detvar, OrdenPaso::FTmpH},
+    {kTablaF941Mineria, OrdenPaso::FTmpH},
+    {kTablaF941Hidrocar, OrdenPaso::FTmpH},
+    {kTablaF943Adminh, OrdenPaso::FTmpH},
+    {kTablaF943Deminh, OrdenPaso::FTmpH},
+    {kTablaF935Rtafteext, OrdenPaso::FTmpH},
+    {kTablaF951Creditos, OrdenPaso::FTmpH},
+    {kTablaF935Socios, OrdenPaso::FTmpH},
+    {kTablaF935Mermas, OrdenPaso::FTmpH},
+    {kTablaF935Desmedros, OrdenPaso::FTmpH},
+    {kTablaF935Regalias, OrdenPaso::FTmpH},
+    {kTablaF935Perextra, OrdenPaso::FTmpH},
+    {kTablaF943Operfin, OrdenPaso::FTmpH},
+    {kTablaF951Donac, OrdenPaso::FTmpH},
+    {"", OrdenPaso::Asistente},
+    {kTablaF941Disleg, OrdenPaso::Sola},
+    {kTablaEnviada<kTablaF941Disleg>, OrdenPaso::Sola},
+    {kTablaTrabajo<kTablaF941Disleg>, OrdenPaso::Sola},
+    {"EFCONTROLNS", OrdenPaso::Sola},
+    {kTablaF943Otras, OrdenPaso::FTmpH},
+    {kTablaF943Desuso, OrdenPaso::FTmpH},
+    {kTablaF943Reoemp, OrdenPaso::Sola},
+    {kTablaTrabajo<kTablaF943Reoemp>, OrdenPaso::Sola},
+    {kTablaEnviada<kTablaF943Reoemp>, OrdenPaso::Sola},
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -690,7 +710,7 @@ std::vector<TablaDef> TablasDelInstalador() {
     std::vector<TablaDef> r;
     for (const auto& paso : kPasos) {
         if (paso.orden == OrdenPaso::Asistente) {
-            r.push_back(*DefinicionTabla("TMPACTA"));
+            r.push_back(*DefinicionTabla(kTablaTrabajo<kTablaActa>));
             continue;
         }
         for (const auto& t : TablasDelPaso(paso)) r.push_back(*DefinicionTabla(t));

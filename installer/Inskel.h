@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/Tablas.h"
 #include "platform/data/Database.h"
 
 namespace qz {
@@ -18,7 +19,8 @@ inline constexpr std::string_view kFormularioInskel = "0951";
 
 // The tables of the base installation that Inskel relies on: a file without them is not the
 // system's database, and Inskel leaves it as it is.
-inline constexpr std::string_view kTablasBase[] = {"ACTA", "HACTA", "PARAM", "Reportes", "envio_t"};
+inline constexpr std::string_view kTablasBase[] = {kTablaActa, kTablaEnviada<kTablaActa>, "PARAM", "Reportes",
+                                                   "envio_t"};
 
 // Run state of one run of Inskel, with its procedures.
 class Inskel {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/Tablas.h"
 #include "installer/EsquemaDetalle.h"
 #include "installer/Inskel.h"
 
@@ -56,20 +57,48 @@ struct CamposDeTabla {
 // The fields of each table, in the order of the calls. The F937REDUIT tables belong to another
 // form's program; the shared database may hold them.
 constexpr CamposDeTabla kPermitirVacios[] = {
-    {"F935CASEF", kNombres},          {"TMPF935CASEF", kNombresTmp},       {"HF935CASEF", kNombres},
-    {"F937REDUIT", kNombres},         {"TMPF937REDUIT", kNombresTmp},      {"HF937REDUIT", kNombres},
-    {"F935VEHIC", kVehiculos},        {"TMPF935VEHIC", kVehiculos},        {"HF935VEHIC", kVehiculos},
-    {"F945BALANCE", kBalance},        {"HF945BALANCE", kBalance},          {"TMPF945BALANCE", kBalanceTmp},
-    {"F945ADICDEDUC", kAdicDeduc},    {"HF945ADICDEDUC", kAdicDeduc},      {"TMPF945ADICDEDUC", kAdicDeduc},
-    {"F951CREDITOS", kCreditos},      {"HF951CREDITOS", kCreditos},        {"TMPF951CREDITOS", kCreditos},
-    {"F935DETVAR", kDetVar},          {"TMPF935DETVAR", kDetVar},          {"HF935DETVAR", kDetVar},
-    {"F935SOCIOS", kSocios},          {"TMPF935SOCIOS", kSocios},          {"HF935SOCIOS", kSocios},
-    {"F941MINERIA", kMineria},        {"TMPF941MINERIA", kMineria},        {"HF941MINERIA", kMineria},
-    {"F941HIDROCAR", kHidrocarburos}, {"TMPF941HIDROCAR", kHidrocarburos}, {"HF941HIDROCAR", kHidrocarburos},
-    {"F935MERMAS", kMermas},          {"TMPF935MERMAS", kMermas},          {"HF935MERMAS", kMermas},
-    {"F935DESMEDROS", kDesmedros},    {"TMPF935DESMEDROS", kDesmedrosTmp}, {"HF935DESMEDROS", kDesmedros},
-    {"F935PEREXTRA", kPerdidas},      {"TMPF935PEREXTRA", kPerdidas},      {"HF935PEREXTRA", kPerdidas},
-    {"F941DISLEG", kDistribucion},    {"TMPF941DISLEG", kDistribucion},    {"HF941DISLEG", kDistribucion},
+    {kTablaF935Casef, kNombres},
+    {kTablaTrabajo<kTablaF935Casef>, kNombresTmp},
+    {kTablaEnviada<kTablaF935Casef>, kNombres},
+    {"F937REDUIT", kNombres},
+    {"TMPF937REDUIT", kNombresTmp},
+    {"HF937REDUIT", kNombres},
+    {kTablaF935Vehic, kVehiculos},
+    {kTablaTrabajo<kTablaF935Vehic>, kVehiculos},
+    {kTablaEnviada<kTablaF935Vehic>, kVehiculos},
+    {kTablaF945Balance, kBalance},
+    {kTablaEnviada<kTablaF945Balance>, kBalance},
+    {kTablaTrabajo<kTablaF945Balance>, kBalanceTmp},
+    {kTablaF945Adicdeduc, kAdicDeduc},
+    {kTablaEnviada<kTablaF945Adicdeduc>, kAdicDeduc},
+    {kTablaTrabajo<kTablaF945Adicdeduc>, kAdicDeduc},
+    {kTablaF951Creditos, kCreditos},
+    {kTablaEnviada<kTablaF951Creditos>, kCreditos},
+    {kTablaTrabajo<kTablaF951Creditos>, kCreditos},
+    {kTablaF935Detvar, kDetVar},
+    {kTablaTrabajo<kTablaF935Detvar>, kDetVar},
+    {kTablaEnviada<kTablaF935Detvar>, kDetVar},
+    {kTablaF935Socios, kSocios},
+    {kTablaTrabajo<kTablaF935Socios>, kSocios},
+    {kTablaEnviada<kTablaF935Socios>, kSocios},
+    {kTablaF941Mineria, kMineria},
+    {kTablaTrabajo<kTablaF941Mineria>, kMineria},
+    {kTablaEnviada<kTablaF941Mineria>, kMineria},
+    {kTablaF941Hidrocar, kHidrocarburos},
+    {kTablaTrabajo<kTablaF941Hidrocar>, kHidrocarburos},
+    {kTablaEnviada<kTablaF941Hidrocar>, kHidrocarburos},
+    {kTablaF935Mermas, kMermas},
+    {kTablaTrabajo<kTablaF935Mermas>, kMermas},
+    {kTablaEnviada<kTablaF935Mermas>, kMermas},
+    {kTablaF935Desmedros, kDesmedros},
+    {kTablaTrabajo<kTablaF935Desmedros>, kDesmedrosTmp},
+    {kTablaEnviada<kTablaF935Desmedros>, kDesmedros},
+    {kTablaF935Perextra, kPerdidas},
+    {kTablaTrabajo<kTablaF935Perextra>, kPerdidas},
+    {kTablaEnviada<kTablaF935Perextra>, kPerdidas},
+    {kTablaF941Disleg, kDistribucion},
+    {kTablaTrabajo<kTablaF941Disleg>, kDistribucion},
+    {kTablaEnviada<kTablaF941Disleg>, kDistribucion},
 };
 
 constexpr auto NombresPermitirVacios() {
@@ -82,10 +111,21 @@ constexpr auto kTablasPermitirVacios = NombresPermitirVacios();
 // The ranges: the saved and sent copies stop before cnumero, the working copies reach it (or,
 // in TMPF943DESUSO, mto_bien).
 constexpr RangoCampos kAjustarCampos[] = {
-    {"F943ADMINH", 6, 2},    {"HF943ADMINH", 7, 2},   {"TMPF943ADMINH", 6, 1}, {"F943DEMINH", 6, 2},
-    {"HF943DEMINH", 7, 2},   {"TMPF943DEMINH", 6, 1}, {"F943REOEMP", 6, 2},    {"HF943REOEMP", 7, 2},
-    {"TMPF943REOEMP", 6, 1}, {"F943OPERFIN", 7, 2},   {"HF943OPERFIN", 8, 2},  {"TMPF943OPERFIN", 7, 1},
-    {"F943DESUSO", 9, 3},    {"HF943DESUSO", 10, 3},  {"TMPF943DESUSO", 9, 2},
+    {kTablaF943Adminh, 6, 2},
+    {kTablaEnviada<kTablaF943Adminh>, 7, 2},
+    {kTablaTrabajo<kTablaF943Adminh>, 6, 1},
+    {kTablaF943Deminh, 6, 2},
+    {kTablaEnviada<kTablaF943Deminh>, 7, 2},
+    {kTablaTrabajo<kTablaF943Deminh>, 6, 1},
+    {kTablaF943Reoemp, 6, 2},
+    {kTablaEnviada<kTablaF943Reoemp>, 7, 2},
+    {kTablaTrabajo<kTablaF943Reoemp>, 6, 1},
+    {kTablaF943Operfin, 7, 2},
+    {kTablaEnviada<kTablaF943Operfin>, 8, 2},
+    {kTablaTrabajo<kTablaF943Operfin>, 7, 1},
+    {kTablaF943Desuso, 9, 3},
+    {kTablaEnviada<kTablaF943Desuso>, 10, 3},
+    {kTablaTrabajo<kTablaF943Desuso>, 9, 2},
 };
 
 std::string Mayusculas(std::string_view s) {
