@@ -11,10 +11,6 @@ namespace qz {
 
 namespace {
 
-constexpr std::string_view kRtaFteExt = "F935RTAFTEEXT";
-constexpr std::string_view kAdicDeduc = "F945ADICDEDUC";
-constexpr std::string_view kDonaciones = "F951DONAC";
-constexpr std::string_view kCreditos = "F951CREDITOS";
 constexpr std::string_view kColCredito = "MTO_CREDITO";
 
 // The box whose credits add to each box that CompararCasillaCreditos checks.
@@ -49,9 +45,10 @@ std::string NumeroLinea(std::int32_t linea) {
 }
 
 std::string Consultas::Donde(Params& params) const {
-    params.insert(params.end(),
-                  {Value(clave_.tipDoc), Value(clave_.ruc), Value(clave_.periodo), Value(clave_.formulario)});
-    return " WHERE TIP_DOC_D = ? AND DOC_ID_D = ? AND PERIODO = ? AND FORMULARIO = ?";
+    ClaveSql clave =
+        ClaveDeclaracion(clave_.ruc, clave_.periodo, clave_.formulario, {.tipDoc = clave_.tipDoc});
+    params.insert(params.end(), clave.valores.begin(), clave.valores.end());
+    return std::move(clave.donde);
 }
 
 std::string Consultas::LeerCasillaDet(std::string_view casilla) {
@@ -82,14 +79,14 @@ double Consultas::SumarCampoFiltro(std::string_view tabla, std::string_view colu
     const std::string col(columna);
     std::string sql = "SELECT sum(val(" + col + ")) AS sTot FROM " + std::string(tabla) + Donde(p) + " AND " +
                       col + " <> '' AND " + col + " IS NOT NULL";
-    if (UCase(tabla) == kRtaFteExt) {
+    if (UCase(tabla) == kTablaF935Rtafteext) {
         // The box is a number in this table.
         sql += " AND CASILLA = ?";
         p.push_back(Value(static_cast<std::int64_t>(Val(casilla))));
-    } else if (UCase(tabla) == kAdicDeduc) {
+    } else if (UCase(tabla) == kTablaF945Adicdeduc) {
         sql += " AND anexo = ?";
         p.push_back(Value(casilla));
-    } else if (UCase(tabla) != kDonaciones) {
+    } else if (UCase(tabla) != kTablaF951Donac) {
         sql += " AND CASILLA = ?";
         p.push_back(Value(casilla));
     }
@@ -152,7 +149,7 @@ std::string Consultas::Comparar(Comparacion modo, std::string_view casilla, std:
                 if (c.casilla == casilla) creditos = c.creditos;
             if (creditos.empty())
                 throw std::invalid_argument("casilla sin créditos: " + std::string(casilla));
-            detalle += std::fabs(SumarCampoFiltro(kCreditos, kColCredito, creditos));
+            detalle += std::fabs(SumarCampoFiltro(kTablaF951Creditos, kColCredito, creditos));
         }
         if (detalle == std::fabs(*valor)) return {};
     } else if (total <= 0) {

@@ -4,21 +4,11 @@
 #include <exception>
 #include <optional>
 
+#include "common/Tablas.h"
+
 namespace qz {
 
 namespace {
-
-constexpr std::string_view kVehiculos = "F935VEHIC";
-constexpr std::string_view kMineria = "F941MINERIA";
-constexpr std::string_view kHidrocarburos = "F941HIDROCAR";
-constexpr std::string_view kReorganizadas = "F943REOEMP";
-constexpr std::string_view kRtaFteExt = "F935RTAFTEEXT";
-constexpr std::string_view kCreditos = "F951CREDITOS";
-constexpr std::string_view kAdicDeduc = "F945ADICDEDUC";
-constexpr std::string_view kDonaciones = "F951DONAC";
-constexpr std::string_view kCasillasEF = "F935CASEF";
-constexpr std::string_view kMovimientos = "F935MOV_IME";
-constexpr std::string_view kDepreciacion = "F935MOVDA_IME";
 
 constexpr std::string_view kTextoVehiculos =
     ") El valor de la casilla Total de vehículos asignados a actividades de dirección no coincide con lo "
@@ -49,16 +39,19 @@ struct CasillaDetalle {
     std::string_view columna;
 };
 constexpr CasillaDetalle kCasillasPlan870[] = {
-    {"301", kCasillasEF, "SALDO"},      {"303", kCasillasEF, "SALDO"}, {"304", kCasillasEF, "SALDO"},
-    {"335", kCasillasEF, "SALDO"},      {"337", kCasillasEF, "SALDO"}, {"317", kMovimientos, "SALDOFIN"},
-    {"328", kDepreciacion, "SALDOFIN"},
+    {"301", kTablaF935Casef, "SALDO"},       {"303", kTablaF935Casef, "SALDO"},
+    {"304", kTablaF935Casef, "SALDO"},       {"335", kTablaF935Casef, "SALDO"},
+    {"337", kTablaF935Casef, "SALDO"},       {"317", kTablaF935MovIme, "SALDOFIN"},
+    {"328", kTablaF935MovdaIme, "SALDOFIN"},
 };
 constexpr CasillaDetalle kCasillasOtroPlan[] = {
-    {"361", kCasillasEF, "SALDO"},      {"362", kCasillasEF, "SALDO"},     {"367", kCasillasEF, "SALDO"},
-    {"364", kCasillasEF, "SALDO"},      {"365", kCasillasEF, "SALDO"},     {"404", kCasillasEF, "SALDO"},
-    {"405", kCasillasEF, "SALDO"},      {"407", kCasillasEF, "SALDO"},     {"408", kCasillasEF, "SALDO"},
-    {"380", kMovimientos, "SALDOFIN"},  {"381", kMovimientos, "SALDOFIN"}, {"382", kMovimientos, "SALDOFIN"},
-    {"383", kDepreciacion, "SALDOFIN"},
+    {"361", kTablaF935Casef, "SALDO"},       {"362", kTablaF935Casef, "SALDO"},
+    {"367", kTablaF935Casef, "SALDO"},       {"364", kTablaF935Casef, "SALDO"},
+    {"365", kTablaF935Casef, "SALDO"},       {"404", kTablaF935Casef, "SALDO"},
+    {"405", kTablaF935Casef, "SALDO"},       {"407", kTablaF935Casef, "SALDO"},
+    {"408", kTablaF935Casef, "SALDO"},       {"380", kTablaF935MovIme, "SALDOFIN"},
+    {"381", kTablaF935MovIme, "SALDOFIN"},   {"382", kTablaF935MovIme, "SALDOFIN"},
+    {"383", kTablaF935MovdaIme, "SALDOFIN"},
 };
 
 // The additions (28 columns) and deductions (9 columns) of the lots and concessions.
@@ -71,14 +64,14 @@ struct SumaAnexos {
     std::string_view sinVerificar;
 };
 constexpr SumaAnexos kAdiciones = {
-    "F943ADMINH",
+    kTablaF943Adminh,
     "MTO_ADICION_",
     28,
     "MTO_ADICIONES",
     ") El valor de la suma de las adiciones no coincide en la sección de minerías o hidrocarburos.",
     ") No se pudo verificar la suma de las adiciones en la sección de minerías o hidrocarburos."};
 constexpr SumaAnexos kDeducciones = {
-    "F943DEMINH",
+    kTablaF943Deminh,
     "MTO_DEDUC_",
     9,
     "MTO_DEDUCCIONE",
@@ -142,8 +135,8 @@ void Verificacion::SumaMineriaHidrocarburos(bool adiciones) {
         for (int i = 1; i <= suma.columnas; ++i)
             anexos +=
                 consultas_.SumarCampo(suma.tablaAnexo, std::string(suma.prefijoColumna) + std::to_string(i));
-        const double lotes = consultas_.SumarCampo(kHidrocarburos, suma.columnaTotal);
-        const double concesiones = consultas_.SumarCampo(kMineria, suma.columnaTotal);
+        const double lotes = consultas_.SumarCampo(kTablaF941Hidrocar, suma.columnaTotal);
+        const double concesiones = consultas_.SumarCampo(kTablaF941Mineria, suma.columnaTotal);
         if (std::fabs(lotes) + std::fabs(concesiones) != std::fabs(anexos)) return {std::string(suma.texto)};
         return {};
     });
@@ -153,7 +146,7 @@ void Verificacion::EjecutarReglas() {
     // 1. Vehicles; box 870 is read here for rule 10.
     Paso(SinVerificar("877"), [&]() -> Textos {
         const std::string c877 = consultas_.LeerCasillaDet("877");
-        if (!c877.empty() && consultas_.ContarRegistros(kVehiculos) != NumeroCasilla(c877))
+        if (!c877.empty() && consultas_.ContarRegistros(kTablaF935Vehic) != NumeroCasilla(c877))
             return {std::string(kTextoVehiculos)};
         return {};
     });
@@ -169,7 +162,7 @@ void Verificacion::EjecutarReglas() {
         const std::string c238 = consultas_.LeerCasillaDet("238");
         const std::string c822 = consultas_.LeerCasillaDet("822");
         if (!c228.empty() && !c238.empty()) {
-            const double concesiones = consultas_.ContarRegistros(kMineria);
+            const double concesiones = consultas_.ContarRegistros(kTablaF941Mineria);
             if (NumeroCasilla(c228) > 0) {
                 if (concesiones != NumeroCasilla(c238) + 1) return {std::string(kTextoMineriaAmbas)};
             } else if (concesiones != NumeroCasilla(c238)) {
@@ -186,22 +179,22 @@ void Verificacion::EjecutarReglas() {
     // 3. Reorganised companies.
     Paso(SinVerificar("278"), [&]() -> Textos {
         const std::string c278 = consultas_.LeerCasillaDet("278");
-        if (consultas_.ContarRegistros(kReorganizadas) != NumeroCasilla(c278))
+        if (consultas_.ContarRegistros(kTablaF943Reoemp) != NumeroCasilla(c278))
             return {std::string(kTextoReorganizadas)};
         return {};
     });
 
     // 4 to 6. Foreign-source tax and credits.
-    Comparar(&Consultas::CompararCasillaExacta, "123", kRtaFteExt, "MTO_IMPUESTO");
-    Comparar(&Consultas::CompararCasillaExacta, "136", kCreditos, "MTO_CREDITO");
-    Comparar(&Consultas::CompararCasillaExacta, "125", kCreditos, "MTO_CREDITO");
+    Comparar(&Consultas::CompararCasillaExacta, "123", kTablaF935Rtafteext, "MTO_IMPUESTO");
+    Comparar(&Consultas::CompararCasillaExacta, "136", kTablaF951Creditos, "MTO_CREDITO");
+    Comparar(&Consultas::CompararCasillaExacta, "125", kTablaF951Creditos, "MTO_CREDITO");
 
     // 7. Withholdings by month.
     Asistente("130", "8", kTextoRetenciones);
 
     // 8 and 9. Additions and deductions with their credits.
-    Comparar(&Consultas::CompararCasillaCreditos, "103", kAdicDeduc, "MTO_ADIC_DEDUC");
-    Comparar(&Consultas::CompararCasillaCreditos, "105", kAdicDeduc, "MTO_ADIC_DEDUC");
+    Comparar(&Consultas::CompararCasillaCreditos, "103", kTablaF945Adicdeduc, "MTO_ADIC_DEDUC");
+    Comparar(&Consultas::CompararCasillaCreditos, "105", kTablaF945Adicdeduc, "MTO_ADIC_DEDUC");
 
     // 10. Financial-statement and fixed-asset boxes of the chart that box 870 chooses.
     if (!c870) {
@@ -218,7 +211,7 @@ void Verificacion::EjecutarReglas() {
     }
 
     // 11. Donations, in whole units.
-    Comparar(&Consultas::CompararCasilla, "227", kDonaciones, "MTO_DONACION");
+    Comparar(&Consultas::CompararCasilla, "227", kTablaF951Donac, "MTO_DONACION");
 
     // 12 and 13. Additions and deductions of the lots and concessions.
     SumaMineriaHidrocarburos(true);
@@ -229,12 +222,12 @@ void Verificacion::EjecutarReglas() {
         const double suma = NumeroCasilla(consultas_.LeerCasillaDet("275")) +
                             NumeroCasilla(consultas_.LeerCasillaDet("276")) +
                             NumeroCasilla(consultas_.LeerCasillaDet("277"));
-        if (suma != consultas_.ContarRegistros(kHidrocarburos)) return {std::string(kTextoHidrocarburos)};
+        if (suma != consultas_.ContarRegistros(kTablaF941Hidrocar)) return {std::string(kTextoHidrocarburos)};
         return {};
     });
 
     // 15. Credits of box 129.
-    Comparar(&Consultas::CompararCasillaExacta, "129", kCreditos, "MTO_CREDITO");
+    Comparar(&Consultas::CompararCasillaExacta, "129", kTablaF951Creditos, "MTO_CREDITO");
 
     // 16. Monthly advance payments.
     Asistente("128", "4", kTextoPagosCuenta);

@@ -17,9 +17,6 @@ class Desktop;
 inline constexpr std::string_view kTituloErrorImprimir = "Error al Imprimir";
 inline constexpr std::string_view kTituloImpresion = "Impresión";
 inline constexpr std::string_view kArchivoTraza = "Trace.txt";
-// The return's header, by document type, taxpayer, period and form.
-inline constexpr std::string_view kConsultaCabecera =
-    "SELECT * FROM CAB WHERE Tip_doc_d = ? AND Doc_id_d = ? AND PERIODO = ? AND Formulario = ?";
 
 class Repluma {
   public:

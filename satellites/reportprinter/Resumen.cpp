@@ -10,6 +10,7 @@
 
 #include "common/Bancos.h"
 #include "common/Spool.h"
+#include "common/Tablas.h"
 #include "platform/text/Fixed.h"
 #include "platform/text/TextFile.h"
 #include "printout/EscritorReporte.h"
@@ -295,8 +296,9 @@ std::string Repluma::GenerarResumen(std::string_view tipDoc, std::string_view ru
     r.etiqueta = etiqueta;
     r.semana = semana;
     const std::string traza = TextoConsultaCabecera(tipDoc, ruc, r.periodoConsulta, formulario);
-    const std::string consulta(kConsultaCabecera);
-    const Params clave{Value(r.tipo), Value(r.ruc), Value(r.periodoConsulta), Value(r.formulario)};
+    // The header of the return by document type, taxpayer, period and form.
+    const ClaveSql clave = ClaveDeclaracion(r.ruc, r.periodoConsulta, r.formulario, {.tipDoc = r.tipo});
+    const std::string consulta = "SELECT * FROM " + std::string(kTablaCab) + clave.donde;
     const auto trazar = [&] {
         try {
             EscribirTraza(traza);
@@ -332,15 +334,14 @@ std::string Repluma::GenerarResumen(std::string_view tipDoc, std::string_view ru
     }
     trazar();
     try {
-        for (Recordset rs = sat_.gdbBase.OpenRecordset(consulta, clave); !rs.Eof(); rs.MoveNext()) {
+        for (Recordset rs = sat_.gdbBase.OpenRecordset(consulta, clave.valores); !rs.Eof(); rs.MoveNext()) {
             if (conArchivo) CabeceraResumen();
             leerCabecera(rs);
             try {
                 Recordset det = sat_.gdbBase.OpenRecordset(
-                    "SELECT CASILLA, I_VALOR FROM DET WHERE Tip_doc_d = ? AND Doc_id_d = ? AND PERIODO = ?"
-                    " AND FORMULARIO = ? AND (CASILLA = '146' OR CASILLA = '180' OR CASILLA = '165'"
-                    " OR CASILLA = '181')",
-                    clave);
+                    "SELECT CASILLA, I_VALOR FROM " + std::string(kTablaDet) + clave.donde +
+                        " AND (CASILLA = '146' OR CASILLA = '180' OR CASILLA = '165' OR CASILLA = '181')",
+                    clave.valores);
                 for (; !det.Eof(); det.MoveNext()) {
                     const std::optional<double> monto = ParseNumericText(det.Fields("I_VALOR").Text());
                     if (!monto) continue;
@@ -385,7 +386,7 @@ std::string Repluma::GenerarResumen(std::string_view tipDoc, std::string_view ru
     }
     trazar();
     try {
-        Recordset rs = sat_.gdbBase.OpenRecordset(consulta, clave);
+        Recordset rs = sat_.gdbBase.OpenRecordset(consulta, clave.valores);
         if (!rs.Eof() && conPlano) {
             leerCabecera(rs);
             EscribirResumen(r, false);
