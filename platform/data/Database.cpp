@@ -204,7 +204,7 @@ std::shared_ptr<const detail::TableDef> RequireTable(Connection& c, std::string_
 
 int FieldPosition(const detail::TableDef& def, std::string_view field) {
     for (std::size_t i = 0; i < def.fields.size(); ++i) {
-        if (detail::EqualsNoCase(def.fields[i].name, field)) return static_cast<int>(i);
+        if (utf8::EqualNoCase(def.fields[i].name, field)) return static_cast<int>(i);
     }
     throw DbError(dberr::kItemNotFound,
                   "No se encuentra el campo '" + std::string(field) + "' en la tabla '" + def.name + "'");
@@ -233,7 +233,7 @@ bool PassesChecks(const detail::TableDef& target, std::size_t column, const deta
     if (copied.expression.empty()) {
         for (std::size_t k = 0; k < source.fields.size() && k < source.columnSql.size(); ++k) {
             const FieldInfo& from = source.fields[k];
-            if (!detail::EqualsNoCase(from.name, field.name)) continue;
+            if (!utf8::EqualNoCase(from.name, field.name)) continue;
             // The source column holds only what its declaration lets in, and that is no more
             // than the target column lets in.
             const bool enforced =
@@ -269,7 +269,7 @@ std::int64_t Database::CopyRows(std::string_view target, std::string_view source
         names += QuoteIdentifier(col.name);
         expressions += col.expression.empty() ? QuoteIdentifier(col.name) : col.expression;
         std::size_t k = 0;
-        while (k < to->fields.size() && !detail::EqualsNoCase(to->fields[k].name, col.name)) ++k;
+        while (k < to->fields.size() && !utf8::EqualNoCase(to->fields[k].name, col.name)) ++k;
         checked = checked && k < to->fields.size() && PassesChecks(*to, k, *from, col);
     }
     // A table constraint of its own, or a column left to its default, is checked as usual.
@@ -325,7 +325,7 @@ void Database::SetFieldProperties(std::string_view table, const std::vector<Fiel
         }
         if (f.required == change.required && f.allowZeroLength == change.allowZeroLength) continue;
         if (!def->primaryKeyIsTableConstraint && def->primaryKey.Exists() &&
-            detail::EqualsNoCase(def->primaryKey.columns.front(), f.name)) {
+            utf8::EqualNoCase(def->primaryKey.columns.front(), f.name)) {
             throw DbError(dberr::kInvalidOperation,
                           "No se puede modificar el campo de clave '" + f.name + "'");
         }
@@ -354,7 +354,7 @@ void Database::AddPrimaryKey(std::string_view table, const PrimaryKeyInfo& key) 
 
 void Database::DropPrimaryKey(std::string_view table, std::string_view constraintName) {
     auto def = RequireTable(Conn(), table);
-    if (!def->primaryKey.Exists() || !detail::EqualsNoCase(def->primaryKey.name, constraintName)) {
+    if (!def->primaryKey.Exists() || !utf8::EqualNoCase(def->primaryKey.name, constraintName)) {
         throw DbError(dberr::kConstraintNotFound, "No se encuentra la restricción '" +
                                                       std::string(constraintName) + "' en la tabla '" +
                                                       def->name + "'");

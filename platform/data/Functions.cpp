@@ -210,7 +210,7 @@ void FnCstr(sqlite3_context* ctx, int, sqlite3_value** argv) {
 
 void FnLen(sqlite3_context* ctx, int, sqlite3_value** argv) {
     if (IsNull(argv[0])) return sqlite3_result_null(ctx);
-    sqlite3_result_int64(ctx, static_cast<sqlite3_int64>(Utf8Length(Render(argv[0]))));
+    sqlite3_result_int64(ctx, static_cast<sqlite3_int64>(utf8::Length(Render(argv[0]))));
 }
 
 }  // namespace

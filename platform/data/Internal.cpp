@@ -25,33 +25,16 @@ std::string ToLowerAscii(std::string_view s) {
     return r;
 }
 
-static inline char LowerAscii(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
-    }
-    return true;
-}
-
 std::size_t NoCaseHash::operator()(std::string_view s) const noexcept {
+    // Letters hash as their lower case, as utf8::EqualNoCase compares them.
     std::size_t h = 1469598103934665603ull;
-    for (char c : s) {
-        h ^= static_cast<unsigned char>(LowerAscii(c));
+    for (std::size_t i = 0; i < s.size();) {
+        const utf8::CodePoint c = utf8::Next(s, i);
+        h ^= static_cast<std::size_t>(utf8::Lower(c.value));
         h *= 1099511628211ull;
+        i += c.length;
     }
     return h;
-}
-
-std::size_t Utf8Length(std::string_view s) {
-    std::size_t n = 0;
-    for (unsigned char c : s) {
-        if ((c & 0xC0) != 0x80) ++n;
-    }
-    return n;
 }
 
 // ---- errors -------------------------------------------------------------------------------
@@ -362,7 +345,7 @@ std::vector<Token> Lex(std::string_view s) {
 }
 
 bool IsKeyword(const Token& t, std::string_view kw) {
-    return t.kind == Token::Word && EqualsNoCase(t.raw, kw);
+    return t.kind == Token::Word && utf8::EqualNoCase(t.raw, kw);
 }
 
 std::string_view TrimView(std::string_view s) {
@@ -504,7 +487,7 @@ constexpr std::string_view kTextFunctions[] = {
 
 bool IsTextFunction(std::string_view word) {
     for (auto f : kTextFunctions) {
-        if (EqualsNoCase(word, f)) return true;
+        if (utf8::EqualNoCase(word, f)) return true;
     }
     return false;
 }

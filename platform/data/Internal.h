@@ -14,16 +14,15 @@
 #include "platform/data/DbError.h"
 #include "platform/data/Schema.h"
 #include "platform/data/Value.h"
+#include "platform/text/Utf8.h"
 
 namespace qz::detail {
 
 std::string ToUpperAscii(std::string_view s);
 std::string ToLowerAscii(std::string_view s);
-bool EqualsNoCase(std::string_view a, std::string_view b);
-std::size_t Utf8Length(std::string_view s);
 int DefaultFieldSize(FieldType t);
 
-// Case-insensitive (ASCII) hashing and comparison for field-name maps; transparent, so a lookup
+// Hashing and comparison without regard to letter case, for field-name maps; transparent, so a lookup
 // by std::string_view allocates nothing.
 struct NoCaseHash {
     using is_transparent = void;
@@ -31,7 +30,7 @@ struct NoCaseHash {
 };
 struct NoCaseEqual {
     using is_transparent = void;
-    bool operator()(std::string_view a, std::string_view b) const noexcept { return EqualsNoCase(a, b); }
+    bool operator()(std::string_view a, std::string_view b) const noexcept { return utf8::EqualNoCase(a, b); }
 };
 template <class T>
 using NoCaseMap = std::unordered_map<std::string, T, NoCaseHash, NoCaseEqual>;

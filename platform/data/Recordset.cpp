@@ -64,7 +64,7 @@ bool HasReadOnlyClause(std::string_view sql) {
 std::string WithRowid(std::string_view sql) {
     std::size_t i = 0;
     while (i < sql.size() && std::isspace(static_cast<unsigned char>(sql[i]))) ++i;
-    if (sql.size() - i < 7 || !detail::EqualsNoCase(sql.substr(i, 6), "SELECT") ||
+    if (sql.size() - i < 7 || !utf8::EqualNoCase(sql.substr(i, 6), "SELECT") ||
         !std::isspace(static_cast<unsigned char>(sql[i + 6])))
         return {};
     return std::string(sql.substr(0, i + 6)) + " _rowid_ AS \"qz_rowid\"," + std::string(sql.substr(i + 6));
@@ -193,7 +193,7 @@ void Recordset::Impl::Prepare() {
             c.origin = org;
             if (common.empty())
                 common = tbl;
-            else if (!detail::EqualsNoCase(common, tbl))
+            else if (!utf8::EqualNoCase(common, tbl))
                 oneTable = false;
         } else {
             oneTable = false;
@@ -210,7 +210,7 @@ void Recordset::Impl::Prepare() {
     std::vector<bool> seen(def->fields.size(), false);
     for (std::size_t i = 0; i < cols.size(); ++i) {
         for (std::size_t f = 0; f < def->fields.size(); ++f) {
-            if (detail::EqualsNoCase(def->fields[f].name, cols[i].origin)) {
+            if (utf8::EqualNoCase(def->fields[f].name, cols[i].origin)) {
                 if (seen[f]) return;
                 seen[f] = true;
                 tableCol[i] = static_cast<int>(f);
@@ -226,7 +226,7 @@ void Recordset::Impl::Prepare() {
     if (def->primaryKey.Exists()) {
         for (const auto& k : def->primaryKey.columns) {
             for (std::size_t i = 0; i < cols.size(); ++i) {
-                if (detail::EqualsNoCase(cols[i].origin, k)) {
+                if (utf8::EqualNoCase(cols[i].origin, k)) {
                     keyCols.push_back(static_cast<int>(i));
                     keyInTable[i] = true;
                 }
@@ -246,7 +246,7 @@ void Recordset::Impl::Prepare() {
         }
         const char* tbl = sqlite3_column_table_name(r, 0);
         const char* org = sqlite3_column_origin_name(r, 0);
-        const bool ok = tbl && org && detail::EqualsNoCase(tbl, common) && detail::EqualsNoCase(org, "rowid");
+        const bool ok = tbl && org && utf8::EqualNoCase(tbl, common) && utf8::EqualNoCase(org, "rowid");
         sqlite3_finalize(r);
         if (!ok) return;
         readSql = std::move(withRowid);
@@ -614,7 +614,7 @@ void Recordset::SetField(int index, Value v) {
     Value converted = c.type ? detail::CoerceForColumn(std::move(v), *c.type) : std::move(v);
     if (c.width > 0 && converted.Type() == ValueType::Text &&
         converted.AsText().size() > static_cast<std::size_t>(c.width) &&  // a character takes a byte at least
-        detail::Utf8Length(converted.AsText()) > static_cast<std::size_t>(c.width)) {
+        utf8::Length(converted.AsText()) > c.width) {
         throw DbError(dberr::kFieldTooSmall, "El texto es demasiado largo para el campo '" + c.name + "'");
     }
     r.buffer[i] = std::move(converted);

@@ -5,20 +5,11 @@
 #include <cstdio>
 #include <ostream>
 
+#include "platform/text/Utf8.h"
+
 namespace qz {
 
 namespace {
-
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-        if (x != y) return false;
-    }
-    return true;
-}
 
 std::string_view Trimmed(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
@@ -144,8 +135,8 @@ double Value::ToDouble() const {
         case ValueType::Text: {
             if (auto n = ParseNumericText(AsText())) return *n;
             std::string_view t = Trimmed(AsText());
-            if (EqualsNoCase(t, "True")) return -1;
-            if (EqualsNoCase(t, "False")) return 0;
+            if (utf8::EqualNoCase(t, "True")) return -1;
+            if (utf8::EqualNoCase(t, "False")) return 0;
             throw TypeMismatchError();
         }
     }

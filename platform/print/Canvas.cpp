@@ -3,16 +3,11 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/text/Utf8.h"
+
 namespace qz {
 
 namespace {
-
-int CharCount(std::string_view s) {
-    int n = 0;
-    for (unsigned char c : s)
-        if ((c & 0xC0) != 0x80) ++n;
-    return n;
-}
 
 bool Monospaced(const std::string& name) {
     std::string lower;
@@ -79,7 +74,7 @@ double Canvas::PageHeight() const {
 
 double Canvas::MeasureWidth(std::string_view text, const CanvasFont& font) const {
     double em = font.size * kTwipsPerPoint;
-    return CharCount(text) * em * (Monospaced(font.name) ? 0.6 : 0.5);
+    return utf8::Length(text) * em * (Monospaced(font.name) ? 0.6 : 0.5);
 }
 
 double Canvas::MeasureHeight(std::string_view, const CanvasFont& font) const {
