@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/Tablas.h"
 #include "platform/data/Recordset.h"
 #include "platform/data/Value.h"
 
@@ -23,14 +24,22 @@ struct CamposControl {
     int n;
 };
 inline constexpr std::array<CamposControl, 31> kCamposControl = {{
-    {"CAB", 5},           {"ACTA", 5},         {"F945BALANCE", 5},   {"F935PEREXTRA", 5},
-    {"DET", 6},           {"F935ALQUILER", 6}, {"F935RTAFTEEXT", 6}, {"F945ADICDEDUC", 6},
-    {"F941DISLEG", 6},    {"F941MINERIA", 6},  {"F941HIDROCAR", 6},  {"F943ADMINH", 6},
-    {"F943DEMINH", 6},    {"F943REOEMP", 6},   {"F943OPERFIN", 6},   {"HDET", 7},
-    {"F935VEHIC", 7},     {"F935DETVAR", 7},   {"F935SOCIOS", 7},    {"F935REGALIAS", 7},
-    {"F935NODOMIC", 7},   {"F935MOV_IME", 7},  {"F935MOVDA_IME", 7}, {"F935CASEF", 8},
-    {"F935GNDOMRRTA", 8}, {"F935MERMAS", 8},   {"F935DESMEDROS", 8}, {"F943DESUSO", 8},
-    {"F951DONAC", 8},     {"F943OTRAS", 9},    {"F951CREDITOS", 9},
+    {kTablaCab, 5},           {kTablaActa, 5},
+    {kTablaF945Balance, 5},   {kTablaF935Perextra, 5},
+    {kTablaDet, 6},           {kTablaF935Alquiler, 6},
+    {kTablaF935Rtafteext, 6}, {kTablaF945Adicdeduc, 6},
+    {kTablaF941Disleg, 6},    {kTablaF941Mineria, 6},
+    {kTablaF941Hidrocar, 6},  {kTablaF943Adminh, 6},
+    {kTablaF943Deminh, 6},    {kTablaF943Reoemp, 6},
+    {kTablaF943Operfin, 6},   {kTablaEnviada<kTablaDet>, 7},
+    {kTablaF935Vehic, 7},     {kTablaF935Detvar, 7},
+    {kTablaF935Socios, 7},    {kTablaF935Regalias, 7},
+    {kTablaF935Nodomic, 7},   {kTablaF935MovIme, 7},
+    {kTablaF935MovdaIme, 7},  {kTablaF935Casef, 8},
+    {kTablaF935Gndomrrta, 8}, {kTablaF935Mermas, 8},
+    {kTablaF935Desmedros, 8}, {kTablaF943Desuso, 8},
+    {kTablaF951Donac, 8},     {kTablaF943Otras, 9},
+    {kTablaF951Creditos, 9},
 }};
 
 // n of a table of kCamposControl (letter case ignored); nothing for a table that is not there.
