@@ -4,9 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/forms/Forms.h"
-#include "shell/FormaPublica.h"
-#include "shell/RunState.h"
+#include "declarations/ListaDeclaraciones.h"
 
 namespace qz {
 
@@ -15,37 +13,27 @@ inline constexpr std::string_view kEstadoValida = "✔";      // "0": passed the
 inline constexpr std::string_view kEstadoGrabada = "🖫";  // "1": saved
 inline constexpr std::string_view kEstadoErrores = "✘";     // "9": saved with inconsistencies
 
-class FrmContAbrir : public FormaPublica {
+class FrmContAbrir : public ListaDeclaraciones {
   public:
     explicit FrmContAbrir(RunState& run);
 
     std::int16_t iOpcion = 0;  // 1 modify, 3 delete; set before the show
 
-    Frame Frame1;
-    ControlArray<Label> Label1{"Label1"};
-    Grid grdContrib;
-    ControlArray<CommandButton> CmdOpciones{"CmdOpciones"};
+    ControlArray<CommandButton> CmdOpciones{"CmdOpciones"};  // 0 acts by iOpcion, 1 Salir
     DataControl DtaNew;
 
-    void Form_Load();
-    void Form_Activate();
+    void Form_Load() override;
+    void Form_Activate() override;
     void CmdOpciones_Click(int Index);
-    void grdContrib_DblClick();
-    void grdContrib_RowColChange(int LastRow, int LastCol);
+    void grdContrib_DblClick() override;
 
     // Runs the list query and makes the remembered row current again.
     void pCargadatos();
-
-    // The row made current at each load (0-based), written by Modificar.
-    long Posicion() const { return posicion_; }
 
   private:
     void Modificar();
     void Eliminar();
     void Salir();
-
-    RunState& run_;
-    long posicion_ = 0;
 };
 
 }  // namespace qz

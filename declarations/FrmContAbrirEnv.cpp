@@ -1,49 +1,17 @@
 #include "declarations/FrmContAbrirEnv.h"
 
-#include <algorithm>
-
 #include "declarations/FrmRecuperar.h"
-#include "declarations/ModDeclaraciones.h"
-#include "platform/text/Fixed.h"
 #include "shell/Despachador.h"
 #include "shell/Formularios.h"
 #include "shell/Servicios.h"
 
 namespace qz {
 
-FrmContAbrirEnv::FrmContAbrirEnv(RunState& run) : FormaPublica("FrmContAbrirEnv"), run_(run) {
-    Caption = "Declaraciones Enviadas";
-    BorderStyle = 3;
-    ControlBox = false;
-    MinButton = false;
-    MaxButton = false;
-    ShowInTaskbar = false;
+FrmContAbrirEnv::FrmContAbrirEnv(RunState& run) : ListaDeclaraciones("FrmContAbrirEnv", run, kListaEnviadas) {
     HelpContextID = 1023;
-
-    Add(Frame1, "Frame1").Caption = "Declaraciones Enviadas";
-    Frame1.Add(Label1, 0).Caption = "Seleccione la Declaración :";
-    Frame1.Add(grdContrib, "grdContrib");
-    grdContrib.AddColumn("RUC", "DOC_ID_D");
-    grdContrib.AddColumn("Razón Social", "NOMBRE");
-    grdContrib.AddColumn("Periodo", "PERIODO");
-    grdContrib.AddColumn("Formulario", "FORMULARIO");
-    grdContrib.AddColumn("N. Orden", "NORDEN");
-    grdContrib.AddColumn("Fecha Env.", "FEC_ENV").NumberFormat = "dd/mm/yyyy";
-    grdContrib.AddColumn("Control", "CONTROL");
-    grdContrib.AddColumn("Correl", "CORREL");
-    Add(CmdOpciones, 0).Caption = "&Registrar";
-    Add(CmdOpciones, 1).Caption = "&Salir";
-    Add(CmdOpciones, 2).Caption = "&Visualizar";
+    AgregarBotones(CmdOpciones, DtaNew);
     CmdOpciones(2).Visible = false;
-    Add(DtaNew, "DtaNew").Visible = false;
-    DtaNew.RecordsetType = 2;
-    grdContrib.SetDataSource(DtaNew);
-
-    OnLoad = [this] { Form_Load(); };
-    OnActivate = [this] { Form_Activate(); };
     CmdOpciones.Wire(&CommandButton::OnClick, this, &FrmContAbrirEnv::CmdOpciones_Click);
-    grdContrib.OnDblClick = [this] { grdContrib_DblClick(); };
-    grdContrib.OnRowColChange = [this](int r, int c) { grdContrib_RowColChange(r, c); };
 }
 
 void FrmContAbrirEnv::Form_Load() {
@@ -70,36 +38,20 @@ void FrmContAbrirEnv::Form_Load() {
     }
     // A failure here is shown by the activation that follows, which runs the same query.
     try {
-        Consultar();
+        Consultar(kConsultaEnviadas);
     } catch (const std::exception&) {
     }
     if (grdContrib.RowCount() == 0) grdContrib.Enabled = false;
     run_.desktop->SetMousePointer(vbDefault);
 }
 
-void FrmContAbrirEnv::Consultar() {
-    Params p;
-    DtaNew.RecordSource = ConsultaLista(
-        run_, "A.DOC_ID_D, B.NOMBRE, A.PERIODO, A.FORMULARIO, A.NORDEN, A.FEC_ENV, A.CONTROL, A.CORREL",
-        "HCAB", "A.DOC_ID_D ASC, A.FEC_ENV DESC", p);
-    DtaNew.SetParameters(std::move(p));
-    DtaNew.DatabaseName = run_.gsBaseDatos;
-    DtaNew.SetDatabase(BaseAbierta(run_));
-    DtaNew.Refresh();
-}
-
 void FrmContAbrirEnv::Form_Activate() {
-    ConErrorLista(
-        [&] {
-            Consultar();
-            if (grdContrib.Enabled && Visible) grdContrib.SetFocus();
-            if (grdContrib.RowCount() > 0)
-                grdContrib.SetRow(static_cast<int>(std::min<long>(posicion_, grdContrib.RowCount() - 1)));
-        },
-        [&](int n, std::string_view d) {
-            MostrarErrorEnviadas(run_, n, d);
-            run_.desktop->SetMousePointer(vbDefault);
-        });
+    const bool cargada = ConError([&] {
+        Consultar(kConsultaEnviadas);
+        if (grdContrib.Enabled && Visible) grdContrib.SetFocus();
+        VolverAFila();
+    });
+    if (!cargada) run_.desktop->SetMousePointer(vbDefault);
     HelpContextID = 1023;
 }
 
@@ -184,12 +136,6 @@ void FrmContAbrirEnv::Salir() {
     MuestraBarraEstado(run_, "", "", run_.gsPeriodo, run_.gsFormulario);
     DtaNew.Close();
     Unload();
-}
-
-void FrmContAbrirEnv::grdContrib_RowColChange(int /*LastRow*/, int /*LastCol*/) {
-    if (!Enabled) return;
-    MuestraBarraEstado(run_, CeldaActual(grdContrib, kCeldaRuc), CeldaActual(grdContrib, kCeldaRazon),
-                       run_.gsPeriodo, run_.gsFormulario);
 }
 
 }  // namespace qz

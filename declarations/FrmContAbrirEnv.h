@@ -4,37 +4,25 @@
 // which read the cells of its current row.
 #pragma once
 
-#include "platform/forms/Forms.h"
-#include "shell/FormaPublica.h"
-#include "shell/RunState.h"
+#include <vector>
+
+#include "declarations/ListaDeclaraciones.h"
 
 namespace qz {
 
-// Columns of the list that the other forms read.
-inline constexpr int kCeldaRuc = 0, kCeldaRazon = 1, kCeldaNOrden = 4, kCeldaFechaEnv = 5, kCeldaControl = 6,
-                     kCeldaCorrel = 7;
-
-class FrmContAbrirEnv : public FormaPublica {
+class FrmContAbrirEnv : public ListaDeclaraciones {
   public:
     explicit FrmContAbrirEnv(RunState& run);
 
-    Frame Frame1;
-    ControlArray<Label> Label1{"Label1"};
-    Grid grdContrib;
-    ControlArray<CommandButton> CmdOpciones{"CmdOpciones"};
+    ControlArray<CommandButton> CmdOpciones{"CmdOpciones"};  // 0 acts by mode, 1 Salir, 2 Visualizar
     DataControl DtaNew;
 
-    void Form_Load();
-    void Form_Activate();
+    void Form_Load() override;
+    void Form_Activate() override;
     void CmdOpciones_Click(int Index);
-    void grdContrib_DblClick();
-    void grdContrib_RowColChange(int LastRow, int LastCol);
-
-    long Posicion() const { return posicion_; }
+    void grdContrib_DblClick() override;
 
   private:
-    // Runs the list query; a failure reaches the caller.
-    void Consultar();
     void Registrar();
     void Visualizar();
     void Recuperar();
@@ -42,9 +30,6 @@ class FrmContAbrirEnv : public FormaPublica {
     void Salir();
     // The five values the return form opens a sent return with.
     std::vector<Value> ParametrosDeclaracion() const;
-
-    RunState& run_;
-    long posicion_ = 0;
 };
 
 }  // namespace qz

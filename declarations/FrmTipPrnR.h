@@ -3,9 +3,7 @@
 // (Preliminar) or straight to the printer (Imprimir). Each print registers its file in SPOOL.
 #pragma once
 
-#include "platform/forms/Forms.h"
-#include "shell/FormaPublica.h"
-#include "shell/RunState.h"
+#include "declarations/ListaDeclaraciones.h"
 
 namespace qz {
 
@@ -15,27 +13,21 @@ inline constexpr std::string_view kFrmImpxPag = "frmImpxPag";
 inline constexpr std::string_view kReporteSinAnexos = "RPJ043";
 inline constexpr std::string_view kReporteConAnexos = "RPJ045";
 
-class FrmTipPrnR : public FormaPublica {
+class FrmTipPrnR : public ListaDeclaraciones {
   public:
     explicit FrmTipPrnR(RunState& run);
 
     bool bHistorico = false;  // set before the show
 
-    Frame Frame1;
-    ControlArray<Label> Label1{"Label1"};
-    Grid grdContrib;
     ControlArray<CommandButton> CmdImprimir{"CmdImprimir"};
     CheckBox ChkAnexo;
     DataControl Dta1;
 
-    void Form_Load();
-    void Form_Activate();
+    void Form_Load() override;
+    void Form_Activate() override;
     void CmdImprimir_Click(int Index);
-    void grdContrib_DblClick();
+    void grdContrib_DblClick() override;
     void grdContrib_KeyPress(int& KeyAscii);
-    void grdContrib_RowColChange(int LastRow, int LastCol);
-
-    long Posicion() const { return posicion_; }
 
   private:
     // Steps common to Preliminar and Imprimir: the row into the run state, the spool entry and
@@ -44,9 +36,6 @@ class FrmTipPrnR : public FormaPublica {
     void Preliminar();
     void Imprimir();
     void Salir();
-
-    RunState& run_;
-    long posicion_ = 0;
 };
 
 }  // namespace qz
