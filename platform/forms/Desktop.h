@@ -112,4 +112,35 @@ class Desktop {
     int mousePointer_ = vbDefault;
 };
 
+// The hourglass while a procedure runs and the normal pointer when it ends, also when it ends by
+// an error. The pointer is one value, not a stack: a guard inside another gives the normal
+// pointer back at its own end, as the original's paired settings did. Without a desktop (or
+// with `busy` false) it changes nothing until Busy().
+class BusyPointer {
+  public:
+    explicit BusyPointer(Desktop* desktop, bool busy = true) : desktop_(desktop) {
+        if (busy) Busy();
+    }
+    ~BusyPointer() { Release(); }
+    BusyPointer(const BusyPointer&) = delete;
+    BusyPointer& operator=(const BusyPointer&) = delete;
+
+    // The hourglass again (after a message box, say); the end gives the normal pointer back.
+    void Busy() {
+        if (!desktop_) return;
+        desktop_->SetMousePointer(vbHourglass);
+        held_ = true;
+    }
+    // The normal pointer now, before the end (a message box is coming).
+    void Release() {
+        if (!held_) return;
+        held_ = false;
+        desktop_->SetMousePointer(vbDefault);
+    }
+
+  private:
+    Desktop* desktop_;
+    bool held_ = false;
+};
+
 }  // namespace qz

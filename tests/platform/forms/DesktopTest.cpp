@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <sstream>
+#include <stdexcept>
 
 #include "platform/forms/ConsoleDesktop.h"
 #include "platform/forms/ScriptedDesktop.h"
@@ -291,6 +292,40 @@ TEST(ScriptedDesktop, MousePointerDoesNotStack) {
     desk.SetMousePointer(vbDefault);
     EXPECT_EQ(desk.MousePointer(), vbDefault);
     EXPECT_EQ(desk.changes, 2);
+}
+
+TEST(ScriptedDesktop, ABusyPointerGivesTheNormalPointerBackOnceWhateverEndsIt) {
+    ScriptedDesktop desk;
+    {
+        BusyPointer reloj(&desk);
+        EXPECT_EQ(desk.MousePointer(), vbHourglass);
+        reloj.Release();  // a message box comes
+        EXPECT_EQ(desk.MousePointer(), vbDefault);
+        reloj.Busy();
+        EXPECT_EQ(desk.MousePointer(), vbHourglass);
+    }
+    EXPECT_EQ(desk.MousePointer(), vbDefault);
+
+    // Released early, its end leaves alone the pointer that others set since.
+    {
+        BusyPointer reloj(&desk);
+        reloj.Release();
+        desk.SetMousePointer(vbHourglass);
+    }
+    EXPECT_EQ(desk.MousePointer(), vbHourglass);
+    desk.SetMousePointer(vbDefault);
+
+    EXPECT_THROW(
+        {
+            BusyPointer reloj(&desk);
+            throw std::runtime_error("the procedure failed");
+        },
+        std::runtime_error);
+    EXPECT_EQ(desk.MousePointer(), vbDefault);
+
+    BusyPointer nada(nullptr);  // no desktop: nothing to change
+    BusyPointer apagado(&desk, false);
+    EXPECT_EQ(desk.MousePointer(), vbDefault);
 }
 
 TEST(ConsoleDesktop, MessagesAreLinesAnsweredWithTheDefaultButton) {
