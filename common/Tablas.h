@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -101,6 +102,10 @@ std::string TablaTrabajo(std::string_view tablaGrabada);
 // "H" + the saved table's name ("HCAB", "HF935VEHIC").
 std::string TablaEnviada(std::string_view tablaGrabada);
 
+// Whether the saved table has a working copy (the three of kTablasSinCopiaTrabajo have none),
+// without regard to letter case.
+bool TieneTablaTrabajo(std::string_view tablaGrabada);
+
 namespace detail {
 // The characters of prefijo + nombre, with a closing NUL.
 template <const std::string_view& Prefijo, const std::string_view& Nombre>
@@ -120,9 +125,6 @@ inline constexpr std::string_view kTablaTrabajo{detail::kNombreCompuesto<kPrefij
 template <const std::string_view& Tabla>
 inline constexpr std::string_view kTablaEnviada{detail::kNombreCompuesto<kPrefijoEnviada, Tabla>.data(),
                                                 kPrefijoEnviada.size() + Tabla.size()};
-// Whether the saved table has a working copy (the three of kTablasSinCopiaTrabajo have none),
-// without regard to letter case.
-bool TieneTablaTrabajo(std::string_view tablaGrabada);
 
 // One return's rows in a statement: the WHERE clause of its key and the values it binds, in
 // their order. Conditions written after `donde` start with " AND".
