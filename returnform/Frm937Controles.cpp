@@ -1,4 +1,5 @@
 #include "returnform/Frm937Controles.h"
+#include "shell/ControlesLista.h"
 
 #include <span>
 #include <string>
@@ -14,12 +15,6 @@ constexpr int kFondoCian = 0xFFFF00;  // &H00FFFF00&: the boxes filled through a
 struct CasillaEtiquetada {
     int casilla;
     std::string_view etiqueta;
-};
-
-// A grid column: its data field and its caption (the field's name when the caption is empty).
-struct Columna {
-    std::string_view campo;
-    std::string_view titulo;
 };
 
 // clang-format off
@@ -278,203 +273,203 @@ constexpr int kCasillasAnexo[] = {103, 105, 108, 123, 125, 126, 127, 128, 129, 1
 constexpr int kAnexosAbiertos[] = {103, 105, 108, 317, 328, 380, 381, 382, 383};
 
 // The grids of the detail lists begin with the return key.
-constexpr Columna kClaveSinFormulario[] = {{"tip_doc_d", ""}, {"doc_id_d", ""}, {"periodo", ""}};
-constexpr Columna kClave[] = {{"tip_doc_d", ""}, {"doc_id_d", ""}, {"periodo", ""}, {"formulario", ""}};
+constexpr Columna kClaveSinFormulario[] = {{"", "tip_doc_d"}, {"", "doc_id_d"}, {"", "periodo"}};
+constexpr Columna kClave[] = {{"", "tip_doc_d"}, {"", "doc_id_d"}, {"", "periodo"}, {"", "formulario"}};
 
 constexpr Columna kColAlquileres[] = {
-    {"des_nom_razon", "Apellidos y nombres, denominación o razón social del que le alquila  o sub-alquila los bienes"},
-    {"tipo_doc", "Tipo de Documento"},
-    {"nro_doc", "Número de Documento"},
-    {"mto_alquiler", "Monto  anual del alquiler (S/.)"},
+    {"Apellidos y nombres, denominación o razón social del que le alquila  o sub-alquila los bienes", "des_nom_razon"},
+    {"Tipo de Documento", "tipo_doc"},
+    {"Número de Documento", "nro_doc"},
+    {"Monto  anual del alquiler (S/.)", "mto_alquiler"},
 };
 constexpr Columna kColMermas[] = {
-    {"ind_inf_tecnico", "Informe Técnico Elaborado por "},
-    {"num_inf_tecnico", "Número de Informe Técnico"},
-    {"fec_inf_tecnico", "Fecha de Informe Técnico"},
-    {"tip_documento", "Tipo de Documento"},
-    {"num_documento", "Número de Documento"},
-    {"des_nom_razon", "Apellidos y Nombres o Razón Social"},
-    {"num_colegiatura", "N° Coleg. Profesional"},
-    {"mto_merma", "Importe de la Merma en S/. "},
+    {"Informe Técnico Elaborado por ", "ind_inf_tecnico"},
+    {"Número de Informe Técnico", "num_inf_tecnico"},
+    {"Fecha de Informe Técnico", "fec_inf_tecnico"},
+    {"Tipo de Documento", "tip_documento"},
+    {"Número de Documento", "num_documento"},
+    {"Apellidos y Nombres o Razón Social", "des_nom_razon"},
+    {"N° Coleg. Profesional", "num_colegiatura"},
+    {"Importe de la Merma en S/. ", "mto_merma"},
 };
 constexpr Columna kColDesmedros[] = {
-    {"num_corr_desm", ""},
-    {"ind_destruccion", "Destrucción efectuada ante"},
-    {"tip_documento", "Tipo Documento"},
-    {"num_documento", "Número Documento"},
-    {"des_ape_nom", "Apellidos y nombres"},
-    {"id_juzg_paz", "Identificación Juzgado de Paz"},
-    {"fec_com_zevora", "Fecha de comunicación previa a ZEVORA "},
-    {"fec_destruccion", "Fecha de destrucción"},
-    {"mto_desmedro", "Importe del Desmedro en S/. "},
+    {"", "num_corr_desm"},
+    {"Destrucción efectuada ante", "ind_destruccion"},
+    {"Tipo Documento", "tip_documento"},
+    {"Número Documento", "num_documento"},
+    {"Apellidos y nombres", "des_ape_nom"},
+    {"Identificación Juzgado de Paz", "id_juzg_paz"},
+    {"Fecha de comunicación previa a ZEVORA ", "fec_com_zevora"},
+    {"Fecha de destrucción", "fec_destruccion"},
+    {"Importe del Desmedro en S/. ", "mto_desmedro"},
 };
 constexpr Columna kColRegalias[] = {
-    {"fec_contrato", "Fecha de Contrato"},
-    {"tip_documento", "Tipo Doc."},
-    {"num_documento", "Número Documento"},
-    {"des_ape_nom", "Nombre del Beneficiario Domiciliado"},
-    {"mto_regalia", "Monto Devengado (S/.)"},
+    {"Fecha de Contrato", "fec_contrato"},
+    {"Tipo Doc.", "tip_documento"},
+    {"Número Documento", "num_documento"},
+    {"Nombre del Beneficiario Domiciliado", "des_ape_nom"},
+    {"Monto Devengado (S/.)", "mto_regalia"},
 };
 constexpr Columna kColPerdidasExtraord[] = {
-    {"num_corr_perd", ""},
-    {"fec_perd_extra", "Fecha de la Pérdida Extraordinaria"},
-    {"ind_perd_cub", "¿La Pérdida está cubierta por indemnizaciones o seguros?"},
-    {"ind_hech_inut", "¿Es inútil ejercitar acción judicial por el hecho delictuoso?"},
-    {"ind_hech_delic", "¿El hecho delictuoso ha sido probado judicialmente?"},
-    {"fec_res_judic", "Fecha de Resolución Judicial"},
-    {"ind_ident_juz", "Identificación del Juzgado"},
-    {"mto_caso_fort", "Monto Pérdida por Caso Fortuito o Fuerza Mayor"},
-    {"mto_del_comet", "Monto por Delitos Cometidos por Dependientes o Terceros"},
+    {"", "num_corr_perd"},
+    {"Fecha de la Pérdida Extraordinaria", "fec_perd_extra"},
+    {"¿La Pérdida está cubierta por indemnizaciones o seguros?", "ind_perd_cub"},
+    {"¿Es inútil ejercitar acción judicial por el hecho delictuoso?", "ind_hech_inut"},
+    {"¿El hecho delictuoso ha sido probado judicialmente?", "ind_hech_delic"},
+    {"Fecha de Resolución Judicial", "fec_res_judic"},
+    {"Identificación del Juzgado", "ind_ident_juz"},
+    {"Monto Pérdida por Caso Fortuito o Fuerza Mayor", "mto_caso_fort"},
+    {"Monto por Delitos Cometidos por Dependientes o Terceros", "mto_del_comet"},
 };
 constexpr Columna kColDesuso[] = {
-    {"cod_activo", "Tipo de Activo"},
-    {"num_inf_tecnico", "Número de Informe Técnico"},
-    {"fec_inf_tecnico", "Fecha de Informe Técnico"},
-    {"tip_documento", "Tipo de Documento"},
-    {"num_documento", "Número de Documento"},
-    {"des_nom_razon", "Apellidos y Nombres o Razón Social"},
-    {"mto_bien", "Valor del Bien a la fecha de retiro"},
-    {"fec_desuso", "Fecha de desuso"},
-    {"num_colegiatura", "Nro. de Colegiatura"},
+    {"Tipo de Activo", "cod_activo"},
+    {"Número de Informe Técnico", "num_inf_tecnico"},
+    {"Fecha de Informe Técnico", "fec_inf_tecnico"},
+    {"Tipo de Documento", "tip_documento"},
+    {"Número de Documento", "num_documento"},
+    {"Apellidos y Nombres o Razón Social", "des_nom_razon"},
+    {"Valor del Bien a la fecha de retiro", "mto_bien"},
+    {"Fecha de desuso", "fec_desuso"},
+    {"Nro. de Colegiatura", "num_colegiatura"},
 };
 constexpr Columna kColOperAdministradas[] = {
-    {"ind_tipo_oper", ""},
-    {"correl_cont", ""},
-    {"tip_documento", "Tipo de Documento del Administrador"},
-    {"num_documento", "Número de Documento del Administrador"},
-    {"des_nom_razon", "Apellidos y Nombres o Razón Social del Administrador"},
-    {"fec_ini_contrato", "Fecha de Inicio del Contrato"},
-    {"ind_plazo", "Plazo de Duración Indefinido"},
-    {"fec_fin_contrato", "Fecha de Fin del Contrato"},
+    {"", "ind_tipo_oper"},
+    {"", "correl_cont"},
+    {"Tipo de Documento del Administrador", "tip_documento"},
+    {"Número de Documento del Administrador", "num_documento"},
+    {"Apellidos y Nombres o Razón Social del Administrador", "des_nom_razon"},
+    {"Fecha de Inicio del Contrato", "fec_ini_contrato"},
+    {"Plazo de Duración Indefinido", "ind_plazo"},
+    {"Fecha de Fin del Contrato", "fec_fin_contrato"},
 };
 constexpr Columna kColAdmistOperaciones[] = {
-    {"ind_tipo_oper", ""},
-    {"correl_cont", ""},
-    {"tip_documento", "Tipo de Documento del Administrado"},
-    {"num_documento", "Número de Documento del Administrado"},
-    {"des_nom_razon", "Apellidos y Nombres o Razón Social  del Administrado"},
-    {"fec_ini_contrato", "Fecha de Inicio del Contrato"},
-    {"ind_plazo", "Plazo de Duracion Indefinido"},
-    {"fec_fin_contrato", "Fecha de Fin del Contrato"},
+    {"", "ind_tipo_oper"},
+    {"", "correl_cont"},
+    {"Tipo de Documento del Administrado", "tip_documento"},
+    {"Número de Documento del Administrado", "num_documento"},
+    {"Apellidos y Nombres o Razón Social  del Administrado", "des_nom_razon"},
+    {"Fecha de Inicio del Contrato", "fec_ini_contrato"},
+    {"Plazo de Duracion Indefinido", "ind_plazo"},
+    {"Fecha de Fin del Contrato", "fec_fin_contrato"},
 };
 constexpr Columna kColGastos[] = {
     {"Beneficiario", "Beneficiario"},
-    {"Pais", "País"},
-    {"direccion", "Dirección"},
-    {"tipo_doc", "Tipo de Doc."},
-    {"nro_doc", "Nro. Documento"},
-    {"No_retencion", "Gasto anual (solo mayores a S/. 10,650) No sujeto a retención S/."},
-    {"retencion", "Gasto anual (solo mayores a S/. 10,650) Sujeto a retención S/."},
-    {"mto_retenido", "Monto Retenido"},
-    {"cod_pais", "País"},
+    {"País", "Pais"},
+    {"Dirección", "direccion"},
+    {"Tipo de Doc.", "tipo_doc"},
+    {"Nro. Documento", "nro_doc"},
+    {"Gasto anual (solo mayores a S/. 10,650) No sujeto a retención S/.", "No_retencion"},
+    {"Gasto anual (solo mayores a S/. 10,650) Sujeto a retención S/.", "retencion"},
+    {"Monto Retenido", "mto_retenido"},
+    {"País", "cod_pais"},
 };
 constexpr Columna kColSocios[] = {
-    {"tipo_socio", "Tipo de socio, asociado, participacionista, otros"},
-    {"des_nom_razon", "Apellidos y Nombres, Denominación o Razón Social  "},
-    {"tipo_doc_socio", "Tipo de Documento"},
-    {"nro_doc_socio", "Número de Documento"},
-    {"fec_nac_socio", "Fecha de Nacimiento"},
-    {"cod_pais", "País de Residencia"},
-    {"porcentaje", "% de Participación sobre el capital"},
-    {"fec_cosnt_socio", "Fecha en que se constituye como socio"},
+    {"Tipo de socio, asociado, participacionista, otros", "tipo_socio"},
+    {"Apellidos y Nombres, Denominación o Razón Social  ", "des_nom_razon"},
+    {"Tipo de Documento", "tipo_doc_socio"},
+    {"Número de Documento", "nro_doc_socio"},
+    {"Fecha de Nacimiento", "fec_nac_socio"},
+    {"País de Residencia", "cod_pais"},
+    {"% de Participación sobre el capital", "porcentaje"},
+    {"Fecha en que se constituye como socio", "fec_cosnt_socio"},
 };
 constexpr Columna kColVehiculos[] = {
-    {"cod_categ", "Categoría de Vehículo"},
-    {"cod_categ", "Centímetros Cúbicos (cc)"},
-    {"des_placa", "Placa de Rodaje"},
-    {"des_marca", "Marca"},
-    {"anho_adquisic", "Año de Adquisición"},
-    {"por_deprec", "Porcentaje de Depreciación Acumulado"},
+    {"Categoría de Vehículo", "cod_categ"},
+    {"Centímetros Cúbicos (cc)", "cod_categ"},
+    {"Placa de Rodaje", "des_placa"},
+    {"Marca", "des_marca"},
+    {"Año de Adquisición", "anho_adquisic"},
+    {"Porcentaje de Depreciación Acumulado", "por_deprec"},
 };
 constexpr Columna kColBalance[] = {
-    {"codigo", "Codigo"},
-    {"descrip", "Cuentas"},
-    {"saldos_ini_d", "Saldos Iniciales Debe"},
-    {"saldos_ini_h", "Saldos Iniciales    Haber"},
-    {"mov_ejerci_d", "   Movimiento del                Ejercicio         Debe"},
-    {"mov_ejerci_h", "   Movimiento del                Ejercicio          Haber"},
-    {"suma_mayor_d", "Sumas del Mayor Debe"},
-    {"suma_mayor_h", "Sumas del Mayor  Haber"},
-    {"saldo_deudor", "Saldos al 31/12/2010                Deudor"},
-    {"saldo_acreed", "Saldos al 31/12/2010             Acreedor"},
-    {"tran_cance_d", " Transferencias  y        Cancelaciones     Debe"},
-    {"tran_cance_h", "   Transferencias y         Cancelaciones       Haber"},
-    {"cuenta_bal_a", " Cuentas de Balance   Activo"},
-    {"cuenta_bal_p", " Cuentas de Balance     Pasivo"},
-    {"result_nat_p", "    Resultado por           Naturaleza      Pérdidas"},
-    {"result_nat_g", "    Resultado por              Naturaleza         Ganancias"},
+    {"Codigo", "codigo"},
+    {"Cuentas", "descrip"},
+    {"Saldos Iniciales Debe", "saldos_ini_d"},
+    {"Saldos Iniciales    Haber", "saldos_ini_h"},
+    {"   Movimiento del                Ejercicio         Debe", "mov_ejerci_d"},
+    {"   Movimiento del                Ejercicio          Haber", "mov_ejerci_h"},
+    {"Sumas del Mayor Debe", "suma_mayor_d"},
+    {"Sumas del Mayor  Haber", "suma_mayor_h"},
+    {"Saldos al 31/12/2010                Deudor", "saldo_deudor"},
+    {"Saldos al 31/12/2010             Acreedor", "saldo_acreed"},
+    {" Transferencias  y        Cancelaciones     Debe", "tran_cance_d"},
+    {"   Transferencias y         Cancelaciones       Haber", "tran_cance_h"},
+    {" Cuentas de Balance   Activo", "cuenta_bal_a"},
+    {" Cuentas de Balance     Pasivo", "cuenta_bal_p"},
+    {"    Resultado por           Naturaleza      Pérdidas", "result_nat_p"},
+    {"    Resultado por              Naturaleza         Ganancias", "result_nat_g"},
 };
 constexpr Columna kColHidrocarburos[] = {
-    {"nro_anexo", "Nro. Anexo"},
-    {"nro_lote", "N°de Lote en Exploración y Explotación"},
-    {"des_activ_rel", "Descripción del Lote en Exploración y/o Explotación o Actividad"},
-    {"fec_firma_conv", "Fecha de Firma del Convenio"},
-    {"fec_vigen_conv", "Fecha de Vigencia del Convenio"},
-    {"num_plazo_dura", "Plazo de Duración del Convenio (Años)"},
-    {"mto_tot_activo", "Total Activo"},
-    {"mto_tot_pasivo", "Total Pasivo"},
-    {"mto_tot_patrim", "Total Patrimonio"},
-    {"mto_vtas_netas", "Ventas Netas"},
-    {"mto_cost_vntas", "Costo de Ventas"},
-    {"mto_otros_ingr", "Otros Ingresos"},
-    {"mto_rei_positi", "REI del ejercicio positivo"},
-    {"mto_rei_negati", "REI del ejercicio negativo"},
-    {"mto_otros_gast", "Otros Gastos"},
-    {"mto_dis_le_rta", "Distribución Legal de la Renta"},
-    {"mto_res_utilid", "Resultado antes de Impto (Utilidad)"},
-    {"mto_res_perdid", "Resultado antes de Impto (Pérdida)"},
-    {"mto_per_ot_cnt", "Pérdida de otros contratos o activid. relacionad."},
-    {"mto_adiciones", "Adiciones"},
-    {"mto_deduccione", "Deducciones"},
-    {"mto_tot_renta", "Total Renta Imponible"},
-    {"mto_tot_perdida", "Total Pérdida"},
-    {"mto_per_ejer_a", "Pérdida de Ejercicios anteriores"},
-    {"mto_inv_amazon", "Inversiones en la Amazonía"},
-    {"mto_rta_neta_im", "Renta Neta Imponible"},
-    {"tasa_imp_renta", "Tasa del Impto a la Renta aplicada"},
-    {"mto_imp_min_renta", "Impuesto Mínimo a la Renta"},
-    {"mto_imp_renta", "Impuesto a la Renta"},
+    {"Nro. Anexo", "nro_anexo"},
+    {"N°de Lote en Exploración y Explotación", "nro_lote"},
+    {"Descripción del Lote en Exploración y/o Explotación o Actividad", "des_activ_rel"},
+    {"Fecha de Firma del Convenio", "fec_firma_conv"},
+    {"Fecha de Vigencia del Convenio", "fec_vigen_conv"},
+    {"Plazo de Duración del Convenio (Años)", "num_plazo_dura"},
+    {"Total Activo", "mto_tot_activo"},
+    {"Total Pasivo", "mto_tot_pasivo"},
+    {"Total Patrimonio", "mto_tot_patrim"},
+    {"Ventas Netas", "mto_vtas_netas"},
+    {"Costo de Ventas", "mto_cost_vntas"},
+    {"Otros Ingresos", "mto_otros_ingr"},
+    {"REI del ejercicio positivo", "mto_rei_positi"},
+    {"REI del ejercicio negativo", "mto_rei_negati"},
+    {"Otros Gastos", "mto_otros_gast"},
+    {"Distribución Legal de la Renta", "mto_dis_le_rta"},
+    {"Resultado antes de Impto (Utilidad)", "mto_res_utilid"},
+    {"Resultado antes de Impto (Pérdida)", "mto_res_perdid"},
+    {"Pérdida de otros contratos o activid. relacionad.", "mto_per_ot_cnt"},
+    {"Adiciones", "mto_adiciones"},
+    {"Deducciones", "mto_deduccione"},
+    {"Total Renta Imponible", "mto_tot_renta"},
+    {"Total Pérdida", "mto_tot_perdida"},
+    {"Pérdida de Ejercicios anteriores", "mto_per_ejer_a"},
+    {"Inversiones en la Amazonía", "mto_inv_amazon"},
+    {"Renta Neta Imponible", "mto_rta_neta_im"},
+    {"Tasa del Impto a la Renta aplicada", "tasa_imp_renta"},
+    {"Impuesto Mínimo a la Renta", "mto_imp_min_renta"},
+    {"Impuesto a la Renta", "mto_imp_renta"},
 };
 constexpr Columna kColMineria[] = {
-    {"nro_anexo", "Nro. Anexo"},
-    {"nro_concesion", "Nro. Código de Concesión o U.E.A."},
-    {"des_activ_rel", "Nombre de la Concesión o U.E.A."},
-    {"fec_firma_conv", "Fecha de Firma del Convenio"},
-    {"fec_vigen_conv", "Fecha de Vigencia del Convenio"},
-    {"num_plazo_dura", "Plazo Duración del Convenio (Años)"},
-    {"mto_tot_activo", "Total Activo"},
-    {"mto_tot_pasivo", "Total Pasivo"},
-    {"mto_tot_patrim", "Total Patrimonio"},
-    {"mto_vtas_netas", "Ventas Netas"},
-    {"mto_cost_vntas", "Costo de Ventas"},
-    {"mto_otros_ingr", "Otros Ingresos"},
-    {"mto_rei_positi", "REI del ejercicio positivo"},
-    {"mto_rei_negati", "REI del ejercicio negativo"},
-    {"mto_otros_gast", "Otros Gastos"},
-    {"mto_dis_le_rta", "Distribución Legal de la Renta"},
-    {"mto_res_utilid", "Resultado antes de Impto (Utilidad)"},
-    {"mto_res_perdid", "Resultado antes de Impto (Pérdida)"},
-    {"mto_adiciones", "Adiciones"},
-    {"mto_deduccione", "Deducciones"},
-    {"mto_tot_renta", "Total Renta Imponible"},
-    {"mto_tot_perdida", "Total Pérdida"},
-    {"mto_per_ejer_a", "Pérdida de Ejercicios anteriores"},
-    {"mto_inv_amazon", "Inversiones en la Amazonía"},
-    {"mto_rta_neta_im", "Renta Neta Imponible"},
-    {"tasa_imp_renta", "Tasa del Impto a la Renta aplicada  (%)"},
-    {"mto_imp_min_renta", "Impuesto Mínimo a la Renta"},
-    {"mto_imp_renta", "Impuesto a la Renta"},
-    {"mto_crd_sd_dev", "Otros Créditos s/der.Devolución"},
-    {"mto_sld_ej_ant", "Saldo a favor del ejercicio anterior"},
-    {"mto_pag_cuenta", "Pagos a cuenta"},
-    {"mto_crd_cd_dev", "Otros Créditos c/der.Devolución"},
-    {"mto_sub_total", "Sub - total"},
-    {"mto_pagos_itan", "Pagos ITAN contra impto regularización"},
-    {"mto_sld_itan_na", "Saldo de ITAN no aplicado como crédito"},
-    {"mto_sld_fa_fis", "Saldo a favor del Fisco"},
-    {"mto_sld_fa_con", "Saldo a favor del Contribuyente"},
+    {"Nro. Anexo", "nro_anexo"},
+    {"Nro. Código de Concesión o U.E.A.", "nro_concesion"},
+    {"Nombre de la Concesión o U.E.A.", "des_activ_rel"},
+    {"Fecha de Firma del Convenio", "fec_firma_conv"},
+    {"Fecha de Vigencia del Convenio", "fec_vigen_conv"},
+    {"Plazo Duración del Convenio (Años)", "num_plazo_dura"},
+    {"Total Activo", "mto_tot_activo"},
+    {"Total Pasivo", "mto_tot_pasivo"},
+    {"Total Patrimonio", "mto_tot_patrim"},
+    {"Ventas Netas", "mto_vtas_netas"},
+    {"Costo de Ventas", "mto_cost_vntas"},
+    {"Otros Ingresos", "mto_otros_ingr"},
+    {"REI del ejercicio positivo", "mto_rei_positi"},
+    {"REI del ejercicio negativo", "mto_rei_negati"},
+    {"Otros Gastos", "mto_otros_gast"},
+    {"Distribución Legal de la Renta", "mto_dis_le_rta"},
+    {"Resultado antes de Impto (Utilidad)", "mto_res_utilid"},
+    {"Resultado antes de Impto (Pérdida)", "mto_res_perdid"},
+    {"Adiciones", "mto_adiciones"},
+    {"Deducciones", "mto_deduccione"},
+    {"Total Renta Imponible", "mto_tot_renta"},
+    {"Total Pérdida", "mto_tot_perdida"},
+    {"Pérdida de Ejercicios anteriores", "mto_per_ejer_a"},
+    {"Inversiones en la Amazonía", "mto_inv_amazon"},
+    {"Renta Neta Imponible", "mto_rta_neta_im"},
+    {"Tasa del Impto a la Renta aplicada  (%)", "tasa_imp_renta"},
+    {"Impuesto Mínimo a la Renta", "mto_imp_min_renta"},
+    {"Impuesto a la Renta", "mto_imp_renta"},
+    {"Otros Créditos s/der.Devolución", "mto_crd_sd_dev"},
+    {"Saldo a favor del ejercicio anterior", "mto_sld_ej_ant"},
+    {"Pagos a cuenta", "mto_pag_cuenta"},
+    {"Otros Créditos c/der.Devolución", "mto_crd_cd_dev"},
+    {"Sub - total", "mto_sub_total"},
+    {"Pagos ITAN contra impto regularización", "mto_pagos_itan"},
+    {"Saldo de ITAN no aplicado como crédito", "mto_sld_itan_na"},
+    {"Saldo a favor del Fisco", "mto_sld_fa_fis"},
+    {"Saldo a favor del Contribuyente", "mto_sld_fa_con"},
 };
-constexpr Columna kColDistribucion[] = {{"tipo_doc", "Tipo de Documento"}};
+constexpr Columna kColDistribucion[] = {{"Tipo de Documento", "tipo_doc"}};
 
 // clang-format on
 
@@ -507,28 +502,6 @@ void AgregarCasillaLabel1(Frm937Controles& f, Control& contenedor, int indice, s
 void AgregarNoSi(Control& contenedor, ControlArray<OptionButton>& grupo) {
     contenedor.Add(grupo, 0).Caption = "No";
     contenedor.Add(grupo, 1).Caption = "Si";
-}
-
-// The buttons of a detail list: 0 "&Nuevo", 1 "&Modificar", 2 "&Eliminar".
-void AgregarBotonesLista(Control& contenedor, ControlArray<CommandButton>& botones) {
-    contenedor.Add(botones, 0).Caption = "&Nuevo";
-    contenedor.Add(botones, 1).Caption = "&Modificar";
-    contenedor.Add(botones, 2).Caption = "&Eliminar";
-}
-
-void AgregarColumnas(Grid& grid, std::span<const Columna> columnas, bool visibles = true) {
-    for (const Columna& c : columnas) {
-        std::string titulo(c.titulo.empty() ? c.campo : c.titulo);
-        grid.AddColumn(std::move(titulo), std::string(c.campo)).Visible = visibles;
-    }
-}
-
-// A data control with its grid, bound together, in a container.
-void AgregarLista(Control& contenedor, DataControl& dta, std::string_view nombreDta, Grid& grd,
-                  std::string_view nombreGrd) {
-    contenedor.Add(dta, std::string(nombreDta)).Visible = false;
-    contenedor.Add(grd, std::string(nombreGrd));
-    grd.SetDataSource(dta);
 }
 
 Label& AgregarLabel(Control& contenedor, Label& l, std::string_view nombre, std::string_view caption) {

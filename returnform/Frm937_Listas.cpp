@@ -35,192 +35,180 @@ struct ClaveBorrado {
 };
 
 struct ListaDetalle {
-    const char* forma;       // the entry form's dispatcher key
-    std::string_view tabla;  // the working table
-    ControlArray<OptionButton> C::*pregunta;
-    DataControl C::*dta;
-    Grid C::*grd;
-    ControlArray<CommandButton> C::*botones;
-    int tipoOper;  // 1 or 2 for the financial operations, else 0
-    const char* clavesModificar[5];
-    GuardaModificar guarda;
-    const char* campoGuarda;    // GuardaModificar::Nulo
-    const char* vacioEliminar;  // the message of an empty list, or nullptr when none is tested
-    const char* seleccion;
-    const char* confirmacion;
-    int botonesConfirmacion;
-    ClaveBorrado borrado[5];
-    const char* preguntaNo;
-    bool marcaCambio;
+    const char* forma = nullptr;  // the entry form's dispatcher key
+    std::string_view tabla;       // the working table
+    ControlArray<OptionButton> C::*pregunta = nullptr;
+    DataControl C::*dta = nullptr;
+    Grid C::*grd = nullptr;
+    ControlArray<CommandButton> C::*botones = nullptr;
+    int tipoOper = 0;  // 1 or 2 for the financial operations, else 0
+    const char* clavesModificar[5] = {};
+    GuardaModificar guarda = GuardaModificar::Conteo;
+    const char* campoGuarda = nullptr;    // GuardaModificar::Nulo
+    const char* vacioEliminar = nullptr;  // the message of an empty list, or nullptr when none is tested
+    const char* seleccion = nullptr;
+    const char* confirmacion = nullptr;
+    int botonesConfirmacion = 0;
+    ClaveBorrado borrado[5] = {};
+    const char* preguntaNo = nullptr;
+    bool marcaCambio = false;
 };
 
 constexpr int kSiNoPregunta = vbYesNo + vbQuestion + vbDefaultButton2;
 constexpr const char* kSeleccion = "Tiene que seleccionar registro a eliminar.";
 
 constexpr ListaDetalle kListas[] = {
-    {"frmDetalleAlquileres",
-     kTablaTrabajo<kTablaF935Alquiler>,
-     &C::OptAlquileres,
-     &C::dtaAlquileres,
-     &C::grdAlquileres,
-     &C::cmdAlquileres,
-     0,
-     {"tipo_doc", "nro_doc"},
-     GuardaModificar::Conteo,
-     nullptr,
-     "No existen registros para eliminar.",
-     kSeleccion,
-     "Desea eliminar los datos del alquiler ?",
-     kSiNoPregunta,
-     {{"tipo_doc", TipoClave::Numero}, {"nro_doc", TipoClave::Texto}},
-     "Usted tiene registrado detalle de gastos por alquileres. Si selecciona NO se eliminarán los registros. "
-     "¿Desea continuar?",
-     true},
-    {"frmDetalleMermas",
-     kTablaTrabajo<kTablaF935Mermas>,
-     &C::OptMermas,
-     &C::dtaMermas,
-     &C::grdMermas,
-     &C::cmdMermas,
-     0,
-     {"ind_inf_tecnico", "num_inf_tecnico", "tip_documento", "num_documento"},
-     GuardaModificar::Nulo,
-     "tip_documento",
-     nullptr,
-     kSeleccion,
-     "Desea eliminar los datos de la merma ?",
-     kSiNoPregunta,
-     {{"ind_inf_tecnico", TipoClave::Numero},
-      {"num_inf_tecnico", TipoClave::Texto},
-      {"tip_documento", TipoClave::Numero},
-      {"num_documento", TipoClave::Texto}},
-     "Usted tiene registrado detalle de Mermas. Si selecciona NO se eliminarán los registros. ¿Desea "
-     "continuar?",
-     false},
-    {"frmDetalleDesmedros",
-     kTablaTrabajo<kTablaF935Desmedros>,
-     &C::OptDesmedros,
-     &C::dtaDesmedros,
-     &C::grdDesmedros,
-     &C::cmdDesmedros,
-     0,
-     {"ind_destruccion", "tip_documento", "num_documento", "id_juzg_paz", "num_corr_desm"},
-     GuardaModificar::Nulo,
-     "tip_documento",
-     nullptr,
-     kSeleccion,
-     "Desea eliminar los datos del desmedro ?",
-     kSiNoPregunta,
-     {{"num_corr_desm", TipoClave::Numero},
-      {"ind_destruccion", TipoClave::Numero},
-      {"tip_documento", TipoClave::Numero},
-      {"num_documento", TipoClave::Texto},
-      {"id_juzg_paz", TipoClave::Texto}},
-     "Usted tiene registrado detalle de Desmedros. Si selecciona NO se eliminarán los registros. ¿Desea "
-     "continuar?",
-     false},
-    {"frmDetalleRegalias",
-     kTablaTrabajo<kTablaF935Regalias>,
-     &C::OptRegalias,
-     &C::dtaRegalias,
-     &C::grdRegalias,
-     &C::cmdRegalias,
-     0,
-     {"tip_documento", "num_documento", "fec_contrato"},
-     GuardaModificar::Nulo,
-     "tip_documento",
-     nullptr,
-     kSeleccion,
-     "Desea eliminar los datos de la regalía ?",
-     kSiNoPregunta,
-     {{"tip_documento", TipoClave::Numero},
-      {"num_documento", TipoClave::Texto},
-      {"fec_contrato", TipoClave::Fecha}},
-     "Usted tiene registrado detalle de Regalías. Si selecciona NO se eliminarán los registros. ¿Desea "
-     "continuar?",
-     false},
-    {"frmPerdidasExtraord",
-     kTablaTrabajo<kTablaF935Perextra>,
-     &C::OptPerdidaExtraord,
-     &C::dtaPerdidasExtraord,
-     &C::grdPerdidasExtraord,
-     &C::cmdPerdidasExtraord,
-     0,
-     {"num_corr_perd"},
-     GuardaModificar::Nulo,
-     "num_corr_perd",
-     nullptr,
-     kSeleccion,
-     "Desea eliminar los datos de la pérdida extraordinaria ?",
-     kSiNoPregunta,
-     {{"num_corr_perd", TipoClave::Numero}},
-     "Usted tiene registrado detalle de Pérdidas Extraordinarias. Si selecciona NO se eliminarán los "
-     "registros. "
-     "¿Desea continuar?",
-     true},
-    {"frmDetalleDesuso",
-     kTablaTrabajo<kTablaF943Desuso>,
-     &C::optDesuso,
-     &C::dtaDesuso,
-     &C::grdDesuso,
-     &C::cmdDistribucion,
-     0,
-     {"cod_activo", "num_inf_tecnico", "tip_documento", "num_documento"},
-     GuardaModificar::Conteo,
-     nullptr,
-     "No existen datos para eliminar.",
-     kSeleccion,
-     "¿Esta seguro de eliminar el registro?",
-     vbYesNo + vbInformation,
-     {{"tip_documento", TipoClave::Numero},
-      {"num_documento", TipoClave::Texto},
-      {"num_inf_tecnico", TipoClave::Texto},
-      {"cod_activo", TipoClave::Texto}},
-     "Usted tiene registrado detalle de deducciones por desuso u obsolescencia . Si selecciona NO se "
-     "eliminarán "
-     "los registros. ¿Desea continuar?",
-     true},
-    {"frmOperacFinancieras",
-     kTablaTrabajo<kTablaF943Operfin>,
-     &C::OptOperFinAdmin,
-     &C::dtaOperAdministradas,
-     &C::grdOperAdministradas,
-     &C::cmdOperAdminis,
-     1,
-     {nullptr, "correl_cont", "tip_documento", "num_documento"},
-     GuardaModificar::Nulo,
-     "correl_cont",
-     nullptr,
-     kSeleccion,
-     "Desea eliminar los datos de la operacion ?",
-     kSiNoPregunta,
-     {{"correl_cont", TipoClave::Numero},
-      {"tip_documento", TipoClave::Numero},
-      {"num_documento", TipoClave::Texto}},
-     "Usted tiene registrado detalle de operaciones. Si selecciona NO se eliminarán los registros. ¿Desea "
-     "continuar?",
-     false},
-    {"frmOperacFinancieras",
-     kTablaTrabajo<kTablaF943Operfin>,
-     &C::OptOperAdminFin,
-     &C::dtaAdministradorOper,
-     &C::grdAdmistOperaciones,
-     &C::cmdAdministradorOper,
-     2,
-     {nullptr, "correl_cont", "tip_documento", "num_documento"},
-     GuardaModificar::Fin,
-     nullptr,
-     nullptr,
-     "Tiene que seleccionar el registro a eliminar.",
-     "Desea eliminar los datos de la operacion ?",
-     kSiNoPregunta,
-     {{"correl_cont", TipoClave::Numero},
-      {"tip_documento", TipoClave::Numero},
-      {"num_documento", TipoClave::Texto}},
-     "Usted tiene registrado detalle de operaciones administradas. Si selecciona NO se eliminarán los "
-     "registros. "
-     "¿Desea continuar?",
-     false},
+    {.forma = "frmDetalleAlquileres",
+     .tabla = kTablaTrabajo<kTablaF935Alquiler>,
+     .pregunta = &C::OptAlquileres,
+     .dta = &C::dtaAlquileres,
+     .grd = &C::grdAlquileres,
+     .botones = &C::cmdAlquileres,
+     .clavesModificar = {"tipo_doc", "nro_doc"},
+     .guarda = GuardaModificar::Conteo,
+     .vacioEliminar = "No existen registros para eliminar.",
+     .seleccion = kSeleccion,
+     .confirmacion = "Desea eliminar los datos del alquiler ?",
+     .botonesConfirmacion = kSiNoPregunta,
+     .borrado = {{"tipo_doc", TipoClave::Numero}, {"nro_doc", TipoClave::Texto}},
+     .preguntaNo = "Usted tiene registrado detalle de gastos por alquileres. Si selecciona NO se eliminarán "
+                   "los registros. "
+                   "¿Desea continuar?",
+     .marcaCambio = true},
+    {.forma = "frmDetalleMermas",
+     .tabla = kTablaTrabajo<kTablaF935Mermas>,
+     .pregunta = &C::OptMermas,
+     .dta = &C::dtaMermas,
+     .grd = &C::grdMermas,
+     .botones = &C::cmdMermas,
+     .clavesModificar = {"ind_inf_tecnico", "num_inf_tecnico", "tip_documento", "num_documento"},
+     .guarda = GuardaModificar::Nulo,
+     .campoGuarda = "tip_documento",
+     .seleccion = kSeleccion,
+     .confirmacion = "Desea eliminar los datos de la merma ?",
+     .botonesConfirmacion = kSiNoPregunta,
+     .borrado = {{"ind_inf_tecnico", TipoClave::Numero},
+                 {"num_inf_tecnico", TipoClave::Texto},
+                 {"tip_documento", TipoClave::Numero},
+                 {"num_documento", TipoClave::Texto}},
+     .preguntaNo =
+         "Usted tiene registrado detalle de Mermas. Si selecciona NO se eliminarán los registros. ¿Desea "
+         "continuar?"},
+    {.forma = "frmDetalleDesmedros",
+     .tabla = kTablaTrabajo<kTablaF935Desmedros>,
+     .pregunta = &C::OptDesmedros,
+     .dta = &C::dtaDesmedros,
+     .grd = &C::grdDesmedros,
+     .botones = &C::cmdDesmedros,
+     .clavesModificar = {"ind_destruccion", "tip_documento", "num_documento", "id_juzg_paz", "num_corr_desm"},
+     .guarda = GuardaModificar::Nulo,
+     .campoGuarda = "tip_documento",
+     .seleccion = kSeleccion,
+     .confirmacion = "Desea eliminar los datos del desmedro ?",
+     .botonesConfirmacion = kSiNoPregunta,
+     .borrado = {{"num_corr_desm", TipoClave::Numero},
+                 {"ind_destruccion", TipoClave::Numero},
+                 {"tip_documento", TipoClave::Numero},
+                 {"num_documento", TipoClave::Texto},
+                 {"id_juzg_paz", TipoClave::Texto}},
+     .preguntaNo =
+         "Usted tiene registrado detalle de Desmedros. Si selecciona NO se eliminarán los registros. ¿Desea "
+         "continuar?"},
+    {.forma = "frmDetalleRegalias",
+     .tabla = kTablaTrabajo<kTablaF935Regalias>,
+     .pregunta = &C::OptRegalias,
+     .dta = &C::dtaRegalias,
+     .grd = &C::grdRegalias,
+     .botones = &C::cmdRegalias,
+     .clavesModificar = {"tip_documento", "num_documento", "fec_contrato"},
+     .guarda = GuardaModificar::Nulo,
+     .campoGuarda = "tip_documento",
+     .seleccion = kSeleccion,
+     .confirmacion = "Desea eliminar los datos de la regalía ?",
+     .botonesConfirmacion = kSiNoPregunta,
+     .borrado = {{"tip_documento", TipoClave::Numero},
+                 {"num_documento", TipoClave::Texto},
+                 {"fec_contrato", TipoClave::Fecha}},
+     .preguntaNo =
+         "Usted tiene registrado detalle de Regalías. Si selecciona NO se eliminarán los registros. ¿Desea "
+         "continuar?"},
+    {.forma = "frmPerdidasExtraord",
+     .tabla = kTablaTrabajo<kTablaF935Perextra>,
+     .pregunta = &C::OptPerdidaExtraord,
+     .dta = &C::dtaPerdidasExtraord,
+     .grd = &C::grdPerdidasExtraord,
+     .botones = &C::cmdPerdidasExtraord,
+     .clavesModificar = {"num_corr_perd"},
+     .guarda = GuardaModificar::Nulo,
+     .campoGuarda = "num_corr_perd",
+     .seleccion = kSeleccion,
+     .confirmacion = "Desea eliminar los datos de la pérdida extraordinaria ?",
+     .botonesConfirmacion = kSiNoPregunta,
+     .borrado = {{"num_corr_perd", TipoClave::Numero}},
+     .preguntaNo =
+         "Usted tiene registrado detalle de Pérdidas Extraordinarias. Si selecciona NO se eliminarán los "
+         "registros. "
+         "¿Desea continuar?",
+     .marcaCambio = true},
+    {.forma = "frmDetalleDesuso",
+     .tabla = kTablaTrabajo<kTablaF943Desuso>,
+     .pregunta = &C::optDesuso,
+     .dta = &C::dtaDesuso,
+     .grd = &C::grdDesuso,
+     .botones = &C::cmdDistribucion,
+     .clavesModificar = {"cod_activo", "num_inf_tecnico", "tip_documento", "num_documento"},
+     .guarda = GuardaModificar::Conteo,
+     .vacioEliminar = "No existen datos para eliminar.",
+     .seleccion = kSeleccion,
+     .confirmacion = "¿Esta seguro de eliminar el registro?",
+     .botonesConfirmacion = vbYesNo + vbInformation,
+     .borrado = {{"tip_documento", TipoClave::Numero},
+                 {"num_documento", TipoClave::Texto},
+                 {"num_inf_tecnico", TipoClave::Texto},
+                 {"cod_activo", TipoClave::Texto}},
+     .preguntaNo =
+         "Usted tiene registrado detalle de deducciones por desuso u obsolescencia . Si selecciona NO se "
+         "eliminarán "
+         "los registros. ¿Desea continuar?",
+     .marcaCambio = true},
+    {.forma = "frmOperacFinancieras",
+     .tabla = kTablaTrabajo<kTablaF943Operfin>,
+     .pregunta = &C::OptOperFinAdmin,
+     .dta = &C::dtaOperAdministradas,
+     .grd = &C::grdOperAdministradas,
+     .botones = &C::cmdOperAdminis,
+     .tipoOper = 1,
+     .clavesModificar = {nullptr, "correl_cont", "tip_documento", "num_documento"},
+     .guarda = GuardaModificar::Nulo,
+     .campoGuarda = "correl_cont",
+     .seleccion = kSeleccion,
+     .confirmacion = "Desea eliminar los datos de la operacion ?",
+     .botonesConfirmacion = kSiNoPregunta,
+     .borrado = {{"correl_cont", TipoClave::Numero},
+                 {"tip_documento", TipoClave::Numero},
+                 {"num_documento", TipoClave::Texto}},
+     .preguntaNo = "Usted tiene registrado detalle de operaciones. Si selecciona NO se eliminarán los "
+                   "registros. ¿Desea "
+                   "continuar?"},
+    {.forma = "frmOperacFinancieras",
+     .tabla = kTablaTrabajo<kTablaF943Operfin>,
+     .pregunta = &C::OptOperAdminFin,
+     .dta = &C::dtaAdministradorOper,
+     .grd = &C::grdAdmistOperaciones,
+     .botones = &C::cmdAdministradorOper,
+     .tipoOper = 2,
+     .clavesModificar = {nullptr, "correl_cont", "tip_documento", "num_documento"},
+     .guarda = GuardaModificar::Fin,
+     .seleccion = "Tiene que seleccionar el registro a eliminar.",
+     .confirmacion = "Desea eliminar los datos de la operacion ?",
+     .botonesConfirmacion = kSiNoPregunta,
+     .borrado = {{"correl_cont", TipoClave::Numero},
+                 {"tip_documento", TipoClave::Numero},
+                 {"num_documento", TipoClave::Texto}},
+     .preguntaNo =
+         "Usted tiene registrado detalle de operaciones administradas. Si selecciona NO se eliminarán los "
+         "registros. "
+         "¿Desea continuar?"},
 };
 
 enum Lista { kAlquileres, kMermas, kDesmedros, kRegalias, kPerdidas, kDesuso, kOperAdmin, kAdminOper };
