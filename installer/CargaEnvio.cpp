@@ -9,6 +9,7 @@
 #include "installer/Referencias.h"
 #include "platform/text/Fixed.h"
 #include "platform/text/TextFile.h"
+#include "platform/text/Utf8.h"
 
 namespace qz {
 
@@ -20,10 +21,6 @@ constexpr std::string_view kCarpetaLista = "tmp";
 constexpr std::string_view kArchivoLista = "env951.txt";
 constexpr int kCamposLinea = 13;
 
-bool MismoNombre(std::string_view a, std::string_view b) {
-    return UCase(a) == UCase(b);
-}
-
 // The entry of `carpeta` named `nombre` without regard to letter case; `nombre` itself when
 // there is no such entry (the caller then reports the missing file under that name).
 fs::path Buscar(const fs::path& carpeta, std::string_view nombre) {
@@ -32,7 +29,7 @@ fs::path Buscar(const fs::path& carpeta, std::string_view nombre) {
     if (fs::exists(exacto, ec)) return exacto;
     for (fs::directory_iterator it(carpeta.empty() ? fs::path(".") : carpeta, ec), fin; !ec && it != fin;
          it.increment(ec)) {
-        if (MismoNombre(it->path().filename().string(), nombre)) return carpeta / it->path().filename();
+        if (utf8::EqualNoCase(it->path().filename().string(), nombre)) return carpeta / it->path().filename();
     }
     return exacto;
 }

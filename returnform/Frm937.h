@@ -397,10 +397,22 @@ inline constexpr int kCasillasAnexo[] = {103, 105, 108, 128, 301, 303, 304, 335,
                                          364, 365, 367, 404, 405, 407, 408, 476, 477, 486};
 bool EsCasillaAnexo(int casilla);
 
-// A box opened (enabled, white) or closed (disabled, button face); its text stays.
-inline void Conmutar(TextBox& t, bool abrir) {
+// How a box opens or closes beyond Enabled and its colour: its text emptied (before the box
+// closes, or after it), and Locked following (a closed box locked, an open one not).
+enum class Vaciar : std::uint8_t { No, Antes, Despues };
+struct ComoCasilla {
+    Vaciar vaciar = Vaciar::No;
+    bool cerrojo = false;
+};
+
+// A box opened (enabled, white) or closed (disabled, button face); its text stays unless `como`
+// says otherwise. The one way every procedure opens and closes a box.
+inline void Conmutar(TextBox& t, bool abrir, ComoCasilla como = {}) {
+    if (como.vaciar == Vaciar::Antes) t.Text = "";
     t.Enabled = abrir;
     t.BackColor = abrir ? vbWhite : vbButtonFace;
+    if (como.cerrojo) t.Locked = !abrir;
+    if (como.vaciar == Vaciar::Despues) t.Text = "";
 }
 
 // Back colours of the boxes beyond white and button face.

@@ -183,15 +183,12 @@ const Fila* FilaDe(int casilla) {
     return nullptr;
 }
 
-// Open: enabled on white, the text kept. Closed: emptied, disabled, button face.
+// Open: enabled on white, the text kept. Closed: emptied, then disabled on button face.
 void Abrir(TextBox& t) {
-    t.Enabled = true;
-    t.BackColor = vbWhite;
+    Conmutar(t, true);
 }
 void Cerrar(TextBox& t) {
-    t.Text = "";
-    t.Enabled = false;
-    t.BackColor = vbButtonFace;
+    Conmutar(t, false, {.vaciar = Vaciar::Antes});
 }
 
 // One effect of a change of box `Index`.

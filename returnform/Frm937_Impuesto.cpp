@@ -37,9 +37,9 @@ void Bloquear(TextBox& t) {
     t.BackColor = vbButtonFace;
 }
 
+// Closed on button face, then emptied.
 void Cerrar(TextBox& t) {
-    Conmutar(t, false);
-    t.Text = "";
+    Conmutar(t, false, {.vaciar = Vaciar::Despues});
 }
 
 // ---- tax rate ----------------------------------------------------------------------------------

@@ -13,6 +13,7 @@
 #include "platform/forms/Constants.h"
 #include "platform/text/Fixed.h"
 #include "platform/text/Legacy.h"
+#include "platform/text/Utf8.h"
 #include "returnform/Frm937.h"
 #include "shell/Parametros.h"
 #include "trialbalance/TotalesBalance.h"
@@ -47,17 +48,13 @@ constexpr std::array<CopiaTrabajo, 23> kTablasTrabajo = {{
     {kTablaF935Vehic, CNumero::Ceros},
 }};
 
-bool Igual(std::string_view a, std::string_view b) {
-    return UCase(a) == UCase(b);
-}
-
 // The expression that gives a working column from the source row; empty for the source's column.
 std::string Expresion(std::string_view tabla, const std::string& columna, CNumero cnumero) {
-    if (Igual(columna, "cnumero") && cnumero == CNumero::Ceros) return "'000000'";
-    if (tabla == kTablaF935Casef && Igual(columna, "des_nom_razon"))
+    if (utf8::EqualNoCase(columna, "cnumero") && cnumero == CNumero::Ceros) return "'000000'";
+    if (tabla == kTablaF935Casef && utf8::EqualNoCase(columna, "des_nom_razon"))
         return "CASE WHEN tipo_des = '0' THEN des_razon ELSE substr(ifnull(des_apellido_p, '') || ' ' || "
                "ifnull(des_apellido_m, '') || ', ' || ifnull(des_nombres, ''), 1, 60) END";
-    if (tabla == kTablaF935Desmedros && Igual(columna, "id_juzg_paz"))
+    if (tabla == kTablaF935Desmedros && utf8::EqualNoCase(columna, "id_juzg_paz"))
         return "CASE WHEN ind_destruccion = 2 THEN id_juzg_paz ELSE '' END";
     return {};  // the source column of that name
 }
@@ -236,7 +233,7 @@ void Frm937::CargarBalance(const std::string& ruc) {
     if (rs.Eof()) return;
     for (std::size_t i = 0; i < kColumnasBalance.size(); ++i) {
         for (int c = 0; c < grdBalanceAPP.ColumnCount(); ++c)
-            if (Igual(grdBalanceAPP.Columns(c).DataField.get(), kColumnasBalance[i]))
+            if (utf8::EqualNoCase(grdBalanceAPP.Columns(c).DataField.get(), kColumnasBalance[i]))
                 grdBalanceAPP.Columns(c).FooterText = rs["S" + std::to_string(i + 1)].Text();
     }
     // A chart without accounts gives no totals: the result boxes are left as they are.

@@ -15,18 +15,11 @@ void Frm937::LimpiarCasillas(std::initializer_list<int> casillas) {
 }
 
 void Frm937::Habcasilla(int casilla) {
-    TextBox& t = txtValor(casilla);
-    t.Enabled = true;
-    t.BackColor = vbWhite;
-    t.Locked = false;
+    Conmutar(txtValor(casilla), true, {.cerrojo = true});
 }
 
 void Frm937::Descasilla(int casilla) {
-    TextBox& t = txtValor(casilla);
-    t.Text = "";
-    t.Enabled = false;
-    t.BackColor = vbButtonFace;
-    t.Locked = true;
+    Conmutar(txtValor(casilla), false, {.vaciar = Vaciar::Antes, .cerrojo = true});
 }
 
 void Frm937::pTemCasillas(int indice, int pareja) {
