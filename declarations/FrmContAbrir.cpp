@@ -23,7 +23,7 @@ FrmContAbrir::FrmContAbrir(RunState& run) : ListaDeclaraciones("FrmContAbrir", r
 }
 
 void FrmContAbrir::Form_Load() {
-    run_.desktop->SetMousePointer(vbHourglass);
+    BusyPointer reloj(run_.desktop);
     CentraFormulario(run_, *this);
     if (iOpcion == 1) {
         CmdOpciones(0).Caption = "&Modificar";
@@ -35,7 +35,6 @@ void FrmContAbrir::Form_Load() {
         Caption = "Eliminar Declaraciones";
     }
     pCargadatos();
-    run_.desktop->SetMousePointer(vbDefault);
 }
 
 void FrmContAbrir::Form_Activate() {
@@ -67,8 +66,7 @@ void FrmContAbrir::grdContrib_DblClick() {
 }
 
 void FrmContAbrir::Modificar() {
-    Desktop& desk = *run_.desktop;
-    desk.SetMousePointer(vbHourglass);
+    BusyPointer reloj(run_.desktop);
     ConError([&] {
         if (grdContrib.Row() < 0) return;
         AbrirDeclaracion(run_, 1,
@@ -76,15 +74,14 @@ void FrmContAbrir::Modificar() {
                           Value(CeldaActual(grdContrib, kCeldaRazon)), Value(false)});
         // The next activation, once the return form has gone, makes this row current again.
         posicion_ = std::max(grdContrib.Row(), 0);
-        desk.SetMousePointer(vbDefault);
+        reloj.Release();
         DtaNew.Refresh();
     });
-    desk.SetMousePointer(vbDefault);
 }
 
 void FrmContAbrir::Eliminar() {
     Desktop& desk = *run_.desktop;
-    desk.SetMousePointer(vbHourglass);
+    BusyPointer reloj(&desk);
     ConError([&] {
         if (grdContrib.Row() < 0) return;
         const std::string pregunta = "¿Confirma que va a eliminar la declaración de\r\n\r\n" +
@@ -94,15 +91,13 @@ void FrmContAbrir::Eliminar() {
                             run_.gsFormulario);
         DtaNew.Refresh();
     });
-    desk.SetMousePointer(vbDefault);
 }
 
 void FrmContAbrir::Salir() {
-    run_.desktop->SetMousePointer(vbHourglass);
+    BusyPointer reloj(run_.desktop);
     MuestraBarraEstado(run_, "", "", run_.gsPeriodo, run_.gsFormulario);
     DtaNew.Close();
     Unload();
-    run_.desktop->SetMousePointer(vbDefault);
 }
 
 }  // namespace qz

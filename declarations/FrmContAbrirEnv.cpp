@@ -17,7 +17,7 @@ FrmContAbrirEnv::FrmContAbrirEnv(RunState& run) : ListaDeclaraciones("FrmContAbr
 void FrmContAbrirEnv::Form_Load() {
     Width = 9195;
     Height = 4530;
-    run_.desktop->SetMousePointer(vbHourglass);
+    BusyPointer reloj(run_.desktop);
     CentraFormulario(run_, *this);
     if (run_.giOpcion == 1) {
         Caption = "Registrar número de orden";
@@ -42,7 +42,6 @@ void FrmContAbrirEnv::Form_Load() {
     } catch (const std::exception&) {
     }
     if (grdContrib.RowCount() == 0) grdContrib.Enabled = false;
-    run_.desktop->SetMousePointer(vbDefault);
 }
 
 void FrmContAbrirEnv::Form_Activate() {
@@ -56,8 +55,7 @@ void FrmContAbrirEnv::Form_Activate() {
 }
 
 void FrmContAbrirEnv::CmdOpciones_Click(int Index) {
-    Desktop& desk = *run_.desktop;
-    desk.SetMousePointer(vbHourglass);
+    BusyPointer reloj(run_.desktop);
     ConErrorLista(
         [&] {
             if (Index == 1) {
@@ -79,7 +77,6 @@ void FrmContAbrirEnv::CmdOpciones_Click(int Index) {
             Enabled = true;
             MostrarErrorEnviadas(run_, n, d);
         });
-    desk.SetMousePointer(vbDefault);
 }
 
 void FrmContAbrirEnv::grdContrib_DblClick() {

@@ -39,22 +39,20 @@ FrmRecuperar::FrmRecuperar(RunState& run, FrmContAbrirEnv& lista)
 }
 
 void FrmRecuperar::Form_Load() {
-    run_.desktop->SetMousePointer(vbHourglass);
+    BusyPointer reloj(run_.desktop);
     CentraFormulario(run_, *this);
     TxtRuc.Text = CeldaActual(lista_.grdContrib, kCeldaRuc);
     TxtRazon.Text = CeldaActual(lista_.grdContrib, kCeldaRazon);
     TxtNOrden.Text = CeldaActual(lista_.grdContrib, kCeldaNOrden);
     TxtFechaE.Text = CeldaActual(lista_.grdContrib, kCeldaFechaEnv);
-    run_.desktop->SetMousePointer(vbDefault);
 }
 
 void FrmRecuperar::CmdGrabar_Click() {
-    run_.desktop->SetMousePointer(vbHourglass);
+    BusyPointer reloj(run_.desktop);
     const std::string correl = CeldaActual(lista_.grdContrib, kCeldaCorrel);
     const bool hecho =
         RecuperarDeclaracion(run_, run_.gsFormulario, Trim(TxtRuc.Text.get()), run_.gsPeriodo, correl);
     run_.desktop->MsgBox(hecho ? kRecuperacionHecha : kRecuperacionFallida, vbExclamation, Caption.get());
-    run_.desktop->SetMousePointer(vbDefault);
 }
 
 void FrmRecuperar::CmdCancelar_Click() {
