@@ -63,7 +63,7 @@ void Frm937::Cargar() {
     Database& db = Base();
 
     PosicionaFormulario(*this, 80, 80, 6825, 9615);
-    desk.SetMousePointer(vbHourglass);
+    BusyPointer reloj(&desk);
     run_.gsTasa.clear();
     run_.gsAceptaInconsistencias.clear();
     run_.giEstadoGrabacion = 0;
@@ -140,7 +140,7 @@ void Frm937::Cargar() {
     Calcular131(131);
     bHayBalance = false;
     AlgunCambio = false;
-    desk.SetMousePointer(vbDefault);
+    reloj.Release();
     for (int i = 0; i < 3; ++i) desk.DoEvents();
 
     Calcular113();

@@ -280,12 +280,7 @@ std::string* Frm937::RespuestaRetenida(int casilla) {
 
 bool Frm937::GrabarCasilla(std::string_view casilla, std::string_view valor, std::string_view ruc,
                            std::string_view periodo) {
-    Desktop& desk = *run_.desktop;
-    desk.SetMousePointer(vbHourglass);
-    struct Restaurar {
-        Desktop& d;
-        ~Restaurar() { d.SetMousePointer(vbDefault); }
-    } restaurar{desk};
+    BusyPointer reloj(run_.desktop);
 
     const std::string sRucG = Trim(ruc);
     const std::string sPeriodoG = Trim(periodo);

@@ -187,7 +187,7 @@ void Frm937::CmdGrabar_Click() {
     Desktop& desk = *run_.desktop;
     bErrorGrabacion = false;
     const std::string ruc = RucDeclaracion();
-    desk.SetMousePointer(vbHourglass);
+    BusyPointer reloj(&desk);
     if (bHistorico) {
         GrabarNumeroOrden(*this, ruc);
         return;
@@ -200,7 +200,7 @@ void Frm937::CmdGrabar_Click() {
     auto fallo = [&](const DbError& e) {
         run_.giEstadoGrabacion = estadoAntes;
         bErrorGrabacion = true;
-        desk.SetMousePointer(vbDefault);
+        reloj.Release();
         MostrarErrorSQL(run_, e);
     };
     try {
@@ -235,7 +235,7 @@ void Frm937::CmdGrabar_Click() {
         return;
     }
 
-    desk.SetMousePointer(vbDefault);
+    reloj.Release();
     if (avisoRenta)
         desk.MsgBox("El importe a pagar de Renta 3ra es menor que el saldo definitivo a pagar." +
                         std::string(kAvisoOrdenPago),

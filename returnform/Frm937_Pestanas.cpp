@@ -91,7 +91,7 @@ void Frm937::SSTab1_Click(int /*PreviousTab*/) {
 
 void Frm937::SSTab1_GotFocus() {
     Desktop& desk = *run_.desktop;
-    desk.SetMousePointer(vbHourglass);
+    BusyPointer reloj(&desk);
     cmdNoDomic(0).Default = false;
     if (!bPrimerFoco) {
         Calcular126(126);
@@ -164,7 +164,6 @@ void Frm937::SSTab1_GotFocus() {
                 break;
         }
     }
-    desk.SetMousePointer(vbDefault);
 }
 
 void Frm937::CasillasDeuda() {

@@ -146,7 +146,7 @@ void Frm937::CmdValidar_Click() {
             "Pago.",
             vbInformation + vbOKOnly, Caption.get());
     }
-    desk.SetMousePointer(vbHourglass);
+    BusyPointer reloj(&desk);
 
     // A new return: the answers that saving needs.
     if (iAccion == 0) {
@@ -155,7 +155,6 @@ void Frm937::CmdValidar_Click() {
             if (foco) SSTab2.Tab = 0;  // the combo's page, so that the focus can reach it
             desk.MsgBox(mensaje, vbCritical, Caption.get());
             if (foco) foco->SetFocus();
-            desk.SetMousePointer(vbDefault);
         };
         if (SinRespuesta(OptITF))
             return falla(
@@ -174,7 +173,7 @@ void Frm937::CmdValidar_Click() {
     // A cheque needs its bank and its number.
     if (FormaDePagoKRM1.tipopago.get() == "C") {
         auto falla = [&](const std::string& mensaje) {
-            desk.SetMousePointer(vbDefault);
+            reloj.Release();
             SSTab1.Tab = 4;
             desk.MsgBox(mensaje, vbCritical, Caption.get());
         };
@@ -195,7 +194,7 @@ void Frm937::CmdValidar_Click() {
         MostrarInconsistencias(run_);
         if (enComplementaria) SSTab1.Tab = 5;
     }
-    desk.SetMousePointer(vbDefault);
+    reloj.Release();
     if (run_.gsAceptaInconsistencias != "A")
         desk.MsgBox("La información de la declaración no presenta inconsistencias.", vbExclamation + vbOKOnly,
                     Caption.get());
