@@ -135,7 +135,7 @@ std::string MensajeImpresion(int numero, std::string_view descripcion) {
 // The message file is read whole before the print job starts, so a missing file wastes no
 // sheet.
 void ImprimeInconsistencias(RunState& run) {
-    if (run.desktop) run.desktop->SetMousePointer(vbHourglass);
+    BusyPointer reloj(run.desktop);
     try {
         const std::optional<std::vector<std::string>> lineas = ReadLines(run.gsNombreArchivo);
         if (!lineas) throw FalloImpresion{kErrArchivoNoExiste, "File not found"};
@@ -151,10 +151,8 @@ void ImprimeInconsistencias(RunState& run) {
         const std::string mensaje = MensajeImpresion(f.numero, f.descripcion);
         if (!mensaje.empty() && run.desktop) run.desktop->MsgBox(mensaje, vbCritical, "Impresión");
     }
-    if (run.desktop) {
-        run.desktop->SetMousePointer(vbDefault);
-        run.desktop->DoEvents();
-    }
+    reloj.Release();
+    if (run.desktop) run.desktop->DoEvents();
 }
 
 }  // namespace qz

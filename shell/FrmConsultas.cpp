@@ -59,7 +59,7 @@ void FrmConsultas::Form_Load() {
     Height = 4140;
     Width = 7065;
     CentraFormulario(run_, *this);
-    if (run_.desktop) run_.desktop->SetMousePointer(vbHourglass);
+    BusyPointer reloj(run_.desktop);
 
     // Any other option leaves the grid empty and disabled.
     const ConsultaCatalogo* c = ConsultaDeOpcion(run_.giOpcion);
@@ -81,7 +81,6 @@ void FrmConsultas::Form_Load() {
         grdBancos.Enabled = false;
     }
     grdBancos.ReBind();
-    if (run_.desktop) run_.desktop->SetMousePointer(vbDefault);
 }
 
 void FrmConsultas::Form_Activate() {

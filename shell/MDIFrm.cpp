@@ -26,23 +26,6 @@ constexpr int kAnchoBoton = 1035;
 constexpr int kAnchoSeparador = 120;
 constexpr int kMargenBarra = 30;
 
-// The pointer while a command runs: the hourglass when asked, and the normal pointer at the
-// end, also when the command fails.
-class Puntero {
-  public:
-    Puntero(RunState& run, bool reloj) : desktop_(run.desktop) {
-        if (reloj && desktop_) desktop_->SetMousePointer(vbHourglass);
-    }
-    ~Puntero() {
-        if (desktop_) desktop_->SetMousePointer(vbDefault);
-    }
-    Puntero(const Puntero&) = delete;
-    Puntero& operator=(const Puntero&) = delete;
-
-  private:
-    Desktop* desktop_;
-};
-
 Desktop& Escritorio(RunState& run) {
     if (!run.desktop) throw std::logic_error("The run has no desktop to show forms on");
     return *run.desktop;
@@ -142,19 +125,19 @@ void MDIFrm::MDIForm_Load() {
     MaxButton = false;
 
     Show();
-    Escritorio(run_).SetMousePointer(vbHourglass);
+    BusyPointer reloj(&Escritorio(run_));
 
     LeerConfiguracion(run_);
     if (!AbrirBaseDatos(run_)) {
         // The connection failed: the program ends here.
-        Escritorio(run_).SetMousePointer(vbDefault);
+        reloj.Release();
         Unload();
         return;
     }
 
     HelpFile = run_.gsSysPath + run_.gsFormulario + "/" + "Dorvane.hlp";
     MuestraBarraEstado(BarradeEstadoKRM1, "", "", run_.gsPeriodo, run_.gsFormulario);
-    Escritorio(run_).SetMousePointer(vbDefault);
+    reloj.Release();
     IniciaVersion();
     run_.gbRecuperar = false;
 }
@@ -269,21 +252,21 @@ void MDIFrm::AbrirLista(std::string_view clase, int iOpcion) {
 void MDIFrm::mnuNueva_Click() {
     LimpiaRazonSocial();
     run_.giOpcion = 0;
-    Puntero puntero(run_, true);
+    BusyPointer reloj(run_.desktop);
     AbrirDeclaracion(run_, 0, {});
 }
 
 void MDIFrm::mnuModificar_Click() {
     LimpiaRazonSocial();
     run_.giOpcion = 1;
-    Puntero puntero(run_, false);
     AbrirLista(kFrmContAbrir, 1);
+    if (run_.desktop) run_.desktop->SetMousePointer(vbDefault);
 }
 
 void MDIFrm::mnuEliminar_Click() {
     LimpiaRazonSocial();
-    Puntero puntero(run_, false);
     AbrirLista(kFrmContAbrir, 3);
+    if (run_.desktop) run_.desktop->SetMousePointer(vbDefault);
 }
 
 void MDIFrm::mnuImprimir_Click() {
@@ -295,14 +278,14 @@ void MDIFrm::mnuImprimir_Click() {
 void MDIFrm::mnuRegistrar_Click() {
     LimpiaRazonSocial();
     run_.giOpcion = 1;
-    Puntero puntero(run_, true);
+    BusyPointer reloj(run_.desktop);
     AbrirLista(kFrmContAbrirEnv, -1);
 }
 
 void MDIFrm::mnuEliminar1_Click() {
     LimpiaRazonSocial();
     run_.giOpcion = 3;
-    Puntero puntero(run_, true);
+    BusyPointer reloj(run_.desktop);
     AbrirLista(kFrmContAbrirEnv, -1);
 }
 
@@ -314,7 +297,7 @@ void MDIFrm::Recuperar_Click() {
         RunState& run;
         ~Fin() { run.gbRecuperar = false; }
     } fin{run_};
-    Puntero puntero(run_, true);
+    BusyPointer reloj(run_.desktop);
     AbrirLista(kFrmContAbrirEnv, -1);
 }
 
@@ -346,7 +329,7 @@ void MDIFrm::mnuUIT_Click() {
 }
 
 void MDIFrm::mnuAcercade_Click() {
-    Puntero puntero(run_, true);
+    BusyPointer reloj(run_.desktop);
     frmAcercade frm(run_);
     Escritorio(run_).ShowModal(frm);
 }
