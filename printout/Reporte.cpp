@@ -87,7 +87,7 @@ void ImprimeReporte(RunState& run) {
 
 void ImprimeReporte(RunState& run, const TablaSecciones& secciones) {
     run.giHoja = 0;
-    Puntero(run, vbHourglass);
+    BusyPointer reloj(run.desktop);
     try {
         GeneraReporte(run, secciones);
     } catch (...) {
@@ -96,7 +96,6 @@ void ImprimeReporte(RunState& run, const TablaSecciones& secciones) {
         const std::string texto = MensajeReporte(f.numero, f.descripcion);
         if (!texto.empty()) Mensaje(run, texto, kTituloImpresion);
     }
-    Puntero(run, vbDefault);
 }
 
 void GeneraReporte(RunState& run, const TablaSecciones& secciones) {

@@ -214,12 +214,10 @@ frmPreview::frmPreview(RunState& run) : FormaVistaPrevia("frmPreview"), run_(run
 }
 
 void frmPreview::Form_Load() {
-    Desktop* desk = run_.desktop;
-    if (desk) desk->SetMousePointer(vbHourglass);
+    BusyPointer reloj(run_.desktop);
     sObject = std::string(kPresPrevia);
     pDesencripta(sRut, sObject);
     pMostrar(0);
-    if (desk) desk->SetMousePointer(vbDefault);
 }
 
 void frmPreview::tlbPrevia_ButtonClick(ToolbarButton& Button) {
