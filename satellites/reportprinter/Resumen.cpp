@@ -161,13 +161,21 @@ std::string Repluma::PeriodoMostrado(std::string_view periodo) {
 
 std::string Repluma::TextoConsultaCabecera(std::string_view tipDoc, std::string_view ruc,
                                            std::string_view periodoConsulta, std::string_view formulario) {
-    // The statement as a person reads it, values in place; what runs binds them. The document
-    // type is written as a number with the blank that stands for its sign.
+    // A line for a person to read: the statement with its values written in (the fields were
+    // checked before, and what runs binds them). The document type is written as a number with
+    // the blank that stands for its sign.
+    constexpr std::string_view kTraza =
+        "SELECT * FROM CAB WHERE Tip_doc_d={tipo} AND Doc_id_d='{ruc}'  AND PERIODO='{periodo}' "
+        "AND Formulario='{formulario}'";
     const auto tipo = static_cast<long long>(Val(tipDoc));
-    const std::string numero = (tipo < 0 ? "" : " ") + std::to_string(tipo);
-    const auto entreComillas = [](std::string_view v) { return "'" + std::string(v) + "'"; };
-    return "SELECT * FROM CAB WHERE Tip_doc_d=" + numero + " AND Doc_id_d=" + entreComillas(Trim(ruc)) +
-           "  AND PERIODO=" + entreComillas(periodoConsulta) + " AND Formulario=" + entreComillas(formulario);
+    std::string linea(kTraza);
+    for (const auto& [marca, valor] :
+         {std::pair<std::string_view, std::string>{"{tipo}", (tipo < 0 ? "" : " ") + std::to_string(tipo)},
+          {"{ruc}", Trim(ruc)},
+          {"{periodo}", std::string(periodoConsulta)},
+          {"{formulario}", std::string(formulario)}})
+        linea.replace(linea.find(marca), marca.size(), valor);
+    return linea;
 }
 
 void Repluma::EscribirTraza(std::string_view texto) {
