@@ -24,9 +24,11 @@ class FormaDePrueba : public FormaVistaPrevia {
         TipoMiembro tipo;
     };
 
-    FormaDePrueba(std::string clase, const std::vector<Declaracion>& miembros)
+    // `soloEstos`: it publishes the members given and nothing more, and has no total box.
+    FormaDePrueba(std::string clase, const std::vector<Declaracion>& miembros, bool soloEstos = false)
         : FormaVistaPrevia(std::move(clase)) {
         for (const Declaracion& d : miembros) Declarar(d);
+        if (soloEstos) return;
         if (!BuscarMiembro("sTotal")) Declarar({"sTotal", TipoMiembro::String});
         if (!BuscarMiembro("dTotal")) Declarar({"dTotal", TipoMiembro::Double});
         Publicar("sRut", sRut);
@@ -508,28 +510,6 @@ TEST_F(DespachadorTest, ValorCasillaGrabadaReadsOneStoredBox) {
 // The check run over every program's registered forms: a form must publish what the rows that
 // open it name, no more, in their types, with the total box a row reads.
 TEST(DespachoRegistrado, EachRegisteredFormPublishesWhatItsRowsName) {
-    // A stand-in for the form of key "frmanexo128": its row sets the context and reads sTotal.
-    class Anexo : public FormaPublica {
-      public:
-        explicit Anexo(const std::vector<FormaDePrueba::Declaracion>& miembros) : FormaPublica("FrmAnexo128") {
-            for (const auto& d : miembros) switch (d.tipo) {
-                    case TM::String:
-                        Publicar(d.nombre, textos_.emplace_back());
-                        break;
-                    case TM::Integer:
-                        Publicar(d.nombre, enteros_.emplace_back());
-                        break;
-                    default:
-                        Publicar(d.nombre, booleanos_.emplace_back());
-                        break;
-                }
-        }
-
-      private:
-        std::deque<std::string> textos_;
-        std::deque<std::int16_t> enteros_;
-        std::deque<bool> booleanos_;
-    };
     struct Caso {
         const char* nombre;
         std::vector<FormaDePrueba::Declaracion> miembros;
@@ -559,7 +539,9 @@ TEST(DespachoRegistrado, EachRegisteredFormPublishesWhatItsRowsName) {
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
         RunState run;
-        RegistrarForma(run, "FrmAnexo128", [&c](RunState&) { return std::make_unique<Anexo>(c.miembros); });
+        // A stand-in for the form of key "frmanexo128": its row sets the context and reads sTotal.
+        RegistrarForma(run, "FrmAnexo128",
+                       [&c](RunState&) { return std::make_unique<FormaDePrueba>("FrmAnexo128", c.miembros, true); });
         EXPECT_EQ(test::DiferenciasDeDespacho(run), c.diferencias);
     }
     // Without a registered form there is nothing to compare.
