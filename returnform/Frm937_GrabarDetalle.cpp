@@ -14,6 +14,7 @@
 #include "platform/forms/Constants.h"
 #include "platform/text/Fixed.h"
 #include "platform/text/Legacy.h"
+#include "platform/text/Utf8.h"
 #include "returnform/Frm937.h"
 
 namespace qz {
@@ -207,10 +208,6 @@ const Anexo* AnexoDe(std::string_view tabla) {
     return nullptr;
 }
 
-bool Igual(std::string_view a, std::string_view b) {
-    return UCase(a) == UCase(b);
-}
-
 // Replaces nothing: adds the working rows of the return to `tabla`, whose rows of the return
 // the caller has deleted.
 void CopiarDetalle(Database& db, std::string_view tabla, const ClaveSql& clave) {
@@ -229,8 +226,8 @@ void CopiarDetalle(Database& db, std::string_view tabla, const ClaveSql& clave) 
     std::vector<int> origen(static_cast<std::size_t>(campos), -1);
     for (int i = 0; i + 1 < campos; ++i) {
         const std::string& nombre = grabada.FieldName(i);
-        if (balance && Igual(nombre, "indica")) continue;
-        if (anexo && anexo->numeracion != Numeracion::Ninguna && Igual(nombre, "nro_anexo")) continue;
+        if (balance && utf8::EqualNoCase(nombre, "indica")) continue;
+        if (anexo && anexo->numeracion != Numeracion::Ninguna && utf8::EqualNoCase(nombre, "nro_anexo")) continue;
         origen[static_cast<std::size_t>(i)] = trabajo.FieldIndex(nombre);
     }
     const int iAnexo = grabada.FieldIndex("nro_anexo");
