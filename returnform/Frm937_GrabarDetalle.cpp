@@ -227,7 +227,8 @@ void CopiarDetalle(Database& db, std::string_view tabla, const ClaveSql& clave) 
     for (int i = 0; i + 1 < campos; ++i) {
         const std::string& nombre = grabada.FieldName(i);
         if (balance && utf8::EqualNoCase(nombre, "indica")) continue;
-        if (anexo && anexo->numeracion != Numeracion::Ninguna && utf8::EqualNoCase(nombre, "nro_anexo")) continue;
+        if (anexo && anexo->numeracion != Numeracion::Ninguna && utf8::EqualNoCase(nombre, "nro_anexo"))
+            continue;
         origen[static_cast<std::size_t>(i)] = trabajo.FieldIndex(nombre);
     }
     const int iAnexo = grabada.FieldIndex("nro_anexo");
