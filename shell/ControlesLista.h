@@ -18,7 +18,8 @@ struct Columna {
 
 inline void AgregarColumnas(Grid& grid, std::span<const Columna> columnas, bool visibles = true) {
     for (const Columna& c : columnas)
-        grid.AddColumn(std::string(c.titulo.empty() ? c.campo : c.titulo), std::string(c.campo)).Visible = visibles;
+        grid.AddColumn(std::string(c.titulo.empty() ? c.campo : c.titulo), std::string(c.campo)).Visible =
+            visibles;
 }
 
 // A data control with its grid, bound together, in a container; the data control is not shown.

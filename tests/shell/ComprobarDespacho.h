@@ -46,11 +46,13 @@ inline std::vector<std::string> DiferenciasDeDespacho(RunState& run) {
             if (!m)
                 diferencias.push_back(clase + ": lacks " + nombre);
             else if (FormaPublica::Tipo(*m) != tipo)
-                diferencias.push_back(clase + ": " + nombre + " is " + std::string(NombreTipo(FormaPublica::Tipo(*m))) +
-                                      ", not " + std::string(NombreTipo(tipo)));
+                diferencias.push_back(clase + ": " + nombre + " is " +
+                                      std::string(NombreTipo(FormaPublica::Tipo(*m))) + ", not " +
+                                      std::string(NombreTipo(tipo)));
         }
         for (const std::string& nombre : publica->MiembrosPublicados())
-            if (!esperado.miembros.contains(nombre)) diferencias.push_back(clase + ": no row names " + nombre);
+            if (!esperado.miembros.contains(nombre))
+                diferencias.push_back(clase + ": no row names " + nombre);
         if (esperado.cajaTotal && !forma->FindControl(kCajaTotal))
             diferencias.push_back(clase + ": lacks the total box " + std::string(kCajaTotal));
     }
