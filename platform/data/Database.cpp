@@ -226,6 +226,11 @@ std::optional<std::string> TextConstant(std::string_view expression) {
     return std::string(inner);
 }
 
+// A text column's width in characters (255 when the declaration gives none).
+int TextWidth(const FieldInfo& f) {
+    return f.size > 0 ? f.size : 255;
+}
+
 // Whether every value the copy gives the target column passes the column's checks already.
 bool PassesChecks(const detail::TableDef& target, std::size_t column, const detail::TableDef& source,
                   const Database::CopiedColumn& copied) {
@@ -238,17 +243,15 @@ bool PassesChecks(const detail::TableDef& target, std::size_t column, const deta
             // than the target column lets in.
             const bool enforced =
                 detail::NormalizedSql(source.columnSql[k]) == detail::NormalizedSql(ColumnSql(from));
-            const auto width = [](const FieldInfo& f) { return f.size > 0 ? f.size : 255; };
             return enforced && from.type == field.type &&
-                   (field.type != FieldType::Text || width(from) <= width(field)) &&
+                   (field.type != FieldType::Text || TextWidth(from) <= TextWidth(field)) &&
                    (from.required || !field.required) && (field.allowZeroLength || !from.allowZeroLength);
         }
         return false;
     }
     const std::optional<std::string> text = TextConstant(copied.expression);
     if (!text || field.type != FieldType::Text) return false;
-    const int width = field.size > 0 ? field.size : 255;
-    return utf8::Length(*text) <= width && (field.allowZeroLength || !text->empty());
+    return utf8::Length(*text) <= TextWidth(field) && (field.allowZeroLength || !text->empty());
 }
 
 }  // namespace
@@ -260,7 +263,7 @@ std::int64_t Database::CopyRows(std::string_view target, std::string_view source
     const auto to = RequireTable(c, target);
     const auto from = RequireTable(c, source);
     std::string names, expressions;
-    bool checked = to->columnSql.size() == to->fields.size();
+    bool passed = to->columnSql.size() == to->fields.size();  // every value passed the checks already
     for (const CopiedColumn& col : columns) {
         if (!names.empty()) {
             names += ", ";
@@ -270,13 +273,13 @@ std::int64_t Database::CopyRows(std::string_view target, std::string_view source
         expressions += col.expression.empty() ? QuoteIdentifier(col.name) : col.expression;
         std::size_t k = 0;
         while (k < to->fields.size() && !utf8::EqualNoCase(to->fields[k].name, col.name)) ++k;
-        checked = checked && k < to->fields.size() && PassesChecks(*to, k, *from, col);
+        passed = passed && k < to->fields.size() && PassesChecks(*to, k, *from, col);
     }
     // A table constraint of its own, or a column left to its default, is checked as usual.
-    checked = checked && to->constraintSql.empty() && columns.size() == to->fields.size();
+    passed = passed && to->constraintSql.empty() && columns.size() == to->fields.size();
     const std::string sql = "INSERT INTO " + QuoteIdentifier(to->name) + " (" + names + ") SELECT " +
                             expressions + " FROM " + QuoteIdentifier(from->name) + std::string(where);
-    if (!checked) return Execute(sql, params);
+    if (!passed) return Execute(sql, params);
 
     struct ChecksOff {
         Database& db;
