@@ -155,11 +155,9 @@ Lineas LeerLineas(Frm937& f) {
     return todas;
 }
 Lineas LineasGuardadas(Frm937& f, std::initializer_list<Rango> rangos) {
-    Lineas leidas;
-    if (f.bEnCarga && !f.lineasEnCarga) f.lineasEnCarga = LeerLineas(f);
-    if (!f.bEnCarga) leidas = LeerLineas(f);
+    if (!f.bEnCarga || !f.lineasEnCarga) f.lineasEnCarga = LeerLineas(f);
     Lineas lineas;
-    for (const auto& linea : f.bEnCarga ? *f.lineasEnCarga : leidas) {
+    for (const auto& linea : *f.lineasEnCarga) {
         const double n = Val(linea.first);
         for (const Rango& r : rangos)
             if (n >= r.desde && n <= r.hasta) {
@@ -167,6 +165,7 @@ Lineas LineasGuardadas(Frm937& f, std::initializer_list<Rango> rangos) {
                 break;
             }
     }
+    if (!f.bEnCarga) f.lineasEnCarga.reset();  // kept only while the form fills itself
     return lineas;
 }
 

@@ -50,7 +50,8 @@ constexpr std::array<CopiaTrabajo, 23> kTablasTrabajo = {{
 
 // The expression that gives a working column from the source row; empty for the source's column.
 std::string Expresion(std::string_view tabla, const std::string& columna, CNumero cnumero) {
-    if (utf8::EqualNoCase(columna, "cnumero") && cnumero == CNumero::Ceros) return "'000000'";
+    if (utf8::EqualNoCase(columna, kColCNumero) && cnumero == CNumero::Ceros)
+        return std::string(1, '\'').append(kCNumeroTrabajo).append(1, '\'');
     if (tabla == kTablaF935Casef && utf8::EqualNoCase(columna, "des_nom_razon"))
         return "CASE WHEN tipo_des = '0' THEN des_razon ELSE substr(ifnull(des_apellido_p, '') || ' ' || "
                "ifnull(des_apellido_m, '') || ', ' || ifnull(des_nombres, ''), 1, 60) END";
