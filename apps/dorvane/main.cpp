@@ -8,6 +8,7 @@
 #include "declarations/FrmContAbrir.h"
 #include "declarations/FrmContAbrirEnv.h"
 #include "declarations/FrmTipPrnR.h"
+#include "details/RegistrarDetalles.h"
 #include "gui/QtCanvas.h"
 #include "gui/QtDesktop.h"
 #include "platform/system/SingleInstance.h"
@@ -34,6 +35,7 @@ int main() {
     qz::RegistrarForma<qz::FrmTipPrnR>(run, "FrmTipPrnR");
     qz::RegistrarForma<qz::frmImpxPag>(run, qz::kFrmImpxPag);
     qz::RegistrarForma<qz::frmPreview>(run, "frmPreview");
+    qz::RegistrarDetalles(run);
     run.imprimeReporte = [](qz::RunState& r) { qz::ImprimeReporte(r); };
     // The default printer; without one, a PDF file in the report folder named after the report.
     run.printer = [&run]() -> std::unique_ptr<qz::Canvas> {

@@ -1,0 +1,262 @@
+#include "details/registers/RegistroDetalle.h"
+
+#include "common/Tablas.h"
+#include "platform/forms/Constants.h"
+#include "platform/forms/Desktop.h"
+#include "platform/text/Fixed.h"
+#include "platform/text/Legacy.h"
+#include "platform/util/Util.h"
+#include "returnform/Frm937.h"
+#include "shell/Servicios.h"
+
+namespace qz {
+
+RegistroDetalle::RegistroDetalle(RunState& run, const FilaRegistro& fila)
+    : FormaPublica(std::string(fila.clase)), run_(run), fila_(fila) {
+    Caption = std::string(fila.titulo);
+    // A fixed dialog without a control box: only its own exit button closes it.
+    BorderStyle = 3;
+    ControlBox = false;
+    MinButton = false;
+    MaxButton = false;
+    ShowInTaskbar = false;
+    Publicar("sRuc", sRuc);
+    Publicar("bHistorico", bHistorico);
+    Publicar("sCorrel", sCorrel);
+}
+
+// ---- the flows of the buttons -----------------------------------------------------------
+
+void RegistroDetalle::Guardar() {
+    if (!Valida()) return;
+    BusyPointer reloj(run_.desktop);
+    if (!ModoNuevo()) {
+        if (!Grabar()) return;
+        if (DespuesDeGrabar()) Unload();
+        return;
+    }
+    const std::optional<bool> existe = Existe();
+    if (!existe) return;
+    if (*existe) {
+        Mensaje(kMensajeDuplicado);
+        return;
+    }
+    if (!Grabar()) return;
+    if (DespuesDeGrabar()) {
+        reloj.Release();
+        Unload();
+    }
+}
+
+bool RegistroDetalle::DespuesDeGrabar() {
+    if (!ModoNuevo()) return true;
+    Limpiar();
+    if (Control* primera = PrimeraEntrada(); primera && primera->Enabled) primera->SetFocus();
+    return false;
+}
+
+void RegistroDetalle::Salir() {
+    if (!bCambio) {
+        Unload();
+        return;
+    }
+    const int respuesta = run_.desktop->MsgBox(kPreguntaSalir, vbYesNoCancel + vbQuestion, Caption.get());
+    if (respuesta == vbNo) {
+        Unload();
+        return;
+    }
+    if (respuesta != vbYes || !Valida()) return;
+    BusyPointer reloj(run_.desktop);
+    // A new row whose key is stored is refused as the save button refuses it, rather than
+    // overwriting the stored row.
+    if (ModoNuevo()) {
+        const std::optional<bool> existe = Existe();
+        if (!existe) return;
+        if (*existe) {
+            reloj.Release();
+            Mensaje(kMensajeDuplicado);
+            return;
+        }
+    }
+    if (!Grabar()) return;
+    reloj.Release();
+    Unload();
+}
+
+// ---- the row by its key -------------------------------------------------------------------
+
+std::string RegistroDetalle::Consulta(const ClaveFila& clave) const {
+    std::string sql = "SELECT * FROM " + TablaTrabajo(fila_.tabla) +
+                      ClaveDeclaracion(sRuc, run_.gsPeriodo, run_.gsFormulario).donde;
+    for (const auto& [columna, valor] : clave) sql += " AND " + std::string(columna) + " = ?";
+    return sql;
+}
+
+Params RegistroDetalle::Valores(const ClaveFila& clave) const {
+    Params p = ClaveDeclaracion(sRuc, run_.gsPeriodo, run_.gsFormulario).valores;
+    for (const auto& [columna, valor] : clave) p.push_back(valor);
+    return p;
+}
+
+void RegistroDetalle::ErrorBase(const std::exception& e) {
+    run_.desktop->SetMousePointer(vbDefault);
+    const auto* db = dynamic_cast<const DbError*>(&e);
+    Mensaje("Error Número : " + std::to_string(db ? db->Number() : 0) + "\n" + e.what());
+}
+
+std::optional<Recordset> RegistroDetalle::LeerFila(const ClaveFila& clave) {
+    try {
+        return BaseAbierta(run_).OpenRecordset(Consulta(clave), Valores(clave), RecordsetType::Snapshot);
+    } catch (const DbError& e) {
+        ErrorBase(e);
+        return std::nullopt;
+    }
+}
+
+std::optional<bool> RegistroDetalle::Existe() {
+    std::optional<Recordset> rs = LeerFila(ClaveDeEntradas());
+    if (!rs) return std::nullopt;
+    return rs->RecordCount() > 0;
+}
+
+bool RegistroDetalle::Grabar() {
+    const ClaveFila clave = ModoNuevo() ? ClaveDeEntradas() : ClaveDePropiedades();
+    try {
+        Recordset rs = BaseAbierta(run_).OpenRecordset(Consulta(clave), Valores(clave), RecordsetType::Dynaset);
+        if (rs.Eof()) {
+            rs.AddNew();
+            rs["TIP_DOC_D"] = Value(6);
+            rs["Doc_id_d"] = Value(sRuc);
+            rs["periodo"] = Value(run_.gsPeriodo);
+            rs["Formulario"] = Value(run_.gsFormulario);
+            if (fila_.conSemana) rs["Semana"] = Value(0);
+            for (const auto& [columna, valor] : ClaveNueva()) rs[columna] = valor;
+        } else {
+            rs.Edit();
+        }
+        EscribirCampos(rs);
+        rs["cNumero"] = Value("000000");
+        rs.Update();
+        rs.Close();
+        return true;
+    } catch (const DbError& e) {
+        ErrorBase(e);
+        return false;
+    }
+}
+
+// ---- messages ------------------------------------------------------------------------------
+
+void RegistroDetalle::Mensaje(std::string_view texto) {
+    run_.desktop->MsgBox(texto, vbCritical + vbOKOnly, Caption.get());
+}
+
+void RegistroDetalle::Reportar(std::string_view mensaje, std::string_view foco, int indice, bool soloHabilitado) {
+    Mensaje(mensaje);
+    if (foco.empty()) return;
+    Control* c = FindControl(foco, indice);
+    if (c && (!soloHabilitado || c->Enabled)) c->SetFocus();
+}
+
+Frm937* RegistroDetalle::Declaracion() const {
+    auto* f = dynamic_cast<Frm937*>(run_.gfrmDeclaracion.get());
+    return f && f->IsLoaded() ? f : nullptr;
+}
+
+// ---- input rules ---------------------------------------------------------------------------
+
+void RegistroDetalle::Bloquear(Control& c, bool bloquear) {
+    c.Enabled = !bloquear;
+    c.BackColor = bloquear ? vbButtonFace : vbWhite;
+}
+
+void RegistroDetalle::BloquearPegado(Control& c, bool raton) {
+    c.OnKeyDown = [this](int& KeyCode, int Shift) {
+        if ((KeyCode == vbKeyInsert && Shift == vbShiftMask) || KeyCode == vbKeyContextMenu)
+            run_.desktop->ClipboardClear();
+    };
+    if (raton)
+        c.OnMouseDown = [this](int Button, int, float, float) {
+            if (Button == vbRightButton) run_.desktop->ClipboardClear();
+        };
+}
+
+void RegistroDetalle::EnviarTab() {
+    qz::EnviarTab(run_, "TAB");
+}
+
+void RegistroDetalle::FiltroCodigo(int& KeyAscii, bool conGuion) {
+    if (KeyAscii == vbKeyReturn) {
+        EnviarTab();
+        KeyAscii = 0;
+        return;
+    }
+    const Util& util = UtilDe(run_);
+    std::int16_t tecla = static_cast<std::int16_t>(KeyAscii);
+    util.ConvierteMayuscula(tecla);
+    KeyAscii = tecla;
+    if (KeyAscii == '-') return;
+    if (util.FiltraAlfanumerico(tecla, false, conGuion) == 0) KeyAscii = 0;
+}
+
+void RegistroDetalle::FiltroNumeroDocumento(int& KeyAscii, const ComboBox& tipo) {
+    if (KeyAscii == vbKeyReturn) {
+        EnviarTab();
+        return;
+    }
+    std::int16_t tecla = static_cast<std::int16_t>(KeyAscii);
+    UtilDe(run_).ConvierteMayuscula(tecla);
+    KeyAscii = tecla;
+    // Position 71 of the type item: 0 alphanumeric (a blank reads as 0), another digits only.
+    const bool alfanumerico = Val(Mid(tipo.List(tipo.ListIndex), 71, 1)) == 0;
+    const bool digito = KeyAscii >= '0' && KeyAscii <= '9';
+    const bool letra = (KeyAscii >= 'A' && KeyAscii <= 'Z') || (KeyAscii >= 'a' && KeyAscii <= 'z');
+    if (!(KeyAscii == vbKeyBack || digito || (alfanumerico && letra))) KeyAscii = 0;
+}
+
+void RegistroDetalle::FiltroNombre(int& KeyAscii) {
+    if (KeyAscii == vbKeyReturn) {
+        EnviarTab();
+        KeyAscii = 0;
+        return;
+    }
+    std::int16_t tecla = static_cast<std::int16_t>(KeyAscii);
+    UtilDe(run_).ConvierteMayuscula(tecla);
+    KeyAscii = tecla;
+    const bool permitida = (KeyAscii >= 'A' && KeyAscii <= 'Z') || (KeyAscii >= 'a' && KeyAscii <= 'z') ||
+                           (KeyAscii >= '0' && KeyAscii <= '9') || KeyAscii == vbKeySpace ||
+                           KeyAscii == vbKeyBack || KeyAscii == 209;  // Ñ
+    if (!permitida) KeyAscii = 0;
+}
+
+void RegistroDetalle::FiltroNombreTexto(int& KeyAscii, bool esNombre) {
+    if (KeyAscii == vbKeyReturn) {
+        EnviarTab();
+        KeyAscii = 0;
+        return;
+    }
+    const Util& util = UtilDe(run_);
+    std::int16_t tecla = static_cast<std::int16_t>(KeyAscii);
+    util.ConvierteMayuscula(tecla);
+    KeyAscii = tecla;
+    if (util.FiltraTexto(tecla, esNombre) == 0) KeyAscii = 0;
+}
+
+void RegistroDetalle::FiltroImporte(int& KeyAscii) {
+    if (KeyAscii == vbKeyReturn) EnviarTab();
+    KeyAscii = UtilDe(run_).FiltraNumero(static_cast<std::int16_t>(KeyAscii), false, false, false);
+}
+
+// ---- dates ---------------------------------------------------------------------------------
+
+std::optional<Date> FechaDeCaja(std::string_view texto) {
+    if (texto.find('_') != std::string_view::npos) return std::nullopt;
+    return ParseDateDMY(texto);
+}
+
+std::string CajaDeFecha(const Value& v) {
+    if (v.IsNull() || v.IsEmpty() || v.Text().empty()) return std::string(kFechaVacia);
+    return FormatDate(v.ToDate(), "dd/mm/yyyy");
+}
+
+}  // namespace qz

@@ -1,0 +1,158 @@
+// The frame of the register dialogs: a modal form that adds or changes ONE row of a working
+// table of the open return. The frame holds what every register shares: the context members
+// set by the dispatcher, the edit flags, the save and exit flows, the validation report, the
+// lookup, add and change of the row by its key, the paste block, Enter as Tab and the key-filter
+// families. Each register gives its controls, its key, its columns and its rules.
+//
+//     class frmDetEjemplo : public RegistroDetalle {
+//         ...
+//         bool Valida() override { return Validar(*this, kReglas); }
+//         ClaveFila ClaveDeEntradas() const override { return {{"cod", Value(txtCod.Text)}}; }
+//     };
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/data/Recordset.h"
+#include "platform/forms/Forms.h"
+#include "shell/FormaPublica.h"
+#include "shell/RunState.h"
+
+namespace qz {
+
+class Frm937;
+
+// What differs between the registers beyond their controls: one row per form.
+struct FilaRegistro {
+    std::string_view clase;   // the class the dispatcher creates
+    std::string_view titulo;  // caption, and title of every message box
+    std::string_view tabla;   // the saved table; the form writes its working copy
+    int ayuda = 0;            // help topic
+    bool conSemana = false;   // the table carries SEMANA (0) in its key
+};
+
+// One key column of the row with its value: texts as Value texts, numeric columns as numbers.
+using ClaveFila = std::vector<std::pair<std::string_view, Value>>;
+
+// One rule of a register's check: when `falla` holds, `mensaje` is shown (critical icon, the
+// caption as title), the focus goes to the control `foco` (with index `indice`; none when
+// empty; only when it is enabled with `soloHabilitado`), and the check fails.
+template <class F>
+struct ReglaRegistro {
+    bool (*falla)(const F&) = nullptr;
+    std::string_view mensaje;
+    std::string_view foco = {};
+    int indice = -1;
+    bool soloHabilitado = false;
+};
+
+inline constexpr std::string_view kFechaVacia = "__/__/____";
+inline constexpr std::string_view kMensajeDuplicado = "Ya se registró el dato.";
+inline constexpr std::string_view kPreguntaSalir = "¿El formulario ha sido modificado, desea guardar los cambios?";
+
+class RegistroDetalle : public FormaPublica {
+  public:
+    // ---- set by the dispatcher before the load ------------------------------------------
+    std::string sRuc;
+    bool bHistorico = false;  // received; the registers always write the working copy
+    std::string sCorrel;      // received, not read
+
+    // ---- state -------------------------------------------------------------------------
+    bool bCambio = false;    // edited since the last save or clear: leaving asks
+    bool bCargando = false;  // the form fills or empties its inputs itself
+
+    RunState& Run() const { return run_; }
+    const FilaRegistro& Fila() const { return fila_; }
+
+    // The frame's flows, run by each form's save and exit buttons.
+    void Guardar();
+    void Salir();
+
+    // The operations of every register.
+    virtual bool Valida() = 0;
+    // Writes the row: adds it when no row has its key, else changes it. False when the database
+    // refused (the error was shown; the table is as it was).
+    bool Grabar();
+    // Whether a row with the inputs' key exists; nothing when the lookup failed (shown).
+    std::optional<bool> Existe();
+    virtual void Limpiar() = 0;
+    virtual void Cargar() = 0;
+
+  protected:
+    RegistroDetalle(RunState& run, const FilaRegistro& fila);
+
+    // 1 adds a row; any other value changes the row named by the key members.
+    virtual int Accion() const = 0;
+    bool ModoNuevo() const { return Accion() == 1; }
+
+    // The key of the row as the inputs give it (Existe, Grabar of a new row), as the key members
+    // name it (Cargar, Grabar in change mode: the row loaded is the row changed), and the key
+    // columns written when the row is added.
+    virtual ClaveFila ClaveDeEntradas() const = 0;
+    virtual ClaveFila ClaveDePropiedades() const = 0;
+    virtual ClaveFila ClaveNueva() const = 0;
+    // The non-key columns (cNumero is the frame's).
+    virtual void EscribirCampos(Recordset& rs) const = 0;
+    // After Grabar of the save button (not of leaving with Yes): whether the form then closes.
+    // The default: a changed row closes, a new one clears the inputs for the next row.
+    virtual bool DespuesDeGrabar();
+    // The focus after a new row was cleared (when it is enabled); nullptr leaves it.
+    virtual Control* PrimeraEntrada() { return nullptr; }
+
+    // The row of `clave` read (a snapshot), for Cargar: nothing when the lookup failed (shown).
+    std::optional<Recordset> LeerFila(const ClaveFila& clave);
+
+    // Reports the first failing rule; true when all pass.
+    template <class F>
+    bool Validar(const F& f, std::span<const ReglaRegistro<F>> reglas) {
+        for (const ReglaRegistro<F>& r : reglas)
+            if (r.falla(f)) {
+                Reportar(r.mensaje, r.foco, r.indice, r.soloHabilitado);
+                return false;
+            }
+        return true;
+    }
+    void Reportar(std::string_view mensaje, std::string_view foco = {}, int indice = -1,
+                  bool soloHabilitado = false);
+    // A message box with the critical icon and the caption as title.
+    void Mensaje(std::string_view texto);
+
+    // The open return form, or nullptr when there is none to refresh.
+    Frm937* Declaracion() const;
+
+    // ---- shared input rules -----------------------------------------------------------
+    // A key and its form's options disabled with the button-face background, or opened white.
+    static void Bloquear(Control& c, bool bloquear);
+    // The paste block: Shift+Insert and the context-menu key empty the clipboard on key-down,
+    // the right button on mouse-down (when `raton`). Ctrl+V is not intercepted.
+    void BloquearPegado(Control& c, bool raton);
+    void EnviarTab();
+    // Key filters of the families (KeyAscii 0 drops the key); Enter moves the focus on.
+    void FiltroCodigo(int& KeyAscii, bool conGuion);
+    void FiltroNumeroDocumento(int& KeyAscii, const ComboBox& tipo);
+    void FiltroNombre(int& KeyAscii);                       // own allow-list
+    void FiltroNombreTexto(int& KeyAscii, bool esNombre);  // through FiltraTexto
+    void FiltroImporte(int& KeyAscii);
+
+    RunState& run_;
+
+  private:
+    std::string Consulta(const ClaveFila& clave) const;
+    Params Valores(const ClaveFila& clave) const;
+    void ErrorBase(const std::exception& e);
+
+    const FilaRegistro& fila_;
+};
+
+// Day-first text of a date box as a date; nothing for an empty or partial mask or no real date.
+std::optional<Date> FechaDeCaja(std::string_view texto);
+// A stored date as the box shows it: "dd/mm/yyyy", the empty mask for Null or empty.
+std::string CajaDeFecha(const Value& v);
+
+}  // namespace qz
