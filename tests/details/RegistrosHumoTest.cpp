@@ -5,6 +5,7 @@
 #include "details/registers/frmDetVehiculos.h"
 #include "details/registers/frmDetalleSocios.h"
 #include "tests/details/RegistroPrueba.h"
+#include "tests/shell/ComprobarDespacho.h"
 
 namespace qz {
 namespace {
@@ -12,6 +13,12 @@ namespace {
 using test::kRuc;
 
 class Registros : public test::RegistroPrueba {};
+
+TEST_F(Registros, EveryRegisteredFormPublishesTheMembersOfItsDispatcherRow) {
+    for (const char* clase : {"frmDetVehiculos", "frmDetalleSocios"})
+        EXPECT_TRUE(run.formFactories.contains(clase)) << clase;
+    EXPECT_EQ(test::DiferenciasDeDespacho(run), std::vector<std::string>{});
+}
 
 TEST_F(Registros, AVehicleTypedShowsInTheListAndChangesItsMake) {
     Frm937& d = DeclaracionAbierta();
