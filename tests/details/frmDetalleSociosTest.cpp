@@ -1,0 +1,804 @@
+// The principal partners register: what each kind and type open and fill, the rules of the
+// save, the live checks of the dates and the percentage, the row written, duplicates, the 49th
+// row of the list and a stored row changed by its kind.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "details/registers/frmDetalleSocios.h"
+#include "platform/text/Fixed.h"
+#include "platform/text/Legacy.h"
+#include "tests/details/RegistroPrueba.h"
+
+namespace qz {
+namespace {
+
+using test::kRuc;
+
+constexpr const char* kTabla = "TMPF935SOCIOS";
+constexpr const char* kFechaInvalida = "La Fecha no es Válida.";
+constexpr const char* kOrden =
+    "La Fecha en que se constituye como socio, asociado, participacionista u otro no puede ser menor que la "
+    "fecha de nacimiento.";
+constexpr const char* kMayorCien = "El Porcentaje no puede ser mayor a 100%.";
+constexpr const char* kDosDecimales = "El Porcentaje debe ser máximo con 2 decimales.";
+constexpr const char* kIncompleto =
+    "Debe consignar toda la información del principal socio, asociado, participacionista u otros.";
+
+// The item of a kind (code at the end), of a document type (code first) or of a country
+// (code at the end); -1 when there is none.
+int ItemSocio(const ComboBox& c, std::string_view codigo) {
+    for (int i = 0; i < c.ListCount(); ++i)
+        if (Trim(Right(c.List(i), 10)) == codigo) return i;
+    return -1;
+}
+int ItemTipo(const ComboBox& c, std::string_view codigo) {
+    for (int i = 0; i < c.ListCount(); ++i)
+        if (Trim(Left(c.List(i), 2)) == codigo) return i;
+    return -1;
+}
+int ItemPais(const ComboBox& c, std::string_view codigo) {
+    for (int i = 0; i < c.ListCount(); ++i)
+        if (Trim(Right(c.List(i), 4)) == codigo) return i;
+    return -1;
+}
+
+// "dd/mm/yyyy" as the digits a user types into a date box.
+std::string Digitos(std::string fecha) {
+    std::erase(fecha, '/');
+    return fecha;
+}
+
+// 01/01 of the year after today's.
+std::string ProximoAnho() {
+    return "01/01/" + std::to_string(Today().year + 1);
+}
+
+std::string Foco(const Form& f) {
+    return f.ActiveControl() ? f.ActiveControl()->FullName() : std::string("(none)");
+}
+
+// A partner as the user enters it; empty fields are left alone.
+struct Entrada {
+    std::string socio, tipo, numero, nombre, nacimiento, pais, porcentaje, constitucion;
+};
+
+// Chooses, types and selects as a user does. With `enSilencio` the dates and the percentage
+// are put in without their change checks, as input for the save's rules alone.
+void Ingresar(frmDetalleSocios& f, const Entrada& e, bool enSilencio = false) {
+    if (!e.socio.empty())
+        ASSERT_TRUE(f.cboTipoSocio240.UserSelectItem(ItemSocio(f.cboTipoSocio240, e.socio)));
+    if (!e.tipo.empty())
+        ASSERT_TRUE(f.CmbTipDoc245.UserSelectItem(ItemTipo(f.CmbTipDoc245, e.tipo))) << e.tipo;
+    if (!e.numero.empty()) ASSERT_TRUE(f.txtNumDoc.UserType(e.numero));
+    if (!e.nombre.empty()) ASSERT_TRUE(f.TxtAccion(10).UserType(e.nombre));
+    auto poner = [enSilencio](TextEditControl& caja, const std::string& texto, bool fecha) {
+        if (texto.empty()) return;
+        if (!enSilencio) {
+            ASSERT_TRUE(caja.UserType(fecha ? Digitos(texto) : texto));
+            return;
+        }
+        const Event<> cambio = std::move(caja.OnChange);
+        caja.OnChange = nullptr;
+        caja.Text = texto;
+        caja.OnChange = cambio;
+    };
+    poner(f.MaskEdBox1, e.nacimiento, true);
+    if (!e.pais.empty()) ASSERT_TRUE(f.cboPais260.UserSelectItem(ItemPais(f.cboPais260, e.pais))) << e.pais;
+    poner(f.TxtValor(265), e.porcentaje, false);
+    poner(f.MaskEdBox2, e.constitucion, true);
+}
+
+// A natural person with a national identity document that passes every rule.
+Entrada Valido() {
+    return {.socio = "01",
+            .tipo = "01",
+            .numero = "40112233",
+            .nombre = "perez rojas juan",
+            .nacimiento = "15/03/1970",
+            .porcentaje = "12.5",
+            .constitucion = "01/02/2001"};
+}
+
+class Socios : public test::RegistroPrueba {
+  protected:
+    void Nuevo(std::function<void(frmDetalleSocios&)> script) {
+        Abrir<frmDetalleSocios>("frmDetalleSocios", 1, {"", "", ""}, std::move(script));
+    }
+    void Cambiar(const std::string& socio, int tipo, const std::string& numero,
+                 std::function<void(frmDetalleSocios&)> script) {
+        Abrir<frmDetalleSocios>("frmDetalleSocios", 2, {socio, Value(tipo), numero}, std::move(script));
+    }
+    // A stored partner of the return's working copy.
+    void Guardado(const std::string& socio, int tipo, const std::string& numero, const std::string& nombre,
+                  const std::string& pais = "9023") {
+        Fila(kTabla, kRuc,
+             {{"tipo_socio", socio},
+              {"tipo_doc_socio", tipo},
+              {"nro_doc_socio", numero},
+              {"des_nom_razon", nombre},
+              {"fec_nac_socio", Value::Null()},
+              {"cod_pais", pais},
+              {"porcentaje", "10"},
+              {"fec_cosnt_socio", Value(Date{2001, 2, 1})},
+              {"cnumero", "000000"}});
+    }
+    // The rows of the partners table, each as its columns' texts ("<Null>" for Null).
+    std::vector<std::map<std::string, std::string>> Socios_() {
+        std::vector<std::map<std::string, std::string>> r;
+        Recordset rs = db().OpenRecordset(std::string("SELECT * FROM ") + kTabla + " ORDER BY tipo_socio");
+        for (; !rs.Eof(); rs.MoveNext()) {
+            std::map<std::string, std::string> fila;
+            for (int i = 0; i < rs.FieldCount(); ++i) {
+                const Value v = rs.Field(i);
+                const std::string nombre = LCase(rs.FieldName(i));
+                fila[nombre] = v.IsNull() ? "<Null>" : nombre.starts_with("fec_") ? CajaDeFecha(v) : v.Text();
+            }
+            r.push_back(fila);
+        }
+        return r;
+    }
+    std::vector<std::string> TextosDesde(std::size_t desde) const {
+        std::vector<std::string> r;
+        for (std::size_t i = desde; i < inst.desk.Messages().size(); ++i)
+            r.push_back(inst.desk.Messages()[i].text);
+        return r;
+    }
+};
+
+// ---- kinds and types ------------------------------------------------------------------------
+
+TEST_F(Socios, EachKindOpensLocksAndFillsItsInputs) {
+    struct Caso {
+        const char* socio;
+        const char* antes;  // the kind chosen first, whose settings the new kind must undo
+        bool datos;         // number, name and constitution date open
+        bool nacimiento;    // birth date open
+        const char* tipo;   // the type item chosen by the kind; nullptr when left to the user
+        bool tipoBloqueado, tipoHabilitado, conPais;
+    };
+    const Caso casos[] = {
+        {"01", "05", true, true, nullptr, false, true, false},
+        {"02", "05", true, false, "06", true, true, false},
+        {"03", "05", true, true, nullptr, false, true, true},
+        {"04", "05", true, false, "", true, false, true},
+        {"05", "03", false, false, "99", true, true, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.socio);
+        Nuevo([&](frmDetalleSocios& f) {
+            ASSERT_EQ(f.cboTipoSocio240.ListCount(), 5);
+            Ingresar(f, {.socio = c.antes});
+            Ingresar(f, {.socio = c.socio});
+            EXPECT_EQ(f.TipoSocio(), c.socio);
+            for (Control* caja :
+                 std::initializer_list<Control*>{&f.txtNumDoc, &f.TxtAccion(10), &f.MaskEdBox2}) {
+                EXPECT_EQ(caja->Enabled.get(), c.datos) << caja->FullName();
+                EXPECT_EQ(caja->BackColor.get(), c.datos ? vbWhite : vbButtonFace) << caja->FullName();
+            }
+            EXPECT_EQ(f.MaskEdBox1.Enabled.get(), c.nacimiento);
+            if (c.tipo) {
+                EXPECT_GE(f.CmbTipDoc245.ListIndex.get(), 0);
+                EXPECT_EQ(f.TipoDocumento(), c.tipo);
+            }
+            EXPECT_EQ(f.CmbTipDoc245.Locked.get(), c.tipoBloqueado);
+            EXPECT_EQ(f.CmbTipDoc245.Enabled.get(), c.tipoHabilitado);
+            EXPECT_EQ(f.cboPais260.Enabled.get(), c.conPais);
+            EXPECT_EQ(f.cboPais260.BackColor.get(), c.conPais ? vbWhite : vbButtonFace);
+            EXPECT_EQ(f.cboPais260.ListCount() > 0, c.conPais);
+            EXPECT_EQ(f.cboPais260.ListIndex.get(), -1);
+            if (c.conPais) EXPECT_GE(ItemPais(f.cboPais260, "9589"), 0);  // PERU
+            if (std::string(c.socio) == "05") {
+                EXPECT_EQ(f.txtNumDoc.Text.get(), "000000000000");
+                EXPECT_EQ(f.TxtAccion(10).Text.get(), "CONSOLIDADO OTROS SOCIOS");
+                EXPECT_EQ(f.MaskEdBox1.Text.get(), "01/01/2010");
+                EXPECT_EQ(f.MaskEdBox2.Text.get(), "01/01/2010");
+            } else {
+                EXPECT_EQ(f.txtNumDoc.Text.get(), "");
+                EXPECT_EQ(f.TxtAccion(10).Text.get(), "");
+                EXPECT_EQ(f.MaskEdBox1.Text.get(), "__/__/____");
+                EXPECT_EQ(f.MaskEdBox2.Text.get(), "__/__/____");
+            }
+            EXPECT_TRUE(f.bCambio);
+            inst.desk.ExpectMsgBox(kPreguntaSalir.data(), vbNo);
+            f.cmdAccion(1).UserClick();
+        });
+    }
+}
+
+TEST_F(Socios, TheBirthDateStaysOpenOnlyForTheIdentityDocument) {
+    for (const char* socio : {"01", "03"}) {
+        SCOPED_TRACE(socio);
+        Nuevo([&](frmDetalleSocios& f) {
+            Ingresar(f, {.socio = socio});
+            struct Paso {
+                const char* tipo;
+                bool abierta;
+                int largo;  // of the number
+            };
+            for (const Paso& p : {Paso{"01", true, 8}, Paso{"06", false, 11}, Paso{"01", true, 8},
+                                  Paso{"07", false, 12}, Paso{"00", false, 15}, Paso{"04", false, 12}}) {
+                SCOPED_TRACE(p.tipo);
+                f.MaskEdBox1.Text = "";
+                if (f.MaskEdBox1.Enabled) {
+                    ASSERT_TRUE(f.MaskEdBox1.UserType("15031970"));
+                }
+                Ingresar(f, {.tipo = p.tipo});
+                EXPECT_EQ(f.MaskEdBox1.Enabled.get(), p.abierta);
+                EXPECT_EQ(f.MaskEdBox1.BackColor.get(), p.abierta ? vbWhite : vbButtonFace);
+                if (!p.abierta) EXPECT_EQ(f.MaskEdBox1.Text.get(), "__/__/____");
+                EXPECT_EQ(f.txtNumDoc.MaxLength.get(), p.largo);
+                EXPECT_TRUE(f.txtNumDoc.Enabled.get());
+            }
+            inst.desk.ExpectMsgBox(kPreguntaSalir.data(), vbNo);
+            f.cmdAccion(1).UserClick();
+        });
+    }
+}
+
+// ---- the save's rules -----------------------------------------------------------------------
+
+TEST_F(Socios, TheRulesReportTheFirstFailureInOrder) {
+    auto con = [](std::function<void(Entrada&)> cambio) {
+        Entrada e = Valido();
+        cambio(e);
+        return e;
+    };
+    const std::string futuro = ProximoAnho();
+    struct Caso {
+        const char* nombre;
+        Entrada entrada;
+        const char* mensaje;  // nullptr: saved
+        const char* foco;     // where the focus ends; the save button when no rule moves it
+    };
+    const Caso casos[] = {
+        {"valid DNI of 8", Valido(), nullptr, nullptr},
+        {"nothing entered", {}, "La fecha en que se constituye como socio no es Válida.", "MaskEdBox2"},
+        {"type 99 outside the consolidated kind",
+         {.socio = "01", .tipo = "99", .porcentaje = "10", .constitucion = "01/02/2001"},
+         "El tipo de documento es inválido.",
+         "cmdAccion(0)"},
+        {"RUC with a wrong check digit",
+         {.socio = "02",
+          .numero = "20501122335",
+          .nombre = "acme",
+          .porcentaje = "10",
+          .constitucion = "01/02/2001"},
+         "El RUC no es Válido.",
+         "txtNumDoc"},
+        {"RUC of 10 digits",
+         {.socio = "02",
+          .numero = "2050112233",
+          .nombre = "acme",
+          .porcentaje = "10",
+          .constitucion = "01/02/2001"},
+         "El RUC no es Válido.",
+         "txtNumDoc"},
+        {"valid RUC",
+         {.socio = "02", .numero = kRuc, .nombre = "acme", .porcentaje = "10", .constitucion = "01/02/2001"},
+         nullptr,
+         nullptr},
+        {"DNI of 7", con([](Entrada& e) { e.numero = "4011223"; }), "El DNI debe ser de 8 dígitos.",
+         "txtNumDoc"},
+        {"no name", con([](Entrada& e) { e.nombre = ""; }), kIncompleto, "cboTipoSocio240"},
+        {"no kind", {.nombre = "perez"}, kIncompleto, "cboTipoSocio240"},
+        {"no type where it is open", con([](Entrada& e) { e.tipo = ""; }), kIncompleto, "cboTipoSocio240"},
+        {"no birth date for a DNI", con([](Entrada& e) { e.nacimiento = ""; }), kIncompleto,
+         "cboTipoSocio240"},
+        {"no percentage", con([](Entrada& e) { e.porcentaje = ""; }), kIncompleto, "cboTipoSocio240"},
+        {"no country for a foreign person",
+         {.socio = "03",
+          .tipo = "07",
+          .numero = "AB123456",
+          .nombre = "smith",
+          .porcentaje = "10",
+          .constitucion = "01/02/2001"},
+         kIncompleto,
+         "cboTipoSocio240"},
+        {"foreign company with its country",
+         {.socio = "04",
+          .numero = "AB123456",
+          .nombre = "acme ltd",
+          .pais = "9023",
+          .porcentaje = "40",
+          .constitucion = "01/02/2001"},
+         nullptr,
+         nullptr},
+        {"consolidated with its percentage", {.socio = "05", .porcentaje = "30"}, nullptr, nullptr},
+        {"birth 31/02", con([](Entrada& e) { e.nacimiento = "31/02/1970"; }),
+         "La Fecha de Nacimiento no es Válida.", "MaskEdBox1"},
+        {"birth month 13", con([](Entrada& e) { e.nacimiento = "15/13/1970"; }),
+         "La Fecha de Nacimiento no es Válida.", "MaskEdBox1"},
+        {"birth before 1850", con([](Entrada& e) { e.nacimiento = "31/12/1849"; }),
+         "La Fecha de Nacimiento no es Válida.", "MaskEdBox1"},
+        {"birth after today", con([&](Entrada& e) { e.nacimiento = futuro; }),
+         "La Fecha de Nacimiento no es Válida.", "MaskEdBox1"},
+        {"birth 31/12/1899", con([](Entrada& e) { e.nacimiento = "31/12/1899"; }),
+         "La fecha de nacimiento registrada no es Válida.", "MaskEdBox1"},
+        {"birth 01/01/1900", con([](Entrada& e) { e.nacimiento = "01/01/1900"; }), nullptr, nullptr},
+        {"birth after the period", con([](Entrada& e) { e.nacimiento = "01/01/2011"; }),
+         "La fecha de nacimiento registrada no es Válida.", "MaskEdBox1"},
+        {"birth and constitution 31/12 of the period", con([](Entrada& e) {
+             e.nacimiento = "31/12/2010";
+             e.constitucion = "31/12/2010";
+         }),
+         nullptr, nullptr},
+        {"constitution 30/02", con([](Entrada& e) { e.constitucion = "30/02/2001"; }),
+         "La Fecha en que se constituye como socio no es Válida.", "MaskEdBox2"},
+        {"constitution after today", con([&](Entrada& e) { e.constitucion = futuro; }),
+         "La Fecha en que se constituye como socio no es Válida.", "MaskEdBox2"},
+        {"constitution 31/12/1899", con([](Entrada& e) { e.constitucion = "31/12/1899"; }),
+         "La fecha en que se constituye como socio no es Válida.", "MaskEdBox2"},
+        {"constitution after the period", con([](Entrada& e) { e.constitucion = "01/01/2011"; }),
+         "La fecha en que se constituye como socio no es Válida.", "MaskEdBox2"},
+        {"constitution on the birth date", con([](Entrada& e) { e.constitucion = "15/03/1970"; }), nullptr,
+         nullptr},
+        {"constitution a day before the birth", con([](Entrada& e) { e.constitucion = "14/03/1970"; }),
+         kOrden, "cmdAccion(0)"},
+        {"percentage 100", con([](Entrada& e) { e.porcentaje = "100"; }), nullptr, nullptr},
+        {"percentage 100.01", con([](Entrada& e) { e.porcentaje = "100.01"; }), kMayorCien, "cmdAccion(0)"},
+        {"percentage 0", con([](Entrada& e) { e.porcentaje = "0"; }), "El Porcentaje no puede ser 0%.",
+         "cmdAccion(0)"},
+        {"percentage 0.00", con([](Entrada& e) { e.porcentaje = "0.00"; }), "El Porcentaje no puede ser 0%.",
+         "cmdAccion(0)"},
+        {"percentage 12.345", con([](Entrada& e) { e.porcentaje = "12.345"; }), kDosDecimales,
+         "cmdAccion(0)"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        db().Execute(std::string("DELETE FROM ") + kTabla);
+        Nuevo([&](frmDetalleSocios& f) {
+            Ingresar(f, c.entrada, true);
+            const std::size_t desde = inst.desk.Messages().size();
+            if (c.mensaje) inst.desk.ExpectMsgBox(c.mensaje, vbOK);
+            ASSERT_TRUE(f.cmdAccion(0).UserClick());
+            EXPECT_TRUE(f.IsLoaded());
+            if (!c.mensaje) {
+                EXPECT_EQ(TextosDesde(desde), std::vector<std::string>{});
+                EXPECT_EQ(Filas(std::string("SELECT count(*) FROM ") + kTabla), 1);
+                EXPECT_EQ(Foco(f), "cboTipoSocio240");
+                EXPECT_FALSE(f.bCambio);
+                f.cmdAccion(1).UserClick();
+                return;
+            }
+            ASSERT_EQ(TextosDesde(desde), std::vector<std::string>{c.mensaje});
+            const MessageBoxRecord& m = inst.desk.Messages().back();
+            EXPECT_EQ(m.icon, vbCritical);
+            EXPECT_EQ(m.title, "Registro de Principales Socios");
+            EXPECT_EQ(Foco(f), c.foco);
+            EXPECT_EQ(Filas(std::string("SELECT count(*) FROM ") + kTabla), 0);
+            if (f.bCambio) inst.desk.ExpectMsgBox(kPreguntaSalir.data(), vbNo);
+            f.cmdAccion(1).UserClick();
+        });
+    }
+}
+
+TEST_F(Socios, ALoadedPartnerWithoutNameFailsCompletenessWithoutMovingTheFocus) {
+    Guardado("01", 7, "AB123456", "PEREZ", "");
+    const auto antes = Socios_();
+    Cambiar("01", 7, "AB123456", [&](frmDetalleSocios& f) {
+        f.TxtAccion(10).Text = "";
+        inst.desk.ExpectMsgBox(kIncompleto, vbOK);
+        f.cmdAccion(0).UserClick();
+        EXPECT_FALSE(f.cboTipoSocio240.Enabled.get());
+        EXPECT_EQ(Foco(f), "cmdAccion(0)");
+        EXPECT_TRUE(f.IsLoaded());
+        inst.desk.ExpectMsgBox(kPreguntaSalir.data(), vbNo);
+        f.cmdAccion(1).UserClick();
+    });
+    EXPECT_EQ(Socios_(), antes);
+}
+
+// ---- live checks -----------------------------------------------------------------------------
+
+TEST_F(Socios, TheDateBoxesReportAWrongDateAsSoonAsItIsComplete) {
+    const std::string futuro = ProximoAnho();
+    struct Caso {
+        const char* nombre;
+        bool nacimiento;      // the box set: birth, else constitution
+        std::string otra;     // the other box's date, set before
+        std::string fecha;    // set into the box
+        const char* mensaje;  // nullptr: none
+    };
+    const Caso casos[] = {
+        {"birth 31/02", true, "", "31/02/1970", kFechaInvalida},
+        {"birth month 13", true, "", "15/13/1970", kFechaInvalida},
+        {"birth before 1850", true, "", "31/12/1849", kFechaInvalida},
+        {"birth after today", true, "", futuro, kFechaInvalida},
+        {"constitution after today", false, "", futuro, kFechaInvalida},
+        {"birth valid", true, "", "15/03/1970", nullptr},
+        {"birth after the constitution", true, "01/02/2001", "02/02/2001", kOrden},
+        {"constitution before the birth", false, "02/02/2001", "01/02/2001", kOrden},
+        {"constitution on the birth date", false, "02/02/2001", "02/02/2001", nullptr},
+        {"partial date", false, "02/02/2001", "0102", nullptr},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Nuevo([&](frmDetalleSocios& f) {
+            Ingresar(f, {.socio = "01", .tipo = "01"});
+            MaskedEdit& caja = c.nacimiento ? f.MaskEdBox1 : f.MaskEdBox2;
+            MaskedEdit& otra = c.nacimiento ? f.MaskEdBox2 : f.MaskEdBox1;
+            if (!c.otra.empty()) otra.Text = c.otra;
+            ASSERT_TRUE(f.TxtValor(265).UserFocus());
+            const std::size_t desde = inst.desk.Messages().size();
+            if (c.mensaje) inst.desk.ExpectMsgBox(c.mensaje, vbOK);
+            caja.Text = c.fecha;
+            if (c.mensaje) {
+                EXPECT_EQ(TextosDesde(desde), std::vector<std::string>{c.mensaje});
+                EXPECT_EQ(inst.desk.Messages().back().icon, vbCritical);
+                EXPECT_EQ(Foco(f), caja.FullName());
+                EXPECT_EQ(caja.Text.get(), c.fecha);
+            } else {
+                EXPECT_EQ(TextosDesde(desde), std::vector<std::string>{});
+                EXPECT_EQ(Foco(f), "TxtValor(265)");
+            }
+            inst.desk.ExpectMsgBox(kPreguntaSalir.data(), vbNo);
+            f.cmdAccion(1).UserClick();
+        });
+    }
+    // Typed, the check runs once, when the last place is filled.
+    Nuevo([&](frmDetalleSocios& f) {
+        const std::size_t desde = inst.desk.Messages().size();
+        inst.desk.ExpectMsgBox(kFechaInvalida, vbOK);
+        ASSERT_TRUE(f.MaskEdBox2.UserType("31022001"));
+        EXPECT_EQ(TextosDesde(desde), std::vector<std::string>{kFechaInvalida});
+        EXPECT_EQ(f.MaskEdBox2.Text.get(), "31/02/2001");
+        inst.desk.ExpectMsgBox(kPreguntaSalir.data(), vbNo);
+        f.cmdAccion(1).UserClick();
+    });
+}
+
+TEST_F(Socios, ThePercentageBoxWarnsWhileTypedAndKeepsTheText) {
+    struct Caso {
+        const char* tecleado;
+        const char* texto;  // the box afterwards
+        std::vector<std::string> mensajes;
+    };
+    const Caso casos[] = {
+        {"100", "100", {}},     {"150", "150", {kMayorCien}},          {"100.5", "100.5", {kMayorCien}},
+        {"12.34", "12.34", {}}, {"12.345", "12.345", {kDosDecimales}}, {"1.2.3", "1.23", {}},
+        {"1a2%", "12", {}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.tecleado);
+        Nuevo([&](frmDetalleSocios& f) {
+            const std::size_t desde = inst.desk.Messages().size();
+            for (const std::string& m : c.mensajes) inst.desk.ExpectMsgBox(m, vbOK);
+            ASSERT_TRUE(f.TxtValor(265).UserType(c.tecleado));
+            EXPECT_EQ(TextosDesde(desde), c.mensajes);
+            EXPECT_EQ(f.TxtValor(265).Text.get(), c.texto);
+            if (f.bCambio) inst.desk.ExpectMsgBox(kPreguntaSalir.data(), vbNo);
+            f.cmdAccion(1).UserClick();
+        });
+    }
+}
+
+// ---- the row ---------------------------------------------------------------------------------
+
+TEST_F(Socios, TheStoredRowHoldsTheKindsValues) {
+    struct Caso {
+        Entrada entrada;
+        std::map<std::string, std::string> fila;
+    };
+    const Caso casos[] = {
+        {Valido(),
+         {{"tipo_socio", "01"},
+          {"tipo_doc_socio", "1"},
+          {"nro_doc_socio", "40112233"},
+          {"des_nom_razon", "PEREZ ROJAS JUAN"},
+          {"fec_nac_socio", "15/03/1970"},
+          {"cod_pais", ""},
+          {"porcentaje", "12.5"},
+          {"fec_cosnt_socio", "01/02/2001"}}},
+        {{.socio = "02",
+          .numero = kRuc,
+          .nombre = "acme sac",
+          .porcentaje = "100",
+          .constitucion = "31/12/2010"},
+         {{"tipo_socio", "02"},
+          {"tipo_doc_socio", "6"},
+          {"nro_doc_socio", kRuc},
+          {"des_nom_razon", "ACME SAC"},
+          {"fec_nac_socio", "<Null>"},
+          {"cod_pais", ""},
+          {"porcentaje", "100"},
+          {"fec_cosnt_socio", "31/12/2010"}}},
+        {{.socio = "03",
+          .tipo = "07",
+          .numero = "ab123456",
+          .nombre = "john smith",
+          .pais = "9023",
+          .porcentaje = "12.50",
+          .constitucion = "01/01/1900"},
+         {{"tipo_socio", "03"},
+          {"tipo_doc_socio", "7"},
+          {"nro_doc_socio", "AB123456"},
+          {"des_nom_razon", "JOHN SMITH"},
+          {"fec_nac_socio", "<Null>"},
+          {"cod_pais", "9023"},
+          {"porcentaje", "12.5"},
+          {"fec_cosnt_socio", "01/01/1900"}}},
+        {{.socio = "04",
+          .numero = "xy98765",
+          .nombre = "acme ltd",
+          .pais = "9105",
+          .porcentaje = "7.00",
+          .constitucion = "15/06/2005"},
+         {{"tipo_socio", "04"},
+          {"tipo_doc_socio", "0"},
+          {"nro_doc_socio", "XY98765"},
+          {"des_nom_razon", "ACME LTD"},
+          {"fec_nac_socio", "<Null>"},
+          {"cod_pais", "9105"},
+          {"porcentaje", "7"},
+          {"fec_cosnt_socio", "15/06/2005"}}},
+        {{.socio = "05", .porcentaje = "0.5"},
+         {{"tipo_socio", "05"},
+          {"tipo_doc_socio", "99"},
+          {"nro_doc_socio", "000000000000"},
+          {"des_nom_razon", "CONSOLIDADO OTROS SOCIOS"},
+          {"fec_nac_socio", "01/01/2010"},
+          {"cod_pais", ""},
+          {"porcentaje", "0.5"},
+          {"fec_cosnt_socio", "01/01/2010"}}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.fila.at("tipo_socio"));
+        db().Execute(std::string("DELETE FROM ") + kTabla);
+        const std::size_t desde = inst.desk.Messages().size();
+        Nuevo([&](frmDetalleSocios& f) {
+            Ingresar(f, c.entrada);
+            f.cmdAccion(0).UserClick();
+            EXPECT_TRUE(f.IsLoaded());
+            f.cmdAccion(1).UserClick();
+        });
+        EXPECT_EQ(TextosDesde(desde), std::vector<std::string>{});
+        const auto filas = Socios_();
+        ASSERT_EQ(filas.size(), 1u);
+        std::map<std::string, std::string> esperada = c.fila;
+        esperada.insert({{"tip_doc_d", "6"},
+                         {"doc_id_d", kRuc},
+                         {"periodo", "2010"},
+                         {"formulario", "0951"},
+                         {"cnumero", "000000"}});
+        EXPECT_EQ(filas[0], esperada);
+    }
+}
+
+TEST_F(Socios, ADocumentStoredUnderAnyKindIsADuplicate) {
+    struct Caso {
+        const char* nombre;
+        const char* socio;
+        int tipo;
+        const char* numero;  // stored
+        Entrada entrada;
+        bool duplicado;
+    };
+    const Caso casos[] = {
+        {"DNI of a domiciled person typed for a foreign one",
+         "01",
+         1,
+         "40112233",
+         {.socio = "03",
+          .tipo = "01",
+          .numero = "40112233",
+          .nombre = "otro",
+          .nacimiento = "15/03/1970",
+          .pais = "9023",
+          .porcentaje = "10",
+          .constitucion = "01/02/2001"},
+         true},
+        {"DNI of a foreign person typed for a domiciled one",
+         "03",
+         1,
+         "40112233",
+         {.socio = "01",
+          .tipo = "01",
+          .numero = "40112233",
+          .nombre = "otro",
+          .nacimiento = "15/03/1970",
+          .porcentaje = "10",
+          .constitucion = "01/02/2001"},
+         true},
+        {"a second foreign company with the number",
+         "04",
+         0,
+         "AB12345",
+         {.socio = "04",
+          .numero = "AB12345",
+          .nombre = "otro",
+          .pais = "9023",
+          .porcentaje = "10",
+          .constitucion = "01/02/2001"},
+         true},
+        {"a foreign company with a passport's number",
+         "03",
+         7,
+         "AB12345",
+         {.socio = "04",
+          .numero = "AB12345",
+          .nombre = "otro",
+          .pais = "9023",
+          .porcentaje = "10",
+          .constitucion = "01/02/2001"},
+         true},
+        {"the number under another type",
+         "01",
+         7,
+         "AB12345",
+         {.socio = "01",
+          .tipo = "04",
+          .numero = "AB12345",
+          .nombre = "otro",
+          .porcentaje = "10",
+          .constitucion = "01/02/2001"},
+         false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        db().Execute(std::string("DELETE FROM ") + kTabla);
+        Guardado(c.socio, c.tipo, c.numero, "GUARDADO");
+        const auto antes = Socios_();
+        Nuevo([&](frmDetalleSocios& f) {
+            Ingresar(f, c.entrada);
+            const std::size_t desde = inst.desk.Messages().size();
+            if (c.duplicado) inst.desk.ExpectMsgBox("Ya se registró el dato.", vbOK);
+            f.cmdAccion(0).UserClick();
+            EXPECT_TRUE(f.IsLoaded());
+            if (!c.duplicado) {
+                EXPECT_EQ(TextosDesde(desde), std::vector<std::string>{});
+                EXPECT_EQ(Socios_().size(), 2u);
+                f.cmdAccion(1).UserClick();
+                return;
+            }
+            EXPECT_EQ(TextosDesde(desde), std::vector<std::string>{"Ya se registró el dato."});
+            EXPECT_EQ(inst.desk.Messages().back().icon, vbCritical);
+            EXPECT_EQ(Socios_(), antes);
+            EXPECT_EQ(f.TipoSocio(), c.entrada.socio);
+            EXPECT_EQ(f.txtNumDoc.Text.get(), c.entrada.numero);
+            EXPECT_EQ(f.TxtAccion(10).Text.get(), "OTRO");
+            EXPECT_EQ(f.TxtValor(265).Text.get(), "10");
+            EXPECT_TRUE(f.bCambio);
+            inst.desk.ExpectMsgBox(kPreguntaSalir.data(), vbNo);
+            f.cmdAccion(1).UserClick();
+        });
+        if (c.duplicado) EXPECT_EQ(Socios_(), antes);
+    }
+}
+
+// ---- the visit -------------------------------------------------------------------------------
+
+TEST_F(Socios, TheDialogClearsForTheNextPartnerUntilTheListHolds49) {
+    Frm937& d = DeclaracionAbierta();
+    for (int i = 0; i < 47; ++i) Guardado("01", 7, "AB" + std::to_string(100000 + i), "GUARDADO", "");
+    d.RefrescarLista(d.dtaSocios);
+    ASSERT_EQ(Frm937::FilasLista(d.dtaSocios), 47);
+    Nuevo([&](frmDetalleSocios& f) {
+        Ingresar(f, Valido());
+        f.cmdAccion(0).UserClick();
+        EXPECT_TRUE(f.IsLoaded());
+        EXPECT_EQ(Frm937::FilasLista(d.dtaSocios), 48);  // the list behind shows it at once
+        EXPECT_EQ(f.cboTipoSocio240.ListIndex.get(), -1);
+        EXPECT_EQ(f.CmbTipDoc245.ListIndex.get(), -1);
+        for (TextEditControl* c :
+             std::initializer_list<TextEditControl*>{&f.txtNumDoc, &f.TxtAccion(10), &f.TxtValor(265)})
+            EXPECT_EQ(c->Text.get(), "") << c->FullName();
+        EXPECT_EQ(f.MaskEdBox1.Text.get(), "__/__/____");
+        EXPECT_EQ(f.MaskEdBox2.Text.get(), "__/__/____");
+        EXPECT_FALSE(f.bCambio);
+        EXPECT_EQ(Foco(f), "cboTipoSocio240");
+
+        Ingresar(f, {.socio = "05", .porcentaje = "20"});
+        f.cmdAccion(0).UserClick();
+        EXPECT_FALSE(f.IsLoaded());
+    });
+    EXPECT_EQ(Mensajes(), std::vector<std::string>{});
+    EXPECT_EQ(Frm937::FilasLista(d.dtaSocios), 49);
+    EXPECT_EQ(Filas("SELECT count(*) FROM TMPF935SOCIOS WHERE tipo_socio = '05'"), 1);
+    EXPECT_EQ(inst.desk.MousePointer(), vbDefault);
+}
+
+TEST_F(Socios, LeavingALoadedPartnerAtOnceAsks) {
+    Guardado("01", 7, "AB123456", "PEREZ", "");
+    const auto antes = Socios_();
+    Cambiar("01", 7, "AB123456", [&](frmDetalleSocios& f) {
+        EXPECT_EQ(f.TxtAccion(10).Text.get(), "PEREZ");
+        EXPECT_EQ(f.MaskEdBox2.Text.get(), "01/02/2001");
+        inst.desk.ExpectMsgBox(kPreguntaSalir.data(), vbCancel);
+        f.cmdAccion(1).UserClick();
+        const MessageBoxRecord& m = inst.desk.Messages().back();
+        EXPECT_EQ(m.text, kPreguntaSalir);
+        EXPECT_EQ(m.icon, vbQuestion);
+        EXPECT_EQ(m.buttons, vbYesNoCancel);
+        EXPECT_TRUE(f.IsLoaded());
+        inst.desk.ExpectMsgBox(kPreguntaSalir.data(), vbNo);
+        f.cmdAccion(1).UserClick();
+        EXPECT_FALSE(f.IsLoaded());
+    });
+    EXPECT_EQ(Socios_(), antes);
+}
+
+// ---- stored rows changed by their kind ----------------------------------------------------
+
+TEST_F(Socios, ChangingOneOfTwoPartnersWithOneDocumentLeavesTheOther) {
+    struct Caso {
+        const char* socio;
+        const char* otro;
+        int tipo;
+        const char* numero;
+    };
+    for (const Caso& c :
+         {Caso{"04", "03", 0, "AB12345"}, Caso{"03", "04", 0, "AB12345"}, Caso{"01", "03", 1, "40112233"}}) {
+        SCOPED_TRACE(c.socio);
+        db().Execute(std::string("DELETE FROM ") + kTabla);
+        Guardado(c.socio, c.tipo, c.numero, std::string("SOCIO ") + c.socio);
+        Guardado(c.otro, c.tipo, c.numero, std::string("SOCIO ") + c.otro, "9105");
+        const auto antes = Socios_();
+        Cambiar(c.socio, c.tipo, c.numero, [&](frmDetalleSocios& f) {
+            EXPECT_EQ(f.TipoSocio(), c.socio);
+            EXPECT_EQ(f.TxtAccion(10).Text.get(), std::string("SOCIO ") + c.socio);
+            f.TxtAccion(10).Text = "";
+            f.TxtAccion(10).UserType("cambiado");
+            if (f.MaskEdBox1.Enabled) f.MaskEdBox1.Text = "15/03/1970";
+            f.cmdAccion(0).UserClick();
+            EXPECT_FALSE(f.IsLoaded());
+        });
+        EXPECT_EQ(Mensajes(), std::vector<std::string>{});
+        const auto despues = Socios_();
+        ASSERT_EQ(despues.size(), 2u);
+        for (std::size_t i = 0; i < 2; ++i) {
+            if (antes[i].at("tipo_socio") == c.otro) {
+                EXPECT_EQ(despues[i], antes[i]);
+            } else {
+                EXPECT_EQ(despues[i].at("des_nom_razon"), "CAMBIADO");
+            }
+        }
+    }
+}
+
+TEST_F(Socios, ALoadedPartnerShowsItsStoredTypeAndSavesUnchecked) {
+    struct Caso {
+        const char* socio;
+        int tipo;
+        const char* numero;
+        const char* pais;
+        const char* item;  // the type item shown; "" the blank item
+    };
+    const Caso casos[] = {
+        {"04", 0, "AB12345", "9023", ""},     {"03", 0, "AB12345", "9105", "00"},
+        {"01", 0, "AB12345", "", "00"},       {"03", 7, "AB12345", "9023", "07"},
+        {"05", 99, "000000000000", "", "99"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.socio) + " " + std::to_string(c.tipo));
+        db().Execute(std::string("DELETE FROM ") + kTabla);
+        Guardado(c.socio, c.tipo, c.numero, "GUARDADO", c.pais);
+        const std::size_t desde = inst.desk.Messages().size();
+        Cambiar(c.socio, c.tipo, c.numero, [&](frmDetalleSocios& f) {
+            EXPECT_EQ(f.TipoSocio(), c.socio);
+            EXPECT_GE(f.CmbTipDoc245.ListIndex.get(), 0);
+            EXPECT_EQ(f.TipoDocumento(), c.item);
+            EXPECT_EQ(f.Pais(), c.pais);
+            EXPECT_EQ(f.txtNumDoc.Text.get(), c.numero);
+            EXPECT_EQ(f.MaskEdBox1.Text.get(), "__/__/____");
+            for (Control* k :
+                 std::initializer_list<Control*>{&f.cboTipoSocio240, &f.CmbTipDoc245, &f.txtNumDoc})
+                EXPECT_FALSE(k->Enabled.get()) << k->FullName();
+            f.TxtValor(265).Text = "25";
+            f.cmdAccion(0).UserClick();
+            EXPECT_FALSE(f.IsLoaded());
+        });
+        EXPECT_EQ(TextosDesde(desde), std::vector<std::string>{});
+        const auto filas = Socios_();
+        ASSERT_EQ(filas.size(), 1u);
+        EXPECT_EQ(filas[0].at("tipo_doc_socio"), std::to_string(c.tipo));
+        EXPECT_EQ(filas[0].at("porcentaje"), "25");
+        EXPECT_EQ(filas[0].at("cod_pais"), c.pais);
+    }
+}
+
+}  // namespace
+}  // namespace qz
