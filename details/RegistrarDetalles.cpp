@@ -2,6 +2,7 @@
 
 #include "details/registers/frmDetVehiculos.h"
 #include "details/registers/frmDetalleSocios.h"
+#include "details/registers/frmImportarSocios.h"
 #include "shell/Despachador.h"
 
 namespace qz {
@@ -9,6 +10,7 @@ namespace qz {
 void RegistrarDetalles(RunState& run) {
     RegistrarForma<frmDetVehiculos>(run, "frmDetVehiculos");
     RegistrarForma<frmDetalleSocios>(run, "frmDetalleSocios");
+    RegistrarForma<frmImportarSocios>(run, "frmImportarSocios");
 }
 
 }  // namespace qz

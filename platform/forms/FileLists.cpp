@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/forms/Constants.h"
+#include "platform/forms/Desktop.h"
 #include "platform/forms/Form.h"
 #include "platform/text/Utf8.h"
 
@@ -38,6 +40,27 @@ bool Match(const std::u32string& n, std::size_t i, const std::u32string& p, std:
 void SortNoCase(std::vector<std::string>& v) {
     std::sort(v.begin(), v.end(),
               [](const std::string& a, const std::string& b) { return utf8::CompareNoCase(a, b) < 0; });
+}
+
+// Throws PathError unless the folder exists and can be read.
+void CheckFolder(const std::string& p, int missing, const char* missingText) {
+    if (!IsFolder(p)) throw PathError(missing, missingText);
+    std::error_code ec;
+    fs::directory_iterator it(p, ec);
+    if (ec) throw PathError(75, "Error de acceso a la ruta o al archivo: " + p);
+}
+
+// A choice of the user: a path error is shown, not raised.
+template <class F>
+void UserChoice(Control& c, F&& f) {
+    c.GetForm()->Dispatch([&] {
+        try {
+            f();
+        } catch (const PathError& e) {
+            Form* form = c.GetForm();
+            if (Desktop* d = form->GetDesktop()) d->MsgBox(e.what(), vbOKOnly, form->Caption.get());
+        }
+    });
 }
 
 std::string Normal(std::string p) {
@@ -76,14 +99,14 @@ DriveList::DriveList() {
 
 void DriveList::SetDrive(const std::string& v) {
     std::string d = Normal(v);
-    if (!IsFolder(d)) return;
+    CheckFolder(d, 68, "El dispositivo no está disponible.");
     if (!Drive.Assign(d)) return;
     InEvent(*this, [&] { Raise(OnChange); });
 }
 
 bool DriveList::UserSelectDrive(const std::string& drive) {
     if (!Reachable()) return false;
-    GetForm()->Dispatch([&] {
+    UserChoice(*this, [&] {
         if (TakeFocusForInput()) SetDrive(drive);
     });
     return true;
@@ -103,7 +126,7 @@ DirList::DirList() {
 
 void DirList::SetPath(const std::string& v) {
     std::string p = Normal(v);
-    if (!IsFolder(p)) return;
+    CheckFolder(p, 76, "No se encontró la ruta de acceso.");
     bool changed = Path.Assign(p);
     Refresh();
     if (changed) InEvent(*this, [&] { Raise(OnChange); });
@@ -130,7 +153,7 @@ std::string DirList::List(int index) const {
 bool DirList::UserOpen(int index) {
     if (!Reachable() || index < 0 || index >= ListCount()) return false;
     std::string target = folders_[index];
-    GetForm()->Dispatch([&] {
+    UserChoice(*this, [&] {
         if (TakeFocusForInput()) SetPath(target);
     });
     return true;
@@ -140,7 +163,7 @@ bool DirList::UserOpenParent() {
     if (!Reachable()) return false;
     std::string parent = fs::path(Path.get()).parent_path().string();
     if (parent.empty()) return false;
-    GetForm()->Dispatch([&] {
+    UserChoice(*this, [&] {
         if (TakeFocusForInput()) SetPath(parent);
     });
     return true;

@@ -2,6 +2,7 @@
 // the Pattern without regard to letter case, as on the original file system. Paths use "/".
 #pragma once
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,19 @@ namespace qz {
 // letters compared without regard to case.
 bool MatchesPattern(std::string_view name, std::string_view patterns);
 
+// A drive or folder that cannot be used, with the original's run-time error number: 68 a drive
+// that is not there, 76 a folder that is not there, 75 a folder that cannot be read. Setting
+// Drive or Path in code raises it and changes nothing; the user's own choices show its text in a
+// message box instead (OK, the form's caption as title).
+class PathError : public std::runtime_error {
+  public:
+    PathError(int number, const std::string& text) : std::runtime_error(text), number_(number) {}
+    int Number() const noexcept { return number_; }
+
+  private:
+    int number_;
+};
+
 // The drive list. This system's file system has one root; the list holds "/" and the user's
 // home folder.
 class DriveList : public Control {
@@ -21,8 +35,8 @@ class DriveList : public Control {
     ControlKind Kind() const override { return ControlKind::DriveList; }
     bool IsFocusable() const override { return true; }
 
-    // Setting it raises Change when it changes; a drive that does not exist is ignored (the
-    // original raised error 68).
+    // Setting it raises Change when it changes; a drive that does not exist or cannot be read
+    // raises PathError.
     Property<std::string> Drive{
         this, "Drive", "/", [](Control& c, const std::string& v) { static_cast<DriveList&>(c).SetDrive(v); }};
     Event<> OnChange;
@@ -44,7 +58,7 @@ class DirList : public Control {
     bool IsFocusable() const override { return true; }
 
     // Setting it reads the folder and raises Change when it changes; a path that is not a
-    // folder is ignored (the original raised error 76).
+    // folder, or a folder that cannot be read, raises PathError.
     Property<std::string> Path{
         this, "Path", {}, [](Control& c, const std::string& v) { static_cast<DirList&>(c).SetPath(v); }};
     Property<int> ListIndex{this, "ListIndex", -1};

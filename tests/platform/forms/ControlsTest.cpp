@@ -106,7 +106,13 @@ TEST(FileLists, MatchNamesWithoutRegardToCase) {
     EXPECT_EQ(fileList.List(1), "b.TXT");
     fileList.FileName = "B.txt";
     EXPECT_EQ(fileList.ListIndex.get(), 1);
-    dirList.Path = folder + "/missing";  // not a folder: ignored
+    // A folder that is not there is refused with its error, and nothing changes.
+    try {
+        dirList.Path = folder + "/missing";
+        ADD_FAILURE() << "no error";
+    } catch (const PathError& e) {
+        EXPECT_EQ(e.Number(), 76);
+    }
     EXPECT_EQ(dirList.Path.get(), folder);
     EXPECT_TRUE(dirList.UserOpen(0));
     EXPECT_EQ(fileList.ListCount(), 0);

@@ -1,0 +1,268 @@
+#include "details/ImportacionTexto.h"
+
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#include "common/Spool.h"
+#include "platform/data/Database.h"
+#include "platform/forms/Constants.h"
+#include "platform/forms/Desktop.h"
+#include "platform/system/SingleInstance.h"
+#include "platform/text/Fixed.h"
+#include "platform/text/TextFile.h"
+#include "shell/Despachador.h"
+#include "shell/Servicios.h"
+
+namespace qz {
+
+namespace {
+
+constexpr int kLineasPorHoja = 50;
+constexpr int kTipoDocRuc = 6;
+
+// The drive list's entry that holds the folder: the longest one it lies in.
+std::string UnidadDe(const DriveList& unidades, const std::filesystem::path& carpeta) {
+    const std::string ruta = carpeta.generic_string();
+    std::string mejor = unidades.List().empty() ? std::string("/") : unidades.List().front();
+    for (const std::string& u : unidades.List()) {
+        const bool dentro = u == "/" || ruta == u || ruta.rfind(u + "/", 0) == 0;
+        if (dentro && u.size() > mejor.size()) mejor = u;
+    }
+    return mejor;
+}
+
+}  // namespace
+
+std::optional<CamposLinea> SepararCampos(std::string_view linea) {
+    CamposLinea campos;
+    std::size_t desde = 0;
+    for (std::string& campo : campos) {
+        const std::size_t hasta = linea.find('|', desde);
+        if (hasta == std::string_view::npos) return std::nullopt;
+        campo = Trim(linea.substr(desde, hasta - desde));
+        desde = hasta + 1;
+    }
+    return campos;
+}
+
+// ---- the report ----------------------------------------------------------------------------
+
+ReporteImportacion::ReporteImportacion(RunState& run, const std::filesystem::path& archivo, std::string ruc,
+                                       std::string titulo, bool etiquetaHojas, Reloj reloj)
+    : escritor_(run, archivo, kAnchoErrores, reloj),
+      ruc_(std::move(ruc)),
+      titulo_(std::move(titulo)),
+      etiquetaHojas_(etiquetaHojas),
+      reloj_(std::move(reloj)) {
+    CabeceraReporte();
+}
+
+void ReporteImportacion::InsertaLineaRep(std::string_view texto) {
+    escritor_.ImprimePos(100, 700 + 270 * linea_, Space(5) + std::string(texto), false, 8, pagina_);
+    if (++linea_ <= kLineasPorHoja) return;
+    escritor_.NuevaHoja();
+    ++pagina_;
+    linea_ = 1;
+    CabeceraReporte();
+}
+
+// The tag lines go at the head of every sheet: the import writes no free-text line, so the
+// writer's own page count never leaves its first page.
+void ReporteImportacion::CabeceraReporte() {
+    const Date ahora = reloj_();
+    escritor_.AgregaEtiqueta(kEtiquetaFuente);
+    if (etiquetaHojas_) escritor_.AgregaEtiqueta(EtiquetaHojas(1));
+    escritor_.AgregaEtiqueta(kEtiquetaTamano8);
+    escritor_.AgregaEtiqueta(kEtiquetaNegrita);
+    InsertaLineaRep(FormatDate(ahora, "dd/mm/yyyy") + Space(90) + "Pag . " + std::to_string(pagina_ + 1));
+    InsertaLineaRep(FormatDate(ahora, "hh:mm:ss"));
+    InsertaLineaRep(titulo_);
+    InsertaLineaRep("RUC :" + ruc_);
+    InsertaLineaRep("");
+    InsertaLineaRep("Tipo Documento   Numero Documento    Descripcion Error");
+    InsertaLineaRep(std::string(14, '-') + Space(3) + std::string(17, '-') + Space(3) + std::string(77, '-'));
+    escritor_.AgregaEtiqueta(kEtiquetaFinNegrita);
+}
+
+// ---- the dialog ----------------------------------------------------------------------------
+
+ImportacionTexto::ImportacionTexto(RunState& run, const FilaImportacion& fila)
+    : FormaPublica(std::string(fila.clase)), run_(run), fila_(fila) {
+    Caption = std::string(fila.titulo);
+    BorderStyle = 3;
+    ControlBox = false;
+    MinButton = false;
+    MaxButton = false;
+    ShowInTaskbar = false;
+    Width = 6135;
+    Height = 6135;
+    Publicar("sRuc", sRuc);
+
+    Add(fraInstruccion, "fraInstruccion");
+    fraInstruccion.Add(lblInstruccion, "lblInstruccion").Caption =
+        "Seleccione la unidad y el directorio desde el que se desea importar la información :";
+    lblInstruccion.WordWrap = true;
+    Add(fraDirectorio, "fraDirectorio").Caption = "Directorio :";
+    fraDirectorio.Add(Drive1, "Drive1");
+    fraDirectorio.Add(DirDirectorio, "DirDirectorio");
+    fraDirectorio.Add(flFiles, "flFiles").Enabled = false;
+    Add(fraResultados, "fraResultados").Caption = "Resultados de la Importación";
+    fraResultados.Add(lblTransferidos, "lblTransferidos").Caption = "0          Registros Transferidos";
+    fraResultados.Add(lblRechazados, "lblRechazados").Caption = "0          Registros Rechazados";
+    fraResultados.Add(lblModificados, "lblModificados").Caption = "0          Registros Modificados";
+    Add(cmdTransferir, "cmdTransferir").Caption = "&Aceptar";
+    Add(cmCancelar, "cmCancelar").Caption = "&Salir";
+
+    OnLoad = [this] { Form_Load(); };
+    OnActivate = [this] { Form_Activate(); };
+    Drive1.OnChange = [this] { Drive1_Change(); };
+    DirDirectorio.OnChange = [this] { DirDirectorio_Change(); };
+    cmdTransferir.OnClick = [this] { cmdTransferir_Click(); };
+    cmCancelar.OnClick = [this] { cmCancelar_Click(); };
+}
+
+void ImportacionTexto::Mensaje(std::string_view texto, int icono) {
+    run_.desktop->MsgBox(texto, icono + vbOKOnly, Caption.get());
+}
+
+void ImportacionTexto::Form_Load() {
+    unidad_ = Drive1.Drive;
+    try {
+        const std::string unidad = UnidadDe(Drive1, ProgramFolder());
+        Drive1.Drive = unidad;
+        DirDirectorio.Path = unidad;
+        flFiles.Path = DirDirectorio.Path.get();
+    } catch (const PathError& e) {
+        Mensaje(e.what(), 0);
+    }
+    flFiles.Pattern = NombreArchivo();
+    HelpContextID = fila_.ayuda;
+}
+
+void ImportacionTexto::Form_Activate() {
+    HelpContextID = fila_.ayuda;
+}
+
+void ImportacionTexto::Drive1_Change() {
+    try {
+        DirDirectorio.Path = Drive1.Drive.get();
+        unidad_ = Drive1.Drive;
+    } catch (const PathError& e) {
+        Mensaje(e.what(), 0);
+        try {
+            Drive1.Drive = unidad_;
+        } catch (const PathError&) {
+            // The remembered drive is gone too: the list stays where it is.
+        }
+    }
+}
+
+void ImportacionTexto::DirDirectorio_Change() {
+    flFiles.Path = DirDirectorio.Path.get();
+}
+
+void ImportacionTexto::cmdTransferir_Click() {
+    if (flFiles.ListCount() == 0) {
+        Mensaje(kSinArchivo, vbCritical);
+        return;
+    }
+    ImportarArchivo();
+}
+
+void ImportacionTexto::cmCancelar_Click() {
+    Unload();
+}
+
+void ImportacionTexto::Etiquetas() {
+    lblTransferidos.Caption = std::to_string(agregados_) + "  Registros Adicionados.";
+    lblRechazados.Caption = std::to_string(rechazados_) + "  Registros Rechazados.";
+    lblModificados.Caption = std::to_string(modificados_) + "  Registros Modificados.";
+    fraResultados.Refresh();
+    run_.desktop->DoEvents();
+}
+
+// ---- the import ----------------------------------------------------------------------------
+
+bool ImportacionTexto::ImportarArchivo() {
+    BusyPointer espera(run_.desktop);
+    agregados_ = rechazados_ = modificados_ = 0;
+    // The file the list found, whatever the letter case of its name.
+    const std::filesystem::path entrada =
+        std::filesystem::path(DirDirectorio.Path.get()) / (flFiles.ListCount() > 0 ? flFiles.List(0) : NombreArchivo());
+
+    // First pass: the form of the whole file, before anything is written.
+    const std::optional<std::vector<std::string>> lineas = ReadLines(entrada);
+    if (!lineas) {
+        espera.Release();
+        Mensaje("Error Número 53 - No se encontró el archivo " + entrada.filename().string(), vbCritical);
+        return false;
+    }
+    if (lineas->empty()) {
+        espera.Release();
+        Mensaje(kArchivoVacio, vbCritical);
+        return false;
+    }
+    for (const std::string& linea : *lineas) {
+        std::string_view refusal;
+        if (Trim(linea).empty() || Trim(linea).back() != '|')
+            refusal = kSinSeparadorFinal;
+        else if (!SepararCampos(linea))
+            refusal = kCamposIncorrectos;
+        if (!refusal.empty()) {
+            espera.Release();
+            Mensaje(refusal, vbCritical);
+            return false;
+        }
+    }
+
+    // Second pass: all of it or, after a failure, none of it.
+    Empezar();
+    Database& db = BaseAbierta(run_);
+    std::filesystem::path archivoReporte;
+    std::string nombreReporte;
+    try {
+        Transaction tx(db);
+        nombreReporte = RegistrarSpool(run_, fila_.codRep, kTipoDocRuc, sRuc);
+        archivoReporte = std::filesystem::path(run_.gsRutaRpt) / nombreReporte;
+        run_.gsDestino = "ARCHIVO";
+        reporte_ = std::make_unique<ReporteImportacion>(run_, archivoReporte, sRuc, TituloReporte(),
+                                                        fila_.etiquetaHojas, reloj);
+        for (const std::string& linea : *lineas) {
+            const CamposLinea campos = *SepararCampos(linea);
+            bool nuevo = false, valida = false;
+            try {
+                valida = ValidaLinea(campos, nuevo);
+            } catch (const DbError& e) {
+                Mensaje(" " + std::to_string(e.Number()) + " - " + e.Description(), vbCritical);
+            }
+            if (!valida) {
+                ++rechazados_;
+            } else {
+                if (nuevo) ++agregados_;
+                if (!Admitir(nuevo)) break;
+                GrabarLinea(campos);
+            }
+            Etiquetas();
+        }
+        reporte_->Cerrar();
+        reporte_.reset();
+        tx.Commit();
+    } catch (const std::exception& e) {
+        reporte_.reset();
+        std::error_code ec;
+        if (!archivoReporte.empty()) std::filesystem::remove(archivoReporte, ec);
+        agregados_ = rechazados_ = modificados_ = 0;
+        Etiquetas();
+        Deshacer();
+        espera.Release();
+        const auto* db = dynamic_cast<const DbError*>(&e);
+        Mensaje("Error Número " + std::to_string(db ? db->Number() : 0) + " - " + e.what(), vbCritical);
+        return false;
+    }
+    espera.Release();
+    if (rechazados_ > 0 || modificados_ > 0) MostrarArchivo(run_, nombreReporte, "Vprevia");
+    return true;
+}
+
+}  // namespace qz
