@@ -1,0 +1,283 @@
+// The register dialogs in their real windows on a virtual display of 1366 x 768, opened from the
+// lists of a saved return shown in its window and kept where the return-form opener keeps it.
+// Vehicles: a category chosen by a mouse click and, for a second vehicle, by the assistive
+// "toggle" action over AT-SPI; plate, make, year and percentage typed; "&Aceptar" clicked. The
+// grid behind the dialog shows each row while the dialog stays open, and the working table holds
+// them once "&Salir" closed it. Pictures of both dialogs stay in the test's working folder.
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QApplication>
+#include <QGuiApplication>
+#include <QPushButton>
+#include <QScreen>
+#include <QTableView>
+#include <QTest>
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "details/RegistrarDetalles.h"
+#include "details/registers/frmDetVehiculos.h"
+#include "details/registers/frmDetalleSocios.h"
+#include "returnform/Frm937.h"
+#include "shell/Servicios.h"
+#include "tests/gui/AtspiBus.h"
+#include "tests/gui/DeclaracionEnVentana.h"
+#include "tests/gui/GuiTestSupport.h"
+
+namespace qz {
+namespace {
+
+using test::EventsUntil;
+using test::kRuc;
+
+constexpr int kColPlaca = 2;  // des_placa in the vehicles grid
+
+class RegistrosEnVentana : public test::DeclaracionEnVentana {
+  protected:
+    RegistrosEnVentana() { pantalla_ = "1366x768x24"; }
+
+    // On the test program's accessibility bus when it is installed: the bus is up, and this
+    // process's environment names it, before the fixture starts its Qt application.
+    void SetUp() override {
+        if (test::BusDeAccesibilidadInstalado()) {
+            bus_ = test::ProgramBus();
+            ASSERT_NE(bus_, nullptr) << "the session bus or the accessibility bus did not start";
+            env_ = std::make_unique<test::ProcessEnv>(bus_->QtEnv());
+        }
+        DeclaracionEnVentana::SetUp();
+        if (!qt_) return;
+        RegistrarDetalles(run);
+        ConectarMensajesUtil(run);
+    }
+    void TearDown() override {
+        // The return form back with the fixture, which unloads it.
+        if (auto* g = dynamic_cast<Frm937*>(run.gfrmDeclaracion.get()); g && !f_) {
+            run.gfrmDeclaracion.release();
+            f_.reset(g);
+        }
+        DeclaracionEnVentana::TearDown();
+        env_.reset();
+    }
+
+    // The saved return shown in its window, active, and kept where AbrirDeclaracion keeps it.
+    Frm937& DeclaracionAbierta() {
+        Frm937& f = GrabadaEnVentana();
+        run.gfrmDeclaracion = std::move(f_);
+        return f;
+    }
+
+    // The loaded, shown form of that class, or nullptr.
+    template <class F>
+    F* Dialogo(std::string_view clase) const {
+        for (Form* f : qt_->Forms())
+            if (f->Name() == clase && f->IsLoaded() && f->Visible.get() && test::Shown(qt_->WindowOf(*f)))
+                return dynamic_cast<F*>(f);
+        return nullptr;
+    }
+
+    // Runs `pasos` on the dialog of `clase` as soon as it shows (inside its modal loop); whatever
+    // they leave, the dialog is closed afterwards, so that the click that opened it returns.
+    template <class F>
+    void AlAbrir(std::string_view clase, std::function<void(F&)> pasos) {
+        testing::When([this, clase] { return Dialogo<F>(clase) != nullptr; },
+                      [this, clase, pasos] {
+                          F& d = *Dialogo<F>(clase);
+                          abiertos_.push_back(std::string(clase));
+                          pasos(d);
+                          if (d.IsLoaded()) {
+                              ADD_FAILURE() << clase << " still open";
+                              d.bCambio = false;
+                              d.Unload();
+                          }
+                      });
+    }
+
+    // A left click on the control's widget, as the display delivers it.
+    void Clic(const Control& c) {
+        QWidget* w = W(c);
+        ASSERT_NE(w, nullptr) << c.Name();
+        ASSERT_TRUE(w->isEnabled()) << c.Name();
+        DeclaracionEnVentana::Clic(w);
+    }
+    // The user clicks into the box (near its left edge, where a mask starts) and types `texto`.
+    void Escribir(const Control& c, const QString& texto) {
+        QWidget* w = W(c);
+        ASSERT_NE(w, nullptr) << c.Name();
+        DeclaracionEnVentana::Clic(w, QPoint(3, w->height() / 2));
+        ASSERT_TRUE(EventsUntil([&] { return w->hasFocus(); })) << c.Name();
+        QTest::keyClicks(w, texto);
+        test::Events();
+    }
+
+    // The window on the 1366 x 768 screen, and every control shown whole inside it.
+    void Cabe(const Form& f) {
+        QWidget* ventana = qt_->WindowOf(f);
+        ASSERT_NE(ventana, nullptr);
+        const QRect pantalla = ventana->screen()->geometry();
+        EXPECT_EQ(pantalla, QRect(0, 0, 1366, 768));
+        EXPECT_TRUE(pantalla.contains(ventana->frameGeometry()))
+            << f.Name() << " " << ventana->frameGeometry().width() << "x"
+            << ventana->frameGeometry().height();
+        for (const Control* c : f.Controls()) {
+            QWidget* w = qt_->OuterWidgetOf(*c);
+            if (!w || !w->isVisible()) continue;
+            for (QWidget* a = w->parentWidget(); a; a = a->parentWidget()) {
+                EXPECT_TRUE(a->rect().contains(QRect(w->mapTo(a, QPoint(0, 0)), w->size())))
+                    << c->Name() << "(" << c->Index() << ") cut by a " << a->metaObject()->className();
+                if (a->isWindow()) break;
+            }
+        }
+    }
+
+    // Over AT-SPI, on the window of description `ventana`: the script's queries and actions; what
+    // it printed.
+    std::string Automatizar(const std::string& ventana, std::vector<std::string> args) {
+        args.insert(args.begin(), {"120", ventana});
+        test::AtspiScript script(*bus_, args);
+        EXPECT_TRUE(EventsUntil([&] { return script.Ended(); }, std::chrono::seconds(150))) << script.Said();
+        EXPECT_TRUE(script.Succeeded()) << script.Said();
+        return script.Said();
+    }
+
+    // The plates the grid shows, in alphabetical order (the list shows them in key order).
+    static std::vector<std::string> Placas(QTableView* tabla) {
+        std::vector<std::string> v;
+        for (int r = 0; r < tabla->model()->rowCount(); ++r)
+            v.push_back(tabla->model()->index(r, kColPlaca).data().toString().toStdString());
+        std::sort(v.begin(), v.end());
+        return v;
+    }
+
+    test::AccessibilityBus* bus_ = nullptr;
+    std::unique_ptr<test::ProcessEnv> env_;
+    std::vector<std::string> abiertos_;
+};
+
+bool Dijo(const std::string& dicho, const std::string& linea) {
+    return dicho.find(linea) != std::string::npos;
+}
+
+TEST_F(RegistrosEnVentana, VehiclesTypedInTheDialogShowInTheGridBehindAndAreStored) {
+    Frm937& f = DeclaracionAbierta();
+    ASSERT_TRUE(f.IsLoaded());
+    ResponderMensajes();
+
+    // The vehicles question answered "Si" opens the list's buttons.
+    MostrarPestanas(f.optAutos(1));
+    Clic(f.optAutos(1));
+    ASSERT_TRUE(EventsUntil([&] { return f.optAutos(1).Value.get() && f.cmdVehiculos(0).Enabled.get(); }));
+    MostrarPestanas(f.grdVehiculos);
+    auto* tabla = qobject_cast<QTableView*>(W(f.grdVehiculos));
+    ASSERT_NE(tabla, nullptr);
+    ASSERT_TRUE(EventsUntil([&] { return tabla->isVisible(); }));
+    ASSERT_EQ(tabla->model()->rowCount(), 0);
+
+    std::vector<std::vector<std::string>> enLaGrilla;
+    std::string dicho;
+    bool conAtspi = bus_ != nullptr;
+    AlAbrir<frmDetVehiculos>("frmDetVehiculos", [&](frmDetVehiculos& d) {
+        QWidget* ventana = qt_->WindowOf(d);
+        EXPECT_EQ(ventana->windowTitle(), QStringLiteral("Detalle de Vehículos"));
+        for (int i = 0; i < 3; ++i) {
+            QAccessibleInterface* a = QAccessible::queryAccessibleInterface(W(d.optCategVeh(i)));
+            ASSERT_NE(a, nullptr);
+            EXPECT_EQ(a->role(), QAccessible::RadioButton) << i;
+            EXPECT_EQ(a->text(QAccessible::Description).toStdString(),
+                      "optCategVeh(" + std::to_string(i) + ")");
+            EXPECT_EQ(a->text(QAccessible::Name).toStdString(), d.optCategVeh(i).Caption.get());
+        }
+        Cabe(d);
+
+        // The first vehicle: the category clicked.
+        Clic(d.optCategVeh(1));
+        EXPECT_TRUE(EventsUntil([&] { return d.optCategVeh(1).Value.get(); }));
+        Escribir(d.txtPlaca, "abc-123");
+        Escribir(d.txtMarca, "toyota corolla");
+        Escribir(d.MkeAnho, "2005");
+        Escribir(d.txtSaldo, "40");
+        EXPECT_TRUE(d.bCambio);
+        Clic(d.cmdAccion(0));
+        EXPECT_TRUE(EventsUntil([&] { return tabla->model()->rowCount() == 1; }));
+        enLaGrilla.push_back(Placas(tabla));
+        EXPECT_TRUE(d.IsLoaded());
+        EXPECT_EQ(d.txtPlaca.Text.get(), "");
+        EXPECT_FALSE(d.optCategVeh(1).Value.get());
+
+        // The second: the category chosen by the assistive toggle, as a screen reader does.
+        if (conAtspi) {
+            dicho = Automatizar("frmDetVehiculos", {"--toggle", "description=optCategVeh(0)"});
+            EXPECT_TRUE(EventsUntil([&] { return d.optCategVeh(0).Value.get(); })) << dicho;
+        } else {
+            Clic(d.optCategVeh(0));
+        }
+        Escribir(d.txtPlaca, "xyz-987");
+        Escribir(d.txtMarca, "nissan");
+        Escribir(d.txtSaldo, "12.5");
+        Foto("frmDetVehiculos", ventana);
+        Clic(d.cmdAccion(0));
+        EXPECT_TRUE(EventsUntil([&] { return tabla->model()->rowCount() == 2; }));
+        enLaGrilla.push_back(Placas(tabla));
+
+        Clic(d.cmdAccion(1));
+        EXPECT_TRUE(EventsUntil([&] { return !d.IsLoaded(); }));
+    });
+    Clic(f.cmdVehiculos(0));
+    ASSERT_TRUE(
+        EventsUntil([&] { return QApplication::activeModalWidget() == nullptr && !abiertos_.empty(); }));
+    EXPECT_EQ(abiertos_, std::vector<std::string>{"frmDetVehiculos"});
+    EXPECT_TRUE(mensajes_.empty()) << mensajes_.front();
+    EXPECT_EQ(enLaGrilla, (std::vector<std::vector<std::string>>{{"ABC-123"}, {"ABC-123", "XYZ-987"}}));
+
+    Recordset rs = db().OpenRecordset(
+        "SELECT cod_categ, des_placa, des_marca, anho_adquisic, por_deprec, semana FROM TMPF935VEHIC "
+        "WHERE DOC_ID_D = ? ORDER BY des_placa",
+        {kRuc});
+    std::vector<std::string> filas;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        std::string fila;
+        for (int i = 0; i < rs.FieldCount(); ++i) fila += rs.Field(i).Text() + "|";
+        filas.push_back(fila);
+    }
+    EXPECT_EQ(filas, (std::vector<std::string>{"A3|ABC-123|TOYOTA COROLLA|2005|40.00|0|",
+                                               "A2|XYZ-987|NISSAN||12.50|0|"}));
+    EXPECT_EQ(Placas(tabla), (std::vector<std::string>{"ABC-123", "XYZ-987"}));
+
+    if (!conAtspi) GTEST_SKIP() << "the toggle over AT-SPI: " << test::kSinBusDeAccesibilidad;
+    EXPECT_TRUE(Dijo(dicho,
+                     "found description=optCategVeh(0) role=radio button name=A2 : de 1,051 a 1,500 cc. "
+                     "description=optCategVeh(0)"))
+        << dicho;
+    EXPECT_TRUE(Dijo(dicho, "toggled description=optCategVeh(0)")) << dicho;
+}
+
+TEST_F(RegistrosEnVentana, ThePartnersDialogOpensFromItsListAndFitsTheScreen) {
+    Frm937& f = DeclaracionAbierta();
+    ASSERT_TRUE(f.IsLoaded());
+    ResponderMensajes();
+    MostrarPestanas(f.cmdSocios(0));
+
+    AlAbrir<frmDetalleSocios>("frmDetalleSocios", [&](frmDetalleSocios& d) {
+        QWidget* ventana = qt_->WindowOf(d);
+        EXPECT_EQ(ventana->windowTitle(), QStringLiteral("Registro de Principales Socios"));
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(W(d.TxtValor(265)));
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(a->text(QAccessible::Description), QStringLiteral("TxtValor(265)"));
+        Cabe(d);
+        Foto("frmDetalleSocios", ventana);
+        Clic(d.cmdAccion(1));
+        EXPECT_TRUE(EventsUntil([&] { return !d.IsLoaded(); }));
+    });
+    Clic(f.cmdSocios(0));
+    ASSERT_TRUE(
+        EventsUntil([&] { return QApplication::activeModalWidget() == nullptr && !abiertos_.empty(); }));
+    EXPECT_EQ(abiertos_, std::vector<std::string>{"frmDetalleSocios"});
+    EXPECT_TRUE(mensajes_.empty()) << mensajes_.front();
+}
+
+}  // namespace
+}  // namespace qz
