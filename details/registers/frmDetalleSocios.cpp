@@ -200,7 +200,12 @@ void frmDetalleSocios::cboTipoSocio240_Click() {
     auto elegirTipo = [this](std::string_view codigo) {
         for (int i = 0; i < CmbTipDoc245.ListCount(); ++i)
             if (Trim(qz::Left(CmbTipDoc245.List(i), 2)) == codigo) {
-                CmbTipDoc245.ListIndex = i;
+                // The type's click runs even when the item was already chosen: the kind has
+                // just reopened the birth date.
+                if (CmbTipDoc245.ListIndex == i)
+                    CmbTipDoc245_Click();
+                else
+                    CmbTipDoc245.ListIndex = i;
                 return;
             }
     };
@@ -393,8 +398,10 @@ void frmDetalleSocios::EscribirCampos(Recordset& rs) const {
 void frmDetalleSocios::Cargar() {
     if (std::optional<Recordset> rs = LeerFila(ClaveDePropiedades()); rs && !rs->Eof()) {
         UbicaComboCodigoFinal(cboTipoSocio240, sTipoSocio, 2);
-        // The blank type of a foreign company (stored as 0) is the blank item.
-        UbicaComboCodigo(CmbTipDoc245, Val(sTipoDoc) == 0 ? std::string() : FormatText(sTipoDoc, "00"), 2);
+        // The blank type of a foreign company (stored as 0) is the blank item; under the other
+        // kinds 0 is the type "00".
+        const bool blanco = sTipoSocio == "04" && Val(sTipoDoc) == 0;
+        UbicaComboCodigo(CmbTipDoc245, blanco ? std::string() : FormatText(sTipoDoc, "00"), 2);
         txtNumDoc.Text = sNumDoc;
         TxtAccion(kNombre).Text = rs->Fields("des_nom_razon").Text();
         MaskEdBox1.Text = CajaDeFecha(rs->Fields("fec_nac_socio"));

@@ -237,6 +237,35 @@ TEST_F(Socios, TheBirthDateStaysOpenOnlyForTheIdentityDocument) {
             f.cmdAccion(1).UserClick();
         });
     }
+    // A kind whose type is the one already chosen closes the birth date all the same.
+    struct Cambio {
+        const char* socio;
+        int item;  // of the type, chosen by the user
+        const char* nuevo;
+    };
+    for (const Cambio& c : {Cambio{"01", -1, "02"}, Cambio{"03", 0, "04"}}) {
+        SCOPED_TRACE(c.nuevo);
+        db().Execute(std::string("DELETE FROM ") + kTabla);
+        Nuevo([&](frmDetalleSocios& f) {
+            Ingresar(f, {.socio = c.socio});
+            ASSERT_TRUE(f.CmbTipDoc245.UserSelectItem(c.item < 0 ? ItemTipo(f.CmbTipDoc245, "06") : c.item));
+            Ingresar(f, {.socio = c.nuevo});
+            EXPECT_FALSE(f.MaskEdBox1.Enabled.get());
+            EXPECT_EQ(f.MaskEdBox1.BackColor.get(), vbButtonFace);
+            Ingresar(f, {.nombre = "acme",
+                         .pais = std::string(c.nuevo) == "04" ? "9023" : "",
+                         .porcentaje = "10",
+                         .constitucion = "01/02/2001"});
+            if (std::string(c.nuevo) == "02") ASSERT_TRUE(f.txtNumDoc.UserType(kRuc));
+            if (std::string(c.nuevo) == "04") ASSERT_TRUE(f.txtNumDoc.UserType("AB12345"));
+            const std::size_t desde = inst.desk.Messages().size();
+            f.cmdAccion(0).UserClick();
+            EXPECT_EQ(TextosDesde(desde), std::vector<std::string>{});
+            EXPECT_EQ(Filas(std::string("SELECT count(*) FROM ") + kTabla + " WHERE fec_nac_socio IS NULL"),
+                      1);
+            f.cmdAccion(1).UserClick();
+        });
+    }
 }
 
 // ---- the save's rules -----------------------------------------------------------------------
@@ -737,6 +766,7 @@ TEST_F(Socios, ChangingOneOfTwoPartnersWithOneDocumentLeavesTheOther) {
         Guardado(c.socio, c.tipo, c.numero, std::string("SOCIO ") + c.socio);
         Guardado(c.otro, c.tipo, c.numero, std::string("SOCIO ") + c.otro, "9105");
         const auto antes = Socios_();
+        const std::size_t desde = inst.desk.Messages().size();
         Cambiar(c.socio, c.tipo, c.numero, [&](frmDetalleSocios& f) {
             EXPECT_EQ(f.TipoSocio(), c.socio);
             EXPECT_EQ(f.TxtAccion(10).Text.get(), std::string("SOCIO ") + c.socio);
@@ -746,7 +776,7 @@ TEST_F(Socios, ChangingOneOfTwoPartnersWithOneDocumentLeavesTheOther) {
             f.cmdAccion(0).UserClick();
             EXPECT_FALSE(f.IsLoaded());
         });
-        EXPECT_EQ(Mensajes(), std::vector<std::string>{});
+        EXPECT_EQ(TextosDesde(desde), std::vector<std::string>{});
         const auto despues = Socios_();
         ASSERT_EQ(despues.size(), 2u);
         for (std::size_t i = 0; i < 2; ++i) {
