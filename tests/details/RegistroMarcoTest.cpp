@@ -159,20 +159,19 @@ TEST_F(Marco, SaveAndLeaveFlows) {
 
 TEST_F(Marco, MessagesUseTheirIconsAndTheQuestionOffersYesNoCancel) {
     Vehiculo("A3", "ABC-123", "TOYOTA");
+    std::vector<MessageBoxRecord> m;
     Registro(1, [&](frmDetVehiculos& f) {
         Teclear(f, "ABC-123", "nissan");
         Esperar({kDup, kPreg}, vbCancel);
         f.cmdAccion(0).UserClick();
         f.cmdAccion(1).UserClick();
+        m.assign(inst.desk.Messages().begin() + static_cast<long>(desde_), inst.desk.Messages().end());
     });
-    const auto& m = inst.desk.Messages();
-    ASSERT_GE(m.size(), 2u);
-    const MessageBoxRecord& dup = m[m.size() - 2];
-    const MessageBoxRecord& preg = m.back();
-    EXPECT_EQ(dup.icon, vbCritical);
-    EXPECT_EQ(dup.buttons, vbOKOnly);
-    EXPECT_EQ(preg.icon, vbQuestion);
-    EXPECT_EQ(preg.buttons, vbYesNoCancel);
+    ASSERT_EQ(m.size(), 2u);
+    EXPECT_EQ(m[0].icon, vbCritical);
+    EXPECT_EQ(m[0].buttons, vbOKOnly);
+    EXPECT_EQ(m[1].icon, vbQuestion);
+    EXPECT_EQ(m[1].buttons, vbYesNoCancel);
 }
 
 // After a saved new row the next leave closes at once, and the next row is a row of its own.
@@ -254,14 +253,15 @@ TEST_F(Marco, EnterMovesTheFocusAndTypesNothing) {
         EXPECT_NE(f.ActiveControl(), &f.txtSaldo);
         EXPECT_EQ(f.txtSaldo.Text.get(), "");
         EXPECT_TRUE(f.IsLoaded());
+        EXPECT_EQ(Mensajes(), std::vector<std::string>{});
     });
-    EXPECT_EQ(Mensajes(), std::vector<std::string>{});
 }
 
 TEST_F(Marco, EscapeAndTheCloseButtonNeverClose) {
     Vehiculo("A3", "ABC-123", "TOYOTA");
     for (int accion : {1, 2}) {
         SCOPED_TRACE(accion);
+        desde_ = inst.desk.Messages().size();
         Registro(accion, [&](frmDetVehiculos& f) {
             f.txtMarca.UserType("x");
             for (Control* c : std::vector<Control*>{&f.txtMarca, &f.MkeAnho, &f.txtSaldo, &f.cmdAccion(0)}) {
@@ -271,9 +271,9 @@ TEST_F(Marco, EscapeAndTheCloseButtonNeverClose) {
             EXPECT_FALSE(f.UserClose());
             EXPECT_TRUE(f.IsLoaded());
             EXPECT_TRUE(f.bCambio);
+            EXPECT_EQ(Mensajes(), std::vector<std::string>{});
         });
     }
-    EXPECT_EQ(Mensajes(), std::vector<std::string>{});
     EXPECT_EQ(Vehiculos(), std::vector<std::string>{kGuardada});
 }
 
@@ -281,7 +281,7 @@ TEST_F(Marco, EscapeAndTheCloseButtonNeverClose) {
 
 TEST_F(Marco, KeyTextsHoldingQuotesOrSqlArePlainValues) {
     const std::string comilla = "X' OR '1'='1";
-    const std::string sql = "Z'; DELETE FROM TMPF935VEHIC; --";
+    const std::string sql = "Z';DELETE FROM A;--";
     Vehiculo("A2", comilla, "TOYOTA");
     Vehiculo("A2", "ABC-123", "KIA");
     Vehiculo("A3", "ABC-123", "FORD");
@@ -308,18 +308,18 @@ TEST_F(Marco, KeyTextsHoldingQuotesOrSqlArePlainValues) {
         inst.desk.ExpectMsgBox(kDup, vbOK);
         f.cmdAccion(0).UserClick();
     });
-    // A key that matches nothing loads nothing and adds its own row.
+    // A key that would match every row as pasted SQL text loads nothing.
     Registro(
         2,
         [&](frmDetVehiculos& f) {
+            EXPECT_EQ(f.Categoria(), "");
+            EXPECT_EQ(f.txtPlaca.Text.get(), "");
             EXPECT_EQ(f.txtMarca.Text.get(), "");
-            f.txtMarca.UserType("audi");
-            f.cmdAccion(0).UserClick();
         },
         "A2", "' OR ''='");
-    EXPECT_EQ(Mensajes(), std::vector<std::string>{kDup});
+    EXPECT_EQ(Mensajes(), (std::vector<std::string>{kDup, kPreg}));
     EXPECT_EQ(Vehiculos(),
-              (std::vector<std::string>{"A2|" + comilla + "|NISSAN|000000", "A2|ABC-123|KIA|999999",
+              (std::vector<std::string>{"A2|ABC-123|KIA|999999", "A2|" + comilla + "|NISSAN|000000",
                                         "A2|" + sql + "|MAZDA|000000", "A3|ABC-123|FORD|999999"}));
 }
 

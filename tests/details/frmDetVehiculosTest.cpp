@@ -15,7 +15,7 @@ namespace {
 
 using test::kRuc;
 
-class Vehiculos : public test::VehiculosPrueba {};
+class RegistroVehiculos : public test::VehiculosPrueba {};
 
 const std::string kCategoria = "Debe Seleccionar la Categoría del Vehículo.";
 const std::string kPlaca = "Debe Ingresar la placa del Vehículo";
@@ -33,7 +33,7 @@ struct CasoRegla {
     const char* foco;                    // nullptr: the focus stays on the save button
 };
 
-TEST_F(Vehiculos, RulesInOrderWithMessageAndFocus) {
+TEST_F(RegistroVehiculos, RulesInOrderWithMessageAndFocus) {
     const std::vector<CasoRegla> casos = {
         {"NothingTyped", -1, "", "", "____", "", kCategoria, nullptr},
         {"NoCategoryBeforeAll", -1, "", "", "1799", "0", kCategoria, nullptr},
@@ -75,7 +75,7 @@ TEST_F(Vehiculos, RulesInOrderWithMessageAndFocus) {
     }
 }
 
-TEST_F(Vehiculos, TheStoredRow) {
+TEST_F(RegistroVehiculos, TheStoredRow) {
     Registro(1, [&](frmDetVehiculos& f) {
         f.optCategVeh(2).UserClick();
         f.txtPlaca.UserType("pq-77");
@@ -105,7 +105,7 @@ TEST_F(Vehiculos, TheStoredRow) {
                      }));
 }
 
-TEST_F(Vehiculos, AStoredRowLoadsIntoTheInputs) {
+TEST_F(RegistroVehiculos, AStoredRowLoadsIntoTheInputs) {
     Vehiculo("A4", "PQ-77", "KIA", "000000", "2003", "12.50");
     Vehiculo("A2", "RS-88", "FORD", "000000", "", Value());
     Registro(
@@ -139,7 +139,7 @@ struct CasoPorcentaje {
     std::optional<std::string> guardado;  // stored; nothing: refused
 };
 
-TEST_F(Vehiculos, PercentageBoxLimitsAndFormats) {
+TEST_F(RegistroVehiculos, PercentageBoxLimitsAndFormats) {
     const std::vector<CasoPorcentaje> casos = {
         {"100", "100", "100.00", "100.00"},    {"100.00", "100.00", "100.00", "100.00"},
         {"0", "0", "0.00", std::nullopt},      {"150", "100.00", "100.00", "100.00"},
@@ -171,7 +171,7 @@ TEST_F(Vehiculos, PercentageBoxLimitsAndFormats) {
     }
 }
 
-TEST_F(Vehiculos, PercentageBoxFormatsOnGettingTheFocus) {
+TEST_F(RegistroVehiculos, PercentageBoxFormatsOnGettingTheFocus) {
     Registro(1, [&](frmDetVehiculos& f) {
         for (auto [dado, formado] :
              std::vector<std::pair<std::string, std::string>>{{"7", "7.00"}, {"45.5", "45.50"}, {"", ""}}) {
@@ -190,7 +190,7 @@ struct CasoAnho {
     bool avisoAlTeclear;  // the box warns as soon as the year is complete
 };
 
-TEST_F(Vehiculos, YearLimits) {
+TEST_F(RegistroVehiculos, YearLimits) {
     const std::vector<CasoAnho> casos = {
         {"1800", true, false}, {"2010", true, false},  {"1799", false, false},
         {"2011", false, true}, {"0000", false, false}, {"19", false, false},
@@ -222,7 +222,7 @@ TEST_F(Vehiculos, YearLimits) {
     }
 }
 
-TEST_F(Vehiculos, LoadingARowWithALaterYearWarnsAsTheDialogOpens) {
+TEST_F(RegistroVehiculos, LoadingARowWithALaterYearWarnsAsTheDialogOpens) {
     Vehiculo("A3", "ABC-123", "TOYOTA", "999999", "2015");
     Esperar({kAnhoVivo});
     Registro(2, [&](frmDetVehiculos& f) {
@@ -245,7 +245,7 @@ struct CasoEdicion {
     bool pregunta;
 };
 
-TEST_F(Vehiculos, WhichEditsMakeLeavingAsk) {
+TEST_F(RegistroVehiculos, WhichEditsMakeLeavingAsk) {
     Vehiculo("A3", "ABC-123", "TOYOTA");
     const std::vector<CasoEdicion> casos = {
         {"Category", 1, [](frmDetVehiculos& f) { f.optCategVeh(2).UserClick(); }, false},
@@ -282,7 +282,7 @@ TEST_F(Vehiculos, WhichEditsMakeLeavingAsk) {
     EXPECT_EQ(Vehiculos(), std::vector<std::string>{"A3|ABC-123|TOYOTA|999999"});
 }
 
-TEST_F(Vehiculos, ChangeModeLocksCategoryAndPlate) {
+TEST_F(RegistroVehiculos, ChangeModeLocksCategoryAndPlate) {
     Vehiculo("A4", "PLK-1", "TOYOTA");
     Registro(
         2,
@@ -308,7 +308,7 @@ TEST_F(Vehiculos, ChangeModeLocksCategoryAndPlate) {
     EXPECT_EQ(Vehiculos(), std::vector<std::string>{"A4|PLK-1|NISSAN|000000"});
 }
 
-TEST_F(Vehiculos, PlateAndMakeKeyFilters) {
+TEST_F(RegistroVehiculos, PlateAndMakeKeyFilters) {
     Registro(1, [&](frmDetVehiculos& f) {
         f.txtPlaca.UserType("ab-1 2?'ñ");
         EXPECT_EQ(f.txtPlaca.Text.get(), "AB-12");
@@ -321,7 +321,7 @@ TEST_F(Vehiculos, PlateAndMakeKeyFilters) {
     });
 }
 
-TEST_F(Vehiculos, TheSamePlateUnderAnotherCategoryIsANewRow) {
+TEST_F(RegistroVehiculos, TheSamePlateUnderAnotherCategoryIsANewRow) {
     Vehiculo("A2", "ABC-123", "TOYOTA");
     Registro(1, [&](frmDetVehiculos& f) {
         Teclear(f, "abc-123", "nissan");  // A3
@@ -338,7 +338,7 @@ TEST_F(Vehiculos, TheSamePlateUnderAnotherCategoryIsANewRow) {
               (std::vector<std::string>{"A2|ABC-123|TOYOTA|999999", "A3|ABC-123|NISSAN|000000"}));
 }
 
-TEST_F(Vehiculos, TheListBehindShowsEachNewRowWhileTheDialogIsOpen) {
+TEST_F(RegistroVehiculos, TheListBehindShowsEachNewRowWhileTheDialogIsOpen) {
     Frm937& d = *declaracion_;
     std::vector<long> filas;
     std::vector<int> rejilla;
