@@ -127,7 +127,7 @@ class Socios : public test::RegistroPrueba {
               {"cnumero", "000000"}});
     }
     // The rows of the partners table, each as its columns' texts ("<Null>" for Null).
-    std::vector<std::map<std::string, std::string>> Socios_() {
+    std::vector<std::map<std::string, std::string>> Guardados() {
         std::vector<std::map<std::string, std::string>> r;
         Recordset rs = db().OpenRecordset(std::string("SELECT * FROM ") + kTabla + " ORDER BY tipo_socio");
         for (; !rs.Eof(); rs.MoveNext()) {
@@ -407,7 +407,7 @@ TEST_F(Socios, TheRulesReportTheFirstFailureInOrder) {
 
 TEST_F(Socios, ALoadedPartnerWithoutNameFailsCompletenessWithoutMovingTheFocus) {
     Guardado("01", 7, "AB123456", "PEREZ", "");
-    const auto antes = Socios_();
+    const auto antes = Guardados();
     Cambiar("01", 7, "AB123456", [&](frmDetalleSocios& f) {
         f.TxtAccion(10).Text = "";
         inst.desk.ExpectMsgBox(kIncompleto, vbOK);
@@ -418,7 +418,7 @@ TEST_F(Socios, ALoadedPartnerWithoutNameFailsCompletenessWithoutMovingTheFocus) 
         inst.desk.ExpectMsgBox(kPreguntaSalir.data(), vbNo);
         f.cmdAccion(1).UserClick();
     });
-    EXPECT_EQ(Socios_(), antes);
+    EXPECT_EQ(Guardados(), antes);
 }
 
 // ---- live checks -----------------------------------------------------------------------------
@@ -585,7 +585,7 @@ TEST_F(Socios, TheStoredRowHoldsTheKindsValues) {
             f.cmdAccion(1).UserClick();
         });
         EXPECT_EQ(TextosDesde(desde), std::vector<std::string>{});
-        const auto filas = Socios_();
+        const auto filas = Guardados();
         ASSERT_EQ(filas.size(), 1u);
         std::map<std::string, std::string> esperada = c.fila;
         esperada.insert({{"tip_doc_d", "6"},
@@ -670,7 +670,7 @@ TEST_F(Socios, ADocumentStoredUnderAnyKindIsADuplicate) {
         SCOPED_TRACE(c.nombre);
         db().Execute(std::string("DELETE FROM ") + kTabla);
         Guardado(c.socio, c.tipo, c.numero, "GUARDADO");
-        const auto antes = Socios_();
+        const auto antes = Guardados();
         Nuevo([&](frmDetalleSocios& f) {
             Ingresar(f, c.entrada);
             const std::size_t desde = inst.desk.Messages().size();
@@ -679,13 +679,13 @@ TEST_F(Socios, ADocumentStoredUnderAnyKindIsADuplicate) {
             EXPECT_TRUE(f.IsLoaded());
             if (!c.duplicado) {
                 EXPECT_EQ(TextosDesde(desde), std::vector<std::string>{});
-                EXPECT_EQ(Socios_().size(), 2u);
+                EXPECT_EQ(Guardados().size(), 2u);
                 f.cmdAccion(1).UserClick();
                 return;
             }
             EXPECT_EQ(TextosDesde(desde), std::vector<std::string>{"Ya se registró el dato."});
             EXPECT_EQ(inst.desk.Messages().back().icon, vbCritical);
-            EXPECT_EQ(Socios_(), antes);
+            EXPECT_EQ(Guardados(), antes);
             EXPECT_EQ(f.TipoSocio(), c.entrada.socio);
             EXPECT_EQ(f.txtNumDoc.Text.get(), c.entrada.numero);
             EXPECT_EQ(f.TxtAccion(10).Text.get(), "OTRO");
@@ -694,7 +694,7 @@ TEST_F(Socios, ADocumentStoredUnderAnyKindIsADuplicate) {
             inst.desk.ExpectMsgBox(kPreguntaSalir.data(), vbNo);
             f.cmdAccion(1).UserClick();
         });
-        if (c.duplicado) EXPECT_EQ(Socios_(), antes);
+        if (c.duplicado) EXPECT_EQ(Guardados(), antes);
     }
 }
 
@@ -732,7 +732,7 @@ TEST_F(Socios, TheDialogClearsForTheNextPartnerUntilTheListHolds49) {
 
 TEST_F(Socios, LeavingALoadedPartnerAtOnceAsks) {
     Guardado("01", 7, "AB123456", "PEREZ", "");
-    const auto antes = Socios_();
+    const auto antes = Guardados();
     Cambiar("01", 7, "AB123456", [&](frmDetalleSocios& f) {
         EXPECT_EQ(f.TxtAccion(10).Text.get(), "PEREZ");
         EXPECT_EQ(f.MaskEdBox2.Text.get(), "01/02/2001");
@@ -747,7 +747,7 @@ TEST_F(Socios, LeavingALoadedPartnerAtOnceAsks) {
         f.cmdAccion(1).UserClick();
         EXPECT_FALSE(f.IsLoaded());
     });
-    EXPECT_EQ(Socios_(), antes);
+    EXPECT_EQ(Guardados(), antes);
 }
 
 // ---- stored rows changed by their kind ----------------------------------------------------
@@ -763,9 +763,10 @@ TEST_F(Socios, ChangingOneOfTwoPartnersWithOneDocumentLeavesTheOther) {
          {Caso{"04", "03", 0, "AB12345"}, Caso{"03", "04", 0, "AB12345"}, Caso{"01", "03", 1, "40112233"}}) {
         SCOPED_TRACE(c.socio);
         db().Execute(std::string("DELETE FROM ") + kTabla);
-        Guardado(c.socio, c.tipo, c.numero, std::string("SOCIO ") + c.socio);
+        // The other row first, so that a lookup without the kind finds it.
         Guardado(c.otro, c.tipo, c.numero, std::string("SOCIO ") + c.otro, "9105");
-        const auto antes = Socios_();
+        Guardado(c.socio, c.tipo, c.numero, std::string("SOCIO ") + c.socio);
+        const auto antes = Guardados();
         const std::size_t desde = inst.desk.Messages().size();
         Cambiar(c.socio, c.tipo, c.numero, [&](frmDetalleSocios& f) {
             EXPECT_EQ(f.TipoSocio(), c.socio);
@@ -777,7 +778,7 @@ TEST_F(Socios, ChangingOneOfTwoPartnersWithOneDocumentLeavesTheOther) {
             EXPECT_FALSE(f.IsLoaded());
         });
         EXPECT_EQ(TextosDesde(desde), std::vector<std::string>{});
-        const auto despues = Socios_();
+        const auto despues = Guardados();
         ASSERT_EQ(despues.size(), 2u);
         for (std::size_t i = 0; i < 2; ++i) {
             if (antes[i].at("tipo_socio") == c.otro) {
@@ -822,7 +823,7 @@ TEST_F(Socios, ALoadedPartnerShowsItsStoredTypeAndSavesUnchecked) {
             EXPECT_FALSE(f.IsLoaded());
         });
         EXPECT_EQ(TextosDesde(desde), std::vector<std::string>{});
-        const auto filas = Socios_();
+        const auto filas = Guardados();
         ASSERT_EQ(filas.size(), 1u);
         EXPECT_EQ(filas[0].at("tipo_doc_socio"), std::to_string(c.tipo));
         EXPECT_EQ(filas[0].at("porcentaje"), "25");
