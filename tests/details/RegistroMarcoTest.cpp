@@ -212,7 +212,7 @@ TEST_F(Marco, EscapeAndTheCloseButtonNeverClose) {
     EXPECT_EQ(Vehiculos(), std::vector<std::string>{kGuardada});
 }
 
-// ---- mended faults --------------------------------------------------------------------------
+// ---- key texts and a failing database ------------------------------------------------------
 
 TEST_F(Marco, KeyTextsHoldingQuotesOrSqlArePlainValues) {
     const std::string comilla = "X' OR '1'='1";
