@@ -7,6 +7,7 @@
 #include "platform/text/Legacy.h"
 #include "platform/util/Util.h"
 #include "returnform/Frm937.h"
+#include "shell/Formularios.h"
 #include "shell/Servicios.h"
 
 namespace qz {
@@ -35,12 +36,7 @@ void RegistroDetalle::Guardar() {
         if (DespuesDeGrabar()) Unload();
         return;
     }
-    const std::optional<bool> existe = Existe();
-    if (!existe) return;
-    if (*existe) {
-        Mensaje(kMensajeDuplicado);
-        return;
-    }
+    if (Duplicada(reloj)) return;
     if (!Grabar()) return;
     if (DespuesDeGrabar()) {
         reloj.Release();
@@ -69,18 +65,21 @@ void RegistroDetalle::Salir() {
     BusyPointer reloj(run_.desktop);
     // A new row whose key is stored is refused as the save button refuses it, rather than
     // overwriting the stored row.
-    if (ModoNuevo()) {
-        const std::optional<bool> existe = Existe();
-        if (!existe) return;
-        if (*existe) {
-            reloj.Release();
-            Mensaje(kMensajeDuplicado);
-            return;
-        }
-    }
+    if (ModoNuevo() && Duplicada(reloj)) return;
     if (!Grabar()) return;
     reloj.Release();
     Unload();
+}
+
+bool RegistroDetalle::Duplicada(BusyPointer& reloj) {
+    const std::optional<bool> existe = Existe();
+    if (!existe) return true;
+    const std::optional<std::string> mensaje = *existe ? std::string(kMensajeDuplicado) : OtroDuplicado();
+    if (!mensaje) return true;
+    if (mensaje->empty()) return false;
+    reloj.Release();
+    Mensaje(*mensaje);
+    return true;
 }
 
 // ---- the row by its key -------------------------------------------------------------------
@@ -245,6 +244,27 @@ void RegistroDetalle::FiltroNombreTexto(int& KeyAscii, bool esNombre) {
 void RegistroDetalle::FiltroImporte(int& KeyAscii) {
     if (KeyAscii == vbKeyReturn) EnviarTab();
     KeyAscii = UtilDe(run_).FiltraNumero(static_cast<std::int16_t>(KeyAscii), false, false, false);
+}
+
+std::string RegistroDetalle::CodigoTipoDoc(const ComboBox& tipo) {
+    return Trim(qz::Left(tipo.List(tipo.ListIndex), 2));
+}
+
+void RegistroDetalle::ElegirTipoDoc(ComboBox& tipo, TextBox& numero, TextBox& descripcion, int largoNombre) {
+    AjustarAnchoCombo(*this, tipo, 40);
+    const std::string item = tipo.List(tipo.ListIndex);
+    // No type chosen: the box's own 15 characters; a type of length 0: no limit.
+    numero.MaxLength = tipo.ListIndex < 0 ? 15 : static_cast<int>(Val(Mid(item, 68, 2)));
+    numero.Text = "";
+    descripcion.Text = Mid(item, 8, largoNombre);
+}
+
+void RegistroDetalle::CambioFecha(MaskedEdit& caja) {
+    if (!bCargando) bCambio = true;
+    const std::string texto = caja.Text;
+    if (InStr(texto, "_") > 0 || FechaDeCaja(texto)) return;
+    Mensaje("La Fecha no es Válida.");
+    caja.SetFocus();
 }
 
 // ---- dates ---------------------------------------------------------------------------------

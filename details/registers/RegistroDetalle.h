@@ -104,6 +104,9 @@ class RegistroDetalle : public FormaPublica {
     virtual bool DespuesDeGrabar();
     // The focus after a new row was cleared (when it is enabled); nullptr leaves it.
     virtual Control* PrimeraEntrada() { return nullptr; }
+    // A further test of a new row after Existe's, on saving and on leaving with Yes: the message
+    // that refuses the row, empty when it passes; nothing when the lookup failed (shown).
+    virtual std::optional<std::string> OtroDuplicado() { return std::string(); }
 
     // The row of `clave` read (a snapshot), for Cargar: nothing when the lookup failed (shown).
     std::optional<Recordset> LeerFila(const ClaveFila& clave);
@@ -139,10 +142,21 @@ class RegistroDetalle : public FormaPublica {
     void FiltroNombre(int& KeyAscii);                       // own allow-list
     void FiltroNombreTexto(int& KeyAscii, bool esNombre);  // through FiltraTexto
     void FiltroImporte(int& KeyAscii);
+    // The code of the chosen document type: the item's first two characters, trimmed.
+    static std::string CodigoTipoDoc(const ComboBox& tipo);
+    // A document type chosen: the list widened again, the number's length from the item (15
+    // when none is chosen), the number emptied and the type's name shown (`largoNombre`
+    // characters from position 8).
+    void ElegirTipoDoc(ComboBox& tipo, TextBox& numero, TextBox& descripcion, int largoNombre = 60);
+    // The change of a date box of the second generation: bCambio unless bCargando; a complete
+    // mask that is no date gets "La Fecha no es Válida." and the focus back.
+    void CambioFecha(MaskedEdit& caja);
 
     RunState& run_;
 
   private:
+    // Whether a new row is refused: a duplicate (its message shown) or a failed lookup.
+    bool Duplicada(BusyPointer& reloj);
     std::string Consulta(const ClaveFila& clave) const;
     Params Valores(const ClaveFila& clave) const;
     void ErrorBase(const std::exception& e);
