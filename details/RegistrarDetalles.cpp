@@ -1,6 +1,8 @@
 #include "details/RegistrarDetalles.h"
 
 #include "details/registers/frmDetVehiculos.h"
+#include "details/registers/frmDetalleAlquileres.h"
+#include "details/registers/frmDetalleRegalias.h"
 #include "details/registers/frmDetalleSocios.h"
 #include "details/registers/frmImportarSocios.h"
 #include "shell/Despachador.h"
@@ -11,6 +13,8 @@ void RegistrarDetalles(RunState& run) {
     RegistrarForma<frmDetVehiculos>(run, "frmDetVehiculos");
     RegistrarForma<frmDetalleSocios>(run, "frmDetalleSocios");
     RegistrarForma<frmImportarSocios>(run, "frmImportarSocios");
+    RegistrarForma<frmDetalleRegalias>(run, "frmDetalleRegalias");
+    RegistrarForma<frmDetalleAlquileres>(run, "frmDetalleAlquileres");
 }
 
 }  // namespace qz
