@@ -188,8 +188,8 @@ bool ImportacionTexto::ImportarArchivo() {
     BusyPointer espera(run_.desktop);
     agregados_ = rechazados_ = modificados_ = 0;
     // The file the list found, whatever the letter case of its name.
-    const std::filesystem::path entrada =
-        std::filesystem::path(DirDirectorio.Path.get()) / (flFiles.ListCount() > 0 ? flFiles.List(0) : NombreArchivo());
+    const std::filesystem::path entrada = std::filesystem::path(DirDirectorio.Path.get()) /
+                                          (flFiles.ListCount() > 0 ? flFiles.List(0) : NombreArchivo());
 
     // First pass: the form of the whole file, before anything is written.
     const std::optional<std::vector<std::string>> lineas = ReadLines(entrada);
@@ -257,7 +257,8 @@ bool ImportacionTexto::ImportarArchivo() {
         Deshacer();
         espera.Release();
         const auto* db = dynamic_cast<const DbError*>(&e);
-        Mensaje("Error Número " + std::to_string(db ? db->Number() : 0) + " - " + e.what(), vbCritical);
+        // The number with its leading blank, as in a line's own failure.
+        Mensaje("Error Número  " + std::to_string(db ? db->Number() : 0) + " - " + e.what(), vbCritical);
         return false;
     }
     espera.Release();

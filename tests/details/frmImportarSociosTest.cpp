@@ -4,6 +4,7 @@
 // against a golden file, and the drive, folder and file lists.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -303,15 +304,17 @@ TEST_F(ImportarSocios, EachLineReportsEveryRuleItFailsInRuleOrder) {
           R("DNI", "", "El número de documento está en blanco"), R("DNI", "", nombre),
           R("DNI", "", "Debe registar la fecha de Nacimiento."), R("DNI", "", mayor),
           R("DNI", "", fechaSocio)}},
-        // Passing lines: a ninth field is ignored; codes compare by their value.
+        // Passing lines: a ninth field is ignored; codes compare by their value; types 1 and 2
+        // keep no country.
         {"01|01|40112233|Pérez Ñuñez José|15/03/1970|9589|50|01/02/2001|nota|", {}},
         {L({"2", "06", "20100070970", "Beta SAC", "", "", "30.5", "01/01/2005"}), {}},
         {L({"4", "", "EXT998", "Foreign Holdings Ltd", "", "9023", "10", "01/01/2003"}), {}},
-        {L({"3", "7", "X2001", "John Smith", "", "9023", "5", "01/01/2004"}), {}},
+        // Blanks around the fields and after the line.
+        {" 3 | 7 |X2001 | John Smith | | 9023 | 5 | 01/01/2004 |  ", {}},
         {L({"1", "1", "40112233", "Pérez Ñuñez José", "15/03/1970", "", "75", "01/02/2001"}),
          {R("DNI", "40112233", kYa)}},
-        {L({"02", "6", "20100070970", "Inversiones y Servicios Generales del Áncash Sociedad Anónima", "", "",
-            "40", "01/01/2005"}),
+        {L({"02", "6", "20100070970", "Inversiones y Servicios Generales del Áncash Sociedad Anónima", "",
+            "9589", "40", "01/01/2005"}),
          {R("RUC", "20100070970", kYa)}},
     };
     std::vector<std::string> lineas;
@@ -470,7 +473,12 @@ TEST_F(ImportarSocios, ADatabaseFailureLeavesEverythingAsItWas) {
     Dialogo("1", [&](frmImportarSocios& f) {
         inst.desk.ExpectMsgBox("Error Número ", vbOK);
         Aceptar(f, false);
-        EXPECT_TRUE(UltimoMensaje().text.starts_with("Error Número ")) << UltimoMensaje().text;
+        // "Error Número", a blank, the number with its leading blank, " - " and the description.
+        const std::string& texto = UltimoMensaje().text;
+        EXPECT_TRUE(texto.starts_with("Error Número  ") && texto.size() > 15 &&
+                    std::isdigit(static_cast<unsigned char>(texto[15])) &&
+                    texto.find(" - ") != std::string::npos && texto.ends_with("socio rechazado"))
+            << texto;
         EXPECT_EQ(UltimoMensaje().icon, vbCritical);
         EXPECT_EQ(UltimoMensaje().title, "Importar Detalle de Socios");
         EXPECT_EQ(Etiquetas(f), Cuentas(0, 0, 0));
@@ -512,6 +520,7 @@ TEST_F(ImportarSocios, TheReportOfTwoSheetsMatchesItsGoldenFile) {
         EXPECT_EQ(Etiquetas(f), Cuentas(3, 13, 2));
     });
     EXPECT_EQ(hojas, std::vector<int>{2});
+    EXPECT_EQ(run.gsDestino, "ARCHIVO");
     const std::string nombre = UltimoReporte();
     EXPECT_EQ(Bytes(fs::path(run.gsRutaRpt) / nombre), Bytes(Fixture("reporte_dos_hojas.prn")));
     Recordset rs = db().OpenRecordset("SELECT * FROM SPOOL WHERE CodRep = 'RPJ047'");
