@@ -15,7 +15,8 @@ using test::kRuc;
 class Registros : public test::RegistroPrueba {};
 
 TEST_F(Registros, EveryRegisteredFormPublishesTheMembersOfItsDispatcherRow) {
-    for (const char* clase : {"frmDetVehiculos", "frmDetalleSocios"})
+    for (const char* clase :
+         {"frmDetVehiculos", "frmDetalleSocios", "frmDetalleRegalias", "frmDetalleAlquileres"})
         EXPECT_TRUE(run.formFactories.contains(clase)) << clase;
     EXPECT_EQ(test::DiferenciasDeDespacho(run), std::vector<std::string>{});
 }
