@@ -82,12 +82,12 @@ frmDetalleAlquileres::frmDetalleAlquileres(RunState& run) : RegistroDetalle(run,
     fraAlquiler.Add(lblDocumento, "lblDocumento").Caption =
         "Documento de identidad de la persona que le alquila el bien :";
     fraAlquiler.Add(lblTipo, "lblTipo").Caption = "Tipo :";
-    Add(CmbTipDoc245, "CmbTipDoc245").Style = vbComboDropdownList;
+    fraAlquiler.Add(CmbTipDoc245, "CmbTipDoc245").Style = vbComboDropdownList;
     fraAlquiler.Add(lblDescTipo, "lblDescTipo").Caption = "Descripción del  Tipo de Documento :";
-    Add(txtDescDoc, "txtDescDoc");
+    fraAlquiler.Add(txtDescDoc, "txtDescDoc");
     Bloquear(txtDescDoc, true);
     fraAlquiler.Add(lblNumDoc, "lblNumDoc").Caption = "Número de Documento :";
-    Add(txtNumDoc, "txtNumDoc").MaxLength = 15;
+    fraAlquiler.Add(txtNumDoc, "txtNumDoc").MaxLength = 15;
     fraAlquiler.Add(lblMontoAnual, "lblMontoAnual").Caption = "Monto  anual del alquiler (S/.) :";
     fraAlquiler.Add(txtMontoAnual, "txtMontoAnual").MaxLength = 12;
     txtMontoAnual.Alignment = vbRightJustify;
