@@ -2,6 +2,8 @@
 
 #include "details/registers/frmDetVehiculos.h"
 #include "details/registers/frmDetalleAlquileres.h"
+#include "details/registers/frmDetalleDesuso.h"
+#include "details/registers/frmDetalleMermas.h"
 #include "details/registers/frmDetalleRegalias.h"
 #include "details/registers/frmDetalleSocios.h"
 #include "details/registers/frmImportarSocios.h"
@@ -15,6 +17,8 @@ void RegistrarDetalles(RunState& run) {
     RegistrarForma<frmImportarSocios>(run, "frmImportarSocios");
     RegistrarForma<frmDetalleRegalias>(run, "frmDetalleRegalias");
     RegistrarForma<frmDetalleAlquileres>(run, "frmDetalleAlquileres");
+    RegistrarForma<frmDetalleMermas>(run, "frmDetalleMermas");
+    RegistrarForma<frmDetalleDesuso>(run, "frmDetalleDesuso");
 }
 
 }  // namespace qz

@@ -1,0 +1,251 @@
+// Test fixture of the registers backed by a technical report (shrinkage and obsolescence): what
+// differs between the two forms for the tests, inputs entered as a user does or put in by code,
+// stored rows, the rows as text, and the one routine that runs a register's table of rule cases.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "details/registers/frmDetalleDesuso.h"
+#include "details/registers/frmDetalleMermas.h"
+#include "platform/text/Fixed.h"
+#include "platform/text/Legacy.h"
+#include "tests/details/RegistroPrueba.h"
+
+namespace qz::test {
+
+// Today as the rules of these tests read it.
+inline constexpr Date kHoy{2010, 6, 15};
+
+// What the tests need to know of each form.
+template <class F>
+struct Informe;
+
+template <>
+struct Informe<frmDetalleMermas> {
+    static constexpr const char* kClase = "frmDetalleMermas";
+    static constexpr const char* kTitulo = "Registro de Detalle de Mermas";
+    static constexpr const char* kTabla = "TMPF935MERMAS";
+    static constexpr const char* kCodigo = "ind_inf_tecnico";
+    static constexpr const char* kImporte = "mto_merma";
+    static TextBox& Importe(frmDetalleMermas& f) { return f.txtMontoMerma; }
+    static MaskedEdit* Desuso(frmDetalleMermas&) { return nullptr; }
+};
+
+template <>
+struct Informe<frmDetalleDesuso> {
+    static constexpr const char* kClase = "frmDetalleDesuso";
+    static constexpr const char* kTitulo = "Registro de Detalle de Desuso u Obsolescencia ";
+    static constexpr const char* kTabla = "TMPF943DESUSO";
+    static constexpr const char* kCodigo = "cod_activo";
+    static constexpr const char* kImporte = "mto_bien";
+    static TextBox& Importe(frmDetalleDesuso& f) { return f.txtBien; }
+    static MaskedEdit* Desuso(frmDetalleDesuso& f) { return &f.mkeFecDesuso; }
+};
+
+// One row as the user enters it; empty fields are left alone. `desuso` is obsolescence's.
+struct Entrada {
+    std::string codigo = {}, informe = {}, fecha = {}, tipo = {}, numero = {}, nombre = {}, colegiatura = {},
+                importe = {}, desuso = {};
+};
+
+// The item of a catalogue code (at the item's end) and of a document type (its first two
+// characters); -1 when there is none.
+inline int ItemCodigo(const ComboBox& c, std::string_view codigo) {
+    for (int i = 0; i < c.ListCount(); ++i)
+        if (Trim(Right(c.List(i), 10)) == codigo) return i;
+    return -1;
+}
+inline int ItemTipo(const ComboBox& c, std::string_view codigo) {
+    for (int i = 0; i < c.ListCount(); ++i)
+        if (Trim(Left(c.List(i), 2)) == codigo) return i;
+    return -1;
+}
+
+inline std::string Foco(const Form& f) {
+    return f.ActiveControl() ? f.ActiveControl()->FullName() : std::string("(none)");
+}
+
+// A date box set by code without its change check, as input for the save's rules alone.
+inline void PonerFecha(MaskedEdit& caja, const std::string& texto) {
+    const Event<> cambio = std::move(caja.OnChange);
+    caja.OnChange = nullptr;
+    caja.Text = texto;
+    caja.OnChange = cambio;
+}
+
+// Chooses and types as a user does (dates typed as their digits). With `porCodigo` the texts
+// are put in by code and the dates without their change check.
+template <class F>
+void Ingresar(F& f, const Entrada& e, bool porCodigo = false) {
+    auto elegir = [](ComboBox& c, int item, const std::string& codigo) {
+        ASSERT_GE(item, 0) << codigo;
+        ASSERT_TRUE(c.UserSelectItem(item)) << codigo;
+    };
+    auto texto = [porCodigo](TextBox& caja, const std::string& t) {
+        if (t.empty()) return;
+        if (porCodigo)
+            caja.Text = t;
+        else
+            ASSERT_TRUE(caja.UserType(t)) << caja.FullName();
+    };
+    auto fecha = [porCodigo](MaskedEdit& caja, std::string t) {
+        if (t.empty()) return;
+        if (porCodigo) return PonerFecha(caja, t);
+        std::erase(t, '/');
+        ASSERT_TRUE(caja.UserType(t)) << caja.FullName();
+    };
+    if (!e.codigo.empty()) elegir(f.cboInformeElabPor, ItemCodigo(f.cboInformeElabPor, e.codigo), e.codigo);
+    texto(f.txtNumInforme, e.informe);
+    fecha(f.mkeFecInfTecnico, e.fecha);
+    if (!e.tipo.empty()) elegir(f.cboTipoDoc, ItemTipo(f.cboTipoDoc, e.tipo), e.tipo);
+    texto(f.txtNumDoc, e.numero);
+    texto(f.txtDesNomRazon, e.nombre);
+    texto(f.txtNumColegiatura, e.colegiatura);
+    texto(Informe<F>::Importe(f), e.importe);
+    if (MaskedEdit* desuso = Informe<F>::Desuso(f)) fecha(*desuso, e.desuso);
+}
+
+template <class F>
+class InformePrueba : public RegistroPrueba {
+  protected:
+    using I = Informe<F>;
+
+    // The register opened as its list opens it: new with empty keys, or changing the row of
+    // `claves` (code, report, type, number); the clock fixed at kHoy; a dialog the script
+    // leaves open is closed, answering No when it asks.
+    void Registro(const std::function<void(F&)>& script, std::optional<std::vector<Value>> claves = {}) {
+        Abrir<F>(I::kClase, claves ? 2 : 1, claves.value_or(std::vector<Value>{"", "", "", ""}), [&](F& f) {
+            f.hoy = [] { return kHoy; };
+            script(f);
+            if (!f.IsLoaded()) return;
+            if (f.bCambio) inst.desk.ExpectMsgBox(std::string(kPreguntaSalir), vbNo);
+            f.CmdCancelar.UserClick();
+            EXPECT_FALSE(f.IsLoaded());
+        });
+    }
+    void Nuevo(const std::function<void(F&)>& script) { Registro(script); }
+    void Cambiar(const Entrada& e, const std::function<void(F&)>& script) {
+        Registro(script,
+                 std::vector<Value>{e.codigo, e.informe, Value(static_cast<int>(Val(e.tipo))), e.numero});
+    }
+
+    // A stored row of the return's working copy; cNumero "999999" shows whether the form
+    // wrote it.
+    void Guardado(const Entrada& e) {
+        auto fecha = [](const std::string& t) {
+            const std::optional<Date> d = ParseDateDMY(t);
+            return d ? Value(*d) : Value::Null();
+        };
+        std::map<std::string, Value> columnas{
+            {I::kCodigo,
+             std::is_same_v<F, frmDetalleMermas> ? Value(static_cast<int>(Val(e.codigo))) : Value(e.codigo)},
+            {"num_inf_tecnico", e.informe},
+            {"fec_inf_tecnico", fecha(e.fecha)},
+            {"tip_documento", static_cast<int>(Val(e.tipo))},
+            {"num_documento", e.numero},
+            {"des_nom_razon", e.nombre},
+            {"num_colegiatura", e.colegiatura},
+            {I::kImporte, e.importe},
+            {"cnumero", "999999"}};
+        if (std::is_same_v<F, frmDetalleDesuso>) columnas["fec_desuso"] = fecha(e.desuso);
+        Fila(I::kTabla, kRuc, columnas);
+    }
+
+    // Every row of the register's table, as "code|report|date|type|number|name|licence|amount
+    // [|disuse]|cNumero", in key order; dates as dd/mm/yyyy, Null as "<Null>".
+    std::vector<std::string> Filas_() {
+        const bool desuso = std::is_same_v<F, frmDetalleDesuso>;
+        Recordset rs =
+            db().OpenRecordset(std::string("SELECT ") + I::kCodigo +
+                                   ", num_inf_tecnico, fec_inf_tecnico, tip_documento, num_documento, "
+                                   "des_nom_razon, num_colegiatura, " +
+                                   I::kImporte + (desuso ? ", fec_desuso" : "") + ", cNumero FROM " +
+                                   I::kTabla + " WHERE TIP_DOC_D = 6 AND DOC_ID_D = ? ORDER BY " +
+                                   I::kCodigo + ", num_inf_tecnico, tip_documento, num_documento",
+                               {kRuc});
+        std::vector<std::string> r;
+        for (; !rs.Eof(); rs.MoveNext()) {
+            std::string fila;
+            for (int i = 0; i < rs.FieldCount(); ++i) {
+                const Value v = rs.Field(i);
+                const std::string nombre = LCase(rs.FieldName(i));
+                fila += (i ? "|" : "") + (v.IsNull()                   ? std::string("<Null>")
+                                          : nombre.starts_with("fec_") ? CajaDeFecha(v)
+                                                                       : v.Text());
+            }
+            r.push_back(fila);
+        }
+        return r;
+    }
+
+    // Every message since `desde` has the caption as title.
+    void Titulos(std::size_t desde) {
+        for (std::size_t i = desde; i < inst.desk.Messages().size(); ++i)
+            EXPECT_EQ(inst.desk.Messages()[i].title, I::kTitulo) << inst.desk.Messages()[i].text;
+    }
+    std::vector<std::string> TextosDesde(std::size_t desde) const {
+        std::vector<std::string> r;
+        for (std::size_t i = desde; i < inst.desk.Messages().size(); ++i)
+            r.push_back(inst.desk.Messages()[i].text);
+        return r;
+    }
+
+  public:
+    // How a rule case opens the register: new, with the entrada put in by code; for change on
+    // the entrada stored; for change on the entrada's key with no such row.
+    enum class Apertura { Nueva, Guardada, Ausente };
+
+    // A case of a register's rules: the message of the first failing rule (nullptr: every rule
+    // passes and the row is stored) and where the focus ends (nullptr: it stays on the save
+    // button, as when the rule's input is disabled).
+    struct CasoRegla {
+        const char* nombre = "";
+        Entrada entrada = {};
+        const char* mensaje = nullptr;
+        const char* foco = nullptr;
+        Apertura apertura = Apertura::Nueva;
+    };
+
+    // Runs each case on an empty table: the one message with the critical icon and the caption
+    // as title, the focus, the dialog still open; a passing case stores its row.
+    void ComprobarReglas(const std::vector<CasoRegla>& casos) {
+        for (const CasoRegla& c : casos) {
+            SCOPED_TRACE(c.nombre);
+            db().Execute(std::string("DELETE FROM ") + I::kTabla);
+            if (c.apertura == Apertura::Guardada) Guardado(c.entrada);
+            const std::size_t desde = inst.desk.Messages().size();
+            auto script = [&](F& f) {
+                if (c.apertura == Apertura::Nueva) Ingresar(f, c.entrada, true);
+                if (c.mensaje) inst.desk.ExpectMsgBox(c.mensaje, vbOK);
+                f.CmdGrabar.UserClick();
+                inst.desk.VerifyAllUsed();
+                EXPECT_EQ(TextosDesde(desde),
+                          c.mensaje ? std::vector<std::string>{c.mensaje} : std::vector<std::string>{});
+                if (c.mensaje) {
+                    EXPECT_EQ(inst.desk.Messages().back().icon, vbCritical);
+                    EXPECT_TRUE(f.IsLoaded());
+                    EXPECT_EQ(Foco(f), c.foco ? c.foco : "CmdGrabar");
+                } else if (c.apertura == Apertura::Nueva) {
+                    EXPECT_TRUE(f.IsLoaded());
+                    EXPECT_EQ(Foco(f), "cboInformeElabPor");
+                }
+            };
+            if (c.apertura == Apertura::Nueva)
+                Nuevo(script);
+            else
+                Cambiar(c.entrada, script);
+            Titulos(desde);
+            EXPECT_EQ(Filas(std::string("SELECT count(*) FROM ") + I::kTabla + " WHERE cNumero = '000000'"),
+                      c.mensaje ? 0 : 1);
+        }
+    }
+};
+
+}  // namespace qz::test
