@@ -72,6 +72,7 @@ frmDetalleAlquileres::frmDetalleAlquileres(RunState& run) : RegistroDetalle(run,
     Publicar("iAccion", iAccion);
     Publicar("sTipoDoc", sTipoDoc);
     Publicar("sNumDoc", sNumDoc);
+    StartUpPosition = 1;  // centred on its owner
 
     Add(fraAlquiler, "fraAlquiler").Caption = "Alquiler";
     fraAlquiler.Add(lblNombres, "lblNombres").Caption =
