@@ -15,8 +15,8 @@ using test::kRuc;
 class Registros : public test::RegistroPrueba {};
 
 TEST_F(Registros, EveryRegisteredFormPublishesTheMembersOfItsDispatcherRow) {
-    for (const char* clase : {"frmDetVehiculos", "frmDetalleSocios", "frmDetalleRegalias", "frmDetalleAlquileres",
-                              "frmDetalleMermas", "frmDetalleDesuso"})
+    for (const char* clase : {"frmDetVehiculos", "frmDetalleSocios", "frmDetalleRegalias",
+                              "frmDetalleAlquileres", "frmDetalleMermas", "frmDetalleDesuso"})
         EXPECT_TRUE(run.formFactories.contains(clase)) << clase;
     EXPECT_EQ(test::DiferenciasDeDespacho(run), std::vector<std::string>{});
 }
