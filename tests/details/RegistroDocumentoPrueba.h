@@ -80,6 +80,18 @@ class RegistroDocumentoPrueba : public RegistroPrueba {
             r.push_back(inst.desk.Messages()[i].text);
         return r;
     }
+    // The return form open on the tab of a list (SSTab4's `pestana`) whose question is answered
+    // Yes, so that its buttons can be clicked.
+    Frm937& ListaAlcanzable(int pestana, ControlArray<OptionButton> Frm937::*pregunta) {
+        Frm937& d = DeclaracionAbierta();
+        SinPestanas(d);
+        d.SSTab1.Tab = 5;
+        d.SSTab4.Tab = pestana;
+        (d.*pregunta)(1).Value = true;
+        desde_ = inst.desk.Messages().size();
+        return d;
+    }
+
     // Leaves a dialog still open, answering No when it asks.
     void Cerrar(RegistroDetalle& f, CommandButton& salir) {
         if (!f.IsLoaded()) return;

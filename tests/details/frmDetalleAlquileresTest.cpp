@@ -254,6 +254,38 @@ TEST_F(Alquileres, AChangeReachesTheLoadedRowAlone) {
     EXPECT_EQ(filas[1].at("cnumero"), "000000");
 }
 
+TEST_F(Alquileres, TheListsButtonsOpenTheRegister) {
+    Frm937& d = ListaAlcanzable(6, &Frm937::OptAlquileres);
+    Guardado(1, "40112233", "UNO", "100");
+    Guardado(4, "40112233", "CUATRO", "200");
+    Lista(d.dtaAlquileres);
+    inst.desk.OnModal<frmDetalleAlquileres>([&](frmDetalleAlquileres& f) {
+        Ingresar(f, {.nombre = "nuevo", .tipo = "06", .numero = kOtroRuc, .monto = "300"});
+        f.CmdGrabar.UserClick();
+        f.cmdCancelar.UserClick();
+        EXPECT_FALSE(f.IsLoaded());
+    });
+    ASSERT_TRUE(d.cmdAlquileres(0).UserClick());
+    ASSERT_EQ(Frm937::FilasLista(d.dtaAlquileres), 3);
+    for (int fila = 0; fila < 3; ++fila) {
+        ASSERT_TRUE(d.grdAlquileres.SetRow(fila));
+        const std::string nombre = d.dtaAlquileres.Recordset().Fields("des_nom_razon").Text();
+        bool abierto = false;
+        inst.desk.OnModal<frmDetalleAlquileres>([&](frmDetalleAlquileres& f) {
+            abierto = true;
+            EXPECT_EQ(f.txtNombresAlquiler.Text.get(), nombre);
+            EXPECT_FALSE(f.txtNumDoc.Enabled.get());
+            f.txtNombresAlquiler.Text = nombre + " X";
+            f.CmdGrabar.UserClick();
+            EXPECT_FALSE(f.IsLoaded());
+        });
+        ASSERT_TRUE(d.cmdAlquileres(1).UserClick());
+        EXPECT_TRUE(abierto) << nombre;
+    }
+    EXPECT_EQ(Mensajes(), std::vector<std::string>{});
+    EXPECT_EQ(Filas("SELECT count(*) FROM TMPF935ALQUILER WHERE des_nom_razon LIKE '% X'"), 3);
+}
+
 // ---- duplicates ---------------------------------------------------------------------------
 
 enum class Boton { Aceptar, SalirSi };

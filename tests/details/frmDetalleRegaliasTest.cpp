@@ -328,6 +328,34 @@ TEST_F(Regalias, OneBeneficiaryWithTwoContractDatesIsTwoRows) {
     EXPECT_EQ(Mensajes(), std::vector<std::string>{});
 }
 
+TEST_F(Regalias, TheListsModificarOpensTheRowItShows) {
+    Frm937& d = ListaAlcanzable(9, &Frm937::OptRegalias);
+    Guardada(1, "40112233", Date{2005, 3, 15}, "PRIMERA", "100");
+    Guardada(1, "40112233", Date{2005, 3, 16}, "SEGUNDA", "200");
+    Lista(d.dtaRegalias);
+    ASSERT_EQ(Frm937::FilasLista(d.dtaRegalias), 2);
+    bool abierto = false;
+    for (int fila = 0; fila < 2; ++fila) {
+        ASSERT_TRUE(d.grdRegalias.SetRow(fila));
+        const std::string fecha = CajaDeFecha(d.dtaRegalias.Recordset().Fields("fec_contrato"));
+        inst.desk.OnModal<frmDetalleRegalias>([&](frmDetalleRegalias& f) {
+            abierto = true;
+            EXPECT_EQ(f.sFechaContrato, fecha);
+            EXPECT_EQ(f.mkeFecContrato.Text.get(), fecha);
+            EXPECT_EQ(f.txtNomBeneficiario.Text.get(), fecha == "15/03/2005" ? "PRIMERA" : "SEGUNDA");
+            f.txtMontoDevengado.Text = "";
+            f.txtMontoDevengado.UserType("999");
+            f.CmdGrabar.UserClick();
+            EXPECT_FALSE(f.IsLoaded());
+        });
+        ASSERT_TRUE(d.cmdRegalias(1).UserClick());
+        ASSERT_TRUE(abierto);
+        abierto = false;
+    }
+    EXPECT_EQ(Mensajes(), std::vector<std::string>{});
+    EXPECT_EQ(Filas("SELECT count(*) FROM TMPF935REGALIAS WHERE mto_regalia = '999'"), 2);
+}
+
 // ---- duplicates ---------------------------------------------------------------------------
 
 enum class Boton { Grabar, SalirSi };
