@@ -1,0 +1,319 @@
+// The shrinkage, obsolescence, royalties and rentals registers over a saved return with 1,000
+// rows in each of their tables, open in the return form where the return-form opener keeps it:
+// a register opened on a stored row through the dispatcher (closed at once), and a new row saved
+// by the save button of the open dialog.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "details/RegistrarDetalles.h"
+#include "details/registers/frmDetalleAlquileres.h"
+#include "details/registers/frmDetalleDesuso.h"
+#include "details/registers/frmDetalleMermas.h"
+#include "details/registers/frmDetalleRegalias.h"
+#include "platform/forms/ScriptedDesktop.h"
+#include "platform/text/Fixed.h"
+#include "platform/text/Legacy.h"
+#include "returnform/Frm937.h"
+#include "shell/Despachador.h"
+#include "shell/Servicios.h"
+#include "tests/bench/DeclaracionGrabada.h"
+#include "tests/bench/InstalacionBench.h"
+
+namespace {
+
+using qz::test::kRucGrabada;
+constexpr int kFilas = 1000;
+constexpr int kFilaAbierta = 500;
+
+// Modal shows run the benchmark's scripts; every message box gets its default answer, counted.
+class Escritorio : public qz::ScriptedDesktop {
+  public:
+    int ShowMessage(const qz::MessageBoxRequest& r) override {
+        ++mensajes;
+        return r.DefaultAnswer();
+    }
+    int mensajes = 0;
+};
+
+constexpr const char* kMerma =
+    "INSERT INTO F935MERMAS (TIP_DOC_D, DOC_ID_D, PERIODO, FORMULARIO, ind_inf_tecnico, num_inf_tecnico, "
+    "fec_inf_tecnico, tip_documento, num_documento, des_nom_razon, num_colegiatura, mto_merma, cNumero) "
+    "VALUES (6, ?, '2010', '0951', ?, ?, ?, 1, ?, ?, ?, ?, '000000')";
+constexpr const char* kDesuso =
+    "INSERT INTO F943DESUSO (TIP_DOC_D, DOC_ID_D, PERIODO, FORMULARIO, cod_activo, num_inf_tecnico, "
+    "fec_inf_tecnico, tip_documento, num_documento, des_nom_razon, num_colegiatura, fec_desuso, mto_bien, "
+    "cNumero) VALUES (6, ?, '2010', '0951', ?, ?, ?, 1, ?, ?, ?, ?, ?, '000000')";
+constexpr const char* kRegalia =
+    "INSERT INTO F935REGALIAS (TIP_DOC_D, DOC_ID_D, PERIODO, FORMULARIO, tip_documento, num_documento, "
+    "des_ape_nom, fec_contrato, mto_regalia, cNumero) VALUES (6, ?, '2010', '0951', 1, ?, ?, ?, ?, '000000')";
+constexpr const char* kAlquiler =
+    "INSERT INTO F935ALQUILER (TIP_DOC_D, DOC_ID_D, PERIODO, FORMULARIO, tipo_doc, nro_doc, des_nom_razon, "
+    "mto_alquiler, cNumero) VALUES (6, ?, '2010', '0951', 1, ?, ?, ?, '000000')";
+
+std::string Documento(int i) {
+    return std::to_string(40000000 + i);
+}
+std::string Informe(int i) {
+    return "INF-" + std::to_string(1000 + i);
+}
+std::string Nombre(int i) {
+    return "PEREZ ROJAS JUAN " + std::to_string(i);
+}
+// The asset types of catalogue 848 in turn.
+std::string Activo(int i) {
+    return std::to_string(1 + i % 5);
+}
+
+// The item of a list whose code is its first two characters (document types), or whose code is
+// its last ten (catalogue items); -1 when none.
+int ItemTipo(const qz::ComboBox& c, std::string_view codigo) {
+    for (int i = 0; i < c.ListCount(); ++i)
+        if (qz::Trim(qz::Left(c.List(i), 2)) == codigo) return i;
+    return -1;
+}
+int ItemCodigo(const qz::ComboBox& c, std::string_view codigo) {
+    for (int i = 0; i < c.ListCount(); ++i)
+        if (qz::Trim(qz::Right(c.List(i), 10)) == codigo) return i;
+    return -1;
+}
+
+// The saved return with kFilas rows in each of the four tables, open in its form in
+// run.gfrmDeclaracion.
+struct Declaracion {
+    explicit Declaracion(benchmark::State& state) {
+        if (!qz::test::CorrerInskelUnaVez(state, inst)) return;
+        qz::test::PrepararCorrida(run, inst, desk);
+        qz::Database& db = *run.gdbBase;
+        qz::test::SembrarDeclaracionGrabada(db, 0);
+        const qz::Value informe(*qz::FechaDeCaja("10/05/2010")), desuso(*qz::FechaDeCaja("01/06/2010")),
+            contrato(*qz::FechaDeCaja("15/03/2005"));
+        qz::Transaction tr(db);
+        for (int i = 0; i < kFilas; ++i) {
+            db.Execute(kMerma, {kRucGrabada, 1 + i % 2, Informe(i), informe, Documento(i), Nombre(i),
+                                i % 2 ? "" : "CIP-" + std::to_string(i), std::to_string(1500 + i)});
+            db.Execute(kDesuso, {kRucGrabada, Activo(i), Informe(i), informe, Documento(i), Nombre(i),
+                                 "CIP-" + std::to_string(i), desuso, std::to_string(2500 + i)});
+            db.Execute(kRegalia, {kRucGrabada, Documento(i), Nombre(i), contrato, std::to_string(3500 + i)});
+            db.Execute(kAlquiler, {kRucGrabada, Documento(i), Nombre(i), std::to_string(1200 + i)});
+        }
+        tr.Commit();
+        qz::RegistrarDetalles(run);
+        qz::ConectarMensajesUtil(run);
+
+        auto f = std::make_unique<qz::Frm937>(run);
+        f->iAccion = 1;
+        f->sRuc = kRucGrabada;
+        f->sRazon = "COMERCIAL LOS ANDES S.A.C.";
+        f->AttachDesktop(&desk);
+        f->Load();
+        forma = f.get();
+        run.gfrmDeclaracion = std::move(f);
+        if (!forma->IsLoaded() || qz::Frm937::FilasLista(forma->dtaMermas) != kFilas ||
+            qz::Frm937::FilasLista(forma->dtaDesuso) != kFilas ||
+            qz::Frm937::FilasLista(forma->dtaRegalias) != kFilas ||
+            qz::Frm937::FilasLista(forma->dtaAlquileres) != kFilas) {
+            state.SkipWithError("the return did not open with its four lists");
+            forma = nullptr;
+            return;
+        }
+        desk.mensajes = 0;
+    }
+    ~Declaracion() {
+        if (forma) {
+            forma->AlgunCambio = false;
+            forma->Unload();
+        }
+        run.gfrmDeclaracion.reset();
+    }
+
+    // The register of `clase` opened as the lists open it; `script` runs while it is shown.
+    template <class F>
+    bool Abrir(const char* clase, int accion, const std::vector<qz::Value>& claves,
+               std::function<void(F&)> script) {
+        bool abierto = false;
+        desk.OnModal<F>([&](F& f) {
+            abierto = true;
+            script(f);
+        });
+        qz::AbrirDetalle(run, kRucGrabada, static_cast<std::int16_t>(accion), clase, "", "", false, "",
+                         claves);
+        return abierto;
+    }
+
+    qz::test::Instalacion inst;
+    Escritorio desk;
+    qz::RunState run;
+    qz::Frm937* forma = nullptr;
+};
+
+// Closes a register at once, without the question.
+void Cerrar(qz::RegistroDetalle& f) {
+    f.bCambio = false;
+    f.Unload();
+}
+
+// Opening the register of `clase` on the stored row of `claves`, timed to its close; `cargado`
+// tells that the row's inputs were filled.
+template <class F>
+void AbrirGuardado(benchmark::State& state, const char* clase, const std::vector<qz::Value>& claves,
+                   std::function<bool(const F&)> cargado) {
+    Declaracion d(state);
+    if (!d.forma) return;
+    bool bien = true;
+    for (auto _ : state)
+        bien = d.Abrir<F>(clase, 2, claves, [&](F& f) {
+            bien = bien && cargado(f);
+            Cerrar(f);
+        }) && bien;
+    if (!bien || d.desk.mensajes != 0) state.SkipWithError("the stored row did not load");
+}
+
+std::string Nuevo(int n) {
+    return std::to_string(70000000 + n);
+}
+
+// The save button of a new row entered by `llenar` (the n-th, of document number Nuevo(n)) in
+// the open dialog: the rules, the duplicate tests, the row written, the inputs cleared. The list
+// behind is read again by its button once the dialog closes, untimed. The row is removed
+// afterwards from `tabla`, by its document number in `columna`, untimed.
+template <class F>
+void GrabarNuevo(benchmark::State& state, const char* clase, int claves, std::string_view tabla,
+                 std::string_view columna, std::function<void(F&, int)> llenar,
+                 std::function<qz::CommandButton&(F&)> grabar) {
+    Declaracion d(state);
+    if (!d.forma) return;
+    const std::string donde = std::string(tabla) + " WHERE " + std::string(columna) + " = ?";
+    bool grabado = true;
+    int n = 0;
+    for (auto _ : state) {
+        ++n;
+        d.Abrir<F>(clase, 1, std::vector<qz::Value>(claves, qz::Value("")), [&](F& f) {
+            llenar(f, n);
+            const auto desde = std::chrono::steady_clock::now();
+            grabar(f).UserClick();
+            state.SetIterationTime(
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - desde).count());
+            grabado = grabado && f.IsLoaded() && !f.bCambio &&
+                      d.run.gdbBase->Scalar("SELECT count(*) FROM " + donde, {Nuevo(n)}).ToLong() == 1;
+            Cerrar(f);
+        });
+        d.run.gdbBase->Execute("DELETE FROM " + donde, {Nuevo(n)});
+    }
+    if (!grabado || d.desk.mensajes != 0) state.SkipWithError("the new row was not stored");
+}
+
+// ---- opening a stored row ------------------------------------------------------------------
+
+void BM_AbrirMermaGuardada(benchmark::State& state) {
+    AbrirGuardado<qz::frmDetalleMermas>(
+        state, "frmDetalleMermas",
+        {qz::Value(1 + kFilaAbierta % 2), Informe(kFilaAbierta), qz::Value(1), Documento(kFilaAbierta)},
+        [](const qz::frmDetalleMermas& f) {
+            return f.txtDesNomRazon.Text.get() == Nombre(kFilaAbierta) &&
+                   f.mkeFecInfTecnico.Text.get() == "10/05/2010" && !f.txtNumDoc.Enabled.get();
+        });
+}
+BENCHMARK(BM_AbrirMermaGuardada)->Unit(benchmark::kMillisecond);
+
+void BM_AbrirDesusoGuardado(benchmark::State& state) {
+    AbrirGuardado<qz::frmDetalleDesuso>(
+        state, "frmDetalleDesuso",
+        {Activo(kFilaAbierta), Informe(kFilaAbierta), qz::Value(1), Documento(kFilaAbierta)},
+        [](const qz::frmDetalleDesuso& f) {
+            return f.txtDesNomRazon.Text.get() == Nombre(kFilaAbierta) &&
+                   f.mkeFecDesuso.Text.get() == "01/06/2010" && !f.txtNumDoc.Enabled.get();
+        });
+}
+BENCHMARK(BM_AbrirDesusoGuardado)->Unit(benchmark::kMillisecond);
+
+void BM_AbrirRegaliaGuardada(benchmark::State& state) {
+    AbrirGuardado<qz::frmDetalleRegalias>(
+        state, "frmDetalleRegalias", {qz::Value(1), Documento(kFilaAbierta), "15/03/2005"},
+        [](const qz::frmDetalleRegalias& f) {
+            return f.txtNomBeneficiario.Text.get() == Nombre(kFilaAbierta) &&
+                   f.mkeFecContrato.Text.get() == "15/03/2005" && !f.txtNumDoc.Enabled.get();
+        });
+}
+BENCHMARK(BM_AbrirRegaliaGuardada)->Unit(benchmark::kMillisecond);
+
+void BM_AbrirAlquilerGuardado(benchmark::State& state) {
+    AbrirGuardado<qz::frmDetalleAlquileres>(
+        state, "frmDetalleAlquileres", {qz::Value(1), Documento(kFilaAbierta)},
+        [](const qz::frmDetalleAlquileres& f) {
+            return f.txtNombresAlquiler.Text.get() == Nombre(kFilaAbierta) &&
+                   f.txtMontoAnual.Text.get() == std::to_string(1200 + kFilaAbierta) &&
+                   !f.txtNumDoc.Enabled.get();
+        });
+}
+BENCHMARK(BM_AbrirAlquilerGuardado)->Unit(benchmark::kMillisecond);
+
+// ---- saving a new row ----------------------------------------------------------------------
+
+void BM_GrabarMermaNueva(benchmark::State& state) {
+    GrabarNuevo<qz::frmDetalleMermas>(
+        state, "frmDetalleMermas", 4, "TMPF935MERMAS", "num_documento",
+        [](qz::frmDetalleMermas& f, int n) {
+            f.cboInformeElabPor.UserSelectItem(ItemCodigo(f.cboInformeElabPor, "2"));
+            f.txtNumInforme.UserType("NEW-" + std::to_string(n));
+            f.mkeFecInfTecnico.UserType("20072010");
+            f.cboTipoDoc.UserSelectItem(ItemTipo(f.cboTipoDoc, "01"));
+            f.txtNumDoc.UserType(Nuevo(n));
+            f.txtDesNomRazon.UserType("ROJAS PEREZ ANA");
+            f.txtMontoMerma.UserType("1250");
+        },
+        [](qz::frmDetalleMermas& f) -> qz::CommandButton& { return f.CmdGrabar; });
+}
+BENCHMARK(BM_GrabarMermaNueva)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_GrabarDesusoNuevo(benchmark::State& state) {
+    GrabarNuevo<qz::frmDetalleDesuso>(
+        state, "frmDetalleDesuso", 4, "TMPF943DESUSO", "num_documento",
+        [](qz::frmDetalleDesuso& f, int n) {
+            f.cboInformeElabPor.UserSelectItem(ItemCodigo(f.cboInformeElabPor, "2"));
+            f.txtNumInforme.UserType("NEW-" + std::to_string(n));
+            f.mkeFecInfTecnico.UserType("20072010");
+            f.cboTipoDoc.UserSelectItem(ItemTipo(f.cboTipoDoc, "01"));
+            f.txtNumDoc.UserType(Nuevo(n));
+            f.txtDesNomRazon.UserType("PERITOS SA");
+            f.txtNumColegiatura.UserType("CIP-77");
+            f.txtBien.UserType("2750");
+            f.mkeFecDesuso.UserType("01082010");
+        },
+        [](qz::frmDetalleDesuso& f) -> qz::CommandButton& { return f.CmdGrabar; });
+}
+BENCHMARK(BM_GrabarDesusoNuevo)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_GrabarRegaliaNueva(benchmark::State& state) {
+    GrabarNuevo<qz::frmDetalleRegalias>(
+        state, "frmDetalleRegalias", 3, "TMPF935REGALIAS", "num_documento",
+        [](qz::frmDetalleRegalias& f, int n) {
+            f.mkeFecContrato.UserType("01022006");
+            f.cboTipoDoc.UserSelectItem(ItemTipo(f.cboTipoDoc, "01"));
+            f.txtNumDoc.UserType(Nuevo(n));
+            f.txtNomBeneficiario.UserType("ROJAS PEREZ ANA");
+            f.txtMontoDevengado.UserType("4200");
+        },
+        [](qz::frmDetalleRegalias& f) -> qz::CommandButton& { return f.CmdGrabar; });
+}
+BENCHMARK(BM_GrabarRegaliaNueva)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_GrabarAlquilerNuevo(benchmark::State& state) {
+    GrabarNuevo<qz::frmDetalleAlquileres>(
+        state, "frmDetalleAlquileres", 2, "TMPF935ALQUILER", "nro_doc",
+        [](qz::frmDetalleAlquileres& f, int n) {
+            f.txtNombresAlquiler.UserType("ROJAS PEREZ ANA");
+            f.CmbTipDoc245.UserSelectItem(ItemTipo(f.CmbTipDoc245, "01"));
+            f.txtNumDoc.UserType(Nuevo(n));
+            f.txtMontoAnual.UserType("1800");
+        },
+        [](qz::frmDetalleAlquileres& f) -> qz::CommandButton& { return f.CmdGrabar; });
+}
+BENCHMARK(BM_GrabarAlquilerNuevo)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
