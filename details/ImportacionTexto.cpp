@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "common/Spool.h"
+#include "details/registers/RegistroDetalle.h"
 #include "platform/data/Database.h"
 #include "platform/forms/Constants.h"
 #include "platform/forms/Desktop.h"
@@ -90,11 +91,7 @@ void ReporteImportacion::CabeceraReporte() {
 ImportacionTexto::ImportacionTexto(RunState& run, const FilaImportacion& fila)
     : FormaPublica(std::string(fila.clase)), run_(run), fila_(fila) {
     Caption = std::string(fila.titulo);
-    BorderStyle = 3;
-    ControlBox = false;
-    MinButton = false;
-    MaxButton = false;
-    ShowInTaskbar = false;
+    DialogoFijo(*this);
     Width = 6135;
     Height = 6135;
     Publicar("sRuc", sRuc);

@@ -8,19 +8,22 @@
 #include "platform/util/Util.h"
 #include "returnform/Frm937.h"
 #include "shell/Formularios.h"
+#include "shell/Parametros.h"
 #include "shell/Servicios.h"
 
 namespace qz {
 
+namespace {
+
+// Characters a document type list shows when it is dropped down.
+constexpr int kAnchoTiposDoc = 40;
+
+}  // namespace
+
 RegistroDetalle::RegistroDetalle(RunState& run, const FilaRegistro& fila)
     : FormaPublica(std::string(fila.clase)), run_(run), fila_(fila) {
     Caption = std::string(fila.titulo);
-    // A fixed dialog without a control box: only its own exit button closes it.
-    BorderStyle = 3;
-    ControlBox = false;
-    MinButton = false;
-    MaxButton = false;
-    ShowInTaskbar = false;
+    DialogoFijo(*this);
     Publicar("sRuc", sRuc);
     Publicar("bHistorico", bHistorico);
     Publicar("sCorrel", sCorrel);
@@ -121,13 +124,11 @@ std::optional<bool> RegistroDetalle::Existe() {
 bool RegistroDetalle::Grabar() {
     const ClaveFila clave = ModoNuevo() ? ClaveDeEntradas() : ClaveDePropiedades();
     try {
-        Recordset rs = BaseAbierta(run_).OpenRecordset(Consulta(clave), Valores(clave), RecordsetType::Dynaset);
+        Recordset rs =
+            BaseAbierta(run_).OpenRecordset(Consulta(clave), Valores(clave), RecordsetType::Dynaset);
         if (rs.Eof()) {
             rs.AddNew();
-            rs["TIP_DOC_D"] = Value(6);
-            rs["Doc_id_d"] = Value(sRuc);
-            rs["periodo"] = Value(run_.gsPeriodo);
-            rs["Formulario"] = Value(run_.gsFormulario);
+            EscribirClaveDeclaracion(rs, sRuc, run_);
             if (fila_.conSemana) rs["Semana"] = Value(0);
             for (const auto& [columna, valor] : ClaveNueva()) rs[columna] = valor;
         } else {
@@ -150,7 +151,8 @@ void RegistroDetalle::Mensaje(std::string_view texto) {
     run_.desktop->MsgBox(texto, vbCritical + vbOKOnly, Caption.get());
 }
 
-void RegistroDetalle::Reportar(std::string_view mensaje, std::string_view foco, int indice, bool soloHabilitado) {
+void RegistroDetalle::Reportar(std::string_view mensaje, std::string_view foco, int indice,
+                               bool soloHabilitado) {
     Mensaje(mensaje);
     if (foco.empty()) return;
     Control* c = FindControl(foco, indice);
@@ -184,18 +186,25 @@ void RegistroDetalle::EnviarTab() {
     qz::EnviarTab(run_, "TAB");
 }
 
-void RegistroDetalle::FiltroCodigo(int& KeyAscii, bool conGuion) {
-    if (KeyAscii == vbKeyReturn) {
-        EnviarTab();
-        KeyAscii = 0;
-        return;
-    }
-    const Util& util = UtilDe(run_);
+bool RegistroDetalle::EnterComoTab(int& KeyAscii) {
+    if (KeyAscii != vbKeyReturn) return false;
+    EnviarTab();
+    KeyAscii = 0;
+    return true;
+}
+
+void RegistroDetalle::Mayuscula(int& KeyAscii) const {
     std::int16_t tecla = static_cast<std::int16_t>(KeyAscii);
-    util.ConvierteMayuscula(tecla);
+    UtilDe(run_).ConvierteMayuscula(tecla);
     KeyAscii = tecla;
+}
+
+void RegistroDetalle::FiltroCodigo(int& KeyAscii, bool conGuion) {
+    if (EnterComoTab(KeyAscii)) return;
+    Mayuscula(KeyAscii);
     if (KeyAscii == '-') return;
-    if (util.FiltraAlfanumerico(tecla, false, conGuion) == 0) KeyAscii = 0;
+    if (UtilDe(run_).FiltraAlfanumerico(static_cast<std::int16_t>(KeyAscii), false, conGuion) == 0)
+        KeyAscii = 0;
 }
 
 void RegistroDetalle::FiltroNumeroDocumento(int& KeyAscii, const ComboBox& tipo) {
@@ -203,9 +212,7 @@ void RegistroDetalle::FiltroNumeroDocumento(int& KeyAscii, const ComboBox& tipo)
         EnviarTab();
         return;
     }
-    std::int16_t tecla = static_cast<std::int16_t>(KeyAscii);
-    UtilDe(run_).ConvierteMayuscula(tecla);
-    KeyAscii = tecla;
+    Mayuscula(KeyAscii);
     // Position 71 of the type item: 0 alphanumeric (a blank reads as 0), another digits only.
     const bool alfanumerico = Val(Mid(tipo.List(tipo.ListIndex), 71, 1)) == 0;
     const bool digito = KeyAscii >= '0' && KeyAscii <= '9';
@@ -214,14 +221,8 @@ void RegistroDetalle::FiltroNumeroDocumento(int& KeyAscii, const ComboBox& tipo)
 }
 
 void RegistroDetalle::FiltroNombre(int& KeyAscii) {
-    if (KeyAscii == vbKeyReturn) {
-        EnviarTab();
-        KeyAscii = 0;
-        return;
-    }
-    std::int16_t tecla = static_cast<std::int16_t>(KeyAscii);
-    UtilDe(run_).ConvierteMayuscula(tecla);
-    KeyAscii = tecla;
+    if (EnterComoTab(KeyAscii)) return;
+    Mayuscula(KeyAscii);
     const bool permitida = (KeyAscii >= 'A' && KeyAscii <= 'Z') || (KeyAscii >= 'a' && KeyAscii <= 'z') ||
                            (KeyAscii >= '0' && KeyAscii <= '9') || KeyAscii == vbKeySpace ||
                            KeyAscii == vbKeyBack || KeyAscii == 209;  // Ñ
@@ -229,16 +230,9 @@ void RegistroDetalle::FiltroNombre(int& KeyAscii) {
 }
 
 void RegistroDetalle::FiltroNombreTexto(int& KeyAscii, bool esNombre) {
-    if (KeyAscii == vbKeyReturn) {
-        EnviarTab();
-        KeyAscii = 0;
-        return;
-    }
-    const Util& util = UtilDe(run_);
-    std::int16_t tecla = static_cast<std::int16_t>(KeyAscii);
-    util.ConvierteMayuscula(tecla);
-    KeyAscii = tecla;
-    if (util.FiltraTexto(tecla, esNombre) == 0) KeyAscii = 0;
+    if (EnterComoTab(KeyAscii)) return;
+    Mayuscula(KeyAscii);
+    if (UtilDe(run_).FiltraTexto(static_cast<std::int16_t>(KeyAscii), esNombre) == 0) KeyAscii = 0;
 }
 
 void RegistroDetalle::FiltroImporte(int& KeyAscii) {
@@ -250,8 +244,13 @@ std::string RegistroDetalle::CodigoTipoDoc(const ComboBox& tipo) {
     return Trim(qz::Left(tipo.List(tipo.ListIndex), 2));
 }
 
+void RegistroDetalle::LlenarTiposDoc(ComboBox& tipo, std::int16_t uso, bool blanco) {
+    CargaComboTipoDoc(BaseAbierta(run_), tipo, uso, blanco);
+    AjustarAnchoCombo(*this, tipo, kAnchoTiposDoc);
+}
+
 void RegistroDetalle::ElegirTipoDoc(ComboBox& tipo, TextBox& numero, TextBox& descripcion, int largoNombre) {
-    AjustarAnchoCombo(*this, tipo, 40);
+    AjustarAnchoCombo(*this, tipo, kAnchoTiposDoc);
     const std::string item = tipo.List(tipo.ListIndex);
     // No type chosen: the box's own 15 characters; a type of length 0: no limit.
     numero.MaxLength = tipo.ListIndex < 0 ? 15 : static_cast<int>(Val(Mid(item, 68, 2)));
@@ -267,11 +266,37 @@ void RegistroDetalle::CambioFecha(MaskedEdit& caja) {
     caja.SetFocus();
 }
 
+// ---- shared pieces -------------------------------------------------------------------------
+
+void DialogoFijo(Form& f) {
+    f.BorderStyle = 3;
+    f.ControlBox = false;
+    f.MinButton = false;
+    f.MaxButton = false;
+    f.ShowInTaskbar = false;
+}
+
+void EscribirClaveDeclaracion(Recordset& rs, std::string_view ruc, const RunState& run) {
+    rs["TIP_DOC_D"] = Value(6);
+    rs["DOC_ID_D"] = Value(ruc);
+    rs["PERIODO"] = Value(run.gsPeriodo);
+    rs["FORMULARIO"] = Value(run.gsFormulario);
+}
+
+Value ComoNumero(std::string_view texto) {
+    return Value(static_cast<std::int64_t>(Val(texto)));
+}
+
 // ---- dates ---------------------------------------------------------------------------------
 
 std::optional<Date> FechaDeCaja(std::string_view texto) {
     if (texto.find('_') != std::string_view::npos) return std::nullopt;
     return ParseDateDMY(texto);
+}
+
+Value ComoFecha(std::string_view texto) {
+    const std::optional<Date> d = FechaDeCaja(texto);
+    return d ? Value(*d) : Value::Null();
 }
 
 std::string CajaDeFecha(const Value& v) {

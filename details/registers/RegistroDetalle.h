@@ -54,7 +54,8 @@ struct ReglaRegistro {
 
 inline constexpr std::string_view kFechaVacia = "__/__/____";
 inline constexpr std::string_view kMensajeDuplicado = "Ya se registró el dato.";
-inline constexpr std::string_view kPreguntaSalir = "¿El formulario ha sido modificado, desea guardar los cambios?";
+inline constexpr std::string_view kPreguntaSalir =
+    "¿El formulario ha sido modificado, desea guardar los cambios?";
 
 class RegistroDetalle : public FormaPublica {
   public:
@@ -139,11 +140,14 @@ class RegistroDetalle : public FormaPublica {
     // Key filters of the families (KeyAscii 0 drops the key); Enter moves the focus on.
     void FiltroCodigo(int& KeyAscii, bool conGuion);
     void FiltroNumeroDocumento(int& KeyAscii, const ComboBox& tipo);
-    void FiltroNombre(int& KeyAscii);                       // own allow-list
+    void FiltroNombre(int& KeyAscii);                      // own allow-list
     void FiltroNombreTexto(int& KeyAscii, bool esNombre);  // through FiltraTexto
     void FiltroImporte(int& KeyAscii);
     // The code of the chosen document type: the item's first two characters, trimmed.
     static std::string CodigoTipoDoc(const ComboBox& tipo);
+    // The document types of the use `uso` in `tipo` (a blank item first with `blanco`), the list
+    // widened.
+    void LlenarTiposDoc(ComboBox& tipo, std::int16_t uso, bool blanco = false);
     // A document type chosen: the list widened again, the number's length from the item (15
     // when none is chosen), the number emptied and the type's name shown (`largoNombre`
     // characters from position 8).
@@ -155,6 +159,10 @@ class RegistroDetalle : public FormaPublica {
     RunState& run_;
 
   private:
+    // Enter moves the focus on and is dropped: true when the key was Enter.
+    bool EnterComoTab(int& KeyAscii);
+    // The key upper-cased by the rules' conversion.
+    void Mayuscula(int& KeyAscii) const;
     // Whether a new row is refused: a duplicate (its message shown) or a failed lookup.
     bool Duplicada(BusyPointer& reloj);
     std::string Consulta(const ClaveFila& clave) const;
@@ -164,8 +172,18 @@ class RegistroDetalle : public FormaPublica {
     const FilaRegistro& fila_;
 };
 
+// A fixed dialog without a control box, minimize and maximize buttons or taskbar entry: only
+// its own buttons close it.
+void DialogoFijo(Form& f);
+// The declaration columns of a row added to a working table of the open return.
+void EscribirClaveDeclaracion(Recordset& rs, std::string_view ruc, const RunState& run);
+// A code or key text as the number the table stores ("06" and "6" are 6, a blank 0).
+Value ComoNumero(std::string_view texto);
+
 // Day-first text of a date box as a date; nothing for an empty or partial mask or no real date.
 std::optional<Date> FechaDeCaja(std::string_view texto);
+// The text of a date box as the value stored: Null for an empty or partial mask or no real date.
+Value ComoFecha(std::string_view texto);
 // A stored date as the box shows it: "dd/mm/yyyy", the empty mask for Null or empty.
 std::string CajaDeFecha(const Value& v);
 

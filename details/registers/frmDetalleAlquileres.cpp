@@ -28,11 +28,6 @@ constexpr std::string_view kDigitos = "##############0";
 // The type's name and what follows it, shown beside the list.
 constexpr int kLargoDescripcion = 65;
 
-// A type code or key text as the number the table stores ("06" and "6" are 6).
-Value ComoNumero(std::string_view texto) {
-    return Value(static_cast<std::int64_t>(Val(texto)));
-}
-
 bool EsRuc(const frmDetalleAlquileres& f) {
     return f.TipoDocumento() == "06";
 }
@@ -113,8 +108,7 @@ void frmDetalleAlquileres::Form_Load() {
 }
 
 void frmDetalleAlquileres::LlenarTipos() {
-    CargaComboTipoDoc(BaseAbierta(run_), CmbTipDoc245, tipodoc::kUsoRegistros, false);
-    AjustarAnchoCombo(*this, CmbTipDoc245, 40);
+    LlenarTiposDoc(CmbTipDoc245, tipodoc::kUsoRegistros);
 }
 
 std::string frmDetalleAlquileres::TipoDocumento() const {

@@ -27,17 +27,6 @@ constexpr std::string_view kHasta = "31/12/2010";
 // The amount as stored: its numeric value in plain digits.
 constexpr std::string_view kDigitos = "##############0";
 
-// A type code or key text as the number the table stores ("06" and "6" are 6).
-Value ComoNumero(std::string_view texto) {
-    return Value(static_cast<std::int64_t>(Val(texto)));
-}
-
-// A day-first date text as a bound date; Null (matching no row) when it is no date.
-Value ComoFecha(std::string_view texto) {
-    const std::optional<Date> d = FechaDeCaja(texto);
-    return d ? Value(*d) : Value::Null();
-}
-
 bool EsRuc(const frmDetalleRegalias& f) {
     return Val(f.TipoDocumento()) == 6;
 }
@@ -122,8 +111,7 @@ frmDetalleRegalias::frmDetalleRegalias(RunState& run) : RegistroDetalle(run, kFi
 }
 
 void frmDetalleRegalias::Form_Load() {
-    CargaComboTipoDoc(BaseAbierta(run_), cboTipoDoc, tipodoc::kUsoRegistros, false);
-    AjustarAnchoCombo(*this, cboTipoDoc, 40);
+    LlenarTiposDoc(cboTipoDoc, tipodoc::kUsoRegistros);
     if (!sNumDocumento.empty()) Cargar();
     HelpContextID = Fila().ayuda;
 }

@@ -36,11 +36,6 @@ constexpr std::string_view kMensajeOrden =
 constexpr std::string_view kMayorCien = "El Porcentaje no puede ser mayor a 100%.";
 constexpr std::string_view kDosDecimales = "El Porcentaje debe ser máximo con 2 decimales.";
 
-// A document type code as the number the table stores ("06" is 6, the blank type 0).
-Value TipoComoNumero(std::string_view codigo) {
-    return Value(static_cast<std::int64_t>(Val(codigo)));
-}
-
 bool Vacia(const MaskedEdit& caja) {
     return caja.Text.get() == kFechaVacia;
 }
@@ -160,8 +155,7 @@ frmDetalleSocios::frmDetalleSocios(RunState& run) : RegistroDetalle(run, kFila) 
 void frmDetalleSocios::Form_Load() {
     Database& db = BaseAbierta(run_);
     CargaComboParametro(db, cboTipoSocio240, "841", "", 35, 1, true, false, kOrdenCodigo);
-    CargaComboTipoDoc(db, CmbTipDoc245, tipodoc::kUsoSocios, true);
-    AjustarAnchoCombo(*this, CmbTipDoc245, 40);
+    LlenarTiposDoc(CmbTipDoc245, tipodoc::kUsoSocios, true);
     if (!sTipoSocio.empty()) Cargar();
     HelpContextID = Fila().ayuda;
 }
@@ -366,7 +360,7 @@ bool frmDetalleSocios::Valida() {
 ClaveFila frmDetalleSocios::ClaveDeEntradas() const {
     ClaveFila clave;
     const std::string tipo = TipoDocumento();
-    if (!(TipoSocio() == "04" && tipo.empty())) clave.emplace_back("tipo_doc_socio", TipoComoNumero(tipo));
+    if (!(TipoSocio() == "04" && tipo.empty())) clave.emplace_back("tipo_doc_socio", ComoNumero(tipo));
     clave.emplace_back("nro_doc_socio", Value(Trim(txtNumDoc.Text.get())));
     return clave;
 }
@@ -374,20 +368,17 @@ ClaveFila frmDetalleSocios::ClaveDeEntradas() const {
 // The row loaded is the row changed: its kind belongs to the key too, since the import can store
 // two partners with one document under two kinds.
 ClaveFila frmDetalleSocios::ClaveDePropiedades() const {
-    return {{"tipo_socio", Value(sTipoSocio)}, {"tipo_doc_socio", TipoComoNumero(sTipoDoc)}, {"nro_doc_socio", Value(sNumDoc)}};
+    return {{"tipo_socio", Value(sTipoSocio)}, {"tipo_doc_socio", ComoNumero(sTipoDoc)}, {"nro_doc_socio", Value(sNumDoc)}};
 }
 
 ClaveFila frmDetalleSocios::ClaveNueva() const {
     return {{"tipo_socio", Value(TipoSocio())},
-            {"tipo_doc_socio", TipoComoNumero(TipoDocumento())},
+            {"tipo_doc_socio", ComoNumero(TipoDocumento())},
             {"nro_doc_socio", Value(Trim(txtNumDoc.Text.get()))}};
 }
 
 void frmDetalleSocios::EscribirCampos(Recordset& rs) const {
-    auto fecha = [](const MaskedEdit& caja) {
-        const std::optional<Date> d = FechaDeCaja(caja.Text.get());
-        return d ? Value(*d) : Value::Null();
-    };
+    auto fecha = [](const MaskedEdit& caja) { return ComoFecha(caja.Text.get()); };
     rs["des_nom_razon"] = Value(TxtAccion(kNombre).Text.get());
     rs["fec_nac_socio"] = fecha(MaskEdBox1);
     rs["cod_pais"] = Value(Pais());

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/Spool.h"
+#include "details/registers/RegistroDetalle.h"
 #include "common/Tablas.h"
 #include "platform/forms/Constants.h"
 #include "platform/text/Fixed.h"
@@ -170,10 +171,7 @@ void frmImportarSocios::GrabarLinea(const CamposLinea& c) {
     Recordset rs = BaseAbierta(run_).OpenRecordset(b.sql, b.valores, RecordsetType::Dynaset);
     if (rs.Eof()) {
         rs.AddNew();
-        rs["TIP_DOC_D"] = Value(6);
-        rs["DOC_ID_D"] = Value(sRuc);
-        rs["PERIODO"] = Value(run_.gsPeriodo);
-        rs["FORMULARIO"] = Value(run_.gsFormulario);
+        EscribirClaveDeclaracion(rs, sRuc, run_);
         rs["tipo_socio"] = Value(FormatNumber(Val(c[0]), "00"));
         rs["tipo_doc_socio"] = Value(c[1].empty() && Codigo(c[0]) == 4 ? 0L : Codigo(c[1]));
         rs["nro_doc_socio"] = Value(c[2]);
