@@ -1,5 +1,6 @@
 #include "details/registers/RegistroInformeTecnico.h"
 
+#include <array>
 #include <initializer_list>
 
 #include "platform/forms/Constants.h"
@@ -16,11 +17,6 @@ namespace qz {
 namespace {
 
 constexpr std::string_view kTipoRuc = "06";
-
-// A number the table stores from a code ("06" is 6).
-Value Numero(std::string_view codigo) {
-    return Value(static_cast<std::int64_t>(Val(codigo)));
-}
 
 }  // namespace
 
@@ -68,10 +64,8 @@ void RegistroInformeTecnico::DeclararBotones() {
 }
 
 void RegistroInformeTecnico::Form_Load() {
-    Database& db = BaseAbierta(run_);
-    CargaComboTipoDoc(db, cboTipoDoc, tipodoc::kUsoRegistros, false);
-    AjustarAnchoCombo(*this, cboTipoDoc, 40);
-    CargaComboParametro(db, cboInformeElabPor, informe_.catalogo, "",
+    LlenarTiposDoc(cboTipoDoc, tipodoc::kUsoRegistros);
+    CargaComboParametro(BaseAbierta(run_), cboInformeElabPor, informe_.catalogo, "",
                         static_cast<std::int16_t>(informe_.largoDescripcion), 1, true, false, kOrdenCodigo);
     if (informe_.anchoLista > 0) AjustarAnchoCombo(*this, cboInformeElabPor, informe_.anchoLista);
     // A stored row is named by its document number; the save decides by iAccion.
@@ -185,23 +179,73 @@ bool RegistroInformeTecnico::ImporteCero(const TextBox& caja) {
     return Val(caja.Text.get()) == 0;
 }
 
+bool RegistroInformeTecnico::Valida() {
+    using F = const RegistroInformeTecnico&;
+    const FilaInforme& i = informe_;
+    const std::array<ReglaRegistro<RegistroInformeTecnico>, 14> reglas{{
+        {.falla = [](F f) { return f.Codigo().empty(); },
+         .mensaje = i.sinCodigo,
+         .foco = "cboInformeElabPor"},
+        {.falla = [](F f) { return f.NumeroInformeVacio(); },
+         .mensaje = "Registre el número del informe técnico.",
+         .foco = "txtNumInforme"},
+        {.falla = [](F f) { return f.NumeroInformeSoloGuiones(); },
+         .mensaje = "El número del informe técnico es inválido.",
+         .foco = "txtNumInforme"},
+        {.falla = [](F f) { return f.FechaIncompleta(f.mkeFecInfTecnico); },
+         .mensaje = "Registre correctamente la fecha .",
+         .foco = "mkeFecInfTecnico"},
+        {.falla = [](F f) { return f.FechaNoValida(f.mkeFecInfTecnico); },
+         .mensaje = i.fechaNoValida,
+         .foco = "mkeFecInfTecnico"},
+        {.falla = [](F f) { return f.FechaFueraDeRango(f.mkeFecInfTecnico, "01/01/1950", "01/01/2500"); },
+         .mensaje = i.fechaFueraDeRango,
+         .foco = "mkeFecInfTecnico"},
+        {.falla = [](F f) { return f.FechaPosterior(f.mkeFecInfTecnico); },
+         .mensaje = "La fecha del informe técnico  no puede ser mayor a la fecha actual",
+         .foco = "mkeFecInfTecnico"},
+        {.falla = [](F f) { return f.TipoDocumento().empty(); },
+         .mensaje = "Debe seleccionar el tipo de documento.",
+         .foco = "cboTipoDoc"},
+        {.falla = [](F f) { return f.NumeroDocumentoVacio(); },
+         .mensaje = "Registre el número de documento.",
+         .foco = "txtNumDoc"},
+        {.falla = [](F f) { return f.NumeroDocumentoIncorrecto(); },
+         .mensaje = "El número de documento es incorrecto.",
+         .foco = "txtNumDoc"},
+        {.falla = [](F f) { return f.RucIncorrecto(); },
+         .mensaje = "El número de RUC es incorrecto.",
+         .foco = "txtNumDoc"},
+        {.falla = [](F f) { return f.RucDelDeclarante(); },
+         .mensaje = "El número de RUC no debe ser igual al RUC del declarante.",
+         .foco = "txtNumDoc"},
+        {.falla = [](F f) { return f.NombreVacio(); },
+         .mensaje = "Registre los nombres o razón social .",
+         .foco = "txtDesNomRazon"},
+        {.falla = [](F f) { return f.ColegiaturaExigida() && f.ColegiaturaVacia(); },
+         .mensaje = i.sinColegiatura,
+         .foco = "txtNumColegiatura"},
+    }};
+    return Validar<RegistroInformeTecnico>(*this, reglas) && ValidaPropias();
+}
+
 // ---- the row -------------------------------------------------------------------------------
 
 Value RegistroInformeTecnico::ValorCodigo(std::string_view codigo) const {
-    return CodigoNumerico() ? Numero(codigo) : Value(codigo);
+    return CodigoNumerico() ? ComoNumero(codigo) : Value(codigo);
 }
 
 ClaveFila RegistroInformeTecnico::ClaveDeEntradas() const {
     return {{ColumnaCodigo(), ValorCodigo(Codigo())},
             {"num_inf_tecnico", Value(Trim(txtNumInforme.Text.get()))},
-            {"tip_documento", Numero(TipoDocumento())},
+            {"tip_documento", ComoNumero(TipoDocumento())},
             {"num_documento", Value(Trim(txtNumDoc.Text.get()))}};
 }
 
 ClaveFila RegistroInformeTecnico::ClaveDePropiedades() const {
     return {{ColumnaCodigo(), ValorCodigo(CodigoClave())},
             {"num_inf_tecnico", Value(sNumInfTecnico)},
-            {"tip_documento", Numero(sTipDocumento)},
+            {"tip_documento", ComoNumero(sTipDocumento)},
             {"num_documento", Value(sNumDocumento)}};
 }
 
@@ -210,8 +254,7 @@ std::string RegistroInformeTecnico::TextoImporte(const TextBox& caja) {
 }
 
 void RegistroInformeTecnico::EscribirCampos(Recordset& rs) const {
-    const std::optional<Date> fecha = FechaDeCaja(mkeFecInfTecnico.Text.get());
-    rs["fec_inf_tecnico"] = fecha ? Value(*fecha) : Value::Null();
+    rs["fec_inf_tecnico"] = ComoFecha(mkeFecInfTecnico.Text.get());
     rs["des_nom_razon"] = Value(txtDesNomRazon.Text.get());
     rs["num_colegiatura"] = Value(txtNumColegiatura.Text.get());
     EscribirPropias(rs);

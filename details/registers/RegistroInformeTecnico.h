@@ -22,6 +22,12 @@ struct FilaInforme {
     int anchoLista = 0;              // its drop-down widened to this many characters; 0 not widened
     std::string_view marco = {};     // caption of the frame around the inputs
     std::string_view etiqueta = {};  // label of the first list
+    // The messages of the shared rules that differ: no item of the first list chosen, the
+    // report's date no real date or outside its bounds, the licence number missing.
+    std::string_view sinCodigo = {};
+    std::string_view fechaNoValida = {};
+    std::string_view fechaFueraDeRango = {};
+    std::string_view sinColegiatura = {};
 };
 
 class RegistroInformeTecnico : public RegistroDetalle {
@@ -75,6 +81,8 @@ class RegistroInformeTecnico : public RegistroDetalle {
     static bool ImporteVacio(const TextBox& caja);
     static bool ImporteCero(const TextBox& caja);
 
+    // The shared rules, then the form's own.
+    bool Valida() final;
     void Limpiar() override;
     void Cargar() override;
 
@@ -99,6 +107,10 @@ class RegistroInformeTecnico : public RegistroDetalle {
     virtual std::string_view ColumnaCodigo() const = 0;
     virtual bool CodigoNumerico() const = 0;
     virtual const std::string& CodigoClave() const = 0;
+    // Whether the licence number must be typed.
+    virtual bool ColegiaturaExigida() const { return true; }
+    // The rules of the form's own inputs, checked after the shared ones.
+    virtual bool ValidaPropias() = 0;
     // The form's own inputs: read from a stored row, emptied (bCargando is up), written.
     virtual void CargarPropias(const Recordset& rs) = 0;
     virtual void LimpiarPropias() = 0;

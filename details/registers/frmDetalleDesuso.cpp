@@ -10,6 +10,9 @@ namespace qz {
 
 namespace {
 
+constexpr std::string_view kFechaIncompleta = "Registre correctamente la fecha .";
+constexpr std::string_view kFechaRegistrada = "La fecha registrada no es Válida.";
+
 constexpr FilaInforme kFila{.registro = {.clase = "frmDetalleDesuso",
                                          .titulo = "Registro de Detalle de Desuso u Obsolescencia ",
                                          .tabla = kTablaF943Desuso,
@@ -18,59 +21,19 @@ constexpr FilaInforme kFila{.registro = {.clase = "frmDetalleDesuso",
                             .largoDescripcion = 170,
                             .anchoLista = 96,
                             .marco = "",
-                            .etiqueta = "Tipo de activo:"};
+                            .etiqueta = "Tipo de activo:",
+                            .sinCodigo = "Debe seleccionar el tipo de activo.",
+                            .fechaNoValida = "La Fecha registrada no es Válida.",
+                            .fechaFueraDeRango = kFechaRegistrada,
+                            .sinColegiatura = "Debe registrar el número de colegiatura."};
 
-constexpr std::string_view kFechaIncompleta = "Registre correctamente la fecha .";
-constexpr std::string_view kFechaRegistrada = "La fecha registrada no es Válida.";
 // The disuse lies in the tax year 2010, whatever the period of the return.
 constexpr std::string_view kDesusoDesde = "01/01/2010";
 constexpr std::string_view kDesusoHasta = "31/12/2010";
 
 using Regla = ReglaRegistro<frmDetalleDesuso>;
 using F = const frmDetalleDesuso&;
-constexpr std::array<Regla, 20> kReglas{{
-    {.falla = [](F f) { return f.Codigo().empty(); },
-     .mensaje = "Debe seleccionar el tipo de activo.",
-     .foco = "cboInformeElabPor"},
-    {.falla = [](F f) { return f.NumeroInformeVacio(); },
-     .mensaje = "Registre el número del informe técnico.",
-     .foco = "txtNumInforme"},
-    {.falla = [](F f) { return f.NumeroInformeSoloGuiones(); },
-     .mensaje = "El número del informe técnico es inválido.",
-     .foco = "txtNumInforme"},
-    {.falla = [](F f) { return f.FechaIncompleta(f.mkeFecInfTecnico); },
-     .mensaje = kFechaIncompleta,
-     .foco = "mkeFecInfTecnico"},
-    {.falla = [](F f) { return f.FechaNoValida(f.mkeFecInfTecnico); },
-     .mensaje = "La Fecha registrada no es Válida.",
-     .foco = "mkeFecInfTecnico"},
-    {.falla = [](F f) { return f.FechaFueraDeRango(f.mkeFecInfTecnico, "01/01/1950", "01/01/2500"); },
-     .mensaje = kFechaRegistrada,
-     .foco = "mkeFecInfTecnico"},
-    {.falla = [](F f) { return f.FechaPosterior(f.mkeFecInfTecnico); },
-     .mensaje = "La fecha del informe técnico  no puede ser mayor a la fecha actual",
-     .foco = "mkeFecInfTecnico"},
-    {.falla = [](F f) { return f.TipoDocumento().empty(); },
-     .mensaje = "Debe seleccionar el tipo de documento.",
-     .foco = "cboTipoDoc"},
-    {.falla = [](F f) { return f.NumeroDocumentoVacio(); },
-     .mensaje = "Registre el número de documento.",
-     .foco = "txtNumDoc"},
-    {.falla = [](F f) { return f.NumeroDocumentoIncorrecto(); },
-     .mensaje = "El número de documento es incorrecto.",
-     .foco = "txtNumDoc"},
-    {.falla = [](F f) { return f.RucIncorrecto(); },
-     .mensaje = "El número de RUC es incorrecto.",
-     .foco = "txtNumDoc"},
-    {.falla = [](F f) { return f.RucDelDeclarante(); },
-     .mensaje = "El número de RUC no debe ser igual al RUC del declarante.",
-     .foco = "txtNumDoc"},
-    {.falla = [](F f) { return f.NombreVacio(); },
-     .mensaje = "Registre los nombres o razón social .",
-     .foco = "txtDesNomRazon"},
-    {.falla = [](F f) { return f.ColegiaturaVacia(); },
-     .mensaje = "Debe registrar el número de colegiatura.",
-     .foco = "txtNumColegiatura"},
+constexpr std::array<Regla, 6> kReglas{{
     {.falla = [](F f) { return f.FechaIncompleta(f.mkeFecDesuso); },
      .mensaje = kFechaIncompleta,
      .foco = "mkeFecDesuso"},
@@ -134,7 +97,7 @@ void frmDetalleDesuso::mkeFecDesuso_KeyPress(int& KeyAscii) {
     mkeFecInfTecnico_KeyPress(KeyAscii);
 }
 
-bool frmDetalleDesuso::Valida() {
+bool frmDetalleDesuso::ValidaPropias() {
     return Validar<frmDetalleDesuso>(*this, kReglas);
 }
 
@@ -149,8 +112,7 @@ void frmDetalleDesuso::LimpiarPropias() {
 }
 
 void frmDetalleDesuso::EscribirPropias(Recordset& rs) const {
-    const std::optional<Date> desuso = FechaDeCaja(mkeFecDesuso.Text.get());
-    rs["fec_desuso"] = desuso ? Value(*desuso) : Value::Null();
+    rs["fec_desuso"] = ComoFecha(mkeFecDesuso.Text.get());
     rs["mto_bien"] = Value(TextoImporte(txtBien));
 }
 

@@ -26,12 +26,11 @@ class frmDetalleDesuso : public RegistroInformeTecnico {
     void mkeFecDesuso_Change();
     void mkeFecDesuso_KeyPress(int& KeyAscii);
 
-    bool Valida() override;
-
   protected:
     std::string_view ColumnaCodigo() const override { return "cod_activo"; }
     bool CodigoNumerico() const override { return false; }
     const std::string& CodigoClave() const override { return stipActivo; }
+    bool ValidaPropias() override;
     void CargarPropias(const Recordset& rs) override;
     void LimpiarPropias() override;
     void EscribirPropias(Recordset& rs) const override;

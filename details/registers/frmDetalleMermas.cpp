@@ -11,6 +11,8 @@ namespace qz {
 
 namespace {
 
+constexpr std::string_view kFechaMala = "La registrada Fecha no es Válida.";
+
 constexpr FilaInforme kFila{.registro = {.clase = "frmDetalleMermas",
                                          .titulo = "Registro de Detalle de Mermas",
                                          .tabla = kTablaF935Mermas,
@@ -18,59 +20,20 @@ constexpr FilaInforme kFila{.registro = {.clase = "frmDetalleMermas",
                             .catalogo = "838",
                             .largoDescripcion = 45,
                             .marco = "Merma",
-                            .etiqueta = "Informe Técnico Elaborado por :"};
+                            .etiqueta = "Informe Técnico Elaborado por :",
+                            .sinCodigo = "Debe seleccionar quién elaboró el informe técnico.",
+                            .fechaNoValida = kFechaMala,
+                            .fechaFueraDeRango = kFechaMala,
+                            .sinColegiatura = "Debe registrar el número de colegiatura ."};
 
 // The issuer kind that carries a licence number.
 constexpr std::string_view kColegiado = "1";
 constexpr std::string_view kOtroInforme =
     "Ya se registró el mismo tipo y número de documento para otro tipo elaboración del informe técnico.";
-constexpr std::string_view kFechaMala = "La registrada Fecha no es Válida.";
 
 using Regla = ReglaRegistro<frmDetalleMermas>;
 using F = const frmDetalleMermas&;
-constexpr std::array<Regla, 16> kReglas{{
-    {.falla = [](F f) { return f.Codigo().empty(); },
-     .mensaje = "Debe seleccionar quién elaboró el informe técnico.",
-     .foco = "cboInformeElabPor"},
-    {.falla = [](F f) { return f.NumeroInformeVacio(); },
-     .mensaje = "Registre el número del informe técnico.",
-     .foco = "txtNumInforme"},
-    {.falla = [](F f) { return f.NumeroInformeSoloGuiones(); },
-     .mensaje = "El número del informe técnico es inválido.",
-     .foco = "txtNumInforme"},
-    {.falla = [](F f) { return f.FechaIncompleta(f.mkeFecInfTecnico); },
-     .mensaje = "Registre correctamente la fecha .",
-     .foco = "mkeFecInfTecnico"},
-    {.falla = [](F f) { return f.FechaNoValida(f.mkeFecInfTecnico); },
-     .mensaje = kFechaMala,
-     .foco = "mkeFecInfTecnico"},
-    {.falla = [](F f) { return f.FechaFueraDeRango(f.mkeFecInfTecnico, "01/01/1950", "01/01/2500"); },
-     .mensaje = kFechaMala,
-     .foco = "mkeFecInfTecnico"},
-    {.falla = [](F f) { return f.FechaPosterior(f.mkeFecInfTecnico); },
-     .mensaje = "La fecha del informe técnico  no puede ser mayor a la fecha actual",
-     .foco = "mkeFecInfTecnico"},
-    {.falla = [](F f) { return f.TipoDocumento().empty(); },
-     .mensaje = "Debe seleccionar el tipo de documento.",
-     .foco = "cboTipoDoc"},
-    {.falla = [](F f) { return f.NumeroDocumentoVacio(); },
-     .mensaje = "Registre el número de documento.",
-     .foco = "txtNumDoc"},
-    {.falla = [](F f) { return f.NumeroDocumentoIncorrecto(); },
-     .mensaje = "El número de documento es incorrecto.",
-     .foco = "txtNumDoc"},
-    {.falla = [](F f) { return f.RucIncorrecto(); },
-     .mensaje = "El número de RUC es incorrecto.",
-     .foco = "txtNumDoc"},
-    {.falla = [](F f) { return f.RucDelDeclarante(); },
-     .mensaje = "El número de RUC no debe ser igual al RUC del declarante.",
-     .foco = "txtNumDoc"},
-    {.falla = [](F f) { return f.NombreVacio(); },
-     .mensaje = "Registre los nombres o razón social .",
-     .foco = "txtDesNomRazon"},
-    {.falla = [](F f) { return f.Codigo() == kColegiado && f.ColegiaturaVacia(); },
-     .mensaje = "Debe registrar el número de colegiatura .",
-     .foco = "txtNumColegiatura"},
+constexpr std::array<Regla, 2> kReglas{{
     {.falla = [](F f) { return f.ImporteVacio(f.txtMontoMerma); },
      .mensaje = "Registre el monto de la merma.",
      .foco = "txtMontoMerma"},
@@ -99,7 +62,7 @@ frmDetalleMermas::frmDetalleMermas(RunState& run) : RegistroInformeTecnico(run, 
 }
 
 void frmDetalleMermas::cboInformeElabPor_Click() {
-    const bool colegiado = Codigo() == kColegiado;
+    const bool colegiado = ColegiaturaExigida();
     txtNumColegiatura.Locked = !colegiado;
     txtNumColegiatura.BackColor = colegiado ? vbWhite : vbButtonFace;
     if (!colegiado) txtNumColegiatura.Text = "";
@@ -114,14 +77,17 @@ void frmDetalleMermas::txtMontoMerma_KeyPress(int& KeyAscii) {
     Importe_KeyPress(KeyAscii);
 }
 
-bool frmDetalleMermas::Valida() {
+bool frmDetalleMermas::ValidaPropias() {
     return Validar<frmDetalleMermas>(*this, kReglas);
 }
 
+bool frmDetalleMermas::ColegiaturaExigida() const {
+    return Codigo() == kColegiado;
+}
+
 std::optional<bool> frmDetalleMermas::ExisteOtroInforme() {
-    std::optional<Recordset> rs =
-        LeerFila({{"tip_documento", Value(static_cast<std::int64_t>(Val(TipoDocumento())))},
-                  {"num_documento", Value(Trim(txtNumDoc.Text.get()))}});
+    std::optional<Recordset> rs = LeerFila({{"tip_documento", ComoNumero(TipoDocumento())},
+                                            {"num_documento", Value(Trim(txtNumDoc.Text.get()))}});
     if (!rs) return std::nullopt;
     const std::string codigo = Codigo();
     for (; !rs->Eof(); rs->MoveNext())

@@ -24,7 +24,6 @@ class frmDetalleMermas : public RegistroInformeTecnico {
     void txtDesNomRazon_KeyPress(int& KeyAscii);
     void txtMontoMerma_KeyPress(int& KeyAscii);
 
-    bool Valida() override;
     // Whether the typed document is stored under another issuer kind; nothing when the lookup
     // failed (shown).
     std::optional<bool> ExisteOtroInforme();
@@ -33,6 +32,8 @@ class frmDetalleMermas : public RegistroInformeTecnico {
     std::string_view ColumnaCodigo() const override { return "ind_inf_tecnico"; }
     bool CodigoNumerico() const override { return true; }
     const std::string& CodigoClave() const override { return sIndInfTecnico; }
+    bool ColegiaturaExigida() const override;
+    bool ValidaPropias() override;
     void CargarPropias(const Recordset& rs) override;
     void LimpiarPropias() override;
     void EscribirPropias(Recordset& rs) const override;
