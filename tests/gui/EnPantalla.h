@@ -1,8 +1,13 @@
 // Test helpers for windows on a virtual display: the Qt application of one test on the xcb
-// platform, and waits that let the program's events run until a condition holds.
+// platform, waits that let the program's events run until a condition holds, and clicks.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <QAction>
 #include <QApplication>
+#include <QTest>
+#include <QToolBar>
 #include <QWidget>
 #include <QWindow>
 #include <chrono>
@@ -63,6 +68,20 @@ bool EventsUntil(F ready, std::chrono::seconds limit = std::chrono::seconds(120)
 // The widget is shown on the display (its window mapped and exposed).
 inline bool Shown(QWidget* w) {
     return w && w->isVisible() && w->windowHandle() && w->windowHandle()->isExposed();
+}
+
+// The user clicks the toolbar's button with that caption.
+inline void ClicEnBarra(QToolBar* tb, const QString& texto) {
+    ASSERT_NE(tb, nullptr);
+    for (QAction* a : tb->actions())
+        if (a->text().remove('&') == texto) {
+            QWidget* b = tb->widgetForAction(a);
+            ASSERT_NE(b, nullptr);
+            QTest::mouseClick(b, Qt::LeftButton);
+            Events();
+            return;
+        }
+    ADD_FAILURE() << "no button " << texto.toStdString();
 }
 
 }  // namespace qz::test

@@ -8,16 +8,13 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
-#include <QAction>
 #include <QApplication>
 #include <QCursor>
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
-#include <QScreen>
 #include <QTableView>
 #include <QTest>
-#include <QToolBar>
 #include <algorithm>
 #include <filesystem>
 #include <functional>
@@ -27,15 +24,12 @@
 #include <string_view>
 #include <vector>
 
-#include "details/RegistrarDetalles.h"
 #include "details/registers/frmImportarSocios.h"
 #include "platform/text/TextFile.h"
 #include "printout/frmPreview.h"
 #include "returnform/Frm937.h"
 #include "shell/Despachador.h"
-#include "shell/Servicios.h"
-#include "tests/gui/DeclaracionEnVentana.h"
-#include "tests/gui/GuiTestSupport.h"
+#include "tests/gui/RegistroEnVentana.h"
 
 namespace qz {
 namespace {
@@ -56,50 +50,14 @@ std::ostream& operator<<(std::ostream& o, const Vista& v) {
              << (v.espera ? " / hourglass}" : " / arrow}");
 }
 
-class ImportarSociosEnVentana : public test::DeclaracionEnVentana {
+class ImportarSociosEnVentana : public test::RegistroEnVentana {
   protected:
-    ImportarSociosEnVentana() { pantalla_ = "1366x768x24"; }
-
     void SetUp() override {
-        DeclaracionEnVentana::SetUp();
+        RegistroEnVentana::SetUp();
         if (!qt_) return;
-        RegistrarDetalles(run);
         RegistrarForma<frmPreview>(run, "frmPreview");
-        ConectarMensajesUtil(run);
         run.gsRutaRpt = (inst.Carpeta() / "RPT").string();
         fs::create_directories(run.gsRutaRpt);
-    }
-
-    // The loaded, shown form of that class, or nullptr.
-    template <class F>
-    F* Dialogo(std::string_view clase) const {
-        for (Form* f : qt_->Forms())
-            if (f->Name() == clase && f->IsLoaded() && f->Visible.get() && test::Shown(qt_->WindowOf(*f)))
-                return dynamic_cast<F*>(f);
-        return nullptr;
-    }
-
-    // Runs `pasos` on the dialog of `clase` as soon as it shows (inside its modal loop); whatever
-    // they leave, the dialog is closed afterwards, so that the click that opened it returns.
-    template <class F>
-    void AlAbrir(std::string_view clase, std::function<void(F&)> pasos) {
-        testing::When([this, clase] { return Dialogo<F>(clase) != nullptr; },
-                      [this, clase, pasos] {
-                          F& d = *Dialogo<F>(clase);
-                          abiertos_.push_back(std::string(clase));
-                          pasos(d);
-                          if (d.IsLoaded()) {
-                              ADD_FAILURE() << clase << " still open";
-                              d.Unload();
-                          }
-                      });
-    }
-
-    void Clic(const Control& c) {
-        QWidget* w = W(c);
-        ASSERT_NE(w, nullptr) << c.Name();
-        ASSERT_TRUE(w->isEnabled()) << c.Name();
-        DeclaracionEnVentana::Clic(w);
     }
 
     // The user double-clicks the entry of that text in the folder list.
@@ -130,41 +88,6 @@ class ImportarSociosEnVentana : public test::DeclaracionEnVentana {
         }
     }
 
-    // The user clicks the toolbar's button with that caption.
-    void Boton(const Toolbar& barra, const QString& texto) {
-        auto* tb = qobject_cast<QToolBar*>(W(barra));
-        ASSERT_NE(tb, nullptr);
-        for (QAction* a : tb->actions())
-            if (a->text().remove('&') == texto) {
-                QWidget* b = tb->widgetForAction(a);
-                ASSERT_NE(b, nullptr);
-                QTest::mouseClick(b, Qt::LeftButton);
-                test::Events();
-                return;
-            }
-        ADD_FAILURE() << "no button " << texto.toStdString();
-    }
-
-    // The window on the 1366 x 768 screen, and every control shown whole inside it.
-    void Cabe(const Form& f) {
-        QWidget* ventana = qt_->WindowOf(f);
-        ASSERT_NE(ventana, nullptr);
-        const QRect pantalla = ventana->screen()->geometry();
-        EXPECT_EQ(pantalla, QRect(0, 0, 1366, 768));
-        EXPECT_TRUE(pantalla.contains(ventana->frameGeometry()))
-            << f.Name() << " " << ventana->frameGeometry().width() << "x"
-            << ventana->frameGeometry().height();
-        for (const Control* c : f.Controls()) {
-            QWidget* w = qt_->OuterWidgetOf(*c);
-            if (!w || !w->isVisible()) continue;
-            for (QWidget* a = w->parentWidget(); a; a = a->parentWidget()) {
-                EXPECT_TRUE(a->rect().contains(QRect(w->mapTo(a, QPoint(0, 0)), w->size())))
-                    << c->Name() << " cut by a " << a->metaObject()->className();
-                if (a->isWindow()) break;
-            }
-        }
-    }
-
     // What the three result labels show, and whether the pointer is the hourglass.
     Vista Ahora(const frmImportarSocios& d) const {
         auto texto = [&](const Label& l) {
@@ -178,21 +101,13 @@ class ImportarSociosEnVentana : public test::DeclaracionEnVentana {
 
     // The return's partners, kind, type, number, name and percentage, sorted.
     std::vector<std::string> Socios() {
-        Recordset rs = db().OpenRecordset(
+        std::vector<std::string> filas = FilasDe(
             "SELECT tipo_socio, tipo_doc_socio, nro_doc_socio, des_nom_razon, Porcentaje FROM TMPF935SOCIOS "
             "WHERE DOC_ID_D = ?",
             {kRuc});
-        std::vector<std::string> filas;
-        for (; !rs.Eof(); rs.MoveNext()) {
-            std::string fila;
-            for (int i = 0; i < rs.FieldCount(); ++i) fila += rs.Field(i).Text() + "|";
-            filas.push_back(fila);
-        }
         std::sort(filas.begin(), filas.end());
         return filas;
     }
-
-    std::vector<std::string> abiertos_;
 };
 
 TEST_F(ImportarSociosEnVentana, TheFileOfAFolderChosenInTheListIsImportedWithItsReportShown) {
@@ -244,15 +159,6 @@ TEST_F(ImportarSociosEnVentana, TheFileOfAFolderChosenInTheListIsImportedWithIts
                 EXPECT_EQ(a->text(QAccessible::Name), r.nombre) << r.c.Name();
         }
 
-        for (const Control* c : d.Controls()) {
-            QWidget* w = W(*c);
-            if (!w || !w->isVisible()) continue;
-            QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
-            ASSERT_NE(a, nullptr) << c->Name();
-            EXPECT_EQ(a->text(QAccessible::Description).toStdString(), c->FullName());
-            EXPECT_FALSE(a->text(QAccessible::Name).isEmpty()) << c->Name();
-        }
-
         // The folder list from where the dialog starts to the folder of the file.
         IrA(d.DirDirectorio, carpeta);
         ASSERT_FALSE(HasFatalFailure());
@@ -297,9 +203,7 @@ TEST_F(ImportarSociosEnVentana, TheFileOfAFolderChosenInTheListIsImportedWithIts
         Clic(d.cmCancelar);
         EXPECT_TRUE(EventsUntil([&] { return !d.IsLoaded(); }));
     });
-    Clic(f.cmdSocios(3));
-    ASSERT_TRUE(
-        EventsUntil([&] { return QApplication::activeModalWidget() == nullptr && !abiertos_.empty(); }));
+    AbrirCon(f.cmdSocios(3));
     EXPECT_EQ(abiertos_, (std::vector<std::string>{"frmImportarSocios", "frmPreview"}));
     EXPECT_TRUE(mensajes_.empty()) << mensajes_.front();
 

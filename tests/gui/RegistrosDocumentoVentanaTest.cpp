@@ -8,11 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
-#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QScreen>
 #include <QTableView>
 #include <QTest>
 #include <functional>
@@ -20,12 +18,9 @@
 #include <string_view>
 #include <vector>
 
-#include "details/RegistrarDetalles.h"
 #include "details/registers/frmDetalleMermas.h"
 #include "returnform/Frm937.h"
-#include "shell/Servicios.h"
-#include "tests/gui/DeclaracionEnVentana.h"
-#include "tests/gui/GuiTestSupport.h"
+#include "tests/gui/RegistroEnVentana.h"
 
 namespace qz {
 namespace {
@@ -33,77 +28,8 @@ namespace {
 using test::EventsUntil;
 using test::kRuc;
 
-class RegistrosDocumentoEnVentana : public test::DeclaracionEnVentana {
+class RegistrosDocumentoEnVentana : public test::RegistroEnVentana {
   protected:
-    RegistrosDocumentoEnVentana() { pantalla_ = "1366x768x24"; }
-
-    void SetUp() override {
-        DeclaracionEnVentana::SetUp();
-        if (!qt_) return;
-        RegistrarDetalles(run);
-        ConectarMensajesUtil(run);
-    }
-    void TearDown() override {
-        // The return form back with the fixture, which unloads it.
-        if (auto* g = dynamic_cast<Frm937*>(run.gfrmDeclaracion.get()); g && !f_) {
-            run.gfrmDeclaracion.release();
-            f_.reset(g);
-        }
-        DeclaracionEnVentana::TearDown();
-    }
-
-    // The saved return shown in its window, active, and kept where AbrirDeclaracion keeps it.
-    Frm937& DeclaracionAbierta() {
-        Frm937& f = GrabadaEnVentana();
-        run.gfrmDeclaracion = std::move(f_);
-        return f;
-    }
-
-    // The loaded, shown form of that class, or nullptr.
-    Form* Dialogo(std::string_view clase) const {
-        for (Form* f : qt_->Forms())
-            if (f->Name() == clase && f->IsLoaded() && f->Visible.get() && test::Shown(qt_->WindowOf(*f)))
-                return f;
-        return nullptr;
-    }
-
-    // Runs `pasos` on the dialog of `clase` as soon as it shows (inside its modal loop); whatever
-    // they leave, the dialog is closed afterwards, so that the click that opened it returns.
-    template <class F>
-    void AlAbrir(std::string_view clase, std::function<void(F&)> pasos) {
-        testing::When([this, clase] { return Dialogo(clase) != nullptr; },
-                      [this, clase, pasos] {
-                          Form* d = Dialogo(clase);
-                          abiertos_.push_back(std::string(clase));
-                          F* forma = dynamic_cast<F*>(d);
-                          if (forma)
-                              pasos(*forma);
-                          else
-                              ADD_FAILURE() << clase << " is not of the class expected";
-                          if (d->IsLoaded()) {
-                              ADD_FAILURE() << clase << " still open";
-                              if (auto* r = dynamic_cast<RegistroDetalle*>(d)) r->bCambio = false;
-                              d->Unload();
-                          }
-                      });
-    }
-
-    // A left click on the control's widget, as the display delivers it.
-    void Clic(const Control& c) {
-        QWidget* w = W(c);
-        ASSERT_NE(w, nullptr) << c.Name();
-        ASSERT_TRUE(w->isEnabled()) << c.Name();
-        DeclaracionEnVentana::Clic(w);
-    }
-    // The user clicks into the box (near its left edge, where a mask starts) and types `texto`.
-    void Escribir(const Control& c, const QString& texto) {
-        QWidget* w = W(c);
-        ASSERT_NE(w, nullptr) << c.Name();
-        DeclaracionEnVentana::Clic(w, QPoint(3, w->height() / 2));
-        ASSERT_TRUE(EventsUntil([&] { return w->hasFocus(); })) << c.Name();
-        QTest::keyClicks(w, texto);
-        test::Events();
-    }
     // The user drops the list down with a click and clicks the first item that starts with
     // `inicio`; the pointer crosses the list first, as a hand does, before it rests on the item.
     void Elegir(const ComboBox& c, const std::string& inicio) {
@@ -131,31 +57,6 @@ class RegistrosDocumentoEnVentana : public test::DeclaracionEnVentana {
             << c.Name() << " " << inicio << ": item " << c.ListIndex.get();
     }
 
-    // The window on the 1366 x 768 screen, every control shown whole inside it, each with its
-    // accessible name and its description (the control's name with its index).
-    void Cabe(const Form& f) {
-        QWidget* ventana = qt_->WindowOf(f);
-        ASSERT_NE(ventana, nullptr);
-        const QRect pantalla = ventana->screen()->geometry();
-        EXPECT_EQ(pantalla, QRect(0, 0, 1366, 768));
-        EXPECT_TRUE(pantalla.contains(ventana->frameGeometry()))
-            << f.Name() << " " << ventana->frameGeometry().width() << "x"
-            << ventana->frameGeometry().height();
-        for (const Control* c : f.Controls()) {
-            QWidget* w = qt_->OuterWidgetOf(*c);
-            if (!w || !w->isVisible()) continue;
-            for (QWidget* a = w->parentWidget(); a; a = a->parentWidget()) {
-                EXPECT_TRUE(a->rect().contains(QRect(w->mapTo(a, QPoint(0, 0)), w->size())))
-                    << f.Name() << " " << c->FullName() << " cut by a " << a->metaObject()->className();
-                if (a->isWindow()) break;
-            }
-            QAccessibleInterface* acc = QAccessible::queryAccessibleInterface(W(*c));
-            ASSERT_NE(acc, nullptr) << c->FullName();
-            EXPECT_EQ(acc->text(QAccessible::Description).toStdString(), c->FullName()) << f.Name();
-            EXPECT_FALSE(acc->text(QAccessible::Name).isEmpty()) << f.Name() << " " << c->FullName();
-        }
-    }
-
     // The control of that name in the form.
     static Control* Buscar(const Form& f, std::string_view nombre) {
         for (Control* c : f.Controls())
@@ -175,8 +76,6 @@ class RegistrosDocumentoEnVentana : public test::DeclaracionEnVentana {
         }
         return filas;
     }
-
-    std::vector<std::string> abiertos_;
 };
 
 TEST_F(RegistrosDocumentoEnVentana, AShrinkageEnteredInTheRealDialogIsListedAndStored) {
@@ -234,9 +133,7 @@ TEST_F(RegistrosDocumentoEnVentana, AShrinkageEnteredInTheRealDialogIsListedAndS
         Clic(d.CmdCancelar);
         EXPECT_TRUE(EventsUntil([&] { return !d.IsLoaded(); }));
     });
-    Clic(f.cmdMermas(0));
-    ASSERT_TRUE(
-        EventsUntil([&] { return QApplication::activeModalWidget() == nullptr && !abiertos_.empty(); }));
+    AbrirCon(f.cmdMermas(0));
     EXPECT_EQ(abiertos_, std::vector<std::string>{"frmDetalleMermas"});
     EXPECT_TRUE(mensajes_.empty()) << mensajes_.front();
     // The list, read again once the dialog closed, shows the row.
@@ -245,18 +142,12 @@ TEST_F(RegistrosDocumentoEnVentana, AShrinkageEnteredInTheRealDialogIsListedAndS
     for (const char* celda : {"INF-201007", "15/03/2010", "40112233", "PEREZ ROJAS JUAN", "CIP-1234", "2500"})
         EXPECT_NE(fila.find(celda), std::string::npos) << celda << " in " << fila;
 
-    Recordset rs = db().OpenRecordset(
-        "SELECT ind_inf_tecnico, num_inf_tecnico, fec_inf_tecnico, tip_documento, num_documento, "
-        "des_nom_razon, num_colegiatura, mto_merma, cNumero FROM TMPF935MERMAS WHERE DOC_ID_D = ?",
-        {kRuc});
-    std::vector<std::string> filas;
-    for (; !rs.Eof(); rs.MoveNext()) {
-        std::string fila;
-        for (int i = 0; i < rs.FieldCount(); ++i) fila += rs.Field(i).Text() + "|";
-        filas.push_back(fila);
-    }
-    EXPECT_EQ(filas, std::vector<std::string>{
-                         "1|INF-201007|15/03/2010|1|40112233|PEREZ ROJAS JUAN|CIP-1234|2500|000000|"});
+    EXPECT_EQ(
+        FilasDe("SELECT ind_inf_tecnico, num_inf_tecnico, fec_inf_tecnico, tip_documento, num_documento, "
+                "des_nom_razon, num_colegiatura, mto_merma, cNumero FROM TMPF935MERMAS WHERE DOC_ID_D = ?",
+                {kRuc}),
+        std::vector<std::string>{
+            "1|INF-201007|15/03/2010|1|40112233|PEREZ ROJAS JUAN|CIP-1234|2500|000000|"});
 }
 
 TEST_F(RegistrosDocumentoEnVentana, TheObsolescenceRoyaltiesAndRentalsDialogsOpenFromTheirListsAndFit) {
@@ -296,9 +187,8 @@ TEST_F(RegistrosDocumentoEnVentana, TheObsolescenceRoyaltiesAndRentalsDialogsOpe
             Clic(*salir);
             EXPECT_TRUE(EventsUntil([&] { return !d.IsLoaded(); }));
         });
-        Clic(c.botones(0));
-        ASSERT_TRUE(EventsUntil(
-            [&] { return QApplication::activeModalWidget() == nullptr && abiertos_.size() == antes + 1; }));
+        AbrirCon(c.botones(0));
+        EXPECT_EQ(abiertos_.size(), antes + 1);
         EXPECT_EQ(abiertos_.back(), c.clase);
     }
     EXPECT_TRUE(mensajes_.empty()) << mensajes_.front();

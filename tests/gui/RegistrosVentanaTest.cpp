@@ -8,9 +8,6 @@
 
 #include <QAccessible>
 #include <QApplication>
-#include <QGuiApplication>
-#include <QPushButton>
-#include <QScreen>
 #include <QTableView>
 #include <QTest>
 #include <algorithm>
@@ -20,14 +17,11 @@
 #include <string_view>
 #include <vector>
 
-#include "details/RegistrarDetalles.h"
 #include "details/registers/frmDetVehiculos.h"
 #include "details/registers/frmDetalleSocios.h"
 #include "returnform/Frm937.h"
-#include "shell/Servicios.h"
 #include "tests/gui/AtspiBus.h"
-#include "tests/gui/DeclaracionEnVentana.h"
-#include "tests/gui/GuiTestSupport.h"
+#include "tests/gui/RegistroEnVentana.h"
 
 namespace qz {
 namespace {
@@ -37,10 +31,8 @@ using test::kRuc;
 
 constexpr int kColPlaca = 2;  // des_placa in the vehicles grid
 
-class RegistrosEnVentana : public test::DeclaracionEnVentana {
+class RegistrosEnVentana : public test::RegistroEnVentana {
   protected:
-    RegistrosEnVentana() { pantalla_ = "1366x768x24"; }
-
     // On the test program's accessibility bus when it is installed: the bus is up, and this
     // process's environment names it, before the fixture starts its Qt application.
     void SetUp() override {
@@ -49,89 +41,11 @@ class RegistrosEnVentana : public test::DeclaracionEnVentana {
             ASSERT_NE(bus_, nullptr) << "the session bus or the accessibility bus did not start";
             env_ = std::make_unique<test::ProcessEnv>(bus_->QtEnv());
         }
-        DeclaracionEnVentana::SetUp();
-        if (!qt_) return;
-        RegistrarDetalles(run);
-        ConectarMensajesUtil(run);
+        RegistroEnVentana::SetUp();
     }
     void TearDown() override {
-        // The return form back with the fixture, which unloads it.
-        if (auto* g = dynamic_cast<Frm937*>(run.gfrmDeclaracion.get()); g && !f_) {
-            run.gfrmDeclaracion.release();
-            f_.reset(g);
-        }
-        DeclaracionEnVentana::TearDown();
+        RegistroEnVentana::TearDown();
         env_.reset();
-    }
-
-    // The saved return shown in its window, active, and kept where AbrirDeclaracion keeps it.
-    Frm937& DeclaracionAbierta() {
-        Frm937& f = GrabadaEnVentana();
-        run.gfrmDeclaracion = std::move(f_);
-        return f;
-    }
-
-    // The loaded, shown form of that class, or nullptr.
-    template <class F>
-    F* Dialogo(std::string_view clase) const {
-        for (Form* f : qt_->Forms())
-            if (f->Name() == clase && f->IsLoaded() && f->Visible.get() && test::Shown(qt_->WindowOf(*f)))
-                return dynamic_cast<F*>(f);
-        return nullptr;
-    }
-
-    // Runs `pasos` on the dialog of `clase` as soon as it shows (inside its modal loop); whatever
-    // they leave, the dialog is closed afterwards, so that the click that opened it returns.
-    template <class F>
-    void AlAbrir(std::string_view clase, std::function<void(F&)> pasos) {
-        testing::When([this, clase] { return Dialogo<F>(clase) != nullptr; },
-                      [this, clase, pasos] {
-                          F& d = *Dialogo<F>(clase);
-                          abiertos_.push_back(std::string(clase));
-                          pasos(d);
-                          if (d.IsLoaded()) {
-                              ADD_FAILURE() << clase << " still open";
-                              d.bCambio = false;
-                              d.Unload();
-                          }
-                      });
-    }
-
-    // A left click on the control's widget, as the display delivers it.
-    void Clic(const Control& c) {
-        QWidget* w = W(c);
-        ASSERT_NE(w, nullptr) << c.Name();
-        ASSERT_TRUE(w->isEnabled()) << c.Name();
-        DeclaracionEnVentana::Clic(w);
-    }
-    // The user clicks into the box (near its left edge, where a mask starts) and types `texto`.
-    void Escribir(const Control& c, const QString& texto) {
-        QWidget* w = W(c);
-        ASSERT_NE(w, nullptr) << c.Name();
-        DeclaracionEnVentana::Clic(w, QPoint(3, w->height() / 2));
-        ASSERT_TRUE(EventsUntil([&] { return w->hasFocus(); })) << c.Name();
-        QTest::keyClicks(w, texto);
-        test::Events();
-    }
-
-    // The window on the 1366 x 768 screen, and every control shown whole inside it.
-    void Cabe(const Form& f) {
-        QWidget* ventana = qt_->WindowOf(f);
-        ASSERT_NE(ventana, nullptr);
-        const QRect pantalla = ventana->screen()->geometry();
-        EXPECT_EQ(pantalla, QRect(0, 0, 1366, 768));
-        EXPECT_TRUE(pantalla.contains(ventana->frameGeometry()))
-            << f.Name() << " " << ventana->frameGeometry().width() << "x"
-            << ventana->frameGeometry().height();
-        for (const Control* c : f.Controls()) {
-            QWidget* w = qt_->OuterWidgetOf(*c);
-            if (!w || !w->isVisible()) continue;
-            for (QWidget* a = w->parentWidget(); a; a = a->parentWidget()) {
-                EXPECT_TRUE(a->rect().contains(QRect(w->mapTo(a, QPoint(0, 0)), w->size())))
-                    << c->Name() << "(" << c->Index() << ") cut by a " << a->metaObject()->className();
-                if (a->isWindow()) break;
-            }
-        }
     }
 
     // Over AT-SPI, on the window of description `ventana`: the script's queries and actions; what
@@ -155,7 +69,6 @@ class RegistrosEnVentana : public test::DeclaracionEnVentana {
 
     test::AccessibilityBus* bus_ = nullptr;
     std::unique_ptr<test::ProcessEnv> env_;
-    std::vector<std::string> abiertos_;
 };
 
 bool Dijo(const std::string& dicho, const std::string& linea) {
@@ -226,25 +139,16 @@ TEST_F(RegistrosEnVentana, VehiclesTypedInTheDialogShowInTheGridBehindAndAreStor
         Clic(d.cmdAccion(1));
         EXPECT_TRUE(EventsUntil([&] { return !d.IsLoaded(); }));
     });
-    Clic(f.cmdVehiculos(0));
-    ASSERT_TRUE(
-        EventsUntil([&] { return QApplication::activeModalWidget() == nullptr && !abiertos_.empty(); }));
+    AbrirCon(f.cmdVehiculos(0));
     EXPECT_EQ(abiertos_, std::vector<std::string>{"frmDetVehiculos"});
     EXPECT_TRUE(mensajes_.empty()) << mensajes_.front();
     EXPECT_EQ(enLaGrilla, (std::vector<std::vector<std::string>>{{"ABC-123"}, {"ABC-123", "XYZ-987"}}));
 
-    Recordset rs = db().OpenRecordset(
-        "SELECT cod_categ, des_placa, des_marca, anho_adquisic, por_deprec, semana FROM TMPF935VEHIC "
-        "WHERE DOC_ID_D = ? ORDER BY des_placa",
-        {kRuc});
-    std::vector<std::string> filas;
-    for (; !rs.Eof(); rs.MoveNext()) {
-        std::string fila;
-        for (int i = 0; i < rs.FieldCount(); ++i) fila += rs.Field(i).Text() + "|";
-        filas.push_back(fila);
-    }
-    EXPECT_EQ(filas, (std::vector<std::string>{"A3|ABC-123|TOYOTA COROLLA|2005|40.00|0|",
-                                               "A2|XYZ-987|NISSAN||12.50|0|"}));
+    EXPECT_EQ(
+        FilasDe("SELECT cod_categ, des_placa, des_marca, anho_adquisic, por_deprec, semana "
+                "FROM TMPF935VEHIC WHERE DOC_ID_D = ? ORDER BY des_placa",
+                {kRuc}),
+        (std::vector<std::string>{"A3|ABC-123|TOYOTA COROLLA|2005|40.00|0|", "A2|XYZ-987|NISSAN||12.50|0|"}));
     EXPECT_EQ(Placas(tabla), (std::vector<std::string>{"ABC-123", "XYZ-987"}));
 
     if (!conAtspi) GTEST_SKIP() << "the toggle over AT-SPI: " << test::kSinBusDeAccesibilidad;
@@ -272,9 +176,7 @@ TEST_F(RegistrosEnVentana, ThePartnersDialogOpensFromItsListAndFitsTheScreen) {
         Clic(d.cmdAccion(1));
         EXPECT_TRUE(EventsUntil([&] { return !d.IsLoaded(); }));
     });
-    Clic(f.cmdSocios(0));
-    ASSERT_TRUE(
-        EventsUntil([&] { return QApplication::activeModalWidget() == nullptr && !abiertos_.empty(); }));
+    AbrirCon(f.cmdSocios(0));
     EXPECT_EQ(abiertos_, std::vector<std::string>{"frmDetalleSocios"});
     EXPECT_TRUE(mensajes_.empty()) << mensajes_.front();
 }

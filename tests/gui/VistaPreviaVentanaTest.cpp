@@ -4,7 +4,6 @@
 // and of the dialog stay in the test's working folder of the build, to look at.
 #include <gtest/gtest.h>
 
-#include <QAction>
 #include <QImage>
 #include <QPointer>
 #include <QPrinterInfo>
@@ -73,17 +72,7 @@ class VistaPreviaEnPantalla : public test::ImpresionPrueba {
     }
     // The user clicks the toolbar's button with that caption.
     void Boton(const Toolbar& barra, const QString& texto) {
-        auto* tb = qobject_cast<QToolBar*>(qt_->WidgetOf(barra));
-        ASSERT_NE(tb, nullptr);
-        for (QAction* a : tb->actions())
-            if (a->text().remove('&') == texto) {
-                QWidget* b = tb->widgetForAction(a);
-                ASSERT_NE(b, nullptr);
-                QTest::mouseClick(b, Qt::LeftButton);
-                test::Events();
-                return;
-            }
-        ADD_FAILURE() << "no button " << texto.toStdString();
+        test::ClicEnBarra(qobject_cast<QToolBar*>(qt_->WidgetOf(barra)), texto);
     }
     // Pages of a PDF file and how many of them lie in landscape.
     static std::pair<int, int> PaginasPdf(const std::filesystem::path& pdf) {

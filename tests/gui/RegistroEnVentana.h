@@ -1,0 +1,147 @@
+// Test fixture: register dialogs in their real windows on a virtual display of 1366 x 768, opened
+// from a saved return shown in its window: the dialog driven inside its modal loop, clicks and
+// typing, the checks that it fits the screen and names its controls, and the stored rows.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QApplication>
+#include <QScreen>
+#include <QTest>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "details/RegistrarDetalles.h"
+#include "details/registers/RegistroDetalle.h"
+#include "returnform/Frm937.h"
+#include "shell/Servicios.h"
+#include "tests/gui/DeclaracionEnVentana.h"
+#include "tests/gui/GuiTestSupport.h"
+
+namespace qz::test {
+
+class RegistroEnVentana : public DeclaracionEnVentana {
+  protected:
+    RegistroEnVentana() { pantalla_ = "1366x768x24"; }
+
+    void SetUp() override {
+        DeclaracionEnVentana::SetUp();
+        if (!qt_) return;
+        RegistrarDetalles(run);
+        ConectarMensajesUtil(run);
+    }
+    void TearDown() override {
+        // The return form back with the fixture, which unloads it.
+        if (auto* g = dynamic_cast<Frm937*>(run.gfrmDeclaracion.get()); g && !f_) {
+            run.gfrmDeclaracion.release();
+            f_.reset(g);
+        }
+        DeclaracionEnVentana::TearDown();
+    }
+
+    // The saved return shown in its window, active, and kept where AbrirDeclaracion keeps it.
+    Frm937& DeclaracionAbierta() {
+        Frm937& f = GrabadaEnVentana();
+        run.gfrmDeclaracion = std::move(f_);
+        return f;
+    }
+
+    // The loaded, shown form of that class, or nullptr.
+    Form* Dialogo(std::string_view clase) const {
+        for (Form* f : qt_->Forms())
+            if (f->Name() == clase && f->IsLoaded() && f->Visible.get() && Shown(qt_->WindowOf(*f))) return f;
+        return nullptr;
+    }
+
+    // Runs `pasos` on the dialog of `clase` as soon as it shows (inside its modal loop); whatever
+    // they leave, the dialog is closed afterwards, so that the click that opened it returns.
+    template <class F>
+    void AlAbrir(std::string_view clase, std::function<void(F&)> pasos) {
+        testing::When([this, clase] { return Dialogo(clase) != nullptr; },
+                      [this, clase, pasos] {
+                          Form* d = Dialogo(clase);
+                          abiertos_.push_back(std::string(clase));
+                          if (auto* forma = dynamic_cast<F*>(d))
+                              pasos(*forma);
+                          else
+                              ADD_FAILURE() << clase << " is not of the class expected";
+                          if (d->IsLoaded()) {
+                              ADD_FAILURE() << clase << " still open";
+                              if (auto* r = dynamic_cast<RegistroDetalle*>(d)) r->bCambio = false;
+                              d->Unload();
+                          }
+                      });
+    }
+    // Clicks `boton`, which opens dialogs, and waits until they have closed and its click returned.
+    void AbrirCon(const Control& boton) {
+        const std::size_t antes = abiertos_.size();
+        Clic(boton);
+        ASSERT_TRUE(EventsUntil([&] {
+            return QApplication::activeModalWidget() == nullptr && abiertos_.size() > antes;
+        })) << boton.FullName();
+    }
+
+    // A left click on the control's widget, as the display delivers it.
+    void Clic(const Control& c) {
+        QWidget* w = W(c);
+        ASSERT_NE(w, nullptr) << c.Name();
+        ASSERT_TRUE(w->isEnabled()) << c.Name();
+        DeclaracionEnVentana::Clic(w);
+    }
+    // The user clicks into the box (near its left edge, where a mask starts) and types `texto`.
+    void Escribir(const Control& c, const QString& texto) {
+        QWidget* w = W(c);
+        ASSERT_NE(w, nullptr) << c.Name();
+        DeclaracionEnVentana::Clic(w, QPoint(3, w->height() / 2));
+        ASSERT_TRUE(EventsUntil([&] { return w->hasFocus(); })) << c.Name();
+        QTest::keyClicks(w, texto);
+        Events();
+    }
+    void Boton(const Toolbar& barra, const QString& texto) {
+        ClicEnBarra(qobject_cast<QToolBar*>(W(barra)), texto);
+    }
+
+    // The window on the 1366 x 768 screen, every control shown whole inside it, each with its
+    // accessible name and its description (the control's name with its index).
+    void Cabe(const Form& f) {
+        QWidget* ventana = qt_->WindowOf(f);
+        ASSERT_NE(ventana, nullptr);
+        const QRect pantalla = ventana->screen()->geometry();
+        EXPECT_EQ(pantalla, QRect(0, 0, 1366, 768));
+        EXPECT_TRUE(pantalla.contains(ventana->frameGeometry()))
+            << f.Name() << " " << ventana->frameGeometry().width() << "x"
+            << ventana->frameGeometry().height();
+        for (const Control* c : f.Controls()) {
+            QWidget* w = qt_->OuterWidgetOf(*c);
+            if (!w || !w->isVisible()) continue;
+            for (QWidget* a = w->parentWidget(); a; a = a->parentWidget()) {
+                EXPECT_TRUE(a->rect().contains(QRect(w->mapTo(a, QPoint(0, 0)), w->size())))
+                    << f.Name() << " " << c->FullName() << " cut by a " << a->metaObject()->className();
+                if (a->isWindow()) break;
+            }
+            QAccessibleInterface* acc = QAccessible::queryAccessibleInterface(W(*c));
+            ASSERT_NE(acc, nullptr) << c->FullName();
+            EXPECT_EQ(acc->text(QAccessible::Description).toStdString(), c->FullName()) << f.Name();
+            EXPECT_FALSE(acc->text(QAccessible::Name).isEmpty()) << f.Name() << " " << c->FullName();
+        }
+    }
+
+    // The rows the query reads, each its fields joined by "|".
+    std::vector<std::string> FilasDe(const std::string& sql, const Params& p) {
+        std::vector<std::string> filas;
+        Recordset rs = db().OpenRecordset(sql, p);
+        for (; !rs.Eof(); rs.MoveNext()) {
+            std::string fila;
+            for (int i = 0; i < rs.FieldCount(); ++i) fila += rs.Field(i).Text() + "|";
+            filas.push_back(fila);
+        }
+        return filas;
+    }
+
+    std::vector<std::string> abiertos_;
+};
+
+}  // namespace qz::test
