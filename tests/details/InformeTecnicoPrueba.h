@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <optional>
@@ -62,22 +63,11 @@ inline int ItemCodigo(const ComboBox& c, std::string_view codigo) {
         if (Trim(Right(c.List(i), 10)) == codigo) return i;
     return -1;
 }
-inline int ItemTipo(const ComboBox& c, std::string_view codigo) {
-    for (int i = 0; i < c.ListCount(); ++i)
-        if (Trim(Left(c.List(i), 2)) == codigo) return i;
-    return -1;
-}
 
-inline std::string Foco(const Form& f) {
-    return f.ActiveControl() ? f.ActiveControl()->FullName() : std::string("(none)");
-}
-
-// A date box set by code without its change check, as input for the save's rules alone.
-inline void PonerFecha(MaskedEdit& caja, const std::string& texto) {
-    const Event<> cambio = std::move(caja.OnChange);
-    caja.OnChange = nullptr;
-    caja.Text = texto;
-    caja.OnChange = cambio;
+// `base` changed by `cambio`.
+inline Entrada Cambiada(Entrada base, const std::function<void(Entrada&)>& cambio) {
+    cambio(base);
+    return base;
 }
 
 // Chooses and types as a user does (dates typed as their digits). With `porCodigo` the texts
@@ -95,11 +85,10 @@ void Ingresar(F& f, const Entrada& e, bool porCodigo = false) {
         else
             ASSERT_TRUE(caja.UserType(t)) << caja.FullName();
     };
-    auto fecha = [porCodigo](MaskedEdit& caja, std::string t) {
+    auto fecha = [porCodigo](MaskedEdit& caja, const std::string& t) {
         if (t.empty()) return;
-        if (porCodigo) return PonerFecha(caja, t);
-        std::erase(t, '/');
-        ASSERT_TRUE(caja.UserType(t)) << caja.FullName();
+        if (porCodigo) return Poner(caja, t);
+        ASSERT_TRUE(caja.UserType(Digitos(t))) << caja.FullName();
     };
     if (!e.codigo.empty()) elegir(f.cboInformeElabPor, ItemCodigo(f.cboInformeElabPor, e.codigo), e.codigo);
     texto(f.txtNumInforme, e.informe);
@@ -190,14 +179,195 @@ class InformePrueba : public RegistroPrueba {
         for (std::size_t i = desde; i < inst.desk.Messages().size(); ++i)
             EXPECT_EQ(inst.desk.Messages()[i].title, I::kTitulo) << inst.desk.Messages()[i].text;
     }
-    std::vector<std::string> TextosDesde(std::size_t desde) const {
-        std::vector<std::string> r;
-        for (std::size_t i = desde; i < inst.desk.Messages().size(); ++i)
-            r.push_back(inst.desk.Messages()[i].text);
-        return r;
+
+    // The row a dialog shows, as Filas_ gives it, cNumero "000000".
+    static std::string FilaMostrada(F& f) {
+        std::vector<std::string> campos = {f.Codigo(),
+                                           f.txtNumInforme.Text.get(),
+                                           f.mkeFecInfTecnico.Text.get(),
+                                           std::to_string(static_cast<int>(Val(f.TipoDocumento()))),
+                                           f.txtNumDoc.Text.get(),
+                                           f.txtDesNomRazon.Text.get(),
+                                           f.txtNumColegiatura.Text.get(),
+                                           I::Importe(f).Text.get()};
+        if (MaskedEdit* desuso = I::Desuso(f)) campos.push_back(desuso->Text.get());
+        campos.push_back("000000");
+        std::string fila;
+        for (const std::string& c : campos) fila += (fila.empty() ? "" : "|") + c;
+        return fila;
+    }
+
+    // On an empty table: `tecleada` typed into a new row (after `preparar`) and saved, the
+    // dialog still open and `grabada` checked; the one row is `fila`. Reopened from the list it
+    // shows `fila` with the key locked, `reabierta` checked; saved unchanged, it writes the row
+    // again and closes.
+    void GrabarYReabrir(const Entrada& tecleada, const std::string& fila,
+                        const std::function<void(F&)>& preparar, const std::function<void(F&)>& grabada,
+                        const std::function<void(F&)>& reabierta) {
+        db().Execute(std::string("DELETE FROM ") + I::kTabla);
+        const std::size_t desde = inst.desk.Messages().size();
+        Nuevo([&](F& f) {
+            preparar(f);
+            Ingresar(f, tecleada);
+            f.CmdGrabar.UserClick();
+            EXPECT_TRUE(f.IsLoaded());
+            EXPECT_FALSE(f.bCambio);
+            grabada(f);
+        });
+        EXPECT_EQ(TextosDesde(desde), std::vector<std::string>{});
+        ASSERT_EQ(Filas_(), std::vector<std::string>{fila});
+
+        Recordset rs = db().OpenRecordset(std::string("SELECT * FROM ") + I::kTabla);
+        const std::vector<Value> claves{rs.Fields(I::kCodigo).Text(), rs.Fields("num_inf_tecnico").Text(),
+                                        rs.Fields("tip_documento").Text(), rs.Fields("num_documento").Text()};
+        rs.Close();
+        Registro(
+            [&](F& f) {
+                preparar(f);
+                EXPECT_EQ(FilaMostrada(f), fila);
+                ComprobarBloqueadas({&f.cboInformeElabPor, &f.txtNumInforme, &f.cboTipoDoc, &f.txtNumDoc});
+                reabierta(f);
+                f.CmdGrabar.UserClick();
+                EXPECT_FALSE(f.IsLoaded());
+            },
+            claves);
+        EXPECT_EQ(TextosDesde(desde), std::vector<std::string>{});
+        EXPECT_EQ(Filas_(), std::vector<std::string>{fila});
+    }
+
+    // Three stored rows of `base`: PRIMERO; SEGUNDO with the report `comilla`; TERCERO with the
+    // other document `sql`; their count. Then a new row of `base` with the report `sql` saved,
+    // and the same again refused as its duplicate.
+    std::size_t ConComillas(const Entrada& base, const std::string& comilla, const std::string& sql) {
+        Guardado(Cambiada(base, [](Entrada& e) { e.nombre = "PRIMERO"; }));
+        Guardado(Cambiada(base, [&](Entrada& e) {
+            e.informe = comilla;
+            e.nombre = "SEGUNDO";
+        }));
+        Guardado(Cambiada(base, [&](Entrada& e) {
+            e.tipo = "00";
+            e.numero = sql;
+            e.nombre = "TERCERO";
+        }));
+        const std::size_t guardadas = Filas_().size();
+        Nuevo([&](F& f) {
+            for (int vez = 0; vez < 2; ++vez) {
+                Ingresar(f, Cambiada(base, [](Entrada& e) { e.informe = ""; }));
+                f.txtNumInforme.Text = sql;
+                if (vez == 1) inst.desk.ExpectMsgBox(std::string(kMensajeDuplicado), vbOK);
+                f.CmdGrabar.UserClick();
+            }
+        });
+        return guardadas;
     }
 
   public:
+    // A new row entered over the stored `guardada`: `mensaje` is what refuses it (nullptr: it
+    // is stored as a further row).
+    struct CasoDuplicado {
+        const char* nombre;
+        Entrada entrada;
+        const char* mensaje;
+    };
+
+    // Each case saved, and left answering Yes, with `guardada` (read back as `fila`) stored: the
+    // messages in order with the caption as title; a refused row keeps the dialog, its inputs
+    // and the edit flag. With `primera` the stored row stays the first in key order.
+    void ComprobarDuplicados(const Entrada& guardada, const std::string& fila,
+                             const std::vector<CasoDuplicado>& casos, bool primera) {
+        for (bool salir : {false, true}) {
+            for (const CasoDuplicado& c : casos) {
+                SCOPED_TRACE(std::string(c.nombre) + (salir ? " leaving with Yes" : " saving"));
+                db().Execute(std::string("DELETE FROM ") + I::kTabla);
+                Guardado(guardada);
+                const std::size_t desde = inst.desk.Messages().size();
+                std::vector<std::string> mostrados;
+                Nuevo([&](F& f) {
+                    Ingresar(f, c.entrada);
+                    if (salir) inst.desk.ExpectMsgBox(std::string(kPreguntaSalir), vbYes);
+                    if (c.mensaje) inst.desk.ExpectMsgBox(c.mensaje, vbOK);
+                    (salir ? f.CmdCancelar : f.CmdGrabar).UserClick();
+                    inst.desk.VerifyAllUsed();
+                    mostrados = TextosDesde(desde);
+                    EXPECT_EQ(f.IsLoaded(), c.mensaje || !salir);
+                    if (!c.mensaje) return;
+                    EXPECT_EQ(inst.desk.Messages().back().icon, vbCritical);
+                    EXPECT_EQ(inst.desk.MousePointer(), vbDefault);
+                    EXPECT_EQ(f.Codigo(), c.entrada.codigo);
+                    EXPECT_EQ(f.txtNumDoc.Text.get(), c.entrada.numero);
+                    EXPECT_EQ(f.txtDesNomRazon.Text.get(), c.entrada.nombre);
+                    EXPECT_TRUE(f.bCambio);
+                });
+                std::vector<std::string> esperados;
+                if (salir) esperados.push_back(std::string(kPreguntaSalir));
+                if (c.mensaje) esperados.push_back(c.mensaje);
+                EXPECT_EQ(mostrados, esperados);
+                Titulos(desde);
+                const std::vector<std::string> filas = Filas_();
+                EXPECT_EQ(filas.size(), c.mensaje ? 1u : 2u);
+                EXPECT_NE(std::find(filas.begin(), filas.end(), fila), filas.end());
+                if (primera && !filas.empty()) {
+                    EXPECT_EQ(filas[0], fila);
+                }
+            }
+        }
+    }
+
+    // An action in a new dialog, or on the stored row (`cargada`), and whether leaving then asks.
+    struct CasoCambio {
+        const char* nombre;
+        std::function<void(F&)> accion;
+        bool pregunta;
+        bool cargada = false;
+    };
+
+    // Each action followed by leaving, answering No when asked, with `guardada` stored: the one
+    // question or none, and the rows unchanged but by "a row saved".
+    void ComprobarSalidas(const Entrada& guardada, const std::vector<CasoCambio>& casos) {
+        for (const CasoCambio& c : casos) {
+            SCOPED_TRACE(c.nombre);
+            const std::size_t desde = inst.desk.Messages().size();
+            const auto antes = Filas_();
+            auto script = [&](F& f) {
+                c.accion(f);
+                if (c.pregunta) inst.desk.ExpectMsgBox(std::string(kPreguntaSalir), vbNo);
+                f.CmdCancelar.UserClick();
+                EXPECT_FALSE(f.IsLoaded());
+            };
+            if (c.cargada)
+                Cambiar(guardada, script);
+            else
+                Nuevo(script);
+            inst.desk.VerifyAllUsed();
+            EXPECT_EQ(TextosDesde(desde), c.pregunta ? std::vector<std::string>{std::string(kPreguntaSalir)}
+                                                     : std::vector<std::string>{});
+            if (std::string(c.nombre) != "a row saved") {
+                EXPECT_EQ(Filas_(), antes);
+            }
+        }
+    }
+
+    // Keys typed into the box named `caja` of a new dialog, with `base` entered first and the
+    // document type `tipo` ("" none): the text that stays.
+    struct CasoTecla {
+        const char* caja;
+        const char* tipo;
+        std::string tecleado, texto;
+    };
+    void ComprobarTeclas(const std::vector<CasoTecla>& casos, const Entrada& base) {
+        for (const CasoTecla& c : casos) {
+            SCOPED_TRACE(std::string(c.caja) + " " + c.tecleado);
+            Nuevo([&](F& f) {
+                Entrada e = base;
+                e.tipo = c.tipo;
+                Ingresar(f, e);
+                auto& caja = dynamic_cast<TextBox&>(*f.FindControl(c.caja, -1));
+                caja.UserType(c.tecleado);
+                EXPECT_EQ(caja.Text.get(), c.texto);
+            });
+        }
+    }
+
     // How a rule case opens the register: new, with the entrada put in by code; for change on
     // the entrada stored; for change on the entrada's key with no such row.
     enum class Apertura { Nueva, Guardada, Ausente };

@@ -1,47 +1,30 @@
-// Test helpers of the registers keyed by an identity document: the type items, the focus, the
-// stored rows of a table as texts, and the messages of a stretch of a script.
+// Test helpers of the registers keyed by an identity document: the rows they write, the checks
+// their save, duplicates, leaving and number box share.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <map>
+#include <functional>
 #include <string>
 #include <vector>
 
-#include "platform/text/Fixed.h"
-#include "platform/text/Legacy.h"
 #include "tests/details/RegistroPrueba.h"
 
 namespace qz::test {
 
-// The item of a document type (code first); -1 when there is none.
-inline int ItemTipo(const ComboBox& c, std::string_view codigo) {
-    for (int i = 0; i < c.ListCount(); ++i)
-        if (Trim(Left(c.List(i), 2)) == codigo) return i;
-    return -1;
-}
-
-// The control holding the focus by its full name, "(none)" when none.
-inline std::string Foco(const Form& f) {
-    return f.ActiveControl() ? f.ActiveControl()->FullName() : std::string("(none)");
-}
-
-// "dd/mm/yyyy" as the digits a user types into a date box.
-inline std::string Digitos(std::string fecha) {
-    std::erase(fecha, '/');
-    return fecha;
-}
-
-// A text put into a box without its change handling.
-inline void Poner(TextEditControl& caja, const std::string& texto) {
-    const Event<> cambio = std::move(caja.OnChange);
-    caja.OnChange = nullptr;
-    caja.Text = texto;
-    caja.OnChange = cambio;
-}
-
-// A stored row as its columns' texts by lower-case name; dates as a date box shows them.
-using FilaTexto = std::map<std::string, std::string>;
+// How each document type limits and filters the number: the type, the keys typed, the text
+// that stays and the box's length.
+struct CasoNumero {
+    const char* tipo;
+    const char* tecleado;
+    const char* texto;
+    int largo;
+};
+inline constexpr CasoNumero kCasosNumero[] = {
+    {"01", "40ab1122339", "40112233", 8}, {"06", "2060-44556601", "20604455660", 11},
+    {"04", "ab-12.cd3", "AB12CD3", 12},   {"07", "p1234567890123", "P12345678901", 12},
+    {"00", "x1 y2ñ", "X1Y2", 15},
+};
 
 class RegistroDocumentoPrueba : public RegistroPrueba {
   protected:
@@ -50,21 +33,6 @@ class RegistroDocumentoPrueba : public RegistroPrueba {
         desde_ = inst.desk.Messages().size();
     }
 
-    // Every row of `tabla`, ordered by `orden`.
-    std::vector<FilaTexto> Filas_(const std::string& tabla, const std::string& orden) {
-        std::vector<FilaTexto> r;
-        Recordset rs = db().OpenRecordset("SELECT * FROM " + tabla + " ORDER BY " + orden);
-        for (; !rs.Eof(); rs.MoveNext()) {
-            FilaTexto fila;
-            for (int i = 0; i < rs.FieldCount(); ++i) {
-                const Value v = rs.Field(i);
-                const std::string nombre = LCase(rs.FieldName(i));
-                fila[nombre] = v.IsNull() ? "<Null>" : nombre.starts_with("fec_") ? CajaDeFecha(v) : v.Text();
-            }
-            r.push_back(fila);
-        }
-        return r;
-    }
     // The return key columns and cNumero of a row the register wrote.
     static FilaTexto ConClave(FilaTexto fila) {
         fila.insert({{"tip_doc_d", "6"},
@@ -73,12 +41,6 @@ class RegistroDocumentoPrueba : public RegistroPrueba {
                      {"formulario", "0951"},
                      {"cnumero", "000000"}});
         return fila;
-    }
-    std::vector<std::string> TextosDesde(std::size_t desde) const {
-        std::vector<std::string> r;
-        for (std::size_t i = desde; i < inst.desk.Messages().size(); ++i)
-            r.push_back(inst.desk.Messages()[i].text);
-        return r;
     }
     // The return form open on the tab of a list (SSTab4's `pestana`) whose question is answered
     // Yes, so that its buttons can be clicked.
@@ -90,6 +52,105 @@ class RegistroDocumentoPrueba : public RegistroPrueba {
         (d.*pregunta)(1).Value = true;
         desde_ = inst.desk.Messages().size();
         return d;
+    }
+
+    // Saves a case of the rules on an empty `tabla`: `mensaje` the one message, critical with
+    // `titulo` (nullptr: the row stored, the edit flag cleared), the focus on `foco`, the
+    // dialog still open.
+    template <class F>
+    void GrabarRegla(F& f, const char* mensaje, const char* foco, const std::string& tabla,
+                     const std::string& titulo) {
+        const std::size_t desde = inst.desk.Messages().size();
+        if (mensaje) inst.desk.ExpectMsgBox(mensaje, vbOK);
+        ASSERT_TRUE(f.CmdGrabar.UserClick());
+        if (!mensaje) {
+            EXPECT_EQ(TextosDesde(desde), std::vector<std::string>{});
+            EXPECT_EQ(Filas("SELECT count(*) FROM " + tabla), 1);
+            EXPECT_TRUE(f.IsLoaded());
+            EXPECT_EQ(Foco(f), foco);
+            EXPECT_FALSE(f.bCambio);
+            return;
+        }
+        ASSERT_EQ(TextosDesde(desde), std::vector<std::string>{mensaje});
+        const MessageBoxRecord& m = inst.desk.Messages().back();
+        EXPECT_EQ(m.icon, vbCritical);
+        EXPECT_EQ(m.title, titulo);
+        EXPECT_EQ(Foco(f), foco);
+        EXPECT_TRUE(f.IsLoaded());
+    }
+
+    // Saves (`grabar`), or leaves answering Yes, a new row with one row stored (`antes`):
+    // a duplicate is refused with the critical message and the dialog kept open, else the row
+    // is stored as a second one. The messages in order.
+    template <class F>
+    void GrabarDuplicado(F& f, CommandButton& salir, bool grabar, bool duplicado, const std::string& tabla,
+                         const std::string& orden, const std::vector<FilaTexto>& antes) {
+        const std::string pregunta(kPreguntaSalir);
+        const std::size_t desde = inst.desk.Messages().size();
+        std::vector<std::string> esperados;
+        if (!grabar) esperados.push_back(pregunta);
+        if (duplicado) esperados.push_back(std::string(kMensajeDuplicado));
+        for (const std::string& m : esperados) inst.desk.ExpectMsgBox(m, m == pregunta ? vbYes : vbOK);
+        (grabar ? f.CmdGrabar : salir).UserClick();
+        EXPECT_EQ(TextosDesde(desde), esperados);
+        if (!duplicado) {
+            EXPECT_EQ(Filas_(tabla, orden).size(), 2u);
+            EXPECT_EQ(f.IsLoaded(), grabar);
+            return;
+        }
+        EXPECT_EQ(inst.desk.Messages().back().icon, vbCritical);
+        EXPECT_TRUE(f.IsLoaded());
+        EXPECT_EQ(Filas_(tabla, orden), antes);
+    }
+
+    // Leaves after an action: the edit flag as `pregunta`; when set, Cancel to the question keeps
+    // the dialog and No closes it; else it closes unasked.
+    template <class F>
+    void SalirTras(F& f, CommandButton& salir, bool pregunta) {
+        const std::string texto(kPreguntaSalir);
+        EXPECT_EQ(f.bCambio, pregunta);
+        const std::size_t desde = inst.desk.Messages().size();
+        if (pregunta) {
+            inst.desk.ExpectMsgBox(texto, vbCancel);
+            salir.UserClick();
+            EXPECT_TRUE(f.IsLoaded());
+            inst.desk.ExpectMsgBox(texto, vbNo);
+        }
+        salir.UserClick();
+        EXPECT_FALSE(f.IsLoaded());
+        const std::vector<std::string> esperados =
+            pregunta ? std::vector<std::string>{texto, texto} : std::vector<std::string>{};
+        EXPECT_EQ(TextosDesde(desde), esperados);
+    }
+
+    // Each type of kCasosNumero chosen by `elegir` empties the number, sets its length and
+    // names the type (`ancho` characters of its item); the number then keeps what the type allows.
+    void ComprobarNumeroPorTipo(ComboBox& tipos, TextBox& numero, TextBox& descripcion, int ancho,
+                                const std::function<void(const char*)>& elegir) {
+        for (const CasoNumero& c : kCasosNumero) {
+            SCOPED_TRACE(c.tipo);
+            numero.Text = "999";
+            elegir(c.tipo);
+            EXPECT_EQ(numero.Text.get(), "");  // another type empties the number
+            EXPECT_EQ(numero.MaxLength.get(), c.largo);
+            EXPECT_EQ(descripcion.Text.get(), Mid(tipos.List(tipos.ListIndex), 8, ancho));
+            ASSERT_TRUE(numero.UserType(c.tecleado));
+            EXPECT_EQ(numero.Text.get(), c.texto);
+        }
+    }
+
+    // `filas` with the one whose `clave` reads `valor` changed to `texto` in `columna` by the
+    // form, and `nueva` written by the form.
+    static std::vector<FilaTexto> Esperadas(std::vector<FilaTexto> filas, const std::string& clave,
+                                            const std::string& valor, const std::string& columna,
+                                            const std::string& texto, const FilaTexto& nueva) {
+        for (FilaTexto& fila : filas)
+            if (fila.at(clave) == valor) {
+                fila[columna] = texto;
+                fila["cnumero"] = "000000";
+            }
+        filas.push_back(ConClave(nueva));
+        return Ordenadas(std::move(filas));
     }
 
     // Leaves a dialog still open, answering No when it asks.

@@ -3,7 +3,6 @@
 // paste block, key texts as plain values and a table that refuses writes.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <functional>
 #include <optional>
 #include <string>
@@ -22,11 +21,11 @@ using test::kOtroRuc;
 using test::kRuc;
 
 constexpr const char* kTabla = "TMPF935ALQUILER";
+constexpr const char* kOrden = "tipo_doc, nro_doc";
 constexpr const char* kTitulo = "Registro de Detalle de Alquileres";
 constexpr const char* kTipoInvalido = "Tipo de Documento Inválido";
 constexpr const char* kNumeroInvalido = "Número de Documento Inválido";
 constexpr const char* kMontoCero = "El monto anual del alquiler debe ser mayor a 0.";
-const std::string kDup(kMensajeDuplicado);
 const std::string kPreg(kPreguntaSalir);
 
 // A landlord as the user enters it; empty fields are left alone.
@@ -85,7 +84,7 @@ class Alquileres : public test::RegistroDocumentoPrueba {
               {"mto_alquiler", monto.empty() ? Value::Null() : Value(monto)},
               {"cnumero", "999999"}});
     }
-    std::vector<FilaTexto> Alquileres_() { return Filas_(kTabla, "tipo_doc, nro_doc"); }
+    std::vector<FilaTexto> Alquileres_() { return Filas_(kTabla, kOrden); }
 };
 
 // ---- the save's rules ---------------------------------------------------------------------
@@ -141,23 +140,7 @@ TEST_F(Alquileres, TheRulesReportTheFirstFailureInOrder) {
         db().Execute(std::string("DELETE FROM ") + kTabla);
         const auto script = [&](frmDetalleAlquileres& f) {
             if (!c.guardado) Ingresar(f, c.entrada, true);
-            const std::size_t desde = inst.desk.Messages().size();
-            if (c.mensaje) inst.desk.ExpectMsgBox(c.mensaje, vbOK);
-            ASSERT_TRUE(f.CmdGrabar.UserClick());
-            if (!c.mensaje) {
-                EXPECT_EQ(TextosDesde(desde), std::vector<std::string>{});
-                EXPECT_EQ(Filas(std::string("SELECT count(*) FROM ") + kTabla), 1);
-                EXPECT_TRUE(f.IsLoaded());
-                EXPECT_EQ(Foco(f), c.foco);
-                EXPECT_FALSE(f.bCambio);
-                return;
-            }
-            ASSERT_EQ(TextosDesde(desde), std::vector<std::string>{c.mensaje});
-            const MessageBoxRecord& m = inst.desk.Messages().back();
-            EXPECT_EQ(m.icon, vbCritical);
-            EXPECT_EQ(m.title, kTitulo);
-            EXPECT_EQ(Foco(f), c.foco);
-            EXPECT_TRUE(f.IsLoaded());
+            GrabarRegla(f, c.mensaje, c.foco, kTabla, kTitulo);
         };
         if (!c.guardado) {
             Nuevo(script);
@@ -208,7 +191,7 @@ TEST_F(Alquileres, TheStoredRowAndItsReopening) {
             f.CmdGrabar.UserClick();
             EXPECT_EQ(Mensajes(), std::vector<std::string>{});
         });
-        ASSERT_EQ(Alquileres_(), std::vector<FilaTexto>{test::RegistroDocumentoPrueba::ConClave(c.fila)});
+        ASSERT_EQ(Alquileres_(), std::vector<FilaTexto>{ConClave(c.fila)});
 
         Cambiar(std::stoi(c.fila.at("tipo_doc")), c.fila.at("nro_doc"), [&](frmDetalleAlquileres& f) {
             EXPECT_EQ(f.TipoDocumento(), c.entrada.tipo);
@@ -217,12 +200,8 @@ TEST_F(Alquileres, TheStoredRowAndItsReopening) {
             EXPECT_EQ(f.txtNumDoc.Text.get(), c.fila.at("nro_doc"));
             EXPECT_EQ(f.txtNombresAlquiler.Text.get(), c.fila.at("des_nom_razon"));
             EXPECT_EQ(f.txtMontoAnual.Text.get(), c.fila.at("mto_alquiler"));
-            for (Control* k : std::initializer_list<Control*>{&f.CmbTipDoc245, &f.txtNumDoc}) {
-                EXPECT_FALSE(k->Enabled.get()) << k->FullName();
-                EXPECT_EQ(k->BackColor.get(), vbButtonFace) << k->FullName();
-            }
-            for (Control* k : std::initializer_list<Control*>{&f.txtNombresAlquiler, &f.txtMontoAnual})
-                EXPECT_TRUE(k->Enabled.get()) << k->FullName();
+            test::ComprobarBloqueadas({&f.CmbTipDoc245, &f.txtNumDoc});
+            test::ComprobarHabilitadas({&f.txtNombresAlquiler, &f.txtMontoAnual});
             EXPECT_FALSE(f.txtDescDoc.Enabled.get());
             EXPECT_FALSE(f.bCambio);
             // "Aceptar" saves the unchanged row and closes.
@@ -230,7 +209,7 @@ TEST_F(Alquileres, TheStoredRowAndItsReopening) {
             EXPECT_FALSE(f.IsLoaded());
         });
         EXPECT_EQ(Mensajes(), std::vector<std::string>{});
-        EXPECT_EQ(Alquileres_(), std::vector<FilaTexto>{test::RegistroDocumentoPrueba::ConClave(c.fila)});
+        EXPECT_EQ(Alquileres_(), std::vector<FilaTexto>{ConClave(c.fila)});
     }
 }
 
@@ -317,21 +296,8 @@ TEST_F(Alquileres, ARowIsADuplicateByTypeAndNumber) {
         const auto antes = Alquileres_();
         Nuevo([&](frmDetalleAlquileres& f) {
             Ingresar(f, c.entrada);
-            const std::size_t desde = inst.desk.Messages().size();
-            std::vector<std::string> esperados;
-            if (c.boton == Boton::SalirSi) esperados.push_back(kPreg);
-            if (c.duplicado) esperados.push_back(kDup);
-            for (const std::string& m : esperados) inst.desk.ExpectMsgBox(m, m == kPreg ? vbYes : vbOK);
-            (c.boton == Boton::Aceptar ? f.CmdGrabar : f.cmdCancelar).UserClick();
-            EXPECT_EQ(TextosDesde(desde), esperados);
-            if (!c.duplicado) {
-                EXPECT_EQ(Alquileres_().size(), 2u);
-                EXPECT_EQ(f.IsLoaded(), c.boton == Boton::Aceptar);
-                return;
-            }
-            EXPECT_EQ(inst.desk.Messages().back().icon, vbCritical);
-            EXPECT_TRUE(f.IsLoaded());
-            EXPECT_EQ(Alquileres_(), antes);
+            GrabarDuplicado(f, f.cmdCancelar, c.boton == Boton::Aceptar, c.duplicado, kTabla, kOrden, antes);
+            if (!c.duplicado) return;
             EXPECT_EQ(f.TipoDocumento(), c.entrada.tipo);
             EXPECT_EQ(f.txtNumDoc.Text.get(), c.entrada.numero);
             EXPECT_EQ(f.txtNombresAlquiler.Text.get(), "NUEVO");
@@ -377,19 +343,7 @@ TEST_F(Alquileres, WhatMakesLeavingAsk) {
         const std::size_t filas = Alquileres_().size();
         const auto script = [&](frmDetalleAlquileres& f) {
             c.accion(f);
-            EXPECT_EQ(f.bCambio, c.pregunta);
-            const std::size_t desde = inst.desk.Messages().size();
-            if (c.pregunta) {
-                inst.desk.ExpectMsgBox(kPreg, vbCancel);
-                f.cmdCancelar.UserClick();
-                EXPECT_TRUE(f.IsLoaded());
-                inst.desk.ExpectMsgBox(kPreg, vbNo);
-            }
-            f.cmdCancelar.UserClick();
-            EXPECT_FALSE(f.IsLoaded());
-            const std::vector<std::string> esperados =
-                c.pregunta ? std::vector<std::string>{kPreg, kPreg} : std::vector<std::string>{};
-            EXPECT_EQ(TextosDesde(desde), esperados);
+            SalirTras(f, f.cmdCancelar, c.pregunta);
         };
         if (c.cargado) {
             Cambiar(1, "40112233", script);
@@ -431,29 +385,9 @@ TEST_F(Alquileres, ANumberTypedBeforeATypeIsRefusedKeyByKey) {
 }
 
 TEST_F(Alquileres, TheDocumentTypeLimitsAndFiltersTheNumber) {
-    struct Caso {
-        const char* tipo;
-        const char* tecleado;
-        const char* texto;
-        int largo;
-    };
-    const Caso casos[] = {
-        {"01", "40ab1122339", "40112233", 8}, {"06", "2060-44556601", "20604455660", 11},
-        {"04", "ab-12.cd3", "AB12CD3", 12},   {"07", "p1234567890123", "P12345678901", 12},
-        {"00", "x1 y2ñ", "X1Y2", 15},
-    };
     Nuevo([&](frmDetalleAlquileres& f) {
-        for (const Caso& c : casos) {
-            SCOPED_TRACE(c.tipo);
-            f.txtNumDoc.Text = "999";
-            Ingresar(f, {.tipo = c.tipo});
-            EXPECT_EQ(f.txtNumDoc.Text.get(), "");  // another type empties the number
-            EXPECT_EQ(f.txtNumDoc.MaxLength.get(), c.largo);
-            const std::string item = f.CmbTipDoc245.List(f.CmbTipDoc245.ListIndex);
-            EXPECT_EQ(f.txtDescDoc.Text.get(), Mid(item, 8, 65));
-            ASSERT_TRUE(f.txtNumDoc.UserType(c.tecleado));
-            EXPECT_EQ(f.txtNumDoc.Text.get(), c.texto);
-        }
+        ComprobarNumeroPorTipo(f.CmbTipDoc245, f.txtNumDoc, f.txtDescDoc, 65,
+                               [&](const char* tipo) { Ingresar(f, {.tipo = tipo}); });
         EXPECT_EQ(Mensajes(), std::vector<std::string>{});
     });
 }
@@ -485,16 +419,7 @@ TEST_F(Alquileres, TheNameAndAmountFiltersEnterAndThePasteBlock) {
             EXPECT_EQ(desde->Text.get(), antes);
         }
 
-        for (TextEditControl* caja :
-             std::initializer_list<TextEditControl*>{&f.txtNombresAlquiler, &f.txtNumDoc, &f.txtMontoAnual})
-            for (PasteVia via : {PasteVia::ShiftInsert, PasteVia::ContextMenuKey, PasteVia::RightClickMenu}) {
-                SCOPED_TRACE(caja->Name() + " " + std::to_string(static_cast<int>(via)));
-                caja->Text = "";
-                inst.desk.ClipboardSetText("123");
-                EXPECT_TRUE(caja->UserPaste(via));
-                EXPECT_EQ(caja->Text.get(), "");
-                EXPECT_EQ(inst.desk.ClipboardGetText(), "");
-            }
+        ComprobarSinPegar({&f.txtNombresAlquiler, &f.txtNumDoc, &f.txtMontoAnual});
         EXPECT_EQ(Mensajes(), std::vector<std::string>{});
     });
 }
@@ -531,25 +456,15 @@ TEST_F(Alquileres, KeyTextsHoldingQuotesOrSqlArePlainValues) {
     // Only the leaving question of the new row's visit.
     EXPECT_EQ(Mensajes(), (std::vector<std::string>{kPreg}));
 
-    auto despues = Alquileres_();
-    std::vector<FilaTexto> esperadas = antes;
-    for (FilaTexto& fila : esperadas)
-        if (fila.at("nro_doc") == comilla) {
-            fila["des_nom_razon"] = "CAMBIADO";
-            fila["cnumero"] = "000000";
-        }
-    esperadas.push_back(test::RegistroDocumentoPrueba::ConClave(
-        {{"tipo_doc", "0"}, {"nro_doc", sql}, {"des_nom_razon", "NUEVO"}, {"mto_alquiler", "9"}}));
-    std::sort(esperadas.begin(), esperadas.end());
-    std::sort(despues.begin(), despues.end());
-    EXPECT_EQ(despues, esperadas);
+    EXPECT_EQ(
+        test::Ordenadas(Alquileres_()),
+        Esperadas(antes, "nro_doc", comilla, "des_nom_razon", "CAMBIADO",
+                  {{"tipo_doc", "0"}, {"nro_doc", sql}, {"des_nom_razon", "NUEVO"}, {"mto_alquiler", "9"}}));
 }
 
 TEST_F(Alquileres, ATableThatRefusesWritesKeepsTheDialogAndTheRows) {
     Guardado(1, "40112233", "GUARDADO");
-    for (const char* evento : {"INSERT", "UPDATE"})
-        db().Execute(std::string("CREATE TRIGGER sin_") + evento + " BEFORE " + evento + " ON " + kTabla +
-                     " BEGIN SELECT RAISE(ABORT, 'sin escritura'); END");
+    SinEscritura(kTabla);
     const auto antes = Volcado();
     for (int accion : {1, 2})
         for (Boton boton : {Boton::Aceptar, Boton::SalirSi}) {
@@ -558,13 +473,7 @@ TEST_F(Alquileres, ATableThatRefusesWritesKeepsTheDialogAndTheRows) {
                 if (accion == 1) Ingresar(f, {.tipo = "01", .numero = "40112234", .monto = "9"});
                 f.txtNombresAlquiler.Text = "";
                 f.txtNombresAlquiler.UserType("cambiado");
-                if (boton == Boton::SalirSi) inst.desk.ExpectMsgBox(kPreg, vbYes);
-                inst.desk.ExpectMsgBox("Error Número : ", vbOK);
-                (boton == Boton::Aceptar ? f.CmdGrabar : f.cmdCancelar).UserClick();
-                EXPECT_EQ(inst.desk.Messages().back().icon, vbCritical);
-                EXPECT_EQ(inst.desk.Messages().back().title, kTitulo);
-                EXPECT_TRUE(f.IsLoaded());
-                EXPECT_EQ(inst.desk.MousePointer(), vbDefault);
+                GrabarSinEscritura(f.CmdGrabar, f.cmdCancelar, boton == Boton::SalirSi, f, kTitulo);
                 EXPECT_EQ(f.txtNombresAlquiler.Text.get(), "CAMBIADO");
                 EXPECT_TRUE(f.bCambio);
             };

@@ -4,7 +4,6 @@
 // blocks, key texts as plain values and a table that refuses writes.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -24,7 +23,6 @@ constexpr auto kGuardada = Prueba::Apertura::Guardada;
 constexpr auto kAusente = Prueba::Apertura::Ausente;
 
 const std::string kDup(kMensajeDuplicado);
-const std::string kPreg(kPreguntaSalir);
 constexpr const char* kFechaViva = "La Fecha no es Válida.";
 
 // A written-off vehicle that passes every rule.
@@ -40,9 +38,7 @@ Entrada Valido() {
             .desuso = "01/06/2010"};
 }
 Entrada Con(const std::function<void(Entrada&)>& cambio) {
-    Entrada e = Valido();
-    cambio(e);
-    return e;
+    return test::Cambiada(Valido(), cambio);
 }
 
 class Desuso : public Prueba {};
@@ -161,55 +157,22 @@ TEST_F(Desuso, TheStoredRowAndItsReopening) {
           .desuso = "31/12/2010"},
          "6|7|01/01/1950|4|CE123|JOSÉ NÚÑEZ|X1|999999999999|31/12/2010|000000"},
     };
+    const auto enero = [](frmDetalleDesuso& f) { f.hoy = [] { return Date{2011, 1, 10}; }; };
     for (const CasoFila& c : casos) {
         SCOPED_TRACE(c.fila);
-        db().Execute("DELETE FROM TMPF943DESUSO");
-        const std::size_t desde = inst.desk.Messages().size();
-        Nuevo([&](frmDetalleDesuso& f) {
-            f.hoy = [] { return Date{2011, 1, 10}; };
-            test::Ingresar(f, c.tecleada);
-            f.CmdGrabar.UserClick();
-            EXPECT_TRUE(f.IsLoaded());
-            EXPECT_FALSE(f.bCambio);
-            EXPECT_EQ(f.mkeFecDesuso.Text.get(), "__/__/____");
-            EXPECT_EQ(f.txtBien.Text.get(), "");
-            EXPECT_EQ(Foco(f), "cboInformeElabPor");
-        });
-        EXPECT_EQ(TextosDesde(desde), std::vector<std::string>{});
-        ASSERT_EQ(Filas_(), std::vector<std::string>{c.fila});
-
-        Recordset rs = db().OpenRecordset("SELECT * FROM TMPF943DESUSO");
-        const std::vector<Value> claves{rs.Fields("cod_activo").Text(), rs.Fields("num_inf_tecnico").Text(),
-                                        rs.Fields("tip_documento").Text(), rs.Fields("num_documento").Text()};
-        rs.Close();
-        Registro(
+        GrabarYReabrir(
+            c.tecleada, c.fila, enero,
             [&](frmDetalleDesuso& f) {
-                f.hoy = [] { return Date{2011, 1, 10}; };
-                std::string fila;
-                for (const std::string& s :
-                     {f.Codigo(), f.txtNumInforme.Text.get(), f.mkeFecInfTecnico.Text.get(),
-                      std::to_string(static_cast<int>(Val(f.TipoDocumento()))), f.txtNumDoc.Text.get(),
-                      f.txtDesNomRazon.Text.get(), f.txtNumColegiatura.Text.get(), f.txtBien.Text.get(),
-                      f.mkeFecDesuso.Text.get(), std::string("000000")})
-                    fila += (fila.empty() ? "" : "|") + s;
-                EXPECT_EQ(fila, c.fila);
-                for (Control* k : std::initializer_list<Control*>{&f.cboInformeElabPor, &f.txtNumInforme,
-                                                                  &f.cboTipoDoc, &f.txtNumDoc}) {
-                    EXPECT_FALSE(k->Enabled.get()) << k->FullName();
-                    EXPECT_EQ(k->BackColor.get(), vbButtonFace) << k->FullName();
-                }
-                for (Control* e :
-                     std::initializer_list<Control*>{&f.mkeFecInfTecnico, &f.txtDesNomRazon,
-                                                     &f.txtNumColegiatura, &f.txtBien, &f.mkeFecDesuso})
-                    EXPECT_TRUE(e->Enabled.get()) << e->FullName();
+                EXPECT_EQ(f.mkeFecDesuso.Text.get(), "__/__/____");
+                EXPECT_EQ(f.txtBien.Text.get(), "");
+                EXPECT_EQ(Foco(f), "cboInformeElabPor");
+            },
+            [&](frmDetalleDesuso& f) {
+                test::ComprobarHabilitadas({&f.mkeFecInfTecnico, &f.txtDesNomRazon, &f.txtNumColegiatura,
+                                            &f.txtBien, &f.mkeFecDesuso});
                 EXPECT_FALSE(f.txtNumColegiatura.Locked.get());
                 EXPECT_TRUE(f.bCambio);
-                f.CmdGrabar.UserClick();
-                EXPECT_FALSE(f.IsLoaded());
-            },
-            claves);
-        EXPECT_EQ(TextosDesde(desde), std::vector<std::string>{});
-        EXPECT_EQ(Filas_(), std::vector<std::string>{c.fila});
+            });
     }
 }
 
@@ -224,94 +187,42 @@ TEST_F(Desuso, DuplicatesByTheFourKeysOnSavingAndOnLeavingWithYes) {
         cambio(e);
         return e;
     };
-    struct CasoDup {
-        const char* nombre;
-        Entrada entrada;
-        bool duplicado;
-    };
-    const CasoDup casos[] = {
-        {"the four keys", con([](Entrada&) {}), true},
-        {"the document under another asset type", con([](Entrada& e) { e.codigo = "3"; }), false},
-        {"another report", con([](Entrada& e) { e.informe = "INF-002"; }), false},
-        {"another document", con([](Entrada& e) {
-             e.tipo = "01";
-             e.numero = "40112233";
-         }),
-         false},
-    };
-    for (bool salir : {false, true}) {
-        for (const CasoDup& c : casos) {
-            SCOPED_TRACE(std::string(c.nombre) + (salir ? " leaving with Yes" : " saving"));
-            db().Execute("DELETE FROM TMPF943DESUSO");
-            Guardado(guardada);
-            const std::size_t desde = inst.desk.Messages().size();
-            std::vector<std::string> mostrados;
-            Nuevo([&](frmDetalleDesuso& f) {
-                test::Ingresar(f, c.entrada);
-                if (salir) inst.desk.ExpectMsgBox(kPreg, vbYes);
-                if (c.duplicado) inst.desk.ExpectMsgBox(kDup, vbOK);
-                (salir ? f.CmdCancelar : f.CmdGrabar).UserClick();
-                inst.desk.VerifyAllUsed();
-                mostrados = TextosDesde(desde);
-                EXPECT_EQ(f.IsLoaded(), c.duplicado || !salir);
-                if (!c.duplicado) return;
-                EXPECT_EQ(f.txtDesNomRazon.Text.get(), "NUEVO");
-                EXPECT_TRUE(f.bCambio);
-            });
-            std::vector<std::string> esperados;
-            if (salir) esperados.push_back(kPreg);
-            if (c.duplicado) esperados.push_back(kDup);
-            EXPECT_EQ(mostrados, esperados);
-            Titulos(desde);
-            const auto filas = Filas_();
-            EXPECT_EQ(filas.size(), c.duplicado ? 1u : 2u);
-            EXPECT_NE(std::find(filas.begin(), filas.end(), fila), filas.end());
-        }
-    }
+    ComprobarDuplicados(
+        guardada, fila,
+        {
+            {"the four keys", con([](Entrada&) {}), kDup.c_str()},
+            {"the document under another asset type", con([](Entrada& e) { e.codigo = "3"; }), nullptr},
+            {"another report", con([](Entrada& e) { e.informe = "INF-002"; }), nullptr},
+            {"another document", con([](Entrada& e) {
+                 e.tipo = "01";
+                 e.numero = "40112233";
+             }),
+             nullptr},
+        },
+        false);
 }
 
 // ---- the change flag ------------------------------------------------------------------------
 
 TEST_F(Desuso, WhichActionsMakeLeavingAsk) {
     Guardado(Valido());
-    struct CasoCambio {
-        const char* nombre;
-        std::function<void(frmDetalleDesuso&)> accion;
-        bool pregunta;
-        bool cargada = false;
-    };
-    const std::vector<CasoCambio> casos = {
-        {"nothing", [](frmDetalleDesuso&) {}, false},
-        {"asset type chosen", [](frmDetalleDesuso& f) { test::Ingresar(f, {.codigo = "1"}); }, false},
-        {"report typed", [](frmDetalleDesuso& f) { test::Ingresar(f, {.informe = "A-1"}); }, false},
-        {"type and number", [](frmDetalleDesuso& f) { test::Ingresar(f, {.tipo = "01", .numero = "401"}); },
-         false},
-        {"licence typed", [](frmDetalleDesuso& f) { test::Ingresar(f, {.colegiatura = "C1"}); }, false},
-        {"report date typed", [](frmDetalleDesuso& f) { f.mkeFecInfTecnico.UserType("1"); }, true},
-        {"disuse date typed", [](frmDetalleDesuso& f) { f.mkeFecDesuso.UserType("01"); }, true},
-        {"name typed", [](frmDetalleDesuso& f) { f.txtDesNomRazon.UserType("a"); }, true},
-        {"name key dropped", [](frmDetalleDesuso& f) { f.txtDesNomRazon.UserType("|"); }, true},
-        {"value typed", [](frmDetalleDesuso& f) { f.txtBien.UserType("5"); }, true},
-        {"value key dropped", [](frmDetalleDesuso& f) { f.txtBien.UserType("-"); }, true},
-        {"loaded, untouched", [](frmDetalleDesuso&) {}, true, true},
-    };
-    for (const CasoCambio& c : casos) {
-        SCOPED_TRACE(c.nombre);
-        const std::size_t desde = inst.desk.Messages().size();
-        auto script = [&](frmDetalleDesuso& f) {
-            c.accion(f);
-            if (c.pregunta) inst.desk.ExpectMsgBox(kPreg, vbNo);
-            f.CmdCancelar.UserClick();
-            EXPECT_FALSE(f.IsLoaded());
-        };
-        if (c.cargada)
-            Cambiar(Valido(), script);
-        else
-            Nuevo(script);
-        inst.desk.VerifyAllUsed();
-        EXPECT_EQ(TextosDesde(desde),
-                  c.pregunta ? std::vector<std::string>{kPreg} : std::vector<std::string>{});
-    }
+    ComprobarSalidas(
+        Valido(),
+        {
+            {"nothing", [](frmDetalleDesuso&) {}, false},
+            {"asset type chosen", [](frmDetalleDesuso& f) { test::Ingresar(f, {.codigo = "1"}); }, false},
+            {"report typed", [](frmDetalleDesuso& f) { test::Ingresar(f, {.informe = "A-1"}); }, false},
+            {"type and number",
+             [](frmDetalleDesuso& f) { test::Ingresar(f, {.tipo = "01", .numero = "401"}); }, false},
+            {"licence typed", [](frmDetalleDesuso& f) { test::Ingresar(f, {.colegiatura = "C1"}); }, false},
+            {"report date typed", [](frmDetalleDesuso& f) { f.mkeFecInfTecnico.UserType("1"); }, true},
+            {"disuse date typed", [](frmDetalleDesuso& f) { f.mkeFecDesuso.UserType("01"); }, true},
+            {"name typed", [](frmDetalleDesuso& f) { f.txtDesNomRazon.UserType("a"); }, true},
+            {"name key dropped", [](frmDetalleDesuso& f) { f.txtDesNomRazon.UserType("|"); }, true},
+            {"value typed", [](frmDetalleDesuso& f) { f.txtBien.UserType("5"); }, true},
+            {"value key dropped", [](frmDetalleDesuso& f) { f.txtBien.UserType("-"); }, true},
+            {"loaded, untouched", [](frmDetalleDesuso&) {}, true, true},
+        });
     EXPECT_EQ(Filas_().size(), 1u);
 }
 
@@ -340,44 +251,23 @@ TEST_F(Desuso, BothDateBoxesWarnOfACompleteTextThatIsNoDate) {
 }
 
 TEST_F(Desuso, KeyFiltersAndPasteBlocks) {
-    struct CasoTecla {
-        const char* caja;
-        const char* tipo;
-        std::string tecleado, texto;
-    };
-    const std::vector<CasoTecla> casos = {
-        {"txtNumInforme", "", "ab-1 2?/", "AB-12"},
-        {"txtNumColegiatura", "", "cip-1 2.", "CIP-12"},
-        {"txtNumDoc", "06", "2060a-4455660999", "20604455660"},
-        {"txtNumDoc", "07", "ab-12 cd3456789", "AB12CD345678"},
-        {"txtDesNomRazon", "", "josé pérez-ñ|<&", "JOSÉ PÉREZ-Ñ&"},
-        {"txtBien", "", "12a.5-,3", "1253"},
-        {"txtBien", "", "1234567890123", "123456789012"},
-    };
-    for (const CasoTecla& c : casos) {
-        SCOPED_TRACE(std::string(c.caja) + " " + c.tecleado);
-        Nuevo([&](frmDetalleDesuso& f) {
-            test::Ingresar(f, {.tipo = c.tipo});
-            auto& caja = dynamic_cast<TextBox&>(*f.FindControl(c.caja, -1));
-            caja.UserType(c.tecleado);
-            EXPECT_EQ(caja.Text.get(), c.texto);
-        });
-    }
+    ComprobarTeclas(
+        {
+            {"txtNumInforme", "", "ab-1 2?/", "AB-12"},
+            {"txtNumColegiatura", "", "cip-1 2.", "CIP-12"},
+            {"txtNumDoc", "06", "2060a-4455660999", "20604455660"},
+            {"txtNumDoc", "07", "ab-12 cd3456789", "AB12CD345678"},
+            {"txtDesNomRazon", "", "josé pérez-ñ|<&", "JOSÉ PÉREZ-Ñ&"},
+            {"txtBien", "", "12a.5-,3", "1253"},
+            {"txtBien", "", "1234567890123", "123456789012"},
+        },
+        {});
     Nuevo([&](frmDetalleDesuso& f) {
         EXPECT_EQ(f.txtNumInforme.Alignment.get(), vbRightJustify);
         EXPECT_EQ(f.txtBien.Alignment.get(), vbRightJustify);
         test::Ingresar(f, {.tipo = "00"});
-        for (const char* nombre :
-             {"txtNumInforme", "txtNumDoc", "txtDesNomRazon", "txtNumColegiatura", "txtBien"}) {
-            for (PasteVia via : {PasteVia::ShiftInsert, PasteVia::ContextMenuKey, PasteVia::RightClickMenu}) {
-                SCOPED_TRACE(std::string(nombre) + " " + std::to_string(static_cast<int>(via)));
-                auto& caja = dynamic_cast<TextBox&>(*f.FindControl(nombre, -1));
-                inst.desk.ClipboardSetText("123");
-                EXPECT_TRUE(caja.UserPaste(via));
-                EXPECT_EQ(caja.Text.get(), "");
-                EXPECT_EQ(inst.desk.ClipboardGetText(), "");
-            }
-        }
+        ComprobarSinPegar(
+            {&f.txtNumInforme, &f.txtNumDoc, &f.txtDesNomRazon, &f.txtNumColegiatura, &f.txtBien});
         for (MaskedEdit* fecha : {&f.mkeFecInfTecnico, &f.mkeFecDesuso}) {
             inst.desk.ClipboardSetText("10052010");
             EXPECT_TRUE(fecha->UserPaste(PasteVia::ShiftInsert));
@@ -391,24 +281,7 @@ TEST_F(Desuso, KeyFiltersAndPasteBlocks) {
 TEST_F(Desuso, QuotesAndSqlInAReportOrDocumentNumberChangeNoOtherRow) {
     const std::string comilla = "X' OR '1'='1";
     const std::string sql = "Z';DELETE A;--";
-    Guardado(Con([](Entrada& e) { e.nombre = "PRIMERO"; }));
-    Guardado(Con([&](Entrada& e) {
-        e.informe = comilla;
-        e.nombre = "SEGUNDO";
-    }));
-    Guardado(Con([&](Entrada& e) {
-        e.tipo = "00";
-        e.numero = sql;
-        e.nombre = "TERCERO";
-    }));
-    Nuevo([&](frmDetalleDesuso& f) {
-        for (int vez = 0; vez < 2; ++vez) {
-            test::Ingresar(f, Con([](Entrada& e) { e.informe = ""; }));
-            f.txtNumInforme.Text = sql;
-            if (vez == 1) inst.desk.ExpectMsgBox(kDup, vbOK);
-            f.CmdGrabar.UserClick();
-        }
-    });
+    EXPECT_EQ(ConComillas(Valido(), comilla, sql), 3u);
     Cambiar(Con([&](Entrada& e) { e.informe = comilla; }), [&](frmDetalleDesuso& f) {
         EXPECT_EQ(f.txtDesNomRazon.Text.get(), "SEGUNDO");
         f.txtBien.Text = "77";
@@ -423,38 +296,25 @@ TEST_F(Desuso, QuotesAndSqlInAReportOrDocumentNumberChangeNoOtherRow) {
     Cambiar(Con([&](Entrada& e) { e.informe = "' OR ''='"; }),
             [&](frmDetalleDesuso& f) { EXPECT_EQ(f.txtDesNomRazon.Text.get(), ""); });
 
-    std::vector<std::string> despues = Filas_();
-    std::vector<std::string> esperadas = {
+    const std::vector<std::string> esperadas = {
         "2|INF-001|10/05/2010|6|20604455660|PRIMERO|CIP-1234|1500|01/06/2010|999999",
         "2|" + comilla + "|10/05/2010|6|20604455660|SEGUNDO|CIP-1234|77|01/06/2010|000000",
         "2|INF-001|10/05/2010|0|" + sql + "|TERCERO|CIP-1234|1500|01/06/2010|999999",
         "2|" + sql + "|10/05/2010|6|20604455660|PERITOS S.A.|CIP-1234|1500|01/06/2010|000000",
     };
-    std::sort(esperadas.begin(), esperadas.end());
-    std::sort(despues.begin(), despues.end());
-    EXPECT_EQ(despues, esperadas);
+    EXPECT_EQ(test::Ordenadas(Filas_()), test::Ordenadas(esperadas));
 }
 
 TEST_F(Desuso, ATableThatRefusesWritesGivesTheMessageAndKeepsTheDialog) {
     Guardado(Valido());
-    db().Execute(
-        "CREATE TRIGGER sin_altas BEFORE INSERT ON TMPF943DESUSO BEGIN SELECT RAISE(ABORT, 'sin escritura'); "
-        "END");
-    db().Execute(
-        "CREATE TRIGGER sin_cambios BEFORE UPDATE ON TMPF943DESUSO BEGIN SELECT RAISE(ABORT, 'sin "
-        "escritura'); END");
+    SinEscritura("TMPF943DESUSO");
     const auto antes = Volcado();
     for (bool cambio : {false, true}) {
         SCOPED_TRACE(cambio ? "change" : "new");
         const std::size_t desde = inst.desk.Messages().size();
         auto script = [&](frmDetalleDesuso& f) {
             if (!cambio) test::Ingresar(f, Con([](Entrada& e) { e.codigo = "5"; }));
-            inst.desk.ExpectMsgBox("Error Número : ", vbOK);
-            f.CmdGrabar.UserClick();
-            inst.desk.VerifyAllUsed();
-            EXPECT_EQ(inst.desk.Messages().back().icon, vbCritical);
-            EXPECT_TRUE(f.IsLoaded());
-            EXPECT_EQ(inst.desk.MousePointer(), vbDefault);
+            GrabarSinEscritura(f.CmdGrabar, f.CmdCancelar, false, f, I::kTitulo);
             EXPECT_EQ(f.Codigo(), cambio ? "2" : "5");
             EXPECT_EQ(f.mkeFecDesuso.Text.get(), "01/06/2010");
         };

@@ -4,7 +4,6 @@
 // plain values and a table that refuses writes.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -25,7 +24,6 @@ constexpr auto kGuardada = Prueba::Apertura::Guardada;
 constexpr auto kAusente = Prueba::Apertura::Ausente;
 
 const std::string kDup(kMensajeDuplicado);
-const std::string kPreg(kPreguntaSalir);
 constexpr const char* kOtroInforme =
     "Ya se registró el mismo tipo y número de documento para otro tipo elaboración del informe técnico.";
 constexpr const char* kFechaViva = "La Fecha no es Válida.";
@@ -42,9 +40,7 @@ Entrada Valido() {
             .importe = "1500"};
 }
 Entrada Con(const std::function<void(Entrada&)>& cambio) {
-    Entrada e = Valido();
-    cambio(e);
-    return e;
+    return test::Cambiada(Valido(), cambio);
 }
 
 class Mermas : public Prueba {};
@@ -160,64 +156,24 @@ TEST_F(Mermas, TheStoredRowAndItsReopening) {
     };
     for (const CasoFila& c : casos) {
         SCOPED_TRACE(c.fila);
-        db().Execute("DELETE FROM TMPF935MERMAS");
-        const std::size_t desde = inst.desk.Messages().size();
-        Nuevo([&](frmDetalleMermas& f) {
-            test::Ingresar(f, c.tecleada);
-            f.CmdGrabar.UserClick();
-            EXPECT_TRUE(f.IsLoaded());
-            EXPECT_FALSE(f.bCambio);
-        });
-        EXPECT_EQ(TextosDesde(desde), std::vector<std::string>{});
-        ASSERT_EQ(Filas_(), std::vector<std::string>{c.fila});
-        EXPECT_EQ(
-            Filas("SELECT count(*) FROM TMPF935MERMAS WHERE TIP_DOC_D = 6 AND DOC_ID_D = ? AND PERIODO = "
-                  "'2010' AND FORMULARIO = '0951'",
-                  {kRuc}),
-            1);
-
         // Reopened from the list: the inputs, the locked key and the licence box as the kind has it.
-        Recordset rs = db().OpenRecordset("SELECT * FROM TMPF935MERMAS");
-        const std::vector<Value> claves{rs.Fields("ind_inf_tecnico").Text(),
-                                        rs.Fields("num_inf_tecnico").Text(),
-                                        rs.Fields("tip_documento").Text(), rs.Fields("num_documento").Text()};
-        rs.Close();
-        Registro(
+        GrabarYReabrir(
+            c.tecleada, c.fila, [](frmDetalleMermas&) {},
+            [&](frmDetalleMermas&) {
+                EXPECT_EQ(Filas("SELECT count(*) FROM TMPF935MERMAS WHERE TIP_DOC_D = 6 AND DOC_ID_D = ? AND "
+                                "PERIODO = '2010' AND FORMULARIO = '0951'",
+                                {kRuc}),
+                          1);
+            },
             [&](frmDetalleMermas& f) {
-                const std::string ruc = f.sRuc;
-                const std::vector<std::string> campos = {
-                    f.Codigo(),
-                    f.txtNumInforme.Text.get(),
-                    f.mkeFecInfTecnico.Text.get(),
-                    std::to_string(static_cast<int>(Val(f.TipoDocumento()))),
-                    f.txtNumDoc.Text.get(),
-                    f.txtDesNomRazon.Text.get(),
-                    f.txtNumColegiatura.Text.get(),
-                    f.txtMontoMerma.Text.get(),
-                    "000000"};
-                std::string fila;
-                for (const std::string& s : campos) fila += (fila.empty() ? "" : "|") + s;
-                EXPECT_EQ(fila, c.fila);
                 EXPECT_EQ(Trim(f.txtDescDoc.Text.get()), c.descripcion);
-                for (Control* k : std::initializer_list<Control*>{&f.cboInformeElabPor, &f.txtNumInforme,
-                                                                  &f.cboTipoDoc, &f.txtNumDoc}) {
-                    EXPECT_FALSE(k->Enabled.get()) << k->FullName();
-                    EXPECT_EQ(k->BackColor.get(), vbButtonFace) << k->FullName();
-                }
                 const bool colegiado = f.Codigo() == "1";
                 EXPECT_EQ(f.txtNumColegiatura.Locked.get(), !colegiado);
                 EXPECT_EQ(f.txtNumColegiatura.BackColor.get(), colegiado ? vbWhite : vbButtonFace);
-                for (Control* e : std::initializer_list<Control*>{&f.mkeFecInfTecnico, &f.txtDesNomRazon,
-                                                                  &f.txtNumColegiatura, &f.txtMontoMerma})
-                    EXPECT_TRUE(e->Enabled.get()) << e->FullName();
+                test::ComprobarHabilitadas(
+                    {&f.mkeFecInfTecnico, &f.txtDesNomRazon, &f.txtNumColegiatura, &f.txtMontoMerma});
                 EXPECT_EQ(f.HelpContextID.get(), 1050);
-                // Saved unchanged, the row is written again and the dialog closes.
-                f.CmdGrabar.UserClick();
-                EXPECT_FALSE(f.IsLoaded());
-            },
-            claves);
-        EXPECT_EQ(TextosDesde(desde), std::vector<std::string>{});
-        EXPECT_EQ(Filas_(), std::vector<std::string>{c.fila});
+            });
     }
 }
 
@@ -233,69 +189,34 @@ TEST_F(Mermas, DuplicatesOnSavingAndOnLeavingWithYes) {
                               .colegiatura = "CIP-1",
                               .importe = "100"};
     const std::string fila = "1|INF-1|10/05/2010|6|20604455660|GUARDADO|CIP-1|100|999999";
-    struct CasoDup {
-        const char* nombre;
-        Entrada entrada;
-        const char* mensaje;  // nullptr: stored as a further row
-    };
-    const CasoDup casos[] = {
-        {"the same key", guardada, kDup.c_str()},
-        {"the document under the other kind, same report", Con([&](Entrada& e) {
-             e = guardada;
-             e.codigo = "2";
-         }),
-         kOtroInforme},
-        {"the document under the other kind, another report", Con([&](Entrada& e) {
-             e = guardada;
-             e.codigo = "2";
-             e.informe = "INF-2";
-         }),
-         kOtroInforme},
-        {"the document and kind with another report", Con([&](Entrada& e) {
-             e = guardada;
-             e.informe = "INF-2";
-         }),
-         nullptr},
-        {"another document under the other kind", Con([&](Entrada& e) {
-             e = guardada;
-             e.codigo = "2";
-             e.tipo = "01";
-             e.numero = "40112233";
-         }),
-         nullptr},
-    };
-    for (bool salir : {false, true}) {
-        for (const CasoDup& c : casos) {
-            SCOPED_TRACE(std::string(c.nombre) + (salir ? " leaving with Yes" : " saving"));
-            db().Execute("DELETE FROM TMPF935MERMAS");
-            Guardado(guardada);
-            const std::size_t desde = inst.desk.Messages().size();
-            std::vector<std::string> mostrados;
-            Nuevo([&](frmDetalleMermas& f) {
-                test::Ingresar(f, c.entrada);
-                if (salir) inst.desk.ExpectMsgBox(kPreg, vbYes);
-                if (c.mensaje) inst.desk.ExpectMsgBox(c.mensaje, vbOK);
-                (salir ? f.CmdCancelar : f.CmdGrabar).UserClick();
-                inst.desk.VerifyAllUsed();
-                mostrados = TextosDesde(desde);
-                EXPECT_EQ(f.IsLoaded(), c.mensaje || !salir);
-                if (!c.mensaje) return;
-                EXPECT_EQ(inst.desk.Messages().back().icon, vbCritical);
-                EXPECT_EQ(inst.desk.MousePointer(), vbDefault);
-                EXPECT_EQ(f.Codigo(), c.entrada.codigo);
-                EXPECT_EQ(f.txtNumDoc.Text.get(), c.entrada.numero);
-                EXPECT_EQ(f.txtDesNomRazon.Text.get(), "GUARDADO");
-                EXPECT_TRUE(f.bCambio);
-            });
-            std::vector<std::string> esperados;
-            if (salir) esperados.push_back(kPreg);
-            if (c.mensaje) esperados.push_back(c.mensaje);
-            EXPECT_EQ(mostrados, esperados);
-            Titulos(desde);
-            EXPECT_EQ(Filas_().size(), c.mensaje ? 1u : 2u);
-            EXPECT_EQ(Filas_()[0], fila);
-        }
-    }
+    ComprobarDuplicados(guardada, fila,
+                        {
+                            {"the same key", guardada, kDup.c_str()},
+                            {"the document under the other kind, same report", Con([&](Entrada& e) {
+                                 e = guardada;
+                                 e.codigo = "2";
+                             }),
+                             kOtroInforme},
+                            {"the document under the other kind, another report", Con([&](Entrada& e) {
+                                 e = guardada;
+                                 e.codigo = "2";
+                                 e.informe = "INF-2";
+                             }),
+                             kOtroInforme},
+                            {"the document and kind with another report", Con([&](Entrada& e) {
+                                 e = guardada;
+                                 e.informe = "INF-2";
+                             }),
+                             nullptr},
+                            {"another document under the other kind", Con([&](Entrada& e) {
+                                 e = guardada;
+                                 e.codigo = "2";
+                                 e.tipo = "01";
+                                 e.numero = "40112233";
+                             }),
+                             nullptr},
+                        },
+                        true);
 }
 
 // ---- the change flag ------------------------------------------------------------------------
@@ -306,60 +227,35 @@ TEST_F(Mermas, WhichActionsMakeLeavingAsk) {
         e.colegiatura = "";
     });
     Guardado(guardada);
-    struct CasoCambio {
-        const char* nombre;
-        std::function<void(frmDetalleMermas&)> accion;
-        bool pregunta;
-        bool cargada = false;  // on the stored row
-    };
-    const std::vector<CasoCambio> casos = {
-        {"nothing", [](frmDetalleMermas&) {}, false},
-        {"issuer chosen", [](frmDetalleMermas& f) { test::Ingresar(f, {.codigo = "1"}); }, false},
-        {"report typed", [](frmDetalleMermas& f) { test::Ingresar(f, {.informe = "A-1"}); }, false},
-        {"type chosen", [](frmDetalleMermas& f) { test::Ingresar(f, {.tipo = "01"}); }, false},
-        {"number typed", [](frmDetalleMermas& f) { test::Ingresar(f, {.tipo = "01", .numero = "401"}); },
-         false},
-        {"licence typed",
-         [](frmDetalleMermas& f) { test::Ingresar(f, {.codigo = "1", .colegiatura = "C1"}); }, false},
-        {"one digit of the date", [](frmDetalleMermas& f) { f.mkeFecInfTecnico.UserType("1"); }, true},
-        {"date set by code", [](frmDetalleMermas& f) { f.mkeFecInfTecnico.Text = "10/05/2010"; }, true},
-        {"name typed", [](frmDetalleMermas& f) { f.txtDesNomRazon.UserType("a"); }, true},
-        {"name key dropped", [](frmDetalleMermas& f) { f.txtDesNomRazon.UserType("#"); }, true},
-        {"amount typed", [](frmDetalleMermas& f) { f.txtMontoMerma.UserType("5"); }, true},
-        {"amount key dropped", [](frmDetalleMermas& f) { f.txtMontoMerma.UserType("x"); }, true},
-        {"a row saved",
-         [](frmDetalleMermas& f) {
-             test::Ingresar(f, Con([](Entrada& e) {
-                                e.tipo = "01";
-                                e.numero = "40112233";
-                            }));
-             f.CmdGrabar.UserClick();
-         },
-         false},
-        {"loaded, untouched", [](frmDetalleMermas&) {}, true, true},
-        {"loaded, amount typed", [](frmDetalleMermas& f) { f.txtMontoMerma.UserType("1"); }, true, true},
-    };
-    for (const CasoCambio& c : casos) {
-        SCOPED_TRACE(c.nombre);
-        const std::size_t desde = inst.desk.Messages().size();
-        const auto antes = Filas_();
-        auto script = [&](frmDetalleMermas& f) {
-            c.accion(f);
-            if (c.pregunta) inst.desk.ExpectMsgBox(kPreg, vbNo);
-            f.CmdCancelar.UserClick();
-            EXPECT_FALSE(f.IsLoaded());
-        };
-        if (c.cargada)
-            Cambiar(guardada, script);
-        else
-            Nuevo(script);
-        inst.desk.VerifyAllUsed();
-        EXPECT_EQ(TextosDesde(desde),
-                  c.pregunta ? std::vector<std::string>{kPreg} : std::vector<std::string>{});
-        if (std::string(c.nombre) != "a row saved") {
-            EXPECT_EQ(Filas_(), antes);
-        }
-    }
+    ComprobarSalidas(
+        guardada,
+        {
+            {"nothing", [](frmDetalleMermas&) {}, false},
+            {"issuer chosen", [](frmDetalleMermas& f) { test::Ingresar(f, {.codigo = "1"}); }, false},
+            {"report typed", [](frmDetalleMermas& f) { test::Ingresar(f, {.informe = "A-1"}); }, false},
+            {"type chosen", [](frmDetalleMermas& f) { test::Ingresar(f, {.tipo = "01"}); }, false},
+            {"number typed", [](frmDetalleMermas& f) { test::Ingresar(f, {.tipo = "01", .numero = "401"}); },
+             false},
+            {"licence typed",
+             [](frmDetalleMermas& f) { test::Ingresar(f, {.codigo = "1", .colegiatura = "C1"}); }, false},
+            {"one digit of the date", [](frmDetalleMermas& f) { f.mkeFecInfTecnico.UserType("1"); }, true},
+            {"date set by code", [](frmDetalleMermas& f) { f.mkeFecInfTecnico.Text = "10/05/2010"; }, true},
+            {"name typed", [](frmDetalleMermas& f) { f.txtDesNomRazon.UserType("a"); }, true},
+            {"name key dropped", [](frmDetalleMermas& f) { f.txtDesNomRazon.UserType("#"); }, true},
+            {"amount typed", [](frmDetalleMermas& f) { f.txtMontoMerma.UserType("5"); }, true},
+            {"amount key dropped", [](frmDetalleMermas& f) { f.txtMontoMerma.UserType("x"); }, true},
+            {"a row saved",
+             [](frmDetalleMermas& f) {
+                 test::Ingresar(f, Con([](Entrada& e) {
+                                    e.tipo = "01";
+                                    e.numero = "40112233";
+                                }));
+                 f.CmdGrabar.UserClick();
+             },
+             false},
+            {"loaded, untouched", [](frmDetalleMermas&) {}, true, true},
+            {"loaded, amount typed", [](frmDetalleMermas& f) { f.txtMontoMerma.UserType("1"); }, true, true},
+        });
 }
 
 // ---- live checks ----------------------------------------------------------------------------
@@ -442,35 +338,23 @@ TEST_F(Mermas, TheLicenceBoxFollowsTheIssuerKind) {
 // ---- keys and paste -------------------------------------------------------------------------
 
 TEST_F(Mermas, KeyFiltersAndTheDocumentTypeLimitingTheNumber) {
-    struct CasoTecla {
-        const char* caja;
-        const char* tipo;  // document type chosen first; "" none
-        std::string tecleado, texto;
-    };
-    const std::vector<CasoTecla> casos = {
-        {"txtNumInforme", "", "ab-1 2?ñ/", "AB-12"},
-        {"txtNumInforme", "", std::string(20, '7'), std::string(15, '7')},
-        {"txtNumColegiatura", "", "cip-1 2.", "CIP-12"},
-        {"txtNumDoc", "06", "2060a-4455660999", "20604455660"},
-        {"txtNumDoc", "01", "4011223399", "40112233"},
-        {"txtNumDoc", "07", "ab-12 cd3456789", "AB12CD345678"},
-        {"txtNumDoc", "04", "x9y8z7w6v5u4t3", "X9Y8Z7W6V5U4"},
-        {"txtNumDoc", "00", "abc123def456ghi789", "ABC123DEF456GHI"},
-        {"txtNumDoc", "", "12a34", "12A34"},
-        {"txtDesNomRazon", "", "josé pérez-ñ 2", "JOS PREZÑ 2"},
-        {"txtDesNomRazon", "", std::string(45, 'a'), std::string(40, 'A')},
-        {"txtMontoMerma", "", "12a.5-,3", "1253"},
-        {"txtMontoMerma", "", "1234567890123", "123456789012"},
-    };
-    for (const CasoTecla& c : casos) {
-        SCOPED_TRACE(std::string(c.caja) + " " + c.tecleado);
-        Nuevo([&](frmDetalleMermas& f) {
-            test::Ingresar(f, {.codigo = "1", .tipo = c.tipo});
-            auto& caja = dynamic_cast<TextBox&>(*f.FindControl(c.caja, -1));
-            caja.UserType(c.tecleado);
-            EXPECT_EQ(caja.Text.get(), c.texto);
-        });
-    }
+    ComprobarTeclas(
+        {
+            {"txtNumInforme", "", "ab-1 2?ñ/", "AB-12"},
+            {"txtNumInforme", "", std::string(20, '7'), std::string(15, '7')},
+            {"txtNumColegiatura", "", "cip-1 2.", "CIP-12"},
+            {"txtNumDoc", "06", "2060a-4455660999", "20604455660"},
+            {"txtNumDoc", "01", "4011223399", "40112233"},
+            {"txtNumDoc", "07", "ab-12 cd3456789", "AB12CD345678"},
+            {"txtNumDoc", "04", "x9y8z7w6v5u4t3", "X9Y8Z7W6V5U4"},
+            {"txtNumDoc", "00", "abc123def456ghi789", "ABC123DEF456GHI"},
+            {"txtNumDoc", "", "12a34", "12A34"},
+            {"txtDesNomRazon", "", "josé pérez-ñ 2", "JOS PREZÑ 2"},
+            {"txtDesNomRazon", "", std::string(45, 'a'), std::string(40, 'A')},
+            {"txtMontoMerma", "", "12a.5-,3", "1253"},
+            {"txtMontoMerma", "", "1234567890123", "123456789012"},
+        },
+        {.codigo = "1"});
     // Choosing another type empties the number and sets its length.
     Nuevo([&](frmDetalleMermas& f) {
         test::Ingresar(f, {.tipo = "07", .numero = "AB12"});
@@ -500,17 +384,8 @@ TEST_F(Mermas, KeyFiltersAndTheDocumentTypeLimitingTheNumber) {
 TEST_F(Mermas, TheFiveTextBoxesBlockPasteAndTheDateBoxDoesNot) {
     Nuevo([&](frmDetalleMermas& f) {
         test::Ingresar(f, {.codigo = "1", .tipo = "00"});
-        for (const char* nombre :
-             {"txtNumInforme", "txtNumDoc", "txtDesNomRazon", "txtNumColegiatura", "txtMontoMerma"}) {
-            for (PasteVia via : {PasteVia::ShiftInsert, PasteVia::ContextMenuKey, PasteVia::RightClickMenu}) {
-                SCOPED_TRACE(std::string(nombre) + " " + std::to_string(static_cast<int>(via)));
-                auto& caja = dynamic_cast<TextBox&>(*f.FindControl(nombre, -1));
-                inst.desk.ClipboardSetText("123");
-                EXPECT_TRUE(caja.UserPaste(via));
-                EXPECT_EQ(caja.Text.get(), "");
-                EXPECT_EQ(inst.desk.ClipboardGetText(), "");
-            }
-        }
+        ComprobarSinPegar(
+            {&f.txtNumInforme, &f.txtNumDoc, &f.txtDesNomRazon, &f.txtNumColegiatura, &f.txtMontoMerma});
         inst.desk.ClipboardSetText("10052010");
         EXPECT_TRUE(f.mkeFecInfTecnico.UserPaste(PasteVia::ShiftInsert));
         EXPECT_EQ(inst.desk.ClipboardGetText(), "10052010");
@@ -523,28 +398,8 @@ TEST_F(Mermas, TheFiveTextBoxesBlockPasteAndTheDateBoxDoesNot) {
 TEST_F(Mermas, QuotesAndSqlInAReportOrDocumentNumberChangeNoOtherRow) {
     const std::string comilla = "X' OR '1'='1";
     const std::string sql = "Z';DELETE A;--";
-    Guardado(Con([](Entrada& e) { e.nombre = "PRIMERO"; }));
-    Guardado(Con([&](Entrada& e) {
-        e.informe = comilla;
-        e.nombre = "SEGUNDO";
-    }));
-    Guardado(Con([&](Entrada& e) {
-        e.tipo = "00";
-        e.numero = sql;
-        e.nombre = "TERCERO";
-    }));
-    const auto antes = Filas_();
+    const std::size_t guardadas = ConComillas(Valido(), comilla, sql);
 
-    // A new row whose report number is SQL text: a row of its own; the same text again is its
-    // duplicate.
-    Nuevo([&](frmDetalleMermas& f) {
-        for (int vez = 0; vez < 2; ++vez) {
-            test::Ingresar(f, Con([](Entrada& e) { e.informe = ""; }));
-            f.txtNumInforme.Text = sql;
-            if (vez == 1) inst.desk.ExpectMsgBox(kDup, vbOK);
-            f.CmdGrabar.UserClick();
-        }
-    });
     // The row of the quoted report loads and changes alone.
     Cambiar(Con([&](Entrada& e) { e.informe = comilla; }), [&](frmDetalleMermas& f) {
         EXPECT_EQ(f.txtDesNomRazon.Text.get(), "SEGUNDO");
@@ -565,27 +420,19 @@ TEST_F(Mermas, QuotesAndSqlInAReportOrDocumentNumberChangeNoOtherRow) {
             }),
             [&](frmDetalleMermas& f) { EXPECT_EQ(f.txtDesNomRazon.Text.get(), ""); });
 
-    std::vector<std::string> despues = Filas_();
-    std::vector<std::string> esperadas = {
+    const std::vector<std::string> esperadas = {
         "1|INF-001|10/05/2010|6|20604455660|PRIMERO|CIP-1234|1500|999999",
         "1|" + comilla + "|10/05/2010|6|20604455660|SEGUNDO|CIP-1234|77|000000",
         "1|INF-001|10/05/2010|0|" + sql + "|TERCERO|CIP-1234|1500|999999",
         "1|" + sql + "|10/05/2010|6|20604455660|ESTUDIO PEREZ|CIP-1234|1500|000000",
     };
-    std::sort(esperadas.begin(), esperadas.end());
-    std::sort(despues.begin(), despues.end());
-    EXPECT_EQ(despues, esperadas);
-    EXPECT_EQ(antes.size(), 3u);
+    EXPECT_EQ(test::Ordenadas(Filas_()), test::Ordenadas(esperadas));
+    EXPECT_EQ(guardadas, 3u);
 }
 
 TEST_F(Mermas, ATableThatRefusesWritesGivesTheMessageAndKeepsTheDialog) {
     Guardado(Valido());
-    db().Execute(
-        "CREATE TRIGGER sin_altas BEFORE INSERT ON TMPF935MERMAS BEGIN SELECT RAISE(ABORT, 'sin escritura'); "
-        "END");
-    db().Execute(
-        "CREATE TRIGGER sin_cambios BEFORE UPDATE ON TMPF935MERMAS BEGIN SELECT RAISE(ABORT, 'sin "
-        "escritura'); END");
+    SinEscritura("TMPF935MERMAS");
     const auto antes = Volcado();
     for (bool cambio : {false, true}) {
         for (bool salir : {false, true}) {
@@ -595,13 +442,7 @@ TEST_F(Mermas, ATableThatRefusesWritesGivesTheMessageAndKeepsTheDialog) {
                 if (!cambio) test::Ingresar(f, Con([](Entrada& e) { e.informe = "INF-2"; }));
                 f.txtMontoMerma.Text = "";
                 f.txtMontoMerma.UserType("88");
-                if (salir) inst.desk.ExpectMsgBox(kPreg, vbYes);
-                inst.desk.ExpectMsgBox("Error Número : ", vbOK);
-                (salir ? f.CmdCancelar : f.CmdGrabar).UserClick();
-                inst.desk.VerifyAllUsed();
-                EXPECT_EQ(inst.desk.Messages().back().icon, vbCritical);
-                EXPECT_TRUE(f.IsLoaded());
-                EXPECT_EQ(inst.desk.MousePointer(), vbDefault);
+                GrabarSinEscritura(f.CmdGrabar, f.CmdCancelar, salir, f, I::kTitulo);
                 EXPECT_EQ(f.txtMontoMerma.Text.get(), "88");
                 EXPECT_EQ(f.txtNumInforme.Text.get(), cambio ? "INF-001" : "INF-2");
                 EXPECT_TRUE(f.bCambio);

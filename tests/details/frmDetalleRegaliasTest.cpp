@@ -22,12 +22,12 @@ using test::kOtroRuc;
 using test::kRuc;
 
 constexpr const char* kTabla = "TMPF935REGALIAS";
+constexpr const char* kOrden = "tip_documento, num_documento, fec_contrato";
 constexpr const char* kTitulo = "Registro de Detalle de Regalías a Beneficiarios Domiciliados";
 constexpr const char* kFechaIncompleta = "Registre correctamente la fecha .";
 constexpr const char* kFechaInvalida = "La fecha registrada no es Válida.";
 constexpr const char* kNumeroIncorrecto = "El número de documento es incorrecto.";
 constexpr const char* kMontoCero = "El monto devengado debe ser mayor a 0.";
-const std::string kDup(kMensajeDuplicado);
 const std::string kPreg(kPreguntaSalir);
 
 // A royalty as the user enters it; empty fields are left alone.
@@ -105,9 +105,7 @@ class Regalias : public test::RegistroDocumentoPrueba {
               {"mto_regalia", monto.empty() ? Value::Null() : Value(monto)},
               {"cnumero", "999999"}});
     }
-    std::vector<FilaTexto> Regalias_() {
-        return Filas_(kTabla, "tip_documento, num_documento, fec_contrato");
-    }
+    std::vector<FilaTexto> Regalias_() { return Filas_(kTabla, kOrden); }
 };
 
 // ---- the save's rules ---------------------------------------------------------------------
@@ -176,23 +174,7 @@ TEST_F(Regalias, TheRulesReportTheFirstFailureInOrder) {
         db().Execute(std::string("DELETE FROM ") + kTabla);
         const auto script = [&](frmDetalleRegalias& f) {
             if (!c.guardada) Ingresar(f, c.entrada, true);
-            const std::size_t desde = inst.desk.Messages().size();
-            if (c.mensaje) inst.desk.ExpectMsgBox(c.mensaje, vbOK);
-            ASSERT_TRUE(f.CmdGrabar.UserClick());
-            if (!c.mensaje) {
-                EXPECT_EQ(TextosDesde(desde), std::vector<std::string>{});
-                EXPECT_EQ(Filas(std::string("SELECT count(*) FROM ") + kTabla), 1);
-                EXPECT_TRUE(f.IsLoaded());
-                EXPECT_EQ(Foco(f), c.foco);
-                EXPECT_FALSE(f.bCambio);
-                return;
-            }
-            ASSERT_EQ(TextosDesde(desde), std::vector<std::string>{c.mensaje});
-            const MessageBoxRecord& m = inst.desk.Messages().back();
-            EXPECT_EQ(m.icon, vbCritical);
-            EXPECT_EQ(m.title, kTitulo);
-            EXPECT_EQ(Foco(f), c.foco);
-            EXPECT_TRUE(f.IsLoaded());
+            GrabarRegla(f, c.mensaje, c.foco, kTabla, kTitulo);
         };
         if (!c.guardada) {
             Nuevo(script);
@@ -263,7 +245,7 @@ TEST_F(Regalias, TheStoredRowAndItsReopening) {
             f.CmdGrabar.UserClick();
         });
         EXPECT_EQ(Mensajes(), std::vector<std::string>{});
-        ASSERT_EQ(Regalias_(), std::vector<FilaTexto>{test::RegistroDocumentoPrueba::ConClave(c.fila)});
+        ASSERT_EQ(Regalias_(), std::vector<FilaTexto>{ConClave(c.fila)});
 
         const int tipo = std::stoi(c.fila.at("tip_documento"));
         Cambiar(tipo, c.fila.at("num_documento"), *ParseDateDMY(c.fila.at("fec_contrato")),
@@ -275,21 +257,15 @@ TEST_F(Regalias, TheStoredRowAndItsReopening) {
                     EXPECT_EQ(f.txtNumDoc.Text.get(), c.fila.at("num_documento"));
                     EXPECT_EQ(f.txtNomBeneficiario.Text.get(), c.fila.at("des_ape_nom"));
                     EXPECT_EQ(f.txtMontoDevengado.Text.get(), c.fila.at("mto_regalia"));
-                    for (Control* k :
-                         std::initializer_list<Control*>{&f.mkeFecContrato, &f.cboTipoDoc, &f.txtNumDoc}) {
-                        EXPECT_FALSE(k->Enabled.get()) << k->FullName();
-                        EXPECT_EQ(k->BackColor.get(), vbButtonFace) << k->FullName();
-                    }
-                    for (Control* k :
-                         std::initializer_list<Control*>{&f.txtNomBeneficiario, &f.txtMontoDevengado})
-                        EXPECT_TRUE(k->Enabled.get()) << k->FullName();
+                    test::ComprobarBloqueadas({&f.mkeFecContrato, &f.cboTipoDoc, &f.txtNumDoc});
+                    test::ComprobarHabilitadas({&f.txtNomBeneficiario, &f.txtMontoDevengado});
                     EXPECT_FALSE(f.txtDescDoc.Enabled.get());
                     // Saved again unchanged, the row stays as it was and the dialog closes.
                     f.CmdGrabar.UserClick();
                     EXPECT_FALSE(f.IsLoaded());
                 });
         EXPECT_EQ(Mensajes(), std::vector<std::string>{});
-        EXPECT_EQ(Regalias_(), std::vector<FilaTexto>{test::RegistroDocumentoPrueba::ConClave(c.fila)});
+        EXPECT_EQ(Regalias_(), std::vector<FilaTexto>{ConClave(c.fila)});
     }
 }
 
@@ -391,21 +367,8 @@ TEST_F(Regalias, ARowIsADuplicateByTypeNumberAndDate) {
         const auto antes = Regalias_();
         Nuevo([&](frmDetalleRegalias& f) {
             Ingresar(f, c.entrada);
-            const std::size_t desde = inst.desk.Messages().size();
-            std::vector<std::string> esperados;
-            if (c.boton == Boton::SalirSi) esperados.push_back(kPreg);
-            if (c.duplicado) esperados.push_back(kDup);
-            for (const std::string& m : esperados) inst.desk.ExpectMsgBox(m, m == kPreg ? vbYes : vbOK);
-            (c.boton == Boton::Grabar ? f.CmdGrabar : f.CmdCancelar).UserClick();
-            EXPECT_EQ(TextosDesde(desde), esperados);
-            if (!c.duplicado) {
-                EXPECT_EQ(Regalias_().size(), 2u);
-                EXPECT_EQ(f.IsLoaded(), c.boton == Boton::Grabar);
-                return;
-            }
-            EXPECT_EQ(inst.desk.Messages().back().icon, vbCritical);
-            EXPECT_TRUE(f.IsLoaded());
-            EXPECT_EQ(Regalias_(), antes);
+            GrabarDuplicado(f, f.CmdCancelar, c.boton == Boton::Grabar, c.duplicado, kTabla, kOrden, antes);
+            if (!c.duplicado) return;
             EXPECT_EQ(f.mkeFecContrato.Text.get(), c.entrada.fecha);
             EXPECT_EQ(f.TipoDocumento(), c.entrada.tipo);
             EXPECT_EQ(f.txtNumDoc.Text.get(), c.entrada.numero);
@@ -453,19 +416,7 @@ TEST_F(Regalias, WhatMakesLeavingAsk) {
         const auto antes = Regalias_();
         const auto script = [&](frmDetalleRegalias& f) {
             c.accion(f);
-            EXPECT_EQ(f.bCambio, c.pregunta);
-            const std::size_t desde = inst.desk.Messages().size();
-            if (c.pregunta) {
-                inst.desk.ExpectMsgBox(kPreg, vbCancel);
-                f.CmdCancelar.UserClick();
-                EXPECT_TRUE(f.IsLoaded());
-                inst.desk.ExpectMsgBox(kPreg, vbNo);
-            }
-            f.CmdCancelar.UserClick();
-            EXPECT_FALSE(f.IsLoaded());
-            const std::vector<std::string> esperados =
-                c.pregunta ? std::vector<std::string>{kPreg, kPreg} : std::vector<std::string>{};
-            EXPECT_EQ(TextosDesde(desde), esperados);
+            SalirTras(f, f.CmdCancelar, c.pregunta);
         };
         if (c.cargada) {
             Cambiar(1, "40112233", Date{2005, 3, 15}, script);
@@ -515,29 +466,9 @@ TEST_F(Regalias, TheDateBoxReportsADateThatIsNone) {
 }
 
 TEST_F(Regalias, TheDocumentTypeLimitsAndFiltersTheNumber) {
-    struct Caso {
-        const char* tipo;
-        const char* tecleado;
-        const char* texto;
-        int largo;
-    };
-    const Caso casos[] = {
-        {"01", "40ab1122339", "40112233", 8}, {"06", "2060-44556601", "20604455660", 11},
-        {"04", "ab-12.cd3", "AB12CD3", 12},   {"07", "p1234567890123", "P12345678901", 12},
-        {"00", "x1 y2ñ", "X1Y2", 15},
-    };
     Nuevo([&](frmDetalleRegalias& f) {
-        for (const Caso& c : casos) {
-            SCOPED_TRACE(c.tipo);
-            f.txtNumDoc.Text = "999";
-            Ingresar(f, {.tipo = c.tipo});
-            EXPECT_EQ(f.txtNumDoc.Text.get(), "");  // another type empties the number
-            EXPECT_EQ(f.txtNumDoc.MaxLength.get(), c.largo);
-            const std::string item = f.cboTipoDoc.List(f.cboTipoDoc.ListIndex);
-            EXPECT_EQ(f.txtDescDoc.Text.get(), Mid(item, 8, 60));
-            ASSERT_TRUE(f.txtNumDoc.UserType(c.tecleado));
-            EXPECT_EQ(f.txtNumDoc.Text.get(), c.texto);
-        }
+        ComprobarNumeroPorTipo(f.cboTipoDoc, f.txtNumDoc, f.txtDescDoc, 60,
+                               [&](const char* tipo) { Ingresar(f, {.tipo = tipo}); });
         EXPECT_FALSE(f.bCambio);
     });
 }
@@ -569,16 +500,7 @@ TEST_F(Regalias, TheNameAndAmountFiltersEnterAndThePasteBlock) {
             EXPECT_EQ(caja.Text.get(), antes);
         }
 
-        for (TextEditControl* caja : std::initializer_list<TextEditControl*>{
-                 &f.txtNumDoc, &f.txtNomBeneficiario, &f.txtMontoDevengado})
-            for (PasteVia via : {PasteVia::ShiftInsert, PasteVia::ContextMenuKey, PasteVia::RightClickMenu}) {
-                SCOPED_TRACE(caja->Name() + " " + std::to_string(static_cast<int>(via)));
-                caja->Text = "";
-                inst.desk.ClipboardSetText("123");
-                EXPECT_TRUE(caja->UserPaste(via));
-                EXPECT_EQ(caja->Text.get(), "");
-                EXPECT_EQ(inst.desk.ClipboardGetText(), "");
-            }
+        ComprobarSinPegar({&f.txtNumDoc, &f.txtNomBeneficiario, &f.txtMontoDevengado});
         EXPECT_EQ(Mensajes(), std::vector<std::string>{});
     });
 }
@@ -616,29 +538,19 @@ TEST_F(Regalias, KeyTextsHoldingQuotesOrSqlArePlainValues) {
     // Only the leaving questions of the two edited visits.
     EXPECT_EQ(Mensajes(), (std::vector<std::string>{kPreg, kPreg}));
 
-    auto despues = Regalias_();
+    const auto despues = Regalias_();
     ASSERT_EQ(despues.size(), 4u);
-    std::vector<FilaTexto> esperadas = antes;
-    for (FilaTexto& fila : esperadas)
-        if (fila.at("num_documento") == comilla) {
-            fila["des_ape_nom"] = "CAMBIADO";
-            fila["cnumero"] = "000000";
-        }
-    esperadas.push_back(test::RegistroDocumentoPrueba::ConClave({{"tip_documento", "0"},
-                                                                 {"num_documento", sql},
-                                                                 {"fec_contrato", "15/03/2005"},
-                                                                 {"des_ape_nom", "NUEVO"},
-                                                                 {"mto_regalia", "9"}}));
-    std::sort(esperadas.begin(), esperadas.end());
-    std::sort(despues.begin(), despues.end());
-    EXPECT_EQ(despues, esperadas);
+    EXPECT_EQ(test::Ordenadas(despues), Esperadas(antes, "num_documento", comilla, "des_ape_nom", "CAMBIADO",
+                                                  {{"tip_documento", "0"},
+                                                   {"num_documento", sql},
+                                                   {"fec_contrato", "15/03/2005"},
+                                                   {"des_ape_nom", "NUEVO"},
+                                                   {"mto_regalia", "9"}}));
 }
 
 TEST_F(Regalias, ATableThatRefusesWritesKeepsTheDialogAndTheRows) {
     Guardada(1, "40112233", Date{2005, 3, 15}, "GUARDADO");
-    for (const char* evento : {"INSERT", "UPDATE"})
-        db().Execute(std::string("CREATE TRIGGER sin_") + evento + " BEFORE " + evento + " ON " + kTabla +
-                     " BEGIN SELECT RAISE(ABORT, 'sin escritura'); END");
+    SinEscritura(kTabla);
     const auto antes = Volcado();
     for (int accion : {1, 2})
         for (Boton boton : {Boton::Grabar, Boton::SalirSi}) {
@@ -647,13 +559,7 @@ TEST_F(Regalias, ATableThatRefusesWritesKeepsTheDialogAndTheRows) {
                 if (accion == 1) Ingresar(f, OtraFecha());
                 f.txtNomBeneficiario.Text = "";
                 f.txtNomBeneficiario.UserType("cambiado");
-                if (boton == Boton::SalirSi) inst.desk.ExpectMsgBox(kPreg, vbYes);
-                inst.desk.ExpectMsgBox("Error Número : ", vbOK);
-                (boton == Boton::Grabar ? f.CmdGrabar : f.CmdCancelar).UserClick();
-                EXPECT_EQ(inst.desk.Messages().back().icon, vbCritical);
-                EXPECT_EQ(inst.desk.Messages().back().title, kTitulo);
-                EXPECT_TRUE(f.IsLoaded());
-                EXPECT_EQ(inst.desk.MousePointer(), vbDefault);
+                GrabarSinEscritura(f.CmdGrabar, f.CmdCancelar, boton == Boton::SalirSi, f, kTitulo);
                 EXPECT_EQ(f.txtNomBeneficiario.Text.get(), "CAMBIADO");
                 EXPECT_TRUE(f.bCambio);
             };

@@ -16,6 +16,9 @@
 namespace qz {
 namespace {
 
+using test::Digitos;
+using test::Foco;
+using test::ItemTipo;
 using test::kRuc;
 
 constexpr const char* kTabla = "TMPF935SOCIOS";
@@ -28,16 +31,10 @@ constexpr const char* kDosDecimales = "El Porcentaje debe ser máximo con 2 deci
 constexpr const char* kIncompleto =
     "Debe consignar toda la información del principal socio, asociado, participacionista u otros.";
 
-// The item of a kind (code at the end), of a document type (code first) or of a country
-// (code at the end); -1 when there is none.
+// The item of a kind or of a country (code at the end); -1 when there is none.
 int ItemSocio(const ComboBox& c, std::string_view codigo) {
     for (int i = 0; i < c.ListCount(); ++i)
         if (Trim(Right(c.List(i), 10)) == codigo) return i;
-    return -1;
-}
-int ItemTipo(const ComboBox& c, std::string_view codigo) {
-    for (int i = 0; i < c.ListCount(); ++i)
-        if (Trim(Left(c.List(i), 2)) == codigo) return i;
     return -1;
 }
 int ItemPais(const ComboBox& c, std::string_view codigo) {
@@ -46,19 +43,9 @@ int ItemPais(const ComboBox& c, std::string_view codigo) {
     return -1;
 }
 
-// "dd/mm/yyyy" as the digits a user types into a date box.
-std::string Digitos(std::string fecha) {
-    std::erase(fecha, '/');
-    return fecha;
-}
-
 // 01/01 of the year after today's.
 std::string ProximoAnho() {
     return "01/01/" + std::to_string(Today().year + 1);
-}
-
-std::string Foco(const Form& f) {
-    return f.ActiveControl() ? f.ActiveControl()->FullName() : std::string("(none)");
 }
 
 // A partner as the user enters it; empty fields are left alone.
@@ -77,14 +64,8 @@ void Ingresar(frmDetalleSocios& f, const Entrada& e, bool enSilencio = false) {
     if (!e.nombre.empty()) ASSERT_TRUE(f.TxtAccion(10).UserType(e.nombre));
     auto poner = [enSilencio](TextEditControl& caja, const std::string& texto, bool fecha) {
         if (texto.empty()) return;
-        if (!enSilencio) {
-            ASSERT_TRUE(caja.UserType(fecha ? Digitos(texto) : texto));
-            return;
-        }
-        const Event<> cambio = std::move(caja.OnChange);
-        caja.OnChange = nullptr;
-        caja.Text = texto;
-        caja.OnChange = cambio;
+        if (enSilencio) return test::Poner(caja, texto);
+        ASSERT_TRUE(caja.UserType(fecha ? Digitos(texto) : texto));
     };
     poner(f.MaskEdBox1, e.nacimiento, true);
     if (!e.pais.empty()) ASSERT_TRUE(f.cboPais260.UserSelectItem(ItemPais(f.cboPais260, e.pais))) << e.pais;
@@ -127,26 +108,7 @@ class Socios : public test::RegistroPrueba {
               {"cnumero", "000000"}});
     }
     // The rows of the partners table, each as its columns' texts ("<Null>" for Null).
-    std::vector<std::map<std::string, std::string>> Guardados() {
-        std::vector<std::map<std::string, std::string>> r;
-        Recordset rs = db().OpenRecordset(std::string("SELECT * FROM ") + kTabla + " ORDER BY tipo_socio");
-        for (; !rs.Eof(); rs.MoveNext()) {
-            std::map<std::string, std::string> fila;
-            for (int i = 0; i < rs.FieldCount(); ++i) {
-                const Value v = rs.Field(i);
-                const std::string nombre = LCase(rs.FieldName(i));
-                fila[nombre] = v.IsNull() ? "<Null>" : nombre.starts_with("fec_") ? CajaDeFecha(v) : v.Text();
-            }
-            r.push_back(fila);
-        }
-        return r;
-    }
-    std::vector<std::string> TextosDesde(std::size_t desde) const {
-        std::vector<std::string> r;
-        for (std::size_t i = desde; i < inst.desk.Messages().size(); ++i)
-            r.push_back(inst.desk.Messages()[i].text);
-        return r;
-    }
+    std::vector<test::FilaTexto> Guardados() { return Filas_(kTabla, "tipo_socio"); }
 };
 
 // ---- kinds and types ------------------------------------------------------------------------
