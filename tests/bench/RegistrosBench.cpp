@@ -6,36 +6,18 @@
 
 #include <chrono>
 #include <functional>
-#include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
-#include "details/RegistrarDetalles.h"
 #include "details/registers/frmDetVehiculos.h"
 #include "details/registers/frmDetalleSocios.h"
-#include "platform/forms/ScriptedDesktop.h"
-#include "returnform/Frm937.h"
-#include "shell/Despachador.h"
-#include "shell/Servicios.h"
-#include "tests/bench/DeclaracionGrabada.h"
-#include "tests/bench/InstalacionBench.h"
+#include "tests/bench/RegistroBench.h"
 
 namespace {
 
 using qz::test::kRucGrabada;
 constexpr int kFilas = 1000;
 constexpr int kFilaAbierta = 500;
-
-// Modal shows run the benchmark's scripts; every message box gets its default answer, counted.
-class Escritorio : public qz::ScriptedDesktop {
-  public:
-    int ShowMessage(const qz::MessageBoxRequest& r) override {
-        ++mensajes;
-        return r.DefaultAnswer();
-    }
-    int mensajes = 0;
-};
 
 constexpr const char* kVehiculo =
     "INSERT INTO F935VEHIC (TIP_DOC_D, DOC_ID_D, PERIODO, FORMULARIO, SEMANA, cod_categ, des_placa, "
@@ -57,111 +39,45 @@ std::string Documento(int i) {
     return std::to_string(40000000 + i);
 }
 
-// The saved return with kFilas vehicles and partners, open in its form in run.gfrmDeclaracion.
-struct Declaracion {
-    explicit Declaracion(benchmark::State& state) {
-        if (!qz::test::CorrerInskelUnaVez(state, inst)) return;
-        qz::test::PrepararCorrida(run, inst, desk);
-        qz::Database& db = *run.gdbBase;
-        qz::test::SembrarDeclaracionGrabada(db, 0);
+// The saved return with kFilas vehicles and partners, open in its form.
+struct Declaracion : qz::test::DeclaracionRegistros {
+    explicit Declaracion(benchmark::State& state) : DeclaracionRegistros(state, Sembrar, Completa) {}
+
+    static void Sembrar(qz::Database& db) {
         const qz::Value nacimiento(*qz::FechaDeCaja("15/03/1970")),
             constitucion(*qz::FechaDeCaja("01/02/2001"));
-        qz::Transaction tr(db);
         for (int i = 0; i < kFilas; ++i) {
             db.Execute(kVehiculo, {kRucGrabada, Categoria(i), Placa(i), "TOYOTA COROLLA", "2005", "40.00"});
             db.Execute(kSocio, {kRucGrabada, "01", 1, Documento(i), "PEREZ ROJAS JUAN " + std::to_string(i),
                                 nacimiento, "", "0.1", constitucion});
         }
-        tr.Commit();
-        qz::RegistrarDetalles(run);
-        qz::ConectarMensajesUtil(run);
-
-        auto f = std::make_unique<qz::Frm937>(run);
-        f->iAccion = 1;
-        f->sRuc = kRucGrabada;
-        f->sRazon = "COMERCIAL LOS ANDES S.A.C.";
-        f->AttachDesktop(&desk);
-        f->Load();
-        forma = f.get();
-        run.gfrmDeclaracion = std::move(f);
-        if (!forma->IsLoaded() || qz::Frm937::FilasLista(forma->dtaVehiculos) != kFilas ||
-            qz::Frm937::FilasLista(forma->dtaSocios) != kFilas) {
-            state.SkipWithError("the return did not open with its vehicles and partners");
-            forma = nullptr;
-            return;
-        }
-        desk.mensajes = 0;
     }
-    ~Declaracion() {
-        if (forma) {
-            forma->AlgunCambio = false;
-            forma->Unload();
-        }
-        run.gfrmDeclaracion.reset();
+    static bool Completa(qz::Frm937& f) {
+        return qz::Frm937::FilasLista(f.dtaVehiculos) == kFilas &&
+               qz::Frm937::FilasLista(f.dtaSocios) == kFilas;
     }
-
-    // The register of `clase` opened as the lists open it; `script` runs while it is shown.
-    template <class F>
-    bool Abrir(const char* clase, int accion, const std::vector<qz::Value>& claves,
-               std::function<void(F&)> script) {
-        bool abierto = false;
-        desk.OnModal<F>([&](F& f) {
-            abierto = true;
-            script(f);
-        });
-        qz::AbrirDetalle(run, kRucGrabada, static_cast<std::int16_t>(accion), clase, "", "", false, "",
-                         claves);
-        return abierto;
-    }
-
-    long Filas(const char* tabla) {
-        return run.gdbBase
-            ->Scalar(std::string("SELECT count(*) FROM ") + tabla + " WHERE DOC_ID_D = ?", {kRucGrabada})
-            .ToLong();
-    }
-
-    qz::test::Instalacion inst;
-    Escritorio desk;
-    qz::RunState run;
-    qz::Frm937* forma = nullptr;
 };
 
-// Closes a register at once, without the question.
-template <class F>
-void Cerrar(F& f) {
-    f.bCambio = false;
-    f.Unload();
-}
+using qz::test::Cerrar;
 
 void BM_AbrirVehiculoGuardado(benchmark::State& state) {
     Declaracion d(state);
-    if (!d.forma) return;
-    bool cargado = true;
-    for (auto _ : state)
-        d.Abrir<qz::frmDetVehiculos>("frmDetVehiculos", 2, {Categoria(kFilaAbierta), Placa(kFilaAbierta)},
-                                     [&](qz::frmDetVehiculos& f) {
-                                         cargado = cargado && f.txtPlaca.Text.get() == Placa(kFilaAbierta) &&
-                                                   !f.txtPlaca.Enabled.get();
-                                         Cerrar(f);
-                                     });
-    if (!cargado || d.desk.mensajes != 0) state.SkipWithError("the stored vehicle did not load");
+    qz::test::AbrirGuardado<qz::frmDetVehiculos>(
+        state, d, "frmDetVehiculos", {Categoria(kFilaAbierta), Placa(kFilaAbierta)},
+        [](const qz::frmDetVehiculos& f) {
+            return f.txtPlaca.Text.get() == Placa(kFilaAbierta) && !f.txtPlaca.Enabled.get();
+        });
 }
 BENCHMARK(BM_AbrirVehiculoGuardado)->Unit(benchmark::kMillisecond);
 
 void BM_AbrirSocioGuardado(benchmark::State& state) {
     Declaracion d(state);
-    if (!d.forma) return;
-    bool cargado = true;
-    for (auto _ : state)
-        d.Abrir<qz::frmDetalleSocios>(
-            "frmDetalleSocios", 2, {"01", qz::Value(1), Documento(kFilaAbierta)},
-            [&](qz::frmDetalleSocios& f) {
-                cargado = cargado &&
-                          f.TxtAccion(10).Text.get() == "PEREZ ROJAS JUAN " + std::to_string(kFilaAbierta) &&
-                          f.MaskEdBox1.Text.get() == "15/03/1970" && !f.txtNumDoc.Enabled.get();
-                Cerrar(f);
-            });
-    if (!cargado || d.desk.mensajes != 0) state.SkipWithError("the stored partner did not load");
+    qz::test::AbrirGuardado<qz::frmDetalleSocios>(
+        state, d, "frmDetalleSocios", {"01", qz::Value(1), Documento(kFilaAbierta)},
+        [](const qz::frmDetalleSocios& f) {
+            return f.TxtAccion(10).Text.get() == "PEREZ ROJAS JUAN " + std::to_string(kFilaAbierta) &&
+                   f.MaskEdBox1.Text.get() == "15/03/1970" && !f.txtNumDoc.Enabled.get();
+        });
 }
 BENCHMARK(BM_AbrirSocioGuardado)->Unit(benchmark::kMillisecond);
 

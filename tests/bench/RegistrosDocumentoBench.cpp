@@ -6,40 +6,23 @@
 
 #include <chrono>
 #include <functional>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "details/RegistrarDetalles.h"
 #include "details/registers/frmDetalleAlquileres.h"
 #include "details/registers/frmDetalleDesuso.h"
 #include "details/registers/frmDetalleMermas.h"
 #include "details/registers/frmDetalleRegalias.h"
-#include "platform/forms/ScriptedDesktop.h"
 #include "platform/text/Fixed.h"
 #include "platform/text/Legacy.h"
-#include "returnform/Frm937.h"
-#include "shell/Despachador.h"
-#include "shell/Servicios.h"
-#include "tests/bench/DeclaracionGrabada.h"
-#include "tests/bench/InstalacionBench.h"
+#include "tests/bench/RegistroBench.h"
 
 namespace {
 
 using qz::test::kRucGrabada;
 constexpr int kFilas = 1000;
 constexpr int kFilaAbierta = 500;
-
-// Modal shows run the benchmark's scripts; every message box gets its default answer, counted.
-class Escritorio : public qz::ScriptedDesktop {
-  public:
-    int ShowMessage(const qz::MessageBoxRequest& r) override {
-        ++mensajes;
-        return r.DefaultAnswer();
-    }
-    int mensajes = 0;
-};
 
 constexpr const char* kMerma =
     "INSERT INTO F935MERMAS (TIP_DOC_D, DOC_ID_D, PERIODO, FORMULARIO, ind_inf_tecnico, num_inf_tecnico, "
@@ -83,17 +66,13 @@ int ItemCodigo(const qz::ComboBox& c, std::string_view codigo) {
     return -1;
 }
 
-// The saved return with kFilas rows in each of the four tables, open in its form in
-// run.gfrmDeclaracion.
-struct Declaracion {
-    explicit Declaracion(benchmark::State& state) {
-        if (!qz::test::CorrerInskelUnaVez(state, inst)) return;
-        qz::test::PrepararCorrida(run, inst, desk);
-        qz::Database& db = *run.gdbBase;
-        qz::test::SembrarDeclaracionGrabada(db, 0);
+// The saved return with kFilas rows in each of the four tables, open in its form.
+struct Declaracion : qz::test::DeclaracionRegistros {
+    explicit Declaracion(benchmark::State& state) : DeclaracionRegistros(state, Sembrar, Completa) {}
+
+    static void Sembrar(qz::Database& db) {
         const qz::Value informe(*qz::FechaDeCaja("10/05/2010")), desuso(*qz::FechaDeCaja("01/06/2010")),
             contrato(*qz::FechaDeCaja("15/03/2005"));
-        qz::Transaction tr(db);
         for (int i = 0; i < kFilas; ++i) {
             db.Execute(kMerma, {kRucGrabada, 1 + i % 2, Informe(i), informe, Documento(i), Nombre(i),
                                 i % 2 ? "" : "CIP-" + std::to_string(i), std::to_string(1500 + i)});
@@ -102,76 +81,20 @@ struct Declaracion {
             db.Execute(kRegalia, {kRucGrabada, Documento(i), Nombre(i), contrato, std::to_string(3500 + i)});
             db.Execute(kAlquiler, {kRucGrabada, Documento(i), Nombre(i), std::to_string(1200 + i)});
         }
-        tr.Commit();
-        qz::RegistrarDetalles(run);
-        qz::ConectarMensajesUtil(run);
-
-        auto f = std::make_unique<qz::Frm937>(run);
-        f->iAccion = 1;
-        f->sRuc = kRucGrabada;
-        f->sRazon = "COMERCIAL LOS ANDES S.A.C.";
-        f->AttachDesktop(&desk);
-        f->Load();
-        forma = f.get();
-        run.gfrmDeclaracion = std::move(f);
-        if (!forma->IsLoaded() || qz::Frm937::FilasLista(forma->dtaMermas) != kFilas ||
-            qz::Frm937::FilasLista(forma->dtaDesuso) != kFilas ||
-            qz::Frm937::FilasLista(forma->dtaRegalias) != kFilas ||
-            qz::Frm937::FilasLista(forma->dtaAlquileres) != kFilas) {
-            state.SkipWithError("the return did not open with its four lists");
-            forma = nullptr;
-            return;
-        }
-        desk.mensajes = 0;
     }
-    ~Declaracion() {
-        if (forma) {
-            forma->AlgunCambio = false;
-            forma->Unload();
-        }
-        run.gfrmDeclaracion.reset();
+    static bool Completa(qz::Frm937& f) {
+        return qz::Frm937::FilasLista(f.dtaMermas) == kFilas &&
+               qz::Frm937::FilasLista(f.dtaDesuso) == kFilas &&
+               qz::Frm937::FilasLista(f.dtaRegalias) == kFilas &&
+               qz::Frm937::FilasLista(f.dtaAlquileres) == kFilas;
     }
-
-    // The register of `clase` opened as the lists open it; `script` runs while it is shown.
-    template <class F>
-    bool Abrir(const char* clase, int accion, const std::vector<qz::Value>& claves,
-               std::function<void(F&)> script) {
-        bool abierto = false;
-        desk.OnModal<F>([&](F& f) {
-            abierto = true;
-            script(f);
-        });
-        qz::AbrirDetalle(run, kRucGrabada, static_cast<std::int16_t>(accion), clase, "", "", false, "",
-                         claves);
-        return abierto;
-    }
-
-    qz::test::Instalacion inst;
-    Escritorio desk;
-    qz::RunState run;
-    qz::Frm937* forma = nullptr;
 };
 
-// Closes a register at once, without the question.
-void Cerrar(qz::RegistroDetalle& f) {
-    f.bCambio = false;
-    f.Unload();
-}
-
-// Opening the register of `clase` on the stored row of `claves`, timed to its close; `cargado`
-// tells that the row's inputs were filled.
 template <class F>
 void AbrirGuardado(benchmark::State& state, const char* clase, const std::vector<qz::Value>& claves,
                    std::function<bool(const F&)> cargado) {
     Declaracion d(state);
-    if (!d.forma) return;
-    bool bien = true;
-    for (auto _ : state)
-        bien = d.Abrir<F>(clase, 2, claves, [&](F& f) {
-            bien = bien && cargado(f);
-            Cerrar(f);
-        }) && bien;
-    if (!bien || d.desk.mensajes != 0) state.SkipWithError("the stored row did not load");
+    qz::test::AbrirGuardado<F>(state, d, clase, claves, std::move(cargado));
 }
 
 std::string Nuevo(int n) {
@@ -201,7 +124,7 @@ void GrabarNuevo(benchmark::State& state, const char* clase, int claves, std::st
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - desde).count());
             grabado = grabado && f.IsLoaded() && !f.bCambio &&
                       d.run.gdbBase->Scalar("SELECT count(*) FROM " + donde, {Nuevo(n)}).ToLong() == 1;
-            Cerrar(f);
+            qz::test::Cerrar(f);
         });
         d.run.gdbBase->Execute("DELETE FROM " + donde, {Nuevo(n)});
     }
@@ -253,18 +176,24 @@ void BM_AbrirAlquilerGuardado(benchmark::State& state) {
 }
 BENCHMARK(BM_AbrirAlquilerGuardado)->Unit(benchmark::kMillisecond);
 
+// The report, its date and the document of a new row of a register of technical reports.
+template <class F>
+void LlenarInforme(F& f, int n, const std::string& nombre) {
+    f.cboInformeElabPor.UserSelectItem(ItemCodigo(f.cboInformeElabPor, "2"));
+    f.txtNumInforme.UserType("NEW-" + std::to_string(n));
+    f.mkeFecInfTecnico.UserType("20072010");
+    f.cboTipoDoc.UserSelectItem(ItemTipo(f.cboTipoDoc, "01"));
+    f.txtNumDoc.UserType(Nuevo(n));
+    f.txtDesNomRazon.UserType(nombre);
+}
+
 // ---- saving a new row ----------------------------------------------------------------------
 
 void BM_GrabarMermaNueva(benchmark::State& state) {
     GrabarNuevo<qz::frmDetalleMermas>(
         state, "frmDetalleMermas", 4, "TMPF935MERMAS", "num_documento",
         [](qz::frmDetalleMermas& f, int n) {
-            f.cboInformeElabPor.UserSelectItem(ItemCodigo(f.cboInformeElabPor, "2"));
-            f.txtNumInforme.UserType("NEW-" + std::to_string(n));
-            f.mkeFecInfTecnico.UserType("20072010");
-            f.cboTipoDoc.UserSelectItem(ItemTipo(f.cboTipoDoc, "01"));
-            f.txtNumDoc.UserType(Nuevo(n));
-            f.txtDesNomRazon.UserType("ROJAS PEREZ ANA");
+            LlenarInforme(f, n, "ROJAS PEREZ ANA");
             f.txtMontoMerma.UserType("1250");
         },
         [](qz::frmDetalleMermas& f) -> qz::CommandButton& { return f.CmdGrabar; });
@@ -275,12 +204,7 @@ void BM_GrabarDesusoNuevo(benchmark::State& state) {
     GrabarNuevo<qz::frmDetalleDesuso>(
         state, "frmDetalleDesuso", 4, "TMPF943DESUSO", "num_documento",
         [](qz::frmDetalleDesuso& f, int n) {
-            f.cboInformeElabPor.UserSelectItem(ItemCodigo(f.cboInformeElabPor, "2"));
-            f.txtNumInforme.UserType("NEW-" + std::to_string(n));
-            f.mkeFecInfTecnico.UserType("20072010");
-            f.cboTipoDoc.UserSelectItem(ItemTipo(f.cboTipoDoc, "01"));
-            f.txtNumDoc.UserType(Nuevo(n));
-            f.txtDesNomRazon.UserType("PERITOS SA");
+            LlenarInforme(f, n, "PERITOS SA");
             f.txtNumColegiatura.UserType("CIP-77");
             f.txtBien.UserType("2750");
             f.mkeFecDesuso.UserType("01082010");
