@@ -1,6 +1,7 @@
 #include "details/registers/RegistroDetalle.h"
 
 #include "common/Tablas.h"
+#include "details/boxlists/TeclasEntrada.h"
 #include "platform/forms/Constants.h"
 #include "platform/forms/Desktop.h"
 #include "platform/text/Fixed.h"
@@ -172,14 +173,7 @@ void RegistroDetalle::Bloquear(Control& c, bool bloquear) {
 }
 
 void RegistroDetalle::BloquearPegado(Control& c, bool raton) {
-    c.OnKeyDown = [this](int& KeyCode, int Shift) {
-        if ((KeyCode == vbKeyInsert && Shift == vbShiftMask) || KeyCode == vbKeyContextMenu)
-            run_.desktop->ClipboardClear();
-    };
-    if (raton)
-        c.OnMouseDown = [this](int Button, int, float, float) {
-            if (Button == vbRightButton) run_.desktop->ClipboardClear();
-        };
+    GuardaPegado(run_, c, raton);
 }
 
 void RegistroDetalle::EnviarTab() {
