@@ -2,11 +2,14 @@
 
 #include "details/registers/frmDetVehiculos.h"
 #include "details/registers/frmDetalleAlquileres.h"
+#include "details/registers/frmDetalleDesmedros.h"
 #include "details/registers/frmDetalleDesuso.h"
 #include "details/registers/frmDetalleMermas.h"
 #include "details/registers/frmDetalleRegalias.h"
 #include "details/registers/frmDetalleSocios.h"
 #include "details/registers/frmImportarSocios.h"
+#include "details/registers/frmOperacFinancieras.h"
+#include "details/registers/frmPerdidasExtraord.h"
 #include "shell/Despachador.h"
 
 namespace qz {
@@ -19,6 +22,9 @@ void RegistrarDetalles(RunState& run) {
     RegistrarForma<frmDetalleAlquileres>(run, "frmDetalleAlquileres");
     RegistrarForma<frmDetalleMermas>(run, "frmDetalleMermas");
     RegistrarForma<frmDetalleDesuso>(run, "frmDetalleDesuso");
+    RegistrarForma<frmDetalleDesmedros>(run, "frmDetalleDesmedros");
+    RegistrarForma<frmPerdidasExtraord>(run, "frmPerdidasExtraord");
+    RegistrarForma<frmOperacFinancieras>(run, "frmOperacFinancieras");
 }
 
 }  // namespace qz

@@ -78,7 +78,9 @@ void RegistroDetalle::Salir() {
 bool RegistroDetalle::Duplicada(BusyPointer& reloj) {
     const std::optional<bool> existe = Existe();
     if (!existe) return true;
-    const std::optional<std::string> mensaje = *existe ? std::string(kMensajeDuplicado) : OtroDuplicado();
+    const std::optional<std::string> mensaje =
+        *existe ? std::string(fila_.duplicado.empty() ? kMensajeDuplicado : fila_.duplicado)
+                : OtroDuplicado();
     if (!mensaje) return true;
     if (mensaje->empty()) return false;
     reloj.Release();
@@ -88,11 +90,15 @@ bool RegistroDetalle::Duplicada(BusyPointer& reloj) {
 
 // ---- the row by its key -------------------------------------------------------------------
 
-std::string RegistroDetalle::Consulta(const ClaveFila& clave) const {
-    std::string sql = "SELECT * FROM " + TablaTrabajo(fila_.tabla) +
+std::string RegistroDetalle::Desde(const ClaveFila& clave) const {
+    std::string sql = " FROM " + TablaTrabajo(fila_.tabla) +
                       ClaveDeclaracion(sRuc, run_.gsPeriodo, run_.gsFormulario).donde;
     for (const auto& [columna, valor] : clave) sql += " AND " + std::string(columna) + " = ?";
     return sql;
+}
+
+std::string RegistroDetalle::Consulta(const ClaveFila& clave) const {
+    return "SELECT *" + Desde(clave);
 }
 
 Params RegistroDetalle::Valores(const ClaveFila& clave) const {
@@ -116,13 +122,28 @@ std::optional<Recordset> RegistroDetalle::LeerFila(const ClaveFila& clave) {
     }
 }
 
+std::optional<long> RegistroDetalle::SiguienteCorrelativo(std::string_view columna, const ClaveFila& filtro) {
+    try {
+        Recordset rs =
+            BaseAbierta(run_).OpenRecordset("SELECT max(" + std::string(columna) + ") AS sig" + Desde(filtro),
+                                            Valores(filtro), RecordsetType::Snapshot);
+        const Value maximo = rs.Eof() ? Value::Null() : rs.Fields("sig");
+        return (maximo.IsNull() ? 0L : static_cast<long>(Val(maximo.Text()))) + 1;
+    } catch (const DbError& e) {
+        ErrorBase(e);
+        return std::nullopt;
+    }
+}
+
 std::optional<bool> RegistroDetalle::Existe() {
+    if (ModoNuevo() && !TomarCorrelativo()) return std::nullopt;
     std::optional<Recordset> rs = LeerFila(ClaveDeEntradas());
     if (!rs) return std::nullopt;
     return rs->RecordCount() > 0;
 }
 
 bool RegistroDetalle::Grabar() {
+    if (ModoNuevo() && !TomarCorrelativo()) return false;
     const ClaveFila clave = ModoNuevo() ? ClaveDeEntradas() : ClaveDePropiedades();
     try {
         Recordset rs =
@@ -252,11 +273,11 @@ void RegistroDetalle::ElegirTipoDoc(ComboBox& tipo, TextBox& numero, TextBox& de
     descripcion.Text = Mid(item, 8, largoNombre);
 }
 
-void RegistroDetalle::CambioFecha(MaskedEdit& caja) {
+void RegistroDetalle::CambioFecha(MaskedEdit& caja, std::string_view mensaje) {
     if (!bCargando) bCambio = true;
     const std::string texto = caja.Text;
     if (InStr(texto, "_") > 0 || FechaDeCaja(texto)) return;
-    Mensaje("La Fecha no es Válida.");
+    Mensaje(mensaje);
     caja.SetFocus();
 }
 
@@ -275,6 +296,10 @@ void EscribirClaveDeclaracion(Recordset& rs, std::string_view ruc, const RunStat
     rs["DOC_ID_D"] = Value(ruc);
     rs["PERIODO"] = Value(run.gsPeriodo);
     rs["FORMULARIO"] = Value(run.gsFormulario);
+}
+
+std::string ImporteEnDigitos(std::string_view texto) {
+    return FormatNumber(Val(texto), "##############0");
 }
 
 Value ComoNumero(std::string_view texto) {

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -30,11 +31,12 @@ class Frm937;
 
 // What differs between the registers beyond their controls: one row per form.
 struct FilaRegistro {
-    std::string_view clase;   // the class the dispatcher creates
-    std::string_view titulo;  // caption, and title of every message box
-    std::string_view tabla;   // the saved table; the form writes its working copy
-    int ayuda = 0;            // help topic
-    bool conSemana = false;   // the table carries SEMANA (0) in its key
+    std::string_view clase;           // the class the dispatcher creates
+    std::string_view titulo;          // caption, and title of every message box
+    std::string_view tabla;           // the saved table; the form writes its working copy
+    int ayuda = 0;                    // help topic
+    bool conSemana = false;           // the table carries SEMANA (0) in its key
+    std::string_view duplicado = {};  // the duplicate's message; empty: kMensajeDuplicado
 };
 
 // One key column of the row with its value: texts as Value texts, numeric columns as numbers.
@@ -67,6 +69,9 @@ class RegistroDetalle : public FormaPublica {
     // ---- state -------------------------------------------------------------------------
     bool bCambio = false;    // edited since the last save or clear: leaving asks
     bool bCargando = false;  // the form fills or empties its inputs itself
+
+    // Today, as the rules against the current date read it.
+    std::function<Date()> hoy = Today;
 
     RunState& Run() const { return run_; }
     const FilaRegistro& Fila() const { return fila_; }
@@ -108,6 +113,14 @@ class RegistroDetalle : public FormaPublica {
     // A further test of a new row after Existe's, on saving and on leaving with Yes: the message
     // that refuses the row, empty when it passes; nothing when the lookup failed (shown).
     virtual std::optional<std::string> OtroDuplicado() { return std::string(); }
+    // Before a new row's lookup and write: a register numbered by a correlative puts the next
+    // one into its key member (SiguienteCorrelativo). False when the lookup failed (shown).
+    virtual bool TomarCorrelativo() { return true; }
+
+    // The next correlative of `columna` among the open return's working rows (of `filtro`, a
+    // kind say): the highest + 1, none or a Null maximum counting as 0; gaps are not filled.
+    // Nothing when the lookup failed (shown).
+    std::optional<long> SiguienteCorrelativo(std::string_view columna, const ClaveFila& filtro = {});
 
     // The row of `clave` read (a snapshot), for Cargar: nothing when the lookup failed (shown).
     std::optional<Recordset> LeerFila(const ClaveFila& clave);
@@ -153,8 +166,8 @@ class RegistroDetalle : public FormaPublica {
     // characters from position 8).
     void ElegirTipoDoc(ComboBox& tipo, TextBox& numero, TextBox& descripcion, int largoNombre = 60);
     // The change of a date box of the second generation: bCambio unless bCargando; a complete
-    // mask that is no date gets "La Fecha no es Válida." and the focus back.
-    void CambioFecha(MaskedEdit& caja);
+    // mask that is no date gets `mensaje` and the focus back.
+    void CambioFecha(MaskedEdit& caja, std::string_view mensaje = "La Fecha no es Válida.");
 
     RunState& run_;
 
@@ -166,6 +179,8 @@ class RegistroDetalle : public FormaPublica {
     // Whether a new row is refused: a duplicate (its message shown) or a failed lookup.
     bool Duplicada(BusyPointer& reloj);
     std::string Consulta(const ClaveFila& clave) const;
+    // " FROM <working table> WHERE <the return> AND <each key column> = ?".
+    std::string Desde(const ClaveFila& clave) const;
     Params Valores(const ClaveFila& clave) const;
     void ErrorBase(const std::exception& e);
 
@@ -179,6 +194,9 @@ void DialogoFijo(Form& f);
 void EscribirClaveDeclaracion(Recordset& rs, std::string_view ruc, const RunState& run);
 // A code or key text as the number the table stores ("06" and "6" are 6, a blank 0).
 Value ComoNumero(std::string_view texto);
+
+// An amount as stored: the text of its numeric value in plain digits (leading zeros dropped).
+std::string ImporteEnDigitos(std::string_view texto);
 
 // Day-first text of a date box as a date; nothing for an empty or partial mask or no real date.
 std::optional<Date> FechaDeCaja(std::string_view texto);

@@ -37,9 +37,6 @@ class RegistroInformeTecnico : public RegistroDetalle {
     std::string sTipDocumento;
     std::string sNumDocumento;
 
-    // Today, as the rules read it.
-    std::function<Date()> hoy = Today;
-
     Frame fraDetalle;
     Label lblInformeElabPor, lblNumInforme, lblFecInfTecnico, lblTipoDoc, lblNumDoc, lblDesNomRazon,
         lblNumColegiatura;

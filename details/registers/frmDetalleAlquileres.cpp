@@ -23,8 +23,6 @@ constexpr FilaRegistro kFila{.clase = "frmDetalleAlquileres",
 
 constexpr std::string_view kTipoInvalido = "Tipo de Documento Inválido";
 constexpr std::string_view kNumeroInvalido = "Número de Documento Inválido";
-// The annual rent as stored: its numeric value in plain digits.
-constexpr std::string_view kDigitos = "##############0";
 // The type's name and what follows it, shown beside the list.
 constexpr int kLargoDescripcion = 65;
 
@@ -172,7 +170,7 @@ ClaveFila frmDetalleAlquileres::ClaveDePropiedades() const {
 
 void frmDetalleAlquileres::EscribirCampos(Recordset& rs) const {
     rs["des_nom_razon"] = Value(txtNombresAlquiler.Text.get());
-    rs["mto_alquiler"] = Value(FormatNumber(Val(txtMontoAnual.Text.get()), kDigitos));
+    rs["mto_alquiler"] = Value(ImporteEnDigitos(txtMontoAnual.Text.get()));
 }
 
 // Wholly under bCargando: a loaded row counts as unchanged.

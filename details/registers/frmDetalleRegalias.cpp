@@ -24,8 +24,6 @@ constexpr FilaRegistro kFila{.clase = "frmDetalleRegalias",
 // The contract dates the register takes: fixed, not derived from the period.
 constexpr std::string_view kDesde = "01/01/1900";
 constexpr std::string_view kHasta = "31/12/2010";
-// The amount as stored: its numeric value in plain digits.
-constexpr std::string_view kDigitos = "##############0";
 
 bool EsRuc(const frmDetalleRegalias& f) {
     return Val(f.TipoDocumento()) == 6;
@@ -164,7 +162,7 @@ ClaveFila frmDetalleRegalias::ClaveDePropiedades() const {
 
 void frmDetalleRegalias::EscribirCampos(Recordset& rs) const {
     rs["des_ape_nom"] = Value(Trim(txtNomBeneficiario.Text.get()));
-    rs["mto_regalia"] = Value(FormatNumber(Val(txtMontoDevengado.Text.get()), kDigitos));
+    rs["mto_regalia"] = Value(ImporteEnDigitos(txtMontoDevengado.Text.get()));
 }
 
 // Without bCargando: the date filled counts as an edit, so leaving a loaded row asks.
