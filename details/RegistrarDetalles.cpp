@@ -1,5 +1,9 @@
 #include "details/RegistrarDetalles.h"
 
+#include "details/boxlists/ListaCasilla.h"
+#include "details/boxlists/frmDetEmpresasReorg.h"
+#include "details/boxlists/frmDetalleDonaciones.h"
+#include "details/boxlists/frmDetalleFuenteExt.h"
 #include "details/registers/frmDetVehiculos.h"
 #include "details/registers/frmDetalleAlquileres.h"
 #include "details/registers/frmDetalleDesmedros.h"
@@ -25,6 +29,12 @@ void RegistrarDetalles(RunState& run) {
     RegistrarForma<frmDetalleDesmedros>(run, "frmDetalleDesmedros");
     RegistrarForma<frmPerdidasExtraord>(run, "frmPerdidasExtraord");
     RegistrarForma<frmOperacFinancieras>(run, "frmOperacFinancieras");
+    RegistrarForma<frmListDetDonaciones>(run, "frmListDetDonaciones");
+    RegistrarForma<frmListaDetEmpReorg>(run, "frmListaDetEmpReorg");
+    RegistrarForma<frmLstDetFuenteExt>(run, "frmLstDetFuenteExt");
+    RegistrarForma<frmDetalleDonaciones>(run, "frmDetalleDonaciones");
+    RegistrarForma<frmDetEmpresasReorg>(run, "frmDetEmpresasReorg");
+    RegistrarForma<frmDetalleFuenteExt>(run, "frmDetalleFuenteExt");
 }
 
 }  // namespace qz
