@@ -2,6 +2,7 @@
 #include <array>
 #include <cmath>
 
+#include "common/Casillas.h"
 #include "common/Tablas.h"
 #include "platform/text/Fixed.h"
 #include "platform/text/Legacy.h"
@@ -9,32 +10,13 @@
 #include "returnform/Frm937.h"
 
 namespace qz {
-namespace {
-
-// Boxes that total the monthly rows of an assistant in TMPACTA.
-struct TotalMensual {
-    std::string_view tipo;  // TIPO_ASIST
-    int desde, hasta;       // periods 1 to 16: months 01-12 of the year, then 01-04 of the next
-    bool todasLasColumnas;  // saluti to pago_iean_r, or saluti alone
-};
-constexpr std::array<TotalMensual, 4> kTotalesMensuales = {{
-    {"4", 1, 16, true},   // box 128
-    {"9", 3, 16, false},  // box 131
-    {"8", 1, 16, false},  // box 130
-    {"7", 4, 12, false},  // box 126
-}};
-
-}  // namespace
-
 void Frm937::TotalDeMeses(int fila, int casilla) {
-    const TotalMensual* t = &kTotalesMensuales.at(static_cast<std::size_t>(fila));
+    const MesesAsistente* t = &kMesesAsistentes.at(static_cast<std::size_t>(fila));
 
-    const int anio = static_cast<int>(Val(run_.gsPeriodo));
     double total = 0;
     bool hallado = false;
     for (int p = t->desde; p <= t->hasta; ++p) {
-        const std::string periodo = p <= 12 ? run_.gsPeriodo + FormatNumber(p, "00")
-                                            : std::to_string(anio + 1) + FormatNumber(p - 12, "00");
+        const std::string periodo = PeriodoPago(run_.gsPeriodo, p);
         Recordset rs = Base().OpenRecordset(
             "SELECT * FROM " + TablaTrabajo(kTablaActa) + " WHERE PER_PAG = ? AND TIPO_ASIST = ?",
             {periodo, std::string(t->tipo)});

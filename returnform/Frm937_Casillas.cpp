@@ -3,7 +3,7 @@
 #include <array>
 #include <cmath>
 
-#include "common/ControlFila.h"
+#include "common/Casillas.h"
 #include "common/Tablas.h"
 #include "platform/forms/Constants.h"
 #include "platform/text/Fixed.h"
@@ -14,12 +14,6 @@
 
 namespace qz {
 namespace {
-
-// Boxes stored as typed. 201, 216 and 222 are free texts too: the whole-number format would
-// turn "0012" into "12".
-constexpr std::array<std::string_view, 28> kGrabadasComoTexto = {
-    "015", "209", "211", "212", "221", "224", "225", "226", "245", "247", "248", "249", "250", "251",
-    "252", "253", "254", "580", "581", "582", "610", "721", "790", "812", "871", "201", "216", "222"};
 
 // Where CargarCasilla puts a stored value.
 enum class Destino : std::uint8_t {
@@ -174,12 +168,6 @@ Destino DestinoDe(int casilla, bool& hallada) {
     return Destino::Nada;
 }
 
-bool CuentaComoVacio(std::string_view valor) {
-    if (valor == "\t" || valor == "\n" || valor == "\r") return true;
-    const std::string t = Trim(valor);
-    return t.empty() || t == "________";
-}
-
 // The row of gaDistribucion that a stored box of the legal distribution fills.
 int FilaDistribucion(int casilla) {
     if (casilla <= 431) return 476;
@@ -281,43 +269,10 @@ std::string* Frm937::RespuestaRetenida(int casilla) {
 bool Frm937::GrabarCasilla(std::string_view casilla, std::string_view valor, std::string_view ruc,
                            std::string_view periodo) {
     BusyPointer reloj(run_.desktop);
-
-    const std::string sRucG = Trim(ruc);
-    const std::string sPeriodoG = Trim(periodo);
-    if (CuentaComoVacio(valor)) return false;
-
-    const ClaveSql clave = ClaveDeclaracion(sRucG, sPeriodoG, run_.gsFormulario);
-    Recordset rs =
-        Base().OpenRecordset("SELECT * FROM " + std::string(kTablaDet) + clave.donde + " AND CASILLA = ?",
-                             clave.Mas({std::string(casilla)}), RecordsetType::Dynaset);
-    if (rs.Eof()) {
-        rs.AddNew();
-        rs["Doc_id_d"] = sRucG;
-        rs["TIP_DOC_D"] = 6;
-        rs["periodo"] = sPeriodoG;
-        rs["Formulario"] = run_.gsFormulario;
-        rs["Casilla"] = std::string(casilla);
-    } else {
-        rs.Edit();
-    }
-
-    std::string texto;
-    bool comoTexto = false;
-    for (std::string_view c : kGrabadasComoTexto) comoTexto = comoTexto || c == casilla;
-    if (comoTexto) {
-        texto = std::string(valor);
-    } else if (casilla == "291") {
-        texto = FormatText(valor, "##0.00");
-    } else {
-        texto = FormatText(valor, kEntero);
-    }
-    rs["i_valor"] = texto;
-    const double numero = Val(casilla);
-    rs["idcasilla"] = (numero == 180 || numero == 181) ? "05" : "01";
-    rs["cNumero"] = CalcularCNumero(rs, 6);
-    rs.Update();
-    rs.Close();
-    if (casilla == "291" && txtValor.Exists(291)) txtValor(291).Text = texto;
+    const std::optional<std::string> texto =
+        qz::GrabarCasilla(Base(), run_.gsFormulario, casilla, valor, ruc, periodo);
+    if (!texto) return false;
+    if (casilla == "291" && txtValor.Exists(291)) txtValor(291).Text = *texto;
     return true;
 }
 

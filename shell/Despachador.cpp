@@ -124,9 +124,10 @@ constexpr std::array<FilaDespacho, 38> kTabla{{
 constexpr std::string_view kFrm937 = "Frm937";
 constexpr std::string_view kFrmTipPrnR = "FrmTipPrnR";
 constexpr std::string_view kFrmPreview = "frmPreview";
-// The lists of saved and of sent returns, which the main window opens by class, and the
-// page-range form that the print chooser opens.
-constexpr std::string_view kOtrasClases[] = {"FrmContAbrir", "FrmContAbrirEnv", "frmImpxPag"};
+// The lists of saved and of sent returns, which the main window opens by class, the page-range
+// form that the print chooser opens and the payments import of the box 131 assistant.
+constexpr std::string_view kOtrasClases[] = {"FrmContAbrir", "FrmContAbrirEnv", "frmImpxPag",
+                                             "frmImportAnticipo"};
 
 // ---- conversions, with the original's run-time errors ----
 
@@ -342,6 +343,13 @@ void AbrirDeclaracion(RunState& run, std::int16_t iAccion, const std::vector<Val
         }
     }
     Escritorio(run).ShowModal(f);
+}
+
+bool MostrarForma(RunState& run, std::string_view clase) {
+    std::unique_ptr<FormaPublica> forma = Crear(run, clase);
+    if (!forma) return false;
+    Escritorio(run).ShowModal(*forma);
+    return true;
 }
 
 void AbrirImpresion(RunState& run, bool bHistorico) {

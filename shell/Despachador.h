@@ -140,6 +140,10 @@ Value AbrirDetalle(RunState& run, std::string_view sRuc, std::int16_t iAccion, s
 // control number. Nothing opens while Frm937 is not registered.
 void AbrirDeclaracion(RunState& run, std::int16_t iAccion, const std::vector<Value>& params = {});
 
+// A new instance of a registered class shown modally, without members set, then released.
+// Whether it was shown (false: the class is not registered).
+bool MostrarForma(RunState& run, std::string_view clase);
+
 // Opens the print chooser FrmTipPrnR modally over the saved (false) or sent (true) returns.
 void AbrirImpresion(RunState& run, bool bHistorico);
 
