@@ -1,5 +1,8 @@
 #include "details/RegistrarDetalles.h"
 
+#include "details/assistants/AsistenteMensual.h"
+#include "details/assistants/FrmAnexo108.h"
+#include "details/assistants/frmSaldoFavorEjercAnt.h"
 #include "details/boxlists/ListaCasilla.h"
 #include "details/boxlists/frmDetEmpresasReorg.h"
 #include "details/boxlists/frmDetalleDonaciones.h"
@@ -35,6 +38,11 @@ void RegistrarDetalles(RunState& run) {
     RegistrarForma<frmDetalleDonaciones>(run, "frmDetalleDonaciones");
     RegistrarForma<frmDetEmpresasReorg>(run, "frmDetEmpresasReorg");
     RegistrarForma<frmDetalleFuenteExt>(run, "frmDetalleFuenteExt");
+    RegistrarForma<FrmAnexo108>(run, "FrmAnexo108");
+    RegistrarForma<frmSaldoFavorEjercAnt>(run, "frmSaldoFavorEjercAnt");
+    RegistrarForma(run, "FrmAnexo126", FabricaMensual(126));
+    RegistrarForma(run, "FrmAnexo130", FabricaMensual(130));
+    RegistrarForma(run, "FrmAnexo131", FabricaMensual(131));
 }
 
 }  // namespace qz

@@ -1,0 +1,82 @@
+// The frame of the box assistants: a modal form behind one box of the return form that itemises
+// the box and hands its value back. The frame holds what the assistants share: the context
+// members set by the dispatcher, the store of Aceptar as one transaction that begins with the
+// header step of a never-saved return, the stored boxes of the return read and deleted by
+// ranges, and the input rules of their amount boxes (whole numbers, no paste).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "common/Tablas.h"
+#include "platform/forms/Forms.h"
+#include "shell/FormaPublica.h"
+#include "shell/RunState.h"
+
+namespace qz {
+
+// Boxes from `desde` to `hasta`, compared as numbers.
+struct RangoCasillas {
+    int desde, hasta;
+};
+
+class AsistenteCasilla : public FormaPublica {
+  public:
+    // ---- set by the dispatcher before the load ------------------------------------------
+    std::string sRuc;
+    std::int16_t iAccion = 0;  // 0 a new return, 1 a saved or sent one
+    bool bHistorico = false;   // a sent return: only shown
+    std::string sCorrel;       // its correlative
+
+    RunState& Run() const { return run_; }
+
+  protected:
+    AsistenteCasilla(RunState& run, std::string clase);
+
+    // Aceptar's store, all of it or nothing: the header step for a new return, then
+    // `escribir`. When the database refuses, the store is rolled back, the error shown as
+    // EjecutarSQL shows it, and the result is false.
+    bool Almacenar(const std::function<void(Database&)>& escribir);
+
+    // The stored boxes of the return in the ranges (DET, or HDET of sCorrel for a sent return):
+    // the box as a number and its i_valor.
+    std::vector<std::pair<int, std::string>> LeerCasillas(std::initializer_list<RangoCasillas> rangos) const;
+    // Deletes the return's DET rows in the ranges.
+    void BorrarCasillas(Database& db, std::initializer_list<RangoCasillas> rangos) const;
+    // Stores one box of the return (the shared box writer).
+    void GrabarCasilla(Database& db, int casilla, std::string_view valor) const;
+
+    // A message box with the critical icon and the caption as title.
+    void Mensaje(std::string_view texto);
+
+    // ---- input rules of the amount boxes --------------------------------------------------
+    // Enter moves the focus on; then only what a whole number takes gets through.
+    void TeclaImporte(int& KeyAscii);
+    // Shift+Insert and the context-menu key on key-down and the right button on mouse-down
+    // empty the clipboard; Ctrl+V is dropped by the key filter, drops are refused.
+    void SinPegar(Control& c);
+    // Focus gained: plain digits, at most 10 typed; focus lost: thousands separators.
+    static void FormatoAlEntrar(TextBox& caja);
+    static void FormatoAlSalir(TextBox& caja);
+    // Locked (or disabled) with the button-face background, or open and white.
+    static void Gris(TextBox& caja, bool gris, bool deshabilitar = false);
+
+    RunState& run_;
+
+  private:
+    ClaveSql Clave(bool enviada) const;
+    static std::string Filtro(std::initializer_list<RangoCasillas> rangos, Params& p);
+};
+
+// An amount box read as a whole number: separators dropped, empty 0.
+double Importe(std::string_view texto);
+
+inline constexpr std::string_view kFormatoMiles = "#,###,###,##0";
+inline constexpr std::string_view kFormatoDigitos = "#########0";
+
+}  // namespace qz
