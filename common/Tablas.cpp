@@ -54,4 +54,13 @@ ClaveSql ClaveDeclaracion(std::string_view ruc, std::string_view periodo, std::s
     return c;
 }
 
+ClaveSql ClaveNoDomiciliado(std::string_view ruc, std::string_view periodo, std::string_view formulario,
+                            std::string_view tipoDoc, std::string_view nroDoc) {
+    ClaveSql c = ClaveDeclaracion(ruc, periodo, formulario);
+    c.donde += " AND trim(tipo_doc) = ? AND nro_doc = ?";
+    c.valores.emplace_back(Trim(tipoDoc));
+    c.valores.emplace_back(nroDoc);
+    return c;
+}
+
 }  // namespace qz

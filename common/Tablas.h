@@ -148,4 +148,10 @@ struct OpcionesClave {
 ClaveSql ClaveDeclaracion(std::string_view ruc, std::string_view periodo, std::string_view formulario,
                           const OpcionesClave& opciones = {});
 
+// One non-domiciled party of a return, in F935NODOMIC and in its expense detail (F935GNDOMRRTA
+// and its working copy): the return's key, the document type as its text, trimmed and in any
+// letter case, and the document number. F935NODOMIC's rows also carry SEMANA (0).
+ClaveSql ClaveNoDomiciliado(std::string_view ruc, std::string_view periodo, std::string_view formulario,
+                            std::string_view tipoDoc, std::string_view nroDoc);
+
 }  // namespace qz

@@ -11,6 +11,7 @@
 #include "platform/text/Legacy.h"
 #include "returnform/Frm937.h"
 #include "shell/Formularios.h"
+#include "shell/Parametros.h"
 #include "shell/Validaciones.h"
 
 namespace qz {
@@ -227,17 +228,7 @@ double Frm937::ValorCasilla(int casilla) {
 
 void Frm937::ObtenerUIT(const std::string& anio) {
     sUITAnio = "0";
-    Recordset rs = Base().OpenRecordset(
-        "SELECT MID(ARGUMENTO,1,4) AS PER, trim(FUNCION) AS UIT FROM PARAM WHERE numero='404' AND "
-        "MID(ARGUMENTO,1,4) <= ? ORDER BY MID(ARGUMENTO,1,4), ARGUMENTO",
-        {anio});
-    if (rs.Eof()) {
-        sUITAnio.clear();
-        return;
-    }
-    // The last row read wins: the latest year not after the one asked, and of several rows of
-    // that year the latest date.
-    for (; !rs.Eof(); rs.MoveNext()) sUITAnio = FormatNumber(Val(rs["UIT"].Text()), "");
+    sUITAnio = ValorUIT(Base(), anio);
 }
 
 void Frm937::ObtenerUITPeriodo() {

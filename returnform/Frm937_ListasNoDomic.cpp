@@ -75,20 +75,19 @@ void Frm937::cmdNoDomic_Click(int Index) {
 }
 
 void Frm937::EliminarNoDomiciliado(const std::string& ruc, int fila) {
-    // The payee's document: its type as a number (stored as text, "1" or "01"), its number as
-    // text without regard to case.
-    const ClaveSql clave = ClaveDeclaracion(ruc, run_.gsPeriodo, run_.gsFormulario);
-    std::string documento = " AND val(tipo_doc) = ?";
-    Params p = clave.Mas({Val(grdGastos.CellValue(fila, kColTipoDoc).Text())});
-    CondicionBorrado(documento, p, dtaNoDomiciliados, "nro_doc", TipoClave::Texto);
+    // The payee by its one identity: the document type as text (trimmed, any letter case) and
+    // the number.
+    const ClaveSql clave = ClaveNoDomiciliado(ruc, run_.gsPeriodo, run_.gsFormulario,
+                                              grdGastos.CellValue(fila, kColTipoDoc).Text(),
+                                              grdGastos.CellValue(fila, kColNroDoc).Text());
     // The payee and its expense detail, working and saved: all of it or nothing.
     try {
         Database& db = Base();
         Transaction tr(db);
-        db.Execute(
-            "DELETE FROM " + std::string(kTablaF935Nodomic) + clave.donde + " AND SEMANA = 0" + documento, p);
+        db.Execute("DELETE FROM " + std::string(kTablaF935Nodomic) + clave.donde + " AND SEMANA = 0",
+                   clave.valores);
         for (const std::string& tabla : {TablaTrabajo(kTablaF935Gndomrrta), std::string(kTablaF935Gndomrrta)})
-            db.Execute("DELETE FROM " + tabla + clave.donde + documento, p);
+            db.Execute("DELETE FROM " + tabla + clave.donde, clave.valores);
         tr.Commit();
     } catch (const DbError& e) {
         MostrarErrorSQL(run_, e);

@@ -19,6 +19,8 @@ constexpr int kItemDescripcion = 170;
 constexpr int kItemCodigo = 15;
 constexpr int kColaCodigo = 10;  // the tail where UbicaComboCodigoFinal looks for the code
 
+constexpr std::string_view kCatalogoUIT = "404";
+
 // The location catalogues: catalogue, digits of the code that form its Argumento, name width.
 struct NivelUbigeo {
     std::string_view catalogo;
@@ -161,6 +163,17 @@ void CargaComboTipoDocCorto(Database& db, ComboBox& combo, std::int16_t posicion
 
 void CargaComboTipoDoc(Database& db, ComboBox& combo, std::int16_t posicion, bool blanco) {
     CargaComboTipoDocumento(db, combo, posicion, blanco, tipodoc::kNombreLargo, tipodoc::kLargoNombreLargo);
+}
+
+std::string ValorUIT(Database& db, std::string_view anio) {
+    Recordset rs = db.OpenRecordset(
+        "SELECT MID(ARGUMENTO,1,4) AS PER, trim(FUNCION) AS UIT FROM PARAM WHERE numero = ? AND "
+        "MID(ARGUMENTO,1,4) <= ? ORDER BY MID(ARGUMENTO,1,4), ARGUMENTO",
+        {Value(kCatalogoUIT), Value(anio)});
+    // The last row read wins: the latest year, and of several rows of that year the latest date.
+    std::string uit;
+    for (; !rs.Eof(); rs.MoveNext()) uit = FormatNumber(Val(rs["UIT"].Text()), "");
+    return uit;
 }
 
 void CargaComboParametro(Database& db, ComboBox& combo, std::string_view numero, std::string_view filtro,

@@ -63,6 +63,11 @@ int PosicionUltima(std::string_view texto, std::string_view caracter);
 void CargaComboTipoDocCorto(Database& db, ComboBox& combo, std::int16_t posicion, bool blanco);
 void CargaComboTipoDoc(Database& db, ComboBox& combo, std::int16_t posicion, bool blanco);
 
+// The tax unit (catalogue "404") of the latest year not after `anio` (years compared as text,
+// Argumento's first four characters), as the text of its numeric value ("3600"); the empty text
+// when no row has such a year.
+std::string ValorUIT(Database& db, std::string_view anio);
+
 // Orders of CargaComboParametro.
 inline constexpr std::uint8_t kOrdenCodigo = 1, kOrdenDescripcion = 2;
 

@@ -178,7 +178,7 @@ TEST_F(NoDomiciliados, EliminarDeletesThePayeeAndItsExpenseDetailOnlyAfterYes) {
     // The detail rows come after the load, which refills the working table.
     for (const char* tabla : {"TMPF935GNDOMRRTA", "F935GNDOMRRTA"}) {
         Gasto(tabla, kRuc, "7", "PX-100");
-        Gasto(tabla, kRuc, "07", "px-100");  // the type as a number, the number without case
+        Gasto(tabla, kRuc, " 7 ", "px-100");  // the type with blanks, the number in another case
         Gasto(tabla, kRuc, "6", "PX-100");
         Gasto(tabla, kRuc, "7", "PX-101");
         Gasto(tabla, kOtroRuc, "7", "PX-100");
