@@ -7,6 +7,7 @@
 #include "details/boxlists/frmDetEmpresasReorg.h"
 #include "details/boxlists/frmDetalleDonaciones.h"
 #include "details/boxlists/frmDetalleFuenteExt.h"
+#include "details/boxlists/frmNoDomic.h"
 #include "details/registers/frmDetVehiculos.h"
 #include "details/registers/frmDetalleAlquileres.h"
 #include "details/registers/frmDetalleDesmedros.h"
@@ -32,6 +33,7 @@ void RegistrarDetalles(RunState& run) {
     RegistrarForma<frmDetalleDesmedros>(run, "frmDetalleDesmedros");
     RegistrarForma<frmPerdidasExtraord>(run, "frmPerdidasExtraord");
     RegistrarForma<frmOperacFinancieras>(run, "frmOperacFinancieras");
+    RegistrarForma<frmNoDomic>(run, "frmNoDomic");
     RegistrarForma<frmListDetDonaciones>(run, "frmListDetDonaciones");
     RegistrarForma<frmListaDetEmpReorg>(run, "frmListaDetEmpReorg");
     RegistrarForma<frmLstDetFuenteExt>(run, "frmLstDetFuenteExt");

@@ -16,7 +16,8 @@ class Registros : public test::RegistroPrueba {};
 
 TEST_F(Registros, EveryRegisteredFormPublishesTheMembersOfItsDispatcherRow) {
     for (const char* clase : {"frmDetVehiculos", "frmDetalleSocios", "frmDetalleRegalias",
-                              "frmDetalleAlquileres", "frmDetalleMermas", "frmDetalleDesuso"})
+                              "frmDetalleDesmedros", "frmPerdidasExtraord", "frmOperacFinancieras",
+                              "frmDetalleAlquileres", "frmDetalleMermas", "frmDetalleDesuso", "frmNoDomic"})
         EXPECT_TRUE(run.formFactories.contains(clase)) << clase;
     EXPECT_EQ(test::DiferenciasDeDespacho(run), std::vector<std::string>{});
 }
