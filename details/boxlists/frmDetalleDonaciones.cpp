@@ -193,11 +193,13 @@ ClaveFila frmDetalleDonaciones::ClaveDePropiedades() const {
 }
 
 // Only the kind "Otros" carries a description: a description typed for it and left in the
-// hidden box is not written with a donation of another kind.
+// hidden box is not written with a donation of another kind. The column takes no empty text:
+// no description is Null.
 void frmDetalleDonaciones::EscribirCampos(Recordset& rs) const {
     rs["des_nom_razon"] = Value(Recortado(txtNombres));
     rs["mto_donacion"] = Value(Recortado(txtMontoDonacion));
-    rs["des_donacion"] = Value(CodigoDonacion() == kOtros ? Recortado(TxtDonacion) : std::string());
+    const std::string descripcion = CodigoDonacion() == kOtros ? Recortado(TxtDonacion) : std::string();
+    rs["des_donacion"] = descripcion.empty() ? Value::Null() : Value(descripcion);
 }
 
 void frmDetalleDonaciones::Cargar() {

@@ -323,5 +323,32 @@ TEST_F(ListasCasilla, CodeColumnsShowTheirCataloguesText) {
     });
 }
 
+TEST_F(ListasCasilla, ARowWhoseKeyHoldsAQuoteIsChangedExactly) {
+    Credito("9023", "10");
+    Credito("'--;", "20");
+    Credito("9063", "30");
+    inst.desk.OnModal<frmDetalleFuenteExt>([&](frmDetalleFuenteExt& e) {
+        EXPECT_EQ(e.TxtMtoImpuesto.Text.get(), "20");
+        e.TxtMtoImpuesto.Text = "";
+        e.TxtMtoImpuesto.UserType("25");
+        e.cmdAccion(0).UserClick();
+        EXPECT_FALSE(e.IsLoaded());
+    });
+    Lista("frmAnexo123", "frmLstDetFuenteExt", [&](ListaCasilla& f) {
+        Grid& g = f.grdDetalleCasilla;
+        const int columna = g.Columns("cod_pais").ColIndex();
+        for (int i = 0; i < g.RowCount(); ++i)
+            if (g.CellValue(i, columna).Text() == "'--;") g.SetRow(i);
+        f.cmdAccion(1).UserClick();
+        EXPECT_EQ(f.txtTotal.Text.get(), "65");
+        f.cmdAccion(3).UserClick();
+    });
+    EXPECT_EQ(Filas("SELECT count(*) FROM TMPF935RTAFTEEXT WHERE cod_pais = ? AND mto_impuesto = '25'",
+                    {Value("'--;")}),
+              1);
+    EXPECT_EQ(Filas("SELECT sum(mto_impuesto) FROM TMPF935RTAFTEEXT WHERE cod_pais <> ?", {Value("'--;")}),
+              40);
+}
+
 }  // namespace
 }  // namespace qz

@@ -15,9 +15,11 @@ using test::kRuc;
 class Registros : public test::RegistroPrueba {};
 
 TEST_F(Registros, EveryRegisteredFormPublishesTheMembersOfItsDispatcherRow) {
-    for (const char* clase : {"frmDetVehiculos", "frmDetalleSocios", "frmDetalleRegalias",
-                              "frmDetalleDesmedros", "frmPerdidasExtraord", "frmOperacFinancieras",
-                              "frmDetalleAlquileres", "frmDetalleMermas", "frmDetalleDesuso", "frmNoDomic"})
+    for (const char* clase :
+         {"frmDetVehiculos", "frmDetalleSocios", "frmDetalleRegalias", "frmDetalleDesmedros",
+          "frmPerdidasExtraord", "frmOperacFinancieras", "frmDetalleAlquileres", "frmDetalleMermas",
+          "frmDetalleDesuso", "frmNoDomic", "frmListDetDonaciones", "frmListaDetEmpReorg",
+          "frmLstDetFuenteExt", "frmDetalleDonaciones", "frmDetEmpresasReorg", "frmDetalleFuenteExt"})
         EXPECT_TRUE(run.formFactories.contains(clase)) << clase;
     EXPECT_EQ(test::DiferenciasDeDespacho(run), std::vector<std::string>{});
 }
