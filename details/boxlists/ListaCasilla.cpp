@@ -147,6 +147,8 @@ ListaCasilla::ListaCasilla(RunState& run, const FilaListaCasilla& fila)
 
     Caption = std::string(fila.titulo);
     DialogoFijo(*this);
+    Width = 11250;  // the grid's captioned columns side by side
+    Height = 5400;
     Add(fraDetalle, "fraDetalle").Caption = std::string(fila.marco);
     AgregarLista(fraDetalle, dtaDatos, "dtaDatos", grdDetalleCasilla, "grdDetalleCasilla");
     AgregarColumnas(grdDetalleCasilla, fila.ocultas, false);
