@@ -5,9 +5,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "details/RegistrarDetalles.h"
@@ -110,6 +112,34 @@ void AbrirGuardado(benchmark::State& state, DeclaracionRegistros& d, const char*
             Cerrar(f);
         }) && bien;
     if (!bien || d.desk.mensajes != 0) state.SkipWithError("the stored row did not load");
+}
+
+// The save button of a new row entered by `llenar` (the n-th) in the dialog opened for new rows
+// with `claves`, timed: the rules, the duplicate tests, the row written, the inputs cleared. The
+// row, found by `donde` ("TABLE WHERE ...") with the values `fila`(n), must be stored once; it is
+// removed afterwards, untimed.
+template <class F>
+void GrabarNuevo(benchmark::State& state, DeclaracionRegistros& d, const char* clase,
+                 const std::vector<Value>& claves, const std::string& donde, std::function<Params(int)> fila,
+                 std::function<void(F&, int)> llenar, std::function<CommandButton&(F&)> grabar) {
+    if (!d.forma) return;
+    bool grabado = true;
+    int n = 0;
+    for (auto _ : state) {
+        ++n;
+        d.Abrir<F>(clase, 1, claves, [&](F& f) {
+            llenar(f, n);
+            const auto desde = std::chrono::steady_clock::now();
+            grabar(f).UserClick();
+            state.SetIterationTime(
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - desde).count());
+            grabado = grabado && f.IsLoaded() && !f.bCambio &&
+                      d.run.gdbBase->Scalar("SELECT count(*) FROM " + donde, fila(n)).ToLong() == 1;
+            Cerrar(f);
+        });
+        d.run.gdbBase->Execute("DELETE FROM " + donde, fila(n));
+    }
+    if (!grabado || d.desk.mensajes != 0) state.SkipWithError("the new row was not stored");
 }
 
 }  // namespace qz::test

@@ -4,7 +4,6 @@
 // by the save button of the open dialog.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -101,34 +100,17 @@ std::string Nuevo(int n) {
     return std::to_string(70000000 + n);
 }
 
-// The save button of a new row entered by `llenar` (the n-th, of document number Nuevo(n)) in
-// the open dialog: the rules, the duplicate tests, the row written, the inputs cleared. The list
-// behind is read again by its button once the dialog closes, untimed. The row is removed
-// afterwards from `tabla`, by its document number in `columna`, untimed.
+// The save button of a new row entered by `llenar` (the n-th, of document number Nuevo(n)),
+// timed; the row is removed afterwards from `tabla` by its number in `columna`.
 template <class F>
 void GrabarNuevo(benchmark::State& state, const char* clase, int claves, std::string_view tabla,
                  std::string_view columna, std::function<void(F&, int)> llenar,
                  std::function<qz::CommandButton&(F&)> grabar) {
     Declaracion d(state);
-    if (!d.forma) return;
-    const std::string donde = std::string(tabla) + " WHERE " + std::string(columna) + " = ?";
-    bool grabado = true;
-    int n = 0;
-    for (auto _ : state) {
-        ++n;
-        d.Abrir<F>(clase, 1, std::vector<qz::Value>(claves, qz::Value("")), [&](F& f) {
-            llenar(f, n);
-            const auto desde = std::chrono::steady_clock::now();
-            grabar(f).UserClick();
-            state.SetIterationTime(
-                std::chrono::duration<double>(std::chrono::steady_clock::now() - desde).count());
-            grabado = grabado && f.IsLoaded() && !f.bCambio &&
-                      d.run.gdbBase->Scalar("SELECT count(*) FROM " + donde, {Nuevo(n)}).ToLong() == 1;
-            qz::test::Cerrar(f);
-        });
-        d.run.gdbBase->Execute("DELETE FROM " + donde, {Nuevo(n)});
-    }
-    if (!grabado || d.desk.mensajes != 0) state.SkipWithError("the new row was not stored");
+    qz::test::GrabarNuevo<F>(
+        state, d, clase, std::vector<qz::Value>(claves, qz::Value("")),
+        std::string(tabla) + " WHERE " + std::string(columna) + " = ?",
+        [](int n) { return qz::Params{qz::Value(Nuevo(n))}; }, std::move(llenar), std::move(grabar));
 }
 
 // ---- opening a stored row ------------------------------------------------------------------

@@ -20,8 +20,7 @@
 #include "details/registers/frmDetVehiculos.h"
 #include "details/registers/frmDetalleSocios.h"
 #include "returnform/Frm937.h"
-#include "tests/gui/AtspiBus.h"
-#include "tests/gui/RegistroEnVentana.h"
+#include "tests/gui/RegistroAtspi.h"
 
 namespace qz {
 namespace {
@@ -31,33 +30,8 @@ using test::kRuc;
 
 constexpr int kColPlaca = 2;  // des_placa in the vehicles grid
 
-class RegistrosEnVentana : public test::RegistroEnVentana {
+class RegistrosEnVentana : public test::RegistroAtspi {
   protected:
-    // On the test program's accessibility bus when it is installed: the bus is up, and this
-    // process's environment names it, before the fixture starts its Qt application.
-    void SetUp() override {
-        if (test::BusDeAccesibilidadInstalado()) {
-            bus_ = test::ProgramBus();
-            ASSERT_NE(bus_, nullptr) << "the session bus or the accessibility bus did not start";
-            env_ = std::make_unique<test::ProcessEnv>(bus_->QtEnv());
-        }
-        RegistroEnVentana::SetUp();
-    }
-    void TearDown() override {
-        RegistroEnVentana::TearDown();
-        env_.reset();
-    }
-
-    // Over AT-SPI, on the window of description `ventana`: the script's queries and actions; what
-    // it printed.
-    std::string Automatizar(const std::string& ventana, std::vector<std::string> args) {
-        args.insert(args.begin(), {"120", ventana});
-        test::AtspiScript script(*bus_, args);
-        EXPECT_TRUE(EventsUntil([&] { return script.Ended(); }, std::chrono::seconds(150))) << script.Said();
-        EXPECT_TRUE(script.Succeeded()) << script.Said();
-        return script.Said();
-    }
-
     // The plates the grid shows, in alphabetical order (the list shows them in key order).
     static std::vector<std::string> Placas(QTableView* tabla) {
         std::vector<std::string> v;
@@ -66,14 +40,7 @@ class RegistrosEnVentana : public test::RegistroEnVentana {
         std::sort(v.begin(), v.end());
         return v;
     }
-
-    test::AccessibilityBus* bus_ = nullptr;
-    std::unique_ptr<test::ProcessEnv> env_;
 };
-
-bool Dijo(const std::string& dicho, const std::string& linea) {
-    return dicho.find(linea) != std::string::npos;
-}
 
 TEST_F(RegistrosEnVentana, VehiclesTypedInTheDialogShowInTheGridBehindAndAreStored) {
     Frm937& f = DeclaracionAbierta();

@@ -1,0 +1,53 @@
+// Test fixture: the register dialogs in their real windows (RegistroEnVentana) on the test
+// program's accessibility bus when it is installed, with a script that drives a dialog over
+// AT-SPI as a screen reader does.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/gui/AtspiBus.h"
+#include "tests/gui/RegistroEnVentana.h"
+
+namespace qz::test {
+
+class RegistroAtspi : public RegistroEnVentana {
+  protected:
+    // The bus is up, and this process's environment names it, before the fixture starts its Qt
+    // application.
+    void SetUp() override {
+        if (BusDeAccesibilidadInstalado()) {
+            bus_ = ProgramBus();
+            ASSERT_NE(bus_, nullptr) << "the session bus or the accessibility bus did not start";
+            env_ = std::make_unique<ProcessEnv>(bus_->QtEnv());
+        }
+        RegistroEnVentana::SetUp();
+    }
+    void TearDown() override {
+        RegistroEnVentana::TearDown();
+        env_.reset();
+    }
+
+    // Over AT-SPI, on the window of description `ventana`: the script's queries and actions; what
+    // it printed.
+    std::string Automatizar(const std::string& ventana, std::vector<std::string> args) {
+        args.insert(args.begin(), {"120", ventana});
+        AtspiScript script(*bus_, args);
+        EXPECT_TRUE(EventsUntil([&] { return script.Ended(); }, std::chrono::seconds(150))) << script.Said();
+        EXPECT_TRUE(script.Succeeded()) << script.Said();
+        return script.Said();
+    }
+
+    static bool Dijo(const std::string& dicho, const std::string& linea) {
+        return dicho.find(linea) != std::string::npos;
+    }
+
+    AccessibilityBus* bus_ = nullptr;
+    std::unique_ptr<ProcessEnv> env_;
+};
+
+}  // namespace qz::test

@@ -1,0 +1,146 @@
+// The registers numbered by a correlative in their real windows on a virtual display of
+// 1366 x 768, opened by the "Nuevo" button of their lists on a saved return shown in its window.
+// Extraordinary losses: the date typed, the three questions answered by clicks and, for the
+// useless-action one, by the assistive "toggle" action over AT-SPI, an amount typed, "&Grabar"
+// and "&Salir" clicked; the list behind and the working table hold the loss with correlative 1.
+// Impairment and financial operations open from their lists and fit. Each dialog's picture stays
+// in the test's working folder.
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QApplication>
+#include <QLineEdit>
+#include <QTableView>
+#include <string>
+#include <vector>
+
+#include "details/registers/frmPerdidasExtraord.h"
+#include "returnform/Frm937.h"
+#include "tests/gui/RegistroAtspi.h"
+
+namespace qz {
+namespace {
+
+using test::EventsUntil;
+using test::kRuc;
+
+class RegistrosCorrelativoEnVentana : public test::RegistroAtspi {
+  protected:
+    // The list of `pregunta` answered "Si", so that its buttons open.
+    void ListaAbierta(ControlArray<OptionButton>& pregunta, ControlArray<CommandButton>& botones) {
+        MostrarPestanas(pregunta(1));
+        Clic(pregunta(1));
+        ASSERT_TRUE(EventsUntil([&] { return pregunta(1).Value.get() && botones(0).Enabled.get(); }));
+    }
+};
+
+TEST_F(RegistrosCorrelativoEnVentana, ALossEnteredInTheRealDialogIsListedAndStoredWithCorrelativeOne) {
+    Frm937& f = DeclaracionAbierta();
+    ASSERT_TRUE(f.IsLoaded());
+    ResponderMensajes();
+    ListaAbierta(f.OptPerdidaExtraord, f.cmdPerdidasExtraord);
+    MostrarPestanas(f.grdPerdidasExtraord);
+    auto* tabla = qobject_cast<QTableView*>(W(f.grdPerdidasExtraord));
+    ASSERT_NE(tabla, nullptr);
+    ASSERT_TRUE(EventsUntil([&] { return tabla->isVisible(); }));
+    ASSERT_EQ(tabla->model()->rowCount(), 0);
+
+    const bool conAtspi = bus_ != nullptr;
+    std::string dicho;
+    AlAbrir<frmPerdidasExtraord>("frmPerdidasExtraord", [&](frmPerdidasExtraord& d) {
+        QWidget* ventana = qt_->WindowOf(d);
+        EXPECT_EQ(ventana->windowTitle(), QStringLiteral("Detalle de Pérdidas Extraordinarias"));
+        Cabe(d);
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(W(d.OptPerdExtraorHInutil(0)));
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(a->role(), QAccessible::RadioButton);
+        EXPECT_EQ(a->text(QAccessible::Name), QStringLiteral("No"));
+        EXPECT_EQ(a->text(QAccessible::Description), QStringLiteral("OptPerdExtraorHInutil(0)"));
+
+        Escribir(d.mkePerdidaExtraord, "15032010");
+        Clic(d.OptPerdidaExtraorIndem(1));
+        // Useless action "No", as a screen reader answers it: the proven question opens.
+        if (conAtspi) {
+            dicho = Automatizar("frmPerdidasExtraord", {"--toggle", "description=OptPerdExtraorHInutil(0)"});
+        } else {
+            Clic(d.OptPerdExtraorHInutil(0));
+        }
+        EXPECT_TRUE(EventsUntil([&] {
+            return d.OptPerdExtraorHInutil(0).Value.get() && d.OptPerdidaExtraorHecho(0).Enabled.get();
+        })) << dicho;
+        EXPECT_TRUE(d.bCambio);
+        Clic(d.OptPerdidaExtraorHecho(0));
+        EXPECT_TRUE(EventsUntil([&] { return d.OptPerdidaExtraorHecho(0).Value.get(); }));
+        EXPECT_FALSE(d.mkeFecResolJudic.Enabled.get());
+        Escribir(d.txtvalor(1), "1,250");
+        EXPECT_EQ(d.txtvalor(1).Text.get(), "1250");
+        Foto("frmPerdidasExtraord", ventana);
+
+        Clic(d.CmdGrabar);
+        EXPECT_TRUE(EventsUntil([&] { return d.mkePerdidaExtraord.Text.get() == "__/__/____"; }));
+        EXPECT_TRUE(d.IsLoaded());
+        EXPECT_FALSE(d.OptPerdExtraorHInutil(0).Value.get());
+        EXPECT_FALSE(d.bCambio);
+        Clic(d.CmdCancelar);
+        EXPECT_TRUE(EventsUntil([&] { return !d.IsLoaded(); }));
+    });
+    AbrirCon(f.cmdPerdidasExtraord(0));
+    EXPECT_EQ(abiertos_, std::vector<std::string>{"frmPerdidasExtraord"});
+    EXPECT_TRUE(mensajes_.empty()) << mensajes_.front();
+    ASSERT_TRUE(EventsUntil([&] { return tabla->model()->rowCount() == 1; }));
+    std::string fila;
+    for (int c = 0; c < tabla->model()->columnCount(); ++c)
+        if (!tabla->isColumnHidden(c))
+            fila += tabla->model()->index(0, c).data().toString().toStdString() + "|";
+    for (const char* celda : {"15/03/2010", "1250"}) EXPECT_NE(fila.find(celda), std::string::npos) << fila;
+
+    EXPECT_EQ(
+        FilasDe("SELECT num_corr_perd, fec_perd_extra, ind_perd_cub, ind_hech_inut, ind_hech_delic, "
+                "fec_res_judic, ind_ident_juz, mto_caso_fort, mto_del_comet, cNumero FROM TMPF935PEREXTRA "
+                "WHERE DOC_ID_D = ?",
+                {kRuc}),
+        std::vector<std::string>{"1|15/03/2010|1|0|0||||1250|000000|"});
+
+    if (!conAtspi) GTEST_SKIP() << "the toggle over AT-SPI: " << test::kSinBusDeAccesibilidad;
+    EXPECT_TRUE(Dijo(dicho, "found description=OptPerdExtraorHInutil(0) role=radio button name=No")) << dicho;
+    EXPECT_TRUE(Dijo(dicho, "toggled description=OptPerdExtraorHInutil(0)")) << dicho;
+}
+
+TEST_F(RegistrosCorrelativoEnVentana, TheImpairmentAndOperationsDialogsOpenFromTheirListsAndFit) {
+    Frm937& f = DeclaracionAbierta();
+    ASSERT_TRUE(f.IsLoaded());
+    ResponderMensajes();
+
+    struct Caso {
+        const char* clase;
+        QString titulo;
+        ControlArray<OptionButton>& pregunta;
+        ControlArray<CommandButton>& botones;
+    };
+    const Caso casos[] = {
+        {"frmDetalleDesmedros", QStringLiteral("Registro de Detalle de Desmedros"), f.OptDesmedros,
+         f.cmdDesmedros},
+        {"frmOperacFinancieras", QStringLiteral("Operacion financiera"), f.OptOperFinAdmin, f.cmdOperAdminis},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.clase);
+        ListaAbierta(c.pregunta, c.botones);
+        const std::size_t antes = abiertos_.size();
+        AlAbrir<RegistroDetalle>(c.clase, [&](RegistroDetalle& d) {
+            QWidget* ventana = qt_->WindowOf(d);
+            EXPECT_EQ(ventana->windowTitle(), c.titulo);
+            Cabe(d);
+            Foto(c.clase, ventana);
+            Control* salir = d.FindControl("CmdCancelar");
+            ASSERT_NE(salir, nullptr);
+            Clic(*salir);
+            EXPECT_TRUE(EventsUntil([&] { return !d.IsLoaded(); }));
+        });
+        AbrirCon(c.botones(0));
+        EXPECT_EQ(abiertos_.size(), antes + 1);
+    }
+    EXPECT_TRUE(mensajes_.empty()) << mensajes_.front();
+}
+
+}  // namespace
+}  // namespace qz
