@@ -66,6 +66,7 @@ struct RunState {
     std::string gsNombreArchivo;
     std::string gsTasa;
     std::string gsPlanCuentas;
+    std::string gsCuentaBalance;  // the account the per-account trial-balance form shows first
     DistributionTable gaDistribucion;
     std::string gsCasillaAnexo;
     bool giImportado = false;
