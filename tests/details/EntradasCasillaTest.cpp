@@ -64,6 +64,11 @@ void EscribirCredito(frmDetalleFuenteExt& f, const std::string& pais, const std:
     f.TxtMtoImpuesto.UserType(monto);
 }
 
+// The stored row holds these columns' texts.
+void Columnas(const test::FilaTexto& fila, const test::FilaTexto& esperadas) {
+    for (const auto& [columna, texto] : esperadas) EXPECT_EQ(fila.at(columna), texto) << columna;
+}
+
 class EntradasCasilla : public test::CasillaPrueba {
   protected:
     void SetUp() override {
@@ -116,17 +121,15 @@ TEST_F(EntradasCasilla, ANewDonationFormStoresSeveralRowsAndEmptiesItselfKeeping
     EXPECT_EQ(Mensajes(), std::vector<std::string>{});
     const auto filas = Filas_(test::kTablaDonac, "fec_donacion");
     ASSERT_EQ(filas.size(), 2u);
-    EXPECT_EQ(filas[0].at("tip_donacion"), "9");
-    EXPECT_EQ(filas[0].at("tip_documento"), "6");
-    EXPECT_EQ(filas[0].at("num_documento"), RucValido("2040000000"));
-    EXPECT_EQ(filas[0].at("des_nom_razon"), "CRUZ ROJA");
-    EXPECT_EQ(filas[0].at("fec_donacion"), "15/03/2010");
-    EXPECT_EQ(filas[0].at("mto_donacion"), "1500.50");
-    EXPECT_EQ(filas[0].at("des_donacion"), "EQUIPOS");
-    EXPECT_EQ(filas[0].at("cnumero"), "000000");
-    EXPECT_EQ(filas[1].at("tip_donacion"), "1");
-    EXPECT_EQ(filas[1].at("mto_donacion"), "200");
-    EXPECT_EQ(filas[1].at("des_donacion"), "<Null>");
+    Columnas(filas[0], {{"tip_donacion", "9"},
+                        {"tip_documento", "6"},
+                        {"num_documento", RucValido("2040000000")},
+                        {"des_nom_razon", "CRUZ ROJA"},
+                        {"fec_donacion", "15/03/2010"},
+                        {"mto_donacion", "1500.50"},
+                        {"des_donacion", "EQUIPOS"},
+                        {"cnumero", "000000"}});
+    Columnas(filas[1], {{"tip_donacion", "1"}, {"mto_donacion", "200"}, {"des_donacion", "<Null>"}});
     // The date is stored as a date, not as text.
     EXPECT_EQ(Filas("SELECT count(*) FROM TMPF951DONAC WHERE fec_donacion = ?", {ComoFecha("15/03/2010")}),
               1);
@@ -152,13 +155,13 @@ TEST_F(EntradasCasilla, ACompanyIsStoredByItsBusinessNameAndAPersonByNamesWhatev
     EXPECT_EQ(Mensajes(), std::vector<std::string>{});
     const auto filas = Filas_(test::kTablaReorg, "nro_ruc");
     ASSERT_EQ(filas.size(), 2u);
-    EXPECT_EQ(filas[0].at("nro_ruc"), persona);
-    EXPECT_EQ(filas[0].at("casilla"), "278");
-    EXPECT_EQ(filas[0].at("des_razon"), "");
-    EXPECT_EQ(filas[0].at("des_ape_pat"), "");
-    EXPECT_EQ(filas[0].at("des_ape_mat"), "ROJAS");
-    EXPECT_EQ(filas[0].at("des_nombres"), "ANA");
-    EXPECT_EQ(filas[0].at("mto_total"), "<Null>");
+    Columnas(filas[0], {{"nro_ruc", persona},
+                        {"casilla", "278"},
+                        {"des_razon", ""},
+                        {"des_ape_pat", ""},
+                        {"des_ape_mat", "ROJAS"},
+                        {"des_nombres", "ANA"},
+                        {"mto_total", "<Null>"}});
     EXPECT_EQ(filas[1].at("des_razon"), "ANDES SAC");
     for (const char* c : {"des_ape_pat", "des_ape_mat", "des_nombres"}) EXPECT_EQ(filas[1].at(c), "");
     EXPECT_EQ(filas[1].at("cnumero"), "000000");
@@ -192,10 +195,8 @@ TEST_F(EntradasCasilla, AForeignCreditIsStoredInPlainDigitsUnderBox123) {
     });
     const auto filas = Filas_(test::kTablaFuente, "cod_pais");
     ASSERT_EQ(filas.size(), 2u);
-    EXPECT_EQ(filas[0].at("cod_pais"), "9023");
-    EXPECT_EQ(filas[0].at("casilla"), "123");
-    EXPECT_EQ(filas[0].at("mto_impuesto"), "7");
-    EXPECT_EQ(filas[0].at("cnumero"), "000000");
+    Columnas(filas[0],
+             {{"cod_pais", "9023"}, {"casilla", "123"}, {"mto_impuesto", "7"}, {"cnumero", "000000"}});
     EXPECT_EQ(filas[1].at("mto_impuesto"), "1500");
 }
 
@@ -333,7 +334,9 @@ TEST_F(EntradasCasilla, TheLeaveQuestionCancelsLeavesWithoutSavingSavesOrRefuses
         });
         for (const char* t : {test::kTablaDonac, test::kTablaReorg, test::kTablaFuente})
             EXPECT_EQ(Cuenta(t), c.filas) << t;
-        if (c.duplicado) EXPECT_EQ(Diferencias(antes, Volcado()), std::vector<std::string>{});
+        if (c.duplicado) {
+            EXPECT_EQ(Diferencias(antes, Volcado()), std::vector<std::string>{});
+        }
     }
 }
 
