@@ -125,9 +125,9 @@ constexpr std::string_view kFrm937 = "Frm937";
 constexpr std::string_view kFrmTipPrnR = "FrmTipPrnR";
 constexpr std::string_view kFrmPreview = "frmPreview";
 // The lists of saved and of sent returns, which the main window opens by class, the page-range
-// form that the print chooser opens and the payments import of the box 131 assistant.
+// form that the print chooser opens and the payments imports of the box 128 and 131 assistants.
 constexpr std::string_view kOtrasClases[] = {"FrmContAbrir", "FrmContAbrirEnv", "frmImpxPag",
-                                             "frmImportAnticipo"};
+                                             "frmImportAnticipo", "FrmImportar"};
 
 // ---- conversions, with the original's run-time errors ----
 

@@ -99,7 +99,8 @@ const FilaDespacho* BuscarFilaDespacho(std::string_view clave);
 // The class names that the openers create: the forms of the key table, "Frm937" (return
 // form), "FrmTipPrnR" (print chooser), "frmPreview" (preview window), the lists of saved
 // and sent returns "FrmContAbrir" and "FrmContAbrirEnv" that the main window opens, and the
-// page-range form "frmImpxPag" that the print chooser opens.
+// page-range form "frmImpxPag" that the print chooser opens, and the payments imports
+// "frmImportAnticipo" and "FrmImportar" of the box 131 and 128 assistants.
 bool ClaseConocida(std::string_view clase);
 
 using FabricaForma = std::function<std::unique_ptr<Form>(RunState&)>;

@@ -268,6 +268,17 @@ std::string Util::CalculaVerificador(std::string_view texto) const {
     return out;
 }
 
+// The digit substitution of the payments archives' names: digit d stands as kDigitosArchivo[d].
+// The archives that the payments imports accept are named with this same table.
+constexpr std::string_view kDigitosArchivo = "7305918264";
+
+std::string Util::SustituyeDigitos(std::string_view texto) const {
+    std::string out(texto);
+    for (char& c : out)
+        if (c >= '0' && c <= '9') c = kDigitosArchivo[static_cast<std::size_t>(c - '0')];
+    return out;
+}
+
 // ---- Messages
 
 void Util::SetMessageSink(MessageSink sink) {

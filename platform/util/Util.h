@@ -78,6 +78,9 @@ class Util {
     // texto followed by its check character (the caller keeps the last character). Rule: see
     // CheckDigitMod11 in Util.cpp (the modulus-11 rule of taxpayer numbers).
     std::string CalculaVerificador(std::string_view texto) const;
+    // texto with each digit replaced by its image under the fixed digit substitution of archive
+    // names (kDigitosArchivo in Util.cpp); other characters stay.
+    std::string SustituyeDigitos(std::string_view texto) const;
 
     // ---- Messages
 

@@ -362,6 +362,13 @@ TEST(UtilFiles, CalculaVerificadorAppendsTheCheckCharacter) {
     EXPECT_NE(u.CalculaVerificador("95120600000005").back(), u.CalculaVerificador("95120600000006").back());
 }
 
+TEST(UtilFiles, SustituyeDigitosMapsEachDigitOneToOne) {
+    Util u;
+    EXPECT_EQ(u.SustituyeDigitos("0123456789"), "7305918264");
+    EXPECT_EQ(u.SustituyeDigitos("20A-1"), "07A-3");  // only digits change
+    EXPECT_EQ(u.SustituyeDigitos(""), "");
+}
+
 TEST(UtilMessages, MuestraMensajeGoesToTheSink) {
     Util u;
     std::vector<std::pair<std::string, std::string>> shown;

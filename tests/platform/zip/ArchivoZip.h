@@ -13,8 +13,8 @@
 namespace qz::test {
 
 struct MiembroZip {
-    std::string nombre;
-    std::string datos;
+    std::string nombre = {};
+    std::string datos = {};
     bool deflate = false;                                      // method 8 in stored blocks, else method 0
     std::optional<std::uint32_t> tamDeclarado = std::nullopt;  // the uncompressed size both headers state
     std::optional<std::uint32_t> crc = std::nullopt;           // the checksum both headers state
