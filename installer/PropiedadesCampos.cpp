@@ -126,6 +126,11 @@ constexpr RangoCampos kAjustarCampos[] = {
     {kTablaF943Desuso, 9, 3},
     {kTablaEnviada<kTablaF943Desuso>, 10, 3},
     {kTablaTrabajo<kTablaF943Desuso>, 9, 2},
+    // The fixed-asset annexes store an empty cell as the empty text.
+    {kTablaF935MovIme, 7, 2},
+    {kTablaEnviada<kTablaF935MovIme>, 8, 2},
+    {kTablaF935MovdaIme, 7, 2},
+    {kTablaEnviada<kTablaF935MovdaIme>, 8, 2},
 };
 
 std::string Mayusculas(std::string_view s) {

@@ -143,6 +143,13 @@ const CasoVacio kCasos[] = {
     {"HF943DESUSO", "mto_bien", false},
     {"TMPF943DESUSO", "mto_bien", true},
     {"TMPF943DESUSO", "cnumero", false},
+    {"F935MOV_IME", "saldoini", true},
+    {"F935MOV_IME", "SaldoFin", true},
+    {"F935MOV_IME", "cnumero", false},
+    {"HF935MOV_IME", "RetOtros", true},
+    {"F935MOVDA_IME", "Deprec", true},
+    {"HF935MOVDA_IME", "SaldoFin", true},
+    {"HF935MOVDA_IME", "cnumero", false},
 };
 
 TEST(PermitirVaciosYAjustarCampos, EmptyTextAcceptedExactlyWhereRelaxed) {
