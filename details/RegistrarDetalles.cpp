@@ -8,6 +8,8 @@
 #include "details/boxlists/frmDetalleDonaciones.h"
 #include "details/boxlists/frmDetalleFuenteExt.h"
 #include "details/boxlists/frmNoDomic.h"
+#include "details/fixedassets/FrmAnexo317A.h"
+#include "details/fixedassets/FrmAnexo328B.h"
 #include "details/registers/frmDetVehiculos.h"
 #include "details/registers/frmDetalleAlquileres.h"
 #include "details/registers/frmDetalleDesmedros.h"
@@ -45,6 +47,8 @@ void RegistrarDetalles(RunState& run) {
     RegistrarForma(run, "FrmAnexo126", FabricaMensual(126));
     RegistrarForma(run, "FrmAnexo130", FabricaMensual(130));
     RegistrarForma(run, "FrmAnexo131", FabricaMensual(131));
+    RegistrarForma<FrmAnexo317A>(run, "FrmAnexo317A");
+    RegistrarForma<FrmAnexo328B>(run, "FrmAnexo328B");
 }
 
 }  // namespace qz
