@@ -110,6 +110,13 @@ void AsistenteCasilla::FormatoAlSalir(TextBox& caja) {
     caja.Text = FormatText(caja.Text.get(), kFormatoMiles);
 }
 
+void AsistenteCasilla::EntradasImporte(ControlArray<TextBox>& cajas, std::function<void(int)> cambio) {
+    cajas.Wire(&TextBox::OnChange, std::move(cambio));
+    cajas.Wire(&TextBox::OnGotFocus, [&cajas](int i) { FormatoAlEntrar(cajas(i)); });
+    cajas.Wire(&TextBox::OnLostFocus, [&cajas](int i) { FormatoAlSalir(cajas(i)); });
+    cajas.Wire(&TextBox::OnKeyPress, [this](int, int& k) { TeclaImporte(k); });
+}
+
 void AsistenteCasilla::Gris(TextBox& caja, bool gris, bool deshabilitar) {
     if (deshabilitar)
         caja.Enabled = !gris;

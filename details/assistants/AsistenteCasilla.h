@@ -63,6 +63,9 @@ class AsistenteCasilla : public FormaPublica {
     // Focus gained: plain digits, at most 10 typed; focus lost: thousands separators.
     static void FormatoAlEntrar(TextBox& caja);
     static void FormatoAlSalir(TextBox& caja);
+    // The amount boxes of an array: reformatted as the focus comes and goes, keys through
+    // TeclaImporte, `cambio` on every change.
+    void EntradasImporte(ControlArray<TextBox>& cajas, std::function<void(int)> cambio);
     // Locked (or disabled) with the button-face background, or open and white.
     static void Gris(TextBox& caja, bool gris, bool deshabilitar = false);
 

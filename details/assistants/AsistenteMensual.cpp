@@ -88,10 +88,7 @@ AsistenteMensual::AsistenteMensual(RunState& run, const FilaMensual& fila)
 
     OnLoad = [this] { Form_Load(); };
     OnActivate = [this] { Form_Activate(); };
-    TxtUtilSaldo.Wire(&TextBox::OnChange, [this](int i) { TxtUtilSaldo_Change(i); });
-    TxtUtilSaldo.Wire(&TextBox::OnGotFocus, [this](int i) { FormatoAlEntrar(TxtUtilSaldo(i)); });
-    TxtUtilSaldo.Wire(&TextBox::OnLostFocus, [this](int i) { FormatoAlSalir(TxtUtilSaldo(i)); });
-    TxtUtilSaldo.Wire(&TextBox::OnKeyPress, [this](int, int& k) { TeclaImporte(k); });
+    EntradasImporte(TxtUtilSaldo, [this](int i) { TxtUtilSaldo_Change(i); });
     CmdGrabar.OnClick = [this] { CmdGrabar_Click(); };
     cmdCerrar.OnClick = [this] { cmdCerrar_Click(); };
     CmdImportar.OnClick = [this] { CmdImportar_Click(); };

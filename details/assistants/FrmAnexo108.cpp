@@ -60,10 +60,7 @@ FrmAnexo108::FrmAnexo108(RunState& run) : AsistenteCasilla(run, "FrmAnexo108") {
     Add(cmdCancelar, "cmdCancelar").Caption = "&Cancelar";
 
     OnLoad = [this] { Form_Load(); };
-    TxtMonto.Wire(&TextBox::OnChange, [this](int i) { TxtMonto_Change(i); });
-    TxtMonto.Wire(&TextBox::OnGotFocus, [this](int i) { FormatoAlEntrar(TxtMonto(i)); });
-    TxtMonto.Wire(&TextBox::OnLostFocus, [this](int i) { FormatoAlSalir(TxtMonto(i)); });
-    TxtMonto.Wire(&TextBox::OnKeyPress, [this](int, int& k) { TeclaImporte(k); });
+    EntradasImporte(TxtMonto, [this](int i) { TxtMonto_Change(i); });
     CmdGrabar.OnClick = [this] { CmdGrabar_Click(); };
     cmdCancelar.OnClick = [this] { cmdCancelar_Click(); };
 }
