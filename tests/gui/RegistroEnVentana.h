@@ -129,6 +129,34 @@ class RegistroEnVentana : public DeclaracionEnVentana {
         }
     }
 
+    // The list of `pregunta` answered "Si", so that its buttons open.
+    void ListaAbierta(ControlArray<OptionButton>& pregunta, ControlArray<CommandButton>& botones) {
+        MostrarPestanas(pregunta(1));
+        Clic(pregunta(1));
+        ASSERT_TRUE(EventsUntil([&] { return pregunta(1).Value.get() && botones(0).Enabled.get(); }));
+    }
+
+    // The dialog of `clase` opened by the "Nuevo" button of its list (answered "Si" first): its
+    // title, its fit and names and its picture checked, then closed by its button `salir`.
+    void AbrirDeLista(ControlArray<OptionButton>& pregunta, ControlArray<CommandButton>& botones,
+                      const char* clase, const QString& titulo, std::string_view salir) {
+        ListaAbierta(pregunta, botones);
+        const std::size_t antes = abiertos_.size();
+        AlAbrir<Form>(clase, [&](Form& d) {
+            QWidget* ventana = qt_->WindowOf(d);
+            EXPECT_EQ(ventana->windowTitle(), titulo);
+            Cabe(d);
+            Foto(clase, ventana);
+            Control* boton = d.FindControl(salir);
+            ASSERT_NE(boton, nullptr) << salir;
+            Clic(*boton);
+            EXPECT_TRUE(EventsUntil([&] { return !d.IsLoaded(); }));
+        });
+        AbrirCon(botones(0));
+        EXPECT_EQ(abiertos_.size(), antes + 1);
+        EXPECT_EQ(abiertos_.back(), clase);
+    }
+
     // The rows the query reads, each its fields joined by "|".
     std::vector<std::string> FilasDe(const std::string& sql, const Params& p) {
         std::vector<std::string> filas;

@@ -24,15 +24,7 @@ namespace {
 using test::EventsUntil;
 using test::kRuc;
 
-class RegistrosCorrelativoEnVentana : public test::RegistroAtspi {
-  protected:
-    // The list of `pregunta` answered "Si", so that its buttons open.
-    void ListaAbierta(ControlArray<OptionButton>& pregunta, ControlArray<CommandButton>& botones) {
-        MostrarPestanas(pregunta(1));
-        Clic(pregunta(1));
-        ASSERT_TRUE(EventsUntil([&] { return pregunta(1).Value.get() && botones(0).Enabled.get(); }));
-    }
-};
+class RegistrosCorrelativoEnVentana : public test::RegistroAtspi {};
 
 TEST_F(RegistrosCorrelativoEnVentana, ALossEnteredInTheRealDialogIsListedAndStoredWithCorrelativeOne) {
     Frm937& f = DeclaracionAbierta();
@@ -111,34 +103,10 @@ TEST_F(RegistrosCorrelativoEnVentana, TheImpairmentAndOperationsDialogsOpenFromT
     ASSERT_TRUE(f.IsLoaded());
     ResponderMensajes();
 
-    struct Caso {
-        const char* clase;
-        QString titulo;
-        ControlArray<OptionButton>& pregunta;
-        ControlArray<CommandButton>& botones;
-    };
-    const Caso casos[] = {
-        {"frmDetalleDesmedros", QStringLiteral("Registro de Detalle de Desmedros"), f.OptDesmedros,
-         f.cmdDesmedros},
-        {"frmOperacFinancieras", QStringLiteral("Operacion financiera"), f.OptOperFinAdmin, f.cmdOperAdminis},
-    };
-    for (const Caso& c : casos) {
-        SCOPED_TRACE(c.clase);
-        ListaAbierta(c.pregunta, c.botones);
-        const std::size_t antes = abiertos_.size();
-        AlAbrir<RegistroDetalle>(c.clase, [&](RegistroDetalle& d) {
-            QWidget* ventana = qt_->WindowOf(d);
-            EXPECT_EQ(ventana->windowTitle(), c.titulo);
-            Cabe(d);
-            Foto(c.clase, ventana);
-            Control* salir = d.FindControl("CmdCancelar");
-            ASSERT_NE(salir, nullptr);
-            Clic(*salir);
-            EXPECT_TRUE(EventsUntil([&] { return !d.IsLoaded(); }));
-        });
-        AbrirCon(c.botones(0));
-        EXPECT_EQ(abiertos_.size(), antes + 1);
-    }
+    AbrirDeLista(f.OptDesmedros, f.cmdDesmedros, "frmDetalleDesmedros",
+                 QStringLiteral("Registro de Detalle de Desmedros"), "CmdCancelar");
+    AbrirDeLista(f.OptOperFinAdmin, f.cmdOperAdminis, "frmOperacFinancieras",
+                 QStringLiteral("Operacion financiera"), "CmdCancelar");
     EXPECT_TRUE(mensajes_.empty()) << mensajes_.front();
 }
 

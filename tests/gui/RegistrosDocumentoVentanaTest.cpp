@@ -57,13 +57,6 @@ class RegistrosDocumentoEnVentana : public test::RegistroEnVentana {
             << c.Name() << " " << inicio << ": item " << c.ListIndex.get();
     }
 
-    // The control of that name in the form.
-    static Control* Buscar(const Form& f, std::string_view nombre) {
-        for (Control* c : f.Controls())
-            if (c->Name() == nombre) return c;
-        return nullptr;
-    }
-
     // The rows the grid shows, each its cells joined by "|".
     static std::vector<std::string> Filas(QTableView* tabla) {
         std::vector<std::string> filas;
@@ -84,9 +77,7 @@ TEST_F(RegistrosDocumentoEnVentana, AShrinkageEnteredInTheRealDialogIsListedAndS
     ResponderMensajes();
 
     // The shrinkage question answered "Si" opens the list's buttons.
-    MostrarPestanas(f.OptMermas(1));
-    Clic(f.OptMermas(1));
-    ASSERT_TRUE(EventsUntil([&] { return f.OptMermas(1).Value.get() && f.cmdMermas(0).Enabled.get(); }));
+    ListaAbierta(f.OptMermas, f.cmdMermas);
     MostrarPestanas(f.grdMermas);
     auto* tabla = qobject_cast<QTableView*>(W(f.grdMermas));
     ASSERT_NE(tabla, nullptr);
@@ -155,42 +146,13 @@ TEST_F(RegistrosDocumentoEnVentana, TheObsolescenceRoyaltiesAndRentalsDialogsOpe
     ASSERT_TRUE(f.IsLoaded());
     ResponderMensajes();
 
-    struct Caso {
-        const char* clase;
-        QString titulo;
-        ControlArray<OptionButton>& pregunta;
-        ControlArray<CommandButton>& botones;
-        const char* salir;
-    };
-    const Caso casos[] = {
-        {"frmDetalleDesuso", QStringLiteral("Registro de Detalle de Desuso u Obsolescencia "), f.optDesuso,
-         f.cmdDistribucion, "CmdCancelar"},
-        {"frmDetalleRegalias", QStringLiteral("Registro de Detalle de Regalías a Beneficiarios Domiciliados"),
-         f.OptRegalias, f.cmdRegalias, "CmdCancelar"},
-        {"frmDetalleAlquileres", QStringLiteral("Registro de Detalle de Alquileres"), f.OptAlquileres,
-         f.cmdAlquileres, "cmdCancelar"},
-    };
-    for (const Caso& c : casos) {
-        SCOPED_TRACE(c.clase);
-        MostrarPestanas(c.pregunta(1));
-        Clic(c.pregunta(1));
-        ASSERT_TRUE(EventsUntil([&] { return c.pregunta(1).Value.get() && c.botones(0).Enabled.get(); }));
-
-        const std::size_t antes = abiertos_.size();
-        AlAbrir<Form>(c.clase, [&](Form& d) {
-            QWidget* ventana = qt_->WindowOf(d);
-            EXPECT_EQ(ventana->windowTitle(), c.titulo);
-            Cabe(d);
-            Foto(c.clase, ventana);
-            Control* salir = Buscar(d, c.salir);
-            ASSERT_NE(salir, nullptr) << c.salir;
-            Clic(*salir);
-            EXPECT_TRUE(EventsUntil([&] { return !d.IsLoaded(); }));
-        });
-        AbrirCon(c.botones(0));
-        EXPECT_EQ(abiertos_.size(), antes + 1);
-        EXPECT_EQ(abiertos_.back(), c.clase);
-    }
+    AbrirDeLista(f.optDesuso, f.cmdDistribucion, "frmDetalleDesuso",
+                 QStringLiteral("Registro de Detalle de Desuso u Obsolescencia "), "CmdCancelar");
+    AbrirDeLista(f.OptRegalias, f.cmdRegalias, "frmDetalleRegalias",
+                 QStringLiteral("Registro de Detalle de Regalías a Beneficiarios Domiciliados"),
+                 "CmdCancelar");
+    AbrirDeLista(f.OptAlquileres, f.cmdAlquileres, "frmDetalleAlquileres",
+                 QStringLiteral("Registro de Detalle de Alquileres"), "cmdCancelar");
     EXPECT_TRUE(mensajes_.empty()) << mensajes_.front();
 }
 

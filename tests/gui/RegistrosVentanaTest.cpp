@@ -48,9 +48,7 @@ TEST_F(RegistrosEnVentana, VehiclesTypedInTheDialogShowInTheGridBehindAndAreStor
     ResponderMensajes();
 
     // The vehicles question answered "Si" opens the list's buttons.
-    MostrarPestanas(f.optAutos(1));
-    Clic(f.optAutos(1));
-    ASSERT_TRUE(EventsUntil([&] { return f.optAutos(1).Value.get() && f.cmdVehiculos(0).Enabled.get(); }));
+    ListaAbierta(f.optAutos, f.cmdVehiculos);
     MostrarPestanas(f.grdVehiculos);
     auto* tabla = qobject_cast<QTableView*>(W(f.grdVehiculos));
     ASSERT_NE(tabla, nullptr);
