@@ -35,6 +35,7 @@ Frm937::Frm937(RunState& run) : run_(run) {
     EnlazarIdentificacion();
     EnlazarListasDetalle();
     EnlazarRegimenes();
+    EnlazarBalance();
 }
 
 Database& Frm937::Base() const {

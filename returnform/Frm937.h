@@ -88,6 +88,18 @@ class Frm937 : public Frm937Controles {
     // The chosen chart of accounts, "1" or "2"; empty when none is chosen.
     std::string PlanElegido() const;
 
+    // ---- trial balance (Frm937_Balance.cpp) ------------------------------------------------
+    void EnlazarBalance();  // wires the handlers below
+    void OptPlan_Click(int Index);
+    void OptActEco_Click(int Index);
+    void cmdDetalleBalance_Click();
+    void grdBalanceAPP_DblClick();
+    void CmdEliminar_Click();
+    // The grid on the working trial balance.
+    void EnlazarBalanceAPP();
+    // The totals refresh: column footers and the result boxes 240 to 243.
+    void TotalesBalanceAPP();
+
     // ---- utilities (Frm937_Utilidades.cpp) -------------------------------------------------
     void LimpiarCasillas(std::initializer_list<int> casillas);
     void Habcasilla(int casilla);

@@ -113,6 +113,7 @@ void Frm937::Cargar() {
     // The working copies are refilled all together or not at all.
     Transaction tr(db);
     LlenarTmpActa(sRuc);
+    run_.gsPlanCuentas.clear();  // a return without a stored chart has none
     pCargaIdent(iAccion);
     if (bHistorico) {
         const std::string orden = NumeroOrdenLista();

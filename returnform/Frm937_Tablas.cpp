@@ -16,6 +16,7 @@
 #include "platform/text/Utf8.h"
 #include "returnform/Frm937.h"
 #include "shell/Parametros.h"
+#include "trialbalance/SembrarBalance.h"
 #include "trialbalance/TotalesBalance.h"
 
 namespace qz {
@@ -195,58 +196,11 @@ std::string Frm937::PlanElegido() const {
 }
 
 void Frm937::CargarBalance(const std::string& ruc) {
-    Database& db = Base();
-    const std::string trabajo = TablaTrabajo(kTablaF945Balance);
-    db.Execute("DELETE FROM " + trabajo);
     const std::string plan = PlanElegido();
+    SembrarBalance(run_, plan, BalanceGuardado{.ruc = ruc, .enviada = bHistorico, .correl = sCorrel});
     if (plan.empty()) return;
-    const std::string excluida = plan == "1" ? "891" : "89";
-
-    // One line per account of the chosen chart but the one it leaves out, in code order.
-    db.Execute("INSERT INTO " + trabajo +
-                   " (codigo, descrip) SELECT codigo, substr(trim(descrip), 1, 80) FROM F945BALCUEN "
-                   "WHERE codigo <> ? AND plan = ? AND formulario = ? ORDER BY codigo",
-               {excluida, plan, run_.gsFormulario});
-
-    // The stored amounts over the lines of their accounts; an account not in the chart is dropped.
-    std::string asignaciones;
-    for (std::string_view c : kColumnasBalance) {
-        if (!asignaciones.empty()) asignaciones += ", ";
-        asignaciones += std::string(c) + " = g." + std::string(c);
-    }
-    const std::string origen = bHistorico ? TablaEnviada(kTablaF945Balance) : std::string(kTablaF945Balance);
-    const ClaveSql clave =
-        ClaveDeclaracion(ruc, run_.gsPeriodo, run_.gsFormulario, {.enviada = bHistorico, .correl = sCorrel});
-    db.Execute("UPDATE " + trabajo + " SET " + asignaciones + " FROM (SELECT * FROM " + origen + clave.donde +
-                   " AND Codigo <> ?) AS g WHERE " + trabajo + ".codigo = g.codigo",
-               clave.Mas({excluida}));
-
-    EnlazarLista(dtaBalanceAPP, grdBalanceAPP, "SELECT * FROM " + trabajo);
-
-    // Column totals in the footers; the result boxes from the balance-sheet and result columns.
-    std::string sumas;
-    for (std::size_t i = 0; i < kColumnasBalance.size(); ++i) {
-        if (!sumas.empty()) sumas += ", ";
-        sumas +=
-            "sum(val(ifnull(" + std::string(kColumnasBalance[i]) + ", ''))) AS S" + std::to_string(i + 1);
-    }
-    Recordset rs = db.OpenRecordset("SELECT " + sumas + " FROM " + trabajo);
-    if (rs.Eof()) return;
-    for (std::size_t i = 0; i < kColumnasBalance.size(); ++i) {
-        for (int c = 0; c < grdBalanceAPP.ColumnCount(); ++c)
-            if (utf8::EqualNoCase(grdBalanceAPP.Columns(c).DataField.get(), kColumnasBalance[i]))
-                grdBalanceAPP.Columns(c).FooterText = rs["S" + std::to_string(i + 1)].Text();
-    }
-    // A chart without accounts gives no totals: the result boxes are left as they are.
-    if (rs["S11"].IsNull()) return;
-    const double s11 = rs["S11"].ToDouble(), s12 = rs["S12"].ToDouble();
-    const double s13 = rs["S13"].ToDouble(), s14 = rs["S14"].ToDouble();
-    const std::string d1 = FormatNumber(std::fabs(s11 - s12), "0");
-    const std::string d2 = FormatNumber(std::fabs(s13 - s14), "0");
-    txtValor(240).Text = s11 > s12 ? std::string("0") : d1;
-    txtValor(241).Text = s11 > s12 ? d1 : std::string("0");
-    txtValor(242).Text = s13 > s14 ? std::string("0") : d2;
-    txtValor(243).Text = s13 > s14 ? d2 : std::string("0");
+    EnlazarBalanceAPP();
+    TotalesBalanceAPP();
 }
 
 }  // namespace qz

@@ -11,14 +11,15 @@
 
 namespace qz {
 
-// A currency value: a whole count of ten-thousandths (four decimal places), exact in sums.
-using Moneda = std::int64_t;
+// A currency value: a whole count of ten-thousandths (four decimal places) in 128 bits, so that
+// sums of any trial balance stay exact.
+using Moneda = __int128;
 inline constexpr Moneda kMonedaUnidad = 10000;
 
-// The number at the start of a text (Val), as a currency value rounded to four decimals.
-// Throws OverflowError beyond the currency range.
+// The number at the start of a text, read as Val reads it but digit by digit, rounded to four
+// decimals (halves to the even neighbour). Throws OverflowError beyond 30 whole digits.
 Moneda MonedaDeTexto(std::string_view texto);
-// A whole number as a currency value.
+// A number as a currency value.
 Moneda MonedaDeNumero(double numero);
 // The plain number of a currency value: digits without grouping, a leading "-" when negative,
 // the fraction only when there is one (750, -12, 1500.25).
@@ -40,5 +41,14 @@ bool HayDatosBalance(Database& db);
 // Sums every amount column over all rows into aTotalesBalance(k); nulls, empty texts and texts
 // without a leading number add nothing.
 void TotalesBalance(Database& db, TotalesDeBalance& aTotalesBalance);
+
+// What the trial-balance tab shows of the totals: the footer of each amount column (by its
+// number 1 to 14) and the result of the year, the amount that balances each pair of columns.
+struct ResultadoBalance {
+    std::array<std::string, 15> pie;  // element 0 unused
+    std::string c240, c241;           // assets over liabilities: 240 "0", 241 the difference
+    std::string c242, c243;           // losses over gains: 242 "0", 243 the difference
+};
+ResultadoBalance ResultadoDeTotales(const TotalesDeBalance& totales);
 
 }  // namespace qz

@@ -52,6 +52,14 @@ inline void Rectificar(Frm937& f) {
     f.OptRectifica(1).Value = true;
 }
 
+// Chooses a chart by code as a user does: a new return asks to confirm it, answered No (nothing
+// is locked, the accounts are seeded all the same).
+inline void ElegirPlan(Frm937& f, int plan) {
+    if (f.iAccion == 0 && !f.OptPlan(plan).Value.get())
+        dynamic_cast<ScriptedDesktop&>(*f.Run().desktop).ExpectMsgBox("El Plan Contable seleccionado", vbNo);
+    f.OptPlan(plan).Value = true;
+}
+
 // Every identification answer a return of the income tax needs, "No" and chart 1, in the order
 // a user must give them: the stability answer reopens the benefits unanswered.
 inline void ResponderNo(Frm937& f) {
@@ -60,7 +68,7 @@ inline void ResponderNo(Frm937& f) {
           &f.OptBeneficiosTrib, &f.OptDonaciones, &f.OptReorganizacion, &f.OptItan, &f.OptItanAnexo,
           &f.OptUbicAmazonia, &f.OptLeyAmazonia})
         (*o)(0).Value = true;
-    f.OptPlan(1).Value = true;
+    ElegirPlan(f, 1);
 }
 
 class DeclaracionPrueba : public ::testing::Test {
@@ -213,7 +221,7 @@ class DeclaracionPrueba : public ::testing::Test {
                         &f->OptPerdidaExtraord, &f->OptAlquileres, &f->OptOperAdminFin,   &f->OptOperFinAdmin,
                         &f->optAutos,           &f->optIns})
             (*o)(0).Value = true;
-        f->OptPlan(1).Value = true;
+        ElegirPlan(*f, 1);
         f->OptDomiciliado(1).Value = true;
         // Plan 1 statements that balance, and a statement of profit and loss.
         Poner(*f, 300, "1,000");

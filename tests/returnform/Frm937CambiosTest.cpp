@@ -637,7 +637,7 @@ TEST_F(Cambios, ExclusivePairsAskWhichBoxToKeep) {
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(testing::Message() << c.escrita << " " << c.otra);
-        if (c.plan) f->OptPlan(c.plan).Value = true;
+        if (c.plan) test::ElegirPlan(*f, c.plan);
         Poner({{c.escrita, ""}, {c.otra, c.textoOtra}});
         if (c.respuesta)
             inst.desk.ExpectMsgBox("Las casillas " + std::to_string(c.escrita) + " y " +
@@ -679,7 +679,7 @@ TEST_F(Cambios, TheChartsRecalculateOnlyUnderTheirPlan) {
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(testing::Message() << c.plan << " " << c.casilla << " " << c.texto);
-        f->OptPlan(c.plan).Value = true;
+        test::ElegirPlan(*f, c.plan);
         for (int k : f->kCasillasFormulario)
             if (k >= 300 && k <= 426) Poner(k, "");
         for (const auto& [k, t] : c.esperadas) Poner(k, "x");

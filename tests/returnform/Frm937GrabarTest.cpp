@@ -51,7 +51,7 @@ class Grabar : public test::DeclaracionPrueba {
         Elegir(*f, ruc);
         f->OptRectifica(0).Value = true;
         f->OptITF(0).Value = true;
-        f->OptPlan(1).Value = true;
+        test::ElegirPlan(*f, 1);
         return f;
     }
     // Every answer and box that a return of the taxpayer needs to pass the validation: the
@@ -393,7 +393,7 @@ TEST_F(Grabar, TheIdentificationAnswersAreStoredWithTheirCodings) {
         {"currency and charts",
          [](Frm937& f) {
              f.OptDecPagMonExt(2).Value = true;
-             f.OptPlan(2).Value = true;
+             test::ElegirPlan(f, 2);
          },
          {{"816", "2"}, {"870", "2"}}},
         {"carry-forward system A and derivatives system B",
@@ -569,7 +569,7 @@ TEST_F(Grabar, TheTrialBalanceIsStoredWithTheResultOfTheYear) {
     for (std::string plan : {"1", "2"}) {
         SCOPED_TRACE(plan);
         auto f = Abierta();
-        f->OptPlan(plan == "1" ? 1 : 2).Value = true;
+        test::ElegirPlan(*f, plan == "1" ? 1 : 2);
         f->OptActEco(1).Value = true;
         db().Execute("DELETE FROM TMPF945BALANCE");
         db().Execute(
@@ -618,7 +618,7 @@ TEST_F(Grabar, WithoutAChartOrWithoutTheAnswerNoResultRowIsWritten) {
     EXPECT_EQ(Columna("F945BALANCE", "codigo || '/' || ifnull(cuenta_bal_a, '')", "codigo"),
               (std::vector<std::string>{"10/"}));
 
-    f->OptPlan(1).Value = true;
+    test::ElegirPlan(*f, 1);
     f->OptActEco(0).Value = true;
     Guardar(*f);
     EXPECT_EQ(FilasDe("F945BALANCE"), 0);

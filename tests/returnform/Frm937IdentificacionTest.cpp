@@ -126,7 +126,7 @@ TEST_F(Identificacion, ATaxpayerWithASavedReturnIsRefusedAndValidateAndSaveRefus
 
     // Validate and save refuse while the choice stands.
     f->OptITF(0).Value = true;
-    f->OptPlan(1).Value = true;
+    test::ElegirPlan(*f, 1);
     inst.desk.ExpectMsgBox(kYaExiste, vbOK);
     f->CmdValidar_Click();
     inst.desk.ExpectMsgBox(kYaExiste, vbOK);

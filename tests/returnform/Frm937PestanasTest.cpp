@@ -150,7 +150,7 @@ TEST_F(Pestanas, EachTabGivesItsHelpTopicByClickAndByFocus) {
             Abierta(true);
         } else {
             Respondida();
-            f->OptPlan(c.plan).Value = true;
+            test::ElegirPlan(*f, c.plan);
         }
         auto& t = *dynamic_cast<TabSet*>(f->FindControl(c.tabset));
         // Its parents current, without their handlers.

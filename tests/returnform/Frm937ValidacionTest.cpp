@@ -39,8 +39,12 @@ class Validacion : public test::DeclaracionPrueba {
         instalacion_ = inst.desk.Messages().size();
     }
     // The message boxes shown since the installation.
+    // The messages since the installation, but the chart question of Aprobada.
     std::vector<MessageBoxRecord> Mensajes() const {
-        return {inst.desk.Messages().begin() + static_cast<long>(instalacion_), inst.desk.Messages().end()};
+        std::vector<MessageBoxRecord> r{inst.desk.Messages().begin() + static_cast<long>(instalacion_),
+                                        inst.desk.Messages().end()};
+        std::erase_if(r, [](const MessageBoxRecord& m) { return m.text.starts_with("El Plan Contable"); });
+        return r;
     }
     void Filas(const std::string& tabla, int n, std::map<std::string, Value> columnas,
                const std::string& claveUnica) {
@@ -545,7 +549,7 @@ TEST_F(Validacion, EachFailingRuleWritesItsLineInRuleOrder) {
           "(Histórico)"}},
         {"plan 2 vacio con utilidad",
          [](Frm937& f) {
-             f.OptPlan(2).Value = true;
+             test::ElegirPlan(f, 2);
              Poner(f, 461, "");
              Poner(f, 423, "500");
          },

@@ -92,11 +92,11 @@ TEST_F(Totales, CurrencyValuesAreWrittenAsPlainNumbers) {
         {1, "0.0001"},
         {123456789012345678, "12345678901234.5678"},
     };
-    for (const auto& [valor, texto] : casos) EXPECT_EQ(TextoMoneda(valor), texto) << valor;
+    for (const auto& [valor, texto] : casos) EXPECT_EQ(TextoMoneda(valor), texto) << texto;
     EXPECT_EQ(MonedaDeTexto("  -12.5x"), -125000);
     EXPECT_EQ(MonedaDeTexto("0.12344"), 1234);  // four decimals
     EXPECT_EQ(MonedaDeTexto("0.12346"), 1235);
-    EXPECT_THROW(MonedaDeTexto("99999999999999999999"), OverflowError);
+    EXPECT_THROW(MonedaDeTexto("9999999999999999999999999999999"), OverflowError);  // 31 whole digits
 }
 
 }  // namespace

@@ -1,0 +1,108 @@
+// The trial balance on the return form: the chart chosen once, the answer that shows or hides
+// its tab, the tab's totals and result boxes, "&Detalle" and "&Eliminar".
+#include "common/Tablas.h"
+#include "platform/forms/Constants.h"
+#include "platform/text/Fixed.h"
+#include "platform/text/Utf8.h"
+#include "platform/util/Util.h"
+#include "returnform/Frm937.h"
+#include "shell/Servicios.h"
+#include "trialbalance/SembrarBalance.h"
+#include "trialbalance/frmDetalleBalance.h"
+
+namespace qz {
+
+void Frm937::EnlazarBalance() {
+    OptPlan.Wire(&OptionButton::OnClick, this, &Frm937::OptPlan_Click);
+    OptActEco.Wire(&OptionButton::OnClick, this, &Frm937::OptActEco_Click);
+    cmdDetalleBalance.OnClick = [this] { cmdDetalleBalance_Click(); };
+    grdBalanceAPP.OnDblClick = [this] { grdBalanceAPP_DblClick(); };
+    CmdEliminar.OnClick = [this] { CmdEliminar_Click(); };
+}
+
+void Frm937::EnlazarBalanceAPP() {
+    EnlazarLista(dtaBalanceAPP, grdBalanceAPP, "SELECT * FROM " + TablaTrabajo(kTablaF945Balance) + " ");
+}
+
+void Frm937::TotalesBalanceAPP() {
+    TotalesDeBalance totales{};
+    TotalesBalance(Base(), totales);
+    const ResultadoBalance r = ResultadoDeTotales(totales);
+    for (std::size_t k = 1; k <= kColumnasBalance.size(); ++k)
+        for (int c = 0; c < grdBalanceAPP.ColumnCount(); ++c)
+            if (utf8::EqualNoCase(grdBalanceAPP.Columns(c).DataField.get(), kColumnasBalance[k - 1]))
+                grdBalanceAPP.Columns(c).FooterText = r.pie[k];
+    txtValor(240).Text = r.c240;
+    txtValor(241).Text = r.c241;
+    txtValor(242).Text = r.c242;
+    txtValor(243).Text = r.c243;
+}
+
+void Frm937::OptPlan_Click(int Index) {
+    if (iAccion != 0) return;
+    const int r = run_.desktop->MsgBox(
+        "El Plan Contable seleccionado NO podrá ser cambiado posteriormente en esta declaración. ¿Confirma "
+        "el "
+        "Plan seleccionado?",
+        vbYesNo + vbQuestion + vbDefaultButton2, Caption.get());
+    if (r == vbYes) {
+        FraPlan.Enabled = false;
+        OptPlan(1).Enabled = false;
+        OptPlan(2).Enabled = false;
+    }
+    run_.gsPlanCuentas = Index == 1 ? "1" : "2";
+    SembrarBalance(run_, run_.gsPlanCuentas, BalanceGuardado{.ruc = Trim(qz::Left(CmbRuc.Text.get(), 11))});
+    EnlazarBalanceAPP();
+    TotalesBalanceAPP();
+}
+
+void Frm937::OptActEco_Click(int Index) {
+    SSTab3.SetTabVisible(3, Index == 1);
+    sGrab821 = Index == 1 ? "1" : "0";
+}
+
+void Frm937::cmdDetalleBalance_Click() {
+    const std::string codigo = SinFilaActual(grdBalanceAPP) ? std::string() : grdBalanceAPP.Columns(0).Text();
+    if (codigo.empty()) {
+        UtilDe(run_).MuestraMensaje("Tiene que seleccionar el registro a modificar.", "Error", 1, 1, 1);
+        return;
+    }
+    run_.gsCuentaBalance = codigo;
+    const long posicion = grdBalanceAPP.Row();
+    bool grabado = false;
+    {
+        frmDetalleBalance detalle(run_);
+        run_.desktop->ShowModal(detalle);
+        grabado = detalle.bGrabado;
+    }
+    if (grabado && !bHistorico) AlgunCambio = true;
+    TotalesBalanceAPP();
+    run_.desktop->SetMousePointer(vbDefault);
+    RefrescarLista(dtaBalanceAPP);
+    FilaActualLista(dtaBalanceAPP, grdBalanceAPP, posicion);
+}
+
+void Frm937::grdBalanceAPP_DblClick() {
+    if (!bHistorico) cmdDetalleBalance_Click();
+}
+
+void Frm937::CmdEliminar_Click() {
+    if (FilasLista(dtaBalanceAPP) == 0) {
+        run_.desktop->SetMousePointer(vbDefault);
+        return;
+    }
+    if (run_.desktop->MsgBox("¿Confirma que va a eliminar la información ingresada en el balance?\r\n\r\n",
+                             vbYesNo + vbQuestion + vbDefaultButton2, Caption.get()) != vbYes) {
+        run_.desktop->SetMousePointer(vbDefault);
+        return;
+    }
+    if (!SembrarBalance(run_, PlanElegido(), std::nullopt)) return;
+    for (std::size_t k = 1; k <= kColumnasBalance.size(); ++k)
+        grdBalanceAPP.Columns(static_cast<int>(k) + 1).FooterText = "0";
+    for (int casilla : {240, 241, 242, 243}) txtValor(casilla).Text = "0";
+    RefrescarLista(dtaBalanceAPP);
+    bHayBalance = false;
+    if (!bHistorico) AlgunCambio = true;
+}
+
+}  // namespace qz
