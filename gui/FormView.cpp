@@ -234,11 +234,15 @@ void ControlView::SyncAccessible() {
 
 void ControlView::SyncCommon(std::string_view p) {
     Control& c = *control_;
-    if (IsAny(p, "Left", "Top", "Width", "Height") && PlacedInPicture(c))
+    if (IsAny(p, "Left", "Top", "Width", "Height") && PlacedInPicture(c)) {
+        // The width the form gives wins over a box's own least width.
+        if (c.Width != Control::kNotSet && outer->minimumWidth() > c.Width / kTwipsPerPixel)
+            outer->setMinimumWidth(c.Width / kTwipsPerPixel);
         outer->setGeometry(
             c.Left / kTwipsPerPixel, c.Top / kTwipsPerPixel,
             c.Width == Control::kNotSet ? outer->sizeHint().width() : c.Width / kTwipsPerPixel,
             c.Height == Control::kNotSet ? outer->sizeHint().height() : c.Height / kTwipsPerPixel);
+    }
     if (Is(p, "Enabled")) outer->setEnabled(c.Enabled);
     if (Is(p, "Visible")) {
         outer->setVisible(c.Visible);

@@ -99,6 +99,8 @@ void AnexoActivoFijo::Construir() {
         p->BorderStyle = 0;
         p->TabStop = false;
     }
+    picTabla.ToolTipText = "Movimiento por clase de activo";
+    picColumnas.ToolTipText = "Columnas de importes";
 
     // The cells in tab order: the left part line by line, then the right part.
     auto celda = [&](int c, int i) {
@@ -136,7 +138,7 @@ void AnexoActivoFijo::Construir() {
     }
     const int pie = Linea(kClases, 0) + kAltos.back() + 60;
     Label& etiqueta = picColumnas.Add(Label1, 0);
-    etiqueta.Move(totalLeft - 2400, pie + 30, 2300, 270);
+    etiqueta.Move(totalLeft - 2700, pie + 30, 2400, 270);
     etiqueta.Alignment = vbRightJustify;
     etiqueta.Visible = false;
     picColumnas.Add(TxtTotalCas, "TxtTotalCas").Move(totalLeft - 240, pie, totalWidth + 240, 300);
@@ -153,6 +155,7 @@ void AnexoActivoFijo::Construir() {
         l.Alignment = vbCenter;
         l.WordWrap = true;
         l.BorderStyle = 1;
+        l.FontSize = 8;
     };
     for (std::size_t nivel = 0; nivel < 3; ++nivel)
         for (int c = 0; c < n;) {
@@ -180,6 +183,7 @@ void AnexoActivoFijo::Construir() {
 
     // The class column, over the grid where the grid slides under it.
     picTabla.Add(picClases, "picClases").Move(0, 0, kAnchoClases, kAltoTabla);
+    picClases.ToolTipText = "Clases de activo";
     Label& cabeza = picClases.Add(lblClase, 0);
     cabeza.Caption = std::string(cfg_.tituloClases);
     cabeza.Move(0, 0, kAnchoClases, kCabecera);
@@ -192,9 +196,10 @@ void AnexoActivoFijo::Construir() {
         l.Move(0, Linea(i, 0), kAnchoClases, kAltos[static_cast<std::size_t>(i - 1)]);
         l.WordWrap = true;
         l.BorderStyle = 1;
+        l.FontSize = 8;
     }
 
-    Add(HScroll1, "HScroll1");
+    Add(HScroll1, "HScroll1").ToolTipText = "Desplazar columnas";
     Add(CmdGrabar, "CmdGrabar").Caption = "&Aceptar";
     Add(cmdCerrar, "cmdCerrar").Caption = "&Cancelar";
     // Tab order: Aceptar, the scroll bar, Cancelar.
@@ -250,6 +255,7 @@ void AnexoActivoFijo::Form_Load() {
     if (const CasillaAnexo* c = Casilla()) {
         Label2.Caption = std::string(c->titulo);
         Label4.Caption = std::string(c->titulo2);
+        Label4.Visible = !c->titulo2.empty();
     }
 }
 
