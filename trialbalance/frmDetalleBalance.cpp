@@ -240,7 +240,10 @@ void frmDetalleBalance::CmdGrabar_Click() {
     for (int k = 1; k <= 14; ++k) {
         if (!asignaciones.empty()) asignaciones += ", ";
         asignaciones.append(kColumnasBalance[static_cast<std::size_t>(k - 1)]).append(" = ?");
-        valores.emplace_back(Trim(Mid(nueva, kInicioImportes + kAnchoImporte * (k - 1), kAnchoImporte)));
+        // The installed working table refuses the empty text: an empty input is stored as Null.
+        const std::string importe =
+            Trim(Mid(nueva, kInicioImportes + kAnchoImporte * (k - 1), kAnchoImporte));
+        valores.push_back(importe.empty() ? Value::Null() : Value(importe));
     }
     valores.emplace_back(Trim(qz::Left(nueva, kAnchoCodigo)));
     if (EjecutarSQL(
