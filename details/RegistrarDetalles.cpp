@@ -10,6 +10,8 @@
 #include "details/boxlists/frmNoDomic.h"
 #include "details/fixedassets/FrmAnexo317A.h"
 #include "details/fixedassets/FrmAnexo328B.h"
+#include "details/fixedassets/FrmAnexo128.h"
+#include "details/fixedassets/ImportacionPagos.h"
 #include "details/registers/frmDetVehiculos.h"
 #include "details/registers/frmDetalleAlquileres.h"
 #include "details/registers/frmDetalleDesmedros.h"
@@ -47,6 +49,9 @@ void RegistrarDetalles(RunState& run) {
     RegistrarForma(run, "FrmAnexo126", FabricaMensual(126));
     RegistrarForma(run, "FrmAnexo130", FabricaMensual(130));
     RegistrarForma(run, "FrmAnexo131", FabricaMensual(131));
+    RegistrarForma<FrmAnexo128>(run, "FrmAnexo128");
+    RegistrarForma(run, "FrmImportar", FabricaImportarPagos("FrmImportar"));
+    RegistrarForma(run, "frmImportAnticipo", FabricaImportarPagos("frmImportAnticipo"));
     RegistrarForma<FrmAnexo317A>(run, "FrmAnexo317A");
     RegistrarForma<FrmAnexo328B>(run, "FrmAnexo328B");
 }

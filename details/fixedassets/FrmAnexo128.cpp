@@ -20,7 +20,7 @@ constexpr std::string_view kTipo = "4";
 constexpr int kAnioEtiquetas = 2010;
 
 // The grid's geometry, in twips.
-constexpr int kAnchoMes = 1000, kAnchoCelda = 1500, kAltoFila = 315, kCabecera = 660, kMargen = 60;
+constexpr int kAnchoMes = 1300, kAnchoCelda = 1400, kAltoFila = 315, kCabecera = 840, kMargen = 30;
 
 int Izquierda(int columna) {  // 0 the month captions, 1 to 7 the amounts and the total
     return columna == 0 ? 0 : kAnchoMes + (columna - 1) * (kAnchoCelda + kMargen);
@@ -41,7 +41,7 @@ FrmAnexo128::FrmAnexo128(RunState& run) : AsistenteCasilla(run, "FrmAnexo128") {
     Caption = "Asistente de Cálculo de Casilla";
     Publicar("sTotal", sTotal);
     const int ancho = Izquierda(8);
-    Width = ancho + 600;
+    Width = ancho + 1500;
 
     Add(lblTitulo, "lblTitulo").Caption = "Pagos a cuenta mensuales del ejercicio :";
     lblTitulo.FontBold = true;
@@ -92,13 +92,7 @@ FrmAnexo128::FrmAnexo128(RunState& run) : AsistenteCasilla(run, "FrmAnexo128") {
 
     OnLoad = [this] { Form_Load(); };
     OnActivate = [this] { Form_Activate(); };
-    for (int c = 0; c < 6; ++c) {
-        ControlArray<TextBox>& col = Columna(c);
-        col.Wire(&TextBox::OnChange, [this](int i) { CalcularTotal(i); });
-        col.Wire(&TextBox::OnGotFocus, [this, &col](int i) { FormatoAlEntrar(col(i)); });
-        col.Wire(&TextBox::OnLostFocus, [this, &col](int i) { FormatoAlSalir(col(i)); });
-        col.Wire(&TextBox::OnKeyPress, [this](int, int& k) { TeclaImporte(k); });
-    }
+    for (int c = 0; c < 6; ++c) EntradasImporte(Columna(c), [this](int i) { CalcularTotal(i); });
     TxtTotal.Wire(&TextBox::OnChange, [this](int) { CalcularTotalImp(); });
     CmdGrabar.OnClick = [this] { CmdGrabar_Click(); };
     cmdCerrar.OnClick = [this] { cmdCerrar_Click(); };

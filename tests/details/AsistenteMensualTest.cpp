@@ -219,6 +219,7 @@ TEST_F(Mensual, Box131ReloadsItsMonthsAfterASuccessfulImportOnly) {
 }
 
 TEST_F(Mensual, Box131ImportsNothingWhileTheImportIsNotRegistered) {
+    run.formFactories.erase(std::string(kImportarPagos));
     Frm937& d = DeclaracionAbierta();
     Abrir(d, 131, [&](AsistenteMensual& f) {
         run.giImportado = true;
