@@ -71,6 +71,7 @@ class DeclaracionEnVentana : public DeclaracionPrueba {
         Frm937& f = Mostrar(std::make_unique<Frm937>(run));
         f.CmbRuc.ListIndex = 0;
         EXPECT_EQ(f.sDeclaracionNueva, "S");
+        Marcar(f.OptPlan, 1);  // chart 1 without its question, which would open a real message box
         ResponderNo(f);
         Events();
         return f;
