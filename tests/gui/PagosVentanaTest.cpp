@@ -1,0 +1,111 @@
+// The box 128 assistant in its real window on a virtual display of 1366 x 768, opened by a digit
+// typed into box 128 of a saved return: Importar shows the payments import, whose folder list is
+// opened by a double click on the folder of the payments archive; Aceptar imports it, the message
+// is answered, Salir closes the import and the grid shows the imported months, which Aceptar
+// stores. Pictures of both dialogs stay in the test's working folder.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <QApplication>
+#include <QListWidget>
+#include <QTest>
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "details/fixedassets/FrmAnexo128.h"
+#include "details/fixedassets/ImportacionPagos.h"
+#include "platform/system/SingleInstance.h"
+#include "returnform/Frm937.h"
+#include "tests/gui/RegistroEnVentana.h"
+#include "tests/platform/zip/ArchivoZip.h"
+
+namespace qz {
+namespace {
+
+namespace fs = std::filesystem;
+using test::EventsUntil;
+using test::kRuc;
+
+class PagosEnVentana : public test::RegistroEnVentana {
+  protected:
+    void TearDown() override {
+        std::error_code ec;
+        if (!carpeta_.empty()) fs::remove_all(carpeta_, ec);
+        RegistroEnVentana::TearDown();
+    }
+    // The user double-clicks the entry of that text in the folder list.
+    void AbrirCarpeta(const DirList& lista, const QString& texto) {
+        auto* w = qobject_cast<QListWidget*>(W(lista));
+        ASSERT_NE(w, nullptr);
+        const QList<QListWidgetItem*> items = w->findItems(texto, Qt::MatchExactly);
+        ASSERT_EQ(items.size(), 1) << texto.toStdString() << " in " << lista.Path.get();
+        w->scrollToItem(items.front());
+        test::Events();
+        const QPoint p = EnVentana(w->viewport(), w->visualItemRect(items.front()).center());
+        const std::string antes = lista.Path.get();
+        QTest::mouseDClick(w->window()->windowHandle(), Qt::LeftButton, {}, p);
+        ASSERT_TRUE(EventsUntil([&] { return lista.Path.get() != antes; })) << texto.toStdString();
+    }
+
+    fs::path carpeta_;  // beside the program, where the folder list starts
+};
+
+TEST_F(PagosEnVentana, TheMonthsOfTheArchiveInAFolderChosenInTheListFillTheGrid) {
+    const std::string nombre = "pagos-" + std::to_string(::getpid());
+    carpeta_ = ProgramFolder() / nombre;
+    fs::create_directories(carpeta_);
+    const std::string archivo = KeyNombreArchivo(kRuc, run.gsFormulario, "_PC.ZIP");
+    test::EscribirArchivo(carpeta_ / archivo,
+                          test::BytesZip({{.nombre = archivo.substr(0, archivo.size() - 4) + ".001",
+                                           .datos = "201001|10|||||5|\r\n201103||||||20|\r\n"}}));
+
+    Frm937& f = DeclaracionAbierta();
+    ASSERT_TRUE(f.IsLoaded());
+    ResponderMensajes();
+    AlAbrir<FrmAnexo128>("FrmAnexo128", [&](FrmAnexo128& a) {
+        QWidget* ventana = qt_->WindowOf(a);
+        EXPECT_EQ(ventana->windowTitle(), QStringLiteral("Asistente de Cálculo de Casilla 128"));
+        Cabe(a);
+        AlAbrir<ImportacionPagos>("FrmImportar", [&](ImportacionPagos& d) {
+            Cabe(d);
+            AbrirCarpeta(d.DirList, QString::fromStdString(nombre));
+            ASSERT_TRUE(EventsUntil([&] { return d.flListaFiles.ListCount() == 1; }));
+            Clic(d.CmdGrabar);
+            ASSERT_TRUE(EventsUntil([&] { return !mensajes_.empty(); }));
+            EXPECT_EQ(mensajes_.back(), kImportacionTerminada);
+            ASSERT_TRUE(EventsUntil([&] { return QApplication::activeModalWidget() == qt_->WindowOf(d); }));
+            Foto("FrmImportar", qt_->WindowOf(d));
+            Clic(d.CmdCancelar);
+            EXPECT_TRUE(EventsUntil([&] { return !d.IsLoaded(); }));
+        });
+        Clic(a.CmdImportar);
+        ASSERT_TRUE(EventsUntil(
+            [&] { return abiertos_.size() == 2 && QApplication::activeModalWidget() == ventana; }));
+        EXPECT_TRUE(EventsUntil([&] { return a.TxtUtilSaldo(1).Text.get() == "10"; }));
+        EXPECT_EQ(a.TxtPagos(15).Text.get(), "20");
+        EXPECT_EQ(a.TxtTotalImp.Text.get(), "35");
+        EXPECT_TRUE(EventsUntil([&] { return a.ActiveControl() == &a.TxtUtilSaldo(1); }));
+        Foto("FrmAnexo128", ventana);
+        Clic(a.CmdGrabar);
+        EXPECT_TRUE(EventsUntil([&] { return !a.IsLoaded(); }));
+    });
+    MostrarPestanas(f.txtValor(128));
+    QWidget* caja = W(f.txtValor(128));
+    ASSERT_NE(caja, nullptr);
+    DeclaracionEnVentana::Clic(caja);
+    ASSERT_TRUE(EventsUntil([&] { return caja->hasFocus(); }));
+    QTest::keyClick(caja, Qt::Key_1);
+    ASSERT_TRUE(
+        EventsUntil([&] { return QApplication::activeModalWidget() == nullptr && abiertos_.size() == 2; }));
+    EXPECT_EQ(abiertos_, (std::vector<std::string>{"FrmAnexo128", "FrmImportar"}));
+    EXPECT_EQ(mensajes_, std::vector<std::string>{std::string(kImportacionTerminada)});
+    EXPECT_EQ(
+        FilasDe("SELECT per_pag, saluti, pago_r FROM TMPACTA WHERE tipo_asist = '4' ORDER BY per_pag", {}),
+        (std::vector<std::string>{"201001|10|5|", "201103| |20|"}));
+}
+
+}  // namespace
+}  // namespace qz
