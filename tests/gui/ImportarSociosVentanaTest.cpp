@@ -60,19 +60,6 @@ class ImportarSociosEnVentana : public test::RegistroEnVentana {
         fs::create_directories(run.gsRutaRpt);
     }
 
-    // The user double-clicks the entry of that text in the folder list.
-    void AbrirCarpeta(const DirList& lista, const QString& texto) {
-        auto* w = qobject_cast<QListWidget*>(W(lista));
-        ASSERT_NE(w, nullptr);
-        const QList<QListWidgetItem*> items = w->findItems(texto, Qt::MatchExactly);
-        ASSERT_EQ(items.size(), 1) << texto.toStdString() << " in " << lista.Path.get();
-        w->scrollToItem(items.front());
-        test::Events();
-        const QPoint p = EnVentana(w->viewport(), w->visualItemRect(items.front()).center());
-        const std::string antes = lista.Path.get();
-        QTest::mouseDClick(w->window()->windowHandle(), Qt::LeftButton, {}, p);
-        ASSERT_TRUE(EventsUntil([&] { return lista.Path.get() != antes; })) << texto.toStdString();
-    }
     // From where the folder list stands to `destino`: up by "..", then down folder by folder.
     void IrA(const DirList& lista, const fs::path& destino) {
         auto dentro = [&] {

@@ -36,19 +36,6 @@ class PagosEnVentana : public test::RegistroEnVentana {
         if (!carpeta_.empty()) fs::remove_all(carpeta_, ec);
         RegistroEnVentana::TearDown();
     }
-    // The user double-clicks the entry of that text in the folder list.
-    void AbrirCarpeta(const DirList& lista, const QString& texto) {
-        auto* w = qobject_cast<QListWidget*>(W(lista));
-        ASSERT_NE(w, nullptr);
-        const QList<QListWidgetItem*> items = w->findItems(texto, Qt::MatchExactly);
-        ASSERT_EQ(items.size(), 1) << texto.toStdString() << " in " << lista.Path.get();
-        w->scrollToItem(items.front());
-        test::Events();
-        const QPoint p = EnVentana(w->viewport(), w->visualItemRect(items.front()).center());
-        const std::string antes = lista.Path.get();
-        QTest::mouseDClick(w->window()->windowHandle(), Qt::LeftButton, {}, p);
-        ASSERT_TRUE(EventsUntil([&] { return lista.Path.get() != antes; })) << texto.toStdString();
-    }
 
     fs::path carpeta_;  // beside the program, where the folder list starts
 };

@@ -7,6 +7,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QListWidget>
 #include <QScreen>
 #include <QTest>
 #include <functional>
@@ -84,6 +85,19 @@ class RegistroEnVentana : public DeclaracionEnVentana {
         })) << boton.FullName();
     }
 
+    // The user double-clicks the entry of that text in the folder list.
+    void AbrirCarpeta(const DirList& lista, const QString& texto) {
+        auto* w = qobject_cast<QListWidget*>(W(lista));
+        ASSERT_NE(w, nullptr);
+        const QList<QListWidgetItem*> items = w->findItems(texto, Qt::MatchExactly);
+        ASSERT_EQ(items.size(), 1) << texto.toStdString() << " in " << lista.Path.get();
+        w->scrollToItem(items.front());
+        Events();
+        const QPoint p = EnVentana(w->viewport(), w->visualItemRect(items.front()).center());
+        const std::string antes = lista.Path.get();
+        QTest::mouseDClick(w->window()->windowHandle(), Qt::LeftButton, {}, p);
+        ASSERT_TRUE(EventsUntil([&] { return lista.Path.get() != antes; })) << texto.toStdString();
+    }
     // A left click on the control's widget, as the display delivers it.
     void Clic(const Control& c) {
         QWidget* w = W(c);
