@@ -506,6 +506,23 @@ TEST_F(Detalle, AnAccountTypedFromTheTabAsksToSaveOnLeavingAndIsStoredWithTheRet
     EXPECT_EQ(f->grdBalanceAPP.Columns(2).FooterText.get(), "900");
     EXPECT_TRUE(f->AlgunCambio);
     EXPECT_EQ(f->grdBalanceAPP.Row(), 0);
+
+    // Leaving asks; Yes saves the return, and reopened it shows the amounts typed.
+    desk().ExpectMsgBox("¿La declaración ha sido modificada, desea guardar los cambios?", vbYes);
+    desk().AllowUnqueuedOkOnly();
+    f->CmdCancelar_Click();
+    desk().AllowUnqueuedOkOnly(false);
+    desk().VerifyAllUsed();
+    EXPECT_FALSE(f->IsLoaded());
+    EXPECT_EQ(Filas("SELECT count(*) FROM F945BALANCE WHERE codigo = ? AND saldos_ini_d = '900'", {codigo}),
+              1);
+    auto g = Forma();
+    desk().ShowModeless(*g);
+    ASSERT_TRUE(g->IsLoaded());
+    EXPECT_EQ(Importe(codigo, "saldos_ini_d").Text(), "900");
+    EXPECT_EQ(g->grdBalanceAPP.Columns(2).FooterText.get(), "900");
+    g->AlgunCambio = false;
+    g->Unload();
 }
 
 }  // namespace
