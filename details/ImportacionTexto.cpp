@@ -171,12 +171,17 @@ void ImportacionTexto::cmCancelar_Click() {
     Unload();
 }
 
-void ImportacionTexto::Etiquetas() {
-    lblTransferidos.Caption = std::to_string(agregados_) + "  Registros Adicionados.";
-    lblRechazados.Caption = std::to_string(rechazados_) + "  Registros Rechazados.";
-    lblModificados.Caption = std::to_string(modificados_) + "  Registros Modificados.";
+bool ImportacionTexto::Etiquetas(const Cuentas& c, bool siempre) {
+    const auto ahora = std::chrono::steady_clock::now();
+    if (!siempre && ahora - pintado_ < std::chrono::milliseconds(100)) return false;
+    pintado_ = ahora;
+    ++repintados;
+    lblTransferidos.Caption = std::to_string(c.agregados) + "  Registros Adicionados.";
+    lblRechazados.Caption = std::to_string(c.rechazados) + "  Registros Rechazados.";
+    lblModificados.Caption = std::to_string(c.modificados) + "  Registros Modificados.";
     fraResultados.Refresh();
     run_.desktop->DoEvents();
+    return true;
 }
 
 // ---- the import ----------------------------------------------------------------------------
@@ -214,6 +219,8 @@ bool ImportacionTexto::ImportarArchivo() {
     }
 
     // Second pass: all of it or, after a failure, none of it.
+    repintados = 0;
+    pintado_ = {};
     Empezar();
     Database& db = BaseAbierta(run_);
     std::filesystem::path archivoReporte;
@@ -225,6 +232,8 @@ bool ImportacionTexto::ImportarArchivo() {
         run_.gsDestino = "ARCHIVO";
         reporte_ = std::make_unique<ReporteImportacion>(run_, archivoReporte, sRuc, TituloReporte(),
                                                         fila_.etiquetaHojas, reloj);
+        // The counts of the last line done, while their labels wait for the next repaint.
+        std::optional<Cuentas> pendientes;
         for (const std::string& linea : *lineas) {
             const CamposLinea campos = *SepararCampos(linea);
             bool nuevo = false, valida = false;
@@ -240,8 +249,10 @@ bool ImportacionTexto::ImportarArchivo() {
                 if (!Admitir(nuevo)) break;
                 GrabarLinea(campos);
             }
-            Etiquetas();
+            pendientes = Cuentas{agregados_, rechazados_, modificados_};
+            if (Etiquetas(*pendientes, false)) pendientes.reset();
         }
+        if (pendientes) Etiquetas(*pendientes, true);
         reporte_->Cerrar();
         reporte_.reset();
         tx.Commit();
@@ -250,7 +261,7 @@ bool ImportacionTexto::ImportarArchivo() {
         std::error_code ec;
         if (!archivoReporte.empty()) std::filesystem::remove(archivoReporte, ec);
         agregados_ = rechazados_ = modificados_ = 0;
-        Etiquetas();
+        Etiquetas({}, true);
         Deshacer();
         espera.Release();
         const auto* db = dynamic_cast<const DbError*>(&e);
@@ -259,7 +270,10 @@ bool ImportacionTexto::ImportarArchivo() {
         return false;
     }
     espera.Release();
-    if (rechazados_ > 0 || modificados_ > 0) MostrarArchivo(run_, nombreReporte, "Vprevia");
+    if (rechazados_ > 0 || modificados_ > 0)
+        MostrarArchivo(run_, nombreReporte, "Vprevia");
+    else if (agregados_ > 0 && fila_.avisoCarga)
+        run_.desktop->MsgBox(kCargaSatisfactoria, vbExclamation + vbOKOnly, "Mensaje");
     return true;
 }
 

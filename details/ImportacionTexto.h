@@ -8,6 +8,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -29,6 +30,7 @@ using CamposLinea = std::array<std::string, 8>;
 inline constexpr std::string_view kSinSeparadorFinal = "Cada línea del archivo debe terminar con el separardor |";
 inline constexpr std::string_view kCamposIncorrectos = "El archivo de Importación no tiene el número de campos correctos";
 inline constexpr std::string_view kArchivoVacio = "El archivo de Importación está vacío.";
+inline constexpr std::string_view kCargaSatisfactoria = "Carga satisfactoria.";
 inline constexpr std::string_view kSinArchivo = "En el directorio no existen archivos a importar.";
 inline constexpr std::string_view kYaExiste =
     "Ya existe el tipo y número de documento. Se está actualizando el existente";
@@ -40,6 +42,7 @@ struct FilaImportacion {
     std::string_view codRep;  // report code in SPOOL
     int ayuda = 0;            // help topic, at load and on every activation
     bool etiquetaHojas = false;  // the report's page head carries "<!nHojas!>1<!/nHojas!>"
+    bool avisoCarga = false;     // "Carga satisfactoria." after an import that only added rows
 };
 
 // The report of one import: lines of 50 per sheet, each sheet opened by the header block.
@@ -90,6 +93,8 @@ class ImportacionTexto : public FormaPublica {
 
     // The clock of the report's headers (tests fix it).
     ReporteImportacion::Reloj reloj = Now;
+    // Times the counters were repainted by the last import.
+    long repintados = 0;
 
   protected:
     ImportacionTexto(RunState& run, const FilaImportacion& fila);
@@ -120,10 +125,15 @@ class ImportacionTexto : public FormaPublica {
     RunState& run_;
 
   private:
-    void Etiquetas();
+    struct Cuentas {
+        long agregados = 0, rechazados = 0, modificados = 0;
+    };
+    // The counts into their labels: always, or at most ten times a second. True when painted.
+    bool Etiquetas(const Cuentas& c, bool siempre);
     const FilaImportacion& fila_;
     std::string unidad_;  // the last drive the folder list accepted
     std::unique_ptr<ReporteImportacion> reporte_;
+    std::chrono::steady_clock::time_point pintado_;
 };
 
 // Splits a line into its first eight fields; nothing when it holds fewer than eight "|".

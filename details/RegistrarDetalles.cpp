@@ -2,6 +2,9 @@
 
 #include "details/assistants/AsistenteMensual.h"
 #include "details/assistants/FrmAnexo108.h"
+#include "details/assistants/frmAsisCasillasEF.h"
+#include "details/assistants/frmAsisCasillasEFIng.h"
+#include "details/assistants/frmImportarCasEF.h"
 #include "details/assistants/frmSaldoFavorEjercAnt.h"
 #include "details/boxlists/ListaCasilla.h"
 #include "details/boxlists/frmDetEmpresasReorg.h"
@@ -52,6 +55,9 @@ void RegistrarDetalles(RunState& run) {
     RegistrarForma<FrmAnexo128>(run, "FrmAnexo128");
     RegistrarForma(run, "FrmImportar", FabricaImportarPagos("FrmImportar"));
     RegistrarForma(run, "frmImportAnticipo", FabricaImportarPagos("frmImportAnticipo"));
+    RegistrarForma<frmAsisCasillasEF>(run, "frmAsisCasillasEF");
+    RegistrarForma<frmAsisCasillasEFIng>(run, "frmAsisCasillasEFIng");
+    RegistrarForma<frmImportarCasEF>(run, "frmImportarCasEF");
     RegistrarForma<FrmAnexo317A>(run, "FrmAnexo317A");
     RegistrarForma<FrmAnexo328B>(run, "FrmAnexo328B");
 }

@@ -143,7 +143,7 @@ ListaCasilla::ListaCasilla(RunState& run, const FilaListaCasilla& fila)
     Publicar("iAccion", iAccion);
     Publicar("bHistorico", bHistorico);
     Publicar("sCorrel", sCorrel);
-    Publicar("sTotal", sTotal);
+    if (fila.devolucion != Devolucion::Caja) Publicar("sTotal", sTotal);
 
     Caption = std::string(fila.titulo);
     DialogoFijo(*this);
@@ -168,13 +168,15 @@ ListaCasilla::ListaCasilla(RunState& run, const FilaListaCasilla& fila)
 
 std::string ListaCasilla::Filtro() const {
     std::string donde = ClaveDeclaracion(sRuc, run_.gsPeriodo, run_.gsFormulario).donde;
-    if (!fila_.casilla.empty()) donde += " AND casilla = ?";
+    if (!Casilla().empty()) donde += " AND casilla = ?";
+    for (const auto& c : Condiciones()) donde += " AND " + std::string(c.first) + " = ?";
     return donde;
 }
 
 Params ListaCasilla::Valores() const {
     Params p = ClaveDeclaracion(sRuc, run_.gsPeriodo, run_.gsFormulario).valores;
-    if (!fila_.casilla.empty()) p.emplace_back(fila_.casilla);
+    if (const std::string casilla = Casilla(); !casilla.empty()) p.emplace_back(casilla);
+    for (const auto& c : Condiciones()) p.push_back(c.second);
     return p;
 }
 
@@ -193,7 +195,7 @@ void ListaCasilla::Form_Load() {
     try {
         if (!fila_.columnaCodigo.empty())
             CargaValoresParametro(BaseAbierta(run_), grdDetalleCasilla, fila_.columnaCodigo, fila_.catalogo,
-                                  1, fila_.largoCodigo, true);
+                                  fila_.inicioCodigo, fila_.largoCodigo, true);
     } catch (const DbError& e) {
         ErrorBase(e);
     }
@@ -250,8 +252,8 @@ bool ListaCasilla::Elegida(std::string_view mensaje) {
 }
 
 void ListaCasilla::AbrirEntrada(int accion, const std::vector<Value>& claves) {
-    AbrirDetalle(run_, sRuc, static_cast<std::int16_t>(accion), fila_.entrada, "", "", bHistorico, sCorrel,
-                 claves);
+    AbrirDetalle(run_, sRuc, static_cast<std::int16_t>(accion), fila_.entrada, TotalEntrada(), "", bHistorico,
+                 sCorrel, claves);
 }
 
 // ---- the buttons ------------------------------------------------------------------------------
@@ -280,10 +282,14 @@ void ListaCasilla::Nuevo() {
                                  " principales donaciones. Estan registradas  " + std::to_string(filas),
                              vbCritical, Caption.get());
     } else {
-        AbrirEntrada(1, std::vector<Value>(static_cast<std::size_t>(fila_.clavesNuevo), Value("")));
+        AbrirEntrada(1, ClavesNuevo());
         Requerir();
     }
     AlDia();
+}
+
+std::vector<Value> ListaCasilla::ClavesNuevo() const {
+    return std::vector<Value>(static_cast<std::size_t>(fila_.clavesNuevo), Value(""));
 }
 
 void ListaCasilla::Modificar() {
@@ -304,6 +310,7 @@ void ListaCasilla::Modificar() {
                             : v.IsNull()                  ? std::string()
                                                           : v.Text());
     }
+    ClavesAdicionales(claves);
     AbrirEntrada(2, claves);
     const int fila = fila_.mantienePosicion ? posicion : 0;
     Requerir(fila);
@@ -341,6 +348,10 @@ void ListaCasilla::Salir() {
             break;
         case Devolucion::Cuenta:
             sTotal = total;
+            break;
+        case Devolucion::Caja:
+            // The rows as they are now.
+            Totalizar();
             break;
     }
     Unload();

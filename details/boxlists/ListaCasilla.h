@@ -12,6 +12,8 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/data/Database.h"
 #include "platform/forms/Forms.h"
@@ -34,8 +36,8 @@ struct ClaveLista {
     std::string_view campo = {};
 };
 
-// The box's value handed back on Salir.
-enum class Devolucion : std::uint8_t { Suma, Parentesis, Cuenta };
+// The box's value handed back on Salir: sTotal formatted, or the total box itself (Caja).
+enum class Devolucion : std::uint8_t { Suma, Parentesis, Cuenta, Caja };
 
 struct FilaListaCasilla {
     std::string_view clase;    // the class the dispatcher creates
@@ -49,6 +51,7 @@ struct FilaListaCasilla {
     std::span<const Columna> columnas;    // the captioned ones
     std::string_view columnaCodigo = {};  // shown through a catalogue, empty when none
     std::string_view catalogo = {};
+    std::int16_t inicioCodigo = 1;  // the code's text: Funcion from here, largoCodigo long
     std::int16_t largoCodigo = 0;
     std::string_view cajaTotal;  // the total box's name
     std::string_view etiquetaTotal;
@@ -66,7 +69,7 @@ struct FilaListaCasilla {
 
 class ListaCasilla : public FormaPublica {
   public:
-    // ---- set by the dispatcher; sTotal read back ---------------------------------------
+    // ---- set by the dispatcher; sTotal, or the total box, read back ---------------------
     std::string sRuc;
     std::uint8_t iAccion = 0;  // carried, not used
     bool bHistorico = false;
@@ -90,20 +93,33 @@ class ListaCasilla : public FormaPublica {
     void Salir();
 
     const FilaListaCasilla& Fila() const { return fila_; }
+    RunState& Run() const { return run_; }
 
   protected:
     ListaCasilla(RunState& run, const FilaListaCasilla& fila);
 
-  private:
-    // " WHERE <the return>" and the box filter, with their values.
-    std::string Filtro() const;
-    Params Valores() const;
+    // The box the list shows: the row's, or a member's own property.
+    virtual std::string Casilla() const { return std::string(fila_.casilla); }
+    // The keys Nuevo passes to the entry form: the row's count of empty texts by default.
+    virtual std::vector<Value> ClavesNuevo() const;
+    // Further conditions of the rows shown, totalled and deleted, after the box: column = value.
+    virtual std::vector<std::pair<std::string_view, Value>> Condiciones() const { return {}; }
+    // The total argument the entry form receives (a member's use, say).
+    virtual std::string TotalEntrada() const { return {}; }
+    // The keys Modificar passes after the chosen row's.
+    virtual void ClavesAdicionales(std::vector<Value>& /*claves*/) const {}
+
     // Runs the list's query again and makes `fila` current (the first when out of range).
     void Requerir(int fila = 0);
     // The total or the count into the total box.
     void Totalizar();
     // The end of Nuevo, Modificar and Eliminar: the current row and the total again.
     void AlDia(int fila = 0);
+
+  private:
+    // " WHERE <the return>" and the box filter, with their values.
+    std::string Filtro() const;
+    Params Valores() const;
     // Whether the list holds rows; its message (title "Error") when not.
     bool ConFilas(std::string_view mensaje);
     // Whether a row is chosen; its message (title "Error") when not.
