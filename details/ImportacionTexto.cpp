@@ -173,7 +173,7 @@ void ImportacionTexto::cmCancelar_Click() {
 
 bool ImportacionTexto::Etiquetas(const Cuentas& c, bool siempre) {
     const auto ahora = std::chrono::steady_clock::now();
-    if (!siempre && ahora - pintado_ < std::chrono::milliseconds(100)) return false;
+    if (!siempre && fila_.repintoLimitado && ahora - pintado_ < std::chrono::milliseconds(100)) return false;
     pintado_ = ahora;
     ++repintados;
     lblTransferidos.Caption = std::to_string(c.agregados) + "  Registros Adicionados.";

@@ -27,8 +27,10 @@ namespace qz {
 // The eight fields of a line, without surrounding blanks.
 using CamposLinea = std::array<std::string, 8>;
 
-inline constexpr std::string_view kSinSeparadorFinal = "Cada línea del archivo debe terminar con el separardor |";
-inline constexpr std::string_view kCamposIncorrectos = "El archivo de Importación no tiene el número de campos correctos";
+inline constexpr std::string_view kSinSeparadorFinal =
+    "Cada línea del archivo debe terminar con el separardor |";
+inline constexpr std::string_view kCamposIncorrectos =
+    "El archivo de Importación no tiene el número de campos correctos";
 inline constexpr std::string_view kArchivoVacio = "El archivo de Importación está vacío.";
 inline constexpr std::string_view kCargaSatisfactoria = "Carga satisfactoria.";
 inline constexpr std::string_view kSinArchivo = "En el directorio no existen archivos a importar.";
@@ -38,11 +40,12 @@ inline constexpr std::string_view kYaExiste =
 // What differs between the import forms beyond their rules.
 struct FilaImportacion {
     std::string_view clase;
-    std::string_view titulo;  // caption
-    std::string_view codRep;  // report code in SPOOL
-    int ayuda = 0;            // help topic, at load and on every activation
-    bool etiquetaHojas = false;  // the report's page head carries "<!nHojas!>1<!/nHojas!>"
-    bool avisoCarga = false;     // "Carga satisfactoria." after an import that only added rows
+    std::string_view titulo;       // caption
+    std::string_view codRep;       // report code in SPOOL
+    int ayuda = 0;                 // help topic, at load and on every activation
+    bool etiquetaHojas = false;    // the report's page head carries "<!nHojas!>1<!/nHojas!>"
+    bool avisoCarga = false;       // "Carga satisfactoria." after an import that only added rows
+    bool repintoLimitado = false;  // the counters repainted at most ten times a second, not every line
 };
 
 // The report of one import: lines of 50 per sheet, each sheet opened by the header block.
@@ -51,8 +54,8 @@ class ReporteImportacion {
     using Reloj = std::function<Date()>;
     // Opens the file (replacing it) and writes the header of sheet 0. `titulo` is the header's
     // third line. Throws TextFileError when the file cannot be opened.
-    ReporteImportacion(RunState& run, const std::filesystem::path& archivo, std::string ruc, std::string titulo,
-                       bool etiquetaHojas, Reloj reloj);
+    ReporteImportacion(RunState& run, const std::filesystem::path& archivo, std::string ruc,
+                       std::string titulo, bool etiquetaHojas, Reloj reloj);
     // One text line at x 100 of the sheet, five blanks before the text; after the 50th line of
     // a sheet, a new sheet and its header.
     void InsertaLineaRep(std::string_view texto);
@@ -128,7 +131,8 @@ class ImportacionTexto : public FormaPublica {
     struct Cuentas {
         long agregados = 0, rechazados = 0, modificados = 0;
     };
-    // The counts into their labels: always, or at most ten times a second. True when painted.
+    // The counts into their labels: always, or after a line (at most ten times a second when the
+    // form limits it). True when painted.
     bool Etiquetas(const Cuentas& c, bool siempre);
     const FilaImportacion& fila_;
     std::string unidad_;  // the last drive the folder list accepted

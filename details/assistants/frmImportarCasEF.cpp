@@ -23,7 +23,8 @@ constexpr FilaImportacion kFila{.clase = "frmImportarCasEF",
                                 .titulo = "Importar Detalle de Casilla",
                                 .codRep = kRepErroresCasillasEF,
                                 .ayuda = 1038,
-                                .avisoCarga = true};
+                                .avisoCarga = true,
+                                .repintoLimitado = true};
 
 constexpr int kTipoRuc = 6, kTipoOtros = 0, kTipoConsolidado = 99;
 constexpr std::int16_t kUsoEstadosFinancieros = 88;
