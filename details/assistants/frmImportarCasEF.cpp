@@ -35,7 +35,8 @@ bool Largo(std::initializer_list<const std::string*> campos) {
                        [](const std::string* c) { return utf8::Length(*c) > kLargoNombre; });
 }
 
-// The line's row: the box, its type and its number (the fixed one of a consolidated line).
+// The line's row: the box, its type and its number (the fixed one of a consolidated line). Every
+// writer stores week 0; naming it lets the lookup use the table's key instead of reading the return.
 struct Busqueda {
     std::string sql;
     Params valores;
@@ -45,7 +46,7 @@ Busqueda BuscarDocumento(const RunState& run, const std::string& ruc, const std:
                          const std::string& numero) {
     const ClaveSql clave = ClaveDeclaracion(ruc, run.gsPeriodo, run.gsFormulario);
     Busqueda b{"SELECT * FROM " + TablaTrabajo(kTablaF935Casef) + clave.donde +
-                   " AND casilla = ? AND tipo_doc = ? AND nro_doc = ?",
+                   " AND semana = 0 AND casilla = ? AND tipo_doc = ? AND nro_doc = ?",
                clave.valores};
     b.valores.emplace_back(casilla);
     b.valores.emplace_back(static_cast<std::int64_t>(tipo));
