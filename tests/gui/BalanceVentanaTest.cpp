@@ -1,0 +1,122 @@
+// The trial balance in the return form's real window on a virtual display of 1366 x 768. A saved
+// return: the trial-balance question answered "Si" by the assistive "toggle" action over AT-SPI
+// (a click where the bus is missing) shows the tab; the first account chosen in the grid,
+// "&Detalle" opens the per-account form, whose lines stand in a monospaced font; an opening
+// balance typed key by key (Enter moves on), "&Aceptar", "&Salir"; the working table, the grid
+// and its footer show the amount. A new return: the chart chosen by the toggle action asks its
+// question and seeds the other chart. Pictures of the tab and of the per-account form.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFontInfo>
+#include <QTableView>
+#include <QTest>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "returnform/Frm937.h"
+#include "tests/gui/RegistroAtspi.h"
+#include "trialbalance/frmDetalleBalance.h"
+
+namespace qz {
+namespace {
+
+using test::EventsUntil;
+
+class BalanceEnVentana : public test::RegistroAtspi {
+  protected:
+    // The option chosen as a screen reader does, over AT-SPI, or by a click without the bus;
+    // what the script printed.
+    std::string Elegir(const OptionButton& o) {
+        if (!bus_) {
+            Clic(o);
+            return {};
+        }
+        return Automatizar("Frm937", {"--toggle", "description=" + o.FullName()});
+    }
+};
+
+TEST_F(BalanceEnVentana, AnAccountTypedInThePerAccountFormShowsInTheTabAndIsStored) {
+    Frm937& f = DeclaracionAbierta();
+    ASSERT_TRUE(f.IsLoaded());
+    ResponderMensajes();
+    ASSERT_FALSE(f.SSTab3.TabVisible(3));
+
+    // "Si" to the trial-balance question shows its tab.
+    MostrarPestanas(f.OptActEco(1));
+    const std::string dicho = Elegir(f.OptActEco(1));
+    ASSERT_TRUE(EventsUntil([&] { return f.SSTab3.TabVisible(3); })) << dicho;
+    EXPECT_EQ(f.sGrab821, "1");
+    if (bus_) {
+        EXPECT_TRUE(Dijo(dicho, "toggled description=OptActEco(1)")) << dicho;
+    }
+
+    MostrarPestanas(f.grdBalanceAPP);
+    auto* tabla = qobject_cast<QTableView*>(W(f.grdBalanceAPP));
+    ASSERT_NE(tabla, nullptr);
+    ASSERT_TRUE(EventsUntil([&] { return tabla->isVisible() && tabla->model()->rowCount() > 0; }));
+    test::DeclaracionEnVentana::Clic(tabla->viewport(),
+                                     tabla->visualRect(tabla->model()->index(0, 1)).center());
+    ASSERT_TRUE(EventsUntil([&] { return f.grdBalanceAPP.Row() == 0; }));
+    const std::string codigo = Trim(f.grdBalanceAPP.Columns(0).Text());
+    ASSERT_FALSE(codigo.empty());
+
+    AlAbrir<frmDetalleBalance>("frmDetalleBalance", [&](frmDetalleBalance& d) {
+        QWidget* ventana = qt_->WindowOf(d);
+        Cabe(d);
+        EXPECT_EQ(run.gsCuentaBalance, codigo);
+        EXPECT_EQ(Trim(qz::Left(d.cboCuentas.Text.get(), 6)), codigo);
+        EXPECT_EQ(d.TipoCuenta(), "1");  // a balance-sheet account
+        auto* cuentas = qobject_cast<QComboBox*>(W(d.cboCuentas));
+        ASSERT_NE(cuentas, nullptr);
+        EXPECT_TRUE(QFontInfo(cuentas->font()).fixedPitch())
+            << QFontInfo(cuentas->font()).family().toStdString();
+
+        Escribir(d.txtSaldoIni(0), "1,500");
+        EXPECT_EQ(d.txtSaldoIni(0).Text.get(), "1500");
+        QTest::keyClick(W(d.txtSaldoIni(0)), Qt::Key_Return);
+        EXPECT_TRUE(EventsUntil([&] { return d.ActiveControl() == &d.txtSaldoIni(1); }));
+        Foto("frmDetalleBalance", ventana);
+
+        Clic(d.CmdGrabar);
+        EXPECT_TRUE(EventsUntil([&] { return d.bGrabado; }));
+        Clic(d.cmdCerrar);
+        EXPECT_TRUE(EventsUntil([&] { return !d.IsLoaded(); }));
+    });
+    AbrirCon(f.cmdDetalleBalance);
+    EXPECT_EQ(abiertos_, std::vector<std::string>{"frmDetalleBalance"});
+    EXPECT_TRUE(mensajes_.empty()) << mensajes_.front();
+
+    EXPECT_EQ(FilasDe("SELECT saldos_ini_d FROM TMPF945BALANCE WHERE codigo = ?", {codigo}),
+              std::vector<std::string>{"1500|"});
+    ASSERT_TRUE(EventsUntil([&] { return f.grdBalanceAPP.Columns(2).FooterText.get() == "1500"; }));
+    std::string fila;
+    for (int c = 0; c < tabla->model()->columnCount(); ++c)
+        fila += tabla->model()->index(0, c).data().toString().toStdString() + "|";
+    EXPECT_NE(fila.find("1500"), std::string::npos) << fila;
+    EXPECT_TRUE(f.AlgunCambio);
+    Foto("Frm937_balance", qt_->WindowOf(f));
+}
+
+TEST_F(BalanceEnVentana, TheChartChosenByTheToggleActionAsksAndSeedsThatChart) {
+    Frm937& f = NuevaEnVentana();
+    ResponderMensajes(vbNo);
+    MostrarPestanas(f.OptPlan(2));
+    const std::string dicho = Elegir(f.OptPlan(2));
+    ASSERT_TRUE(EventsUntil([&] { return run.gsPlanCuentas == "2"; })) << dicho;
+    ASSERT_TRUE(EventsUntil([&] { return !mensajes_.empty(); }));
+    EXPECT_EQ(mensajes_.front().substr(0, 36), "El Plan Contable seleccionado NO pod");
+    // Answered No: the chart stays open to another choice, and the table holds plan 2.
+    EXPECT_TRUE(f.OptPlan(1).Enabled.get());
+    // Every account of plan 2 but its result account.
+    EXPECT_EQ(Filas("SELECT count(*) FROM TMPF945BALANCE"),
+              Filas("SELECT count(*) FROM F945BALCUEN WHERE formulario = ? AND plan = ?", {"0951", "2"}) - 1);
+    if (bus_) {
+        EXPECT_TRUE(Dijo(dicho, "toggled description=OptPlan(2)")) << dicho;
+    }
+}
+
+}  // namespace
+}  // namespace qz
