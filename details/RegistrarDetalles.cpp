@@ -1,6 +1,10 @@
 #include "details/RegistrarDetalles.h"
 
+#include "details/assistants/AsistenteAdiciones.h"
 #include "details/assistants/AsistenteMensual.h"
+#include "details/assistants/frmAdicDeduc.h"
+#include "details/assistants/frmDetalleCredReinversIng.h"
+#include "details/assistants/frmLstDetalleCredReinvers.h"
 #include "details/assistants/FrmAnexo108.h"
 #include "details/assistants/frmAsisCasillasEF.h"
 #include "details/assistants/frmAsisCasillasEFIng.h"
@@ -49,6 +53,11 @@ void RegistrarDetalles(RunState& run) {
     RegistrarForma<frmDetalleFuenteExt>(run, "frmDetalleFuenteExt");
     RegistrarForma<FrmAnexo108>(run, "FrmAnexo108");
     RegistrarForma<frmSaldoFavorEjercAnt>(run, "frmSaldoFavorEjercAnt");
+    RegistrarForma<FrmAnexo103>(run, "FrmAnexo103");
+    RegistrarForma<FrmAnexo105>(run, "FrmAnexo105");
+    RegistrarForma<frmAdicDeduc>(run, "frmAdicDeduc");
+    RegistrarForma<frmLstDetalleCredReinvers>(run, "frmLstDetalleCredReinvers");
+    RegistrarForma<frmDetalleCredReinversIng>(run, "frmDetalleCredReinversIng");
     RegistrarForma(run, "FrmAnexo126", FabricaMensual(126));
     RegistrarForma(run, "FrmAnexo130", FabricaMensual(130));
     RegistrarForma(run, "FrmAnexo131", FabricaMensual(131));

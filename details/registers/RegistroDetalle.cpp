@@ -157,7 +157,7 @@ bool RegistroDetalle::Grabar() {
             rs.Edit();
         }
         EscribirCampos(rs);
-        rs["cNumero"] = Value("000000");
+        if (!fila_.sinCNumero) rs["cNumero"] = Value("000000");
         rs.Update();
         rs.Close();
         return true;

@@ -37,6 +37,7 @@ struct FilaRegistro {
     int ayuda = 0;                    // help topic
     bool conSemana = false;           // the table carries SEMANA (0) in its key
     std::string_view duplicado = {};  // the duplicate's message; empty: kMensajeDuplicado
+    bool sinCNumero = false;          // the working table has no control-code column
 };
 
 // One key column of the row with its value: texts as Value texts, numeric columns as numbers.

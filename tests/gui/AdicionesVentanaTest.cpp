@@ -1,0 +1,91 @@
+// The box 103 assistant in its real window on a virtual display of 1366 x 768, opened by Enter
+// in box 103 of a saved return shown in its window: Enter on the first line opens the line
+// assistant, Temporal is clicked and both bases typed, then both dialogs are accepted. Box 103
+// shows the total, DET holds box 520 and TMPF945ADICDEDUC the line. Pictures of both pages and
+// of the line assistant stay in the test's working folder.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+#include <string>
+#include <vector>
+
+#include "details/assistants/AsistenteAdiciones.h"
+#include "details/assistants/frmAdicDeduc.h"
+#include "returnform/Frm937.h"
+#include "tests/gui/RegistroEnVentana.h"
+
+namespace qz {
+namespace {
+
+using test::EventsUntil;
+using test::kRuc;
+
+class AdicionesEnVentana : public test::RegistroEnVentana {};
+
+TEST_F(AdicionesEnVentana, EnterInBox103OpensTheAssistantWhoseLineAssistantStoresTheFirstLine) {
+    Frm937& f = DeclaracionAbierta();
+    ASSERT_TRUE(f.IsLoaded());
+    ResponderMensajes();
+
+    AlAbrir<FrmAnexo103>("FrmAnexo103", [&](FrmAnexo103& a) {
+        QWidget* ventana = qt_->WindowOf(a);
+        EXPECT_EQ(ventana->windowTitle(), QStringLiteral("Asistente de Cálculo de Casilla 103"));
+        Cabe(a);
+        AlAbrir<frmAdicDeduc>("frmAdicDeduc", [&](frmAdicDeduc& l) {
+            QWidget* dialogo = qt_->WindowOf(l);
+            EXPECT_EQ(dialogo->windowTitle(), QStringLiteral("Adiciones - Asistente Casilla 103"));
+            Cabe(l);
+            Clic(l.ChkElegir(0));
+            ASSERT_TRUE(EventsUntil([&] { return l.ChkElegir(0).Value.get() == vbChecked; }));
+            Escribir(l.TxtMonto(0), "1500");
+            Escribir(l.TxtMonto(1), "1200");
+            ASSERT_TRUE(EventsUntil([&] { return l.TxtMonto(2).Text.get() == "300"; }))
+                << l.TxtMonto(2).Text.get();
+            Foto("frmAdicDeduc", dialogo);
+            Clic(l.CmdGrabar);
+            EXPECT_TRUE(EventsUntil([&] { return !l.IsLoaded(); }));
+        });
+        QWidget* linea = W(a.TxtMonto(0));
+        ASSERT_NE(linea, nullptr);
+        DeclaracionEnVentana::Clic(linea);
+        ASSERT_TRUE(EventsUntil([&] { return linea->hasFocus(); }));
+        QTest::keyClick(linea, Qt::Key_Return);
+        ASSERT_TRUE(EventsUntil([&] {
+            return a.txtTotal.Text.get() == "300" && Dialogo("frmAdicDeduc") == nullptr;
+        })) << a.txtTotal.Text.get();
+        Foto("FrmAnexo103-1", ventana);
+        a.VScroll1.Value = 2;
+        ASSERT_TRUE(EventsUntil([&] { return W(a.TxtMonto(13))->isVisible(); }));
+        Foto("FrmAnexo103-2", ventana);
+        a.VScroll1.Value = 1;
+        Clic(a.CmdGrabar);
+        EXPECT_TRUE(EventsUntil([&] { return !a.IsLoaded(); }));
+    });
+    MostrarPestanas(f.txtValor(103));
+    QWidget* caja = W(f.txtValor(103));
+    ASSERT_NE(caja, nullptr);
+    DeclaracionEnVentana::Clic(caja);
+    ASSERT_TRUE(EventsUntil([&] { return caja->hasFocus(); }));
+    QTest::keyClick(caja, Qt::Key_Return);
+    ASSERT_TRUE(
+        EventsUntil([&] { return QApplication::activeModalWidget() == nullptr && abiertos_.size() == 2; }));
+    EXPECT_EQ(abiertos_, (std::vector<std::string>{"FrmAnexo103", "frmAdicDeduc"}));
+    EXPECT_TRUE(mensajes_.empty()) << mensajes_.front();
+
+    EXPECT_TRUE(EventsUntil([&] { return f.txtValor(103).Text.get() == "300"; }))
+        << f.txtValor(103).Text.get();
+    EXPECT_EQ(
+        FilasDe("SELECT CASILLA, i_valor FROM DET WHERE DOC_ID_D = ? AND (val(CASILLA) BETWEEN 520 AND 546 "
+                "OR val(CASILLA) = 590)",
+                {kRuc}),
+        std::vector<std::string>{"520|300|"});
+    EXPECT_EQ(FilasDe("SELECT anexo, casilla, tipo, mto_base_cont, mto_base_trib, mto_adic_deduc FROM "
+                      "TMPF945ADICDEDUC WHERE DOC_ID_D = ?",
+                      {kRuc}),
+              std::vector<std::string>{"103|520|T|1500|1200|300|"});
+}
+
+}  // namespace
+}  // namespace qz
