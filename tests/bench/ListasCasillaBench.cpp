@@ -1,4 +1,4 @@
-// The box detail lists of boxes 227, 278 and 123 over a saved return with 1,000 rows in each
+// The box detail lists of boxes 227, 278, 123 and 136 over a saved return with 1,000 rows in each
 // working table (put in directly: the donation limit holds for Nuevo only): each list opened as
 // the box opens it, timed from the opening to its Salir, with the rows read, the codes' texts
 // and the total worked out.
@@ -27,6 +27,12 @@ constexpr const char* kCredito =
     "mto_impuesto, "
     "cNumero) VALUES (6, ?, '2010', '0951', 123, ?, ?, '000000')";
 
+constexpr const char* kCreditoNorma =
+    "INSERT INTO TMPF951CREDITOS (TIP_DOC_D, DOC_ID_D, PERIODO, FORMULARIO, casilla, tip_norma, num_norma, "
+    "anho_norma, art_norma, mto_credito, cNumero) VALUES (6, ?, '2010', '0951', '136', ?, ?, '0000', "
+    "'00000', ?, "
+    "'000000')";
+
 struct Declaracion : qz::test::DeclaracionRegistros {
     explicit Declaracion(benchmark::State& state)
         : DeclaracionRegistros(
@@ -42,13 +48,16 @@ struct Declaracion : qz::test::DeclaracionRegistros {
                                    "ENTIDAD " + n, qz::ComoFecha("15/03/2010"), std::to_string(100 + i)});
             db.Execute(kEmpresa, {kRucGrabada, "202" + n, "EMPRESA " + n});
             db.Execute(kCredito, {kRucGrabada, std::to_string(1000 + i), std::to_string(50 + i)});
+            db.Execute(kCreditoNorma, {kRucGrabada, qz::Value(static_cast<std::int64_t>(i % 3 + 1)), "N-" + n,
+                                       std::to_string(50 + i)});
         }
         tr.Commit();
         return true;
     }
 };
 
-void AbrirLista(benchmark::State& state, const char* clave, const char* clase, const char* total) {
+void AbrirLista(benchmark::State& state, const char* clave, const char* clase, const char* total,
+                const char* casilla = "") {
     Declaracion d(state);
     if (!d.forma) return;
     bool bien = true;
@@ -59,7 +68,7 @@ void AbrirLista(benchmark::State& state, const char* clave, const char* clase, c
             abierta = l.grdDetalleCasilla.RowCount() == kFilas && l.txtTotal.Text.get() == total;
             l.cmdAccion(3).UserClick();
         });
-        qz::AbrirDetalle(d.run, kRucGrabada, 1, clave, "", "", false, "", {});
+        qz::AbrirDetalle(d.run, kRucGrabada, 1, clave, "", casilla, false, "", {});
         bien = bien && abierta;
     }
     if (!bien || d.desk.mensajes != 0) state.SkipWithError("the list did not show its rows and total");
@@ -74,8 +83,12 @@ void BM_AbrirListaEmpresasReorganizadas(benchmark::State& state) {
 void BM_AbrirListaFuenteExtranjera(benchmark::State& state) {
     AbrirLista(state, "frmAnexo123", "frmLstDetFuenteExt", "549,500");
 }
+void BM_AbrirListaCreditosNorma(benchmark::State& state) {
+    AbrirLista(state, "frmAnexo136", "frmLstDetalleCredReinvers", "549,500", "136");
+}
 BENCHMARK(BM_AbrirListaDonaciones)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AbrirListaEmpresasReorganizadas)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AbrirListaFuenteExtranjera)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AbrirListaCreditosNorma)->Unit(benchmark::kMillisecond);
 
 }  // namespace
