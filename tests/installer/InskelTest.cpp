@@ -178,7 +178,9 @@ TEST(InskelArranque, AFileWithoutTheBaseTablesIsLeftAsItWas) {
             << m.text;
         EXPECT_NE(m.text.find(caso.faltan), std::string::npos) << m.text;
         EXPECT_EQ(Bytes(ruta), antes);
-        if (!caso.enWal) EXPECT_FALSE(fs::exists(ruta.string() + "-wal"));
+        if (!caso.enWal) {
+            EXPECT_FALSE(fs::exists(ruta.string() + "-wal"));
+        }
     }
 }
 
