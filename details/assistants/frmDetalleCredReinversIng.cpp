@@ -4,6 +4,7 @@
 
 #include "common/Tablas.h"
 #include "details/assistants/AsistenteCasilla.h"
+#include "details/assistants/frmLstDetalleCredReinvers.h"
 #include "platform/forms/Constants.h"
 #include "platform/forms/Desktop.h"
 #include "platform/text/Fixed.h"
@@ -42,28 +43,6 @@ constexpr TeclasDeEntrada kTeclas[] = {
      .filtro = FiltroEntrada::Numero,
      .pegado = PegadoEntrada::TeclaYRaton},
 };
-
-struct UsoEntrada {
-    std::string_view casilla, titulo, monto;  // monto: the bases layout's amount heading
-};
-// clang-format off
-constexpr std::array<UsoEntrada, 7> kUsos{{
-    {"125", "Detalle Otros Créditos sin Derecho a Devolución", ""},
-    {"129", "Detalle Otros créditos con derecho a devolución", ""},
-    {"136", "Detalle Crédito por Reinversiones", ""},
-    {"546", "Ingreso del detalle de Otras Adiciones", "MONTO ADICION"},
-    {"554", "Ingreso del detalle de Otras Deducciones", "MONTO DEDUCCION"},
-    {"1", "Ingreso del detalle de Otras Adiciones", ""},
-    {"2", "Ingreso del detalle de Otras Deducciones", ""},
-}};
-// clang-format on
-
-const UsoEntrada* UsoDe(std::string_view casilla) {
-    const std::string c = Trim(casilla);
-    for (const UsoEntrada& u : kUsos)
-        if (u.casilla == c) return &u;
-    return nullptr;
-}
 
 using F = const frmDetalleCredReinversIng&;
 std::string MontoCredito(F f) {
@@ -152,13 +131,13 @@ frmDetalleCredReinversIng::frmDetalleCredReinversIng(RunState& run)
 }
 
 bool frmDetalleCredReinversIng::DeLote() const {
-    const std::string c = Trim(sCasilla);
-    return c == "1" || c == "2";
+    const UsoCredito* u = UsoDeCasilla(sCasilla);
+    return u && u->lote;
 }
 
 bool frmDetalleCredReinversIng::DeBases() const {
-    const std::string c = Trim(sCasilla);
-    return c == "546" || c == "554";
+    const UsoCredito* u = UsoDeCasilla(sCasilla);
+    return u && !u->montoBases.empty();
 }
 
 void frmDetalleCredReinversIng::Preparar() {
@@ -166,12 +145,12 @@ void frmDetalleCredReinversIng::Preparar() {
         filaUso.tabla = kTablaF943Otras;
         filaUso.sinCNumero = true;
     }
-    const UsoEntrada* u = UsoDe(sCasilla);
-    Caption = u ? std::string(u->titulo) : std::string();
+    const UsoCredito* u = UsoDeCasilla(sCasilla);
+    Caption = u ? std::string(u->tituloEntrada) : std::string();
     Frame1.Visible = !DeBases();
     Frame2.Visible = DeBases();
     Width = DeBases() ? 9000 : 6000;
-    Label1(2).Caption = u ? std::string(u->monto) : std::string();
+    Label1(2).Caption = u ? std::string(u->montoBases) : std::string();
     CargaComboParametro(BaseAbierta(run_), DeBases() ? CboNorma1 : cboNorma, "833", "", 25, 1, true, false,
                         kOrdenDescripcion);
 }

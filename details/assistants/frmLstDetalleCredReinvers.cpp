@@ -50,30 +50,26 @@ constexpr FilaListaCasilla kCreditos{.clase = "frmLstDetalleCredReinvers",
                                      .mantienePosicion = true,
                                      .ayuda = 1032};
 
-struct UsoCredito {
-    std::string_view casilla, titulo, marco, etiqueta, monto;
-    bool lote;
-};
 // clang-format off
 constexpr std::array<UsoCredito, 7> kUsos{{
-    {"125", "Detalle de la casilla 125 - Otros créditos sin derecho a devolución", "Detalle de Créditos sin Derecho a Devolución", "Total Monto Crédito :", "Monto", false},
-    {"129", "Detalle de la casilla 129 - Otros créditos con derecho a devolución", "Detalle de Créditos con Derecho a Devolución", "Total Monto Crédito :", "Monto", false},
-    {"136", "Detalle de la casilla 136 - Crédito por Reinversiones", "Detalle de Créditos por Reinversiones", "Total Monto Crédito :", "Monto", false},
-    {"546", "Asistente de la casilla Otras Adiciones", "Detalle de Otras Adiciones", "Total Otras Adiciones:", "Monto Adición", false},
-    {"554", "Asistente de la casilla Otras Deducciones", "Detalle de Otras Deducciones", "Total Otras Deducciones:", "Monto Deducción", false},
-    {"1", "Otras Adiciones", "Otras Adiciones", "Total Otras Adiciones:", "Monto Adición", true},
-    {"2", "Otras Deducciones", "Otras Deducciones", "Total Otras Deducciones:", "Monto Deducción", true},
+    {"125", "Detalle de la casilla 125 - Otros créditos sin derecho a devolución", "Detalle de Créditos sin Derecho a Devolución", "Total Monto Crédito :", "Monto", false, "Detalle Otros Créditos sin Derecho a Devolución", ""},
+    {"129", "Detalle de la casilla 129 - Otros créditos con derecho a devolución", "Detalle de Créditos con Derecho a Devolución", "Total Monto Crédito :", "Monto", false, "Detalle Otros créditos con derecho a devolución", ""},
+    {"136", "Detalle de la casilla 136 - Crédito por Reinversiones", "Detalle de Créditos por Reinversiones", "Total Monto Crédito :", "Monto", false, "Detalle Crédito por Reinversiones", ""},
+    {"546", "Asistente de la casilla Otras Adiciones", "Detalle de Otras Adiciones", "Total Otras Adiciones:", "Monto Adición", false, "Ingreso del detalle de Otras Adiciones", "MONTO ADICION"},
+    {"554", "Asistente de la casilla Otras Deducciones", "Detalle de Otras Deducciones", "Total Otras Deducciones:", "Monto Deducción", false, "Ingreso del detalle de Otras Deducciones", "MONTO DEDUCCION"},
+    {"1", "Otras Adiciones", "Otras Adiciones", "Total Otras Adiciones:", "Monto Adición", true, "Ingreso del detalle de Otras Adiciones", ""},
+    {"2", "Otras Deducciones", "Otras Deducciones", "Total Otras Deducciones:", "Monto Deducción", true, "Ingreso del detalle de Otras Deducciones", ""},
 }};
 // clang-format on
 
-const UsoCredito* UsoDe(std::string_view casilla) {
+}  // namespace
+
+const UsoCredito* UsoDeCasilla(std::string_view casilla) {
     const std::string c = Trim(casilla);
     const auto* u =
         std::find_if(kUsos.begin(), kUsos.end(), [&](const UsoCredito& x) { return x.casilla == c; });
     return u == kUsos.end() ? nullptr : &*u;
 }
-
-}  // namespace
 
 frmLstDetalleCredReinvers::frmLstDetalleCredReinvers(RunState& run)
     : FilaDeUso{kCreditos}, ListaCasilla(run, filaUso) {
@@ -88,12 +84,12 @@ frmLstDetalleCredReinvers::frmLstDetalleCredReinvers(RunState& run)
 }
 
 bool frmLstDetalleCredReinvers::DeLote() const {
-    const UsoCredito* u = UsoDe(sCasilla);
+    const UsoCredito* u = UsoDeCasilla(sCasilla);
     return u && u->lote;
 }
 
 void frmLstDetalleCredReinvers::Elegir() {
-    const UsoCredito* u = UsoDe(sCasilla);
+    const UsoCredito* u = UsoDeCasilla(sCasilla);
     if (!u) return;
     filaUso.titulo = u->titulo;
     filaUso.marco = u->marco;

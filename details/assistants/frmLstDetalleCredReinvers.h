@@ -5,11 +5,23 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "details/boxlists/ListaCasilla.h"
 
 namespace qz {
+
+// One use of the list and of its entry form, named by sCasilla.
+struct UsoCredito {
+    std::string_view casilla;
+    std::string_view titulo, marco, etiqueta, monto;  // the list's captions and its amount column
+    bool lote;                                        // a lot or concession's other lines
+    std::string_view tituloEntrada;
+    std::string_view montoBases;  // the entry's amount heading; empty: the credit layout
+};
+// The use of `casilla` (trimmed), or nullptr.
+const UsoCredito* UsoDeCasilla(std::string_view casilla);
 
 // The settings of the use, held before the frame that reads them (chosen at load).
 struct FilaDeUso {
