@@ -99,7 +99,7 @@ ClaveFila frmDetalleFuenteExt::ClaveDePropiedades() const {
 }
 
 void frmDetalleFuenteExt::EscribirCampos(Recordset& rs) const {
-    rs["mto_impuesto"] = Value(FormatNumber(Val(Importe(*this)), "##############0"));
+    rs["mto_impuesto"] = Value(ImporteEnDigitos(Importe(*this)));
 }
 
 void frmDetalleFuenteExt::Cargar() {
