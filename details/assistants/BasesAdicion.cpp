@@ -24,6 +24,19 @@ std::int64_t Entero(std::string_view texto) {
     return negativo ? -n : n;
 }
 
+void BasesAdicion::Declarar(Frame& marco, ControlArray<Label>& etiquetas, std::string_view eleccion) {
+    marco.Add(etiquetas, 3).Caption = std::string(eleccion);
+    marco.Add(elegir_, 0).Caption = "Temporal";
+    marco.Add(elegir_, 1).Caption = "Permanente";
+    marco.Add(etiquetas, 0).Caption = "BASE CONTABLE";
+    marco.Add(etiquetas, 1).Caption = "BASE TRIBUTARIA";
+    marco.Add(etiquetas, 2);
+    for (int i = 0; i < 3; ++i) marco.Add(montos_, i).Alignment = vbRightJustify;
+    montos_(2).Locked = true;
+    montos_(2).BackColor = vbButtonFace;
+    elegir_.Wire(&CheckBox::OnClick, [this](int i) { Click(i); });
+}
+
 std::string BasesAdicion::CalcularMonto() const {
     const std::string a = Vacia(0) ? std::string() : FormatText(montos_(0).Text.get(), kFormatoDigitos);
     const std::string b = Vacia(1) ? std::string() : FormatText(montos_(1).Text.get(), kFormatoDigitos);

@@ -21,6 +21,11 @@ class BasesAdicion {
     BasesAdicion(ControlArray<CheckBox>& elegir, ControlArray<TextBox>& montos, bool vaciaSinEleccion)
         : elegir_(elegir), montos_(montos), vaciaSinEleccion_(vaciaSinEleccion) {}
 
+    // Declares in `marco` the choice under its heading `eleccion` (Label1(3)), the base headings
+    // Label1(0) and Label1(1), the amount's heading Label1(2) and the three amounts, the amount
+    // locked; a tick then runs Click.
+    void Declarar(Frame& marco, ControlArray<Label>& etiquetas, std::string_view eleccion);
+
     bool Temporal() const { return elegir_(0).Value.get() == vbChecked; }
     bool Permanente() const { return elegir_(1).Value.get() == vbChecked; }
     bool Vacia(int i) const { return montos_(i).Text.get().empty(); }

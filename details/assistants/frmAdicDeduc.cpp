@@ -28,24 +28,12 @@ frmAdicDeduc::frmAdicDeduc(RunState& run) : AsistenteCasilla(run, "frmAdicDeduc"
     Add(lblBienes, "lblBienes").BorderStyle = 1;
     lblBienes.FontBold = true;
     Add(fraDeduccion, "fraDeduccion");
-    fraDeduccion.Add(Label1, 3).Caption = "                ELEGIR                Temporal / Permanente";
-    fraDeduccion.Add(ChkElegir, 0).Caption = "Temporal";
-    fraDeduccion.Add(ChkElegir, 1).Caption = "Permanente";
-    fraDeduccion.Add(Label1, 0).Caption = "BASE CONTABLE";
-    fraDeduccion.Add(Label1, 1).Caption = "BASE TRIBUTARIA";
-    fraDeduccion.Add(Label1, 2);
-    for (int i = 0; i < 3; ++i) {
-        TextBox& caja = fraDeduccion.Add(TxtMonto, i);
-        caja.Alignment = vbRightJustify;
-        SinPegar(caja);
-    }
-    TxtMonto(2).Locked = true;
-    TxtMonto(2).BackColor = vbButtonFace;
+    bases_.Declarar(fraDeduccion, Label1, "                ELEGIR                Temporal / Permanente");
+    for (TextBox* caja : TxtMonto.Elements()) SinPegar(*caja);
     Add(CmdGrabar, "CmdGrabar").Caption = "&Aceptar";
     Add(cmdCancelar, "cmdCancelar").Caption = "&Cancelar";
 
     OnLoad = [this] { Form_Load(); };
-    ChkElegir.Wire(&CheckBox::OnClick, [this](int i) { bases_.Click(i); });
     EntradasImporte(TxtMonto, [this](int) { bases_.Cambio(); });
     CmdGrabar.OnClick = [this] { CmdGrabar_Click(); };
     cmdCancelar.OnClick = [this] { cmdCancelar_Click(); };

@@ -103,21 +103,12 @@ frmDetalleCredReinversIng::frmDetalleCredReinversIng(RunState& run)
     Frame2.Add(CboNorma1, "CboNorma1").Style = vbComboDropdownList;
     Frame2.Add(lblNumero1, "lblNumero1").Caption = "Número :";
     Frame2.Add(TxtNumero1, "TxtNumero1").MaxLength = 15;
-    Frame2.Add(Label1, 3).Caption = " Temporal / Permanente";
-    Frame2.Add(ChkElegir, 0).Caption = "Temporal";
-    Frame2.Add(ChkElegir, 1).Caption = "Permanente";
-    Frame2.Add(Label1, 0).Caption = "BASE CONTABLE";
-    Frame2.Add(Label1, 1).Caption = "BASE TRIBUTARIA";
-    Frame2.Add(Label1, 2);
-    for (int i = 0; i < 3; ++i) Frame2.Add(TxtMonto, i).Alignment = vbRightJustify;
-    TxtMonto(2).Locked = true;
-    TxtMonto(2).BackColor = vbButtonFace;
+    bases_.Declarar(Frame2, Label1, " Temporal / Permanente");
 
     Add(cmdAccion, 0).Caption = "&Aceptar";
     Add(cmdAccion, 1).Caption = "&Salir";
 
     cmdAccion.Wire(&CommandButton::OnClick, this, &frmDetalleCredReinversIng::cmdAccion_Click);
-    ChkElegir.Wire(&CheckBox::OnClick, [this](int i) { bases_.Click(i); });
     TxtMonto.Wire(&TextBox::OnChange, [this](int) { bases_.Cambio(); });
     TxtMonto.Wire(&TextBox::OnGotFocus, [this](int i) {
         TxtMonto(i).MaxLength = 10;
