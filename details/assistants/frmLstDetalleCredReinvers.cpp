@@ -81,6 +81,7 @@ frmLstDetalleCredReinvers::frmLstDetalleCredReinvers(RunState& run)
         Elegir();
         Form_Load();
     };
+    grdDetalleCasilla.OnDblClick = nullptr;  // a double click on a row does nothing here
 }
 
 bool frmLstDetalleCredReinvers::DeLote() const {

@@ -192,6 +192,9 @@ TEST_F(Creditos, TheListFramesCasesRunOnThisMember) {
             for (int i = 0; i < g.RowCount(); ++i)
                 if (g.CellValue(i, col).Text() == "N2") fila = i;
             ASSERT_TRUE(g.SetRow(fila));
+            const std::size_t modales = inst.desk.ModalLog().size();
+            g.UserDblClickCell(fila, 1);  // opens nothing
+            EXPECT_EQ(inst.desk.ModalLog().size(), modales);
             f.cmdAccion(1).UserClick();
             EXPECT_EQ(g.Row(), fila);
             EXPECT_EQ(recibidas,
