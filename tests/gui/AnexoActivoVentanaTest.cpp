@@ -100,14 +100,7 @@ TEST_F(AnexoActivoEnVentana, ADigitInBox317OpensTheAnnexWhoseLineCrossesBothHalv
         Clic(a.CmdGrabar);
         EXPECT_TRUE(EventsUntil([&] { return !a.IsLoaded(); }));
     });
-    MostrarPestanas(f.txtValor(317));
-    QWidget* caja = W(f.txtValor(317));
-    ASSERT_NE(caja, nullptr);
-    DeclaracionEnVentana::Clic(caja);
-    ASSERT_TRUE(EventsUntil([&] { return caja->hasFocus(); }));
-    QTest::keyClick(caja, Qt::Key_1);
-    ASSERT_TRUE(
-        EventsUntil([&] { return QApplication::activeModalWidget() == nullptr && !abiertos_.empty(); }));
+    AbrirConDigito(f, 317);
     EXPECT_EQ(abiertos_, std::vector<std::string>{"FrmAnexo317A"});
     EXPECT_TRUE(mensajes_.empty()) << mensajes_.front();
 

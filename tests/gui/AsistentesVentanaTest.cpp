@@ -54,20 +54,13 @@ TEST_F(AsistentesEnVentana, ADigitInBox108OpensTheAssistantWhoseCompensationLand
         Clic(a.CmdGrabar);
         EXPECT_TRUE(EventsUntil([&] { return !a.IsLoaded(); }));
     });
-    MostrarPestanas(f.txtValor(108));
-    QWidget* caja = W(f.txtValor(108));
-    ASSERT_NE(caja, nullptr);
-    DeclaracionEnVentana::Clic(caja);
-    ASSERT_TRUE(EventsUntil([&] { return caja->hasFocus(); }));
-    QTest::keyClick(caja, Qt::Key_1);
-    ASSERT_TRUE(
-        EventsUntil([&] { return QApplication::activeModalWidget() == nullptr && !abiertos_.empty(); }));
+    AbrirConDigito(f, 108);
     EXPECT_EQ(abiertos_, std::vector<std::string>{"FrmAnexo108"});
     EXPECT_TRUE(mensajes_.empty()) << mensajes_.front();
 
     EXPECT_TRUE(EventsUntil([&] { return f.txtValor(108).Text.get() == "(8,500)"; }))
         << f.txtValor(108).Text.get();
-    EXPECT_EQ(qobject_cast<QLineEdit*>(caja)->text(), QStringLiteral("(8,500)"));
+    EXPECT_EQ(qobject_cast<QLineEdit*>(W(f.txtValor(108)))->text(), QStringLiteral("(8,500)"));
     const std::vector<std::string> filas = FilasDe(
         "SELECT CASILLA, i_valor FROM DET WHERE DOC_ID_D = ? AND val(CASILLA) BETWEEN 881 AND 897 "
         "ORDER BY CASILLA",

@@ -98,6 +98,21 @@ class RegistroEnVentana : public DeclaracionEnVentana {
         QTest::mouseDClick(w->window()->windowHandle(), Qt::LeftButton, {}, p);
         ASSERT_TRUE(EventsUntil([&] { return lista.Path.get() != antes; })) << texto.toStdString();
     }
+    // The user clicks into box `casilla` of the return form and types a digit, which opens its
+    // dialog; waits until the dialogs opened have closed.
+    void AbrirConDigito(Frm937& f, int casilla) {
+        MostrarPestanas(f.txtValor(casilla));
+        QWidget* caja = W(f.txtValor(casilla));
+        ASSERT_NE(caja, nullptr);
+        DeclaracionEnVentana::Clic(caja);
+        ASSERT_TRUE(EventsUntil([&] { return caja->hasFocus(); }));
+        const std::size_t antes = abiertos_.size();
+        QTest::keyClick(caja, Qt::Key_1);
+        ASSERT_TRUE(EventsUntil([&] {
+            return QApplication::activeModalWidget() == nullptr && abiertos_.size() > antes;
+        })) << casilla;
+    }
+
     // A left click on the control's widget, as the display delivers it.
     void Clic(const Control& c) {
         QWidget* w = W(c);
