@@ -22,10 +22,16 @@ AsistenteCasilla::AsistenteCasilla(RunState& run, std::string clase)
 }
 
 bool AsistenteCasilla::Almacenar(const std::function<void(Database&)>& escribir) {
+    return Transaccion([&](Database& db) {
+        GrabarCabecera(db, iAccion, sRuc, run_.gsPeriodo, run_.gsFormulario);
+        escribir(db);
+    });
+}
+
+bool AsistenteCasilla::Transaccion(const std::function<void(Database&)>& escribir) {
     Database& db = BaseAbierta(run_);
     try {
         Transaction tr(db);
-        GrabarCabecera(db, iAccion, sRuc, run_.gsPeriodo, run_.gsFormulario);
         escribir(db);
         tr.Commit();
         return true;

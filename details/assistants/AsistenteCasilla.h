@@ -42,6 +42,9 @@ class AsistenteCasilla : public FormaPublica {
     // `escribir`. When the database refuses, the store is rolled back, the error shown as
     // EjecutarSQL shows it, and the result is false.
     bool Almacenar(const std::function<void(Database&)>& escribir);
+    // A write of working rows, all of it or nothing, without the header step; a refusal is
+    // rolled back and shown as Almacenar shows it.
+    bool Transaccion(const std::function<void(Database&)>& escribir);
 
     // The stored boxes of the return in the ranges (DET, or HDET of sCorrel for a sent return):
     // the box as a number and its i_valor.
