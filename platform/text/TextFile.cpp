@@ -22,22 +22,84 @@ std::optional<std::string> ReadBytes(const std::filesystem::path& path) {
 }  // namespace
 
 std::optional<std::vector<std::string>> ReadLines(const std::filesystem::path& path) {
-    std::optional<std::string> bytes = ReadBytes(path);
-    if (!bytes) return std::nullopt;
-    std::vector<std::string> lines;
-    std::string_view rest = *bytes;
-    while (!rest.empty()) {
-        const std::size_t end = rest.find_first_of("\r\n");
-        if (end == std::string_view::npos) {
-            lines.push_back(Cp1252ToUtf8(rest));
-            break;
-        }
-        lines.push_back(Cp1252ToUtf8(rest.substr(0, end)));
-        std::size_t next = end + 1;
-        if (rest[end] == '\r' && next < rest.size() && rest[next] == '\n') ++next;
-        rest.remove_prefix(next);
+    try {
+        LineReader reader(path);
+        std::vector<std::string> lines;
+        for (std::string line; reader.Next(line);) lines.push_back(std::move(line));
+        return lines;
+    } catch (const TextFileError&) {
+        return std::nullopt;
     }
-    return lines;
+}
+
+LineReader::LineReader(const std::filesystem::path& path, std::size_t maxBytes)
+    : path_(path), max_(maxBytes) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) throw TextFileError("Cannot open " + path.string());
+    file_ = std::fopen(path.c_str(), "rb");
+    if (file_ == nullptr) throw TextFileError("Cannot open " + path.string());
+}
+
+LineReader::~LineReader() {
+    Close();
+}
+
+void LineReader::Close() {
+    if (file_ != nullptr) std::fclose(file_);
+    file_ = nullptr;
+}
+
+void LineReader::Rewind() {
+    if (file_ == nullptr) throw TextFileError("Read from a closed file: " + path_.string());
+    std::rewind(file_);
+    buffer_.clear();
+    pos_ = 0;
+    offset_ = 0;
+    skipLf_ = false;
+}
+
+bool LineReader::Fill() {
+    constexpr std::size_t kBlock = 1 << 16;
+    if (file_ == nullptr) throw TextFileError("Read from a closed file: " + path_.string());
+    buffer_.resize(kBlock);
+    const std::size_t n = std::fread(buffer_.data(), 1, kBlock, file_);
+    if (n < kBlock && std::ferror(file_)) throw TextFileError("Cannot read " + path_.string());
+    buffer_.resize(n);
+    pos_ = 0;
+    return n > 0;
+}
+
+bool LineReader::Next(std::string& line) {
+    bytes_.clear();
+    bool any = false;  // something of a line was read, be it only its ending
+    for (;;) {
+        if (pos_ == buffer_.size() && !Fill()) break;
+        if (skipLf_) {
+            skipLf_ = false;
+            if (buffer_[pos_] == '\n') {
+                ++pos_;
+                ++offset_;
+                continue;
+            }
+        }
+        const std::size_t end = buffer_.find_first_of("\r\n", pos_);
+        const std::size_t stop = end == std::string::npos ? buffer_.size() : end;
+        if (bytes_.size() + (stop - pos_) > max_)
+            throw TextFileError("A line of " + path_.string() + " is too long");
+        bytes_.append(buffer_, pos_, stop - pos_);
+        offset_ += stop - pos_;
+        any = true;
+        pos_ = stop;
+        if (end == std::string::npos) continue;
+        skipLf_ = buffer_[end] == '\r';
+        ++pos_;
+        ++offset_;
+        line = Cp1252ToUtf8(bytes_);
+        return true;
+    }
+    if (!any) return false;
+    line = Cp1252ToUtf8(bytes_);
+    return true;
 }
 
 std::optional<std::string> ReadTextFile(const std::filesystem::path& path) {

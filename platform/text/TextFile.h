@@ -2,6 +2,7 @@
 // CR LF.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -21,6 +22,38 @@ struct TextFileError : std::runtime_error {
 // CR (the original's line input stopped at CR); a last line without an ending is kept; an empty
 // file has no lines. Nothing when the file is missing or cannot be read.
 std::optional<std::vector<std::string>> ReadLines(const std::filesystem::path& path);
+
+// A text file read one line at a time, the lines cut as ReadLines cuts them (a NUL byte is an
+// ordinary character): only the line in hand is kept, whatever the size of the file.
+class LineReader {
+  public:
+    // Opens the file; throws TextFileError when it is missing, not a file or cannot be read.
+    // A line longer than maxBytes throws TextFileError when it is reached.
+    explicit LineReader(const std::filesystem::path& path, std::size_t maxBytes = SIZE_MAX);
+    ~LineReader();
+    LineReader(const LineReader&) = delete;
+    LineReader& operator=(const LineReader&) = delete;
+
+    // The next line, converted to UTF-8, without its ending; false at the end of the file.
+    // Throws TextFileError when the file cannot be read.
+    bool Next(std::string& line);
+    // Bytes read so far.
+    std::uint64_t Offset() const { return offset_; }
+    // Back to the start of the file.
+    void Rewind();
+    void Close();
+
+  private:
+    bool Fill();
+
+    std::FILE* file_ = nullptr;
+    std::filesystem::path path_;
+    std::size_t max_;
+    std::string buffer_, bytes_;
+    std::size_t pos_ = 0;
+    std::uint64_t offset_ = 0;
+    bool skipLf_ = false;  // the last line ended at a CR: a LF first is its CR LF
+};
 
 // The whole file converted to UTF-8, line endings as they are. Nothing when it cannot be read.
 std::optional<std::string> ReadTextFile(const std::filesystem::path& path);

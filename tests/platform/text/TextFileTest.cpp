@@ -108,5 +108,35 @@ TEST_F(TextFileTest, WriteLinesReplacesTheFile) {
               "1\r\nA\xF1o\r\n");
 }
 
+TEST_F(TextFileTest, LineReaderKeepsNulBytesAndEndingsAcrossItsBlocks) {
+    // A CR LF split by the reader's 64 KiB block, a NUL inside a line, a 1252 byte.
+    const std::string primera(65535, 'a');
+    const std::string bytes = primera + std::string("\r\nx\0y|\xE9\rz", 9);
+    const fs::path file = dir_ / "in.txt";
+    PutBytes(file, bytes);
+    LineReader reader(file);
+    std::vector<std::string> lines;
+    for (std::string l; reader.Next(l);) lines.push_back(l);
+    EXPECT_TRUE(lines == (std::vector<std::string>{primera, std::string("x\0y|\xC3\xA9", 6), "z"}));
+    EXPECT_EQ(reader.Offset(), bytes.size());
+    reader.Rewind();
+    std::string l;
+    ASSERT_TRUE(reader.Next(l));
+    EXPECT_TRUE(l == primera);
+    EXPECT_TRUE(ReadLines(file) == lines);
+}
+
+TEST_F(TextFileTest, LineReaderRefusesAMissingFileAndALineOverItsLimit) {
+    EXPECT_THROW(LineReader(dir_ / "missing.txt"), TextFileError);
+    EXPECT_THROW(LineReader{dir_}, TextFileError);
+    const fs::path file = dir_ / "in.txt";
+    PutBytes(file, "12345\r\n" + std::string(200000, 'b') + "\r\n");
+    LineReader reader(file, 100000);
+    std::string l;
+    ASSERT_TRUE(reader.Next(l));
+    EXPECT_EQ(l, "12345");
+    EXPECT_THROW(reader.Next(l), TextFileError);
+}
+
 }  // namespace
 }  // namespace qz
