@@ -362,6 +362,7 @@ class InputHold : public QObject {
     bool eventFilter(QObject* target, QEvent* e) override {
         if (!target->isWidgetType()) return false;
         bool hold = IsUserInput(e->type());
+        if (hold && d_.inputFor && static_cast<QWidget*>(target)->window() == d_.inputFor) return false;
         if (e->type() == QEvent::Close)
             for (auto& [form, v] : d_.views) hold = hold || (v && v->window() == target);
         if (!hold) return false;
@@ -386,7 +387,25 @@ class InputHold : public QObject {
 // window) waits until the event under way has ended, so that no procedure starts inside another.
 void QtDesktop::DoEvents() {
     Desktop::DoEvents();
+    d_->Yield(false);
+}
+
+// The same, but input for the window of `onTop` goes through now: its buttons can be pressed
+// while the procedure under way yields.
+void QtDesktop::DoEventsFor(Form& onTop) {
+    Desktop::DoEvents();
     Impl& d = *d_;
+    struct Restore {
+        Impl& d;
+        QPointer<QWidget> before;
+        ~Restore() { d.inputFor = before; }
+    } restore{d, d.inputFor};
+    d.inputFor = WindowOf(onTop);
+    d.Yield(d.inputFor != nullptr);
+}
+
+void QtDesktop::Impl::Yield(bool userInput) {
+    Impl& d = *this;
     if (!d.inputHold) d.inputHold = std::make_unique<InputHold>(d);
     if (d.doEvents++ == 0) QCoreApplication::instance()->installEventFilter(d.inputHold.get());
     struct End {
@@ -399,7 +418,7 @@ void QtDesktop::DoEvents() {
             if (auto* dispatcher = QAbstractEventDispatcher::instance()) dispatcher->wakeUp();
         }
     } end{d};
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    QCoreApplication::processEvents(userInput ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
 }
 
 int QtDesktop::Run(Form& main) {

@@ -53,6 +53,7 @@ class QtDesktop : public Desktop {
     void ShowHelp(std::string_view helpFile, int contextId) override;
     bool OpenUrl(std::string_view url) override;
     void DoEvents() override;
+    void DoEventsFor(Form& onTop) override;
 
     // Shows `main` modeless (an MDI form becomes the MDI frame) and runs the event loop until it
     // is unloaded or hidden. Returns 0.

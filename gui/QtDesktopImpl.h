@@ -43,6 +43,9 @@ struct QtDesktop::Impl {
     // DoEvents under way (nested calls count), and the input it holds back until they end.
     int doEvents = 0;
     std::unique_ptr<QObject> inputHold;
+    // The window whose input DoEventsFor lets through meanwhile.
+    QPointer<QWidget> inputFor;
+    void Yield(bool userInput);
 
     gui::FormView* ViewOf(const Form& f) const;
     // A window for the form: the MDI frame, a child in it, or a window of its own.

@@ -120,6 +120,10 @@ void Desktop::DoEvents() {
         if (std::find(forms_.begin(), forms_.end(), f) != forms_.end()) f->DoEvents();
 }
 
+void Desktop::DoEventsFor(Form& /*onTop*/) {
+    DoEvents();
+}
+
 void Desktop::SendKeys(std::string_view keys) {
     if (!utf8::EqualNoCase(keys, "{TAB}")) return;
     if (Form* f = ActiveForm()) f->SendTab();

@@ -80,6 +80,10 @@ class Desktop {
     virtual bool OpenUrl(std::string_view url) = 0;
     // Lets queued events run (queued Tab keystrokes of every form).
     virtual void DoEvents();
+    // The same inside a long procedure that runs under the modal form `onTop`: the user's input
+    // reaches that form's controls now (its own exit button can ask the procedure to stop),
+    // while input for any other window still waits until the event under way has ended.
+    virtual void DoEventsFor(Form& onTop);
     // SendKeys "{TAB}" to the active form; other keys are not supported and do nothing.
     void SendKeys(std::string_view keys);
 

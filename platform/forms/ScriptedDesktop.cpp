@@ -40,6 +40,23 @@ void ScriptedDesktop::VerifyAllUsed() {
     inputAnswers_.clear();
     std::erase_if(scripts_, [](const Script& s) { return !s.every; });
     fileAnswers_.clear();
+    for (const YieldAction& y : yieldActions_)
+        ADD_FAILURE() << "Expected action at yield " << y.at << " never ran (" << yields_ << " yields)";
+    yieldActions_.clear();
+}
+
+void ScriptedDesktop::OnYield(int n, std::function<void(Form& onTop)> action) {
+    yieldActions_.push_back({yields_ + n, std::move(action)});
+}
+
+void ScriptedDesktop::DoEventsFor(Form& onTop) {
+    Desktop::DoEventsFor(onTop);
+    ++yields_;
+    std::vector<std::function<void(Form&)>> due;
+    for (YieldAction& y : yieldActions_)
+        if (y.at == yields_) due.push_back(std::move(y.run));
+    std::erase_if(yieldActions_, [this](const YieldAction& y) { return y.at == yields_; });
+    for (auto& run : due) run(onTop);
 }
 
 // --- message boxes -------------------------------------------------------------------------

@@ -77,6 +77,13 @@ class ScriptedDesktop : public Desktop {
     void ExpectSaveFile(std::string path);
     const std::vector<FileDialogRecord>& FileDialogs() const { return fileDialogs_; }
 
+    // --- yields of a long procedure ----------------------------------------------------------
+    // Runs `action` (say, a click on the form's Salir) at the n-th DoEventsFor from now, n >= 1.
+    void OnYield(int n, std::function<void(Form& onTop)> action);
+    // DoEventsFor calls so far.
+    int Yields() const { return yields_; }
+    void DoEventsFor(Form& onTop) override;
+
     // --- other services, recorded ----------------------------------------------------------
     int Beeps() const { return beeps_; }
     const std::vector<std::pair<std::string, int>>& HelpShown() const { return help_; }
@@ -125,6 +132,12 @@ class ScriptedDesktop : public Desktop {
     std::vector<std::string> modalLog_;
     std::deque<std::pair<bool, std::string>> fileAnswers_;
     std::vector<FileDialogRecord> fileDialogs_;
+    struct YieldAction {
+        int at = 0;
+        std::function<void(Form&)> run;
+    };
+    std::vector<YieldAction> yieldActions_;
+    int yields_ = 0;
     int beeps_ = 0;
     std::vector<std::pair<std::string, int>> help_;
     std::vector<std::string> urls_;

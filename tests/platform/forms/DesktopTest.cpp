@@ -239,6 +239,34 @@ TEST(ScriptedDesktop, FailsTheTestOnWhatItWasNotToldToExpect) {
         "never happened");
 }
 
+TEST(ScriptedDesktop, AnActionRunsAtTheChosenYieldOfALongProcedure) {
+    ScriptedDesktop d;
+    FrmConfirma f;
+    int vueltas = 0;
+    bool parar = false;
+    f.cmdNo.OnClick = [&] { parar = true; };
+    d.OnYield(3, [&](Form& arriba) {
+        EXPECT_EQ(&arriba, &f);
+        f.cmdNo.UserClick();
+    });
+    d.OnModal<FrmConfirma>([&](FrmConfirma& forma) {
+        while (!parar && vueltas < 10) {
+            ++vueltas;
+            d.DoEventsFor(forma);
+        }
+        forma.Unload();
+    });
+    d.ShowModal(f);
+    EXPECT_EQ(vueltas, 3);
+    EXPECT_EQ(d.Yields(), 3);
+    EXPECT_NONFATAL_FAILURE(
+        {
+            ScriptedDesktop otro;
+            otro.OnYield(1, [](Form&) {});
+        },
+        "never ran");
+}
+
 TEST(ScriptedDesktop, OkOnlyMessagesMayGoUnqueuedWhenAllowed) {
     ScriptedDesktop desk;
     desk.AllowUnqueuedOkOnly();
