@@ -39,9 +39,9 @@ class Frm937 : public Frm937Controles {
     // The stored box rows (box, value) of the return, read once while the form fills itself:
     // nothing writes them then, and the box calculations read them again and again.
     std::optional<std::vector<std::pair<std::string, std::string>>> lineasEnCarga;
-    bool bPrimerFoco = false;        // the main tab strip has not had the focus yet
-    std::string sCasilla120;         // stored box 120, written back after the load
-    bool bHayBalance = false;        // the working trial balance holds entered data
+    bool bPrimerFoco = false;  // the main tab strip has not had the focus yet
+    std::string sCasilla120;   // stored box 120, written back after the load
+    bool bHayBalance = false;  // the working trial balance holds entered data
     std::string sUITAnio, sUITPeriodo;
 
     // Held answers: the stored text of the boxes shown by option buttons and the like.
@@ -95,6 +95,12 @@ class Frm937 : public Frm937Controles {
     void cmdDetalleBalance_Click();
     void grdBalanceAPP_DblClick();
     void CmdEliminar_Click();
+    void CmdImportar_Click();
+    void cmdArchivo_Click();
+    // The trial-balance text file: its six heading lines, then one line per account holding an
+    // amount.
+    void ArchivoCab935(TextFileWriter& archivo);
+    void ArchivoDet935(TextFileWriter& archivo);
     // The grid on the working trial balance.
     void EnlazarBalanceAPP();
     // The totals refresh: column footers and the result boxes 240 to 243.
@@ -188,8 +194,7 @@ class Frm937 : public Frm937Controles {
     void Calcular103105(const std::string& sCasilla);
     void Calcular108(const std::string& sCasilla);
     // Loss balances of 2003 to 2008 on file, as of the last Calcular108.
-    bool bHay882 = false, bHay883 = false, bHay884 = false, bHay889 = false, bHay891 = false,
-         bHay893 = false;
+    bool bHay882 = false, bHay883 = false, bHay884 = false, bHay889 = false, bHay891 = false, bHay893 = false;
 
     // ---- handlers the load runs (Frm937.cpp) ------------------------------------------------
     void TxtNumOrdenE_Change(int Index);
@@ -289,7 +294,8 @@ class Frm937 : public Frm937Controles {
     // One key column of the current row in a DELETE: numbers as numbers, texts as texts
     // (without regard to case), dates as dates.
     enum class TipoClave { Numero, Texto, Fecha };
-    static void CondicionBorrado(std::string& sql, Params& p, DataControl& dta, const char* campo, TipoClave tipo);
+    static void CondicionBorrado(std::string& sql, Params& p, DataControl& dta, const char* campo,
+                                 TipoClave tipo);
     // Partners, vehicles and their question, the location button (Frm937_ListasSocios.cpp).
     void EnlazarSociosYVehiculos();
     void cmdSocios_Click(int Index);
@@ -339,7 +345,7 @@ class Frm937 : public Frm937Controles {
     bool CondicionITF() const;
     // The taxpayer number of the return: CmbRuc for a new return, TxtNumRuc otherwise.
     std::string RucDeclaracion() const;
-    std::string sDeclaracionNueva;      // "N": the chosen taxpayer already has a saved return
+    std::string sDeclaracionNueva;       // "N": the chosen taxpayer already has a saved return
     TotalesDeBalance aTotalesBalance{};  // as the last TotalesBalance left them
 
   private:
@@ -359,7 +365,6 @@ class Frm937 : public Frm937Controles {
     std::unique_ptr<TextFileWriter> archivoMens_;  // Mens.txt while a validation writes it
 
   public:
-
     // ---- saving (Frm937_Grabar.cpp, Frm937_GrabarDetalle.cpp) ---------------------------------
     // The last save failed with a database error: nothing of it was stored.
     bool bErrorGrabacion = false;

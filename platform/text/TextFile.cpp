@@ -85,7 +85,7 @@ bool LineReader::Next(std::string& line) {
         const std::size_t end = buffer_.find_first_of("\r\n", pos_);
         const std::size_t stop = end == std::string::npos ? buffer_.size() : end;
         if (bytes_.size() + (stop - pos_) > max_)
-            throw TextFileError("A line of " + path_.string() + " is too long");
+            throw LineTooLongError("A line of " + path_.string() + " is too long");
         bytes_.append(buffer_, pos_, stop - pos_);
         offset_ += stop - pos_;
         any = true;

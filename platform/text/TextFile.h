@@ -17,6 +17,10 @@ namespace qz {
 struct TextFileError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
+// A line longer than its reader takes.
+struct LineTooLongError : TextFileError {
+    using TextFileError::TextFileError;
+};
 
 // The lines of a text file, converted to UTF-8. A line ends at CR LF, at a lone LF or at a lone
 // CR (the original's line input stopped at CR); a last line without an ending is kept; an empty
@@ -28,7 +32,7 @@ std::optional<std::vector<std::string>> ReadLines(const std::filesystem::path& p
 class LineReader {
   public:
     // Opens the file; throws TextFileError when it is missing, not a file or cannot be read.
-    // A line longer than maxBytes throws TextFileError when it is reached.
+    // A line longer than maxBytes throws LineTooLongError when it is reached.
     explicit LineReader(const std::filesystem::path& path, std::size_t maxBytes = SIZE_MAX);
     ~LineReader();
     LineReader(const LineReader&) = delete;

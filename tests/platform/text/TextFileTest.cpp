@@ -135,7 +135,7 @@ TEST_F(TextFileTest, LineReaderRefusesAMissingFileAndALineOverItsLimit) {
     std::string l;
     ASSERT_TRUE(reader.Next(l));
     EXPECT_EQ(l, "12345");
-    EXPECT_THROW(reader.Next(l), TextFileError);
+    EXPECT_THROW(reader.Next(l), LineTooLongError);
 }
 
 }  // namespace

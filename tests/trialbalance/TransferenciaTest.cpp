@@ -1,0 +1,416 @@
+// The trial-balance import and the trial-balance text file: the field checks, the row written
+// by kind, a run with its labels, messages and error file, malformed files, a huge file that
+// Salir stops, the tab's "&Importar" and "Generar &Archivo", and round trips of both.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "platform/forms/Constants.h"
+#include "platform/text/Fixed.h"
+#include "shell/Servicios.h"
+#include "tests/returnform/DeclaracionPrueba.h"
+#include "trialbalance/SembrarBalance.h"
+#include "trialbalance/frmTransferencia.h"
+
+namespace qz {
+namespace {
+
+namespace fs = std::filesystem;
+using test::kRazon;
+using test::kRuc;
+
+constexpr const char* kSatisfactoria = "La importación fue satisfactoria.";
+constexpr const char* kTransferidos0 = "0          Registros Transferidos";
+constexpr const char* kRechazados0 = "0          Registros Rechazados";
+
+std::string Bytes(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void PonerBytes(const fs::path& p, const std::string& bytes) {
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+class Transferencia : public test::DeclaracionPrueba {
+  protected:
+    void SetUp() override {
+        test::DeclaracionPrueba::SetUp();
+        ConectarMensajesUtil(run);
+        run.gsRutaRpt = (inst.Carpeta() / "RPT").string() + "/";
+        run.gsRutaTmp = (inst.Carpeta() / "TMP").string() + "/";
+        run.gsRuc = kRuc;
+        run.gsRazonSocial = kRazon;
+        run.gsPlanCuentas = "1";
+        carpeta = inst.Carpeta() / "datos";
+        fs::create_directories(carpeta);
+        balance = Codigo("1", "1");
+        balance2 = Codigo("1", "1", 1);
+        resultados = Codigo("1", "2");
+        soloPlan2 =
+            db().Scalar(
+                    "SELECT codigo FROM F945BALCUEN c WHERE plan = '2' AND NOT EXISTS (SELECT 1 FROM "
+                    "F945BALCUEN d WHERE d.plan = '1' AND d.codigo = c.codigo) ORDER BY codigo LIMIT 1")
+                .Text();
+        ASSERT_TRUE(SembrarBalance(run, "1", std::nullopt));
+    }
+
+    ScriptedDesktop& desk() { return inst.desk; }
+    std::string Codigo(const std::string& plan, const std::string& indica, int n = 0) {
+        return db()
+            .Scalar(
+                "SELECT codigo FROM F945BALCUEN WHERE formulario = '0951' AND plan = ? AND indica = ? "
+                "ORDER BY codigo LIMIT 1 OFFSET ?",
+                {plan, indica, n})
+            .Text();
+    }
+    Value Importe(const std::string& codigo, const std::string& columna) {
+        return db().Scalar("SELECT " + columna + " FROM TMPF945BALANCE WHERE codigo = ?", {codigo});
+    }
+    // Every row of the working trial balance, in its order.
+    std::vector<std::string> Tabla() {
+        std::vector<std::string> filas;
+        for (Recordset rs = db().OpenRecordset("SELECT * FROM TMPF945BALANCE"); !rs.Eof(); rs.MoveNext()) {
+            std::string fila;
+            for (int i = 0; i < rs.FieldCount(); ++i)
+                fila += (rs.Field(i).IsNull() ? "~" : rs.Field(i).Text()) + "|";
+            filas.push_back(fila);
+        }
+        return filas;
+    }
+    fs::path Archivo() const { return carpeta / ("0951" + std::string(kRuc) + "2010.TXT"); }
+    fs::path Errores() const { return inst.Carpeta() / "RPT" / ("0951" + std::string(kRuc) + "2010.Err"); }
+    void Lineas(const std::vector<std::string>& lineas) {
+        std::string bytes;
+        for (const std::string& l : lineas) bytes += l + "\r\n";
+        PonerBytes(Archivo(), bytes);
+    }
+
+    // What a showing of the import form left.
+    struct Corrida {
+        std::string transferidos, rechazados;
+        frmTransferencia::Resultado resultado;
+        bool transferido = false;
+        int descargas = 0;
+    };
+    // Shows the import form, picks the folder (unless `elegir` is false), runs Aceptar and
+    // leaves with Salir when the form is still there.
+    Corrida Importar(const std::function<void(frmTransferencia&)>& antes = {}, bool elegir = true) {
+        Corrida c;
+        frmTransferencia f(run);
+        f.OnUnload = [&c](int&) { ++c.descargas; };
+        desk().OnModal<frmTransferencia>([&](frmTransferencia& t) {
+            t.reloj = [] { return Date{2011, 3, 4, 9, 5, 7}; };
+            if (antes) antes(t);
+            if (elegir) t.DirDirectorio.Path = carpeta.string();
+            t.cmdTransferir.UserClick();
+            c.transferidos = t.lblTransferidos.Caption;
+            c.rechazados = t.lblRechazados.Caption;
+            c.transferido = t.bTransferido;
+            if (t.IsLoaded()) t.cmCancelar.UserClick();
+        });
+        desk().ShowModal(f);
+        desk().VerifyAllUsed();
+        return c;
+    }
+
+    fs::path carpeta;
+    std::string balance, balance2, resultados, soloPlan2;
+};
+
+// ---- the checks of one field ---------------------------------------------------------------
+
+TEST_F(Transferencia, EachFieldIsTrimmedAndCheckedWithItsCodeByPrecedence) {
+    struct Caso {
+        std::string tipo;  // the kind of the line's account, as the code's check left it
+        int posicion;
+        std::string dato;
+        bool valido;
+        std::string codigo;  // when refused
+    };
+    const std::string catorce(14, '9');
+    const Caso casos[] = {
+        {"", 0, " " + balance + " ", true, ""},
+        {"", 0, soloPlan2, false, "0876"},
+        {"", 0, "0" + balance, false, "0876"},  // compared as text
+        {"", 0, balance + "'", false, "0876"},
+        {"", 0, "", false, "0876"},
+        {"2", 1, "5", false, "0881"},
+        {"2", 2, "", true, ""},
+        {"2", 2, "A.-", false, "0881"},  // kind 2 tests nothing else at 1 and 2
+        {"2", 3, "500", true, ""},
+        {"1", 1, "100", true, ""},
+        {"1", 2, "", true, ""},
+        {"1", 6, "  70  ", true, ""},
+        {"1", 3, "12.50", false, "0980"},
+        {"1", 3, "1,250", false, "0885"},
+        {"1", 4, "-5", false, "0983"},
+        {"1", 5, "12A", false, "0885"},
+        {"1", 5, std::string(13, '9'), true, ""},
+        {"1", 5, catorce, false, "0984"},
+        {"1", 6, std::string(14, 'X'), false, "0984"},
+        {"1", 6, "-1.5", false, "0980"},
+        {"1", 6, "-" + catorce, false, "0984"},
+        {"1", 7, "anything", true, ""},
+    };
+    frmTransferencia f(run);
+    for (const Caso& c : casos) {
+        f.sTipoCuenta = c.tipo;
+        f.sCodError.clear();
+        std::string dato = c.dato;
+        EXPECT_EQ(f.Val_Transf_CVS(dato, c.posicion), c.valido) << c.posicion << " [" << c.dato << "]";
+        EXPECT_EQ(dato, Trim(c.dato));
+        if (!c.valido) {
+            EXPECT_EQ(f.sCodError, c.codigo) << c.posicion << " [" << c.dato << "]";
+        }
+    }
+    std::string codigo = resultados;
+    EXPECT_TRUE(f.Val_Transf_CVS(codigo, 0));
+    EXPECT_EQ(f.sTipoCuenta, "2");
+}
+
+// ---- the row of an accepted line -----------------------------------------------------------
+
+TEST_F(Transferencia, AnAcceptedLineWritesItsRowByKindAndLeavesTheOtherColumns) {
+    struct Caso {
+        std::string tipo;
+        std::string campos;                                         // f2 to f7
+        std::vector<std::pair<std::string, std::string>> columnas;  // "~": no value
+    };
+    const std::string resultado = CodigoResultado("1").data();
+    const Caso casos[] = {
+        {"1",
+         "100|0|50|30|10|0|",
+         {{"saldos_ini_d", "100"},
+          {"saldos_ini_h", "0"},
+          {"mov_ejerci_d", "50"},
+          {"mov_ejerci_h", "30"},
+          {"tran_cance_d", "10"},
+          {"tran_cance_h", "0"},
+          {"suma_mayor_d", "150"},
+          {"suma_mayor_h", "30"},
+          {"saldo_deudor", "120"},
+          {"saldo_acreed", "0"},
+          {"cuenta_bal_a", "130"},
+          {"cuenta_bal_p", "0"},
+          {"result_nat_p", "~"},
+          {"result_nat_g", "~"}}},
+        {"1",
+         "0|100|20|0|0|10|",
+         {{"saldo_deudor", "0"}, {"saldo_acreed", "80"}, {"cuenta_bal_a", "0"}, {"cuenta_bal_p", "90"}}},
+        {"1",
+         "40|0|0|40|5|5|",
+         {{"saldo_deudor", "0"}, {"saldo_acreed", "0"}, {"cuenta_bal_a", "0"}, {"cuenta_bal_p", "0"}}},
+        {"1",
+         " | | | | | |",
+         {{"saldos_ini_d", "~"}, {"tran_cance_h", "~"}, {"suma_mayor_d", "0"}, {"cuenta_bal_p", "0"}}},
+        {"2",
+         "||0500|||||",
+         {{"saldos_ini_d", "~"},
+          {"saldos_ini_h", "~"},
+          {"mov_ejerci_d", "0500"},
+          {"mov_ejerci_h", "~"},
+          {"suma_mayor_d", "0500"},
+          {"suma_mayor_h", "~"},
+          {"saldo_deudor", "500"},
+          {"saldo_acreed", "0"},
+          {"cuenta_bal_a", "~"},
+          {"cuenta_bal_p", "~"},
+          {"result_nat_p", "500"},
+          {"result_nat_g", "0"}}},
+        {"2", "||10|70|5|0|", {{"result_nat_p", "0"}, {"result_nat_g", "55"}}},
+        {"9", "1|2|3|4|5|6|", {{"saldos_ini_d", "~"}, {"suma_mayor_d", "~"}, {"cuenta_bal_a", "~"}}},
+    };
+    for (const Caso& c : casos) {
+        const std::string codigo = c.tipo == "1" ? balance : c.tipo == "2" ? resultados : resultado;
+        std::string campos = c.campos;
+        if (std::count(campos.begin(), campos.end(), '|') == 7) campos.pop_back();  // "||0500|||||"
+        Lineas({codigo + "|" + campos});
+        desk().ExpectMsgBox(kSatisfactoria, vbOK);
+        const Corrida r = Importar();
+        EXPECT_EQ(r.transferidos, "1 Transferidos") << c.campos;
+        for (const auto& [columna, valor] : c.columnas) {
+            const Value v = Importe(codigo, columna);
+            EXPECT_EQ(v.IsNull() ? "~" : v.Text(), valor) << c.tipo << " " << c.campos << " " << columna;
+        }
+    }
+    // The import seeds every account of the chart, its result account included.
+    EXPECT_EQ(
+        db().Scalar("SELECT count(*) FROM TMPF945BALANCE").ToLong(),
+        db().Scalar("SELECT count(*) FROM F945BALCUEN WHERE formulario = '0951' AND plan = '1'").ToLong());
+}
+
+// ---- a whole run ---------------------------------------------------------------------------
+
+TEST_F(Transferencia, ARunCountsAcceptedAndRejectedLinesAndListsEachRejectionInTheErrorFile) {
+    Lineas({
+        balance + "|100|0|50|30|10|0|", "99999|1|1|1|1|1|1|",
+        " x" + balance2 + " |||||||",  // no amounts: refused whatever the code
+        resultados + "|5||1|1|1|1|", balance2 + "|1|2|3|12.5|5|6|", resultados + "|||10|70|5|0|",
+        balance + "|7|0|0|0|0|0|  ",  // a repeated account: the last line wins
+        balance2 + "| | | | | | |",   // blanks are not "no amounts"
+    });
+    desk().ExpectMsgBox("tiene errores. Verifique los errores en: " + Errores().string(), vbOK);
+    const Corrida r = Importar();
+    EXPECT_EQ(r.transferidos, "4 Transferidos");
+    EXPECT_EQ(r.rechazados, "4 Rechazados");
+    EXPECT_TRUE(r.transferido);
+    const MessageBoxRecord& m = desk().Messages().back();
+    EXPECT_EQ(m.text, "El archivo " + Archivo().string() +
+                          " tiene errores. Verifique los errores en: " + Errores().string());
+    EXPECT_EQ(m.icon, vbCritical);
+    EXPECT_EQ(m.title, "Importar");
+    EXPECT_EQ(Importe(balance, "saldos_ini_d").Text(), "7");
+    EXPECT_EQ(Importe(balance, "cuenta_bal_a").Text(), "7");
+    EXPECT_EQ(Importe(resultados, "result_nat_g").Text(), "55");
+    EXPECT_TRUE(Importe(balance2, "saldos_ini_d").IsNull());
+    EXPECT_EQ(Importe(balance2, "saldo_acreed").Text(), "0");
+    // Windows-1252 and CR LF, the heading at the fixed clock.
+    const std::string esperado =
+        "KRM Renta 2010\r\n"
+        "ERRORES DE IMPORTACION - BALANCE DE COMPROBACION\r\n"
+        "Fecha : 04/03/2011\r\n"
+        "Hora  : 09:05:07\r\n"
+        "CONTRIBUYENTE:  20501122336 - COMERCIAL LOS ANDES S.A.C.\r\n"
+        "\r\n"
+        "Cuenta   Descripcion del Error\r\n"
+        "\r\n"
+        "99999      El codigo de cuenta no es v\xE1lido\r\n"
+        "X" +
+        balance2 + "      Solo considere las cuentas con informaci\xF3n\r\n" + resultados +
+        "      No se ingresa sumas del mayor para esta cuenta\r\n" + balance2 +
+        "      Se debe ingresar n\xFAmeros enteros sin decimales\r\n";
+    EXPECT_EQ(Bytes(Errores()), esperado);
+    EXPECT_FALSE(fs::exists(Errores().string() + ".tmp"));
+
+    // A clean run after it deletes the error file and says so.
+    Lineas({balance + "|1||||||"});
+    desk().ExpectMsgBox(kSatisfactoria, vbOK);
+    const Corrida limpia = Importar();
+    EXPECT_EQ(limpia.transferidos, "1 Transferidos");
+    EXPECT_EQ(limpia.rechazados, "0 Rechazados");
+    EXPECT_EQ(desk().Messages().back().icon, vbExclamation);
+    EXPECT_EQ(desk().Messages().back().title, "Importar");
+    EXPECT_FALSE(fs::exists(Errores()));
+}
+
+// ---- files that are refused or fail --------------------------------------------------------
+
+TEST_F(Transferencia, AMalformedFileIsRefusedWithItsMessageAndChangesNothing) {
+    struct Caso {
+        const char* nombre;
+        std::string bytes;  // the import file; "-": none
+        std::string mensaje;
+        std::function<void(frmTransferencia&)> antes = {};
+        bool elegir = true;
+    };
+    const std::string campos = "El archivo de importación no tiene el número de campos correctos";
+    const std::string buena = balance + "|1|2|3|4|5|6|\r\n";
+    const fs::path rpt = inst.Carpeta() / "RPT";
+    const Caso casos[] = {
+        {"too few separators", buena + balance + "|1|2|3|4|5|\r\n", campos},
+        {"too many separators", buena + balance + "|1|2|3|4|5|6|7|\r\n", campos},
+        {"an empty line", buena + "\r\n" + buena, campos},
+        {"no closing separator", buena + balance + "|1|2|3|4|5|6|x\r\n",
+         "Cada línea del archivo debe terminar"},
+        {"binary bytes", buena + std::string("\x01\x00|\xFF\x00||||||\x80\r\x00", 14), campos},
+        {"an empty file", "", campos},
+        {"no file", "-", "En la ruta indicada, no se encuentra el archivo a transferir, verifique la ruta"},
+        {"no folder chosen", buena, "Seleccionar directorio donde se encuentran\nlos archivos a transferir",
+         [](frmTransferencia& t) { t.sDirectorio.clear(); }, false},
+        {"no report folder", buena + "99999|1||||||\r\n",
+         "Error Tecnico: 76 No se encontró la ruta de acceso",
+         [&](frmTransferencia&) { run.gsRutaRpt = (rpt / "falta").string() + "/"; }},
+        {"an unwritable report folder", buena + "99999|1||||||\r\n", "Error Tecnico: 75 Error de acceso",
+         [&](frmTransferencia&) { run.gsRutaRpt = "/proc/"; }},
+    };
+    Lineas({balance + "|100||||||", "99999|1||||||"});
+    desk().ExpectMsgBox("tiene errores", vbOK);
+    Importar();
+    const std::vector<std::string> antes = Tabla();
+    const std::string errores = Bytes(Errores());
+    const std::string rptRuta = run.gsRutaRpt;
+    for (const Caso& c : casos) {
+        fs::remove(Archivo());
+        if (c.bytes != "-") PonerBytes(Archivo(), c.bytes);
+        desk().ExpectMsgBox(c.mensaje, vbOK);
+        const Corrida r = Importar(c.antes, c.elegir);
+        run.gsRutaRpt = rptRuta;
+        EXPECT_EQ(r.transferidos, kTransferidos0) << c.nombre;
+        EXPECT_EQ(r.rechazados, kRechazados0) << c.nombre;
+        EXPECT_FALSE(r.transferido) << c.nombre;
+        EXPECT_EQ(desk().Messages().back().icon,
+                  c.mensaje.starts_with("Seleccionar") ? vbInformation : vbCritical)
+            << c.nombre;
+        EXPECT_TRUE(Tabla() == antes) << c.nombre;
+        EXPECT_EQ(Bytes(Errores()), errores) << c.nombre;
+        EXPECT_EQ(r.descargas, 1) << c.nombre;
+    }
+    EXPECT_EQ(desk().Messages().back().title, "Error");
+}
+
+TEST_F(Transferencia, SalirDuringARunStopsItAtItsNextYieldAndTheFormClosesOnceChangingNothing) {
+    Lineas({balance + "|100||||||", "99999|1||||||"});
+    desk().ExpectMsgBox("tiene errores", vbOK);
+    Importar();
+    const std::vector<std::string> antes = Tabla();
+    const std::string errores = Bytes(Errores());
+    std::vector<std::string> lineas;
+    for (int i = 0; i < 50; ++i) lineas.push_back(balance2 + "|" + std::to_string(i) + "||||||");
+    Lineas(lineas);
+    for (int yield : {1, 50, 51, 53}) {  // during the check, and during the load
+        const int messages = static_cast<int>(desk().Messages().size());
+        const Corrida r = Importar([&](frmTransferencia& t) {
+            t.intervalo = std::chrono::milliseconds(0);
+            desk().OnYield(yield, [](Form& arriba) {
+                auto& f = dynamic_cast<frmTransferencia&>(arriba);
+                EXPECT_TRUE(f.bImportando);
+                f.cmCancelar.UserClick();
+                EXPECT_TRUE(f.IsLoaded());  // not under the run
+            });
+        });
+        EXPECT_EQ(r.descargas, 1) << yield;
+        EXPECT_EQ(static_cast<int>(desk().Messages().size()), messages) << yield;
+        EXPECT_FALSE(r.transferido);
+        EXPECT_TRUE(Tabla() == antes) << yield;
+        EXPECT_EQ(Bytes(Errores()), errores) << yield;
+        EXPECT_FALSE(fs::exists(Errores().string() + ".tmp"));
+    }
+}
+
+TEST_F(Transferencia, AHugeFileMovesItsLabelsAndSalirStopsIt) {
+    // Some 200 MB of good lines, one of them of 4 MB (its blanks are trimmed away).
+    {
+        std::ofstream out(Archivo(), std::ios::binary);
+        const std::string linea = balance + "|100|0|50|30|10|0|\r\n";
+        std::string bloque;
+        for (int i = 0; i < 4096; ++i) bloque += linea;
+        out << balance2 << "|" << std::string(4 << 20, ' ') << "1||||||\r\n";
+        for (std::size_t escrito = 0; escrito < (std::size_t{200} << 20); escrito += bloque.size())
+            out << bloque;
+    }
+    const std::vector<std::string> antes = Tabla();
+    std::function<void(Form&)> vigilar = [&](Form& arriba) {
+        auto& f = dynamic_cast<frmTransferencia&>(arriba);
+        if (f.lblTransferidos.Caption.get() == kTransferidos0 ||
+            f.lblTransferidos.Caption.get() == "0 Transferidos") {
+            desk().OnYield(1, vigilar);
+            return;
+        }
+        EXPECT_EQ(f.lblRechazados.Caption.get(), "0 Rechazados");
+        f.cmCancelar.UserClick();
+    };
+    const Corrida r = Importar([&](frmTransferencia&) { desk().OnYield(1, vigilar); });
+    EXPECT_EQ(r.descargas, 1);
+    EXPECT_TRUE(Tabla() == antes);
+    EXPECT_FALSE(fs::exists(Errores()));
+}
+
+}  // namespace
+}  // namespace qz
