@@ -105,7 +105,16 @@ class Transferencia : public test::DeclaracionPrueba {
         Corrida c;
         frmTransferencia f(run);
         f.OnUnload = [&c](int&) { ++c.descargas; };
-        desk().OnModal<frmTransferencia>([&](frmTransferencia& t) {
+        desk().OnModal<frmTransferencia>(Guion(c, antes, elegir));
+        desk().ShowModal(f);
+        desk().VerifyAllUsed();
+        return c;
+    }
+    // The script of one showing of the import form.
+    std::function<void(frmTransferencia&)> Guion(Corrida& c,
+                                                 std::function<void(frmTransferencia&)> antes = {},
+                                                 bool elegir = true) {
+        return [this, &c, antes, elegir](frmTransferencia& t) {
             t.reloj = [] { return Date{2011, 3, 4, 9, 5, 7}; };
             if (antes) antes(t);
             if (elegir) t.DirDirectorio.Path = carpeta.string();
@@ -114,10 +123,7 @@ class Transferencia : public test::DeclaracionPrueba {
             c.rechazados = t.lblRechazados.Caption;
             c.transferido = t.bTransferido;
             if (t.IsLoaded()) t.cmCancelar.UserClick();
-        });
-        desk().ShowModal(f);
-        desk().VerifyAllUsed();
-        return c;
+        };
     }
 
     fs::path carpeta;
@@ -410,6 +416,188 @@ TEST_F(Transferencia, AHugeFileMovesItsLabelsAndSalirStopsIt) {
     EXPECT_EQ(r.descargas, 1);
     EXPECT_TRUE(Tabla() == antes);
     EXPECT_FALSE(fs::exists(Errores()));
+}
+
+// ---- the tab: Importar and the trial-balance text file -------------------------------------
+
+class Pestana : public Transferencia {
+  protected:
+    // A new return of kRuc on chart 1.
+    std::unique_ptr<Frm937> Nuevo() {
+        auto f = Nueva();
+        f->CmbRuc.ListIndex = 0;
+        f->sRuc = kRuc;
+        test::ElegirPlan(*f, 1);
+        return f;
+    }
+    fs::path Texto() const { return inst.Carpeta() / "TMP" / ("KRM0951_" + std::string(kRuc) + ".txt"); }
+    std::string Exportar(Frm937& f) {
+        desk().ExpectMsgBox("La declaración se encuentra en el directorio " + run.gsRutaTmp +
+                                " con el nombre: KRM0951_" + kRuc + ".txt",
+                            vbOK);
+        f.cmdArchivo_Click();
+        desk().VerifyAllUsed();
+        return Bytes(Texto());
+    }
+    // "&Importar" of the tab, answering its question when it asks; `mensaje`, the message the
+    // import is to show.
+    Corrida DesdeLaPestana(Frm937& f, bool pregunta, const std::string& mensaje = kSatisfactoria,
+                           std::function<void(frmTransferencia&)> antes = {}) {
+        Corrida c;
+        if (pregunta) desk().ExpectMsgBox("La información del balance de comprobación se modificará", vbYes);
+        if (!mensaje.empty()) desk().ExpectMsgBox(mensaje, vbOK);
+        desk().OnModal<frmTransferencia>(Guion(c, std::move(antes)));
+        f.CmdImportar_Click();
+        desk().VerifyAllUsed();
+        return c;
+    }
+    std::vector<std::string> Cuentas() const {
+        return {balance + "|100|0|50|30|10|0|", resultados + "|||10|70|5|0|"};
+    }
+};
+
+TEST_F(Pestana, ImportarAsksOnlyOverDataThenShowsTheTotalsAndMarksTheReturnChanged) {
+    auto f = Nuevo();
+    f->AlgunCambio = false;
+    Lineas(Cuentas());
+    const Corrida r = DesdeLaPestana(*f, false);
+    EXPECT_EQ(r.transferidos, "2 Transferidos");
+    EXPECT_TRUE(f->AlgunCambio);
+    EXPECT_TRUE(f->bHayBalance);
+    EXPECT_EQ(f->grdBalanceAPP.Columns(2).FooterText.get(), "100");
+    EXPECT_EQ(f->txtValor(240).Text.get(), "0");
+    EXPECT_EQ(f->txtValor(241).Text.get(), "130");
+    EXPECT_EQ(f->txtValor(242).Text.get(), "55");
+
+    // Answered No, nothing happens; a refused file leaves the return unchanged.
+    const std::size_t mostrados = desk().ModalLog().size();
+    desk().ExpectMsgBox("La información del balance de comprobación se modificará", vbNo);
+    f->CmdImportar_Click();
+    desk().VerifyAllUsed();
+    EXPECT_EQ(desk().ModalLog().size(), mostrados);
+    f->AlgunCambio = false;
+    PonerBytes(Archivo(), "");
+    DesdeLaPestana(*f, true, "no tiene el número de campos correctos");
+    EXPECT_FALSE(f->AlgunCambio);
+    EXPECT_EQ(f->grdBalanceAPP.Columns(2).FooterText.get(), "100");
+    f->AlgunCambio = false;
+    f->Unload();
+}
+
+TEST_F(Pestana, TheTextFileIsTheHeadingAndOneFixedLinePerAccountWithAnAmount) {
+    auto f = Nuevo();
+    Lineas(Cuentas());
+    DesdeLaPestana(*f, false);
+    db().Execute("UPDATE TMPF945BALANCE SET saldos_ini_d = '0' WHERE codigo = ?", {balance2});
+    const auto b = [](int n) { return std::string(n, ' '); };
+    const auto importes = [&b](std::vector<std::string> v) {
+        std::string t;
+        for (const std::string& x : v) t += b(15 - static_cast<int>(x.size())) + x;
+        return t;
+    };
+    // Written from the layout: blanks counted by hand, "é" one byte.
+    const std::string esperado =
+        b(4) + "ZEVORA\r\n" + b(5) + "0951" + b(90) + "BALANCE DE COMPROBACION HISTORICO\r\n" + b(5) +
+        "RUC : " + kRuc + "\r\n\r\n" + b(10) + b(8) + "Saldos" + b(1) + "Iniciales" + b(6) + b(3) +
+        "Movimiento" + b(1) + "del" + b(1) + "Ejercicio" + b(3) + b(8) + "Sumas" + b(1) + "del" + b(1) +
+        "Mayor" + b(7) + b(6) + "Saldos" + b(1) + "al" + b(1) + "31/12/2010" + b(4) + "Transferencias" +
+        b(1) + "y" + b(1) + "Cancelaciones" + b(5) + "Cuentas" + b(1) + "de" + b(1) + "Balance" + b(7) +
+        b(4) + "Resultados" + b(1) + "por" + b(1) + "Naturaleza" + b(1) + "\r\n" + b(3) + "Cuenta " + b(5) +
+        "Debe" + b(11) + "Haber" + b(5) + b(4) + "Debe" + b(10) + "Haber" + b(7) + b(5) + "Debe" + b(11) +
+        "Haber" + b(5) + b(5) + "Deudor" + b(9) + "Acreedor" + b(2) + b(4) + "Debe" + b(10) + "Haber" + b(7) +
+        b(4) + "Activo" + b(8) + "Pasivo" + b(6) + b(4) + "P\xE9rdidas" + b(7) + "Ganancias" + b(2) + "\r\n" +
+        b(3) + balance + b(7 - static_cast<int>(balance.size())) +
+        importes({"100", "0", "50", "30", "150", "30", "120", "0", "10", "0", "130", "0", "", ""}) + "\r\n" +
+        b(3) + balance2 + b(7 - static_cast<int>(balance2.size())) +
+        importes({"0", "", "", "", "", "", "", "", "", "", "", "", "", ""}) + "\r\n" + b(3) + resultados +
+        b(7 - static_cast<int>(resultados.size())) +
+        importes({"", "", "10", "70", "10", "70", "0", "60", "5", "0", "", "", "0", "55"}) + "\r\n";
+    const std::string texto = Exportar(*f);
+    EXPECT_EQ(texto, esperado);
+    for (const std::string& linea : Split(texto, "\r\n"))
+        if (linea.size() > 140) {
+            EXPECT_EQ(linea.size(), 220u);
+        }
+
+    // An amount over 15 characters is written whole; a second export replaces the first.
+    db().Execute("UPDATE TMPF945BALANCE SET saldos_ini_d = ? WHERE codigo = ?",
+                 {std::string(18, '7'), balance2});
+    EXPECT_NE(Exportar(*f).find(b(3) + balance2 + b(7 - static_cast<int>(balance2.size())) +
+                                std::string(18, '7') + b(195) + "\r\n"),
+              std::string::npos);
+
+    // A TMP folder that cannot be written says so, naming the file.
+    run.gsRutaTmp = "/proc/";
+    desk().ExpectMsgBox("No se pudo escribir el archivo /proc/KRM0951_" + std::string(kRuc) + ".txt", vbOK);
+    f->cmdArchivo_Click();
+    desk().VerifyAllUsed();
+    // An empty trial balance writes nothing and says nothing.
+    run.gsRutaTmp = (inst.Carpeta() / "TMP").string() + "/";
+    fs::remove(Texto());
+    db().Execute("DELETE FROM TMPF945BALANCE");
+    f->dtaBalanceAPP.Refresh();
+    f->cmdArchivo_Click();
+    EXPECT_FALSE(fs::exists(Texto()));
+    f->AlgunCambio = false;
+    f->Unload();
+}
+
+TEST_F(Pestana, ImportAndExportRoundTripsByteForByteAndAFailedImportKeepsTheExport) {
+    auto f = Nuevo();
+    Lineas(Cuentas());
+    DesdeLaPestana(*f, false);
+    const std::string primera = Exportar(*f);
+    DesdeLaPestana(*f, true);
+    EXPECT_EQ(Exportar(*f), primera);
+
+    // Each refused, failed or cancelled import leaves the export as it was.
+    struct Caso {
+        const char* nombre;
+        std::string bytes;
+        std::string mensaje;  // none: Salir at the first yield
+        std::function<void(frmTransferencia&)> antes = {};
+    };
+    const Caso casos[] = {
+        {"separators", balance + "|1|\r\n", "no tiene el número de campos correctos"},
+        {"closing", balance + "|1||||||x\r\n", "Cada línea del archivo debe terminar"},
+        {"empty", "", "no tiene el número de campos correctos"},
+        {"no report folder", "99999|1||||||\r\n", "Error Tecnico: 76",
+         [this](frmTransferencia&) { run.gsRutaRpt = "/no/such/folder/"; }},
+        {"cancelled", balance + "|5||||||\r\n", "",
+         [this](frmTransferencia&) {
+             desk().OnYield(1, [](Form& t) { dynamic_cast<frmTransferencia&>(t).cmCancelar.UserClick(); });
+         }},
+    };
+    const std::string rpt = run.gsRutaRpt;
+    for (const Caso& c : casos) {
+        PonerBytes(Archivo(), c.bytes);
+        DesdeLaPestana(*f, true, c.mensaje, c.antes);
+        run.gsRutaRpt = rpt;
+        EXPECT_EQ(Exportar(*f), primera) << c.nombre;
+    }
+    f->AlgunCambio = false;
+    f->Unload();
+}
+
+TEST_F(Pestana, AnImportedTrialBalanceExportsTheSameAfterSavingAndReopening) {
+    auto f = Aprobada();
+    f->OptActEco(1).Value = true;
+    Lineas(Cuentas());
+    DesdeLaPestana(*f, false);
+    const std::string antes = Exportar(*f);
+    desk().ExpectMsgBox("¿La declaración ha sido modificada, desea guardar los cambios?", vbYes);
+    desk().AllowUnqueuedOkOnly();
+    f->CmdCancelar_Click();
+    desk().AllowUnqueuedOkOnly(false);
+    desk().VerifyAllUsed();
+    ASSERT_FALSE(f->IsLoaded());
+    fs::remove(Texto());
+    auto g = Forma();
+    desk().ShowModeless(*g);
+    ASSERT_TRUE(g->IsLoaded());
+    EXPECT_EQ(Exportar(*g), antes);
+    g->AlgunCambio = false;
+    g->Unload();
 }
 
 }  // namespace
