@@ -1,4 +1,8 @@
+#include <string>
+
 #include "printout/Anexos.h"
+#include "printout/AnexosMineriaHidrocarburos.h"
+#include "printout/Asistentes.h"
 #include "printout/Hojas.h"
 #include "printout/Reporte.h"
 
@@ -22,6 +26,15 @@ const TablaSecciones& SeccionesDeclaracion() {
         t[static_cast<std::size_t>(Seccion::Identificacion)] = Hoja<ImprimeIdentificacion>;
         t[static_cast<std::size_t>(Seccion::InformacionComplementaria)] =
             Hoja<ImprimeInformacionComplementaria>;
+        t[static_cast<std::size_t>(Seccion::Asistente)] = [](Reporte& r, std::int16_t casilla) {
+            ImprimeAsistente(r, std::to_string(casilla));
+        };
+        t[static_cast<std::size_t>(Seccion::AnexoHidrocarburos)] = Hoja<ImprimeAnexoHidrocarburos>;
+        t[static_cast<std::size_t>(Seccion::AnexoMineria)] = Hoja<ImprimeAnexoMineria>;
+        t[static_cast<std::size_t>(Seccion::AdicionesMH)] = Hoja<ImprimeAdicionesMH>;
+        t[static_cast<std::size_t>(Seccion::DeduccionesMH)] = Hoja<ImprimeDeduccionesMH>;
+        t[static_cast<std::size_t>(Seccion::DistribucionLegal)] = Hoja<ImprimeDistribucionLegal>;
+        t[static_cast<std::size_t>(Seccion::OtrasAdicDeduc)] = Hoja<ImprimeOtrasAdicDeduc>;
         return t;
     }();
     return secciones;
