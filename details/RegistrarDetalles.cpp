@@ -1,5 +1,6 @@
 #include "details/RegistrarDetalles.h"
 
+#include "details/annexes/AsistenteLote.h"
 #include "details/assistants/AsistenteAdiciones.h"
 #include "details/assistants/AsistenteMensual.h"
 #include "details/assistants/frmAdicDeduc.h"
@@ -69,6 +70,8 @@ void RegistrarDetalles(RunState& run) {
     RegistrarForma<frmImportarCasEF>(run, "frmImportarCasEF");
     RegistrarForma<FrmAnexo317A>(run, "FrmAnexo317A");
     RegistrarForma<FrmAnexo328B>(run, "FrmAnexo328B");
+    RegistrarForma<DetAdicionesMH>(run, "DetAdicionesMH");
+    RegistrarForma<DetDeduccionesMH>(run, "DetDeduccionesMH");
 }
 
 }  // namespace qz

@@ -104,13 +104,19 @@ constexpr FilaAdiciones k105{.clase = "FrmAnexo105",
 // The last line of the first page, which turns the page on Enter.
 constexpr int kUltimaPagina1 = 12;
 
-std::string CaptionDe(const LineaAdicion& l) {
+std::string CaptionDe(const FilaAdiciones& fila, int i) {
+    const LineaAdicion& l = fila.lineas[static_cast<std::size_t>(i)];
+    if (fila.anexo == "105" && i == 2) return std::string(kCaption105Linea2) + "\n" + std::string(l.base);
     if (l.descripcion.empty()) return "Otros";
     const std::string d = std::string(l.descripcion) + std::string(l.cierre);
     return d + (l.enLinea ? " " : "\n") + std::string(l.base);
 }
 
 }  // namespace
+
+std::string CaptionLineaAdicion(int casilla, int linea) {
+    return CaptionDe(casilla == 103 ? k103 : k105, linea);
+}
 
 FrmAnexo103::FrmAnexo103(RunState& run) : AsistenteAdiciones(run, k103) {
     Publicar("sCasilla481", sCasilla481);
@@ -129,12 +135,9 @@ AsistenteAdiciones::AsistenteAdiciones(RunState& run, const FilaAdiciones& fila)
     auto pagina = [&](Frame& marco, std::string_view nombre, std::span<const int> lineas) {
         Add(marco, std::string(nombre)).BorderStyle = 0;
         for (int i : lineas) {
-            const LineaAdicion& l = fila.lineas[static_cast<std::size_t>(i)];
             Label& etiqueta = marco.Add(lbl117, i);
-            etiqueta.Caption = fila.anexo == "105" && i == 2
-                                   ? std::string(kCaption105Linea2) + "\n" + std::string(l.base)
-                                   : CaptionDe(l);
-            etiqueta.Tag = std::string(l.descripcion);
+            etiqueta.Caption = CaptionDe(fila, i);
+            etiqueta.Tag = std::string(fila.lineas[static_cast<std::size_t>(i)].descripcion);
             TextBox& caja = marco.Add(TxtMonto, i);
             caja.Alignment = vbRightJustify;
             caja.Locked = true;

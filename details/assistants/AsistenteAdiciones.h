@@ -36,6 +36,10 @@ struct FilaAdiciones {
     bool tabTrasDigito;  // a digit on an ordinary line also moves the focus on
 };
 
+// The caption of line `linea` of the assistant of box 103 or 105: its concept, then its legal
+// basis on a line of its own ("Otros" alone).
+std::string CaptionLineaAdicion(int casilla, int linea);
+
 class AsistenteAdiciones : public AsistenteCasilla {
   public:
     std::string sTotal;  // handed back: the total in plain digits, or ""

@@ -12,11 +12,11 @@
 
 namespace qz {
 
-AsistenteCasilla::AsistenteCasilla(RunState& run, std::string clase)
+AsistenteCasilla::AsistenteCasilla(RunState& run, std::string clase, bool conAccion)
     : FormaPublica(std::move(clase)), run_(run) {
     DialogoFijo(*this);
     Publicar("sRuc", sRuc);
-    Publicar("iAccion", iAccion);
+    if (conAccion) Publicar("iAccion", iAccion);
     Publicar("bHistorico", bHistorico);
     Publicar("sCorrel", sCorrel);
 }

@@ -36,7 +36,8 @@ class AsistenteCasilla : public FormaPublica {
     RunState& Run() const { return run_; }
 
   protected:
-    AsistenteCasilla(RunState& run, std::string clase);
+    // `conAccion`: iAccion is published (a form that its opener hands no action keeps it 0).
+    AsistenteCasilla(RunState& run, std::string clase, bool conAccion = true);
 
     // Aceptar's store, all of it or nothing: the header step for a new return, then
     // `escribir`. When the database refuses, the store is rolled back, the error shown as
