@@ -156,17 +156,9 @@ class AnexosMH : public test::ImpresionPrueba {
         ImpresionPrueba::SetUp();
         run.gbConAnexos = true;
     }
-    void Imprimir(const TablaSecciones& secciones = SoloAnexosMH()) {
-        const std::size_t antes = inst.desk.Messages().size();
-        ImprimeReporte(run, secciones);
-        for (std::size_t i = antes; i < inst.desk.Messages().size(); ++i)
-            ADD_FAILURE() << inst.desk.Messages()[i].text;
-    }
+    void Imprimir(const TablaSecciones& secciones = SoloAnexosMH()) { ImpresionPrueba::Imprimir(secciones); }
     void Fila1(const std::string& tabla, const Valores& f, const std::string& correl = {}) {
         Filas(tabla, 1, f, correl);
-    }
-    static std::vector<std::string> Golden(const std::string& nombre) {
-        return ReadLines(std::filesystem::path(QZ_TEST_DATA) / "printout" / "golden" / nombre).value();
     }
     // The lines after the orientation tag that opens the annexes, up to the closing tags.
     std::vector<std::string> Anexos() {
@@ -204,12 +196,6 @@ class AnexosMH : public test::ImpresionPrueba {
         int n = 0;
         for (const std::string& l : Lineas()) n += l == linea;
         return n;
-    }
-    int HojasEnArchivo() { return Cuenta("pNuevaHoja") + 1; }
-    int EtiquetaHojas() {
-        for (const std::string& l : Lineas())
-            if (l.starts_with("<!nHojas!>")) return std::stoi(l.substr(10));
-        return -1;
     }
     void Vaciar() {
         for (const char* t :

@@ -27,15 +27,6 @@ std::string Ceros(int n, int ancho) {
 
 class Anexos : public test::ImpresionPrueba {
   protected:
-    void Imprimir() {
-        const std::size_t antes = inst.desk.Messages().size();
-        ImprimeReporte(run);
-        for (std::size_t i = antes; i < inst.desk.Messages().size(); ++i)
-            ADD_FAILURE() << inst.desk.Messages()[i].text;
-    }
-    static std::vector<std::string> Golden(const std::string& nombre) {
-        return ReadLines(std::filesystem::path(QZ_TEST_DATA) / "printout" / "golden" / nombre).value();
-    }
     // The lines from the page break that opens `hoja` up to the end of the body, or only that
     // sheet's lines.
     std::vector<std::string> LineasDesde(int hoja, bool unaHoja = false) {
@@ -60,13 +51,6 @@ class Anexos : public test::ImpresionPrueba {
         int n = 0;
         for (const std::string& l : Lineas()) n += l.starts_with(inicio);
         return n;
-    }
-    // The sheets in the file: one more than its page breaks.
-    int HojasEnArchivo() { return Cuenta("pNuevaHoja") + 1; }
-    int EtiquetaHojas() {
-        for (const std::string& l : Lineas())
-            if (l.starts_with("<!nHojas!>")) return std::stoi(l.substr(10));
-        return -1;
     }
     void Vaciar(const std::string& tabla) {
         db().Execute("DELETE FROM " + tabla);

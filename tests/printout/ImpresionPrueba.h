@@ -63,6 +63,29 @@ class ImpresionPrueba : public DeclaracionPrueba {
         LlenarFilas(db(), tabla, n, fijas, ruc, correl);
     }
 
+    // Prints the return with those sections; any message box fails the test.
+    void Imprimir(const TablaSecciones& secciones = SeccionesDeclaracion()) {
+        const std::size_t antes = inst.desk.Messages().size();
+        ImprimeReporte(run, secciones);
+        for (std::size_t i = antes; i < inst.desk.Messages().size(); ++i)
+            ADD_FAILURE() << inst.desk.Messages()[i].text;
+    }
+    static std::vector<std::string> Golden(const std::string& nombre) {
+        return ReadLines(std::filesystem::path(QZ_TEST_DATA) / "printout" / "golden" / nombre).value();
+    }
+    // The sheets in the file (one more than its page breaks) and the count of its nHojas tag (-1
+    // without one).
+    int HojasEnArchivo() const {
+        int saltos = 0;
+        for (const std::string& l : Lineas()) saltos += l == "pNuevaHoja";
+        return saltos + 1;
+    }
+    int EtiquetaHojas() const {
+        for (const std::string& l : Lineas())
+            if (l.starts_with("<!nHojas!>")) return std::stoi(l.substr(10));
+        return -1;
+    }
+
     std::filesystem::path Archivo(const std::string& nombre = {}) const {
         return std::filesystem::path(run.gsRutaRpt) / (nombre.empty() ? run.gsNombreArchivo : nombre);
     }
