@@ -111,6 +111,14 @@ TEST_F(PerGan, IsRegisteredAndPublishesTheMembersOfItsDispatcherRow) {
 
 // ---- the three layouts ---------------------------------------------------------------------------
 
+// Geometry, twips: the form's height, the frame's top and height, the "Total" label's top and
+// height, the total's top, the buttons' tops.
+struct Geometria {
+    int alto, marcoTop, marcoAlto, etiquetaTop, etiquetaAlto, totalTop, grabarTop, cancelarTop;
+};
+constexpr Geometria kDosLineas{2800, 30, 1800, 1360, 1460, 1360, 1900, 1900};
+constexpr Geometria kDisenio{4485, 480, 3435, 3060, Control::kNotSet, 3000, 4035, 4020};
+
 struct Disposicion {
     const char* nombre;
     int casilla;  // 0: an annex
@@ -119,77 +127,23 @@ struct Disposicion {
     std::array<const char*, 5> cajas;
     std::array<const char*, 5> textos;
     bool encabezados;
-    // Geometry, twips: the form's height, the frame's top and height, the "Total" label's top and
-    // height, the total's top, the buttons' tops.
-    int alto, marcoTop, marcoAlto, etiquetaTop, etiquetaAlto, totalTop, grabarTop, cancelarTop;
+    Geometria g;
 };
 constexpr std::array<const char*, 5> kCincoLineas = {
     "Participación de los Trabajadores", "Participación Comunidad Laboral",
     "Participación Patrimonial de los Trabajadores", "Investigación Científica y Tecnológica",
     "Distribución Legal de la Renta Neta, ACM "};
-constexpr int kSinDar = Control::kNotSet;
+// clang-format off
 const Disposicion kDisposiciones[] = {
-    {"476",
-     476,
-     "Otros Ingresos No Gravados",
-     2,
-     {"430", "431"},
-     {"Ingresos Inafectos", "Ingresos Exonerados"},
-     false,
-     2800,
-     30,
-     1800,
-     1360,
-     1460,
-     1360,
-     1900,
-     1900},
-    {"477",
-     477,
-     "Enajenación de Valores y Bienes Muebles",
-     2,
-     {"432", "433"},
-     {"Ingresos Afectos", "Ingresos Exonerados"},
-     false,
-     2800,
-     30,
-     1800,
-     1360,
-     1460,
-     1360,
-     1900,
-     1900},
-    {"486",
-     486,
-     "Distribución Legal de la Renta",
-     5,
-     {"434", "435", "436", "437", "438"},
-     kCincoLineas,
-     true,
-     4485,
-     480,
-     3435,
-     3060,
-     kSinDar,
-     3000,
-     4035,
-     4020},
-    {"annex",
-     0,
-     "Distribución Legal de la Renta",
-     5,
-     {"", "", "", "", ""},
-     kCincoLineas,
-     true,
-     4485,
-     480,
-     3435,
-     3060,
-     kSinDar,
-     3000,
-     4035,
-     4020},
+    {"476", 476, "Otros Ingresos No Gravados", 2, {"430", "431"}, {"Ingresos Inafectos", "Ingresos Exonerados"},
+     false, kDosLineas},
+    {"477", 477, "Enajenación de Valores y Bienes Muebles", 2, {"432", "433"},
+     {"Ingresos Afectos", "Ingresos Exonerados"}, false, kDosLineas},
+    {"486", 486, "Distribución Legal de la Renta", 5, {"434", "435", "436", "437", "438"}, kCincoLineas, true,
+     kDisenio},
+    {"annex", 0, "Distribución Legal de la Renta", 5, {"", "", "", "", ""}, kCincoLineas, true, kDisenio},
 };
+// clang-format on
 
 TEST_F(PerGan, EachKindHasItsCaptionLinesLabelsHeadingsAndGeometry) {
     for (const Disposicion& d : kDisposiciones) {
@@ -221,14 +175,14 @@ TEST_F(PerGan, EachKindHasItsCaptionLinesLabelsHeadingsAndGeometry) {
             EXPECT_EQ(f.TxtTotal.BackColor.get(), vbButtonFace);
             EXPECT_EQ(f.TxtTotal.Alignment.get(), vbRightJustify);
             EXPECT_EQ(f.Width.get(), 5535);
-            EXPECT_EQ(f.Height.get(), d.alto);
-            EXPECT_EQ(f.fraDeduccion.Top.get(), d.marcoTop);
-            EXPECT_EQ(f.fraDeduccion.Height.get(), d.marcoAlto);
-            EXPECT_EQ(f.lblTotal.Top.get(), d.etiquetaTop);
-            EXPECT_EQ(f.lblTotal.Height.get(), d.etiquetaAlto);
-            EXPECT_EQ(f.TxtTotal.Top.get(), d.totalTop);
-            EXPECT_EQ(f.CmdGrabar.Top.get(), d.grabarTop);
-            EXPECT_EQ(f.cmdCancelar.Top.get(), d.cancelarTop);
+            EXPECT_EQ(f.Height.get(), d.g.alto);
+            EXPECT_EQ(f.fraDeduccion.Top.get(), d.g.marcoTop);
+            EXPECT_EQ(f.fraDeduccion.Height.get(), d.g.marcoAlto);
+            EXPECT_EQ(f.lblTotal.Top.get(), d.g.etiquetaTop);
+            EXPECT_EQ(f.lblTotal.Height.get(), d.g.etiquetaAlto);
+            EXPECT_EQ(f.TxtTotal.Top.get(), d.g.totalTop);
+            EXPECT_EQ(f.CmdGrabar.Top.get(), d.g.grabarTop);
+            EXPECT_EQ(f.cmdCancelar.Top.get(), d.g.cancelarTop);
             EXPECT_TRUE(f.CmdGrabar.Visible.get());
             f.cmdCancelar.UserClick();
             EXPECT_FALSE(f.IsLoaded());
