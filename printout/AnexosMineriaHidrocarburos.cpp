@@ -38,6 +38,13 @@ struct Posicion {
     }
 };
 
+// A new sheet before the first item and before every `porHoja`-th one after it.
+void NuevaHojaCada(Reporte& r, int item, int porHoja, int& hoja, Posicion& p) {
+    if (item % porHoja != 0) return;
+    hoja = r.NuevaHoja();
+    p = Posicion{};
+}
+
 // The rows of the printed return in a table, in the given order.
 Recordset FilasOrdenadas(RunState& run, std::string_view tabla, std::string_view orden) {
     const FilasDe f = FilasDeReporte(run, tabla);
@@ -506,10 +513,7 @@ void ImprimeDeduccionesMH(Reporte& r) {
     int hoja = r.run.giHoja;
     Posicion p;
     for (int lotes = 0; !rs.Eof(); rs.MoveNext(), ++lotes) {
-        if (lotes % kFilasDeduccionesMH == 0) {
-            hoja = r.NuevaHoja();
-            p = Posicion{};
-        }
+        NuevaHojaCada(r, lotes, kFilasDeduccionesMH, hoja, p);
         CabeceraLote(r.escritor, l, rs.Fields("num_conc_lote").Text(), hoja, p);
         ImprimeConceptos(r, l.conceptos, hoja, p, rs);
         ImprimeTotal(r, l, hoja, p, rs);
@@ -523,10 +527,7 @@ void ImprimeDistribucionLegal(Reporte& r) {
     int hoja = r.run.giHoja;
     Posicion p;
     for (int bloques = 0; !rs.Eof(); rs.MoveNext(), ++bloques) {
-        if (bloques % kFilasDistribucionLegal == 0) {
-            hoja = r.NuevaHoja();
-            p = Posicion{};
-        }
+        NuevaHojaCada(r, bloques, kFilasDistribucionLegal, hoja, p);
         e.ImprimePos(kXEtiqueta, p.y, std::string(kTituloDistribucion) + rs.Fields("num_conc_lote").Text(),
                      true, kTamanoTitulo, hoja);
         e.ImprimeCuadro(kXFila, p.t, kXFinFila, p.t + kFila, hoja);
