@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "common/Proporcion.h"
 #include "platform/forms/Constants.h"
 #include "platform/text/Fixed.h"
 #include "platform/text/Legacy.h"
@@ -14,21 +15,6 @@
 
 namespace qz {
 namespace {
-
-// valor * num / den to whole units, halves away from zero. Whole amounts are worked in whole
-// numbers, exact whatever a binary product would give: 1,000,005 at 10 % is 100,001.
-double Proporcion(double valor, std::int64_t num, double den) {
-    constexpr double kExacto = 1e17;
-    if (std::fabs(valor) >= kExacto || den >= kExacto || valor != std::trunc(valor) ||
-        den != std::trunc(den) || den <= 0)
-        return RoundHalfAway(valor * static_cast<double>(num) / den);
-    const __int128 n = static_cast<__int128>(static_cast<std::int64_t>(valor)) * num;
-    const __int128 d = static_cast<std::int64_t>(den);
-    __int128 q = n / d;
-    const __int128 r = n % d;
-    if (2 * (r < 0 ? -r : r) >= d) q += n < 0 ? -1 : 1;
-    return static_cast<double>(q);
-}
 
 // Enabled but not editable, grey: a box the system computes.
 void Bloquear(TextBox& t) {
