@@ -62,6 +62,7 @@ void RegistroDetalle::Salir() {
     }
     const int respuesta = run_.desktop->MsgBox(kPreguntaSalir, vbYesNoCancel + vbQuestion, Caption.get());
     if (respuesta == vbNo) {
+        Descartar();
         Unload();
         return;
     }
@@ -110,6 +111,7 @@ Params RegistroDetalle::Valores(const ClaveFila& clave) const {
 void RegistroDetalle::ErrorBase(const std::exception& e) {
     run_.desktop->SetMousePointer(vbDefault);
     const auto* db = dynamic_cast<const DbError*>(&e);
+    if (db && fila_.errorSql) return MostrarErrorSQL(run_, *db);
     Mensaje("Error Número : " + std::to_string(db ? db->Number() : 0) + "\n" + e.what());
 }
 

@@ -38,6 +38,7 @@ struct FilaRegistro {
     bool conSemana = false;           // the table carries SEMANA (0) in its key
     std::string_view duplicado = {};  // the duplicate's message; empty: kMensajeDuplicado
     bool sinCNumero = false;          // the working table has no control-code column
+    bool errorSql = false;            // database failures shown as EjecutarSQL shows them
 };
 
 // One key column of the row with its value: texts as Value texts, numeric columns as numbers.
@@ -117,6 +118,8 @@ class RegistroDetalle : public FormaPublica {
     // Before a new row's lookup and write: a register numbered by a correlative puts the next
     // one into its key member (SiguienteCorrelativo). False when the lookup failed (shown).
     virtual bool TomarCorrelativo() { return true; }
+    // Leaving with No, just before the form closes.
+    virtual void Descartar() {}
 
     // The next correlative of `columna` among the open return's working rows (of `filtro`, a
     // kind say): the highest + 1, none or a Null maximum counting as 0; gaps are not filled.

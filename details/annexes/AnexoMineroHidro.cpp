@@ -1,0 +1,181 @@
+#include "details/annexes/AnexoMineroHidro.h"
+
+#include <cmath>
+#include <optional>
+
+#include "details/registers/RegistroDetalle.h"
+#include "platform/forms/Constants.h"
+#include "platform/forms/Desktop.h"
+#include "platform/text/Legacy.h"
+#include "returnform/FormatosCasilla.h"
+
+namespace qz {
+
+namespace {
+
+// The agreements signed from the end of 2003 on, and the older ones.
+constexpr std::string_view kRecienteDesde = "31/12/2003";
+constexpr std::string_view kRecienteHasta = "01/01/2500";
+constexpr std::string_view kAntiguoDesde = "01/01/1950";
+constexpr std::string_view kAntiguoHasta = "30/12/2003";
+
+constexpr std::string_view kPlano = "###########0";
+constexpr std::string_view kTasaEdicion = "##0.00";
+constexpr std::string_view kTasaVista = "###0.00";
+
+bool EsDigito(int k) {
+    return k >= '0' && k <= '9';
+}
+
+}  // namespace
+
+// ---- the loss carry-forward system ---------------------------------------------------------
+
+std::string FinDelPlazo(std::string_view vigencia, long anios) {
+    const std::optional<Date> d = FechaDeCaja(vigencia);
+    if (!d) return {};
+    Date fin = *d;
+    fin.year += static_cast<int>(anios);
+    if (fin.month == 2 && fin.day == 29 && !IsValidDate(fin.year, 2, 29)) fin.day = 28;
+    if (!IsValidDate(fin.year, fin.month, fin.day)) return {};
+    return FormatDate(fin, "dd/mm/yyyy");
+}
+
+bool ImporteNoCero(std::string_view texto) {
+    return Val(FormatText(texto, "############0.#0")) != 0;
+}
+
+EleccionSistema DecidirSistema(const Util& util, const DatosSistema& d) {
+    const bool reciente = util.ValidaFechaRango(d.vigencia, kRecienteDesde, kRecienteHasta);
+    const bool antiguo = util.ValidaFechaRango(d.vigencia, kAntiguoDesde, kAntiguoHasta);
+    const std::string periodo(d.periodo);
+    const bool terminaEnElAnio = antiguo && util.ValidaFechaRango(FinDelPlazo(d.vigencia, d.plazo),
+                                                                  "01/01/" + periodo, "31/12/" + periodo);
+    if (d.perdida && !d.perdidasPrevias) {
+        if (d.sinConvenio || reciente) return EleccionSistema::Obligatoria;
+        return terminaEnElAnio ? EleccionSistema::Ofrecida : EleccionSistema::Cerrada;
+    }
+    if (d.sinConvenio) return EleccionSistema::Cerrada;
+    return d.conPlazo && d.perdidasPrevias && terminaEnElAnio ? EleccionSistema::Ofrecida
+                                                              : EleccionSistema::Cerrada;
+}
+
+void AplicarSistema(EleccionSistema e, Frame& marco, ControlArray<OptionButton>& opciones, bool& bobliga) {
+    bobliga = e == EleccionSistema::Obligatoria;
+    const bool abierta = e != EleccionSistema::Cerrada;
+    marco.Enabled = abierta;
+    for (OptionButton* o : opciones.Elements()) {
+        if (!abierta) o->Value = false;
+        o->Enabled = abierta;
+    }
+}
+
+// ---- two boxes that exclude each other -----------------------------------------------------
+
+void VerificarExcluyentes(RunState& run, std::string_view titulo, ControlArray<TextBox>& cajas, int i,
+                          std::string_view c, int j, std::string_view d) {
+    if (std::fabs(Numero(cajas(i).Text.get())) == 0 || std::fabs(Numero(cajas(j).Text.get())) == 0) return;
+    const std::string pregunta = "Las casillas " + std::string(c) + " y " + std::string(d) +
+                                 " son excluyentes.\n¿Desea registrar información en la casilla " +
+                                 std::string(c) + "?.";
+    const bool primera = run.desktop->MsgBox(pregunta, vbYesNo + vbQuestion, titulo) == vbYes;
+    cajas(primera ? j : i).Text = "";
+    cajas(primera ? i : j).SetFocus();
+}
+
+// ---- focus formats -----------------------------------------------------------------------------
+
+void FormatoAlEntrar(TextEditControl& caja, FormatoCaja formato, int limite) {
+    if (limite >= 0) caja.MaxLength = limite;
+    const std::string texto = caja.Text;
+    if (texto.empty()) return;
+    switch (formato) {
+        case FormatoCaja::Texto:
+            return;
+        case FormatoCaja::Signo:
+            caja.Text = FormatNumber(Numero(texto), kPlano);
+            return;
+        case FormatoCaja::Resta:
+        case FormatoCaja::Monto:
+            caja.Text = FormatNumber(std::fabs(Numero(texto)), kPlano);
+            return;
+        case FormatoCaja::Tasa:
+            caja.Text = FormatText(texto, kTasaEdicion);
+            return;
+    }
+}
+
+void FormatoAlSalir(TextEditControl& caja, FormatoCaja formato) {
+    const std::string texto = caja.Text;
+    if (texto.empty() || formato == FormatoCaja::Texto) return;
+    const double v = Val(texto);
+    switch (formato) {
+        case FormatoCaja::Signo:
+            caja.MaxLength = 17;
+            caja.Text = v >= 0 ? FormatNumber(v, kMonto) : FormatNumber(std::fabs(v), kResta);
+            return;
+        case FormatoCaja::Resta:
+            caja.MaxLength = 17;
+            caja.Text = FormatNumber(std::fabs(v), kResta);
+            return;
+        case FormatoCaja::Monto:
+            caja.MaxLength = 15;
+            caja.Text = FormatNumber(v, kMonto);
+            return;
+        case FormatoCaja::Tasa:
+            caja.Text = FormatNumber(v, kTasaVista);
+            return;
+        case FormatoCaja::Texto:
+            return;
+    }
+}
+
+// ---- key rules ---------------------------------------------------------------------------------
+
+void FiltroClaveAnexo(int& KeyAscii, bool conEspacio) {
+    if (KeyAscii >= 'a' && KeyAscii <= 'z') KeyAscii -= 'a' - 'A';
+    const bool permitida = (KeyAscii >= 'A' && KeyAscii <= 'Z') || EsDigito(KeyAscii) ||
+                           KeyAscii == vbKeyBack || (conEspacio && KeyAscii == vbKeySpace);
+    if (!permitida) KeyAscii = 0;
+}
+
+bool FiltroConSigno(const Util& util, TextEditControl& caja, int& KeyAscii) {
+    if (KeyAscii != '-') {
+        KeyAscii = util.FiltraNumero(static_cast<std::int16_t>(KeyAscii));
+        return true;
+    }
+    const std::string texto = caja.Text;
+    if (texto.find('-') != std::string::npos) {
+        KeyAscii = 0;
+        return false;
+    }
+    if (texto.empty()) return true;
+    KeyAscii = 0;
+    caja.Text = "-" + texto;
+    caja.SelStart = static_cast<int>(caja.Text.get().size());
+    return false;
+}
+
+bool FiltroTasa(const Util& util, TextEditControl& caja, int& KeyAscii) {
+    KeyAscii = util.FiltraNumero(static_cast<std::int16_t>(KeyAscii), true);
+    const bool conPunto = caja.Text.get().find('.') != std::string::npos;
+    if (KeyAscii == '.' && conPunto) {
+        KeyAscii = 0;
+        return false;
+    }
+    caja.MaxLength = KeyAscii == '.' || conPunto ? 6 : 3;
+    return true;
+}
+
+// ---- date boxes ----------------------------------------------------------------------------------
+
+bool CambioFechaConvenio(RunState& run, std::string_view titulo, MaskedEdit& caja) {
+    const std::string texto = caja.Text;
+    if (texto.find('_') != std::string::npos) return false;
+    if (FechaDeCaja(texto)) return true;
+    run.desktop->MsgBox(kFechaNoValida, vbCritical + vbOKOnly, titulo);
+    caja.SetFocus();
+    return false;
+}
+
+}  // namespace qz

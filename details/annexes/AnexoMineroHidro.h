@@ -1,0 +1,84 @@
+// What the hydrocarbon-lot and mining-concession annexes share: the loss carry-forward choice
+// (its date tests and its effect on the frame of options), the question that keeps two boxes
+// mutually exclusive, the formats of an amount box on entering and leaving it, the key rules of
+// the code, signed-amount and rate boxes, and the agreement's date boxes. Each annex keeps its
+// own boxes, dispatch table and calculations.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/forms/Forms.h"
+#include "platform/util/Util.h"
+#include "shell/RunState.h"
+
+namespace qz {
+
+// ---- the loss carry-forward system (A or B) --------------------------------------------------
+
+enum class EleccionSistema { Cerrada, Ofrecida, Obligatoria };
+
+struct DatosSistema {
+    bool perdida = false;          // the year's total loss is not zero
+    bool perdidasPrevias = false;  // the prior years' losses are not zero
+    bool conPlazo = false;         // the term box is not blank
+    long plazo = 0;                // the term in whole years
+    std::string_view vigencia;     // the effective-date box, dd/mm/yyyy or the mask
+    std::string_view periodo;      // the tax year
+    bool sinConvenio = false;      // a concession without a stability agreement
+};
+
+// The effective date plus whole years, same day and month (29 February becomes 28 February in a
+// common year), as dd/mm/yyyy; empty when the date is not one.
+std::string FinDelPlazo(std::string_view vigencia, long anios);
+// Whether a box holds an amount other than 0, read with two decimals.
+bool ImporteNoCero(std::string_view texto);
+// The choice: required for a loss without prior losses under a recent agreement, offered under
+// an older agreement whose term ends in the tax year, closed otherwise.
+EleccionSistema DecidirSistema(const Util& util, const DatosSistema& d);
+// Opens the frame and both options (a choice made stays), or closes them unselected.
+// `bobliga` is True exactly when the choice is required.
+void AplicarSistema(EleccionSistema e, Frame& marco, ControlArray<OptionButton>& opciones, bool& bobliga);
+
+// ---- two boxes that exclude each other -----------------------------------------------------
+
+// When boxes i and j both hold a non-zero amount, asks which one to keep (Yes: i, the other is
+// emptied and the focus goes to the one kept).
+void VerificarExcluyentes(RunState& run, std::string_view titulo, ControlArray<TextBox>& cajas, int i,
+                          std::string_view c, int j, std::string_view d);
+
+// ---- focus formats -----------------------------------------------------------------------------
+
+enum class FormatoCaja {
+    Texto,  // no conversion
+    Signo,  // edited with its sign; shown grouped, a negative one in parentheses
+    Resta,  // edited as its magnitude; shown in parentheses
+    Monto,  // edited as its magnitude; shown grouped
+    Tasa,   // a rate with two decimals
+};
+
+// Entering: the length limit (none set when below 0) and a non-empty amount as plain digits.
+void FormatoAlEntrar(TextEditControl& caja, FormatoCaja formato, int limite);
+// Leaving: a non-empty box in its display form, read from its leading number.
+void FormatoAlSalir(TextEditControl& caja, FormatoCaja formato);
+
+// ---- key rules ---------------------------------------------------------------------------------
+
+// Letters (upper-cased), digits and Backspace; the space too with `conEspacio`.
+void FiltroClaveAnexo(int& KeyAscii, bool conEspacio);
+// An amount that may be negative: a minus sign goes in front once, the rest as whole-number keys.
+// Returns false when the key was a refused or moved minus sign (not an edit).
+bool FiltroConSigno(const Util& util, TextEditControl& caja, int& KeyAscii);
+// A rate: digits and one point; the length limit 6 with a point, else 3. Returns false for a
+// second point (not an edit).
+bool FiltroTasa(const Util& util, TextEditControl& caja, int& KeyAscii);
+
+// ---- date boxes ----------------------------------------------------------------------------------
+
+inline constexpr std::string_view kFechaNoValida = "La Fecha no es Válida.";
+
+// The change of an agreement's date box: a complete mask that is no date is reported (critical
+// icon, `titulo`) and takes the focus back. True when the box holds a complete, valid date.
+bool CambioFechaConvenio(RunState& run, std::string_view titulo, MaskedEdit& caja);
+
+}  // namespace qz

@@ -1,0 +1,374 @@
+// The hydrocarbon lot annex: its boxes, the opening, the load of a lot, the checks, the row
+// written, the clearing for the next lot and what leaving without saving deletes.
+#include "details/annexes/frmDetalleHidrocarburos.h"
+
+#include <array>
+#include <cmath>
+
+#include "common/Tablas.h"
+#include "details/annexes/frmDetalleHidrocarburos_Casillas.h"
+#include "platform/forms/Constants.h"
+#include "platform/text/Fixed.h"
+#include "platform/text/Legacy.h"
+#include "platform/util/Util.h"
+#include "returnform/FormatosCasilla.h"
+#include "shell/Servicios.h"
+
+namespace qz {
+
+namespace {
+
+using namespace hidro;
+
+constexpr FilaRegistro kFila{.clase = "frmDetalleHidrocarburos",
+                             .titulo = kTituloHidrocarburos,
+                             .tabla = kTablaF941Hidrocar,
+                             .ayuda = 1039,
+                             .duplicado = "Ya se registró este lote.",
+                             .errorSql = true};
+
+constexpr int kMaxAnexo = 255;  // nro_anexo is a byte
+constexpr std::string_view kMaxAnexos = "No se pueden registrar más de 255 anexos.";
+
+// Column positions of the row: 6 the description, 7 and 8 the dates, 9 to 32 boxes 4 to 27,
+// 33 the system.
+constexpr int kColDescripcion = 6;
+constexpr int kColFirma = 7;
+constexpr int kColVigencia = 8;
+constexpr int kColSistema = 33;
+
+constexpr std::string_view kDesdeFirma = "01/01/1950";
+
+// A date box that is neither empty nor complete.
+bool Parcial(std::string_view fecha) {
+    return fecha != kFechaVacia && fecha.find('_') != std::string_view::npos;
+}
+bool Completa(std::string_view fecha) {
+    return fecha.find('_') == std::string_view::npos;
+}
+// A complete date that is no date, or one outside 1950 to the end of the tax year.
+bool Invalida(std::string_view fecha) {
+    return Completa(fecha) && !FechaDeCaja(fecha);
+}
+bool FueraDeRango(const frmDetalleHidrocarburos& f, std::string_view fecha) {
+    return Completa(fecha) && FechaDeCaja(fecha) &&
+           !UtilDe(f.Run()).ValidaFechaRango(fecha, kDesdeFirma, "31/12/" + f.Run().gsPeriodo);
+}
+// Year, month and day as a text; "________" for the empty mask.
+std::string ClaveFecha(const std::string& fecha) {
+    return Right(fecha, 4) + Mid(fecha, 4, 2) + qz::Left(fecha, 2);
+}
+
+using F = const frmDetalleHidrocarburos&;
+std::string Caja(F f, int i) {
+    return f.txtvalor(i).Text;
+}
+bool Vacia(F f, int i) {
+    return Trim(Caja(f, i)).empty();
+}
+double V(F f, int i) {
+    return Numero(Caja(f, i));
+}
+double W(F f, int i) {
+    return Val(FormatText(Trim(Caja(f, i)), "############"));
+}
+std::string Firma(F f) {
+    return f.mkeFecFirma.Text;
+}
+std::string Vigencia(F f) {
+    return f.mkeFecVigencia.Text;
+}
+
+using Regla = ReglaRegistro<frmDetalleHidrocarburos>;
+constexpr std::array<Regla, 17> kReglas{{
+    {.falla = [](F f) { return Vacia(f, 0) || Vacia(f, 1); },
+     .mensaje = "Debe registrar el N°de Lote en Exploración y/o Explotación o Actividad y la Descripción del "
+                "Lote en Exploración y/o Explotación o Actividad.",
+     .foco = "txtvalor",
+     .indice = 0,
+     .soloHabilitado = true},
+    {.falla = [](F f) { return Invalida(Firma(f)); },
+     .mensaje = "La Fecha de firma del contrato no es Válida"},
+    {.falla = [](F f) { return FueraDeRango(f, Firma(f)); },
+     .mensaje = "La Fecha de firma del contrato no es válida "},
+    {.falla = [](F f) { return Parcial(Firma(f)); },
+     .mensaje = "La Fecha de firma del contrato no es válida "},
+    {.falla = [](F f) { return Invalida(Vigencia(f)); },
+     .mensaje = "La Fecha de vigencia del contrato no es Válida"},
+    {.falla = [](F f) { return FueraDeRango(f, Vigencia(f)); },
+     .mensaje = "La Fecha de vigencia No es Válida "},
+    {.falla = [](F f) { return Parcial(Vigencia(f)); },
+     .mensaje = "La Fecha de vigencia del contrato no es válida "},
+    {.falla = [](F f) { return ClaveFecha(Vigencia(f)) < ClaveFecha(Firma(f)); },
+     .mensaje = "La fecha de vigencia debe ser mayor a la de firma."},
+    {.falla =
+         [](F f) {
+             const double plazo = Val(Trim(Caja(f, 4)));
+             return !Vacia(f, 4) && (plazo == 0 || plazo > 99);
+         },
+     .mensaje = "El Plazo de Duración del Convenio (Años) debe ser entre 1 y 99.",
+     .foco = "txtvalor",
+     .indice = 4,
+     .soloHabilitado = true},
+    {.falla =
+         [](F f) {
+             for (int i : {8, 9, 10, 11, 12, 13, 14, 17, 18, 19, 22, 23})
+                 if (!Vacia(f, i)) return false;
+             return true;
+         },
+     .mensaje = "Debe registrar Información en el Estado de Ganancias y Pérdidas."},
+    {.falla =
+         [](F f) {
+             const double renta = V(f, 20), amazonia = std::fabs(V(f, 23));
+             return renta > 0 && amazonia > 0 && 0.2 * renta < amazonia;
+         },
+     .mensaje =
+         "El valor de Inversión en la Amazonía no debe ser  mayor al 20% del Total de la Renta Imponible."},
+    {.falla = [](F f) { return Vacia(f, 25); },
+     .mensaje = "Debe registrar la tasa del impuesto a la renta aplicada.",
+     .foco = "txtvalor",
+     .indice = 25},
+    {.falla = [](F f) { return Val(Trim(Caja(f, 25))) > 100; },
+     .mensaje = "La tasa del Tasa del Impto a la Renta aplicada no puede ser mayor a 100",
+     .foco = "txtvalor",
+     .indice = 25},
+    {.falla = [](F f) { return Vacia(f, 27); },
+     .mensaje = "Debe registrar datos en el balance.",
+     .foco = "txtvalor",
+     .indice = 27},
+    {.falla = [](F f) { return Vacia(f, 5) || Vacia(f, 6) || Vacia(f, 7); },
+     .mensaje = "Debe registrar Activo, pasivo y patrimonio.",
+     .foco = "txtvalor",
+     .indice = 5},
+    {.falla = [](F f) { return W(f, 6) + W(f, 7) != W(f, 5); },
+     .mensaje = "El Activo debe ser igual al pasivo más patrimonio.",
+     .foco = "txtvalor",
+     .indice = 5},
+    {.falla = [](F f) { return f.bobliga && !f.optSistema(0).Value.get() && !f.optSistema(1).Value.get(); },
+     .mensaje = "Se debe indicar el sistema de arrastre de pérdidas."},
+}};
+
+}  // namespace
+
+frmDetalleHidrocarburos::frmDetalleHidrocarburos(RunState& run) : RegistroDetalle(run, kFila) {
+    using namespace hidro;
+    Publicar("iAccion", iAccion);
+    Publicar("sNumAnexo", sNumAnexo);
+    Publicar("sNumLote", sNumLote);
+    Publicar("bActivaRei", bActivaRei);
+    Publicar("bActivaPerdOtrCont", bActivaPerdOtrCont);
+    Width = 9630;
+    Height = 7455;
+
+    Add(lblTab2, 0).Caption = "Anexo 1";
+    lblTab2(0).FontBold = true;
+    Add(fraConvenio, "fraConvenio").Caption = "Datos del Convenio";
+    Add(fraBalance, "fraBalance").Caption = "Balance General";
+    Add(fraResultados, "fraResultados").Caption = "Estado de Ganancias y Pérdidas";
+    Add(fraImpuesto, "fraImpuesto").Caption = "Determinación del Impuesto a la Renta";
+    for (const CasillaHidro& c : kCasillasHidro) {
+        Frame& marco = c.indice <= 4    ? fraConvenio
+                       : c.indice <= 7  ? fraBalance
+                       : c.indice <= 19 ? fraResultados
+                                        : fraImpuesto;
+        if (c.indice == 4) {
+            fraConvenio.Add(lblFecFirma, "lblFecFirma").Caption = "Fecha de Firma del Convenio";
+            fraConvenio.Add(mkeFecFirma, "mkeFecFirma").Mask = "##/##/####";
+            fraConvenio.Add(lblFecVigencia, "lblFecVigencia").Caption = "Fecha de Vigencia del Convenio";
+            fraConvenio.Add(mkeFecVigencia, "mkeFecVigencia").Mask = "##/##/####";
+        }
+        marco.Add(lblValor, c.indice).Caption = std::string(c.etiqueta);
+        TextBox& t = marco.Add(txtvalor, c.indice);
+        if (c.largo > 0) t.MaxLength = c.largo;
+        if (c.indice >= 5) t.Alignment = vbRightJustify;
+        switch (c.diseno) {
+            case Diseno::Abierta:
+                break;
+            case Diseno::Asistente:
+                t.Locked = true;
+                t.BackColor = kCian;
+                break;
+            case Diseno::Bloqueada:
+                t.Locked = true;
+                t.BackColor = vbButtonFace;
+                break;
+            case Diseno::Cerrada:
+                t.Enabled = false;
+                t.BackColor = vbButtonFace;
+                break;
+            case Diseno::CerradaBloqueada:
+                t.Enabled = false;
+                t.Locked = true;
+                t.BackColor = vbButtonFace;
+                break;
+        }
+        BloquearPegado(t, true);
+    }
+    Add(fraSistema, "fraSistema").Enabled = false;
+    fraSistema.Add(lblSistema, "lblSistema").Caption = "Seleccionar sistema de arrastre de pérdidas A o B";
+    fraSistema.Add(optSistema, 0).Caption = "A";
+    fraSistema.Add(optSistema, 1).Caption = "B";
+    for (OptionButton* o : optSistema.Elements()) o->Enabled = false;
+    Add(CmdGrabar, "CmdGrabar").Caption = "&Grabar";
+    Add(CmdCancelar, "CmdCancelar").Caption = "&Salir";
+
+    OnLoad = [this] { Form_Load(); };
+    CmdGrabar.OnClick = [this] { CmdGrabar_Click(); };
+    CmdCancelar.OnClick = [this] { CmdCancelar_Click(); };
+    mkeFecFirma.OnChange = [this] { mkeFecFirma_Change(); };
+    mkeFecVigencia.OnChange = [this] { mkeFecVigencia_Change(); };
+    for (MaskedEdit* m : {&mkeFecFirma, &mkeFecVigencia})
+        m->OnKeyPress = [this](int& k) { mkeFecha_KeyPress(k); };
+    txtvalor.Wire(&TextBox::OnChange, this, &frmDetalleHidrocarburos::TxtValor_Change);
+    txtvalor.Wire(&TextBox::OnKeyPress, this, &frmDetalleHidrocarburos::TxtValor_KeyPress);
+    txtvalor.Wire(&TextBox::OnGotFocus, this, &frmDetalleHidrocarburos::TxtValor_GotFocus);
+    txtvalor.Wire(&TextBox::OnLostFocus, this, &frmDetalleHidrocarburos::TxtValor_LostFocus);
+    txtvalor.Wire(&TextBox::OnDblClick, this, &frmDetalleHidrocarburos::TxtValor_DblClick);
+}
+
+// ---- opening ---------------------------------------------------------------------------------
+
+void frmDetalleHidrocarburos::Form_Load() {
+    bCargando = true;
+    HelpContextID = Fila().ayuda;
+    if (!sNumLote.empty())
+        Cargar();
+    else
+        sNumAnexo = std::to_string(static_cast<long>(Val(Trim(sNumAnexo))) + 1);
+    Encabezado();
+    if (!bActivaRei)
+        for (int i : {11, 12}) {
+            txtvalor(i).Text = "";
+            Bloquear(txtvalor(i), true);
+        }
+    if (!bActivaPerdOtrCont) {
+        txtvalor(17).Text = "";
+        Bloquear(txtvalor(17), true);
+    }
+    bCargando = false;
+}
+
+void frmDetalleHidrocarburos::Encabezado() {
+    lblTab2(0).Caption = "Anexo " + sNumAnexo;
+}
+
+void frmDetalleHidrocarburos::Cargar() {
+    using hidro::Carga;
+    std::optional<Recordset> rs = LeerFila(ClaveDePropiedades());
+    if (rs && !rs->Eof()) {
+        txtvalor(0).Text = sNumLote;
+        for (int p = kColDescripcion; p <= rs->FieldCount() - 2; ++p) {
+            const Value v = rs->Field(p);
+            if (p == kColFirma || p == kColVigencia) {
+                (p == kColFirma ? mkeFecFirma : mkeFecVigencia).Text = CajaDeFecha(v);
+                continue;
+            }
+            if (p == kColSistema) {
+                const std::string sistema = v.IsNull() ? std::string() : v.Text();
+                if (sistema == "A") optSistema(0).Value = true;
+                if (sistema == "B") optSistema(1).Value = true;
+                continue;
+            }
+            TextBox& caja = txtvalor(p - 5);
+            const std::string texto = v.IsNull() ? std::string() : v.Text();
+            const Carga carga = hidro::CasillaDe(p - 5)->carga;
+            if (carga == Carga::Guardada || texto.empty()) {
+                caja.Text = texto;
+                continue;
+            }
+            caja.MaxLength = 17;
+            const double n = Numero(texto);
+            caja.Text = carga == Carga::Patrimonio && n >= 0
+                            ? FormatNumber(n, "#######,###,###,##0")
+                            : FormatNumber(std::fabs(n), "(#####,###,###,##0)");
+        }
+    }
+    Bloquear(txtvalor(0), true);
+}
+
+// ---- the check and the row -----------------------------------------------------------------
+
+bool frmDetalleHidrocarburos::Valida() {
+    return Validar<frmDetalleHidrocarburos>(*this, kReglas);
+}
+
+ClaveFila frmDetalleHidrocarburos::ClaveDeEntradas() const {
+    return {{"nro_lote", Value(txtvalor(0).Text.get())}};
+}
+
+ClaveFila frmDetalleHidrocarburos::ClaveDePropiedades() const {
+    return {{"nro_lote", Value(sNumLote)}};
+}
+
+ClaveFila frmDetalleHidrocarburos::ClaveNueva() const {
+    return {{"nro_anexo", ComoNumero(Trim(sNumAnexo))}, {"nro_lote", Value(txtvalor(0).Text.get())}};
+}
+
+std::optional<std::string> frmDetalleHidrocarburos::OtroDuplicado() {
+    return std::string(Val(Trim(sNumAnexo)) > kMaxAnexo ? kMaxAnexos : std::string_view());
+}
+
+void frmDetalleHidrocarburos::EscribirCampos(Recordset& rs) const {
+    rs["ind_sistema"] = Value(optSistema(0).Value.get()   ? "A"
+                              : optSistema(1).Value.get() ? "B"
+                                                          : std::string_view());
+    for (int p = kColDescripcion; p <= rs.FieldCount() - 3; ++p) {
+        if (p == kColFirma || p == kColVigencia) {
+            const std::string fecha = (p == kColFirma ? mkeFecFirma : mkeFecVigencia).Text;
+            rs[p] = fecha == kFechaVacia ? Value::Null() : ComoFecha(fecha);
+            continue;
+        }
+        const int i = p - 5;
+        const std::string texto = txtvalor(i).Text;
+        if (p == kColDescripcion || texto.empty())
+            rs[p] = Value(texto);
+        else
+            rs[p] = Value(FormatText(texto, i == 25 ? "##0.00" : "################0"));
+    }
+}
+
+void frmDetalleHidrocarburos::Limpiar() {
+    bCargando = true;
+    for (const hidro::CasillaHidro& c : hidro::kCasillasHidro) txtvalor(c.indice).Text = "";
+    mkeFecFirma.Text = std::string(kFechaVacia);
+    mkeFecVigencia.Text = std::string(kFechaVacia);
+    Bloquear(txtvalor(0), false);
+    sNumAnexo = std::to_string(static_cast<long>(Val(Trim(sNumAnexo))) + 1);
+    Encabezado();
+    bCargando = false;
+    bCambio = false;
+    AplicarSistema(EleccionSistema::Cerrada, fraSistema, optSistema, bobliga);
+}
+
+// Leaving without saving: the lot's additions and deductions go with it, unless their box
+// holds their total, or (for a new lot) the number is a registered lot's, whose rows they are.
+void frmDetalleHidrocarburos::Descartar() {
+    const bool adiciones = txtvalor(18).Text.get().empty(), deducciones = txtvalor(19).Text.get().empty();
+    if (!adiciones && !deducciones) return;
+    if (ModoNuevo()) {
+        const std::optional<bool> existe = Existe();
+        if (!existe || *existe) return;
+    }
+    ClaveSql clave = ClaveDeclaracion(sRuc, Run().gsPeriodo, Run().gsFormulario);
+    clave.valores.emplace_back(txtvalor(0).Text.get());
+    const std::string donde = clave.donde + " AND num_conc_lote = ?";
+    if (adiciones) EjecutarSQL(run_, "DELETE FROM " + TablaTrabajo(kTablaF943Adminh) + donde, clave.valores);
+    if (deducciones)
+        EjecutarSQL(run_, "DELETE FROM " + TablaTrabajo(kTablaF943Deminh) + donde, clave.valores);
+}
+
+// ---- the date boxes --------------------------------------------------------------------------
+
+void frmDetalleHidrocarburos::mkeFecFirma_Change() {
+    CambioFechaConvenio(run_, Caption.get(), mkeFecFirma);
+}
+
+void frmDetalleHidrocarburos::mkeFecVigencia_Change() {
+    if (CambioFechaConvenio(run_, Caption.get(), mkeFecVigencia)) SistemaPerdida();
+}
+
+void frmDetalleHidrocarburos::mkeFecha_KeyPress(int& KeyAscii) {
+    if (KeyAscii == vbKeyReturn) EnviarTab();
+}
+
+}  // namespace qz

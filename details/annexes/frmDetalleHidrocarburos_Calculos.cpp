@@ -1,0 +1,155 @@
+// The hydrocarbon lot annex as the user types: the recalculation run by every change of a box,
+// the four calculations, the rules of boxes 17 and 23 and the loss carry-forward choice.
+#include <cmath>
+#include <cstdint>
+
+#include "common/Proporcion.h"
+#include "details/annexes/frmDetalleHidrocarburos.h"
+#include "platform/forms/Constants.h"
+#include "platform/text/Fixed.h"
+#include "platform/text/Legacy.h"
+#include "returnform/FormatosCasilla.h"
+#include "shell/Servicios.h"
+
+namespace qz {
+
+namespace {
+
+constexpr std::string_view kCeroResta = "(#########0)";
+
+double Magnitud(const ControlArray<TextBox>& cajas, int i) {
+    return std::fabs(Numero(cajas(i).Text.get()));
+}
+
+// A computed pair: the amount when it is not negative and (0), or 0 and the magnitude.
+void EscribirPar(TextBox& positivo, TextBox& negativo, double r, std::string_view monto,
+                 std::string_view resta) {
+    if (r >= 0) {
+        positivo.Text = FormatNumber(r, monto);
+        negativo.Text = FormatText("0", kCeroResta);
+    } else {
+        positivo.Text = "0";
+        negativo.Text = FormatNumber(std::fabs(r), resta);
+    }
+}
+
+}  // namespace
+
+void frmDetalleHidrocarburos::TxtValor_Change(int Index) {
+    switch (Index) {
+        case 4:
+            SistemaPerdida();
+            break;
+        case 8:
+        case 9:
+        case 10:
+        case 13:
+        case 14:
+            Calcular_Util_Perd();
+            break;
+        case 11:
+        case 12: {
+            const int otra = Index == 11 ? 12 : 11;
+            if (!bCargando)
+                VerificarExcluyentes(run_, Caption.get(), txtvalor, Index, lblValor(Index).Caption.get(),
+                                     otra, lblValor(otra).Caption.get());
+            Calcular_Util_Perd();
+            break;
+        }
+        case 15:
+        case 16:
+            ReglaCasilla17();
+            CalcularTot_RtaImp_Perd();
+            break;
+        case 17:
+        case 18:
+        case 19:
+            CalcularTot_RtaImp_Perd();
+            break;
+        case 20:
+            ReglaCasilla23();
+            CalcularRenta_Neta_Imponible();
+            break;
+        case 21:
+            ReglaCasilla23();
+            SistemaPerdida();
+            CalcularRenta_Neta_Imponible();
+            break;
+        case 22:
+            SistemaPerdida();
+            CalcularRenta_Neta_Imponible();
+            break;
+        case 23:
+            CalcularRenta_Neta_Imponible();
+            break;
+        case 24:
+        case 25:
+        case 26:
+            CalcularImpuesto_a_la_Renta();
+            break;
+        default:
+            break;
+    }
+    bCambio = true;
+}
+
+void frmDetalleHidrocarburos::Calcular_Util_Perd() {
+    const auto m = [this](int i) { return Magnitud(txtvalor, i); };
+    const double r = m(8) - m(9) + m(10) + m(11) - m(12) - m(13) - m(14);
+    EscribirPar(txtvalor(15), txtvalor(16), r, kMonto, kResta);
+}
+
+void frmDetalleHidrocarburos::CalcularTot_RtaImp_Perd() {
+    const auto m = [this](int i) { return Magnitud(txtvalor, i); };
+    const double r = m(15) - m(16) - m(17) + m(18) - m(19);
+    EscribirPar(txtvalor(20), txtvalor(21), r, "######,###,###,##0", "(######,###,###,##0)");
+}
+
+void frmDetalleHidrocarburos::CalcularRenta_Neta_Imponible() {
+    const auto m = [this](int i) { return Magnitud(txtvalor, i); };
+    const double r = m(20) - m(21) - m(22) - m(23);
+    txtvalor(24).Text = r >= 0 ? FormatNumber(r, kMonto) : std::string("0");
+}
+
+// The rate in hundredths; the tax on the exact product, halves away from zero.
+void frmDetalleHidrocarburos::CalcularImpuesto_a_la_Renta() {
+    const double tasa = std::fabs(Val(FormatText(txtvalor(25).Text.get(), "##0.00")));
+    const auto centesimos = static_cast<std::int64_t>(RoundHalfAway(tasa * 100));
+    double impuesto = Proporcion(Magnitud(txtvalor, 24), centesimos, 10000);
+    const double minimo = Numero(txtvalor(26).Text.get());
+    if (minimo > impuesto) impuesto = minimo;
+    txtvalor(27).Text = FormatNumber(impuesto, kMonto);
+}
+
+// A loss before tax closes box 17; without one it opens when the opener allows it.
+void frmDetalleHidrocarburos::ReglaCasilla17() {
+    TextBox& caja = txtvalor(17);
+    if (Magnitud(txtvalor, 16) > 0) {
+        caja.Text = "";
+        Bloquear(caja, true);
+    } else if (bActivaPerdOtrCont) {
+        Bloquear(caja, false);
+    }
+}
+
+// Amazon investments only against a taxable income.
+void frmDetalleHidrocarburos::ReglaCasilla23() {
+    TextBox& caja = txtvalor(23);
+    const bool renta = Numero(txtvalor(20).Text.get()) > 0;
+    if (!renta) caja.Text = "";
+    Bloquear(caja, !renta);
+}
+
+void frmDetalleHidrocarburos::SistemaPerdida() {
+    const std::string plazo = Trim(txtvalor(4).Text.get());
+    const std::string vigencia = mkeFecVigencia.Text;
+    const DatosSistema datos{.perdida = ImporteNoCero(txtvalor(21).Text.get()),
+                             .perdidasPrevias = ImporteNoCero(txtvalor(22).Text.get()),
+                             .conPlazo = !plazo.empty(),
+                             .plazo = static_cast<long>(Val(plazo)),
+                             .vigencia = vigencia,
+                             .periodo = run_.gsPeriodo};
+    AplicarSistema(DecidirSistema(UtilDe(run_), datos), fraSistema, optSistema, bobliga);
+}
+
+}  // namespace qz

@@ -1,0 +1,389 @@
+// The hydrocarbon lot annex as the user types: the calculation chains, the rules of boxes 17 and
+// 23, the loss carry-forward choice, the REI question, key filters and focus formats, pasting,
+// and the assistants behind boxes 14, 18 and 19.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "details/annexes/AnexoMineroHidro.h"
+#include "platform/util/Util.h"
+#include "shell/Servicios.h"
+#include "tests/details/HidrocarburosPrueba.h"
+
+namespace qz {
+namespace {
+
+using test::Apertura;
+using test::Foco;
+using test::kTituloHidro;
+
+class HidroEntrada : public test::HidrocarburosPrueba {};
+
+// ---- calculation chains ------------------------------------------------------------------------
+
+struct CasoCadena {
+    const char* nombre;
+    std::vector<std::pair<int, std::string>> teclas;  // box, keys typed (then Tab)
+    std::map<int, std::string> esperado;
+    bool abrirOtros = true;  // the opener allows box 17
+};
+
+TEST_F(HidroEntrada, TypedAmountsFlowThroughTheResultTotalsNetIncomeAndTax) {
+    const CasoCadena casos[] = {
+        {"a loss",
+         {{8, "1000"}, {9, "1500"}},
+         {{15, "0"}, {16, "(500)"}, {17, ""}, {20, "0"}, {21, "(500)"}, {23, ""}, {24, "0"}, {27, "0"}}},
+        {"a loss with a minimum tax",
+         {{8, "1000"}, {9, "1500"}, {26, "40000"}},
+         {{16, "(500)"}, {24, "0"}, {27, "40,000"}}},
+        {"a profit",
+         {{8, "100000"}},
+         {{15, "100,000"}, {16, "(0)"}, {20, "100,000"}, {21, "(0)"}, {24, "100,000"}, {27, "0"}}},
+        {"a profit at 30 %", {{8, "100000"}, {25, "30"}}, {{24, "100,000"}, {25, "30.00"}, {27, "30,000"}}},
+        {"the minimum above the tax", {{8, "100000"}, {25, "30"}, {26, "40000"}}, {{27, "40,000"}}},
+        {"the minimum below the tax", {{8, "100000"}, {25, "30"}, {26, "20000"}}, {{27, "30,000"}}},
+        {"a half goes up", {{8, "1005"}, {25, "30"}}, {{27, "302"}}},
+        {"a rate with decimals", {{8, "1001"}, {25, "30.5"}}, {{25, "30.50"}, {27, "305"}}},
+        {"an exact product", {{8, "1000005"}, {25, "10"}}, {{27, "100,001"}}},
+        {"cost subtracted once", {{8, "5000"}, {9, "1234"}}, {{9, "(1,234)"}, {15, "3,766"}, {24, "3,766"}}},
+        {"every input of the result",
+         {{8, "1000"}, {9, "100"}, {10, "50"}, {11, "30"}, {13, "20"}},
+         {{15, "960"}, {16, "(0)"}, {20, "960"}}},
+        {"negative REI subtracts", {{8, "1000"}, {12, "300"}}, {{12, "(300)"}, {15, "700"}}},
+        {"other contracts and prior losses",
+         {{8, "1000"}, {17, "100"}, {22, "50"}},
+         {{17, "(100)"}, {20, "900"}, {21, "(0)"}, {22, "(50)"}, {24, "850"}}},
+        {"Amazon investments against the income", {{8, "1000"}, {23, "200"}}, {{23, "(200)"}, {24, "800"}}},
+        {"prior losses beyond the income", {{8, "100"}, {22, "500"}}, {{24, "0"}}},
+    };
+    for (const CasoCadena& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Nuevo(
+            [&](frmDetalleHidrocarburos& f) {
+                for (const auto& [casilla, teclas] : c.teclas) Teclear(f, casilla, teclas);
+                f.txtvalor(0).UserFocus();  // the box after the last one typed shows its display form
+                for (const auto& [casilla, texto] : c.esperado)
+                    EXPECT_EQ(f.txtvalor(casilla).Text.get(), texto) << casilla;
+            },
+            "0", "1", c.abrirOtros ? "1" : "0");
+    }
+}
+
+TEST_F(HidroEntrada, ALossClosesBoxes17And23AndAProfitOpensThemAgain) {
+    Nuevo([&](frmDetalleHidrocarburos& f) {
+        Teclear(f, 8, "1000");
+        EXPECT_TRUE(f.txtvalor(23).Enabled.get());
+        EXPECT_EQ(f.txtvalor(23).BackColor.get(), vbWhite);
+        Teclear(f, 17, "100");
+        Teclear(f, 23, "100");
+        Teclear(f, 9, "2000");  // a loss
+        for (int i : {17, 23}) {
+            EXPECT_EQ(f.txtvalor(i).Text.get(), "") << i;
+            EXPECT_FALSE(f.txtvalor(i).Enabled.get()) << i;
+            EXPECT_EQ(f.txtvalor(i).BackColor.get(), vbButtonFace) << i;
+        }
+        f.txtvalor(9).Text = "";
+        for (int i : {17, 23}) {
+            EXPECT_TRUE(f.txtvalor(i).Enabled.get()) << i;
+            EXPECT_EQ(f.txtvalor(i).BackColor.get(), vbWhite) << i;
+        }
+    });
+}
+
+// ---- the loss carry-forward choice ---------------------------------------------------------
+
+struct CasoSistema {
+    const char* nombre;
+    const char* perdida;  // net sales and cost of sales give box 21
+    const char* previas;  // box 22 as typed
+    const char* plazo;    // box 4
+    const char* vigencia;
+    bool abierta, obligatoria;
+};
+
+TEST_F(HidroEntrada, TheLossSystemOpensByDatesTermsAndLosses) {
+    const CasoSistema casos[] = {
+        {"loss, recent agreement", "1000", "", "", "15/06/2005", true, true},
+        {"loss, first recent day", "1000", "", "", "31/12/2003", true, true},
+        {"loss, older, term ends this year", "1000", "", "7", "30/12/2003", true, false},
+        {"loss, older, term ended last year", "1000", "", "6", "30/12/2003", false, false},
+        {"loss, before 1950", "1000", "", "61", "31/12/1949", false, false},
+        {"loss, 29 February to a common year", "1000", "", "14", "29/02/1996", true, false},
+        {"loss, 29 February to a leap year", "1000", "", "12", "29/02/1996", false, false},
+        {"loss, no date", "1000", "", "7", "__/__/____", false, false},
+        {"loss and prior losses, recent", "1000", "5000", "", "15/06/2005", false, false},
+        {"prior losses, older, term ends this year", "0", "5000", "12", "01/03/1998", true, false},
+        {"prior losses, older, no term", "0", "5000", "", "01/03/1998", false, false},
+        {"prior losses, older, term elsewhere", "0", "5000", "11", "01/03/1998", false, false},
+        {"no losses at all", "0", "", "12", "01/03/1998", false, false},
+    };
+    for (const CasoSistema& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Nuevo([&](frmDetalleHidrocarburos& f) {
+            f.txtvalor(4).Text = c.plazo;
+            f.txtvalor(22).Text = c.previas;
+            f.txtvalor(8).Text = "10000";
+            f.txtvalor(9).Text = std::to_string(10000 + std::stoi(c.perdida));
+            f.mkeFecVigencia.Text = c.vigencia;
+            f.optSistema(1).Value = true;  // a choice made before
+            f.SistemaPerdida();
+            EXPECT_EQ(f.fraSistema.Enabled.get(), c.abierta);
+            EXPECT_EQ(f.optSistema(0).Enabled.get(), c.abierta);
+            EXPECT_EQ(f.optSistema(1).Enabled.get(), c.abierta);
+            EXPECT_EQ(f.optSistema(1).Value.get(), c.abierta);  // kept when open, cleared when closed
+            EXPECT_EQ(f.bobliga, c.obligatoria);
+        });
+    }
+}
+
+TEST_F(HidroEntrada, TheEndOfTermKeepsDayAndMonthAndTurns29FebruaryInto28) {
+    EXPECT_EQ(FinDelPlazo("30/12/2003", 7), "30/12/2010");
+    EXPECT_EQ(FinDelPlazo("29/02/1996", 14), "28/02/2010");
+    EXPECT_EQ(FinDelPlazo("29/02/1996", 12), "29/02/2008");
+    EXPECT_EQ(FinDelPlazo("__/__/____", 7), "");
+    EXPECT_EQ(FinDelPlazo("31/02/2005", 1), "");
+}
+
+TEST_F(HidroEntrada, AnInvalidDateIsReportedAtOnceAndAValidEffectiveDateDecidesTheSystem) {
+    Nuevo([&](frmDetalleHidrocarburos& f) {
+        f.txtvalor(9).Text = "1000";  // a loss
+        f.bCambio = false;
+        for (MaskedEdit* caja : {&f.mkeFecFirma, &f.mkeFecVigencia}) {
+            inst.desk.ExpectMsgBox(std::string(kFechaNoValida), vbOK);
+            caja->UserType("31022010");
+            inst.desk.VerifyAllUsed();
+            EXPECT_EQ(inst.desk.Messages().back().title, kTituloHidro);
+            EXPECT_EQ(Foco(f), caja->FullName());
+            caja->Text = "";
+        }
+        EXPECT_FALSE(f.fraSistema.Enabled.get());
+        f.mkeFecVigencia.UserType("15062005");
+        EXPECT_TRUE(f.fraSistema.Enabled.get());
+        EXPECT_TRUE(f.bobliga);
+        EXPECT_FALSE(f.bCambio);  // the dates never mark the form changed
+        f.mkeFecVigencia.UserPressKey(vbKeyReturn);
+        EXPECT_EQ(Foco(f), "txtvalor(4)");
+    });
+}
+
+// ---- the REI question ------------------------------------------------------------------------
+
+TEST_F(HidroEntrada, BothReiBoxesAskWhichToKeepWhenTypedNeverWhileLoading) {
+    for (int respuesta : {vbYes, vbNo}) {
+        SCOPED_TRACE(respuesta == vbYes ? "Yes" : "No");
+        Nuevo([&](frmDetalleHidrocarburos& f) {
+            Teclear(f, 11, "50");
+            inst.desk.ExpectMsgBox(
+                "Las casillas REI del ejercicio negativo y REI del ejercicio positivo son "
+                "excluyentes.\n¿Desea "
+                "registrar información en la casilla REI del ejercicio negativo?.",
+                respuesta);
+            ASSERT_TRUE(f.txtvalor(12).UserType("3"));
+            inst.desk.VerifyAllUsed();
+            EXPECT_EQ(inst.desk.Messages().back().icon, vbQuestion);
+            EXPECT_EQ(f.txtvalor(11).Text.get(), respuesta == vbYes ? "" : "50");
+            EXPECT_EQ(f.txtvalor(12).Text.get(), respuesta == vbYes ? "3" : "");
+            EXPECT_EQ(Foco(f), respuesta == vbYes ? "txtvalor(12)" : "txtvalor(11)");
+        });
+    }
+    LoteGuardado("L88", 1, {{"mto_rei_positi", "10"}, {"mto_rei_negati", "-20"}});
+    Modificar("L88", [&](frmDetalleHidrocarburos& f) {
+        EXPECT_EQ(f.txtvalor(11).Text.get(), "10");
+        EXPECT_EQ(f.txtvalor(12).Text.get(), "(20)");
+    });
+}
+
+// ---- key filters and focus formats ---------------------------------------------------------------
+
+struct CasoTeclas {
+    int casilla;
+    const char* teclas;
+    const char* tecleado;  // the text after the keys
+    const char* dejado;    // after leaving the box
+    const char* vuelto;    // after coming back to it
+};
+
+TEST_F(HidroEntrada, EachBoxFiltersItsKeysAndChangesFormOnEnteringAndLeaving) {
+    const CasoTeclas casos[] = {
+        {0, "ab1-ñ 2", "AB12", "AB12", "AB12"},  {1, "lote n-1", "LOTE N1", "LOTE N1", "LOTE N1"},
+        {4, "1a23", "12", "12", "12"},           {5, "12-", "-12", "(12)", "-12"},
+        {5, "12--", "-12", "(12)", "-12"},       {5, "-12", "-12", "(12)", "-12"},
+        {5, "2500", "2500", "2,500", "2500"},    {7, "1500-", "-1500", "(1,500)", "-1500"},
+        {6, "12-34", "1234", "1,234", "1234"},   {8, "12a3.4", "1234", "1,234", "1234"},
+        {9, "1234", "1234", "(1,234)", "1234"},  {13, "0", "0", "(0)", "0"},
+        {22, "5000", "5000", "(5,000)", "5000"}, {26, "40000", "40000", "40,000", "40000"},
+        {25, "1000", "100", "100.00", "100.00"}, {25, "12.75", "12.75", "12.75", "12.75"},
+        {25, "12..5", "12.5", "12.50", "12.50"}, {25, "30", "30", "30.00", "30.00"},
+        {25, "a3", "3", "3.00", "3.00"},
+    };
+    for (const CasoTeclas& c : casos) {
+        SCOPED_TRACE(std::to_string(c.casilla) + " " + c.teclas);
+        Nuevo([&](frmDetalleHidrocarburos& f) {
+            TextBox& caja = f.txtvalor(c.casilla);
+            ASSERT_TRUE(caja.UserType(c.teclas));
+            EXPECT_EQ(caja.Text.get(), c.tecleado);
+            caja.UserPressKey(vbKeyReturn);
+            EXPECT_FALSE(caja.HasFocus());
+            EXPECT_EQ(caja.Text.get(), c.dejado);
+            caja.UserFocus();
+            EXPECT_EQ(caja.Text.get(), c.vuelto);
+        });
+    }
+}
+
+TEST_F(HidroEntrada, EveryKeyButEnterMarksTheFormChangedSaveARefusedSignOrPoint) {
+    struct Caso {
+        int casilla;
+        int tecla;
+        bool cambio;
+    };
+    const Caso casos[] = {{8, 'a', true}, {8, '5', true},          {0, '-', true},
+                          {5, '-', true}, {8, vbKeyReturn, false}, {25, '.', true}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::to_string(c.casilla) + " " + std::to_string(c.tecla));
+        Nuevo([&](frmDetalleHidrocarburos& f) {
+            f.txtvalor(c.casilla).UserKey(c.tecla);
+            EXPECT_EQ(f.bCambio, c.cambio);
+        });
+    }
+    Nuevo([&](frmDetalleHidrocarburos& f) {
+        f.txtvalor(5).Text = "-1";
+        f.txtvalor(7).Text = "1";
+        f.txtvalor(25).Text = "1.5";
+        for (int i : {5, 25}) {
+            f.txtvalor(i).UserFocus();
+            f.bCambio = false;
+            f.txtvalor(i).UserKey(i == 5 ? '-' : '.');  // refused
+            EXPECT_FALSE(f.bCambio) << i;
+        }
+        f.txtvalor(7).UserKey('-');  // moved to the front: the text changes
+        EXPECT_EQ(f.txtvalor(7).Text.get(), "-1");
+        EXPECT_TRUE(f.bCambio);
+    });
+}
+
+TEST_F(HidroEntrada, NoBoxTakesAPasteByAnyRoad) {
+    Nuevo([&](frmDetalleHidrocarburos& f) {
+        for (int i : {0, 1, 5, 8, 25}) {
+            for (PasteVia via : {PasteVia::ShiftInsert, PasteVia::ContextMenuKey, PasteVia::RightClickMenu,
+                                 PasteVia::CtrlV, PasteVia::MiddleClick, PasteVia::Drop}) {
+                SCOPED_TRACE(std::to_string(i) + " " + std::to_string(static_cast<int>(via)));
+                inst.desk.ClipboardSetText("123");
+                f.txtvalor(i).UserPaste(via, "123");
+                EXPECT_EQ(f.txtvalor(i).Text.get(), "");
+            }
+        }
+    });
+}
+
+// ---- the assistants -------------------------------------------------------------------------------
+
+// The ways into the assistant of a box: Enter, a double click, a digit (18 and 19).
+struct Via {
+    const char* nombre;
+    int casilla;
+    std::function<void(TextBox&)> abrir;
+};
+std::vector<Via> Vias() {
+    std::vector<Via> v;
+    for (int casilla : {14, 18, 19}) {
+        v.push_back({"Enter", casilla, [](TextBox& t) { t.UserKey(vbKeyReturn); }});
+        v.push_back({"double click", casilla, [](TextBox& t) { t.UserDblClick(); }});
+        if (casilla != 14) v.push_back({"digit", casilla, [](TextBox& t) { t.UserKey('7'); }});
+    }
+    return v;
+}
+
+TEST_F(HidroEntrada, EveryWayIntoAnAssistantNeedsALotNumberAndANewLotAFreeOne) {
+    const std::map<int, std::string> sinLote = {
+        {14,
+         "Para ingresar a registrar la Distribución Legal de la Renta debe primero ingresar el Número de "
+         "Lote en Exploración y/o Explotación o Actividad"},
+        {18,
+         "Para ingresar a registrar las Adiciones debe primero ingresar el Número de Lote en Exploración "
+         "y/o Explotación o Actividad"},
+        {19,
+         "Para ingresar a registrar las Deducciones debe primero ingresar el Número de Lote en "
+         "Exploración y/o Explotación o Actividad"},
+    };
+    LoteGuardado("L88", 3);
+    for (const Via& v : Vias()) {
+        for (const char* lote : {"", "L88"}) {
+            SCOPED_TRACE(std::string(v.nombre) + " " + std::to_string(v.casilla) + " lot " + lote);
+            Nuevo([&](frmDetalleHidrocarburos& f) {
+                f.txtvalor(0).Text = lote;
+                inst.desk.ExpectMsgBox(
+                    *lote ? "Ya se registró este Número de Lote en Exploración y/o Explotación o Actividad"
+                          : sinLote.at(v.casilla),
+                    vbOK);
+                v.abrir(f.txtvalor(v.casilla));
+                inst.desk.VerifyAllUsed();
+                EXPECT_EQ(inst.desk.Messages().back().title, kTituloHidro);
+                EXPECT_EQ(inst.desk.Messages().back().icon, vbCritical);
+                EXPECT_TRUE(f.txtvalor(0).Enabled.get());
+                EXPECT_EQ(f.txtvalor(v.casilla).Text.get(), "");
+            });
+        }
+    }
+    EXPECT_EQ(aperturas, std::vector<Apertura>{});
+}
+
+TEST_F(HidroEntrada, AnAssistantGetsTheLotsKeysLocksTheNumberAndItsTotalLandsInDisplayForm) {
+    struct Caso {
+        int casilla;
+        const char* devuelto;
+        const char* mostrado;
+        int resultado;  // the box recomputed from it
+        const char* recalculado;
+    };
+    const Caso casos[] = {
+        {18, "1500", "1,500", 20, "2,500"},
+        {19, "700", "(700)", 20, "300"},
+        {14, "300", "(300)", 15, "700"},
+        {18, "", "", 20, "1,000"},  // cancelled: the number is locked all the same
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::to_string(c.casilla) + " " + c.devuelto);
+        aperturas.clear();
+        totales = {
+            {"DetAdicionesMH", c.devuelto}, {"DetDeduccionesMH", c.devuelto}, {"frmPerGan", c.devuelto}};
+        Nuevo(
+            [&](frmDetalleHidrocarburos& f) {
+                f.txtvalor(0).Text = "L88";
+                Teclear(f, 8, "1000");
+                f.txtvalor(c.casilla).UserDblClick();
+                EXPECT_FALSE(f.txtvalor(0).Enabled.get());
+                EXPECT_EQ(f.txtvalor(0).BackColor.get(), vbButtonFace);
+                EXPECT_EQ(f.txtvalor(c.casilla).Text.get(), c.mostrado);
+                EXPECT_FALSE(f.txtvalor(c.casilla).HasFocus());
+                EXPECT_EQ(f.txtvalor(c.resultado).Text.get(), c.recalculado);
+            },
+            "4");
+        const char* forma = c.casilla == 14   ? "frmPerGan"
+                            : c.casilla == 18 ? "DetAdicionesMH"
+                                              : "DetDeduccionesMH";
+        const Apertura esperada{
+            forma, "5", "L88", "H", "", c.casilla == 14 ? 0 : -1, c.casilla == 14 ? 1 : -1};
+        EXPECT_EQ(aperturas, std::vector<Apertura>{esperada});
+    }
+}
+
+TEST_F(HidroEntrada, TheDistributionGetsBox14sTextAndAChangedLotItsOwnNumbers) {
+    LoteGuardado("L88", 6, {{"mto_dis_le_rta", "-250"}});
+    totales["frmPerGan"] = "250";
+    Modificar(
+        "L88",
+        [&](frmDetalleHidrocarburos& f) {
+            f.txtvalor(14).UserKey(vbKeyReturn);  // a changed lot runs no duplicate test
+            EXPECT_EQ(f.txtvalor(14).Text.get(), "(250)");
+        },
+        "6");
+    // Entering the box shows it as plain digits before the form reads it.
+    EXPECT_EQ(aperturas, (std::vector<Apertura>{{"frmPerGan", "6", "L88", "H", "250", 0, 2}}));
+}
+
+}  // namespace
+}  // namespace qz
