@@ -250,6 +250,7 @@ void ControlView::SyncCommon(std::string_view p) {
         if (!p.empty())
             for (QWidget* w = outer->parentWidget(); w && !w->isWindow(); w = w->parentWidget())
                 w->updateGeometry();
+        if (!p.empty() && c.Visible && c.IsContainer()) view_.ScheduleFit();
     }
     if (Is(p, "ToolTipText")) outer->setToolTip(Q(c.ToolTipText.get()));
     if (Is(p, "BackColor") || Is(p, "ForeColor")) {
@@ -1195,6 +1196,15 @@ void FormView::ScheduleRebuild() {
     QTimer::singleShot(0, this, [this] {
         rebuildPending_ = false;
         if (!dead_) Rebuild();
+    });
+}
+
+void FormView::ScheduleFit() {
+    if (fitPending_ || kind_ != WindowKind::Dialog || !shown_) return;
+    fitPending_ = true;
+    QTimer::singleShot(0, this, [this] {
+        fitPending_ = false;
+        if (!dead_) FitToContent();
     });
 }
 

@@ -190,6 +190,9 @@ class FormView : public QObject {
     void SyncFocus();
     // Rebuilds the controls (array elements loaded or unloaded at run time).
     void ScheduleRebuild();
+    // A container shown after the dialog (a page of lines): the dialog grows, within the screen,
+    // until it shows whole, once the events under way have ended.
+    void ScheduleFit();
 
     // While > 0, widget signals come from the model's own changes and are not sent back.
     int syncing = 0;
@@ -265,6 +268,7 @@ class FormView : public QObject {
     // The form's observers may outlive this view when the form is not told (see Close).
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     bool rebuildPending_ = false;
+    bool fitPending_ = false;
     bool syncingSize_ = false;
     QSize bounds_;  // the largest window that fits the screen (or the MDI area)
     bool shown_ = false;

@@ -100,6 +100,8 @@ AsistenteLote::AsistenteLote(RunState& run, const FilaLote& fila)
             Label& etiqueta = marco.Add(lblLinea, i);
             etiqueta.Caption = CaptionLinea(fila, i);
             etiqueta.BorderStyle = 1;
+            etiqueta.FontName = "Times New Roman";  // small and serif
+            etiqueta.FontSize = 7;
             TextBox& caja = marco.Add(TxtMonto, i);
             caja.Alignment = vbRightJustify;
             caja.BackColor = i == fila.otros ? kCian : vbWhite;

@@ -202,7 +202,7 @@ TEST_F(Lotes, TheTabOrderPutsOtrosAfterTheTransferPricingLine) {
     }
 }
 
-TEST_F(Lotes, EnterOnTheLastLineOfPageOneTurnsThePageAndTheScrollBarTurnsItBoth_ways) {
+TEST_F(Lotes, EnterOnTheLastLineOfPageOneTurnsThePageAndTheScrollBarTurnsItBothWays) {
     Abrir(kAdiciones, [&](AsistenteLote& f) {
         EXPECT_TRUE(f.fraPagina1.Visible.get());
         EXPECT_FALSE(f.fraPagina2.Visible.get());

@@ -1,0 +1,75 @@
+// The additions assistant of a hydrocarbon lot in its real window on a virtual display of
+// 1366 x 768, opened as the lot annex opens it while a saved return is shown: an amount typed
+// on the last line of page 1, Enter turning to page 2, an amount typed there, Aceptar. The
+// working row holds both lines and the total, and the total is handed back. One amount box read
+// over AT-SPI by its description. Pictures of both pages stay in the test's working folder.
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+#include <string>
+#include <vector>
+
+#include "details/annexes/AsistenteLote.h"
+#include "returnform/Frm937.h"
+#include "shell/Despachador.h"
+#include "tests/gui/RegistroAtspi.h"
+
+namespace qz {
+namespace {
+
+using test::EventsUntil;
+using test::kRuc;
+
+class AsistenteLoteEnVentana : public test::RegistroAtspi {};
+
+TEST_F(AsistenteLoteEnVentana, EnterOnLine13TurnsThePageAndAceptarStoresTheLotsRow) {
+    Frm937& f = DeclaracionAbierta();
+    ASSERT_TRUE(f.IsLoaded());
+    ResponderMensajes();
+
+    const bool conAtspi = bus_ != nullptr;
+    std::string dicho;
+    AlAbrir<DetAdicionesMH>("DetAdicionesMH", [&](DetAdicionesMH& a) {
+        QWidget* ventana = qt_->WindowOf(a);
+        EXPECT_EQ(ventana->windowTitle(),
+                  QStringLiteral("Hidrocarburos - Asistente de Cálculo de Adiciones - Anexo 1"));
+        Cabe(a);
+        QAccessibleInterface* acc = QAccessible::queryAccessibleInterface(W(a.TxtMonto(12)));
+        ASSERT_NE(acc, nullptr);
+        EXPECT_TRUE(acc->text(QAccessible::Name).startsWith(QStringLiteral("Parte que exceda el porcentaje")))
+            << acc->text(QAccessible::Name).toStdString();
+        EXPECT_EQ(acc->text(QAccessible::Description), QStringLiteral("TxtMonto(12)"));
+        if (conAtspi) dicho = Automatizar("DetAdicionesMH", {"description=TxtMonto(12)"});
+
+        Escribir(a.TxtMonto(12), "700");
+        Foto("DetAdicionesMH-1", ventana);
+        QTest::keyClick(W(a.TxtMonto(12)), Qt::Key_Return);
+        QWidget* primera2 = W(a.TxtMonto(13));
+        ASSERT_TRUE(EventsUntil([&] { return primera2->isVisible() && primera2->hasFocus(); }));
+        EXPECT_FALSE(W(a.TxtMonto(0))->isVisible());
+        EXPECT_EQ(a.TxtMonto(12).Text.get(), "700");
+        QTest::keyClicks(primera2, "300");
+        ASSERT_TRUE(EventsUntil([&] { return a.TxtTotal.Text.get() == "1,000"; })) << a.TxtTotal.Text.get();
+        Foto("DetAdicionesMH-2", ventana);
+        Clic(a.CmdGrabar);
+        EXPECT_TRUE(EventsUntil([&] { return !a.IsLoaded(); }));
+    });
+    const Value total = AbrirDetalle(run, kRuc, 1, "DetAdicionesMH", "", "", false, "",
+                                     {Value("1"), Value("L-57"), Value("H")});
+    EXPECT_EQ(total.Text(), "1000");
+    EXPECT_EQ(abiertos_, std::vector<std::string>{"DetAdicionesMH"});
+    EXPECT_TRUE(mensajes_.empty()) << mensajes_.front();
+    if (conAtspi) {
+        EXPECT_TRUE(Dijo(dicho, "found description=TxtMonto(12) role=text name=Parte que exceda")) << dicho;
+    }
+    EXPECT_EQ(FilasDe("SELECT nro_anexo, num_conc_lote, mto_adicion_1, mto_adicion_13, mto_adicion_14, "
+                      "mto_adicion_tot, cnumero FROM TMPF943ADMINH WHERE DOC_ID_D = ?",
+                      {kRuc}),
+              std::vector<std::string>{"1|L-57||700|300|1000|000000|"});
+}
+
+}  // namespace
+}  // namespace qz
