@@ -1,6 +1,8 @@
 #include "details/RegistrarDetalles.h"
 
 #include "details/annexes/AsistenteLote.h"
+#include "details/annexes/frmPerGan.h"
+#include "details/annexes/frmDetalleHidrocarburos.h"
 #include "details/assistants/AsistenteAdiciones.h"
 #include "details/assistants/AsistenteMensual.h"
 #include "details/assistants/frmAdicDeduc.h"
@@ -70,6 +72,8 @@ void RegistrarDetalles(RunState& run) {
     RegistrarForma<frmImportarCasEF>(run, "frmImportarCasEF");
     RegistrarForma<FrmAnexo317A>(run, "FrmAnexo317A");
     RegistrarForma<FrmAnexo328B>(run, "FrmAnexo328B");
+    RegistrarForma<frmDetalleHidrocarburos>(run, "frmDetalleHidrocarburos");
+    RegistrarForma<frmPerGan>(run, "frmPerGan");
     RegistrarForma<DetAdicionesMH>(run, "DetAdicionesMH");
     RegistrarForma<DetDeduccionesMH>(run, "DetDeduccionesMH");
 }

@@ -19,7 +19,8 @@ TEST_F(Registros, EveryRegisteredFormPublishesTheMembersOfItsDispatcherRow) {
          {"frmDetVehiculos", "frmDetalleSocios", "frmDetalleRegalias", "frmDetalleDesmedros",
           "frmPerdidasExtraord", "frmOperacFinancieras", "frmDetalleAlquileres", "frmDetalleMermas",
           "frmDetalleDesuso", "frmNoDomic", "frmListDetDonaciones", "frmListaDetEmpReorg",
-          "frmLstDetFuenteExt", "frmDetalleDonaciones", "frmDetEmpresasReorg", "frmDetalleFuenteExt"})
+          "frmLstDetFuenteExt", "frmDetalleDonaciones", "frmDetEmpresasReorg", "frmDetalleFuenteExt",
+          "frmDetalleHidrocarburos", "frmPerGan"})
         EXPECT_TRUE(run.formFactories.contains(clase)) << clase;
     EXPECT_EQ(test::DiferenciasDeDespacho(run), std::vector<std::string>{});
 }
