@@ -257,6 +257,11 @@ TEST_F(Lotes, TypedAmountsAreSummedStoredAsPlainDigitsAndHandedBack) {
         EXPECT_EQ(r.at("nro_anexo"), "1");
         EXPECT_EQ(r.at("num_conc_lote"), "LOTE-8");
         EXPECT_EQ(r.at("doc_id_d"), kRuc);
+        Abrir(g, [&](AsistenteLote& f) {
+            EXPECT_EQ(f.TxtMonto(g.ajuste).Text.get(), "250");
+            EXPECT_EQ(f.TxtTotal.Text.get(), "1,250");
+            f.cmdCancelar.UserClick();
+        });
     }
 }
 
