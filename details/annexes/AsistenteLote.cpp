@@ -4,6 +4,7 @@
 
 #include "details/assistants/AsistenteAdiciones.h"
 #include "details/assistants/BasesAdicion.h"
+#include "details/registers/RegistroDetalle.h"
 #include "platform/forms/Constants.h"
 #include "platform/forms/Desktop.h"
 #include "platform/text/Fixed.h"
@@ -225,10 +226,7 @@ Recordset AsistenteLote::FilaEditable(Database& db) const {
     Recordset rs = db.OpenRecordset(sql, p, RecordsetType::Dynaset);
     if (rs.Eof()) {
         rs.AddNew();
-        rs["TIP_DOC_D"] = Value(std::int64_t{6});
-        rs["Doc_id_d"] = Value(ruc_);
-        rs["periodo"] = Value(run_.gsPeriodo);
-        rs["Formulario"] = Value(run_.gsFormulario);
+        EscribirClaveDeclaracion(rs, ruc_, run_);
         rs["nro_anexo"] = Value(static_cast<std::int64_t>(Val(Trim(sNumAnexo))));
         rs["num_conc_lote"] = Value(sNumLote_Con);
     } else {
