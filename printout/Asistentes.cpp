@@ -14,6 +14,7 @@
 #include "platform/util/Util.h"
 #include "printout/Casillas.h"
 #include "printout/Contadores.h"
+#include "printout/ListasCasilla.h"
 #include "shell/Servicios.h"
 
 namespace qz {
@@ -53,7 +54,10 @@ struct Lienzo {
     Reporte& r;
     int hoja;
 
+    // On the sheet after giHoja.
     explicit Lienzo(Reporte& rep) : r(rep), hoja(rep.NuevaHoja()) {}
+    // On the sheet given.
+    Lienzo(Reporte& rep, int h) : r(rep), hoja(h) {}
     void Texto(int x, int y, std::string_view texto, bool negrita = false, int tamano = kTamano) {
         r.escritor.ImprimePos(x, y, texto, negrita, tamano, hoja);
     }
@@ -73,9 +77,9 @@ struct Lienzo {
     }
 };
 
-// A whole amount of a text (empty: 0), as it is added into a total.
+// A whole amount of a text (empty or not a number: 0), as it is added into a total.
 double Unidades(std::string_view texto) {
-    return Val(FormatText(texto, kDigitos));
+    return ParseNumericText(FormatText(texto, kDigitos)).value_or(0);
 }
 
 // A schedule total: never below 0, grouped, in 19 characters.
@@ -562,6 +566,281 @@ void ImprimeCasilla126(Reporte& r) {
     l.Cuadro(300, y - 50, 4950, y + 220);
 }
 
+// ---- Assistants of boxes 103, 105, 108, 476, 477 and 486 -------------------------------------
+
+constexpr std::string_view kConSigno = "###,###,###,##0";
+
+// A line of an addition or deduction assistant: its box (0 for the total), its text rows and,
+// when not one row of 270 a text row, its height.
+struct LineaAsistente {
+    std::int16_t casilla;
+    std::array<std::string_view, 4> filas;
+    int alto = 0;
+};
+int AltoDe(const LineaAsistente& l) {
+    if (l.alto) return l.alto;
+    int n = 0;
+    for (std::string_view f : l.filas) n += !f.empty();
+    return n * kFila;
+}
+
+constexpr LineaAsistente kAdiciones1[] = {
+    {520,
+     {"Mayor depreciación como consecuencia de revaluaciones ", "voluntarias.",
+      "Base Legal : Inc. I) del Artículo 44"}},
+    {521,
+     {"Depreciaciones de activo fijo en exceso.",
+      "Base Legal : Inc f) del Artículo 37, 39 y 40 del TUO de la Ley ",
+      "Imp. a la Renta y Artículo 22 del Reglamento"}},
+    {522,
+     {"Mermas y desmedros de existencias no sustentados.",
+      "Base Legal:Inc f) del Artículo 37 del TUO de la Ley del Imp.a la Renta"}},
+    {523, {"Adiciones por arrendamiento financiero.", "Base Legal : D.Leg 299 y modificatorias"}},
+    {524,
+     {"La amortización de llaves, marcas,patentes,procedimientos de ",
+      "fabricación, juanillos y otros activos intangibles similares.",
+      "Base Legal:Inc.g) del Artículo 44 del TUO de la Ley del Imp.a la Renta"}},
+    {525,
+     {"Agregados para lo señalado en el Artículo 63 en empresas de ", "construcción o similares.",
+      "Base Legal : Artículo 63 del TUO de la Ley del Imp. a la Renta"}},
+    {526,
+     {"Gastos Personales y de sustento del contribuyente y sus famil.",
+      "Base Legal:Inc.a) del Artículo 44 del TUO de la Ley del Imp.a la Renta"}},
+    {527,
+     {"El Impuesto a la Renta.", "Base Legal:Inc.b) del Artículo 44 del TUO de la Ley del Imp.a la Renta"}},
+    {528,
+     {"Multas, recargos, intereses moratorios y sanciones.",
+      "Base Legal:Inc.c) del Artículo 44 del TUO de la Ley del Imp.a la Renta"}},
+    {529,
+     {"Donaciones y cualquier acto de liberalidad.",
+      "Base Legal:Inc.d) del Artículo 44 del TUO de la Ley del Imp.a la Renta"}},
+    {530,
+     {"Sumas Invertidas en adquisición de bienes o mejoras de ", "carácter permanente cargado a gastos.",
+      "Base Legal : Inc. e) del Artículo 44 y Artículo 41 ", "del TUO de la Ley del Imp. a la Renta"}},
+    {531,
+     {"Las asignaciones destinadas a la constitución de reservas o",
+      "provisiones cuya deducción no admite la Ley del Imp.a la Renta",
+      "Base Legal:Inc.f) del Artículo 44 del TUO de la Ley del Imp.a la Renta"}},
+    {532,
+     {"Parte que exceda el porcentaje usual de comisiones ", "mercantiles originadas en el exterior",
+      "Base Legal:Inc.h) del Artículo 44 del TUO de la Ley del Imp.a la Renta"}},
+    {533,
+     {"Gastos cuya documentación sustentatoria no cumpla con los ",
+      "requisitos y caract. establecidas en el Regl. de Comp. de Pago",
+      "Base Legal:Inc j) del Artículo 44 del TUO de la Ley del Imp.a la Renta"}},
+    {534,
+     {"El Impuesto General a las Ventas que grava el retiro de bienes",
+      "Base Legal:Inc k) del Artículo 44 del TUO de la Ley del Imp.a la Renta"}},
+    {535,
+     {"Impuesto a la Renta de Terceros asumido por el contribuyente.",
+      "Base Legal : Artículo 47 del TUO de la Ley del Imp. a la Renta"}},
+    {536,
+     {"La parte de los intereses que no excede el monto de ", "los ingresos por intereses exonerados.",
+      "Base Legal:Inc.a) del Artículo 37 del TUO de la Ley del Imp.a la Renta"}},
+    {537,
+     {"Castigos por deudas incobrables que incumplen con", "los requisitos legales.",
+      "Base Legal : Inc. i) del Artículo 37 del TUO de la Ley del ",
+      "Imp. a la Renta  e Inc. g) del Artículo 21 del Reglamento"}},
+    {538,
+     {"Provisiones por deudas de cobranza dudosa que incumplen con ", "los requisitos legales.",
+      "Base Legal : Inc. i) del Artículo 37 del TUO de la Ley del  ",
+      "Imp. a la Renta e Inc. f) del Artículo 21 del Reglamento"}},
+};
+// After the fixed break.
+constexpr LineaAsistente kAdiciones2[] = {
+    {539,
+     {"Exceso de remuneraciones al Directorio(6% de la ", "utilidad comercial)",
+      "Base Legal : Inc. m) del Artículo 37 del TUO de la Ley del Imp.",
+      "a la Renta e Inc. l) del Artículo 21 del Reglamento"}},
+    {540,
+     {"Exceso de gastos de Representación (0.5% ingresos  brutos,", "límite 40 UIT)",
+      "Base Legal : Inc. q) del Artículo 37 del TUO de la Ley del Imp. a la ",
+      "Renta e Inc. m) del Artículo 21 del Reglamento"}},
+    {541,
+     {"Exceso de viáticos cargados a gastos.", "Base Legal : Inc. r) del Artículo 37 del TUO de la Ley del ",
+      "Imp. a la Renta y  Artículo 21 del Reglamento"}},
+    {542,
+     {"Exceso de Gastos sustentados con boleta de venta.",
+      "Base Legal : Artículo 37 del TUO de la Ley del Imp. a la Renta e ",
+      "Inc. ñ) del Artículo 21 del Reglamento"}},
+    {543,
+     {"Gastos no devengados cargados a resultados.",
+      "Base Legal:Inc.a) del Artículo 57 del TUO de la Ley del Imp.a la Renta"}},
+    {544,
+     {"Gastos de ejercicios anteriores.",
+      "Base Legal:Inc.a) del Artículo 57 del TUO de la Ley del Imp.a la Renta"}},
+    {545,
+     {"Costos y/o Gastos pagados sin utilizar Medios de Pago. ", "Base Legal: artículo 8° de la Ley 28194"}},
+    {590,
+     {"Ajustes por aplicación de las normas de Precios de Transferencia",
+      "Base Legal: Artículo 32 A del TUO de la Ley del Impuesto a la Renta."}},
+    {546, {"Otros"}, 2 * kFila},
+    {0, {"TOTAL ADICIONES"}, 2 * kFila},
+};
+constexpr LineaAsistente kDeducciones[] = {
+    {547,
+     {"Depreciaciones de activo fijo.", "Base Legal : Inc. f) del Artículo 37, 39 y 40  ",
+      "del TUO de la Ley del Impuesto a la Renta y Artículo 22 del Reglamento"}},
+    {548,
+     {"Deducciones por arrendamiento financiero.",
+      "Base Legal : Artículo 19 del D.Leg 299 y D.S. 559-84-EFC"}},
+    {549,
+     {"La amortización de llaves, marcas,patentes,procedimientos de",
+      "fabricación,juanillos y otros activos intangibles similares.",
+      "Base Legal :  Inc. g) del Artículo 44 del TUO de la Ley del Impuesto a la Renta",
+      "e Inc. a) del Artículo 25 del Reglamento"}},
+    {550,
+     {"Deducciones  para lo señalado en el Artículo 63 ", "en empresas de construcción o similares.",
+      "Base Legal : Artículo 63 del TUO de la Ley del Impuesto a la Renta ", "y Artículo 36 del Reglamento"}},
+    {551, {"Dividendos percibidos.", "Artículo 24-B del TUO de la Ley del Impuesto a la Renta"}},
+    {552,
+     {"Ingresos financieros exonerados neto.",
+      "Base Legal : Artículo 37 del TUO de la Ley del Impuesto a la Renta ",
+      "e Inc. p) del Artículo 21 del Reglamento"}},
+    {553,
+     {"Deducciones por personal con discapacidad empleado.",
+      "Base Legal: Inc. z) del Artículo 37 del TUO de la Ley del Impuesto a la Renta."}},
+    {600,
+     {"Ajustes por aplicación de las normas de Precios de Transferencia",
+      "Base Legal: Artículo 32 A del TUO de la Ley del Impuesto a la Renta."}},
+    {554, {"Otros"}},
+    {0, {"TOTAL DEDUCCIONES"}},
+};
+
+// The boxes of an assistant: a range and one more box, as the stored rows give them.
+struct Rango {
+    int desde, hasta, otra;
+};
+constexpr Rango kRangoAdiciones{520, 546, 590};
+constexpr Rango kRangoDeducciones{547, 554, 600};
+
+// The stored values of the assistant's boxes, formatted, by box; and their total.
+struct ValoresAsistente {
+    std::array<std::string, 1000> porCasilla{};
+    double total = 0;
+};
+ValoresAsistente LeeAsistente(RunState& run, const Rango& rango) {
+    ValoresAsistente v;
+    const FilasDe f =
+        FilasDeReporte(run, kTablaDet, "((VAL(CASILLA) >= ? AND VAL(CASILLA) <= ?) OR VAL(CASILLA) = ?)",
+                       {Value(rango.desde), Value(rango.hasta), Value(rango.otra)});
+    Recordset rs = BaseAbierta(run).OpenRecordset("SELECT CASILLA, i_valor" + f.desde, f.valores,
+                                                  RecordsetType::Snapshot);
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const std::string valor = rs.Fields("i_valor").Text();
+        const auto casilla = static_cast<std::size_t>(rs.Fields("CASILLA").Val());
+        if (casilla < v.porCasilla.size()) v.porCasilla[casilla] = FormatText(valor, kMiles);
+        v.total += Unidades(valor);
+    }
+    rs.Close();
+    return v;
+}
+
+// A schedule's title, its rule and the amount heading; y and t end under the heading.
+void CabezaAsistente(Lienzo& l, std::string_view titulo, int& y, int& t) {
+    l.Texto(300, y, titulo, true, 9);
+    l.Cuadro(150, t, 11000, t + kFila);
+    y += kFila;
+    t += kFila;
+    l.Cuadro(150, t, 11000, t);
+}
+void EncabezadoMonto(Lienzo& l, int& y, int& t) {
+    l.Texto(9400, y, "    Monto", true);
+    l.Cuadro(8900, t, 11000, t + kFila);
+    y += kFila;
+    t += kFila;
+}
+
+void ImprimeLineasAsistente(Lienzo& l, std::span<const LineaAsistente> lineas, const ValoresAsistente& v,
+                            int& y, int& t) {
+    for (const LineaAsistente& a : lineas) {
+        const int alto = AltoDe(a);
+        for (std::size_t k = 0; k < a.filas.size() && !a.filas[k].empty(); ++k)
+            l.Texto(300, y + kFila * static_cast<int>(k), a.filas[k]);
+        l.Cuadro(150, t, 11000, t + alto);
+        const std::string monto =
+            a.casilla ? FormatText(v.porCasilla[static_cast<std::size_t>(a.casilla)], kConSigno)
+                      : FormatNumber(v.total, kConSigno);
+        l.Texto(9000, y, l.Derecha(monto, 16));
+        l.Cuadro(8900, t, 11000, t + alto);
+        y += alto;
+        t += alto;
+    }
+}
+
+// Box 108: the years' loss balances and compensations.
+struct AnoPerdida {
+    std::string_view ano;
+    std::int16_t saldo, compensacion;
+};
+constexpr AnoPerdida kPerdidas[] = {
+    {"2002", 881, 885}, {"2003", 882, 886}, {"2004", 883, 887}, {"2005", 884, 888},
+    {"2006", 889, 890}, {"2007", 891, 892}, {"2008", 893, 894}, {"2009", 896, 897},
+};
+
+void ImprimeCasilla108(Lienzo& l) {
+    const auto& casillas = l.r.run.gaCasillas;
+    auto monto = [&](std::int16_t c) {
+        return l.Derecha(FormatText(casillas[static_cast<std::size_t>(c)], kConSigno), 16);
+    };
+    l.Texto(300, 350,
+            "V.-  ASISTENTE DE LA CASILLA 108 (Pérdida Tributaria compensable de ejercicios anteriores)",
+            true, 9);
+    l.Cuadro(150, 300, 10000, 570);
+    l.Cuadro(3400, 570, 10000, 840);
+    l.Texto(3600, 620, "Saldo de pérdidas al 31/12/2010", true);
+    l.Cuadro(150, 570, 10000, 570);
+    l.Texto(7200, 620, "Compensación de Pérdidas", true);
+    l.Cuadro(150, 570, 10000, 840);
+    l.Cuadro(7000, 570, 10000, 840);
+    int y = 890;
+    double saldos = 0;
+    for (const AnoPerdida& a : kPerdidas) {
+        l.Texto(300, y, a.ano);
+        l.Texto(5150, y, monto(a.saldo));
+        l.Texto(8100, y, monto(a.compensacion));
+        saldos += Unidades(casillas[static_cast<std::size_t>(a.saldo)]);
+        y += kFila;
+    }
+    l.Texto(300, y, "Total");
+    l.Texto(5150, y, l.Derecha(FormatNumber(std::abs(saldos), kConSigno), 16));
+    const std::string compensado = Trim(casillas[108]);
+    if (compensado.empty())
+        l.Texto(8100, y, l.Derecha("0", 16));
+    else if (const auto n = ParseNumericText(compensado))
+        l.Texto(8100, y, l.Derecha(FormatNumber(std::abs(*n), kConSigno), 16));
+}
+
+// Boxes 476, 477 and 486: titles and box lines.
+constexpr LineaCasilla kOtrosIngresos[] = {
+    {"VI.- ASISTENTE DE LA CASILLA 476 (Otros Ingresos no gravados)", 0},
+    {"Ingresos Inafectos", 430},
+    {"Ingresos exonerados", 431},
+    {"VII.- ASISTENTE DE LA CASILLA 477 (Enajen. de val. y bienes del act. f.)", 0},
+    {"Ingresos Afectos", 432},
+    {"Ingresos exonerados", 433},
+    {"VIII.- ASISTENTE DE LA CASILLA 486 (Distribución Legal)", 0},
+    {"Participación de los Trabajadores", 434},
+    {"Participación Comunidad Laboral", 435},
+    {"Participación Patrimonial de los Trabajadores", 436},
+    {"Investigación Científica y Tecnológica", 437},
+    {"Distribución Legal de la Renta Neta, ACM", 438},
+};
+
+void ImprimeOtrosIngresos(Lienzo& l) {
+    int y = 350, t = 300;
+    for (const LineaCasilla& c : kOtrosIngresos) {
+        if (c.casilla == 0) {
+            l.Texto(300, y, c.etiqueta, true, 9);
+            l.Cuadro(150, t, 8500, t + kFila);
+        } else {
+            ImprimeCasilla(l.r, kTamano, l.hoja, y, t, c.etiqueta, c.casilla);
+        }
+        y += kFila;
+        t += kFila;
+    }
+}
+
 // ---- Dispatch ------------------------------------------------------------------------------
 
 struct Asistente {
@@ -588,6 +867,40 @@ constexpr Asistente kAsistentes[] = {
 };
 
 }  // namespace
+
+void ImprimeAsistentesCasillas(Reporte& r) {
+    RunState& run = r.run;
+    const ValoresAsistente adiciones = LeeAsistente(run, kRangoAdiciones);
+    {
+        Lienzo l(r, run.giHoja);
+        int y = 350, t = 300;
+        CabezaAsistente(l, "I.-  ASISTENTE DE LA CASILLA 103 (Adiciones para determinar la Renta Imponible)",
+                        y, t);
+        EncabezadoMonto(l, y, t);
+        ImprimeLineasAsistente(l, kAdiciones1, adiciones, y, t);
+    }
+    {
+        Lienzo l(r);
+        int y = 350, t = 300;
+        EncabezadoMonto(l, y, t);
+        ImprimeLineasAsistente(l, kAdiciones2, adiciones, y, t);
+        const ValoresAsistente deducciones = LeeAsistente(run, kRangoDeducciones);
+        y += kFila;
+        t += kFila;
+        CabezaAsistente(
+            l, "II.-  ASISTENTE DE LA CASILLA 105 (Deducciones para determinar la Renta Imponible)", y, t);
+        EncabezadoMonto(l, y, t);
+        ImprimeLineasAsistente(l, kDeducciones, deducciones, y, t);
+    }
+    for (std::int16_t c : kListasAsistentes)
+        if (CuentaAnexoCasilla(run, c) > 0) ImprimeListaCasilla(r, c);
+    {
+        Lienzo l(r);
+        ImprimeCasilla108(l);
+    }
+    Lienzo l(r);
+    ImprimeOtrosIngresos(l);
+}
 
 void ImprimeAsistente(Reporte& r, std::string_view casilla) {
     for (const Asistente& a : kAsistentes) {

@@ -1,5 +1,6 @@
 #include "printout/Contadores.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -98,14 +99,21 @@ std::int32_t CuentaFilas(RunState& run, std::string_view tabla, std::string_view
 }
 
 std::int16_t CuentaAnexoCasilla(RunState& run, std::int16_t casilla) {
-    for (std::int16_t c : kListasAsistentes)
-        if (casilla == c) return 1;
+    // The lists of 103 and 105 (the credits under 546 and 554) print at least their heading.
+    std::int16_t filtro = casilla;
+    std::int16_t minimo = 0;
+    if (casilla == kListasAsistentes[0] || casilla == kListasAsistentes[1]) {
+        filtro = casilla == 103 ? 546 : 554;
+        minimo = 1;
+    }
     std::string_view tabla = kTablaF935Casef;
     if (casilla == 123)
         tabla = kTablaF935Rtafteext;
-    else if (casilla == 125 || casilla == 136)
+    else if (casilla == 125 || casilla == 136 || minimo > 0)
         tabla = kTablaF951Creditos;
-    return Hojas16(HojasPara(CuentaFilas(run, tabla, "VAL(CASILLA) = ?", {Value(casilla)}), kFilasLista));
+    const std::int16_t hojas =
+        Hojas16(HojasPara(CuentaFilas(run, tabla, "VAL(CASILLA) = ?", {Value(filtro)}), kFilasLista));
+    return std::max(hojas, minimo);
 }
 
 std::int16_t CuentaOtrasAdicDeduc(RunState& run) {

@@ -66,8 +66,9 @@ FilasDe FilasDeReporte(RunState& run, std::string_view tabla, std::string_view c
 std::int32_t CuentaFilas(RunState& run, std::string_view tabla, std::string_view condicion = {},
                          const Params& valores = {});
 
-// Sheets of the annex list of a box: 1 for boxes 103 and 105 without counting; F935RTAFTEEXT
-// for 123, F951CREDITOS for 125 and 136, the F935CASEF rows of the box otherwise; 50 a sheet.
+// Sheets of the annex list of a box, 50 rows a sheet: F935RTAFTEEXT for 123, F951CREDITOS for
+// 125 and 136 and, under 546 and 554, for 103 and 105 (at least 1: their lists always print),
+// the F935CASEF rows of the box otherwise.
 std::int16_t CuentaAnexoCasilla(RunState& run, std::int16_t casilla);
 std::int16_t CuentaOtrasAdicDeduc(RunState& run);       // F943OTRAS, sheets of 50
 std::int16_t CuentaAnexosHidrocarburos(RunState& run);  // F941HIDROCAR rows

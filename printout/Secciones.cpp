@@ -4,6 +4,7 @@
 #include "printout/AnexosMineriaHidrocarburos.h"
 #include "printout/Asistentes.h"
 #include "printout/Hojas.h"
+#include "printout/ListasCasilla.h"
 #include "printout/Reporte.h"
 
 namespace qz {
@@ -26,9 +27,12 @@ const TablaSecciones& SeccionesDeclaracion() {
         t[static_cast<std::size_t>(Seccion::Identificacion)] = Hoja<ImprimeIdentificacion>;
         t[static_cast<std::size_t>(Seccion::InformacionComplementaria)] =
             Hoja<ImprimeInformacionComplementaria>;
+        t[static_cast<std::size_t>(Seccion::AsistentesCasillas)] = Hoja<ImprimeAsistentesCasillas>;
         t[static_cast<std::size_t>(Seccion::Asistente)] = [](Reporte& r, std::int16_t casilla) {
             ImprimeAsistente(r, std::to_string(casilla));
         };
+        t[static_cast<std::size_t>(Seccion::AnexoCasilla)] = ImprimeAnexoCasilla;
+        t[static_cast<std::size_t>(Seccion::ListaCasilla)] = ImprimeListaCasilla;
         t[static_cast<std::size_t>(Seccion::AnexoHidrocarburos)] = Hoja<ImprimeAnexoHidrocarburos>;
         t[static_cast<std::size_t>(Seccion::AnexoMineria)] = Hoja<ImprimeAnexoMineria>;
         t[static_cast<std::size_t>(Seccion::AdicionesMH)] = Hoja<ImprimeAdicionesMH>;

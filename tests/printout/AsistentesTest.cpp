@@ -24,8 +24,10 @@ namespace {
 using test::kRuc;
 
 // Sheets of a printout with annexes: the return's five and the one the annexes open.
-constexpr int kHoja317 = 6;  // chart "1": 317 and 328 follow
-constexpr int kHoja126Plan1 = 8;
+// Sheets of a printout with annexes: the return's five, then those of the assistants of boxes
+// 103 to 486 with the two empty lists of 103 and 105 (six).
+constexpr int kHoja317 = 11;  // chart "1": 317 and 328 follow
+constexpr int kHoja126Plan1 = 13;
 
 class Asistentes : public test::ImpresionPrueba {
   protected:
@@ -241,31 +243,29 @@ TEST_F(Asistentes, TheSecondChartPrintsBoxes380To383EachWithItsOwnRows) {
         int hoja;
         std::string casilla, saldo;
     };
-    const Caso casos[] = {{6, "380", "2,000"}, {7, "381", "3,000"}, {8, "382", "4,000"}, {9, "383", "8,000"}};
+    const Caso casos[] = {
+        {11, "380", "2,000"}, {12, "381", "3,000"}, {13, "382", "4,000"}, {14, "383", "8,000"}};
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.casilla);
         EXPECT_NE(Texto(350, 620, c.hoja)->find("CASILLA " + c.casilla + " ("), std::string::npos);
         EXPECT_EQ(Texto(2050, 2510, c.hoja), PadLeft(c.saldo, 14));
         EXPECT_EQ(Texto(4650, 14120, c.hoja), "TOTAL Casilla " + c.casilla);
     }
-    EXPECT_NE(Texto(350, 890, 10)->find("CASILLA 126"), std::string::npos);
+    EXPECT_NE(Texto(350, 890, 15)->find("CASILLA 126"), std::string::npos);
     EXPECT_EQ(Cuenta("pPos|350|620|IX.-  ASISTENTE DE LA CASILLA 317"), 0);
     EXPECT_EQ(Cuenta("pPos|350|620|X .-  ASISTENTE DE LA CASILLA 328"), 0);
 }
 
 TEST_F(Asistentes, TheSheetsWrittenAreTheSheetsCounted) {
-    // Each schedule takes exactly the one sheet counted for it (the count's four sheets of the
-    // assistants of boxes 103 to 486 and the lists of 103 and 105 aside).
     for (const std::string plan : {"1", "2"}) {
         SCOPED_TRACE(plan);
         BorrarCasillas();
         GrabarCasillas({{"870", plan}});
         Imprimir();
-        const int schedules = (plan == "1" ? 2 : 4) + 3;
-        EXPECT_EQ(run.giHoja, kHojasDeclaracion + schedules);
-        EXPECT_EQ(Cuenta("pNuevaHoja") + 1, kHojasDeclaracion + 1 + schedules);
-        const int listas = CuentaAnexoCasilla(run, 103) + CuentaAnexoCasilla(run, 105);
-        EXPECT_EQ(CuentaHojasAnexos(run) - 4 - listas, schedules);
+        const int asistentes = (plan == "1" ? 2 : 4) + 3;
+        EXPECT_EQ(run.giHoja, kHoja317 - 1 + asistentes);
+        EXPECT_EQ(Cuenta("pNuevaHoja") + 1, run.giHoja + 1);
+        EXPECT_EQ(run.giNumHojas, run.giHoja + 1);
     }
 }
 
@@ -284,74 +284,74 @@ TEST_F(Asistentes, TotalsAndAmountsFollowTheirRules) {
              a.Clase("F935MOV_IME", "317", 2, {{"SaldoFin", "-5000"}});
              a.Clase("F935MOV_IME", "317", 7, {{"SaldoFin", "1000"}});
          },
-         7550, 14120, 6, PadLeft("0", 19)},
+         7550, 14120, 11, PadLeft("0", 19)},
         {"decimals go to whole units, halves away from zero",
          [](Asistentes& a) {
              a.Clase("F935MOV_IME", "317", 1, {{"SaldoFin", "1000.5"}});
              a.Clase("F935MOV_IME", "317", 2, {{"SaldoFin", "-0.5"}});
          },
-         7550, 14120, 6, PadLeft("1,000", 19)},
+         7550, 14120, 11, PadLeft("1,000", 19)},
         {"a million retired prints without grouping",
          [](Asistentes& a) {
              a.Clase("F935MOV_IME", "317", 6, {{"RetOtros", "-1234567"}});
          },
-         6500, 6750 + 5480, 6, PadLeft("(1234567)", 14)},
+         6500, 6750 + 5480, 11, PadLeft("(1234567)", 14)},
         {"an empty rate prints blanks",
          [](Asistentes& a) {
              a.Clase("F935MOVDA_IME", "328", 1, {{"SaldoIni", "5"}});
          },
-         3550, 2510, 7, Space(14)},
+         3550, 2510, 12, Space(14)},
         {"a depreciation total below zero prints 0",
          [](Asistentes& a) {
              a.Clase("F935MOVDA_IME", "328", 8, {{"SaldoFin", "-1"}});
          },
-         7550, 14120, 7, PadLeft("0", 19)},
+         7550, 14120, 12, PadLeft("0", 19)},
         {"factor times payment",
          [](Asistentes& a) {
              a.Mes("201007", "7", {{"saluti", "3333"}, {"factor", 0.3333}});
          },
-         3250, 1970 + 270 * 3, 8, PadLeft("1,111", 14)},
+         3250, 1970 + 270 * 3, 13, PadLeft("1,111", 14)},
         {"a Null factor counts as 0",
          [](Asistentes& a) {
              a.Mes("201007", "7", {{"saluti", "3333"}});
          },
-         3250, 1970 + 270 * 3, 8, PadLeft("0", 14)},
+         3250, 1970 + 270 * 3, 13, PadLeft("0", 14)},
         {"a negative box 126 total prints 0",
          [](Asistentes& a) {
              a.Mes("201009", "7", {{"saluti", "1000"}, {"factor", -1.0}});
          },
-         2700, 4400, 8, PadLeft("0", 19)},
+         2700, 4400, 13, PadLeft("0", 19)},
         {"a month with decimals adds as printed",
          [](Asistentes& a) {
              a.Mes("201101", "4", {{"saluti", "0.5"}, {"compen", "0.5"}});
              a.Mes("201102", "4", {{"otrcre", "10.4"}});
          },
-         9300, 6290, 9, PadLeft("12", 19)},
+         9300, 6290, 14, PadLeft("12", 19)},
         {"a negative month keeps its sign",
          [](Asistentes& a) {
              a.Mes("201008", "8", {{"saluti", "-2500"}});
          },
-         1300, 7910 + 270 * 7, 9, PadLeft("-2,500", 14)},
+         1300, 7910 + 270 * 7, 14, PadLeft("-2,500", 14)},
         {"a negative withholding total prints 0",
          [](Asistentes& a) {
              a.Mes("201008", "8", {{"saluti", "-2500"}});
          },
-         770, 12230, 9, PadLeft("0", 19)},
+         770, 12230, 14, PadLeft("0", 19)},
         {"box 127 positive in 16",
          [](Asistentes& a) {
              a.GrabarCasillas({{"204", "1234567"}});
          },
-         9000, 13580, 9, PadLeft("1,234,567", 16)},
+         9000, 13580, 14, PadLeft("1,234,567", 16)},
         {"box 127 negative in 17",
          [](Asistentes& a) {
              a.GrabarCasillas({{"127", "-45"}});
          },
-         9000, 13850, 9, PadLeft("(45)", 17)},
+         9000, 13850, 14, PadLeft("(45)", 17)},
         {"the next year's April of box 131",
          [](Asistentes& a) {
              a.Mes("201104", "9", {{"saluti", "5"}});
          },
-         1300, 1970 + 270 * 13, 10, PadLeft("5", 14)},
+         1300, 1970 + 270 * 13, 15, PadLeft("5", 14)},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -364,9 +364,9 @@ TEST_F(Asistentes, TotalsAndAmountsFollowTheirRules) {
         EXPECT_EQ(Texto(c.x, c.y, c.hoja), c.texto);
     }
     // The months of the next year are labelled with it.
-    EXPECT_EQ(Texto(400, 1970 + 270 * 13, 10), "04-2011");
-    EXPECT_EQ(Texto(400, 1970 + 270 * 15, 9), "04-2011");
-    EXPECT_EQ(Texto(400, 1970, 8), "04-2010");
+    EXPECT_EQ(Texto(400, 1970 + 270 * 13, 15), "04-2011");
+    EXPECT_EQ(Texto(400, 1970 + 270 * 15, 14), "04-2011");
+    EXPECT_EQ(Texto(400, 1970, 13), "04-2010");
 }
 
 // ---- Saved or sent copy, Null cells
@@ -385,15 +385,15 @@ TEST_F(Asistentes, ASentReturnReadsOnlyItsCorrelativeAndASavedOneNone) {
     run.gbImprimirEnviadas = true;
     run.gsCorrel = "002";
     Imprimir();
-    EXPECT_EQ(Texto(2050, 2510, 6), PadLeft("300", 14));
-    EXPECT_EQ(Texto(2050, 2510, 7), PadLeft("400", 14));
-    EXPECT_EQ(Texto(1150, 1970 + 270 * 4, 9), PadLeft("30", 14));
+    EXPECT_EQ(Texto(2050, 2510, 11), PadLeft("300", 14));
+    EXPECT_EQ(Texto(2050, 2510, 12), PadLeft("400", 14));
+    EXPECT_EQ(Texto(1150, 1970 + 270 * 4, 14), PadLeft("30", 14));
 
     run.gbImprimirEnviadas = false;
     Imprimir();
-    EXPECT_EQ(Texto(2050, 2510, 6), PadLeft("100", 14));
-    EXPECT_EQ(Texto(2050, 2510, 7), Space(14));
-    EXPECT_EQ(Texto(1150, 1970 + 270 * 4, 9), PadLeft("10", 14));
+    EXPECT_EQ(Texto(2050, 2510, 11), PadLeft("100", 14));
+    EXPECT_EQ(Texto(2050, 2510, 12), Space(14));
+    EXPECT_EQ(Texto(1150, 1970 + 270 * 4, 14), PadLeft("10", 14));
 }
 
 TEST_F(Asistentes, NullCellsPrintBlanksAndThePrintoutReachesItsEnd) {
@@ -405,17 +405,17 @@ TEST_F(Asistentes, NullCellsPrintBlanksAndThePrintoutReachesItsEnd) {
     Mes("201004", "4", {{"saluti", Value::Null()}, {"pago_r", Value::Null()}});
     Mes("201004", "9", {{"saluti", Value::Null()}});
     Imprimir();
-    EXPECT_EQ(Texto(2050, 3860, 6), Space(14));
-    EXPECT_EQ(Texto(5050, 10610, 6), std::nullopt);  // no retirement of class 3
-    EXPECT_EQ(Texto(3550, 3860, 7), Space(14));
-    EXPECT_EQ(Texto(1300, 1970, 8), PadLeft("0", 14));
-    EXPECT_EQ(Texto(9850, 1970 + 270 * 3, 9), PadLeft("0", 14));
-    EXPECT_EQ(Texto(1300, 1970 + 270, 10), Space(14));
+    EXPECT_EQ(Texto(2050, 3860, 11), Space(14));
+    EXPECT_EQ(Texto(5050, 10610, 11), std::nullopt);  // no retirement of class 3
+    EXPECT_EQ(Texto(3550, 3860, 12), Space(14));
+    EXPECT_EQ(Texto(1300, 1970, 13), PadLeft("0", 14));
+    EXPECT_EQ(Texto(9850, 1970 + 270 * 3, 14), PadLeft("0", 14));
+    EXPECT_EQ(Texto(1300, 1970 + 270, 15), Space(14));
     const auto lineas = Lineas();
     ASSERT_GE(lineas.size(), 2u);
     EXPECT_TRUE(lineas[lineas.size() - 2].starts_with("<!nHojas!>"));
     EXPECT_TRUE(lineas.back().starts_with("<!Color!>"));
-    EXPECT_EQ(run.giHoja, 10);
+    EXPECT_EQ(run.giHoja, 15);
 }
 
 }  // namespace
