@@ -1,14 +1,18 @@
 // A saved return with fixed-asset and monthly assistant rows printed with its annexes through the
 // real print chooser on a virtual display: Con Anexos ticked, Preliminar, the page-range dialog
-// over every page, and the preview paged to the box 317 and box 128 sheets. Pictures of the
-// range dialog and of both sheets are kept in the test's working folder of the build.
+// over every page, and the preview paged to the box 103, 317 and 128 sheets; Imprimir, whose PDF
+// has a page for each sheet of the file. Pictures of the range dialog and of the three sheets are
+// kept in the test's working folder of the build.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
 #include <QPushButton>
 #include <QTest>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <regex>
 #include <string>
 
 #include "platform/text/Fixed.h"
@@ -22,6 +26,7 @@ using test::EventsUntil;
 
 // Sheets: the return's five, six of the assistants of boxes 103 to 486 with their lists, then
 // 317, 328, 126, 128 and 131.
+constexpr int kHoja103 = 5;
 constexpr int kHoja317 = 11;
 constexpr int kHoja128 = 14;
 
@@ -47,7 +52,7 @@ class AsistentesImpresos : public test::ImpresionEnPantalla {
 };
 
 TEST_F(AsistentesImpresos, ThePreviewOfTheChooserShowsTheSchedulesOnTheirSheets) {
-    int total = -1, oscuros317 = -1, oscuros128 = -1;
+    int total = -1, oscuros103 = -1, oscuros317 = -1, oscuros128 = -1;
     std::string caption;
     testing::When([&] { return Dialogo("frmImpxPag") != nullptr; },
                   [&] {
@@ -59,6 +64,7 @@ TEST_F(AsistentesImpresos, ThePreviewOfTheChooserShowsTheSchedulesOnTheirSheets)
                       testing::When([&] { return Dialogo("frmPreview") != nullptr; },
                                     [&] {
                                         auto& v = static_cast<frmPreview&>(*Dialogo("frmPreview"));
+                                        oscuros103 = FotoDeHoja(v, kHoja103, "frmPreview_asistente_103.png");
                                         oscuros317 = FotoDeHoja(v, kHoja317, "frmPreview_asistente_317.png");
                                         oscuros128 = FotoDeHoja(v, kHoja128, "frmPreview_asistente_128.png");
                                         test::ClicEnBarra(qt_->WindowOf(v)->findChild<QToolBar*>(), "Salir");
@@ -79,6 +85,7 @@ TEST_F(AsistentesImpresos, ThePreviewOfTheChooserShowsTheSchedulesOnTheirSheets)
     EXPECT_TRUE(run.gbConAnexos);
     EXPECT_EQ(caption, "Impresión de " + std::to_string(total) + " páginas");
     EXPECT_GT(total, kHoja128);
+    EXPECT_GT(oscuros103, 500);
     EXPECT_GT(oscuros317, 500);
     EXPECT_GT(oscuros128, 500);
 
@@ -94,6 +101,38 @@ TEST_F(AsistentesImpresos, ThePreviewOfTheChooserShowsTheSchedulesOnTheirSheets)
         titulos += (l.starts_with("pPos|350|620|IX.-  ASISTENTE DE LA CASILLA 317") && l.ends_with("|11|")) ||
                    (l.starts_with("pPos|350|890|XII.-  ASISTENTE DE LA CASILLA 128") && l.ends_with("|14|"));
     EXPECT_EQ(titulos, 2);
+}
+
+TEST_F(AsistentesImpresos, ThePrintPathWritesAPdfPageForEachSheetOfTheFile) {
+    if (!QPrinterInfo::availablePrinters().isEmpty()) GTEST_SKIP() << "a printer is configured here";
+    const auto pdf = std::filesystem::path(run.gsRutaRpt) / "impresion.pdf";
+    run.printer = [pdf]() -> std::unique_ptr<Canvas> { return QtCanvas::ForPrinter(pdf.string()); };
+    testing::When([&] { return Dialogo("FrmTipPrnR") != nullptr; },
+                  [&] {
+                      Pulsar(chooser_->ChkAnexo);
+                      EXPECT_TRUE(EventsUntil([&] { return chooser_->ChkAnexo.Value == vbChecked; }));
+                      Pulsar(chooser_->CmdImprimir(1));
+                      Pulsar(chooser_->CmdImprimir(2));
+                  });
+    chooser_ = std::make_unique<FrmTipPrnR>(run);
+    chooser_->AttachDesktop(qt_.get());
+    chooser_->Load();
+    qt_->ShowModal(*chooser_);
+
+    int saltos = 0, etiqueta = -1;
+    for (const std::string& l : Lineas()) {
+        saltos += l == "pNuevaHoja";
+        if (l.starts_with("<!nHojas!>")) etiqueta = std::stoi(l.substr(10));
+    }
+    EXPECT_EQ(etiqueta, saltos + 1);
+    std::ifstream in(pdf, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::regex pagina(R"(/Type\s*/Page[^s])");
+    EXPECT_EQ(std::distance(std::sregex_iterator(bytes.begin(), bytes.end(), pagina), {}), saltos + 1);
+    Recordset rs = db().OpenRecordset("SELECT count(*) AS n FROM SPOOL WHERE CodRep = ? AND Archivo = ?",
+                                      {std::string(kReporteConAnexos), run.gsNombreArchivo});
+    EXPECT_EQ(rs.Fields("n").ToLong(), 1);
+    rs.Close();
 }
 
 }  // namespace
