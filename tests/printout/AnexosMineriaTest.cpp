@@ -466,6 +466,7 @@ TEST_F(AnexosMH, TheSheetsWrittenAreTheSheetsCounted) {
     Imprimir(SeccionesDeclaracion());
     const int base = HojasEnArchivo();
     const int etiquetaBase = EtiquetaHojas();
+    EXPECT_EQ(etiquetaBase, base);
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.tabla + " " + N(c.filas));
         Vaciar();
