@@ -63,6 +63,14 @@ void MuestraBarraEstado(RunState& run, std::string_view sRuc, std::string_view s
         MuestraBarraEstado(*barra, sRuc, sRazon, sPeriodo, sFormulario);
 }
 
+void DialogoFijo(Form& f) {
+    f.BorderStyle = 3;
+    f.ControlBox = false;
+    f.MinButton = false;
+    f.MaxButton = false;
+    f.ShowInTaskbar = false;
+}
+
 void PosicionaFormulario(Form& frm, int iLeft, int iTop, int iHeight, int iWidth) {
     frm.WindowState = 0;
     frm.Left = iLeft;

@@ -48,6 +48,10 @@ void MuestraBarraEstado(BarradeEstadoKRM& barra, std::string_view sRuc, std::str
 void MuestraBarraEstado(RunState& run, std::string_view sRuc, std::string_view sRazon,
                         std::string_view sPeriodo, std::string_view sFormulario);
 
+// A fixed dialog without a control box, minimize and maximize buttons or taskbar entry: only
+// its own buttons close it.
+void DialogoFijo(Form& f);
+
 // Normal window state, then Left, Top, Height and Width, in this order.
 void PosicionaFormulario(Form& frm, int iLeft, int iTop, int iHeight, int iWidth);
 

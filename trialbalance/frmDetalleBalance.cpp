@@ -85,11 +85,7 @@ void Poner(TextBox& t, Estado e) {
 
 frmDetalleBalance::frmDetalleBalance(RunState& run) : Form("frmDetalleBalance"), run_(run) {
     Caption = "Registro Datos Balance de Comprobación";
-    BorderStyle = 3;
-    ControlBox = false;
-    MinButton = false;
-    MaxButton = false;
-    ShowInTaskbar = false;
+    DialogoFijo(*this);
 
     Add(fraCuenta, "fraCuenta").Caption = "Cuenta";
     fraCuenta.Add(cboCuentas, "cboCuentas").Style = vbComboDropdownList;

@@ -225,11 +225,7 @@ std::string_view MensajeTransferencia(std::string_view codigo) {
 
 frmTransferencia::frmTransferencia(RunState& run) : Form("frmTransferencia"), run_(run) {
     Caption = "Importar";
-    BorderStyle = 3;
-    ControlBox = false;
-    MinButton = false;
-    MaxButton = false;
-    ShowInTaskbar = false;
+    DialogoFijo(*this);
     Width = 5280;
     Height = 5145;
 

@@ -285,14 +285,6 @@ void RegistroDetalle::CambioFecha(MaskedEdit& caja, std::string_view mensaje) {
 
 // ---- shared pieces -------------------------------------------------------------------------
 
-void DialogoFijo(Form& f) {
-    f.BorderStyle = 3;
-    f.ControlBox = false;
-    f.MinButton = false;
-    f.MaxButton = false;
-    f.ShowInTaskbar = false;
-}
-
 void EscribirClaveDeclaracion(Recordset& rs, std::string_view ruc, const RunState& run) {
     rs["TIP_DOC_D"] = Value(6);
     rs["DOC_ID_D"] = Value(ruc);

@@ -23,6 +23,7 @@
 #include "platform/data/Recordset.h"
 #include "platform/forms/Forms.h"
 #include "shell/FormaPublica.h"
+#include "shell/Formularios.h"
 #include "shell/RunState.h"
 
 namespace qz {
@@ -191,9 +192,6 @@ class RegistroDetalle : public FormaPublica {
     const FilaRegistro& fila_;
 };
 
-// A fixed dialog without a control box, minimize and maximize buttons or taskbar entry: only
-// its own buttons close it.
-void DialogoFijo(Form& f);
 // The declaration columns of a row added to a working table of the open return.
 void EscribirClaveDeclaracion(Recordset& rs, std::string_view ruc, const RunState& run);
 // A code or key text as the number the table stores ("06" and "6" are 6, a blank 0).

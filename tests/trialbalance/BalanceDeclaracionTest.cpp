@@ -9,7 +9,7 @@
 #include "platform/text/Fixed.h"
 #include "platform/text/Utf8.h"
 #include "shell/Servicios.h"
-#include "tests/returnform/DeclaracionPrueba.h"
+#include "tests/trialbalance/BalancePrueba.h"
 #include "trialbalance/SembrarBalance.h"
 #include "trialbalance/TotalesBalance.h"
 #include "trialbalance/frmDetalleBalance.h"
@@ -20,12 +20,9 @@ namespace {
 using test::ElegirPlan;
 using test::kRuc;
 
-class Balance : public test::DeclaracionPrueba {
+class Balance : public test::BalancePrueba {
   protected:
     long Cuentas() { return Filas("SELECT count(*) FROM TMPF945BALANCE"); }
-    Value Importe(const std::string& codigo, const std::string& columna) {
-        return db().Scalar("SELECT " + columna + " FROM TMPF945BALANCE WHERE codigo = ?", {codigo});
-    }
     void Poner(const std::string& codigo, const std::string& columna, const std::string& valor) {
         db().Execute("UPDATE TMPF945BALANCE SET " + columna + " = ? WHERE codigo = ?", {valor, codigo});
     }
@@ -43,21 +40,12 @@ class Balance : public test::DeclaracionPrueba {
                 {kRuc, correl, codigo, saldoIni});
     }
     ScriptedDesktop& desk() { return inst.desk; }
-    // The n-th account (in code order) of that plan and kind in the installed chart.
-    std::string Codigo(const std::string& plan, const std::string& indica, int n = 0) {
-        return db()
-            .Scalar(
-                "SELECT codigo FROM F945BALCUEN WHERE formulario = '0951' AND plan = ? AND indica = ? "
-                "ORDER BY codigo LIMIT 1 OFFSET ?",
-                {plan, indica, n})
-            .Text();
-    }
     // The accounts a plan seeds: all of its chart but the result account.
     long Sembradas(const std::string& plan) {
         return Filas("SELECT count(*) FROM F945BALCUEN WHERE formulario = '0951' AND plan = ?", {plan}) - 1;
     }
     void SetUp() override {
-        test::DeclaracionPrueba::SetUp();
+        test::BalancePrueba::SetUp();
         ConectarMensajesUtil(run);
         c10 = Codigo("1", "1");
         c12 = Codigo("1", "1", 1);

@@ -13,7 +13,7 @@
 #include "platform/forms/Constants.h"
 #include "platform/text/Fixed.h"
 #include "shell/Servicios.h"
-#include "tests/returnform/DeclaracionPrueba.h"
+#include "tests/trialbalance/BalancePrueba.h"
 #include "trialbalance/SembrarBalance.h"
 #include "trialbalance/frmTransferencia.h"
 
@@ -38,10 +38,10 @@ void PonerBytes(const fs::path& p, const std::string& bytes) {
     out << bytes;
 }
 
-class Transferencia : public test::DeclaracionPrueba {
+class Transferencia : public test::BalancePrueba {
   protected:
     void SetUp() override {
-        test::DeclaracionPrueba::SetUp();
+        test::BalancePrueba::SetUp();
         ConectarMensajesUtil(run);
         run.gsRutaRpt = (inst.Carpeta() / "RPT").string() + "/";
         run.gsRutaTmp = (inst.Carpeta() / "TMP").string() + "/";
@@ -62,17 +62,6 @@ class Transferencia : public test::DeclaracionPrueba {
     }
 
     ScriptedDesktop& desk() { return inst.desk; }
-    std::string Codigo(const std::string& plan, const std::string& indica, int n = 0) {
-        return db()
-            .Scalar(
-                "SELECT codigo FROM F945BALCUEN WHERE formulario = '0951' AND plan = ? AND indica = ? "
-                "ORDER BY codigo LIMIT 1 OFFSET ?",
-                {plan, indica, n})
-            .Text();
-    }
-    Value Importe(const std::string& codigo, const std::string& columna) {
-        return db().Scalar("SELECT " + columna + " FROM TMPF945BALANCE WHERE codigo = ?", {codigo});
-    }
     // Every row of the working trial balance, in its order.
     std::vector<std::string> Tabla() {
         std::vector<std::string> filas;
