@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QTest>
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include <regex>
 #include <string>
 
+#include "gui/QtCanvas.h"
 #include "platform/text/Fixed.h"
 #include "tests/gui/GuiTestSupport.h"
 #include "tests/gui/ImpresionEnPantalla.h"
@@ -114,10 +116,7 @@ TEST_F(AsistentesImpresos, ThePrintPathWritesAPdfPageForEachSheetOfTheFile) {
                       Pulsar(chooser_->CmdImprimir(1));
                       Pulsar(chooser_->CmdImprimir(2));
                   });
-    chooser_ = std::make_unique<FrmTipPrnR>(run);
-    chooser_->AttachDesktop(qt_.get());
-    chooser_->Load();
-    qt_->ShowModal(*chooser_);
+    qt_->ShowModal(Chooser());
 
     int saltos = 0, etiqueta = -1;
     for (const std::string& l : Lineas()) {
