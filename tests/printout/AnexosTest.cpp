@@ -39,19 +39,6 @@ class Anexos : public test::ImpresionPrueba {
         }
         return salida;
     }
-    // The text written at (x, y) on the sheet, or nothing.
-    std::optional<std::string> Texto(int x, int y, int hoja) {
-        const std::string inicio = "pPos|" + std::to_string(x) + "|" + std::to_string(y) + "|";
-        const std::string fin = "|" + std::to_string(hoja) + "|";
-        for (const std::string& l : Lineas())
-            if (l.starts_with(inicio) && l.ends_with(fin)) return Split(l, "|")[3];
-        return std::nullopt;
-    }
-    int Cuenta(std::string_view inicio) {
-        int n = 0;
-        for (const std::string& l : Lineas()) n += l.starts_with(inicio);
-        return n;
-    }
     void Vaciar(const std::string& tabla) {
         db().Execute("DELETE FROM " + tabla);
         db().Execute("DELETE FROM H" + tabla);

@@ -23,7 +23,6 @@ namespace {
 
 using test::kRuc;
 
-// Sheets of a printout with annexes: the return's five and the one the annexes open.
 // Sheets of a printout with annexes: the return's five, then those of the assistants of boxes
 // 103 to 486 with the two empty lists of 103 and 105 (six).
 constexpr int kHoja317 = 11;  // chart "1": 317 and 328 follow
@@ -37,46 +36,6 @@ class Asistentes : public test::ImpresionPrueba {
     }
 
   public:
-    void Imprimir() {
-        const std::size_t antes = inst.desk.Messages().size();
-        ImprimeReporte(run);
-        for (std::size_t i = antes; i < inst.desk.Messages().size(); ++i)
-            ADD_FAILURE() << inst.desk.Messages()[i].text;
-    }
-    static std::vector<std::string> Golden(const std::string& nombre) {
-        return ReadLines(std::filesystem::path(QZ_TEST_DATA) / "printout" / "golden" / nombre).value();
-    }
-    // The lines of one sheet, from the page break that opens it.
-    std::vector<std::string> Hoja(int hoja) {
-        std::vector<std::string> salida;
-        int nuevas = 0;
-        for (const std::string& l : Lineas()) {
-            if (l.starts_with("<!")) continue;
-            if (l == "pNuevaHoja" && ++nuevas > hoja) break;
-            if (nuevas == hoja) salida.push_back(l);
-        }
-        return salida;
-    }
-    // The sheet's lines against a golden file, line by line so that a difference shows where.
-    void Compara(int hoja, const std::string& golden) {
-        const auto lineas = Hoja(hoja);
-        const auto esperadas = Golden(golden);
-        EXPECT_EQ(lineas.size(), esperadas.size());
-        for (std::size_t i = 0; i < std::min(lineas.size(), esperadas.size()); ++i)
-            EXPECT_EQ(lineas[i], esperadas[i]) << golden << " line " << i + 1;
-    }
-    std::optional<std::string> Texto(int x, int y, int hoja) {
-        const std::string inicio = "pPos|" + std::to_string(x) + "|" + std::to_string(y) + "|";
-        const std::string fin = "|" + std::to_string(hoja) + "|";
-        for (const std::string& l : Lineas())
-            if (l.starts_with(inicio) && l.ends_with(fin)) return Split(l, "|")[3];
-        return std::nullopt;
-    }
-    int Cuenta(std::string_view inicio) {
-        int n = 0;
-        for (const std::string& l : Lineas()) n += l.starts_with(inicio);
-        return n;
-    }
     // One row as the assistants store it: every amount the empty text unless given, the
     // factor Null unless given.
     void Fila(const std::string& tabla, std::map<std::string, Value> columnas,
@@ -147,8 +106,8 @@ TEST_F(Asistentes, TheCostAndDepreciationSchedulesMatchTheirGoldenSheets) {
            {"CarDPTotCarPer", "-6000"},
            {"SaldoFin", "-1000"}});
     Imprimir();
-    Compara(kHoja317, "asistente_317.prn");
-    Compara(kHoja317 + 1, "asistente_328.prn");
+    Compara(kHoja317, kHoja317, "asistente_317.prn");
+    Compara(kHoja317 + 1, kHoja317 + 1, "asistente_328.prn");
 }
 
 TEST_F(Asistentes, TheMonthlySchedulesMatchTheirGoldenSheets) {
@@ -167,9 +126,9 @@ TEST_F(Asistentes, TheMonthlySchedulesMatchTheirGoldenSheets) {
     Mes("201003", "9", {{"saluti", "700"}});
     Mes("201104", "9", {{"saluti", "300"}});
     Imprimir();
-    Compara(kHoja126Plan1, "asistente_126.prn");
-    Compara(kHoja126Plan1 + 1, "asistente_128.prn");
-    Compara(kHoja126Plan1 + 2, "asistente_131.prn");
+    Compara(kHoja126Plan1, kHoja126Plan1, "asistente_126.prn");
+    Compara(kHoja126Plan1 + 1, kHoja126Plan1 + 1, "asistente_128.prn");
+    Compara(kHoja126Plan1 + 2, kHoja126Plan1 + 2, "asistente_131.prn");
 }
 
 // ---- Dispatch and sheets

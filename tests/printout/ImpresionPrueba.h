@@ -5,10 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/data/Database.h"
@@ -84,6 +87,40 @@ class ImpresionPrueba : public DeclaracionPrueba {
         for (const std::string& l : Lineas())
             if (l.starts_with("<!nHojas!>")) return std::stoi(l.substr(10));
         return -1;
+    }
+
+    // The text written at (x, y) on the sheet, or nothing.
+    std::optional<std::string> Texto(int x, int y, int hoja) const {
+        const std::string inicio = "pPos|" + std::to_string(x) + "|" + std::to_string(y) + "|";
+        const std::string fin = "|" + std::to_string(hoja) + "|";
+        for (const std::string& l : Lineas())
+            if (l.starts_with(inicio) && l.ends_with(fin)) return Split(l, "|")[3];
+        return std::nullopt;
+    }
+    // The lines that begin so.
+    int Cuenta(std::string_view inicio) const {
+        int n = 0;
+        for (const std::string& l : Lineas()) n += l.starts_with(inicio);
+        return n;
+    }
+    // The lines of the sheets from `desde` to `hasta`, from the page break that opens the first,
+    // tags aside; compared with a golden file line by line, so that a difference shows where.
+    std::vector<std::string> Hojas(int desde, int hasta) const {
+        std::vector<std::string> salida;
+        int saltos = 0;
+        for (const std::string& l : Lineas()) {
+            if (l.starts_with("<!")) continue;
+            if (l == "pNuevaHoja" && ++saltos > hasta) break;
+            if (saltos >= desde) salida.push_back(l);
+        }
+        return salida;
+    }
+    void Compara(int desde, int hasta, const std::string& golden) const {
+        const auto lineas = Hojas(desde, hasta);
+        const auto esperadas = Golden(golden);
+        EXPECT_EQ(lineas.size(), esperadas.size());
+        for (std::size_t i = 0; i < std::min(lineas.size(), esperadas.size()); ++i)
+            EXPECT_EQ(lineas[i], esperadas[i]) << golden << " line " << i + 1;
     }
 
     std::filesystem::path Archivo(const std::string& nombre = {}) const {

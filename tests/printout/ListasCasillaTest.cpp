@@ -35,43 +35,6 @@ class ListasCasilla : public test::ImpresionPrueba {
         ImpresionPrueba::SetUp();
         run.gbConAnexos = true;
     }
-    void Imprimir() {
-        const std::size_t antes = inst.desk.Messages().size();
-        ImprimeReporte(run);
-        for (std::size_t i = antes; i < inst.desk.Messages().size(); ++i)
-            ADD_FAILURE() << inst.desk.Messages()[i].text;
-    }
-    // The lines of the sheets from `desde` to `hasta`, tags aside.
-    std::vector<std::string> Hojas(int desde, int hasta) {
-        std::vector<std::string> salida;
-        int nuevas = 0;
-        for (const std::string& l : Lineas()) {
-            if (l.starts_with("<!")) continue;
-            if (l == "pNuevaHoja" && ++nuevas > hasta) break;
-            if (nuevas >= desde) salida.push_back(l);
-        }
-        return salida;
-    }
-    void Compara(int desde, int hasta, const std::string& golden) {
-        const auto lineas = Hojas(desde, hasta);
-        const auto esperadas =
-            ReadLines(std::filesystem::path(QZ_TEST_DATA) / "printout" / "golden" / golden).value();
-        EXPECT_EQ(lineas.size(), esperadas.size());
-        for (std::size_t i = 0; i < std::min(lineas.size(), esperadas.size()); ++i)
-            EXPECT_EQ(lineas[i], esperadas[i]) << golden << " line " << i + 1;
-    }
-    std::optional<std::string> Texto(int x, int y, int hoja) {
-        const std::string inicio = "pPos|" + std::to_string(x) + "|" + std::to_string(y) + "|";
-        const std::string fin = "|" + std::to_string(hoja) + "|";
-        for (const std::string& l : Lineas())
-            if (l.starts_with(inicio) && l.ends_with(fin)) return Split(l, "|")[3];
-        return std::nullopt;
-    }
-    int Cuenta(std::string_view inicio) {
-        int n = 0;
-        for (const std::string& l : Lineas()) n += l.starts_with(inicio);
-        return n;
-    }
     void Vaciar() {
         for (const char* t : {"F935CASEF", "F951CREDITOS", "F935RTAFTEEXT"}) {
             db().Execute(std::string("DELETE FROM ") + t);
