@@ -10,8 +10,6 @@
 #include <QTest>
 #include <QToolBar>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 
@@ -51,17 +49,6 @@ class AnexosMineriaEnPantalla : public test::ImpresionEnPantalla {
             if (l.starts_with("pPos|300|350|" + titulo + "|")) return hoja;
         }
         return -1;
-    }
-    // The page objects of a PDF file ("/Type /Page", not "/Pages").
-    static int PaginasPdf(const fs::path& pdf) {
-        std::ifstream in(pdf, std::ios::binary);
-        const std::string s((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        int paginas = 0;
-        for (std::size_t i = s.find("/Type"); i != std::string::npos; i = s.find("/Type", i + 1)) {
-            const std::size_t j = s.find_first_not_of(" \r\n", i + 5);
-            paginas += s.compare(j, 5, "/Page") == 0 && s.compare(j, 6, "/Pages") != 0;
-        }
-        return paginas;
     }
 };
 

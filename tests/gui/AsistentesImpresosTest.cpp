@@ -10,10 +10,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
-#include <regex>
 #include <string>
 
 #include "gui/QtCanvas.h"
@@ -124,10 +121,7 @@ TEST_F(AsistentesImpresos, ThePrintPathWritesAPdfPageForEachSheetOfTheFile) {
         if (l.starts_with("<!nHojas!>")) etiqueta = std::stoi(l.substr(10));
     }
     EXPECT_EQ(etiqueta, saltos + 1);
-    std::ifstream in(pdf, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const std::regex pagina(R"(/Type\s*/Page[^s])");
-    EXPECT_EQ(std::distance(std::sregex_iterator(bytes.begin(), bytes.end(), pagina), {}), saltos + 1);
+    EXPECT_EQ(PaginasPdf(pdf), saltos + 1);
     Recordset rs = db().OpenRecordset("SELECT count(*) AS n FROM SPOOL WHERE CodRep = ? AND Archivo = ?",
                                       {std::string(kReporteConAnexos), run.gsNombreArchivo});
     EXPECT_EQ(rs.Fields("n").ToLong(), 1);

@@ -12,6 +12,7 @@
 #include <QToolBar>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <iterator>
 #include <memory>
 #include <set>
@@ -108,6 +109,18 @@ class ImpresionEnPantalla : public ImpresionPrueba {
         for (int y = 0; y < imagen.height(); y += 2)
             for (int x = 0; x < imagen.width(); x += 2) oscuros += imagen.pixelColor(x, y).lightness() < 100;
         return oscuros;
+    }
+
+    // The page objects of a PDF file ("/Type /Page", not "/Pages").
+    static int PaginasPdf(const std::filesystem::path& pdf) {
+        std::ifstream in(pdf, std::ios::binary);
+        const std::string s((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        int paginas = 0;
+        for (std::size_t i = s.find("/Type"); i != std::string::npos; i = s.find("/Type", i + 1)) {
+            const std::size_t j = s.find_first_not_of(" \r\n", i + 5);
+            paginas += s.compare(j, 5, "/Page") == 0 && s.compare(j, 6, "/Pages") != 0;
+        }
+        return paginas;
     }
 
     std::filesystem::path carpeta_;
