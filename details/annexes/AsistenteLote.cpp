@@ -18,9 +18,7 @@ namespace qz {
 namespace {
 
 constexpr int kCian = 0xFFFF00;  // red 0, green 255, blue 255
-constexpr std::string_view kCargado = "#####,###,###,##0";
 constexpr std::string_view kSuma = "####,###,###,##0";
-constexpr std::string_view kGrabado = "###########0";
 // The last box of the first page, which turns the page on Enter, and the first of the second.
 constexpr int kUltimaPagina1 = 12;
 constexpr int kPrimeraPagina2 = 13;
@@ -65,17 +63,6 @@ constexpr FilaLote kDeducciones{.clase = "DetDeduccionesMH",
 std::string CaptionLinea(const FilaLote& fila, int i) {
     if (fila.casillaTextos == 103 && i == 27) return CaptionLineaAdicion(105, 8);
     return CaptionLineaAdicion(fila.casillaTextos, i);
-}
-
-// A stored amount as the load shows it: its magnitude grouped by thousands, or "".
-std::string Cargado(const Value& v) {
-    if (v.IsNull() || v.Text().empty()) return {};
-    return FormatNumber(static_cast<double>(std::llabs(Entero(v.Text()))), kCargado);
-}
-
-// A box as stored: plain digits, or "".
-std::string Grabado(std::string_view texto) {
-    return texto.empty() ? std::string() : FormatText(texto, kGrabado);
 }
 
 }  // namespace
@@ -161,11 +148,11 @@ void AsistenteLote::Cargar() {
     Recordset rs = BaseAbierta(run_).OpenRecordset(sql, p, RecordsetType::Snapshot);
     if (rs.Eof()) return;
     for (int i = 0; i < fila_.lineas; ++i) {
-        const std::string texto = Cargado(rs.Field(kPrimerMonto + i));
+        const std::string texto = ImporteCargado(rs.Field(kPrimerMonto + i));
         if (!texto.empty()) TxtMonto(i).MaxLength = 17;
         TxtMonto(i).Text = texto;
     }
-    TxtTotal.Text = Cargado(rs.Fields(fila_.columnaTotal));
+    TxtTotal.Text = ImporteCargado(rs.Fields(fila_.columnaTotal));
     rs.Close();
 }
 
@@ -244,8 +231,9 @@ bool AsistenteLote::Grabar() {
             return;
         }
         Recordset rs = FilaEditable(db);
-        for (int i = 0; i < fila_.lineas; ++i) rs[kPrimerMonto + i] = Value(Grabado(TxtMonto(i).Text.get()));
-        rs[fila_.columnaTotal] = Value(Grabado(TxtTotal.Text.get()));
+        for (int i = 0; i < fila_.lineas; ++i)
+            rs[kPrimerMonto + i] = Value(ImporteGrabado(TxtMonto(i).Text.get()));
+        rs[fila_.columnaTotal] = Value(ImporteGrabado(TxtTotal.Text.get()));
         rs["cNumero"] = Value("000000");
         rs.Update();
         rs.Close();
@@ -259,7 +247,7 @@ void AsistenteLote::ActualizarOtros() {
         for (int i = 0; i < fila_.lineas; ++i)
             if (i != fila_.otros) suma += Entero(rs.Field(kPrimerMonto + i).Text());
         const std::string otros = TxtMonto(fila_.otros).Text;
-        rs[kPrimerMonto + fila_.otros] = Value(Grabado(otros));
+        rs[kPrimerMonto + fila_.otros] = Value(ImporteGrabado(otros));
         TxtTotal.Text = std::to_string(suma + Entero(otros));
         rs[fila_.columnaTotal] = Value(TxtTotal.Text.get());
         rs["cNumero"] = Value("000000");

@@ -36,23 +36,10 @@ constexpr int kAyuda = 1037;
 // the five lines.
 constexpr int kColumnaMonto = 6;
 constexpr int kColumnaTotal = kColumnaMonto + frmPerGan::kLineas;
-constexpr std::string_view kFormatoCargado = "#####,###,###,##0";
-constexpr std::string_view kFormatoGrabado = "###########0";
 
 // Design geometry, twips: the top of line i inside the frame.
 constexpr int TopLinea(int i) {
     return 180 + 540 * i;
-}
-
-// An input's text as stored: plain digits, or the empty text.
-std::string Digitos(const std::string& texto) {
-    return texto.empty() ? std::string() : FormatText(texto, kFormatoGrabado);
-}
-
-// A stored amount as loaded: its magnitude grouped; nothing for the empty text or Null.
-std::string Cargado(const Value& v) {
-    const std::string texto = v.IsNull() ? std::string() : v.Text();
-    return texto.empty() ? std::string() : FormatNumber(std::fabs(Val(texto)), kFormatoCargado);
 }
 
 }  // namespace
@@ -163,11 +150,11 @@ void frmPerGan::Cargar() {
         "SELECT * FROM " + TablaTrabajo(kTablaF941Disleg) + c.donde, c.valores, RecordsetType::Snapshot);
     if (rs.Eof()) return;
     for (int i = 0; i < kLineas; ++i) {
-        const std::string monto = Cargado(rs.Field(kColumnaMonto + i));
+        const std::string monto = ImporteCargado(rs.Field(kColumnaMonto + i));
         if (!monto.empty()) TxtMonto(i).MaxLength = 17;
         TxtMonto(i).Text = monto;
     }
-    TxtTotal.Text = Cargado(rs.Field(kColumnaTotal));
+    TxtTotal.Text = ImporteCargado(rs.Field(kColumnaTotal));
     rs.Close();
 }
 
@@ -191,8 +178,9 @@ bool frmPerGan::Grabar() {
         } else {
             rs.Edit();
         }
-        for (int i = 0; i < kLineas; ++i) rs[kColumnaMonto + i] = Value(Digitos(TxtMonto(i).Text.get()));
-        rs[kColumnaTotal] = Value(Digitos(TxtTotal.Text.get()));
+        for (int i = 0; i < kLineas; ++i)
+            rs[kColumnaMonto + i] = Value(ImporteGrabado(TxtMonto(i).Text.get()));
+        rs[kColumnaTotal] = Value(ImporteGrabado(TxtTotal.Text.get()));
         rs.Update();
         rs.Close();
     });

@@ -1,6 +1,9 @@
 #include "details/assistants/AsistenteCasilla.h"
 
+#include <cstdlib>
+
 #include "common/Casillas.h"
+#include "details/assistants/BasesAdicion.h"
 #include "details/registers/RegistroDetalle.h"
 #include "platform/data/DbError.h"
 #include "platform/forms/Constants.h"
@@ -133,6 +136,15 @@ void AsistenteCasilla::Gris(TextBox& caja, bool gris, bool deshabilitar) {
 
 double Importe(std::string_view texto) {
     return Val(FormatText(texto, kFormatoDigitos));
+}
+
+std::string ImporteCargado(const Value& v) {
+    if (v.IsNull() || v.Text().empty()) return {};
+    return FormatNumber(static_cast<double>(std::llabs(Entero(v.Text()))), "#####,###,###,##0");
+}
+
+std::string ImporteGrabado(std::string_view texto) {
+    return texto.empty() ? std::string() : FormatText(texto, "###########0");
 }
 
 }  // namespace qz

@@ -82,6 +82,11 @@ class AsistenteCasilla : public FormaPublica {
 
 // An amount box read as a whole number: separators dropped, empty 0.
 double Importe(std::string_view texto);
+// A stored amount as a load shows it: its magnitude grouped ("#####,###,###,##0"); "" for Null
+// or the empty text.
+std::string ImporteCargado(const Value& v);
+// An amount box as a working row stores it: plain whole digits, or "" for an empty box.
+std::string ImporteGrabado(std::string_view texto);
 
 inline constexpr std::string_view kFormatoMiles = "#,###,###,##0";
 inline constexpr std::string_view kFormatoDigitos = "#########0";
