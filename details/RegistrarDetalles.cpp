@@ -3,6 +3,7 @@
 #include "details/annexes/AsistenteLote.h"
 #include "details/annexes/frmPerGan.h"
 #include "details/annexes/frmDetalleHidrocarburos.h"
+#include "details/annexes/frmDetalleMineras.h"
 #include "details/assistants/AsistenteAdiciones.h"
 #include "details/assistants/AsistenteMensual.h"
 #include "details/assistants/frmAdicDeduc.h"
@@ -73,6 +74,7 @@ void RegistrarDetalles(RunState& run) {
     RegistrarForma<FrmAnexo317A>(run, "FrmAnexo317A");
     RegistrarForma<FrmAnexo328B>(run, "FrmAnexo328B");
     RegistrarForma<frmDetalleHidrocarburos>(run, "frmDetalleHidrocarburos");
+    RegistrarForma<frmDetalleMineras>(run, "frmDetalleMineras");
     RegistrarForma<frmPerGan>(run, "frmPerGan");
     RegistrarForma<DetAdicionesMH>(run, "DetAdicionesMH");
     RegistrarForma<DetDeduccionesMH>(run, "DetDeduccionesMH");

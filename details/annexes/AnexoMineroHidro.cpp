@@ -3,11 +3,14 @@
 #include <cmath>
 #include <optional>
 
+#include "common/Tablas.h"
 #include "details/registers/RegistroDetalle.h"
 #include "platform/forms/Constants.h"
 #include "platform/forms/Desktop.h"
+#include "platform/text/Fixed.h"
 #include "platform/text/Legacy.h"
 #include "returnform/FormatosCasilla.h"
+#include "shell/Servicios.h"
 
 namespace qz {
 
@@ -22,6 +25,8 @@ constexpr std::string_view kAntiguoHasta = "30/12/2003";
 constexpr std::string_view kPlano = "###########0";
 constexpr std::string_view kTasaEdicion = "##0.00";
 constexpr std::string_view kTasaVista = "###0.00";
+constexpr std::string_view kCeroResta = "(#########0)";
+constexpr std::string_view kDesdeFirma = "01/01/1950";
 
 bool EsDigito(int k) {
     return k >= '0' && k <= '9';
@@ -165,6 +170,68 @@ bool FiltroTasa(const Util& util, TextEditControl& caja, int& KeyAscii) {
     }
     caja.MaxLength = KeyAscii == '.' || conPunto ? 6 : 3;
     return true;
+}
+
+// ---- stored and shown amounts ------------------------------------------------------------------
+
+std::string TextoGuardado(std::string_view texto, bool tasa) {
+    if (texto.empty()) return {};
+    return FormatText(texto, tasa ? "##0.00" : "################0");
+}
+
+void MostrarGuardado(TextBox& caja, const Value& v, FormaMostrada forma) {
+    const std::string texto = v.IsNull() ? std::string() : v.Text();
+    if (forma == FormaMostrada::Guardada || texto.empty()) {
+        caja.Text = texto;
+        return;
+    }
+    const double n = Numero(texto);
+    if (forma == FormaMostrada::ConSigno && n >= 0) {
+        caja.Text = FormatNumber(n, "#####,###,###,##0");
+        return;
+    }
+    caja.MaxLength = 17;
+    caja.Text = FormatNumber(std::fabs(n), "(#####,###,###,##0)");
+}
+
+void EscribirResultados(TextBox& positivo, TextBox& negativo, double r, std::string_view monto,
+                        std::string_view resta) {
+    if (r >= 0) {
+        positivo.Text = FormatNumber(r, monto);
+        negativo.Text = FormatText("0", kCeroResta);
+    } else {
+        positivo.Text = "0";
+        negativo.Text = FormatNumber(std::fabs(r), resta);
+    }
+}
+
+void BorrarAsistentes(RunState& run, std::string_view ruc, std::string_view codigo, bool adiciones,
+                      bool deducciones) {
+    ClaveSql clave = ClaveDeclaracion(ruc, run.gsPeriodo, run.gsFormulario);
+    clave.valores.emplace_back(std::string(codigo));
+    const std::string donde = clave.donde + " AND num_conc_lote = ?";
+    if (adiciones) EjecutarSQL(run, "DELETE FROM " + TablaTrabajo(kTablaF943Adminh) + donde, clave.valores);
+    if (deducciones) EjecutarSQL(run, "DELETE FROM " + TablaTrabajo(kTablaF943Deminh) + donde, clave.valores);
+}
+
+// ---- the agreement's dates as the save checks them ------------------------------------------------
+
+bool FechaParcial(std::string_view fecha) {
+    return fecha != kFechaVacia && fecha.find('_') != std::string_view::npos;
+}
+
+bool FechaInvalida(std::string_view fecha) {
+    return fecha.find('_') == std::string_view::npos && !FechaDeCaja(fecha);
+}
+
+bool FechaFueraDeRango(const Util& util, std::string_view fecha, std::string_view periodo) {
+    return fecha.find('_') == std::string_view::npos && FechaDeCaja(fecha) &&
+           !util.ValidaFechaRango(fecha, kDesdeFirma, "31/12/" + std::string(periodo));
+}
+
+std::string ClaveFecha(std::string_view fecha) {
+    const std::string f(fecha);
+    return Right(f, 4) + Mid(f, 4, 2) + Left(f, 2);
 }
 
 // ---- date boxes ----------------------------------------------------------------------------------

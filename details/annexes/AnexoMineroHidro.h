@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/data/Value.h"
 #include "platform/forms/Forms.h"
 #include "platform/util/Util.h"
 #include "shell/RunState.h"
@@ -72,6 +73,38 @@ bool FiltroConSigno(const Util& util, TextEditControl& caja, int& KeyAscii);
 // A rate: digits and one point; the length limit 6 with a point, else 3. Returns false for a
 // second point (not an edit).
 bool FiltroTasa(const Util& util, TextEditControl& caja, int& KeyAscii);
+
+// ---- stored and shown amounts ------------------------------------------------------------------
+
+// How a stored amount is shown on loading: as stored, in parentheses, or with its sign (a
+// negative one in parentheses).
+enum class FormaMostrada { Guardada, Resta, ConSigno };
+
+// A box's text as its column stores it: empty stays empty, a rate with two decimals, any other
+// amount as a whole number with its sign.
+std::string TextoGuardado(std::string_view texto, bool tasa);
+// A stored column put into its box in its shown form (the limit 17 for a text in parentheses).
+void MostrarGuardado(TextBox& caja, const Value& v, FormaMostrada forma);
+
+// A computed pair: the amount and "(0)" when it is not negative, else "0" and its magnitude.
+void EscribirResultados(TextBox& positivo, TextBox& negativo, double r, std::string_view monto,
+                        std::string_view resta);
+
+// Leaving without saving: the lot's or concession's additions (when `adiciones`) and deductions
+// (when `deducciones`) of code `codigo` deleted from the working tables.
+void BorrarAsistentes(RunState& run, std::string_view ruc, std::string_view codigo, bool adiciones,
+                      bool deducciones);
+
+// ---- the agreement's dates as the save checks them ------------------------------------------------
+
+// Neither empty nor complete.
+bool FechaParcial(std::string_view fecha);
+// Complete, and no date.
+bool FechaInvalida(std::string_view fecha);
+// A complete date outside 01/01/1950 to the end of the tax year `periodo`.
+bool FechaFueraDeRango(const Util& util, std::string_view fecha, std::string_view periodo);
+// Year, month and day as a text, prompt characters included: "__/__/____" sorts last.
+std::string ClaveFecha(std::string_view fecha);
 
 // ---- date boxes ----------------------------------------------------------------------------------
 

@@ -20,7 +20,7 @@ TEST_F(Registros, EveryRegisteredFormPublishesTheMembersOfItsDispatcherRow) {
           "frmPerdidasExtraord", "frmOperacFinancieras", "frmDetalleAlquileres", "frmDetalleMermas",
           "frmDetalleDesuso", "frmNoDomic", "frmListDetDonaciones", "frmListaDetEmpReorg",
           "frmLstDetFuenteExt", "frmDetalleDonaciones", "frmDetEmpresasReorg", "frmDetalleFuenteExt",
-          "frmDetalleHidrocarburos", "frmPerGan"})
+          "frmDetalleHidrocarburos", "frmPerGan", "frmDetalleMineras"})
         EXPECT_TRUE(run.formFactories.contains(clase)) << clase;
     EXPECT_EQ(test::DiferenciasDeDespacho(run), std::vector<std::string>{});
 }
