@@ -164,13 +164,14 @@ frmDetalleHidrocarburos::frmDetalleHidrocarburos(RunState& run) : RegistroDetall
     lblTab2(0).FontBold = true;
     Add(fraConvenio, "fraConvenio").Caption = "Datos del Convenio";
     Add(fraBalance, "fraBalance").Caption = "Balance General";
-    Add(fraResultados, "fraResultados").Caption = "Estado de Ganancias y Pérdidas";
-    Add(fraImpuesto, "fraImpuesto").Caption = "Determinación del Impuesto a la Renta";
+    Add(fraSistema, "fraSistema").Enabled = false;
+    fraSistema.Add(lblSistema, "lblSistema").Caption = "Seleccionar sistema de arrastre de pérdidas A o B";
+    fraSistema.Add(optSistema, 0).Caption = "A";
+    fraSistema.Add(optSistema, 1).Caption = "B";
+    for (OptionButton* o : optSistema.Elements()) o->Enabled = false;
+    Add(fraResultados, "fraResultados").Caption = "Estado de Ganancias y Pérdidas e Impuesto a la Renta";
     for (const CasillaHidro& c : kCasillasHidro) {
-        Frame& marco = c.indice <= 4    ? fraConvenio
-                       : c.indice <= 7  ? fraBalance
-                       : c.indice <= 19 ? fraResultados
-                                        : fraImpuesto;
+        Frame& marco = c.indice <= 4 ? fraConvenio : c.indice <= 7 ? fraBalance : fraResultados;
         if (c.indice == 4) {
             fraConvenio.Add(lblFecFirma, "lblFecFirma").Caption = "Fecha de Firma del Convenio";
             fraConvenio.Add(mkeFecFirma, "mkeFecFirma").Mask = "##/##/####";
@@ -204,11 +205,6 @@ frmDetalleHidrocarburos::frmDetalleHidrocarburos(RunState& run) : RegistroDetall
         }
         BloquearPegado(t, true);
     }
-    Add(fraSistema, "fraSistema").Enabled = false;
-    fraSistema.Add(lblSistema, "lblSistema").Caption = "Seleccionar sistema de arrastre de pérdidas A o B";
-    fraSistema.Add(optSistema, 0).Caption = "A";
-    fraSistema.Add(optSistema, 1).Caption = "B";
-    for (OptionButton* o : optSistema.Elements()) o->Enabled = false;
     Add(CmdGrabar, "CmdGrabar").Caption = "&Grabar";
     Add(CmdCancelar, "CmdCancelar").Caption = "&Salir";
 

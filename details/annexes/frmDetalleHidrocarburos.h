@@ -24,7 +24,7 @@ class frmDetalleHidrocarburos : public RegistroDetalle {
     bool bActivaPerdOtrCont = false;
     bool bobliga = false;  // the loss carry-forward system must be chosen
 
-    Frame fraConvenio, fraBalance, fraResultados, fraImpuesto, fraSistema;
+    Frame fraConvenio, fraBalance, fraSistema, fraResultados;
     ControlArray<Label> lblTab2{"lblTab2"};
     ControlArray<Label> lblValor{"lblValor"};
     ControlArray<TextBox> txtvalor{"txtvalor"};
