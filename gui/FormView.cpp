@@ -905,6 +905,7 @@ void FormView::LayOut(Control& container, QWidget* area) {
             auto* box = new QWidget(area);
             auto* g = new QGridLayout(box);
             g->setContentsMargins(0, 0, 0, 0);
+            g->setVerticalSpacing(2);  // rows close together: long lists fit the screen
             g->setColumnMinimumWidth(2, 2 * g->spacing() + 8);
             g->setColumnStretch(5, 1);
             const std::size_t half = (pairsShown + 1) / 2;
