@@ -113,7 +113,8 @@ void FormatoAlEntrar(TextEditControl& caja, FormatoCaja formato, int limite) {
 void FormatoAlSalir(TextEditControl& caja, FormatoCaja formato) {
     const std::string texto = caja.Text;
     if (texto.empty() || formato == FormatoCaja::Texto) return;
-    const double v = Val(texto);
+    // A text handed back grouped ("7,000") reads as its amount, not as its leading digits.
+    const double v = formato == FormatoCaja::Tasa ? Val(texto) : Numero(texto);
     switch (formato) {
         case FormatoCaja::Signo:
             caja.MaxLength = 17;

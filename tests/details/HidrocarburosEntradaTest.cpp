@@ -343,7 +343,8 @@ TEST_F(HidroEntrada, AnAssistantGetsTheLotsKeysLocksTheNumberAndItsTotalLandsInD
         {18, "1500", "1,500", 20, "2,500"},
         {19, "700", "(700)", 20, "300"},
         {14, "300", "(300)", 15, "700"},
-        {18, "", "", 20, "1,000"},  // cancelled: the number is locked all the same
+        {14, "7,000", "(7,000)", 16, "(6,000)"},  // the distribution hands back its total grouped
+        {18, "", "", 20, "1,000"},                // cancelled: the number is locked all the same
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(std::to_string(c.casilla) + " " + c.devuelto);
