@@ -345,12 +345,7 @@ void frmDetalleHidrocarburos::Descartar() {
         const std::optional<bool> existe = Existe();
         if (!existe || *existe) return;
     }
-    ClaveSql clave = ClaveDeclaracion(sRuc, Run().gsPeriodo, Run().gsFormulario);
-    clave.valores.emplace_back(txtvalor(0).Text.get());
-    const std::string donde = clave.donde + " AND num_conc_lote = ?";
-    if (adiciones) EjecutarSQL(run_, "DELETE FROM " + TablaTrabajo(kTablaF943Adminh) + donde, clave.valores);
-    if (deducciones)
-        EjecutarSQL(run_, "DELETE FROM " + TablaTrabajo(kTablaF943Deminh) + donde, clave.valores);
+    BorrarAsistentes(run_, sRuc, txtvalor(0).Text.get(), adiciones, deducciones);
 }
 
 // ---- the date boxes --------------------------------------------------------------------------

@@ -15,22 +15,8 @@ namespace qz {
 
 namespace {
 
-constexpr std::string_view kCeroResta = "(#########0)";
-
 double Magnitud(const ControlArray<TextBox>& cajas, int i) {
     return std::fabs(Numero(cajas(i).Text.get()));
-}
-
-// A computed pair: the amount when it is not negative and (0), or 0 and the magnitude.
-void EscribirPar(TextBox& positivo, TextBox& negativo, double r, std::string_view monto,
-                 std::string_view resta) {
-    if (r >= 0) {
-        positivo.Text = FormatNumber(r, monto);
-        negativo.Text = FormatText("0", kCeroResta);
-    } else {
-        positivo.Text = "0";
-        negativo.Text = FormatNumber(std::fabs(r), resta);
-    }
 }
 
 }  // namespace
@@ -96,13 +82,13 @@ void frmDetalleHidrocarburos::TxtValor_Change(int Index) {
 void frmDetalleHidrocarburos::Calcular_Util_Perd() {
     const auto m = [this](int i) { return Magnitud(txtvalor, i); };
     const double r = m(8) - m(9) + m(10) + m(11) - m(12) - m(13) - m(14);
-    EscribirPar(txtvalor(15), txtvalor(16), r, kMonto, kResta);
+    EscribirResultados(txtvalor(15), txtvalor(16), r, kMonto, kResta);
 }
 
 void frmDetalleHidrocarburos::CalcularTot_RtaImp_Perd() {
     const auto m = [this](int i) { return Magnitud(txtvalor, i); };
     const double r = m(15) - m(16) - m(17) + m(18) - m(19);
-    EscribirPar(txtvalor(20), txtvalor(21), r, "######,###,###,##0", "(######,###,###,##0)");
+    EscribirResultados(txtvalor(20), txtvalor(21), r, "######,###,###,##0", "(######,###,###,##0)");
 }
 
 void frmDetalleHidrocarburos::CalcularRenta_Neta_Imponible() {
