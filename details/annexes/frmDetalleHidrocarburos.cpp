@@ -265,18 +265,7 @@ void frmDetalleHidrocarburos::Cargar() {
                 if (sistema == "B") optSistema(1).Value = true;
                 continue;
             }
-            TextBox& caja = txtvalor(p - 5);
-            const std::string texto = v.IsNull() ? std::string() : v.Text();
-            const Carga carga = hidro::CasillaDe(p - 5)->carga;
-            if (carga == Carga::Guardada || texto.empty()) {
-                caja.Text = texto;
-                continue;
-            }
-            caja.MaxLength = 17;
-            const double n = Numero(texto);
-            caja.Text = carga == Carga::Patrimonio && n >= 0
-                            ? FormatNumber(n, "#######,###,###,##0")
-                            : FormatNumber(std::fabs(n), "(#####,###,###,##0)");
+            MostrarGuardado(txtvalor(p - 5), v, hidro::CasillaDe(p - 5)->carga);
         }
     }
     Bloquear(txtvalor(0), true);

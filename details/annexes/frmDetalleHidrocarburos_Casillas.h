@@ -13,7 +13,7 @@ inline constexpr std::string_view kTituloHidrocarburos = "Hidrocarburos - Anexo"
 inline constexpr int kCian = 0x00FFFF00;
 
 // How a stored value is shown on loading.
-enum class Carga { Guardada, Resta, Patrimonio };
+using Carga = FormaMostrada;
 
 enum class Diseno {
     Abierta,
@@ -33,7 +33,7 @@ struct CasillaHidro {
     int limite;  // the limit while it has the focus; -1 untouched
 };
 
-using enum Carga;
+using enum FormaMostrada;
 using enum Diseno;
 using FC = FormatoCaja;
 
@@ -44,7 +44,7 @@ inline constexpr std::array<CasillaHidro, 26> kCasillasHidro{{
     {4, "Plazo de Duración del Convenio (Años)", 2, Abierta, Guardada, FC::Texto, 2},
     {5, "Total Activo", 12, Abierta, Guardada, FC::Signo, 12},
     {6, "Total Pasivo", 12, Abierta, Guardada, FC::Monto, 12},
-    {7, "Total Patrimonio", 12, Abierta, Patrimonio, FC::Signo, 12},
+    {7, "Total Patrimonio", 12, Abierta, ConSigno, FC::Signo, 12},
     {8, "Ventas Netas", 12, Abierta, Guardada, FC::Monto, 12},
     {9, "Costo de Ventas", 12, Abierta, Resta, FC::Resta, 12},
     {10, "Otros Ingresos", 12, Abierta, Guardada, FC::Monto, 12},
