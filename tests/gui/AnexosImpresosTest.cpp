@@ -11,7 +11,6 @@
 #include <iterator>
 #include <map>
 #include <memory>
-#include <regex>
 #include <string>
 
 #include "gui/QtCanvas.h"
@@ -20,6 +19,7 @@
 #include "printout/frmPreview.h"
 #include "shell/Despachador.h"
 #include "tests/gui/EnPantalla.h"
+#include "tests/gui/PaginasPdf.h"
 #include "tests/platform/system/VirtualDisplay.h"
 #include "tests/printout/ImpresionPrueba.h"
 
@@ -61,19 +61,6 @@ class AnexosImpresos : public test::ImpresionPrueba {
         for (const std::string& l : Lineas()) n += l.starts_with(inicio);
         return n;
     }
-    // Pages of a PDF file and how many of them lie in landscape.
-    static std::pair<int, int> PaginasPdf(const std::filesystem::path& pdf) {
-        std::ifstream in(pdf, std::ios::binary);
-        const std::string s((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        const std::regex pagina(R"(/Type\s*/Page[^s])");
-        const int paginas =
-            static_cast<int>(std::distance(std::sregex_iterator(s.begin(), s.end(), pagina), {}));
-        int apaisadas = 0;
-        const std::regex caja(R"(/MediaBox\s*\[\s*0\s+0\s+([\d.]+)\s+([\d.]+)\s*\])");
-        for (auto it = std::sregex_iterator(s.begin(), s.end(), caja); it != std::sregex_iterator(); ++it)
-            apaisadas += std::stod((*it)[1]) > std::stod((*it)[2]);
-        return {paginas, apaisadas};
-    }
 
     std::filesystem::path carpeta_;
     std::unique_ptr<test::VirtualDisplay> display_;
@@ -98,7 +85,7 @@ TEST_F(AnexosImpresos, ThePdfOfThePrintPathHasOnePagePerSheetAndTheVehiclesInLan
     const auto pdf = std::filesystem::path(run.gsRutaRpt) / "00000001.pdf";
     run.printer = [pdf]() -> std::unique_ptr<Canvas> { return QtCanvas::ForPrinter(pdf.string()); };
     MostrarArchivo(run, run.gsNombreArchivo, "xx");
-    const auto [paginas, apaisadas] = PaginasPdf(pdf);
+    const auto [paginas, apaisadas] = test::PaginasPdf(pdf);
     EXPECT_EQ(paginas, kHojasEsperadas);
     EXPECT_EQ(apaisadas, HojasPara(60, kFilasVehiculos));
 }

@@ -26,6 +26,7 @@
 #include "printout/frmPreview.h"
 #include "shell/Despachador.h"
 #include "tests/gui/EnPantalla.h"
+#include "tests/gui/PaginasPdf.h"
 #include "tests/platform/system/VirtualDisplay.h"
 #include "tests/printout/ImpresionPrueba.h"
 
@@ -112,16 +113,7 @@ class ImpresionEnPantalla : public ImpresionPrueba {
     }
 
     // The page objects of a PDF file ("/Type /Page", not "/Pages").
-    static int PaginasPdf(const std::filesystem::path& pdf) {
-        std::ifstream in(pdf, std::ios::binary);
-        const std::string s((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        int paginas = 0;
-        for (std::size_t i = s.find("/Type"); i != std::string::npos; i = s.find("/Type", i + 1)) {
-            const std::size_t j = s.find_first_not_of(" \r\n", i + 5);
-            paginas += s.compare(j, 5, "/Page") == 0 && s.compare(j, 6, "/Pages") != 0;
-        }
-        return paginas;
-    }
+    static int PaginasPdf(const std::filesystem::path& pdf) { return test::PaginasPdf(pdf).first; }
 
     std::filesystem::path carpeta_;
     std::unique_ptr<VirtualDisplay> display_;

@@ -13,7 +13,6 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -23,6 +22,7 @@
 #include "printout/frmPreview.h"
 #include "shell/Despachador.h"
 #include "tests/gui/EnPantalla.h"
+#include "tests/gui/PaginasPdf.h"
 #include "tests/platform/system/VirtualDisplay.h"
 #include "tests/printout/ImpresionPrueba.h"
 
@@ -73,18 +73,6 @@ class VistaPreviaEnPantalla : public test::ImpresionPrueba {
     // The user clicks the toolbar's button with that caption.
     void Boton(const Toolbar& barra, const QString& texto) {
         test::ClicEnBarra(qobject_cast<QToolBar*>(qt_->WidgetOf(barra)), texto);
-    }
-    // Pages of a PDF file and how many of them lie in landscape.
-    static std::pair<int, int> PaginasPdf(const std::filesystem::path& pdf) {
-        std::ifstream in(pdf, std::ios::binary);
-        const std::string s((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        int paginas = 0, apaisadas = 0;
-        const std::regex pagina(R"(/Type\s*/Page[^s])");
-        paginas = static_cast<int>(std::distance(std::sregex_iterator(s.begin(), s.end(), pagina), {}));
-        const std::regex caja(R"(/MediaBox\s*\[\s*0\s+0\s+([\d.]+)\s+([\d.]+)\s*\])");
-        for (auto it = std::sregex_iterator(s.begin(), s.end(), caja); it != std::sregex_iterator(); ++it)
-            apaisadas += std::stod((*it)[1]) > std::stod((*it)[2]);
-        return {paginas, apaisadas};
     }
     void SinImpresora() {
         if (!QPrinterInfo::availablePrinters().isEmpty()) GTEST_SKIP() << "a printer is configured here";
@@ -157,7 +145,7 @@ TEST_F(VistaPreviaEnPantalla, TheRangeDialogShowsItsCountInItsNotice) {
 TEST_F(VistaPreviaEnPantalla, WithoutAPrinterTheReturnPrintsToAPdfOfOnePagePerSheet) {
     SinImpresora();
     MostrarArchivo(run, run.gsNombreArchivo, "xx");
-    const auto [paginas, apaisadas] = PaginasPdf(std::filesystem::path(run.gsRutaRpt) / "00000001.pdf");
+    const auto [paginas, apaisadas] = test::PaginasPdf(std::filesystem::path(run.gsRutaRpt) / "00000001.pdf");
     EXPECT_EQ(paginas, run.giTotalPaginas);
     EXPECT_EQ(apaisadas, 0);
 }
@@ -168,7 +156,7 @@ TEST_F(VistaPreviaEnPantalla, AnOrientationTagPrintsItsPageInLandscape) {
                            "<!Orientacion!>H<!/Orientacion!>", "pPos|300|350|DOS|False|8|1|", "pNuevaHoja",
                            "<!Orientacion!>V<!/Orientacion!>", "pPos|300|350|TRES|False|8|2|"});
     MostrarArchivo(run, run.gsNombreArchivo, "xx");
-    const auto [paginas, apaisadas] = PaginasPdf(std::filesystem::path(run.gsRutaRpt) / "00000001.pdf");
+    const auto [paginas, apaisadas] = test::PaginasPdf(std::filesystem::path(run.gsRutaRpt) / "00000001.pdf");
     EXPECT_EQ(paginas, 3);
     EXPECT_EQ(apaisadas, 1);
 }
