@@ -175,7 +175,9 @@ TEST_F(EliminarDeclaracionTest, YesDeletesTheReturnFromAllThirtyTablesAndNothing
         EXPECT_EQ(Contar(std::string(t), kRucA, {}, "2009"), 1);
         EXPECT_EQ(Contar(std::string(t), kRucB), 1);
         EXPECT_EQ(Contar(TablaEnviada(t), kRucA, "1"), 1);
-        if (db().TableExists(TablaTrabajo(t))) EXPECT_EQ(Total(TablaTrabajo(t)), 1);
+        if (db().TableExists(TablaTrabajo(t))) {
+            EXPECT_EQ(Total(TablaTrabajo(t)), 1);
+        }
     }
     Abrir(3, [&](FrmContAbrir& f) { EXPECT_EQ(f.grdContrib.CellText(0, 0), kRucB); });
 }

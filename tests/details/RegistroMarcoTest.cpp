@@ -31,8 +31,8 @@ struct CasoFlujo {
     std::vector<std::string> mensajes;  // in order
     bool abierto;                       // the dialog is still open afterwards
     std::vector<std::string> filas;     // the vehicles afterwards
-    std::string entradas;               // plate|make afterwards when still open
-    bool cambio;                        // bCambio afterwards when still open
+    std::string entradas = {};          // plate|make afterwards when still open
+    bool cambio = false;                // bCambio afterwards when still open
 };
 
 const std::string kGuardada = "A3|ABC-123|TOYOTA|999999";
@@ -158,7 +158,9 @@ TEST_F(Marco, PasteBlock) {
             caja.Text = c.caja == std::string("MkeAnho") ? "____" : "";
             inst.desk.ClipboardSetText(c.portapapeles);
             EXPECT_TRUE(caja.UserPaste(c.via));
-            if (c.texto) EXPECT_EQ(caja.Text.get(), *c.texto);
+            if (c.texto) {
+                EXPECT_EQ(caja.Text.get(), *c.texto);
+            }
             EXPECT_EQ(inst.desk.ClipboardGetText(), c.portapapelesDespues);
         }
         // Copying is not intercepted either.

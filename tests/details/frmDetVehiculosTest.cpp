@@ -65,7 +65,9 @@ TEST_F(RegistroVehiculos, RulesInOrderWithMessageAndFocus) {
             f.cmdAccion(0).UserClick();
             mostrados = Mensajes();
             const Control* foco = c.foco ? f.FindControl(c.foco, -1) : &f.cmdAccion(0);
-            if (c.mensaje) EXPECT_EQ(f.ActiveControl(), foco);
+            if (c.mensaje) {
+                EXPECT_EQ(f.ActiveControl(), foco);
+            }
             EXPECT_TRUE(f.IsLoaded());
         });
         inst.desk.VerifyAllUsed();
@@ -160,7 +162,9 @@ TEST_F(RegistroVehiculos, PercentageBoxLimitsAndFormats) {
             EXPECT_EQ(f.txtSaldo.Text.get(), c.fuera);
             if (!c.guardado) Esperar({kPorcentaje});
             f.cmdAccion(0).UserClick();
-            if (!c.guardado) EXPECT_EQ(f.ActiveControl(), &f.txtSaldo);
+            if (!c.guardado) {
+                EXPECT_EQ(f.ActiveControl(), &f.txtSaldo);
+            }
         });
         inst.desk.VerifyAllUsed();
         const Value v = db().Scalar("SELECT por_deprec FROM TMPF935VEHIC WHERE des_placa = ?", {placa});
@@ -206,7 +210,9 @@ TEST_F(RegistroVehiculos, YearLimits) {
             if (c.avisoAlTeclear) Esperar({kAnhoVivo});
             f.MkeAnho.UserType(c.tecleado);
             alTeclear = Mensajes();
-            if (c.avisoAlTeclear) EXPECT_EQ(f.ActiveControl(), &f.MkeAnho);
+            if (c.avisoAlTeclear) {
+                EXPECT_EQ(f.ActiveControl(), &f.MkeAnho);
+            }
             if (!c.aceptado) Esperar({kAnho});
             f.cmdAccion(0).UserClick();
         });

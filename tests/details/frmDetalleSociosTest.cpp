@@ -50,25 +50,34 @@ std::string ProximoAnho() {
 
 // A partner as the user enters it; empty fields are left alone.
 struct Entrada {
-    std::string socio, tipo, numero, nombre, nacimiento, pais, porcentaje, constitucion;
+    std::string socio = {}, tipo = {}, numero = {}, nombre = {}, nacimiento = {}, pais = {}, porcentaje = {},
+                constitucion = {};
 };
 
 // Chooses, types and selects as a user does. With `enSilencio` the dates and the percentage
 // are put in without their change checks, as input for the save's rules alone.
 void Ingresar(frmDetalleSocios& f, const Entrada& e, bool enSilencio = false) {
-    if (!e.socio.empty())
+    if (!e.socio.empty()) {
         ASSERT_TRUE(f.cboTipoSocio240.UserSelectItem(ItemSocio(f.cboTipoSocio240, e.socio)));
-    if (!e.tipo.empty())
+    }
+    if (!e.tipo.empty()) {
         ASSERT_TRUE(f.CmbTipDoc245.UserSelectItem(ItemTipo(f.CmbTipDoc245, e.tipo))) << e.tipo;
-    if (!e.numero.empty()) ASSERT_TRUE(f.txtNumDoc.UserType(e.numero));
-    if (!e.nombre.empty()) ASSERT_TRUE(f.TxtAccion(10).UserType(e.nombre));
+    }
+    if (!e.numero.empty()) {
+        ASSERT_TRUE(f.txtNumDoc.UserType(e.numero));
+    }
+    if (!e.nombre.empty()) {
+        ASSERT_TRUE(f.TxtAccion(10).UserType(e.nombre));
+    }
     auto poner = [enSilencio](TextEditControl& caja, const std::string& texto, bool fecha) {
         if (texto.empty()) return;
         if (enSilencio) return test::Poner(caja, texto);
         ASSERT_TRUE(caja.UserType(fecha ? Digitos(texto) : texto));
     };
     poner(f.MaskEdBox1, e.nacimiento, true);
-    if (!e.pais.empty()) ASSERT_TRUE(f.cboPais260.UserSelectItem(ItemPais(f.cboPais260, e.pais))) << e.pais;
+    if (!e.pais.empty()) {
+        ASSERT_TRUE(f.cboPais260.UserSelectItem(ItemPais(f.cboPais260, e.pais))) << e.pais;
+    }
     poner(f.TxtValor(265), e.porcentaje, false);
     poner(f.MaskEdBox2, e.constitucion, true);
 }
@@ -152,7 +161,9 @@ TEST_F(Socios, EachKindOpensLocksAndFillsItsInputs) {
             EXPECT_EQ(f.cboPais260.BackColor.get(), c.conPais ? vbWhite : vbButtonFace);
             EXPECT_EQ(f.cboPais260.ListCount() > 0, c.conPais);
             EXPECT_EQ(f.cboPais260.ListIndex.get(), -1);
-            if (c.conPais) EXPECT_GE(ItemPais(f.cboPais260, "9589"), 0);  // PERU
+            if (c.conPais) {
+                EXPECT_GE(ItemPais(f.cboPais260, "9589"), 0);  // PERU
+            }
             if (std::string(c.socio) == "05") {
                 EXPECT_EQ(f.txtNumDoc.Text.get(), "000000000000");
                 EXPECT_EQ(f.TxtAccion(10).Text.get(), "CONSOLIDADO OTROS SOCIOS");
@@ -191,7 +202,9 @@ TEST_F(Socios, TheBirthDateStaysOpenOnlyForTheIdentityDocument) {
                 Ingresar(f, {.tipo = p.tipo});
                 EXPECT_EQ(f.MaskEdBox1.Enabled.get(), p.abierta);
                 EXPECT_EQ(f.MaskEdBox1.BackColor.get(), p.abierta ? vbWhite : vbButtonFace);
-                if (!p.abierta) EXPECT_EQ(f.MaskEdBox1.Text.get(), "__/__/____");
+                if (!p.abierta) {
+                    EXPECT_EQ(f.MaskEdBox1.Text.get(), "__/__/____");
+                }
                 EXPECT_EQ(f.txtNumDoc.MaxLength.get(), p.largo);
                 EXPECT_TRUE(f.txtNumDoc.Enabled.get());
             }
@@ -218,8 +231,12 @@ TEST_F(Socios, TheBirthDateStaysOpenOnlyForTheIdentityDocument) {
                          .pais = std::string(c.nuevo) == "04" ? "9023" : "",
                          .porcentaje = "10",
                          .constitucion = "01/02/2001"});
-            if (std::string(c.nuevo) == "02") ASSERT_TRUE(f.txtNumDoc.UserType(kRuc));
-            if (std::string(c.nuevo) == "04") ASSERT_TRUE(f.txtNumDoc.UserType("AB12345"));
+            if (std::string(c.nuevo) == "02") {
+                ASSERT_TRUE(f.txtNumDoc.UserType(kRuc));
+            }
+            if (std::string(c.nuevo) == "04") {
+                ASSERT_TRUE(f.txtNumDoc.UserType("AB12345"));
+            }
             const std::size_t desde = inst.desk.Messages().size();
             f.cmdAccion(0).UserClick();
             EXPECT_EQ(TextosDesde(desde), std::vector<std::string>{});
@@ -656,7 +673,9 @@ TEST_F(Socios, ADocumentStoredUnderAnyKindIsADuplicate) {
             inst.desk.ExpectMsgBox(kPreguntaSalir.data(), vbNo);
             f.cmdAccion(1).UserClick();
         });
-        if (c.duplicado) EXPECT_EQ(Guardados(), antes);
+        if (c.duplicado) {
+            EXPECT_EQ(Guardados(), antes);
+        }
     }
 }
 
