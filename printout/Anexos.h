@@ -4,9 +4,14 @@
 // the annexes.
 #pragma once
 
+#include <compare>
 #include <cstdint>
+#include <map>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/data/Value.h"
 #include "printout/Reporte.h"
@@ -57,6 +62,33 @@ void CabeceraOtrasAdicDeduc(EscritorReporte& e, int& yCuadro, int& yTexto, int t
 std::string NombreTipoDocAnexo(RunState& run, std::string_view tipoDoc);
 // The name of an asset kind (catalogue "848"), trimmed; empty when not found.
 std::string NombreTipoActivo(RunState& run, std::string_view codigo);
+
+// Catalogue names read once per printout part: each code is looked up at its first row only.
+class NombresCatalogo {
+  public:
+    explicit NombresCatalogo(RunState& run) : run_(run) {}
+    // LeeParametro of `largo` characters from the first.
+    const std::string& Parametro(std::string_view numero, const std::string& codigo, std::int16_t largo);
+    const std::string& TipoDoc(const std::string& codigo);     // NombreTipoDocAnexo
+    const std::string& TipoActivo(const std::string& codigo);  // NombreTipoActivo
+
+    // A catalogue's codes read as two digits, with their trimmed names, in the order read.
+    using Catalogo = std::vector<std::pair<std::string, std::string>>;
+
+  private:
+    struct Clave {
+        std::string numero;
+        std::int16_t largo;
+        std::string codigo;
+        auto operator<=>(const Clave&) const = default;
+    };
+    template <class F>
+    const std::string& Busca(Clave clave, F lee);
+
+    RunState& run_;
+    std::map<Clave, std::string> nombres_;
+    std::optional<Catalogo> tiposDoc_, tiposActivo_;  // read at the first code looked up
+};
 
 // A date cell of a printed list, "dd/mm/yyyy"; empty for a missing or blank value.
 std::string TextoFechaReporte(const Value& v);

@@ -3,7 +3,6 @@
 #include "printout/AnexosMineriaHidrocarburos.h"
 
 #include <array>
-#include <map>
 #include <optional>
 #include <span>
 #include <string>
@@ -15,7 +14,6 @@
 #include "printout/Anexos.h"
 #include "printout/Casillas.h"
 #include "printout/Contadores.h"
-#include "shell/Parametros.h"
 #include "shell/Servicios.h"
 
 namespace qz {
@@ -548,14 +546,7 @@ void ImprimeDistribucionLegal(Reporte& r) {
 void ImprimeOtrasAdicDeduc(Reporte& r) {
     EscritorReporte& e = r.escritor;
     const Util& util = UtilDe(r.run);
-    std::map<std::string, std::string> normas;
-    auto norma = [&](const std::string& tipo) -> const std::string& {
-        auto it = normas.find(tipo);
-        if (it == normas.end())
-            it = normas.emplace(tipo, LeeParametro(BaseAbierta(r.run), kCatalogoNormas, tipo, kLargoNorma, 1))
-                     .first;
-        return it->second;
-    };
+    NombresCatalogo normas(r.run);
     int hoja = 0;
     Posicion p;
     AbreHojaOtras(r, hoja, p);
@@ -574,8 +565,11 @@ void ImprimeOtrasAdicDeduc(Reporte& r) {
         celda(kTipo, util.AlineaIzquierda(!tipo.IsMissing() && tipo.ToDouble() == 1 ? "Adición" : "Deducción",
                                           kTipo.ancho));
         const Value tipoNorma = rs.Fields("tip_norma");
-        celda(kNorma, util.AlineaIzquierda(tipoNorma.IsMissing() ? std::string() : norma(tipoNorma.Text()),
-                                           kNorma.ancho));
+        celda(kNorma,
+              util.AlineaIzquierda(tipoNorma.IsMissing()
+                                       ? std::string()
+                                       : normas.Parametro(kCatalogoNormas, tipoNorma.Text(), kLargoNorma),
+                                   kNorma.ancho));
         celda(kNumero, util.AlineaIzquierda(rs.Fields("num_norma").Text(), kNumero.ancho));
         celda(kMontoOtras, util.AlineaDerecha(FormatText(rs.Fields("mto_credito").Text(), "###,###,###,###"),
                                               kMontoOtras.ancho));

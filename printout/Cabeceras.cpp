@@ -2,10 +2,13 @@
 // the code lookups of the annexes.
 #include <span>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/text/Fixed.h"
 #include "platform/text/Legacy.h"
 #include "printout/Anexos.h"
+#include "shell/Parametros.h"
 #include "shell/Servicios.h"
 
 namespace qz {
@@ -226,17 +229,39 @@ std::string CodigoDosDigitos(std::string_view codigo) {
     return FormatText(Trim(codigo), "00");
 }
 
-// The trimmed name of the first row of the catalogue whose code reads as `codigo`.
-std::string NombrePorCodigo(RunState& run, const std::string& sql, const Params& p, std::string_view codigo) {
-    const std::string buscado = CodigoDosDigitos(codigo);
-    std::string nombre;
+constexpr std::string_view kSqlTiposDoc =
+    "SELECT Argumento, mid(Funcion,32,11) AS Nombre FROM PARAM WHERE Numero=? AND mid(Funcion,?,1)='1'";
+constexpr std::string_view kSqlTiposActivo =
+    "SELECT Argumento, mid(Funcion,1,30) AS Nombre FROM PARAM WHERE Numero=?";
+
+NombresCatalogo::Catalogo LeeCatalogo(RunState& run, std::string_view sql, const Params& p) {
+    NombresCatalogo::Catalogo catalogo;
     Recordset rs = BaseAbierta(run).OpenRecordset(sql, p, RecordsetType::Snapshot);
     for (; !rs.Eof(); rs.MoveNext())
-        if (CodigoDosDigitos(rs.Fields("Argumento").Text()) == buscado) {
-            nombre = Trim(rs.Fields("Nombre").Text());
-            break;
-        }
+        catalogo.emplace_back(CodigoDosDigitos(rs.Fields("Argumento").Text()),
+                              Trim(rs.Fields("Nombre").Text()));
     rs.Close();
+    return catalogo;
+}
+NombresCatalogo::Catalogo TiposDoc(RunState& run) {
+    return LeeCatalogo(run, kSqlTiposDoc, {Value("044"), Value(82)});
+}
+NombresCatalogo::Catalogo TiposActivo(RunState& run) {
+    return LeeCatalogo(run, kSqlTiposActivo, {Value("848")});
+}
+
+// The name of the first code of the catalogue that reads as `codigo`.
+std::string NombrePorCodigo(const NombresCatalogo::Catalogo& catalogo, std::string_view codigo) {
+    const std::string buscado = CodigoDosDigitos(codigo);
+    for (const auto& [codigoLeido, nombre] : catalogo)
+        if (codigoLeido == buscado) return nombre;
+    return {};
+}
+
+std::string NombreTipoDoc(const NombresCatalogo::Catalogo& tipos, std::string_view tipoDoc) {
+    std::string nombre = NombrePorCodigo(tipos, tipoDoc);
+    if (tipoDoc == "99") nombre = "CONSOLIDADO";
+    if (tipoDoc == "0") nombre = "OTROS";
     return nombre;
 }
 
@@ -298,18 +323,38 @@ void CabeceraOtrasAdicDeduc(EscritorReporte& e, int& yCuadro, int& yTexto, int t
 }
 
 std::string NombreTipoDocAnexo(RunState& run, std::string_view tipoDoc) {
-    std::string nombre = NombrePorCodigo(
-        run,
-        "SELECT Argumento, mid(Funcion,32,11) AS Nombre FROM PARAM WHERE Numero=? AND mid(Funcion,?,1)='1'",
-        {Value("044"), Value(82)}, tipoDoc);
-    if (tipoDoc == "99") nombre = "CONSOLIDADO";
-    if (tipoDoc == "0") nombre = "OTROS";
-    return nombre;
+    return NombreTipoDoc(TiposDoc(run), tipoDoc);
 }
 
 std::string NombreTipoActivo(RunState& run, std::string_view codigo) {
-    return NombrePorCodigo(run, "SELECT Argumento, mid(Funcion,1,30) AS Nombre FROM PARAM WHERE Numero=?",
-                           {Value("848")}, codigo);
+    return NombrePorCodigo(TiposActivo(run), codigo);
+}
+
+template <class F>
+const std::string& NombresCatalogo::Busca(Clave clave, F lee) {
+    auto it = nombres_.find(clave);
+    if (it == nombres_.end()) it = nombres_.emplace(std::move(clave), lee()).first;
+    return it->second;
+}
+
+const std::string& NombresCatalogo::Parametro(std::string_view numero, const std::string& codigo,
+                                              std::int16_t largo) {
+    return Busca({std::string(numero), largo, codigo},
+                 [&] { return LeeParametro(BaseAbierta(run_), numero, codigo, largo, 1); });
+}
+
+const std::string& NombresCatalogo::TipoDoc(const std::string& codigo) {
+    return Busca({"044", 0, codigo}, [&] {
+        if (!tiposDoc_) tiposDoc_ = TiposDoc(run_);
+        return NombreTipoDoc(*tiposDoc_, codigo);
+    });
+}
+
+const std::string& NombresCatalogo::TipoActivo(const std::string& codigo) {
+    return Busca({"848", 0, codigo}, [&] {
+        if (!tiposActivo_) tiposActivo_ = TiposActivo(run_);
+        return NombrePorCodigo(*tiposActivo_, codigo);
+    });
 }
 
 std::string TextoFechaReporte(const Value& v) {

@@ -1,6 +1,8 @@
 #include "printout/EscritorReporte.h"
 
 #include <algorithm>
+#include <charconv>
+#include <initializer_list>
 #include <stdexcept>
 
 #include "platform/text/Fixed.h"
@@ -37,30 +39,56 @@ std::string Sobrescribe(std::string_view linea, int desde, std::string_view text
     return Left(linea, desde - 1) + Left(texto, cabe) + Mid(linea, desde + cabe);
 }
 
+// Each number followed by "|", added to the line at once.
+void AgregaCampos(std::string& linea, std::initializer_list<int> numeros) {
+    char campos[64];  // five numbers of eleven characters and their bars at most
+    char* fin = campos;
+    for (int n : numeros) {
+        fin = std::to_chars(fin, fin + 11, n).ptr;
+        *fin++ = '|';
+    }
+    linea.append(campos, fin);
+}
+
+bool EsEspecial(char c) {
+    return c == '|' || c == '\r' || c == '\n' || c == '<';
+}
+
 }  // namespace
 
 std::string EtiquetaHojas(int hojas) {
     return "<!nHojas!>" + std::to_string(hojas) + "<!/nHojas!>";
 }
 
+void AgregaTextoReporte(std::string& linea, std::string_view texto) {
+    std::size_t i = 0;
+    while (i < texto.size()) {
+        std::size_t especial = i;  // the next character that is not copied as it is
+        while (especial < texto.size() && !EsEspecial(texto[especial])) ++especial;
+        linea.append(texto.substr(i, especial - i));
+        if (especial == texto.size()) break;
+        i = especial + 1;
+        switch (texto[especial]) {
+            case '|':
+                linea += '/';
+                break;
+            case '\r':
+                linea += ' ';
+                if (i < texto.size() && texto[i] == '\n') ++i;
+                break;
+            case '\n':
+                linea += ' ';
+                break;
+            default:  // '<'
+                linea += i < texto.size() && texto[i] == '!' ? "< " : "<";
+        }
+    }
+}
+
 std::string TextoReporte(std::string_view texto) {
     std::string limpio;
     limpio.reserve(texto.size());
-    for (std::size_t i = 0; i < texto.size(); ++i) {
-        const char c = texto[i];
-        if (c == '|') {
-            limpio += '/';
-        } else if (c == '\r') {
-            limpio += ' ';
-            if (i + 1 < texto.size() && texto[i + 1] == '\n') ++i;
-        } else if (c == '\n') {
-            limpio += ' ';
-        } else if (c == '<' && i + 1 < texto.size() && texto[i + 1] == '!') {
-            limpio += "< ";
-        } else {
-            limpio += c;
-        }
-    }
+    AgregaTextoReporte(limpio, texto);
     return limpio;
 }
 
@@ -73,13 +101,18 @@ void EscritorReporte::Escribe(std::string_view linea) {
 }
 
 void EscritorReporte::ImprimePos(int x, int y, std::string_view texto, bool negrita, int tamano, int hoja) {
-    Escribe("pPos|" + std::to_string(x) + "|" + std::to_string(y) + "|" + TextoReporte(texto) +
-            (negrita ? "|True|" : "|False|") + std::to_string(tamano) + "|" + std::to_string(hoja) + "|");
+    linea_.assign("pPos|");
+    AgregaCampos(linea_, {x, y});
+    AgregaTextoReporte(linea_, texto);
+    linea_ += negrita ? "|True|" : "|False|";
+    AgregaCampos(linea_, {tamano, hoja});
+    Escribe(linea_);
 }
 
 void EscritorReporte::ImprimeCuadro(int x1, int y1, int x2, int y2, int hoja) {
-    Escribe("pCuadro|" + std::to_string(x1) + "|" + std::to_string(y1) + "|" + std::to_string(x2) + "|" +
-            std::to_string(y2) + "|" + std::to_string(hoja) + "|");
+    linea_.assign("pCuadro|");
+    AgregaCampos(linea_, {x1, y1, x2, y2, hoja});
+    Escribe(linea_);
 }
 
 void EscritorReporte::NuevaHoja() {

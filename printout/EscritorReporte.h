@@ -39,6 +39,8 @@ std::string EtiquetaHojas(int hojas);
 // a lone CR or a lone LF) one blank, and "<!" becomes "< !" so that no reader takes the line
 // for a tag. Every report of the system writes its texts through it.
 std::string TextoReporte(std::string_view texto);
+// The same, added at the end of a line being built.
+void AgregaTextoReporte(std::string& linea, std::string_view texto);
 
 // Line widths of the free-text report: the return printout's and the error report header's.
 inline constexpr std::int16_t kAnchoDeclaracion = 104;
@@ -93,6 +95,7 @@ class EscritorReporte {
     std::int16_t giPaginaReporte = 1;
     std::int16_t giPosYLinea = 0;
     std::string gsMargenLinea = "  ";
+    std::string linea_;  // the command being built, kept to reuse its storage
 };
 
 // The fixed heading of a list: texts at points and boxes, drawn in order on one sheet.

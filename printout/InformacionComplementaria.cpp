@@ -1,10 +1,8 @@
 // The complementary-information sheet, the expenses with non-domiciled parties and the lists of
 // the detail registers, as layout tables.
-#include <map>
 #include <optional>
 #include <span>
 #include <string>
-#include <utility>
 
 #include "common/Tablas.h"
 #include "platform/text/Fixed.h"
@@ -156,32 +154,6 @@ Recordset FilasDeclaracion(RunState& run, std::string_view tabla, std::string_vi
                                           RecordsetType::Snapshot);
 }
 
-// Catalogue names read once per printout part.
-class Nombres {
-  public:
-    explicit Nombres(RunState& run) : run_(run) {}
-    const std::string& Parametro(std::string_view numero, const std::string& codigo, std::int16_t largo) {
-        return Busca({std::string(numero), codigo},
-                     [&] { return LeeParametro(BaseAbierta(run_), numero, codigo, largo, 1); });
-    }
-    const std::string& TipoDoc(const std::string& codigo) {
-        return Busca({"044", codigo}, [&] { return NombreTipoDocAnexo(run_, codigo); });
-    }
-    const std::string& TipoActivo(const std::string& codigo) {
-        return Busca({"848", codigo}, [&] { return NombreTipoActivo(run_, codigo); });
-    }
-
-  private:
-    template <class F>
-    const std::string& Busca(std::pair<std::string, std::string> clave, F lee) {
-        auto it = nombres_.find(clave);
-        if (it == nombres_.end()) it = nombres_.emplace(std::move(clave), lee()).first;
-        return it->second;
-    }
-    RunState& run_;
-    std::map<std::pair<std::string, std::string>, std::string> nombres_;
-};
-
 // ---- The non-domiciled list
 
 constexpr std::string_view kFormatoNoDomiciliado = "###,###,###,###";
@@ -215,7 +187,7 @@ constexpr Comando kCabeceraNoDomiciliados[] = {
 };
 constexpr int kAvanceCabeceraNoDomiciliados = 1620;  // from the first text y to the last heading row
 
-void ImprimeNoDomiciliados(Reporte& r, Pagina& p, Nombres& nombres) {
+void ImprimeNoDomiciliados(Reporte& r, Pagina& p, NombresCatalogo& nombres) {
     RunState& run = r.run;
     EscritorReporte& e = r.escritor;
     const Util& util = UtilDe(run);
@@ -478,7 +450,7 @@ std::string NombreEmpresa(const Util& util, Recordset& rs) {
 }
 
 // The text of a cell; nothing when the cell is skipped.
-std::optional<std::string> TextoCelda(const Util& util, Nombres& nombres, Recordset& rs,
+std::optional<std::string> TextoCelda(const Util& util, NombresCatalogo& nombres, Recordset& rs,
                                       const ColumnaLista& c) {
     const Value v = rs.Fields(c.campo);
     if (c.omitirSiFalta && v.IsMissing()) return std::nullopt;
@@ -531,7 +503,7 @@ std::optional<std::string> TextoCelda(const Util& util, Nombres& nombres, Record
     return s;
 }
 
-void ImprimeLista(Reporte& r, Pagina& p, Nombres& nombres, const Lista& l) {
+void ImprimeLista(Reporte& r, Pagina& p, NombresCatalogo& nombres, const Lista& l) {
     RunState& run = r.run;
     if (!(run.*l.hay)) return;
     EscritorReporte& e = r.escritor;
@@ -577,7 +549,7 @@ void ImprimeInformacionComplementaria(Reporte& r) {
     run.gbHistoricoReporte = run.gbImprimirEnviadas;
     p.Nueva(r);
     ImprimeHojaComplementaria(r, p);
-    Nombres nombres(run);
+    NombresCatalogo nombres(run);
     ImprimeNoDomiciliados(r, p, nombres);
     for (const Lista& l : kListas) ImprimeLista(r, p, nombres, l);
     if (run.gbHayVehiculos) {

@@ -10,7 +10,6 @@
 #include "platform/util/Util.h"
 #include "printout/Anexos.h"
 #include "printout/Contadores.h"
-#include "shell/Parametros.h"
 #include "shell/Servicios.h"
 
 namespace qz {
@@ -69,19 +68,16 @@ std::string NombreDe(Recordset& rs) {
     return rs.Fields("des_razon").Text();
 }
 
-std::string TextoColumna(RunState& run, Recordset& rs, const Columna& c) {
-    const Util& util = UtilDe(run);
+std::string TextoColumna(const Util& util, NombresCatalogo& nombres, Recordset& rs, const Columna& c) {
     switch (c.origen) {
         case Origen::TipoDoc:
-            return util.AlineaIzquierda(NombreTipoDocAnexo(run, rs.Fields(c.campo).Text()), c.ancho);
+            return util.AlineaIzquierda(nombres.TipoDoc(rs.Fields(c.campo).Text()), c.ancho);
         case Origen::Nombre:
             return util.AlineaIzquierda(NombreDe(rs), c.ancho);
         case Origen::Norma:
-            return util.AlineaIzquierda(
-                LeeParametro(BaseAbierta(run), "833", rs.Fields(c.campo).Text(), 20, 1), c.ancho);
+            return util.AlineaIzquierda(nombres.Parametro("833", rs.Fields(c.campo).Text(), 20), c.ancho);
         case Origen::Pais:
-            return util.AlineaIzquierda(
-                LeeParametro(BaseAbierta(run), "976", rs.Fields(c.campo).Text(), 30, 1), c.ancho);
+            return util.AlineaIzquierda(nombres.Parametro("976", rs.Fields(c.campo).Text(), 30), c.ancho);
         case Origen::Campo:
             break;
     }
@@ -106,6 +102,8 @@ void Imprime(Reporte& r, const Lista& l, std::int16_t casilla) {
     const FilasDe f = FilasDeReporte(run, l.tabla, "VAL(CASILLA) = ?", {Value(CasillaDeCreditos(casilla))});
     Recordset rs = BaseAbierta(run).OpenRecordset("SELECT *" + f.desde + " ORDER BY " + std::string(l.orden),
                                                   f.valores, RecordsetType::Snapshot);
+    const Util& util = UtilDe(run);
+    NombresCatalogo nombres(run);
     int filas = 0;
     for (; !rs.Eof(); rs.MoveNext()) {
         if (++filas > kFilasLista) {
@@ -115,7 +113,7 @@ void Imprime(Reporte& r, const Lista& l, std::int16_t casilla) {
         y += kFila;
         t += kFila;
         for (const Columna& c : l.columnas)
-            e.ImprimePos(c.x, y, TextoColumna(run, rs, c), false, kTamano, hoja);
+            e.ImprimePos(c.x, y, TextoColumna(util, nombres, rs, c), false, kTamano, hoja);
     }
     rs.Close();
     run.giHoja = static_cast<std::int16_t>(hoja);

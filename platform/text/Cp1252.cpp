@@ -1,6 +1,7 @@
 #include "platform/text/Cp1252.h"
 
 #include <cstdint>
+#include <cstring>
 
 #include "platform/text/Utf8.h"
 
@@ -42,13 +43,25 @@ std::string Cp1252ToUtf8(std::string_view bytes) {
 
 std::string Utf8ToCp1252(std::string_view text) {
     std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size();) {
+    AppendCp1252(out, text);
+    return out;
+}
+
+void AppendCp1252(std::string& out, std::string_view text) {
+    std::size_t i = 0;
+    for (std::uint64_t w; i + 8 <= text.size(); i += 8) {  // eight bytes at a time
+        std::memcpy(&w, text.data() + i, 8);
+        if (w & 0x8080808080808080ull) break;
+    }
+    while (i < text.size() && static_cast<unsigned char>(text[i]) < 0x80) ++i;
+    out.append(text.substr(0, i));  // the plain ASCII head as it is
+    if (i == text.size()) return;
+    out.reserve(out.size() + text.size() - i);
+    while (i < text.size()) {
         const utf8::CodePoint cp = utf8::Next(text, i);
         out += cp.valid ? ToCp1252(cp.value) : '?';
         i += cp.length;
     }
-    return out;
 }
 
 }  // namespace qz

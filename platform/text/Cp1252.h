@@ -15,5 +15,7 @@ std::string Cp1252ToUtf8(std::string_view bytes);
 // Each character becomes its 1252 byte; a character with no 1252 code, and each byte of an
 // invalid UTF-8 sequence, becomes "?".
 std::string Utf8ToCp1252(std::string_view text);
+// The same, added at the end of `out`.
+void AppendCp1252(std::string& out, std::string_view text);
 
 }  // namespace qz

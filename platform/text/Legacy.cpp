@@ -169,6 +169,7 @@ std::vector<std::string_view> SplitSections(std::string_view picture) {
 
 Section ParseSection(std::string_view text) {
     Section s;
+    s.tokens.reserve(text.size());
     bool afterPoint = false;
     auto literal = [&s](std::string piece) {
         if (!s.tokens.empty() && s.tokens.back().kind == PictureToken::kLiteral)

@@ -117,6 +117,7 @@ void WriteLines(const std::filesystem::path& path, const std::vector<std::string
 TextFileWriter::TextFileWriter(const std::filesystem::path& path, Mode mode) : path_(path) {
     file_ = std::fopen(path.c_str(), mode == Mode::Append ? "ab" : "wb");
     if (file_ == nullptr) throw TextFileError("Cannot open " + path.string() + " for writing");
+    std::setvbuf(file_, nullptr, _IOFBF, 1 << 16);
 }
 
 TextFileWriter::~TextFileWriter() {
@@ -124,8 +125,10 @@ TextFileWriter::~TextFileWriter() {
 }
 
 void TextFileWriter::WriteLine(std::string_view text) {
-    Put(Utf8ToCp1252(text));
-    Put("\r\n");
+    line_.clear();
+    AppendCp1252(line_, text);
+    line_ += "\r\n";
+    Put(line_);
 }
 
 void TextFileWriter::Write(std::string_view text) {

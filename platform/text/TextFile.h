@@ -91,6 +91,7 @@ class TextFileWriter {
 
     std::FILE* file_ = nullptr;
     std::filesystem::path path_;
+    std::string line_;  // the line being converted, kept to reuse its storage
 };
 
 }  // namespace qz

@@ -108,6 +108,7 @@ std::string Mid(std::string_view s, int start, int count) {
 
 char32_t Upper(char32_t c) {
     if (c >= U'a' && c <= U'z') return c - 32;
+    if (c < 0x80) return c;
     if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return c - 32;
     for (const auto& p : kPairs)
         if (c == p[1]) return p[0];
@@ -116,6 +117,7 @@ char32_t Upper(char32_t c) {
 
 char32_t Lower(char32_t c) {
     if (c >= U'A' && c <= U'Z') return c + 32;
+    if (c < 0x80) return c;
     if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return c + 32;
     for (const auto& p : kPairs)
         if (c == p[0]) return p[1];
