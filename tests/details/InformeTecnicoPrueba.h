@@ -64,12 +64,6 @@ inline int ItemCodigo(const ComboBox& c, std::string_view codigo) {
     return -1;
 }
 
-// `base` changed by `cambio`.
-inline Entrada Cambiada(Entrada base, const std::function<void(Entrada&)>& cambio) {
-    cambio(base);
-    return base;
-}
-
 // Chooses and types as a user does (dates typed as their digits). With `porCodigo` the texts
 // are put in by code and the dates without their change check.
 template <class F>
@@ -85,26 +79,25 @@ void Ingresar(F& f, const Entrada& e, bool porCodigo = false) {
         else
             ASSERT_TRUE(caja.UserType(t)) << caja.FullName();
     };
-    auto fecha = [porCodigo](MaskedEdit& caja, const std::string& t) {
-        if (t.empty()) return;
-        if (porCodigo) return Poner(caja, t);
-        ASSERT_TRUE(caja.UserType(Digitos(t))) << caja.FullName();
-    };
     if (!e.codigo.empty()) elegir(f.cboInformeElabPor, ItemCodigo(f.cboInformeElabPor, e.codigo), e.codigo);
     texto(f.txtNumInforme, e.informe);
-    fecha(f.mkeFecInfTecnico, e.fecha);
+    PonerFecha(f.mkeFecInfTecnico, e.fecha, porCodigo);
     if (!e.tipo.empty()) elegir(f.cboTipoDoc, ItemTipo(f.cboTipoDoc, e.tipo), e.tipo);
     texto(f.txtNumDoc, e.numero);
     texto(f.txtDesNomRazon, e.nombre);
     texto(f.txtNumColegiatura, e.colegiatura);
     texto(Informe<F>::Importe(f), e.importe);
-    if (MaskedEdit* desuso = Informe<F>::Desuso(f)) fecha(*desuso, e.desuso);
+    if (MaskedEdit* desuso = Informe<F>::Desuso(f)) PonerFecha(*desuso, e.desuso, porCodigo);
 }
 
 template <class F>
 class InformePrueba : public RegistroPrueba {
   protected:
     using I = Informe<F>;
+
+    // The duplicate's message, and the date boxes' warning of a complete text that is no date.
+    static inline const std::string kDup{kMensajeDuplicado};
+    static constexpr const char* kFechaViva = "La Fecha no es Válida.";
 
     // The register opened as its list opens it: new with empty keys, or changing the row of
     // `claves` (code, report, type, number); the clock fixed at kHoy; a dialog the script
@@ -235,30 +228,52 @@ class InformePrueba : public RegistroPrueba {
         EXPECT_EQ(Filas_(), std::vector<std::string>{fila});
     }
 
-    // Three stored rows of `base`: PRIMERO; SEGUNDO with the report `comilla`; TERCERO with the
-    // other document `sql`; their count. Then a new row of `base` with the report `sql` saved,
-    // and the same again refused as its duplicate.
-    std::size_t ConComillas(const Entrada& base, const std::string& comilla, const std::string& sql) {
+    // A report number with quotes and a document number of SQL text.
+    static constexpr const char* kComilla = "X' OR '1'='1";
+    static constexpr const char* kSql = "Z';DELETE A;--";
+
+    // Three stored rows of `base`: PRIMERO; SEGUNDO with the report kComilla; TERCERO with the
+    // other document kSql. A new row of `base` with the report kSql is saved, and the same again
+    // refused as its duplicate. The quoted report's row then loads and changes alone (its amount
+    // typed as 77), the SQL document's row loads alone and `ninguna`, a key that matches nothing,
+    // loads nothing; the rows end as `esperadas`.
+    void ComprobarComillas(const Entrada& base, const Entrada& ninguna,
+                           const std::vector<std::string>& esperadas) {
         Guardado(Cambiada(base, [](Entrada& e) { e.nombre = "PRIMERO"; }));
-        Guardado(Cambiada(base, [&](Entrada& e) {
-            e.informe = comilla;
+        Guardado(Cambiada(base, [](Entrada& e) {
+            e.informe = kComilla;
             e.nombre = "SEGUNDO";
         }));
-        Guardado(Cambiada(base, [&](Entrada& e) {
+        Guardado(Cambiada(base, [](Entrada& e) {
             e.tipo = "00";
-            e.numero = sql;
+            e.numero = kSql;
             e.nombre = "TERCERO";
         }));
-        const std::size_t guardadas = Filas_().size();
+        EXPECT_EQ(Filas_().size(), 3u);
         Nuevo([&](F& f) {
             for (int vez = 0; vez < 2; ++vez) {
                 Ingresar(f, Cambiada(base, [](Entrada& e) { e.informe = ""; }));
-                f.txtNumInforme.Text = sql;
+                f.txtNumInforme.Text = kSql;
                 if (vez == 1) inst.desk.ExpectMsgBox(std::string(kMensajeDuplicado), vbOK);
                 f.CmdGrabar.UserClick();
             }
         });
-        return guardadas;
+
+        Cambiar(Cambiada(base, [](Entrada& e) { e.informe = kComilla; }), [&](F& f) {
+            EXPECT_EQ(f.txtDesNomRazon.Text.get(), "SEGUNDO");
+            I::Importe(f).Text = "";
+            I::Importe(f).UserType("77");
+            f.CmdGrabar.UserClick();
+            EXPECT_FALSE(f.IsLoaded());
+        });
+        Cambiar(Cambiada(base,
+                         [](Entrada& e) {
+                             e.tipo = "00";
+                             e.numero = kSql;
+                         }),
+                [&](F& f) { EXPECT_EQ(f.txtDesNomRazon.Text.get(), "TERCERO"); });
+        Cambiar(ninguna, [&](F& f) { EXPECT_EQ(f.txtDesNomRazon.Text.get(), ""); });
+        EXPECT_EQ(Ordenadas(Filas_()), Ordenadas(esperadas));
     }
 
   public:

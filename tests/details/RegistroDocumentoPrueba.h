@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -101,6 +102,57 @@ class RegistroDocumentoPrueba : public RegistroPrueba {
         EXPECT_EQ(inst.desk.Messages().back().icon, vbCritical);
         EXPECT_TRUE(f.IsLoaded());
         EXPECT_EQ(Filas_(tabla, orden), antes);
+    }
+
+    // A case of a register's rules: the message of the first failing rule (nullptr: every rule
+    // passes and the row is stored), where the focus ends and what is done after the entry.
+    template <class F, class E>
+    struct CasoGrabar {
+        const char* nombre;
+        E entrada;
+        const char* mensaje;
+        const char* foco;
+        std::function<void(F&)> ademas = {};
+    };
+
+    // Each case on an empty `tabla`, put in by `ingresar` in the new dialog `nuevo` opens and
+    // saved as GrabarRegla checks: a passing case stores its one row, a failing one none.
+    template <class F, class E>
+    void ComprobarReglas(std::span<const CasoGrabar<F, E>> casos,
+                         const std::function<void(const std::function<void(F&)>&)>& nuevo,
+                         const std::function<void(F&, const E&)>& ingresar, const std::string& tabla,
+                         const std::string& titulo) {
+        for (const CasoGrabar<F, E>& c : casos) {
+            SCOPED_TRACE(c.nombre);
+            db().Execute("DELETE FROM " + tabla);
+            nuevo([&](F& f) {
+                ingresar(f, c.entrada);
+                if (c.ademas) c.ademas(f);
+                GrabarRegla(f, c.mensaje, c.foco, tabla, titulo);
+            });
+            EXPECT_EQ(Filas("SELECT count(*) FROM " + tabla), c.mensaje ? 0 : 1);
+        }
+    }
+
+    // An action in a new dialog and whether leaving then asks.
+    template <class F>
+    struct CasoSalir {
+        const char* nombre;
+        std::function<void(F&)> accion;
+        bool pregunta;
+    };
+
+    // Each action in the new dialog `nuevo` opens, followed by leaving as SalirTras checks.
+    template <class F>
+    void ComprobarSalidas(std::span<const CasoSalir<F>> casos,
+                          const std::function<void(const std::function<void(F&)>&)>& nuevo) {
+        for (const CasoSalir<F>& c : casos) {
+            SCOPED_TRACE(c.nombre);
+            nuevo([&](F& f) {
+                c.accion(f);
+                SalirTras(f, f.CmdCancelar, c.pregunta);
+            });
+        }
     }
 
     // Leaves after an action: the edit flag as `pregunta`; when set, Cancel to the question keeps

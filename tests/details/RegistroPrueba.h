@@ -52,6 +52,21 @@ inline void Poner(TextEditControl& caja, const std::string& texto) {
     caja.OnChange = cambio;
 }
 
+// A date typed as its digits, or with `enSilencio` put in without its change check; an empty
+// text is left alone.
+inline void PonerFecha(MaskedEdit& caja, const std::string& fecha, bool enSilencio) {
+    if (fecha.empty()) return;
+    if (enSilencio) return Poner(caja, fecha);
+    ASSERT_TRUE(caja.UserType(Digitos(fecha))) << caja.FullName();
+}
+
+// `base` changed by `cambio`.
+template <class E, class C>
+E Cambiada(E base, const C& cambio) {
+    cambio(base);
+    return base;
+}
+
 // Key inputs of a loaded row: disabled and grey.
 inline void ComprobarBloqueadas(std::initializer_list<Control*> claves) {
     for (Control* k : claves) {

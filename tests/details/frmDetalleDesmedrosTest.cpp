@@ -13,7 +13,6 @@
 namespace qz {
 namespace {
 
-using test::Digitos;
 using test::FilaTexto;
 using test::Foco;
 using test::ItemTipo;
@@ -67,15 +66,8 @@ void Ingresar(frmDetalleDesmedros& f, const Entrada& e, bool enSilencio = false)
     if (!e.juzgado.empty()) {
         ASSERT_TRUE(f.txtJuzgado.UserType(e.juzgado));
     }
-    for (const auto& [caja, fecha] :
-         {std::pair{&f.mkeFecComZevora, e.aviso}, std::pair{&f.mkeFecDestrucc, e.destruccion}})
-        if (!fecha.empty()) {
-            if (enSilencio) {
-                test::Poner(*caja, fecha);
-            } else {
-                ASSERT_TRUE(caja->UserType(Digitos(fecha)));
-            }
-        }
+    test::PonerFecha(f.mkeFecComZevora, e.aviso, enSilencio);
+    test::PonerFecha(f.mkeFecDestrucc, e.destruccion, enSilencio);
     if (!e.importe.empty()) {
         ASSERT_TRUE(f.txtImporteDesmedro.UserType(e.importe));
     }
@@ -123,22 +115,10 @@ class Desmedros : public test::RegistroDocumentoPrueba {
 
 // ---- the save's rules ---------------------------------------------------------------------
 
-struct CasoRegla {
-    const char* nombre;
-    Entrada entrada;
-    const char* mensaje;  // nullptr: saved
-    const char* foco;     // where the focus ends
-    std::function<void(frmDetalleDesmedros&)> ademas = {};
-};
-
 TEST_F(Desmedros, TheRulesReportTheFirstFailureInOrder) {
-    auto con = [](Entrada e, std::function<void(Entrada&)> cambio) {
-        cambio(e);
-        return e;
-    };
-    const auto notario = [&](std::function<void(Entrada&)> c) { return con(Notario(), c); };
-    const auto juez = [&](std::function<void(Entrada&)> c) { return con(Juez(), c); };
-    const CasoRegla casos[] = {
+    const auto notario = [](std::function<void(Entrada&)> c) { return test::Cambiada(Notario(), c); };
+    const auto juez = [](std::function<void(Entrada&)> c) { return test::Cambiada(Juez(), c); };
+    const CasoGrabar<frmDetalleDesmedros, Entrada> casos[] = {
         {"valid notary", Notario(), nullptr, "cboDestruccionEfectuada"},
         {"valid court", Juez(), nullptr, "cboDestruccionEfectuada"},
         {"nothing entered",
@@ -204,16 +184,9 @@ TEST_F(Desmedros, TheRulesReportTheFirstFailureInOrder) {
         {"amount 000", notario([](Entrada& e) { e.importe = "000"; }),
          "El importe del desmedro debe ser mayor a 0.", "txtImporteDesmedro"},
     };
-    for (const CasoRegla& c : casos) {
-        SCOPED_TRACE(c.nombre);
-        db().Execute(std::string("DELETE FROM ") + kTabla);
-        Nuevo([&](frmDetalleDesmedros& f) {
-            Ingresar(f, c.entrada, true);
-            if (c.ademas) c.ademas(f);
-            GrabarRegla(f, c.mensaje, c.foco, kTabla, kTitulo);
-        });
-        EXPECT_EQ(Filas(std::string("SELECT count(*) FROM ") + kTabla), c.mensaje ? 0 : 1);
-    }
+    ComprobarReglas<frmDetalleDesmedros, Entrada>(
+        casos, [&](const auto& script) { Nuevo(script); },
+        [](frmDetalleDesmedros& f, const Entrada& e) { Ingresar(f, e, true); }, kTabla, kTitulo);
 }
 
 // ---- the rows -----------------------------------------------------------------------------
@@ -414,14 +387,8 @@ TEST_F(Desmedros, ADateBoxReportsACompleteWrongDateAsItIsTyped) {
 
 // ---- what makes leaving ask ---------------------------------------------------------------
 
-struct CasoCambio {
-    const char* nombre;
-    std::function<void(frmDetalleDesmedros&)> accion;
-    bool pregunta;
-};
-
 TEST_F(Desmedros, WhatMakesLeavingAsk) {
-    const CasoCambio casos[] = {
+    const CasoSalir<frmDetalleDesmedros> casos[] = {
         {"nothing", [](frmDetalleDesmedros&) {}, false},
         {"lists chosen and a number typed",
          [](frmDetalleDesmedros& f) { Ingresar(f, {.indicador = "1", .numero = "206"}); }, false},
@@ -440,13 +407,7 @@ TEST_F(Desmedros, WhatMakesLeavingAsk) {
          },
          false},
     };
-    for (const CasoCambio& c : casos) {
-        SCOPED_TRACE(c.nombre);
-        Nuevo([&](frmDetalleDesmedros& f) {
-            c.accion(f);
-            SalirTras(f, f.CmdCancelar, c.pregunta);
-        });
-    }
+    ComprobarSalidas<frmDetalleDesmedros>(casos, [&](const auto& script) { Nuevo(script); });
     // A loaded row always asks.
     Guardado(7, kOtroRuc);
     Cambiar(Desmedros_().back(), [&](frmDetalleDesmedros& f) { SalirTras(f, f.CmdCancelar, true); });

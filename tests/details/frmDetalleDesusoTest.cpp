@@ -22,9 +22,6 @@ using Prueba = test::InformePrueba<frmDetalleDesuso>;
 constexpr auto kGuardada = Prueba::Apertura::Guardada;
 constexpr auto kAusente = Prueba::Apertura::Ausente;
 
-const std::string kDup(kMensajeDuplicado);
-constexpr const char* kFechaViva = "La Fecha no es Válida.";
-
 // A written-off vehicle that passes every rule.
 Entrada Valido() {
     return {.codigo = "2",
@@ -279,30 +276,16 @@ TEST_F(Desuso, KeyFiltersAndPasteBlocks) {
 // ---- mended faults --------------------------------------------------------------------------
 
 TEST_F(Desuso, QuotesAndSqlInAReportOrDocumentNumberChangeNoOtherRow) {
-    const std::string comilla = "X' OR '1'='1";
-    const std::string sql = "Z';DELETE A;--";
-    EXPECT_EQ(ConComillas(Valido(), comilla, sql), 3u);
-    Cambiar(Con([&](Entrada& e) { e.informe = comilla; }), [&](frmDetalleDesuso& f) {
-        EXPECT_EQ(f.txtDesNomRazon.Text.get(), "SEGUNDO");
-        f.txtBien.Text = "77";
-        f.CmdGrabar.UserClick();
-        EXPECT_FALSE(f.IsLoaded());
-    });
-    Cambiar(Con([&](Entrada& e) {
-                e.tipo = "00";
-                e.numero = sql;
-            }),
-            [&](frmDetalleDesuso& f) { EXPECT_EQ(f.txtDesNomRazon.Text.get(), "TERCERO"); });
-    Cambiar(Con([&](Entrada& e) { e.informe = "' OR ''='"; }),
-            [&](frmDetalleDesuso& f) { EXPECT_EQ(f.txtDesNomRazon.Text.get(), ""); });
-
-    const std::vector<std::string> esperadas = {
-        "2|INF-001|10/05/2010|6|20604455660|PRIMERO|CIP-1234|1500|01/06/2010|999999",
-        "2|" + comilla + "|10/05/2010|6|20604455660|SEGUNDO|CIP-1234|77|01/06/2010|000000",
-        "2|INF-001|10/05/2010|0|" + sql + "|TERCERO|CIP-1234|1500|01/06/2010|999999",
-        "2|" + sql + "|10/05/2010|6|20604455660|PERITOS S.A.|CIP-1234|1500|01/06/2010|000000",
-    };
-    EXPECT_EQ(test::Ordenadas(Filas_()), test::Ordenadas(esperadas));
+    const std::string comilla = kComilla;
+    const std::string sql = kSql;
+    ComprobarComillas(
+        Valido(), Con([&](Entrada& e) { e.informe = "' OR ''='"; }),
+        {
+            "2|INF-001|10/05/2010|6|20604455660|PRIMERO|CIP-1234|1500|01/06/2010|999999",
+            "2|" + comilla + "|10/05/2010|6|20604455660|SEGUNDO|CIP-1234|77|01/06/2010|000000",
+            "2|INF-001|10/05/2010|0|" + sql + "|TERCERO|CIP-1234|1500|01/06/2010|999999",
+            "2|" + sql + "|10/05/2010|6|20604455660|PERITOS S.A.|CIP-1234|1500|01/06/2010|000000",
+        });
 }
 
 TEST_F(Desuso, ATableThatRefusesWritesGivesTheMessageAndKeepsTheDialog) {

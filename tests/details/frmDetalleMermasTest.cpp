@@ -23,10 +23,8 @@ using Caso = Prueba::CasoRegla;
 constexpr auto kGuardada = Prueba::Apertura::Guardada;
 constexpr auto kAusente = Prueba::Apertura::Ausente;
 
-const std::string kDup(kMensajeDuplicado);
 constexpr const char* kOtroInforme =
     "Ya se registró el mismo tipo y número de documento para otro tipo elaboración del informe técnico.";
-constexpr const char* kFechaViva = "La Fecha no es Válida.";
 
 // A report of an independent professional that passes every rule.
 Entrada Valido() {
@@ -396,38 +394,18 @@ TEST_F(Mermas, TheFiveTextBoxesBlockPasteAndTheDateBoxDoesNot) {
 // ---- mended faults --------------------------------------------------------------------------
 
 TEST_F(Mermas, QuotesAndSqlInAReportOrDocumentNumberChangeNoOtherRow) {
-    const std::string comilla = "X' OR '1'='1";
-    const std::string sql = "Z';DELETE A;--";
-    const std::size_t guardadas = ConComillas(Valido(), comilla, sql);
-
-    // The row of the quoted report loads and changes alone.
-    Cambiar(Con([&](Entrada& e) { e.informe = comilla; }), [&](frmDetalleMermas& f) {
-        EXPECT_EQ(f.txtDesNomRazon.Text.get(), "SEGUNDO");
-        f.txtMontoMerma.Text = "";
-        f.txtMontoMerma.UserType("77");
-        f.CmdGrabar.UserClick();
-        EXPECT_FALSE(f.IsLoaded());
-    });
-    // The row of the SQL document number loads alone; a key that matches nothing loads nothing.
-    Cambiar(Con([&](Entrada& e) {
-                e.tipo = "00";
-                e.numero = sql;
-            }),
-            [&](frmDetalleMermas& f) { EXPECT_EQ(f.txtDesNomRazon.Text.get(), "TERCERO"); });
-    Cambiar(Con([&](Entrada& e) {
-                e.tipo = "00";
-                e.numero = "' OR ''='";
-            }),
-            [&](frmDetalleMermas& f) { EXPECT_EQ(f.txtDesNomRazon.Text.get(), ""); });
-
-    const std::vector<std::string> esperadas = {
-        "1|INF-001|10/05/2010|6|20604455660|PRIMERO|CIP-1234|1500|999999",
-        "1|" + comilla + "|10/05/2010|6|20604455660|SEGUNDO|CIP-1234|77|000000",
-        "1|INF-001|10/05/2010|0|" + sql + "|TERCERO|CIP-1234|1500|999999",
-        "1|" + sql + "|10/05/2010|6|20604455660|ESTUDIO PEREZ|CIP-1234|1500|000000",
-    };
-    EXPECT_EQ(test::Ordenadas(Filas_()), test::Ordenadas(esperadas));
-    EXPECT_EQ(guardadas, 3u);
+    const std::string comilla = kComilla;
+    const std::string sql = kSql;
+    ComprobarComillas(Valido(), Con([&](Entrada& e) {
+                          e.tipo = "00";
+                          e.numero = "' OR ''='";
+                      }),
+                      {
+                          "1|INF-001|10/05/2010|6|20604455660|PRIMERO|CIP-1234|1500|999999",
+                          "1|" + comilla + "|10/05/2010|6|20604455660|SEGUNDO|CIP-1234|77|000000",
+                          "1|INF-001|10/05/2010|0|" + sql + "|TERCERO|CIP-1234|1500|999999",
+                          "1|" + sql + "|10/05/2010|6|20604455660|ESTUDIO PEREZ|CIP-1234|1500|000000",
+                      });
 }
 
 TEST_F(Mermas, ATableThatRefusesWritesGivesTheMessageAndKeepsTheDialog) {

@@ -585,65 +585,26 @@ TEST_F(Socios, ADocumentStoredUnderAnyKindIsADuplicate) {
         Entrada entrada;
         bool duplicado;
     };
+    // A partner typed over the stored one: its kind and document as given, the rest as any other's.
+    const auto otro = [](Entrada e) {
+        e.nombre = "otro";
+        e.porcentaje = "10";
+        e.constitucion = "01/02/2001";
+        return e;
+    };
     const Caso casos[] = {
-        {"DNI of a domiciled person typed for a foreign one",
-         "01",
-         1,
-         "40112233",
-         {.socio = "03",
-          .tipo = "01",
-          .numero = "40112233",
-          .nombre = "otro",
-          .nacimiento = "15/03/1970",
-          .pais = "9023",
-          .porcentaje = "10",
-          .constitucion = "01/02/2001"},
+        {"DNI of a domiciled person typed for a foreign one", "01", 1, "40112233",
+         otro(
+             {.socio = "03", .tipo = "01", .numero = "40112233", .nacimiento = "15/03/1970", .pais = "9023"}),
          true},
-        {"DNI of a foreign person typed for a domiciled one",
-         "03",
-         1,
-         "40112233",
-         {.socio = "01",
-          .tipo = "01",
-          .numero = "40112233",
-          .nombre = "otro",
-          .nacimiento = "15/03/1970",
-          .porcentaje = "10",
-          .constitucion = "01/02/2001"},
-         true},
-        {"a second foreign company with the number",
-         "04",
-         0,
-         "AB12345",
-         {.socio = "04",
-          .numero = "AB12345",
-          .nombre = "otro",
-          .pais = "9023",
-          .porcentaje = "10",
-          .constitucion = "01/02/2001"},
-         true},
-        {"a foreign company with a passport's number",
-         "03",
-         7,
-         "AB12345",
-         {.socio = "04",
-          .numero = "AB12345",
-          .nombre = "otro",
-          .pais = "9023",
-          .porcentaje = "10",
-          .constitucion = "01/02/2001"},
-         true},
-        {"the number under another type",
-         "01",
-         7,
-         "AB12345",
-         {.socio = "01",
-          .tipo = "04",
-          .numero = "AB12345",
-          .nombre = "otro",
-          .porcentaje = "10",
-          .constitucion = "01/02/2001"},
-         false},
+        {"DNI of a foreign person typed for a domiciled one", "03", 1, "40112233",
+         otro({.socio = "01", .tipo = "01", .numero = "40112233", .nacimiento = "15/03/1970"}), true},
+        {"a second foreign company with the number", "04", 0, "AB12345",
+         otro({.socio = "04", .numero = "AB12345", .pais = "9023"}), true},
+        {"a foreign company with a passport's number", "03", 7, "AB12345",
+         otro({.socio = "04", .numero = "AB12345", .pais = "9023"}), true},
+        {"the number under another type", "01", 7, "AB12345",
+         otro({.socio = "01", .tipo = "04", .numero = "AB12345"}), false},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);

@@ -14,7 +14,6 @@
 namespace qz {
 namespace {
 
-using test::Digitos;
 using test::FilaTexto;
 using test::Foco;
 using test::ItemTipo;
@@ -56,19 +55,11 @@ void Ingresar(frmOperacFinancieras& f, const Entrada& e, bool enSilencio = false
     if (!e.nombre.empty()) {
         ASSERT_TRUE(f.txtDesNomRazon.UserType(e.nombre));
     }
-    const auto fecha = [&](MaskedEdit& caja, const std::string& texto) {
-        if (texto.empty()) return;
-        if (enSilencio) {
-            test::Poner(caja, texto);
-        } else {
-            ASSERT_TRUE(caja.UserType(Digitos(texto)));
-        }
-    };
-    fecha(f.mkeFecContrato, e.inicio);
+    test::PonerFecha(f.mkeFecContrato, e.inicio, enSilencio);
     if (!e.plazo.empty()) {
         ASSERT_TRUE(f.optPlazoDuracion(e.plazo == "1" ? 1 : 0).UserClick());
     }
-    fecha(f.mkeFecFinContrato, e.fin);
+    test::PonerFecha(f.mkeFecFinContrato, e.fin, enSilencio);
 }
 
 class Operaciones : public test::RegistroDocumentoPrueba {
@@ -94,21 +85,10 @@ class Operaciones : public test::RegistroDocumentoPrueba {
 
 // ---- the save's rules ---------------------------------------------------------------------
 
-struct CasoRegla {
-    const char* nombre;
-    Entrada entrada;
-    const char* mensaje;  // nullptr: saved
-    const char* foco;     // where the focus ends
-};
-
 TEST_F(Operaciones, TheRulesReportTheFirstFailureInOrder) {
-    auto con = [](Entrada e, std::function<void(Entrada&)> cambio) {
-        cambio(e);
-        return e;
-    };
-    const auto valida = [&](std::function<void(Entrada&)> c) { return con(Valida(), c); };
-    const auto definida = [&](std::function<void(Entrada&)> c) { return con(Definida(), c); };
-    const CasoRegla casos[] = {
+    const auto valida = [](std::function<void(Entrada&)> c) { return test::Cambiada(Valida(), c); };
+    const auto definida = [](std::function<void(Entrada&)> c) { return test::Cambiada(Definida(), c); };
+    const CasoGrabar<frmOperacFinancieras, Entrada> casos[] = {
         {"valid", Valida(), nullptr, "cboTipoDoc"},
         {"definite, valid", Definida(), nullptr, "cboTipoDoc"},
         {"nothing entered", {}, "Debe seleccionar el tipo de documento.", "cboTipoDoc"},
@@ -144,15 +124,9 @@ TEST_F(Operaciones, TheRulesReportTheFirstFailureInOrder) {
          "mkeFecContrato"},
         {"end 30/02", definida([](Entrada& e) { e.fin = "30/02/2012"; }), kFinNoValido, "mkeFecContrato"},
     };
-    for (const CasoRegla& c : casos) {
-        SCOPED_TRACE(c.nombre);
-        db().Execute(std::string("DELETE FROM ") + kTabla);
-        Nuevo(1, [&](frmOperacFinancieras& f) {
-            Ingresar(f, c.entrada, true);
-            GrabarRegla(f, c.mensaje, c.foco, kTabla, kTitulo);
-        });
-        EXPECT_EQ(Filas(std::string("SELECT count(*) FROM ") + kTabla), c.mensaje ? 0 : 1);
-    }
+    ComprobarReglas<frmOperacFinancieras, Entrada>(
+        casos, [&](const auto& script) { Nuevo(1, script); },
+        [](frmOperacFinancieras& f, const Entrada& e) { Ingresar(f, e, true); }, kTabla, kTitulo);
 }
 
 // ---- the rows -----------------------------------------------------------------------------
@@ -318,14 +292,8 @@ TEST_F(Operaciones, AfterANewOperationTheEndDateKeepsItsStateAndTheTypeTakesTheF
 
 // ---- what makes leaving ask ---------------------------------------------------------------
 
-struct CasoCambio {
-    const char* nombre;
-    std::function<void(frmOperacFinancieras&)> accion;
-    bool pregunta;
-};
-
 TEST_F(Operaciones, WhatMakesLeavingAsk) {
-    const CasoCambio casos[] = {
+    const CasoSalir<frmOperacFinancieras> casos[] = {
         {"nothing", [](frmOperacFinancieras&) {}, false},
         {"a type chosen and a number typed",
          [](frmOperacFinancieras& f) { Ingresar(f, {.tipo = "01", .numero = "401"}); }, false},
@@ -342,13 +310,7 @@ TEST_F(Operaciones, WhatMakesLeavingAsk) {
          },
          false},
     };
-    for (const CasoCambio& c : casos) {
-        SCOPED_TRACE(c.nombre);
-        Nuevo(1, [&](frmOperacFinancieras& f) {
-            c.accion(f);
-            SalirTras(f, f.CmdCancelar, c.pregunta);
-        });
-    }
+    ComprobarSalidas<frmOperacFinancieras>(casos, [&](const auto& script) { Nuevo(1, script); });
     // A loaded operation always asks.
     Cambiar(1, 1, 6, kOtroRuc, [&](frmOperacFinancieras& f) { SalirTras(f, f.CmdCancelar, true); });
 }
