@@ -27,8 +27,21 @@ constexpr FilaRegistro kFila{.clase = "frmDetalleHidrocarburos",
                              .duplicado = "Ya se registró este lote.",
                              .errorSql = true};
 
-constexpr int kMaxAnexo = 255;  // nro_anexo is a byte
-constexpr std::string_view kMaxAnexos = "No se pueden registrar más de 255 anexos.";
+constexpr DatosAnexo kDatos{
+    .columnaCodigo = "nro_lote",
+    .tipo = "H",
+    .yaRegistrado = "Ya se registró este Número de Lote en Exploración y/o Explotación o Actividad",
+    .asistentes = {{{14, "frmpergan",
+                     "Para ingresar a registrar la Distribución Legal de la Renta debe primero ingresar el "
+                     "Número de Lote en Exploración y/o Explotación o Actividad"},
+                    {18, "DetAdicionesMH",
+                     "Para ingresar a registrar las Adiciones debe primero ingresar el Número de Lote en "
+                     "Exploración y/o Explotación o Actividad"},
+                    {19, "DetDeduccionesMH",
+                     "Para ingresar a registrar las Deducciones debe primero ingresar el Número de Lote en "
+                     "Exploración y/o Explotación o Actividad"}}},
+    .tasa = 25,
+    .perdida = 21};
 
 // Column positions of the row: 6 the description, 7 and 8 the dates, 9 to 32 boxes 4 to 27,
 // 33 the system.
@@ -36,28 +49,6 @@ constexpr int kColDescripcion = 6;
 constexpr int kColFirma = 7;
 constexpr int kColVigencia = 8;
 constexpr int kColSistema = 33;
-
-constexpr std::string_view kDesdeFirma = "01/01/1950";
-
-// A date box that is neither empty nor complete.
-bool Parcial(std::string_view fecha) {
-    return fecha != kFechaVacia && fecha.find('_') != std::string_view::npos;
-}
-bool Completa(std::string_view fecha) {
-    return fecha.find('_') == std::string_view::npos;
-}
-// A complete date that is no date, or one outside 1950 to the end of the tax year.
-bool Invalida(std::string_view fecha) {
-    return Completa(fecha) && !FechaDeCaja(fecha);
-}
-bool FueraDeRango(const frmDetalleHidrocarburos& f, std::string_view fecha) {
-    return Completa(fecha) && FechaDeCaja(fecha) &&
-           !UtilDe(f.Run()).ValidaFechaRango(fecha, kDesdeFirma, "31/12/" + f.Run().gsPeriodo);
-}
-// Year, month and day as a text; "________" for the empty mask.
-std::string ClaveFecha(const std::string& fecha) {
-    return Right(fecha, 4) + Mid(fecha, 4, 2) + qz::Left(fecha, 2);
-}
 
 using F = const frmDetalleHidrocarburos&;
 std::string Caja(F f, int i) {
@@ -78,6 +69,9 @@ std::string Firma(F f) {
 std::string Vigencia(F f) {
     return f.mkeFecVigencia.Text;
 }
+bool FueraDeRango(F f, std::string_view fecha) {
+    return FechaFueraDeRango(UtilDe(f.Run()), fecha, f.Run().gsPeriodo);
+}
 
 using Regla = ReglaRegistro<frmDetalleHidrocarburos>;
 constexpr std::array<Regla, 17> kReglas{{
@@ -87,17 +81,17 @@ constexpr std::array<Regla, 17> kReglas{{
      .foco = "txtvalor",
      .indice = 0,
      .soloHabilitado = true},
-    {.falla = [](F f) { return Invalida(Firma(f)); },
+    {.falla = [](F f) { return FechaInvalida(Firma(f)); },
      .mensaje = "La Fecha de firma del contrato no es Válida"},
     {.falla = [](F f) { return FueraDeRango(f, Firma(f)); },
      .mensaje = "La Fecha de firma del contrato no es válida "},
-    {.falla = [](F f) { return Parcial(Firma(f)); },
+    {.falla = [](F f) { return FechaParcial(Firma(f)); },
      .mensaje = "La Fecha de firma del contrato no es válida "},
-    {.falla = [](F f) { return Invalida(Vigencia(f)); },
+    {.falla = [](F f) { return FechaInvalida(Vigencia(f)); },
      .mensaje = "La Fecha de vigencia del contrato no es Válida"},
     {.falla = [](F f) { return FueraDeRango(f, Vigencia(f)); },
      .mensaje = "La Fecha de vigencia No es Válida "},
-    {.falla = [](F f) { return Parcial(Vigencia(f)); },
+    {.falla = [](F f) { return FechaParcial(Vigencia(f)); },
      .mensaje = "La Fecha de vigencia del contrato no es válida "},
     {.falla = [](F f) { return ClaveFecha(Vigencia(f)) < ClaveFecha(Firma(f)); },
      .mensaje = "La fecha de vigencia debe ser mayor a la de firma."},
@@ -150,12 +144,9 @@ constexpr std::array<Regla, 17> kReglas{{
 
 }  // namespace
 
-frmDetalleHidrocarburos::frmDetalleHidrocarburos(RunState& run) : RegistroDetalle(run, kFila) {
-    using namespace hidro;
-    Publicar("iAccion", iAccion);
-    Publicar("sNumAnexo", sNumAnexo);
+frmDetalleHidrocarburos::frmDetalleHidrocarburos(RunState& run)
+    : AnexoLoteConcesion(run, kFila, kDatos, "txtvalor") {
     Publicar("sNumLote", sNumLote);
-    Publicar("bActivaRei", bActivaRei);
     Publicar("bActivaPerdOtrCont", bActivaPerdOtrCont);
     Width = 9630;
     Height = 7455;
@@ -207,45 +198,18 @@ frmDetalleHidrocarburos::frmDetalleHidrocarburos(RunState& run) : RegistroDetall
     }
     Add(CmdGrabar, "CmdGrabar").Caption = "&Grabar";
     Add(CmdCancelar, "CmdCancelar").Caption = "&Salir";
-
-    OnLoad = [this] { Form_Load(); };
-    CmdGrabar.OnClick = [this] { CmdGrabar_Click(); };
-    CmdCancelar.OnClick = [this] { CmdCancelar_Click(); };
-    mkeFecFirma.OnChange = [this] { mkeFecFirma_Change(); };
-    mkeFecVigencia.OnChange = [this] { mkeFecVigencia_Change(); };
-    for (MaskedEdit* m : {&mkeFecFirma, &mkeFecVigencia})
-        m->OnKeyPress = [this](int& k) { mkeFecha_KeyPress(k); };
-    txtvalor.Wire(&TextBox::OnChange, this, &frmDetalleHidrocarburos::TxtValor_Change);
-    txtvalor.Wire(&TextBox::OnKeyPress, this, &frmDetalleHidrocarburos::TxtValor_KeyPress);
-    txtvalor.Wire(&TextBox::OnGotFocus, this, &frmDetalleHidrocarburos::TxtValor_GotFocus);
-    txtvalor.Wire(&TextBox::OnLostFocus, this, &frmDetalleHidrocarburos::TxtValor_LostFocus);
-    txtvalor.Wire(&TextBox::OnDblClick, this, &frmDetalleHidrocarburos::TxtValor_DblClick);
 }
 
 // ---- opening ---------------------------------------------------------------------------------
 
 void frmDetalleHidrocarburos::Form_Load() {
     bCargando = true;
-    HelpContextID = Fila().ayuda;
-    if (!sNumLote.empty())
-        Cargar();
-    else
-        sNumAnexo = std::to_string(static_cast<long>(Val(Trim(sNumAnexo))) + 1);
-    Encabezado();
-    if (!bActivaRei)
-        for (int i : {11, 12}) {
-            txtvalor(i).Text = "";
-            Bloquear(txtvalor(i), true);
-        }
+    AbrirAnexo();
     if (!bActivaPerdOtrCont) {
         txtvalor(17).Text = "";
         Bloquear(txtvalor(17), true);
     }
     bCargando = false;
-}
-
-void frmDetalleHidrocarburos::Encabezado() {
-    lblTab2(0).Caption = "Anexo " + sNumAnexo;
 }
 
 void frmDetalleHidrocarburos::Cargar() {
@@ -260,9 +224,7 @@ void frmDetalleHidrocarburos::Cargar() {
                 continue;
             }
             if (p == kColSistema) {
-                const std::string sistema = v.IsNull() ? std::string() : v.Text();
-                if (sistema == "A") optSistema(0).Value = true;
-                if (sistema == "B") optSistema(1).Value = true;
+                CargarSistema(v);
                 continue;
             }
             MostrarGuardado(txtvalor(p - 5), v, hidro::CasillaDe(p - 5)->carga);
@@ -271,32 +233,24 @@ void frmDetalleHidrocarburos::Cargar() {
     Bloquear(txtvalor(0), true);
 }
 
+// ---- the formats on entering and leaving -------------------------------------------------------
+void frmDetalleHidrocarburos::TxtValor_GotFocus(int Index) {
+    if (const hidro::CasillaHidro* c = hidro::CasillaDe(Index))
+        FormatoAlEntrar(txtvalor(Index), c->formato, c->limite);
+}
+
+void frmDetalleHidrocarburos::TxtValor_LostFocus(int Index) {
+    if (const hidro::CasillaHidro* c = hidro::CasillaDe(Index)) FormatoAlSalir(txtvalor(Index), c->formato);
+}
+
 // ---- the check and the row -----------------------------------------------------------------
 
 bool frmDetalleHidrocarburos::Valida() {
     return Validar<frmDetalleHidrocarburos>(*this, kReglas);
 }
 
-ClaveFila frmDetalleHidrocarburos::ClaveDeEntradas() const {
-    return {{"nro_lote", Value(txtvalor(0).Text.get())}};
-}
-
-ClaveFila frmDetalleHidrocarburos::ClaveDePropiedades() const {
-    return {{"nro_lote", Value(sNumLote)}};
-}
-
-ClaveFila frmDetalleHidrocarburos::ClaveNueva() const {
-    return {{"nro_anexo", ComoNumero(Trim(sNumAnexo))}, {"nro_lote", Value(txtvalor(0).Text.get())}};
-}
-
-std::optional<std::string> frmDetalleHidrocarburos::OtroDuplicado() {
-    return std::string(Val(Trim(sNumAnexo)) > kMaxAnexo ? kMaxAnexos : std::string_view());
-}
-
 void frmDetalleHidrocarburos::EscribirCampos(Recordset& rs) const {
-    rs["ind_sistema"] = Value(optSistema(0).Value.get()   ? "A"
-                              : optSistema(1).Value.get() ? "B"
-                                                          : std::string_view());
+    EscribirSistema(rs);
     for (int p = kColDescripcion; p <= rs.FieldCount() - 3; ++p) {
         if (p == kColFirma || p == kColVigencia) {
             const std::string fecha = (p == kColFirma ? mkeFecFirma : mkeFecVigencia).Text;
@@ -318,37 +272,11 @@ void frmDetalleHidrocarburos::Limpiar() {
     mkeFecFirma.Text = std::string(kFechaVacia);
     mkeFecVigencia.Text = std::string(kFechaVacia);
     Bloquear(txtvalor(0), false);
-    sNumAnexo = std::to_string(static_cast<long>(Val(Trim(sNumAnexo))) + 1);
+    SiguienteAnexo();
     Encabezado();
     bCargando = false;
     bCambio = false;
     AplicarSistema(EleccionSistema::Cerrada, fraSistema, optSistema, bobliga);
-}
-
-// Leaving without saving: the lot's additions and deductions go with it, unless their box
-// holds their total, or (for a new lot) the number is a registered lot's, whose rows they are.
-void frmDetalleHidrocarburos::Descartar() {
-    const bool adiciones = txtvalor(18).Text.get().empty(), deducciones = txtvalor(19).Text.get().empty();
-    if (!adiciones && !deducciones) return;
-    if (ModoNuevo()) {
-        const std::optional<bool> existe = Existe();
-        if (!existe || *existe) return;
-    }
-    BorrarAsistentes(run_, sRuc, txtvalor(0).Text.get(), adiciones, deducciones);
-}
-
-// ---- the date boxes --------------------------------------------------------------------------
-
-void frmDetalleHidrocarburos::mkeFecFirma_Change() {
-    CambioFechaConvenio(run_, Caption.get(), mkeFecFirma);
-}
-
-void frmDetalleHidrocarburos::mkeFecVigencia_Change() {
-    if (CambioFechaConvenio(run_, Caption.get(), mkeFecVigencia)) SistemaPerdida();
-}
-
-void frmDetalleHidrocarburos::mkeFecha_KeyPress(int& KeyAscii) {
-    if (KeyAscii == vbKeyReturn) EnviarTab();
 }
 
 }  // namespace qz

@@ -4,51 +4,30 @@
 // the lot's additions and deductions, and the computed boxes follow every change.
 #pragma once
 
-#include <cstdint>
 #include <string>
 
-#include "details/annexes/AnexoMineroHidro.h"
-#include "details/registers/RegistroDetalle.h"
+#include "details/annexes/AnexoLoteConcesion.h"
 
 namespace qz {
 
-class frmDetalleHidrocarburos : public RegistroDetalle {
+class frmDetalleHidrocarburos : public AnexoLoteConcesion {
   public:
     explicit frmDetalleHidrocarburos(RunState& run);
 
     // ---- set by the opener -------------------------------------------------------------
-    std::int16_t iAccion = 0;  // 1 new lots, 2 the lot sNumLote
-    std::string sNumAnexo;
-    std::string sNumLote;
-    bool bActivaRei = false;
+    std::string sNumLote;  // the lot changed (iAccion 2)
     bool bActivaPerdOtrCont = false;
-    bool bobliga = false;  // the loss carry-forward system must be chosen
 
     Frame fraConvenio, fraBalance, fraSistema, fraResultados;
-    ControlArray<Label> lblTab2{"lblTab2"};
-    ControlArray<Label> lblValor{"lblValor"};
-    ControlArray<TextBox> txtvalor{"txtvalor"};
-    Label lblFecFirma, lblFecVigencia, lblSistema;
-    MaskedEdit mkeFecFirma, mkeFecVigencia;
-    ControlArray<OptionButton> optSistema{"optSistema"};
-    CommandButton CmdGrabar, CmdCancelar;
+    ControlArray<TextBox>& txtvalor = cajas_;
+    Label lblFecFirma, lblFecVigencia;
 
-    void Form_Load();
-    void CmdGrabar_Click() { Guardar(); }
-    void CmdCancelar_Click() { Salir(); }
-    void mkeFecFirma_Change();
-    void mkeFecVigencia_Change();
-    void mkeFecha_KeyPress(int& KeyAscii);
-
-    void TxtValor_Change(int Index);
-    void TxtValor_KeyPress(int Index, int& KeyAscii);
-    void TxtValor_GotFocus(int Index);
-    void TxtValor_LostFocus(int Index);
-    void TxtValor_DblClick(int Index);
+    void Form_Load() override;
+    void TxtValor_Change(int Index) override;
+    void TxtValor_GotFocus(int Index) override;
+    void TxtValor_LostFocus(int Index) override;
 
     // ---- calculations --------------------------------------------------------------------
-    void SistemaPerdida();
-    void Calcular_Util_Perd();
     void CalcularTot_RtaImp_Perd();
     void CalcularRenta_Neta_Imponible();
     void CalcularImpuesto_a_la_Renta();
@@ -58,21 +37,13 @@ class frmDetalleHidrocarburos : public RegistroDetalle {
     void Cargar() override;
 
   protected:
-    int Accion() const override { return iAccion; }
-    ClaveFila ClaveDeEntradas() const override;
-    ClaveFila ClaveDePropiedades() const override;
-    ClaveFila ClaveNueva() const override;
+    const std::string& Codigo() const override { return sNumLote; }
+    Frame& MarcoSistema() override { return fraSistema; }
     void EscribirCampos(Recordset& rs) const override;
-    Control* PrimeraEntrada() override { return &txtvalor(0); }
-    std::optional<std::string> OtroDuplicado() override;
-    void Descartar() override;
 
   private:
-    // Boxes 14, 18 and 19: the legal distribution, the additions or the deductions of the lot.
-    void AbrirAsistente(int Index);
     void ReglaCasilla17();
     void ReglaCasilla23();
-    void Encabezado();
 };
 
 }  // namespace qz

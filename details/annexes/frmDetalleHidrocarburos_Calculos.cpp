@@ -1,5 +1,5 @@
 // The hydrocarbon lot annex as the user types: the recalculation run by every change of a box,
-// the four calculations, the rules of boxes 17 and 23 and the loss carry-forward choice.
+// its calculations and the rules of boxes 17 and 23.
 #include <cmath>
 #include <cstdint>
 
@@ -79,12 +79,6 @@ void frmDetalleHidrocarburos::TxtValor_Change(int Index) {
     bCambio = true;
 }
 
-void frmDetalleHidrocarburos::Calcular_Util_Perd() {
-    const auto m = [this](int i) { return Magnitud(txtvalor, i); };
-    const double r = m(8) - m(9) + m(10) + m(11) - m(12) - m(13) - m(14);
-    EscribirResultados(txtvalor(15), txtvalor(16), r, kMonto, kResta);
-}
-
 void frmDetalleHidrocarburos::CalcularTot_RtaImp_Perd() {
     const auto m = [this](int i) { return Magnitud(txtvalor, i); };
     const double r = m(15) - m(16) - m(17) + m(18) - m(19);
@@ -124,18 +118,6 @@ void frmDetalleHidrocarburos::ReglaCasilla23() {
     const bool renta = Numero(txtvalor(20).Text.get()) > 0;
     if (!renta) caja.Text = "";
     Bloquear(caja, !renta);
-}
-
-void frmDetalleHidrocarburos::SistemaPerdida() {
-    const std::string plazo = Trim(txtvalor(4).Text.get());
-    const std::string vigencia = mkeFecVigencia.Text;
-    const DatosSistema datos{.perdida = ImporteNoCero(txtvalor(21).Text.get()),
-                             .perdidasPrevias = ImporteNoCero(txtvalor(22).Text.get()),
-                             .conPlazo = !plazo.empty(),
-                             .plazo = static_cast<long>(Val(plazo)),
-                             .vigencia = vigencia,
-                             .periodo = run_.gsPeriodo};
-    AplicarSistema(DecidirSistema(UtilDe(run_), datos), fraSistema, optSistema, bobliga);
 }
 
 }  // namespace qz

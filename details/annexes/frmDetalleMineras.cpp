@@ -27,8 +27,18 @@ constexpr FilaRegistro kFila{.clase = "frmDetalleMineras",
                              .duplicado = "Ya se registró esta concesión.",
                              .errorSql = true};
 
-constexpr int kMaxAnexo = 255;  // nro_anexo is a byte
-constexpr std::string_view kMaxAnexos = "No se pueden registrar más de 255 anexos.";
+constexpr std::string_view kSinCodigoDeducciones =
+    "Para ingresar a registrar las Deducciones debe primero ingresar el Número de Concesión ";
+constexpr DatosAnexo kDatos{
+    .columnaCodigo = "nro_concesion",
+    .tipo = "M",
+    .yaRegistrado = "Ya se registró este Número de Concesión ",
+    .asistentes = {{{14, "frmpergan", kSinCodigoDeducciones},
+                    {17, "DetAdicionesMH",
+                     "Para ingresar a registrar las Adiciones debe primero ingresar el Número de Concesión "},
+                    {18, "DetDeduccionesMH", kSinCodigoDeducciones}}},
+    .tasa = 24,
+    .perdida = 20};
 constexpr std::string_view kSinConvenio = " Anexo de Concesiones sin Convenio de Estabilidad ";
 
 // Column positions of the row: 6 the name, 7 and 8 the dates, 9 to 41 inputs 4 to 36, 42 the
@@ -139,11 +149,8 @@ constexpr std::array<Regla, 16> kReglas{{
 
 }  // namespace
 
-frmDetalleMineras::frmDetalleMineras(RunState& run) : RegistroDetalle(run, kFila) {
-    Publicar("iAccion", iAccion);
-    Publicar("sNumAnexo", sNumAnexo);
+frmDetalleMineras::frmDetalleMineras(RunState& run) : AnexoLoteConcesion(run, kFila, kDatos, "txtValor") {
     Publicar("sNumConcesion", sNumConcesion);
-    Publicar("bActivaRei", bActivaRei);
     Publicar("bSinConvenio", bSinConvenio);
     Width = 11500;
     Height = 8400;
@@ -179,44 +186,17 @@ frmDetalleMineras::frmDetalleMineras(RunState& run) : RegistroDetalle(run, kFila
     for (OptionButton* o : optSistema.Elements()) o->Enabled = false;
     Add(CmdGrabar, "CmdGrabar").Caption = "&Grabar";
     Add(CmdCancelar, "CmdCancelar").Caption = "&Salir";
-
-    OnLoad = [this] { Form_Load(); };
-    CmdGrabar.OnClick = [this] { CmdGrabar_Click(); };
-    CmdCancelar.OnClick = [this] { CmdCancelar_Click(); };
-    mkeFecFirma.OnChange = [this] { mkeFecFirma_Change(); };
-    mkeFecVigencia.OnChange = [this] { mkeFecVigencia_Change(); };
-    for (MaskedEdit* m : {&mkeFecFirma, &mkeFecVigencia})
-        m->OnKeyPress = [this](int& k) { mkeFecha_KeyPress(k); };
-    txtValor.Wire(&TextBox::OnChange, this, &frmDetalleMineras::TxtValor_Change);
-    txtValor.Wire(&TextBox::OnKeyPress, this, &frmDetalleMineras::TxtValor_KeyPress);
-    txtValor.Wire(&TextBox::OnGotFocus, this, &frmDetalleMineras::TxtValor_GotFocus);
-    txtValor.Wire(&TextBox::OnLostFocus, this, &frmDetalleMineras::TxtValor_LostFocus);
-    txtValor.Wire(&TextBox::OnDblClick, this, &frmDetalleMineras::TxtValor_DblClick);
 }
 
 // ---- opening ---------------------------------------------------------------------------------
 
 void frmDetalleMineras::Form_Load() {
-    HelpContextID = Fila().ayuda;
-    if (!sNumConcesion.empty())
-        Cargar();
-    else
-        sNumAnexo = std::to_string(static_cast<long>(Val(Trim(sNumAnexo))) + 1);
-    Encabezado();
+    AbrirAnexo();
     if (bSinConvenio) {
         sNumAnexo = "0";
         lblTab2(0).Caption = std::string(kSinConvenio);
+        MostrarConvenio(false);
     }
-    if (!bActivaRei)
-        for (int i : {11, 12}) {
-            txtValor(i).Text = "";
-            Bloquear(txtValor(i), true);
-        }
-    if (bSinConvenio) MostrarConvenio(false);
-}
-
-void frmDetalleMineras::Encabezado() {
-    lblTab2(0).Caption = "Anexo " + sNumAnexo;
 }
 
 void frmDetalleMineras::MostrarConvenio(bool mostrar) {
@@ -242,9 +222,7 @@ void frmDetalleMineras::Cargar() {
             if (p == kColFirma || p == kColVigencia) {
                 (p == kColFirma ? mkeFecFirma : mkeFecVigencia).Text = CajaDeFecha(v);
             } else if (p == kColSistema) {
-                const std::string sistema = v.IsNull() ? std::string() : v.Text();
-                if (sistema == "A") optSistema(0).Value = true;
-                if (sistema == "B") optSistema(1).Value = true;
+                CargarSistema(v);
             } else {
                 const int i = p == kColNombre ? 1 : p - kDesfase;
                 MostrarGuardado(txtValor(i), v, minas::EntradaDe(i)->carga);
@@ -254,32 +232,29 @@ void frmDetalleMineras::Cargar() {
     Bloquear(txtValor(0), true);
 }
 
+// ---- the formats on entering and leaving -------------------------------------------------------
+void frmDetalleMineras::TxtValor_GotFocus(int Index) {
+    if (const minas::EntradaMinera* e = minas::EntradaDe(Index))
+        FormatoAlEntrar(txtValor(Index), e->formato, e->limite);
+}
+
+void frmDetalleMineras::TxtValor_LostFocus(int Index) {
+    const minas::EntradaMinera* e = minas::EntradaDe(Index);
+    if (!e) return;
+    FormatoAlSalir(txtValor(Index), e->formato);
+    if (e->formato == FormatoCaja::Texto ||
+        (e->formato == FormatoCaja::Tasa && !txtValor(Index).Text.get().empty()))
+        txtValor(Index).MaxLength = e->limite;
+}
+
 // ---- the check and the row -----------------------------------------------------------------
 
 bool frmDetalleMineras::Valida() {
     return Validar<frmDetalleMineras>(*this, kReglas);
 }
 
-ClaveFila frmDetalleMineras::ClaveDeEntradas() const {
-    return {{"nro_concesion", Value(txtValor(0).Text.get())}};
-}
-
-ClaveFila frmDetalleMineras::ClaveDePropiedades() const {
-    return {{"nro_concesion", Value(sNumConcesion)}};
-}
-
-ClaveFila frmDetalleMineras::ClaveNueva() const {
-    return {{"nro_anexo", ComoNumero(Trim(sNumAnexo))}, {"nro_concesion", Value(txtValor(0).Text.get())}};
-}
-
-std::optional<std::string> frmDetalleMineras::OtroDuplicado() {
-    return std::string(Val(Trim(sNumAnexo)) > kMaxAnexo ? kMaxAnexos : std::string_view());
-}
-
 void frmDetalleMineras::EscribirCampos(Recordset& rs) const {
-    rs["ind_sistema"] = Value(optSistema(0).Value.get()   ? "A"
-                              : optSistema(1).Value.get() ? "B"
-                                                          : std::string_view());
+    EscribirSistema(rs);
     for (int p = kColNombre; p <= rs.FieldCount() - 3; ++p) {
         if (p == kColFirma || p == kColVigencia) {
             const std::string fecha = (p == kColFirma ? mkeFecFirma : mkeFecVigencia).Text;
@@ -297,7 +272,7 @@ void frmDetalleMineras::EscribirCampos(Recordset& rs) const {
 // the highest annex of the return.
 void frmDetalleMineras::Limpiar() {
     if (Trim(sNumAnexo) != "0") {
-        sNumAnexo = std::to_string(static_cast<long>(Val(Trim(sNumAnexo))) + 1);
+        SiguienteAnexo();
     } else {
         const std::optional<long> siguiente = SiguienteCorrelativo("nro_anexo");
         sNumAnexo = std::to_string(siguiente.value_or(1));
@@ -314,32 +289,6 @@ void frmDetalleMineras::Limpiar() {
     AplicarSistema(EleccionSistema::Cerrada, Frasistema, optSistema, bobliga);
     bLimpiando = false;
     bModificado = false;
-}
-
-// Leaving without saving: the concession's additions and deductions go with it, unless their
-// input holds their total, or (for a new concession) the code is a registered concession's.
-void frmDetalleMineras::Descartar() {
-    const bool adiciones = txtValor(17).Text.get().empty(), deducciones = txtValor(18).Text.get().empty();
-    if (!adiciones && !deducciones) return;
-    if (ModoNuevo()) {
-        const std::optional<bool> existe = Existe();
-        if (!existe || *existe) return;
-    }
-    BorrarAsistentes(run_, sRuc, txtValor(0).Text.get(), adiciones, deducciones);
-}
-
-// ---- the date boxes --------------------------------------------------------------------------
-
-void frmDetalleMineras::mkeFecFirma_Change() {
-    CambioFechaConvenio(run_, Caption.get(), mkeFecFirma);
-}
-
-void frmDetalleMineras::mkeFecVigencia_Change() {
-    if (CambioFechaConvenio(run_, Caption.get(), mkeFecVigencia)) SistemaPerdida();
-}
-
-void frmDetalleMineras::mkeFecha_KeyPress(int& KeyAscii) {
-    if (KeyAscii == vbKeyReturn) EnviarTab();
 }
 
 }  // namespace qz

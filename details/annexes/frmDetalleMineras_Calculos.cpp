@@ -1,5 +1,5 @@
 // The mining concession annex as the user types: the recalculation run by every change of an
-// input, the seven calculations, the rules of inputs 22 and 36 and the loss carry-forward choice.
+// input, its calculations and the rules of inputs 22 and 36.
 #include <cmath>
 #include <cstdint>
 
@@ -98,12 +98,6 @@ void frmDetalleMineras::TxtValor_Change(int Index) {
     bModificado = true;
 }
 
-void frmDetalleMineras::Calcular_Util_Perd() {
-    const auto m = [this](int i) { return Magnitud(txtValor, i); };
-    const double r = m(8) - m(9) + m(10) + m(11) - m(12) - m(13) - m(14);
-    EscribirResultados(txtValor(15), txtValor(16), r, kMonto, kResta);
-}
-
 void frmDetalleMineras::CalcularTot_RtaImp_Perd() {
     const auto m = [this](int i) { return Magnitud(txtValor, i); };
     const double t = m(15) - m(16) + m(17) - m(18);
@@ -173,19 +167,6 @@ void frmDetalleMineras::ReglaEntrada36() {
     const bool rei = !txtValor(11).Text.get().empty() || !txtValor(12).Text.get().empty();
     if (!rei) caja.Text = "";
     Bloquear(caja, !rei);
-}
-
-void frmDetalleMineras::SistemaPerdida() {
-    const std::string plazo = Trim(txtValor(4).Text.get());
-    const std::string vigencia = mkeFecVigencia.Text;
-    const DatosSistema datos{.perdida = ImporteNoCero(txtValor(20).Text.get()),
-                             .perdidasPrevias = ImporteNoCero(txtValor(21).Text.get()),
-                             .conPlazo = !plazo.empty(),
-                             .plazo = static_cast<long>(Val(plazo)),
-                             .vigencia = vigencia,
-                             .periodo = run_.gsPeriodo,
-                             .sinConvenio = bSinConvenio};
-    AplicarSistema(DecidirSistema(UtilDe(run_), datos), Frasistema, optSistema, bobliga);
 }
 
 }  // namespace qz
