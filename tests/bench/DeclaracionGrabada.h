@@ -60,7 +60,7 @@ inline void LlenarTablaDetalle(Database& db, const std::string& tabla, int filas
             else if (f.type == FieldType::Text)
                 p.emplace_back(Right(std::to_string(100000 + i), f.size));
             else if (f.type == FieldType::Date)
-                p.emplace_back(Value());
+                p.emplace_back();  // Empty
             else
                 p.emplace_back(i % 200);
         }
