@@ -1,13 +1,13 @@
-// The hydrocarbon lot annex's record: the rules of the save, duplicates, several new lots in one
-// opening and the annex limit, a lot changed, leaving and what it deletes, the forms a lot is
-// stored and shown in, and database failures.
+// The hydrocarbon lot annex's record: the rules of the save, several new lots in one opening, a
+// lot changed, and the forms a lot is stored and shown in. What it does as the mining annex does
+// is tested on both in AnexoLoteConcesionTest.cpp.
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "tests/details/HidrocarburosPrueba.h"
+#include "tests/details/AnexoLoteConcesionPrueba.h"
 
 namespace qz {
 namespace {
@@ -17,16 +17,9 @@ using test::kRuc;
 using test::kTituloHidro;
 using test::Poner;
 
-class Hidrocarburos : public test::HidrocarburosPrueba {};
+class Hidrocarburos : public test::AnexoPrueba<frmDetalleHidrocarburos> {};
 
 // ---- the save's rules ---------------------------------------------------------------------
-
-struct CasoRegla {
-    const char* nombre;
-    std::function<void(frmDetalleHidrocarburos&)> cambio;
-    const char* mensaje;  // nullptr: saved
-    const char* foco;     // where the focus ends; "CmdGrabar" when the rule moves none
-};
 
 TEST_F(Hidrocarburos, TheRulesReportTheFirstFailureInOrder) {
     using F = frmDetalleHidrocarburos;
@@ -104,29 +97,7 @@ TEST_F(Hidrocarburos, TheRulesReportTheFirstFailureInOrder) {
          },
          nullptr, "txtvalor(0)"},
     };
-    for (const CasoRegla& c : casos) {
-        SCOPED_TRACE(c.nombre);
-        const long antes = CuantosLotes();
-        Nuevo([&](frmDetalleHidrocarburos& f) {
-            LoteValido(f);
-            c.cambio(f);
-            const std::size_t desde = inst.desk.Messages().size();
-            if (c.mensaje) inst.desk.ExpectMsgBox(c.mensaje, vbOK);
-            f.CmdGrabar.UserClick();
-            inst.desk.VerifyAllUsed();
-            EXPECT_EQ(Foco(f), c.foco);
-            if (!c.mensaje) {
-                EXPECT_EQ(inst.desk.Messages().size(), desde);
-                EXPECT_EQ(CuantosLotes(), antes + 1);
-                return;
-            }
-            EXPECT_EQ(inst.desk.Messages().back().title, kTituloHidro);
-            EXPECT_EQ(inst.desk.Messages().back().icon, vbCritical);
-            EXPECT_EQ(CuantosLotes(), antes);
-            EXPECT_EQ(f.txtvalor(0).Text.get(), "L88");  // the inputs stay
-        });
-        db().Execute("DELETE FROM TMPF941HIDROCAR");
-    }
+    ComprobarReglas(casos);
 }
 
 TEST_F(Hidrocarburos, TheFirstRuleLeavesALockedLotNumberWithoutFocus) {
@@ -140,7 +111,7 @@ TEST_F(Hidrocarburos, TheFirstRuleLeavesALockedLotNumberWithoutFocus) {
     });
 }
 
-// ---- new lots, duplicates, the annex limit, a lot changed ---------------------------------
+// ---- new lots and a lot changed ---------------------------------
 
 TEST_F(Hidrocarburos, NewLotsAreNumberedOnAndTheFormClearsForTheNext) {
     const std::size_t desde = inst.desk.Messages().size();
@@ -178,45 +149,6 @@ TEST_F(Hidrocarburos, NewLotsAreNumberedOnAndTheFormClearsForTheNext) {
     EXPECT_EQ(TextosDesde(desde), std::vector<std::string>{});
 }
 
-TEST_F(Hidrocarburos, ARegisteredLotNumberIsRefusedByGrabarAndBySalirYes) {
-    LoteGuardado("L88", 7);
-    for (bool saliendo : {false, true}) {
-        SCOPED_TRACE(saliendo ? "Salir, Yes" : "Grabar");
-        Nuevo([&](frmDetalleHidrocarburos& f) {
-            LoteValido(f);
-            if (saliendo) inst.desk.ExpectMsgBox(std::string(kPreguntaSalir), vbYes);
-            inst.desk.ExpectMsgBox("Ya se registró este lote.", vbOK);
-            (saliendo ? f.CmdCancelar : f.CmdGrabar).UserClick();
-            inst.desk.VerifyAllUsed();
-            EXPECT_TRUE(f.IsLoaded());
-            EXPECT_EQ(f.txtvalor(1).Text.get(), "LOTE DEL NORTE");
-        });
-        EXPECT_EQ(CuantosLotes(), 1);
-    }
-}
-
-TEST_F(Hidrocarburos, AnnexesPast255AreRefusedBeforeAnythingIsWritten) {
-    Nuevo(
-        [&](frmDetalleHidrocarburos& f) {
-            EXPECT_EQ(f.lblTab2(0).Caption.get(), "Anexo 255");
-            LoteValido(f, "L1");
-            f.CmdGrabar.UserClick();
-            EXPECT_EQ(f.lblTab2(0).Caption.get(), "Anexo 256");
-            LoteValido(f, "L2");
-            inst.desk.ExpectMsgBox("No se pueden registrar más de 255 anexos.", vbOK);
-            f.CmdGrabar.UserClick();
-            inst.desk.ExpectMsgBox(std::string(kPreguntaSalir), vbYes);
-            inst.desk.ExpectMsgBox("No se pueden registrar más de 255 anexos.", vbOK);
-            f.CmdCancelar.UserClick();
-            inst.desk.VerifyAllUsed();
-            EXPECT_TRUE(f.IsLoaded());
-        },
-        "254");
-    const auto lotes = Lotes();
-    ASSERT_EQ(lotes.size(), 1u);
-    EXPECT_EQ(lotes[0].at("nro_anexo"), "255");
-}
-
 TEST_F(Hidrocarburos, AChangedLotIsWrittenUnderItsKeyAndTheFormCloses) {
     LoteGuardado("L88", 4, {{"mto_vtas_netas", "500"}});
     Modificar(
@@ -237,92 +169,6 @@ TEST_F(Hidrocarburos, AChangedLotIsWrittenUnderItsKeyAndTheFormCloses) {
     EXPECT_EQ(lotes[0].at("nro_anexo"), "4");
     EXPECT_EQ(lotes[0].at("des_activ_rel"), "OTRO NOMBRE");
     EXPECT_EQ(lotes[0].at("mto_vtas_netas"), "100000");
-}
-
-// ---- leaving ------------------------------------------------------------------------------------
-
-TEST_F(Hidrocarburos, SalirAsksOnlyAfterAChangeAndFollowsTheAnswer) {
-    Nuevo([&](frmDetalleHidrocarburos& f) {  // nothing changed: closes without a question
-        f.CmdCancelar.UserClick();
-        EXPECT_FALSE(f.IsLoaded());
-    });
-    Nuevo([&](frmDetalleHidrocarburos& f) {
-        LoteValido(f);
-        inst.desk.ExpectMsgBox(std::string(kPreguntaSalir), vbCancel);
-        f.CmdCancelar.UserClick();
-        EXPECT_TRUE(f.IsLoaded());
-        inst.desk.ExpectMsgBox(std::string(kPreguntaSalir), vbNo);
-        f.CmdCancelar.UserClick();
-        EXPECT_FALSE(f.IsLoaded());
-    });
-    EXPECT_EQ(CuantosLotes(), 0);
-    Nuevo([&](frmDetalleHidrocarburos& f) {
-        LoteValido(f);
-        f.txtvalor(6).Text = "1";  // unbalanced: Yes checks first and stays
-        inst.desk.ExpectMsgBox(std::string(kPreguntaSalir), vbYes);
-        inst.desk.ExpectMsgBox("El Activo debe ser igual", vbOK);
-        f.CmdCancelar.UserClick();
-        EXPECT_TRUE(f.IsLoaded());
-        f.txtvalor(6).Text = "400";
-        inst.desk.ExpectMsgBox(std::string(kPreguntaSalir), vbYes);
-        f.CmdCancelar.UserClick();
-        EXPECT_FALSE(f.IsLoaded());
-    });
-    EXPECT_EQ(CuantosLotes(), 1);
-    Modificar("L88", [&](frmDetalleHidrocarburos& f) {  // the load counts as a change
-        EXPECT_TRUE(f.bCambio);
-    });
-}
-
-struct CasoSalida {
-    const char* nombre;
-    int accion;
-    bool registrado;              // a lot of that number is stored
-    bool adiciones, deducciones;  // box 18, 19 holds a total
-    bool borraAdiciones, borraDeducciones;
-};
-
-TEST_F(Hidrocarburos, LeavingWithNoDeletesTheLotsEmptyAssistantsOnlyWhenTheyAreItsOwn) {
-    const CasoSalida casos[] = {
-        {"new, free number, both empty", 1, false, false, false, true, true},
-        {"new, free number, additions kept", 1, false, true, false, false, true},
-        {"new, free number, deductions kept", 1, false, false, true, true, false},
-        {"new, a registered lot's number", 1, true, false, false, false, false},
-        {"changed, both empty", 2, true, false, false, true, true},
-        {"changed, deductions kept", 2, true, false, true, true, false},
-        {"changed, both kept", 2, true, true, true, false, false},
-    };
-    for (const CasoSalida& c : casos) {
-        SCOPED_TRACE(c.nombre);
-        for (const char* lote : {"L88", "L99"}) {
-            Fila("TMPF943ADMINH", kRuc, {{"nro_anexo", 1}, {"num_conc_lote", lote}, {"mto_adicion_1", "5"}});
-            Fila("TMPF943DEMINH", kRuc, {{"nro_anexo", 1}, {"num_conc_lote", lote}, {"mto_deduc_1", "5"}});
-        }
-        if (c.registrado) LoteGuardado("L88", 1);
-        const auto guion = [&](frmDetalleHidrocarburos& f) {
-            if (c.accion == 1) f.txtvalor(0).Text = "L88";
-            if (c.adiciones) f.txtvalor(18).Text = "5";
-            if (c.deducciones) f.txtvalor(19).Text = "(5)";
-            f.txtvalor(1).Text = "CAMBIO";
-            inst.desk.ExpectMsgBox(std::string(kPreguntaSalir), vbNo);
-            f.CmdCancelar.UserClick();
-            EXPECT_FALSE(f.IsLoaded());
-        };
-        if (c.accion == 1)
-            Nuevo(guion);
-        else
-            Modificar("L88", guion);
-        const auto quedan = [&](const char* tabla, const char* lote) {
-            return Filas(std::string("SELECT count(*) FROM ") + tabla + " WHERE num_conc_lote = ?", {lote});
-        };
-        EXPECT_EQ(quedan("TMPF943ADMINH", "L88"), c.borraAdiciones ? 0 : 1);
-        EXPECT_EQ(quedan("TMPF943DEMINH", "L88"), c.borraDeducciones ? 0 : 1);
-        EXPECT_EQ(quedan("TMPF943ADMINH", "L99"), 1);
-        EXPECT_EQ(quedan("TMPF943DEMINH", "L99"), 1);
-        EXPECT_EQ(CuantosLotes(), c.registrado ? 1 : 0);
-        for (const char* tabla : {"TMPF943ADMINH", "TMPF943DEMINH", "TMPF941HIDROCAR"})
-            db().Execute(std::string("DELETE FROM ") + tabla);
-    }
 }
 
 // ---- stored and shown --------------------------------------------------------------------------
@@ -414,50 +260,6 @@ TEST_F(Hidrocarburos, AStoredLotOpenedWithoutReiOrOtherContractsStoresThoseBoxes
     EXPECT_EQ(lote.at("mto_rei_positi"), "");
     EXPECT_EQ(lote.at("mto_rei_negati"), "");
     EXPECT_EQ(lote.at("mto_per_ot_cnt"), "");
-}
-
-// ---- database failures ---------------------------------------------------------------------------
-
-TEST_F(Hidrocarburos, DatabaseFailuresAreShownAsStatementErrorsAndTheInputsStay) {
-    const auto errorSql = [&] {
-        const MessageBoxRecord& m = inst.desk.Messages().back();
-        EXPECT_EQ(m.title, "Error al Ejecutar Sentencia SQL");
-        EXPECT_EQ(m.icon, vbCritical);
-        EXPECT_EQ(m.text.rfind("Error Número : ", 0), 0u) << m.text;
-        EXPECT_EQ(inst.desk.MousePointer(), vbDefault);
-    };
-    SinEscritura(test::kTablaHidro);
-    Nuevo([&](frmDetalleHidrocarburos& f) {  // Grabar
-        LoteValido(f);
-        inst.desk.ExpectMsgBox("Error Número : ", vbOK);
-        f.CmdGrabar.UserClick();
-        errorSql();
-        EXPECT_TRUE(f.IsLoaded());
-        EXPECT_EQ(f.txtvalor(0).Text.get(), "L88");
-        EXPECT_TRUE(f.bCambio);
-    });
-    db().Execute("ALTER TABLE TMPF941HIDROCAR RENAME TO TMPF941HIDROCAR_X");
-    Nuevo([&](frmDetalleHidrocarburos& f) {  // Existe, from Grabar and from an assistant
-        LoteValido(f);
-        inst.desk.ExpectMsgBox("Error Número : ", vbOK);
-        f.CmdGrabar.UserClick();
-        errorSql();
-        inst.desk.ExpectMsgBox("Error Número : ", vbOK);
-        f.txtvalor(18).UserDblClick();
-        errorSql();
-        EXPECT_TRUE(f.txtvalor(0).Enabled.get());
-        EXPECT_EQ(aperturas.size(), 0u);
-        EXPECT_TRUE(f.IsLoaded());
-        inst.desk.ExpectMsgBox(std::string(kPreguntaSalir), vbNo);  // No: the deletes' test fails too
-        inst.desk.ExpectMsgBox("Error Número : ", vbOK);
-        f.CmdCancelar.UserClick();
-        EXPECT_FALSE(f.IsLoaded());
-    });
-    inst.desk.ExpectMsgBox("Error Número : ", vbOK);  // Cargar
-    Modificar("L88", [&](frmDetalleHidrocarburos& f) {
-        errorSql();
-        EXPECT_FALSE(f.txtvalor(0).Enabled.get());
-    });
 }
 
 }  // namespace

@@ -1,13 +1,13 @@
-// The mining concession annex's record: opening and numbering, the rules of the save in order,
-// duplicates and the annex limit, a concession changed, leaving and what it deletes, the forms a
-// concession is stored and shown in, the state after clearing, and database failures.
+// The mining concession annex's record: opening and numbering, the rules of the save in order, a
+// concession changed, the forms a concession is stored and shown in and the state after
+// clearing. What it does as the lot annex does is tested on both in AnexoLoteConcesionTest.cpp.
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "tests/details/MinerasPrueba.h"
+#include "tests/details/AnexoLoteConcesionPrueba.h"
 
 namespace qz {
 namespace {
@@ -17,7 +17,7 @@ using test::kRuc;
 using test::kTituloMineras;
 using test::Poner;
 
-class Mineras : public test::MinerasPrueba {};
+class Mineras : public test::AnexoPrueba<frmDetalleMineras> {};
 
 // ---- opening and numbering -------------------------------------------------------------------
 
@@ -118,13 +118,6 @@ TEST_F(Mineras, WithoutReiInputs11And12OpenEmptyAndClosed) {
 
 // ---- the save's rules ---------------------------------------------------------------------
 
-struct CasoRegla {
-    const char* nombre;
-    std::function<void(frmDetalleMineras&)> cambio;
-    const char* mensaje;  // nullptr: saved
-    const char* foco;     // where the focus ends; "CmdGrabar" when the rule moves none
-};
-
 TEST_F(Mineras, TheRulesReportTheFirstFailureInOrder) {
     using F = frmDetalleMineras;
     const char* kFirma = "La Fecha de firma del contrato no es Válida";
@@ -201,30 +194,7 @@ TEST_F(Mineras, TheRulesReportTheFirstFailureInOrder) {
          },
          nullptr, "txtValor(0)"},
     };
-    for (const CasoRegla& c : casos) {
-        SCOPED_TRACE(c.nombre);
-        const long antes = CuantasConcesiones();
-        Nueva([&](frmDetalleMineras& f) {
-            ConcesionValida(f);
-            c.cambio(f);
-            const std::size_t desde = inst.desk.Messages().size();
-            if (c.mensaje) inst.desk.ExpectMsgBox(c.mensaje, vbOK);
-            f.CmdGrabar.SetFocus();
-            f.CmdGrabar.UserClick();
-            inst.desk.VerifyAllUsed();
-            EXPECT_EQ(Foco(f), c.foco);
-            if (!c.mensaje) {
-                EXPECT_EQ(inst.desk.Messages().size(), desde);
-                EXPECT_EQ(CuantasConcesiones(), antes + 1);
-                return;
-            }
-            EXPECT_EQ(inst.desk.Messages().back().title, kTituloMineras);
-            EXPECT_EQ(inst.desk.Messages().back().icon, vbCritical);
-            EXPECT_EQ(CuantasConcesiones(), antes);
-            EXPECT_EQ(f.txtValor(0).Text.get(), "C88");  // the inputs stay
-        });
-        db().Execute("DELETE FROM TMPF941MINERIA");
-    }
+    ComprobarReglas(casos);
 }
 
 TEST_F(Mineras, TheAnnexWithoutAgreementSkipsTheDateAndTermRules) {
@@ -258,49 +228,7 @@ TEST_F(Mineras, TheFirstRuleLeavesALockedCodeWithoutFocus) {
     });
 }
 
-// ---- duplicates and the annex limit ------------------------------------------------------------
-
-TEST_F(Mineras, ARegisteredCodeIsRefusedByGrabarAndBySalirYes) {
-    ConcesionGuardada("C88", 7);
-    for (bool saliendo : {false, true}) {
-        SCOPED_TRACE(saliendo ? "Salir, Yes" : "Grabar");
-        Nueva([&](frmDetalleMineras& f) {
-            ConcesionValida(f);
-            if (saliendo) inst.desk.ExpectMsgBox(std::string(kPreguntaSalir), vbYes);
-            inst.desk.ExpectMsgBox("Ya se registró esta concesión.", vbOK);
-            (saliendo ? f.CmdCancelar : f.CmdGrabar).UserClick();
-            inst.desk.VerifyAllUsed();
-            EXPECT_EQ(inst.desk.Messages().back().icon, vbCritical);
-            EXPECT_TRUE(f.IsLoaded());
-            EXPECT_EQ(f.txtValor(1).Text.get(), "MINA DEL SUR");
-        });
-        EXPECT_EQ(CuantasConcesiones(), 1);
-    }
-}
-
-TEST_F(Mineras, AnnexesPast255AreRefusedBeforeAnythingIsWritten) {
-    Nueva(
-        [&](frmDetalleMineras& f) {
-            EXPECT_EQ(f.lblTab2(0).Caption.get(), "Anexo 255");
-            ConcesionValida(f, "C1");
-            f.CmdGrabar.UserClick();
-            EXPECT_EQ(f.lblTab2(0).Caption.get(), "Anexo 256");
-            ConcesionValida(f, "C2");
-            inst.desk.ExpectMsgBox("No se pueden registrar más de 255 anexos.", vbOK);
-            f.CmdGrabar.UserClick();
-            inst.desk.ExpectMsgBox(std::string(kPreguntaSalir), vbYes);
-            inst.desk.ExpectMsgBox("No se pueden registrar más de 255 anexos.", vbOK);
-            f.CmdCancelar.UserClick();
-            inst.desk.VerifyAllUsed();
-            EXPECT_TRUE(f.IsLoaded());
-        },
-        "254");
-    const auto filas = Concesiones();
-    ASSERT_EQ(filas.size(), 1u);
-    EXPECT_EQ(filas[0].at("nro_anexo"), "255");
-}
-
-// ---- clearing and leaving ------------------------------------------------------------------------
+// ---- clearing ------------------------------------------------------------------------
 
 TEST_F(Mineras, LimpiarEmptiesTheInputsButTheFinalBalancesShowZero) {
     Nueva([&](frmDetalleMineras& f) {
@@ -324,88 +252,6 @@ TEST_F(Mineras, LimpiarEmptiesTheInputsButTheFinalBalancesShowZero) {
         EXPECT_FALSE(f.bModificado);
         EXPECT_FALSE(f.bLimpiando);
     });
-}
-
-TEST_F(Mineras, SalirAsksOnlyAfterAChangeAndFollowsTheAnswer) {
-    Nueva([&](frmDetalleMineras& f) {  // nothing changed: closes without a question
-        f.CmdCancelar.UserClick();
-        EXPECT_FALSE(f.IsLoaded());
-    });
-    Nueva([&](frmDetalleMineras& f) {
-        ConcesionValida(f);
-        inst.desk.ExpectMsgBox(std::string(kPreguntaSalir), vbCancel);
-        f.CmdCancelar.UserClick();
-        EXPECT_TRUE(f.IsLoaded());
-        EXPECT_EQ(inst.desk.Messages().back().icon, vbQuestion);
-        EXPECT_EQ(inst.desk.Messages().back().title, kTituloMineras);
-        inst.desk.ExpectMsgBox(std::string(kPreguntaSalir), vbNo);
-        f.CmdCancelar.UserClick();
-        EXPECT_FALSE(f.IsLoaded());
-    });
-    EXPECT_EQ(CuantasConcesiones(), 0);
-    Nueva([&](frmDetalleMineras& f) {
-        ConcesionValida(f);
-        f.txtValor(6).Text = "1";  // unbalanced: Yes checks first and stays
-        inst.desk.ExpectMsgBox(std::string(kPreguntaSalir), vbYes);
-        inst.desk.ExpectMsgBox("El Activo debe ser igual", vbOK);
-        f.CmdCancelar.UserClick();
-        EXPECT_TRUE(f.IsLoaded());
-        f.txtValor(6).Text = "400";
-        inst.desk.ExpectMsgBox(std::string(kPreguntaSalir), vbYes);
-        f.CmdCancelar.UserClick();
-        EXPECT_FALSE(f.IsLoaded());
-    });
-    EXPECT_EQ(CuantasConcesiones(), 1);
-}
-
-struct CasoSalida {
-    const char* nombre;
-    int accion;
-    bool registrada;              // a concession of that code is stored
-    bool adiciones, deducciones;  // input 17, 18 holds a total
-    bool borraAdiciones, borraDeducciones;
-};
-
-TEST_F(Mineras, LeavingWithNoDeletesTheEmptyAssistantsOnlyWhenTheyAreTheConcessionsOwn) {
-    const CasoSalida casos[] = {
-        {"new, free code, both empty", 1, false, false, false, true, true},
-        {"new, free code, additions kept", 1, false, true, false, false, true},
-        {"new, free code, deductions kept", 1, false, false, true, true, false},
-        {"new, a registered concession's code", 1, true, false, false, false, false},
-        {"changed, both empty", 2, true, false, false, true, true},
-        {"changed, both kept", 2, true, true, true, false, false},
-    };
-    for (const CasoSalida& c : casos) {
-        SCOPED_TRACE(c.nombre);
-        for (const char* codigo : {"C88", "C99"}) {
-            Fila("TMPF943ADMINH", kRuc,
-                 {{"nro_anexo", 1}, {"num_conc_lote", codigo}, {"mto_adicion_1", "5"}});
-            Fila("TMPF943DEMINH", kRuc, {{"nro_anexo", 1}, {"num_conc_lote", codigo}, {"mto_deduc_1", "5"}});
-        }
-        if (c.registrada) ConcesionGuardada("C88", 1);
-        const auto guion = [&](frmDetalleMineras& f) {
-            if (c.accion == 1) f.txtValor(0).Text = "C88";
-            if (c.adiciones) f.txtValor(17).Text = "5";
-            if (c.deducciones) f.txtValor(18).Text = "(5)";
-            f.txtValor(1).Text = "CAMBIO";
-            inst.desk.ExpectMsgBox(std::string(kPreguntaSalir), vbNo);
-            f.CmdCancelar.UserClick();
-            EXPECT_FALSE(f.IsLoaded());
-        };
-        if (c.accion == 1)
-            Nueva(guion);
-        else
-            Modificar("C88", guion);
-        const auto quedan = [&](const char* tabla, const char* codigo) {
-            return Filas(std::string("SELECT count(*) FROM ") + tabla + " WHERE num_conc_lote = ?", {codigo});
-        };
-        EXPECT_EQ(quedan("TMPF943ADMINH", "C88"), c.borraAdiciones ? 0 : 1);
-        EXPECT_EQ(quedan("TMPF943DEMINH", "C88"), c.borraDeducciones ? 0 : 1);
-        EXPECT_EQ(quedan("TMPF943ADMINH", "C99"), 1);
-        EXPECT_EQ(quedan("TMPF943DEMINH", "C99"), 1);
-        for (const char* tabla : {"TMPF943ADMINH", "TMPF943DEMINH", "TMPF941MINERIA"})
-            db().Execute(std::string("DELETE FROM ") + tabla);
-    }
 }
 
 // ---- stored and shown --------------------------------------------------------------------------
@@ -480,49 +326,6 @@ TEST_F(Mineras, AStoredConcessionLoadsBackToItsStoredTextsAndSystem) {
         EXPECT_EQ(f.txtValor(36).Text.get(), "77");
         EXPECT_TRUE(f.optSistema(1).Value.get());
         EXPECT_FALSE(f.optSistema(0).Value.get());
-    });
-}
-
-// ---- database failures ---------------------------------------------------------------------------
-
-TEST_F(Mineras, DatabaseFailuresAreShownAsStatementErrorsAndTheInputsStay) {
-    const auto errorSql = [&] {
-        const MessageBoxRecord& m = inst.desk.Messages().back();
-        EXPECT_EQ(m.title, "Error al Ejecutar Sentencia SQL");
-        EXPECT_EQ(m.icon, vbCritical);
-        EXPECT_EQ(m.text.rfind("Error Número : ", 0), 0u) << m.text;
-        EXPECT_EQ(inst.desk.MousePointer(), vbDefault);
-    };
-    SinEscritura(test::kTablaMineras);
-    Nueva([&](frmDetalleMineras& f) {  // Grabar
-        ConcesionValida(f);
-        inst.desk.ExpectMsgBox("Error Número : ", vbOK);
-        f.CmdGrabar.UserClick();
-        errorSql();
-        EXPECT_TRUE(f.IsLoaded());
-        EXPECT_EQ(f.txtValor(0).Text.get(), "C88");
-    });
-    db().Execute("ALTER TABLE TMPF941MINERIA RENAME TO TMPF941MINERIA_X");
-    Nueva([&](frmDetalleMineras& f) {  // Existe, from Grabar and from an assistant
-        ConcesionValida(f);
-        inst.desk.ExpectMsgBox("Error Número : ", vbOK);
-        f.CmdGrabar.UserClick();
-        errorSql();
-        inst.desk.ExpectMsgBox("Error Número : ", vbOK);
-        f.txtValor(17).UserDblClick();
-        errorSql();
-        EXPECT_TRUE(f.txtValor(0).Enabled.get());
-        EXPECT_TRUE(aperturas.empty());
-        EXPECT_TRUE(f.IsLoaded());
-        inst.desk.ExpectMsgBox(std::string(kPreguntaSalir), vbNo);  // No: the deletes' test fails too
-        inst.desk.ExpectMsgBox("Error Número : ", vbOK);
-        f.CmdCancelar.UserClick();
-        EXPECT_FALSE(f.IsLoaded());
-    });
-    inst.desk.ExpectMsgBox("Error Número : ", vbOK);  // Cargar
-    Modificar("C88", [&](frmDetalleMineras& f) {
-        errorSql();
-        EXPECT_FALSE(f.txtValor(0).Enabled.get());
     });
 }
 

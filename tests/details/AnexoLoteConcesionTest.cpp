@@ -1,0 +1,203 @@
+// What the lot and concession annexes do alike, run on each: a registered code refused, the
+// annex limit, leaving and what it deletes, and database failures.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/details/AnexoLoteConcesionPrueba.h"
+
+namespace qz {
+namespace {
+
+using test::kRuc;
+
+template <class F>
+class Anexo : public test::AnexoPrueba<F> {};
+TYPED_TEST_SUITE(Anexo, test::Anexos);
+
+TYPED_TEST(Anexo, ARegisteredCodeIsRefusedByGrabarAndBySalirYes) {
+    using T = TestFixture;
+    auto& desk = this->inst.desk;
+    this->Guardado(T::kCodigo, 7);
+    for (bool saliendo : {false, true}) {
+        SCOPED_TRACE(saliendo ? "Salir, Yes" : "Grabar");
+        this->NuevoAnexo([&](TypeParam& f) {
+            T::Valido(f);
+            if (saliendo) desk.ExpectMsgBox(std::string(kPreguntaSalir), vbYes);
+            desk.ExpectMsgBox(T::kDuplicado, vbOK);
+            (saliendo ? f.CmdCancelar : f.CmdGrabar).UserClick();
+            desk.VerifyAllUsed();
+            EXPECT_EQ(desk.Messages().back().icon, vbCritical);
+            EXPECT_TRUE(f.IsLoaded());
+            EXPECT_EQ(T::Cajas(f)(1).Text.get(), T::kNombre);
+        });
+        EXPECT_EQ(this->Cuantos(), 1);
+    }
+}
+
+TYPED_TEST(Anexo, AnnexesPast255AreRefusedBeforeAnythingIsWritten) {
+    using T = TestFixture;
+    auto& desk = this->inst.desk;
+    this->NuevoAnexo(
+        [&](TypeParam& f) {
+            EXPECT_EQ(f.lblTab2(0).Caption.get(), "Anexo 255");
+            T::Valido(f, "X1");
+            f.CmdGrabar.UserClick();
+            EXPECT_EQ(f.lblTab2(0).Caption.get(), "Anexo 256");
+            T::Valido(f, "X2");
+            desk.ExpectMsgBox("No se pueden registrar más de 255 anexos.", vbOK);
+            f.CmdGrabar.UserClick();
+            desk.ExpectMsgBox(std::string(kPreguntaSalir), vbYes);
+            desk.ExpectMsgBox("No se pueden registrar más de 255 anexos.", vbOK);
+            f.CmdCancelar.UserClick();
+            desk.VerifyAllUsed();
+            EXPECT_TRUE(f.IsLoaded());
+        },
+        "254");
+    const auto filas = this->Guardados();
+    ASSERT_EQ(filas.size(), 1u);
+    EXPECT_EQ(filas[0].at("nro_anexo"), "255");
+}
+
+// ---- leaving ------------------------------------------------------------------------------------
+
+TYPED_TEST(Anexo, SalirAsksOnlyAfterAChangeAndFollowsTheAnswer) {
+    using T = TestFixture;
+    auto& desk = this->inst.desk;
+    this->NuevoAnexo([&](TypeParam& f) {  // nothing changed: closes without a question
+        f.CmdCancelar.UserClick();
+        EXPECT_FALSE(f.IsLoaded());
+    });
+    this->NuevoAnexo([&](TypeParam& f) {
+        T::Valido(f);
+        desk.ExpectMsgBox(std::string(kPreguntaSalir), vbCancel);
+        f.CmdCancelar.UserClick();
+        EXPECT_TRUE(f.IsLoaded());
+        EXPECT_EQ(desk.Messages().back().icon, vbQuestion);
+        EXPECT_EQ(desk.Messages().back().title, T::kTitulo);
+        desk.ExpectMsgBox(std::string(kPreguntaSalir), vbNo);
+        f.CmdCancelar.UserClick();
+        EXPECT_FALSE(f.IsLoaded());
+    });
+    EXPECT_EQ(this->Cuantos(), 0);
+    this->NuevoAnexo([&](TypeParam& f) {
+        T::Valido(f);
+        T::Cajas(f)(6).Text = "1";  // unbalanced: Yes checks first and stays
+        desk.ExpectMsgBox(std::string(kPreguntaSalir), vbYes);
+        desk.ExpectMsgBox("El Activo debe ser igual", vbOK);
+        f.CmdCancelar.UserClick();
+        EXPECT_TRUE(f.IsLoaded());
+        T::Cajas(f)(6).Text = "400";
+        desk.ExpectMsgBox(std::string(kPreguntaSalir), vbYes);
+        f.CmdCancelar.UserClick();
+        EXPECT_FALSE(f.IsLoaded());
+    });
+    EXPECT_EQ(this->Cuantos(), 1);
+    this->ModificarAnexo(T::kCodigo, [&](TypeParam& f) {  // the load counts as a change
+        EXPECT_TRUE(f.bCambio);
+    });
+}
+
+struct CasoSalida {
+    const char* nombre;
+    int accion;
+    bool registrado;              // an annex of that code is stored
+    bool adiciones, deducciones;  // the additions' or deductions' box holds a total
+    bool borraAdiciones, borraDeducciones;
+};
+
+TYPED_TEST(Anexo, LeavingWithNoDeletesTheEmptyAssistantsOnlyWhenTheyAreTheAnnexsOwn) {
+    using T = TestFixture;
+    const CasoSalida casos[] = {
+        {"new, free code, both empty", 1, false, false, false, true, true},
+        {"new, free code, additions kept", 1, false, true, false, false, true},
+        {"new, free code, deductions kept", 1, false, false, true, true, false},
+        {"new, a registered annex's code", 1, true, false, false, false, false},
+        {"changed, both empty", 2, true, false, false, true, true},
+        {"changed, deductions kept", 2, true, false, true, true, false},
+        {"changed, both kept", 2, true, true, true, false, false},
+    };
+    for (const CasoSalida& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        for (const char* codigo : {T::kCodigo, T::kOtro}) {
+            this->Fila("TMPF943ADMINH", kRuc,
+                       {{"nro_anexo", 1}, {"num_conc_lote", codigo}, {"mto_adicion_1", "5"}});
+            this->Fila("TMPF943DEMINH", kRuc,
+                       {{"nro_anexo", 1}, {"num_conc_lote", codigo}, {"mto_deduc_1", "5"}});
+        }
+        if (c.registrado) this->Guardado(T::kCodigo, 1);
+        const auto guion = [&](TypeParam& f) {
+            if (c.accion == 1) T::Cajas(f)(0).Text = T::kCodigo;
+            if (c.adiciones) T::Cajas(f)(T::kAdiciones).Text = "5";
+            if (c.deducciones) T::Cajas(f)(T::kDeducciones).Text = "(5)";
+            T::Cajas(f)(1).Text = "CAMBIO";
+            this->inst.desk.ExpectMsgBox(std::string(kPreguntaSalir), vbNo);
+            f.CmdCancelar.UserClick();
+            EXPECT_FALSE(f.IsLoaded());
+        };
+        if (c.accion == 1)
+            this->NuevoAnexo(guion);
+        else
+            this->ModificarAnexo(T::kCodigo, guion);
+        const auto quedan = [&](const char* tabla, const char* codigo) {
+            return this->Filas(std::string("SELECT count(*) FROM ") + tabla + " WHERE num_conc_lote = ?",
+                               {codigo});
+        };
+        EXPECT_EQ(quedan("TMPF943ADMINH", T::kCodigo), c.borraAdiciones ? 0 : 1);
+        EXPECT_EQ(quedan("TMPF943DEMINH", T::kCodigo), c.borraDeducciones ? 0 : 1);
+        EXPECT_EQ(quedan("TMPF943ADMINH", T::kOtro), 1);
+        EXPECT_EQ(quedan("TMPF943DEMINH", T::kOtro), 1);
+        EXPECT_EQ(this->Cuantos(), c.registrado ? 1 : 0);
+        for (const char* tabla : {"TMPF943ADMINH", "TMPF943DEMINH", T::kTabla})
+            this->db().Execute(std::string("DELETE FROM ") + tabla);
+    }
+}
+
+// ---- database failures ---------------------------------------------------------------------------
+
+TYPED_TEST(Anexo, DatabaseFailuresAreShownAsStatementErrorsAndTheInputsStay) {
+    using T = TestFixture;
+    auto& desk = this->inst.desk;
+    const auto errorSql = [&] {
+        const MessageBoxRecord& m = desk.Messages().back();
+        EXPECT_EQ(m.title, "Error al Ejecutar Sentencia SQL");
+        EXPECT_EQ(m.icon, vbCritical);
+        EXPECT_EQ(m.text.rfind("Error Número : ", 0), 0u) << m.text;
+        EXPECT_EQ(desk.MousePointer(), vbDefault);
+    };
+    this->SinEscritura(T::kTabla);
+    this->NuevoAnexo([&](TypeParam& f) {  // Grabar
+        T::Valido(f);
+        desk.ExpectMsgBox("Error Número : ", vbOK);
+        f.CmdGrabar.UserClick();
+        errorSql();
+        EXPECT_TRUE(f.IsLoaded());
+        EXPECT_EQ(T::Cajas(f)(0).Text.get(), T::kCodigo);
+        EXPECT_TRUE(f.bCambio);
+    });
+    this->db().Execute(std::string("ALTER TABLE ") + T::kTabla + " RENAME TO " + T::kTabla + "_X");
+    this->NuevoAnexo([&](TypeParam& f) {  // Existe, from Grabar and from an assistant
+        T::Valido(f);
+        desk.ExpectMsgBox("Error Número : ", vbOK);
+        f.CmdGrabar.UserClick();
+        errorSql();
+        desk.ExpectMsgBox("Error Número : ", vbOK);
+        T::Cajas(f)(T::kAdiciones).UserDblClick();
+        errorSql();
+        EXPECT_TRUE(T::Cajas(f)(0).Enabled.get());
+        EXPECT_TRUE(this->aperturas.empty());
+        EXPECT_TRUE(f.IsLoaded());
+        desk.ExpectMsgBox(std::string(kPreguntaSalir), vbNo);  // No: the deletes' test fails too
+        desk.ExpectMsgBox("Error Número : ", vbOK);
+        f.CmdCancelar.UserClick();
+        EXPECT_FALSE(f.IsLoaded());
+    });
+    desk.ExpectMsgBox("Error Número : ", vbOK);  // Cargar
+    this->ModificarAnexo(T::kCodigo, [&](TypeParam& f) {
+        errorSql();
+        EXPECT_FALSE(T::Cajas(f)(0).Enabled.get());
+    });
+}
+
+}  // namespace
+}  // namespace qz
