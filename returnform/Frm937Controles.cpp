@@ -399,79 +399,65 @@ constexpr Columna kColBalance[] = {
     {"    Resultado por           Naturaleza      Pérdidas", "result_nat_p"},
     {"    Resultado por              Naturaleza         Ganancias", "result_nat_g"},
 };
-constexpr Columna kColHidrocarburos[] = {
-    {"Nro. Anexo", "nro_anexo"},
-    {"N°de Lote en Exploración y Explotación", "nro_lote"},
-    {"Descripción del Lote en Exploración y/o Explotación o Actividad", "des_activ_rel"},
-    {"Fecha de Firma del Convenio", "fec_firma_conv"},
-    {"Fecha de Vigencia del Convenio", "fec_vigen_conv"},
-    {"Plazo de Duración del Convenio (Años)", "num_plazo_dura"},
-    {"Total Activo", "mto_tot_activo"},
-    {"Total Pasivo", "mto_tot_pasivo"},
-    {"Total Patrimonio", "mto_tot_patrim"},
-    {"Ventas Netas", "mto_vtas_netas"},
-    {"Costo de Ventas", "mto_cost_vntas"},
-    {"Otros Ingresos", "mto_otros_ingr"},
-    {"REI del ejercicio positivo", "mto_rei_positi"},
-    {"REI del ejercicio negativo", "mto_rei_negati"},
-    {"Otros Gastos", "mto_otros_gast"},
-    {"Distribución Legal de la Renta", "mto_dis_le_rta"},
-    {"Resultado antes de Impto (Utilidad)", "mto_res_utilid"},
-    {"Resultado antes de Impto (Pérdida)", "mto_res_perdid"},
-    {"Pérdida de otros contratos o activid. relacionad.", "mto_per_ot_cnt"},
-    {"Adiciones", "mto_adiciones"},
-    {"Deducciones", "mto_deduccione"},
-    {"Total Renta Imponible", "mto_tot_renta"},
-    {"Total Pérdida", "mto_tot_perdida"},
-    {"Pérdida de Ejercicios anteriores", "mto_per_ejer_a"},
-    {"Inversiones en la Amazonía", "mto_inv_amazon"},
-    {"Renta Neta Imponible", "mto_rta_neta_im"},
-    {"Tasa del Impto a la Renta aplicada", "tasa_imp_renta"},
-    {"Impuesto Mínimo a la Renta", "mto_imp_min_renta"},
-    {"Impuesto a la Renta", "mto_imp_renta"},
+// The annex lists' columns: most are both lists', some only the lots' or the concessions'.
+enum class Anexo { Ambos, Hidrocarburos, Mineria };
+struct ColumnaAnexo {
+    Columna columna;
+    Anexo anexo = Anexo::Ambos;
 };
-constexpr Columna kColMineria[] = {
-    {"Nro. Anexo", "nro_anexo"},
-    {"Nro. Código de Concesión o U.E.A.", "nro_concesion"},
-    {"Nombre de la Concesión o U.E.A.", "des_activ_rel"},
-    {"Fecha de Firma del Convenio", "fec_firma_conv"},
-    {"Fecha de Vigencia del Convenio", "fec_vigen_conv"},
-    {"Plazo Duración del Convenio (Años)", "num_plazo_dura"},
-    {"Total Activo", "mto_tot_activo"},
-    {"Total Pasivo", "mto_tot_pasivo"},
-    {"Total Patrimonio", "mto_tot_patrim"},
-    {"Ventas Netas", "mto_vtas_netas"},
-    {"Costo de Ventas", "mto_cost_vntas"},
-    {"Otros Ingresos", "mto_otros_ingr"},
-    {"REI del ejercicio positivo", "mto_rei_positi"},
-    {"REI del ejercicio negativo", "mto_rei_negati"},
-    {"Otros Gastos", "mto_otros_gast"},
-    {"Distribución Legal de la Renta", "mto_dis_le_rta"},
-    {"Resultado antes de Impto (Utilidad)", "mto_res_utilid"},
-    {"Resultado antes de Impto (Pérdida)", "mto_res_perdid"},
-    {"Adiciones", "mto_adiciones"},
-    {"Deducciones", "mto_deduccione"},
-    {"Total Renta Imponible", "mto_tot_renta"},
-    {"Total Pérdida", "mto_tot_perdida"},
-    {"Pérdida de Ejercicios anteriores", "mto_per_ejer_a"},
-    {"Inversiones en la Amazonía", "mto_inv_amazon"},
-    {"Renta Neta Imponible", "mto_rta_neta_im"},
-    {"Tasa del Impto a la Renta aplicada  (%)", "tasa_imp_renta"},
-    {"Impuesto Mínimo a la Renta", "mto_imp_min_renta"},
-    {"Impuesto a la Renta", "mto_imp_renta"},
-    {"Otros Créditos s/der.Devolución", "mto_crd_sd_dev"},
-    {"Saldo a favor del ejercicio anterior", "mto_sld_ej_ant"},
-    {"Pagos a cuenta", "mto_pag_cuenta"},
-    {"Otros Créditos c/der.Devolución", "mto_crd_cd_dev"},
-    {"Sub - total", "mto_sub_total"},
-    {"Pagos ITAN contra impto regularización", "mto_pagos_itan"},
-    {"Saldo de ITAN no aplicado como crédito", "mto_sld_itan_na"},
-    {"Saldo a favor del Fisco", "mto_sld_fa_fis"},
-    {"Saldo a favor del Contribuyente", "mto_sld_fa_con"},
+constexpr ColumnaAnexo kColAnexos[] = {
+    {{"Nro. Anexo", "nro_anexo"}},
+    {{"N°de Lote en Exploración y Explotación", "nro_lote"}, Anexo::Hidrocarburos},
+    {{"Nro. Código de Concesión o U.E.A.", "nro_concesion"}, Anexo::Mineria},
+    {{"Descripción del Lote en Exploración y/o Explotación o Actividad", "des_activ_rel"}, Anexo::Hidrocarburos},
+    {{"Nombre de la Concesión o U.E.A.", "des_activ_rel"}, Anexo::Mineria},
+    {{"Fecha de Firma del Convenio", "fec_firma_conv"}},
+    {{"Fecha de Vigencia del Convenio", "fec_vigen_conv"}},
+    {{"Plazo de Duración del Convenio (Años)", "num_plazo_dura"}, Anexo::Hidrocarburos},
+    {{"Plazo Duración del Convenio (Años)", "num_plazo_dura"}, Anexo::Mineria},
+    {{"Total Activo", "mto_tot_activo"}},
+    {{"Total Pasivo", "mto_tot_pasivo"}},
+    {{"Total Patrimonio", "mto_tot_patrim"}},
+    {{"Ventas Netas", "mto_vtas_netas"}},
+    {{"Costo de Ventas", "mto_cost_vntas"}},
+    {{"Otros Ingresos", "mto_otros_ingr"}},
+    {{"REI del ejercicio positivo", "mto_rei_positi"}},
+    {{"REI del ejercicio negativo", "mto_rei_negati"}},
+    {{"Otros Gastos", "mto_otros_gast"}},
+    {{"Distribución Legal de la Renta", "mto_dis_le_rta"}},
+    {{"Resultado antes de Impto (Utilidad)", "mto_res_utilid"}},
+    {{"Resultado antes de Impto (Pérdida)", "mto_res_perdid"}},
+    {{"Pérdida de otros contratos o activid. relacionad.", "mto_per_ot_cnt"}, Anexo::Hidrocarburos},
+    {{"Adiciones", "mto_adiciones"}},
+    {{"Deducciones", "mto_deduccione"}},
+    {{"Total Renta Imponible", "mto_tot_renta"}},
+    {{"Total Pérdida", "mto_tot_perdida"}},
+    {{"Pérdida de Ejercicios anteriores", "mto_per_ejer_a"}},
+    {{"Inversiones en la Amazonía", "mto_inv_amazon"}},
+    {{"Renta Neta Imponible", "mto_rta_neta_im"}},
+    {{"Tasa del Impto a la Renta aplicada", "tasa_imp_renta"}, Anexo::Hidrocarburos},
+    {{"Tasa del Impto a la Renta aplicada  (%)", "tasa_imp_renta"}, Anexo::Mineria},
+    {{"Impuesto Mínimo a la Renta", "mto_imp_min_renta"}},
+    {{"Impuesto a la Renta", "mto_imp_renta"}},
+    {{"Otros Créditos s/der.Devolución", "mto_crd_sd_dev"}, Anexo::Mineria},
+    {{"Saldo a favor del ejercicio anterior", "mto_sld_ej_ant"}, Anexo::Mineria},
+    {{"Pagos a cuenta", "mto_pag_cuenta"}, Anexo::Mineria},
+    {{"Otros Créditos c/der.Devolución", "mto_crd_cd_dev"}, Anexo::Mineria},
+    {{"Sub - total", "mto_sub_total"}, Anexo::Mineria},
+    {{"Pagos ITAN contra impto regularización", "mto_pagos_itan"}, Anexo::Mineria},
+    {{"Saldo de ITAN no aplicado como crédito", "mto_sld_itan_na"}, Anexo::Mineria},
+    {{"Saldo a favor del Fisco", "mto_sld_fa_fis"}, Anexo::Mineria},
+    {{"Saldo a favor del Contribuyente", "mto_sld_fa_con"}, Anexo::Mineria},
 };
 constexpr Columna kColDistribucion[] = {{"Tipo de Documento", "tipo_doc"}};
 
 // clang-format on
+
+// The columns of the annex list of `anexo`, in order.
+void AgregarColumnasAnexo(Grid& grd, Anexo anexo) {
+    for (const ColumnaAnexo& c : kColAnexos)
+        if (c.anexo == Anexo::Ambos || c.anexo == anexo) AgregarColumnas(grd, {&c.columna, 1});
+}
 
 // Each box after its label; boxes that no procedure shows are declared hidden with their label,
 // only to keep their number.
@@ -853,7 +839,7 @@ void Frm937Controles::DeclararEstadosFinancieros(TabPage& tabEstados) {
 
     // Annex lists: the buttons work from the start; the totals only display.
     AgregarLista(tabMineria, dtaMineria, "dtaMineria", grdMineria, "grdMineria");
-    AgregarColumnas(grdMineria, kColMineria);
+    AgregarColumnasAnexo(grdMineria, Anexo::Mineria);
     AgregarBotonesLista(tabMineria, cmdMineria);
     AgregarLabel(tabMineria, lblSaldoFavorFisco, "lblSaldoFavorFisco", "Total Saldo a Favor del Fisco :");
     tabMineria.Add(txtSaldoFavorFisco, "txtSaldoFavorFisco").Enabled = false;
@@ -865,7 +851,7 @@ void Frm937Controles::DeclararEstadosFinancieros(TabPage& tabEstados) {
 
     AgregarLista(tabHidrocarburos, dtaHidrocarburos, "dtaHidrocarburos", grdHidrocarburos,
                  "grdHidrocarburos");
-    AgregarColumnas(grdHidrocarburos, kColHidrocarburos);
+    AgregarColumnasAnexo(grdHidrocarburos, Anexo::Hidrocarburos);
     AgregarBotonesLista(tabHidrocarburos, cmdHidrocarburos);
     AgregarLabel(tabHidrocarburos, lblTotalHidrocar, "lblTotalHidrocar", "Total Impuesto a la Renta :");
     tabHidrocarburos.Add(txtTotalHidrocar, "txtTotalHidrocar").Enabled = false;

@@ -2,6 +2,7 @@
 // open the one-row entry forms through the dispatcher and delete the current row, and the Yes/No
 // question that switches each list on and off.
 #include <algorithm>
+#include <array>
 #include <string>
 
 #include "common/Tablas.h"
@@ -33,6 +34,10 @@ struct ClaveBorrado {
     const char* campo;
     TipoClave tipo;
 };
+using ClavesModificar = std::array<const char*, 5>;
+using ClavesBorrado = std::array<ClaveBorrado, 5>;
+
+constexpr int kSiNoPregunta = vbYesNo + vbQuestion + vbDefaultButton2;
 
 struct ListaDetalle {
     const char* forma = nullptr;  // the entry form's dispatcher key
@@ -42,20 +47,23 @@ struct ListaDetalle {
     Grid C::*grd = nullptr;
     ControlArray<CommandButton> C::*botones = nullptr;
     int tipoOper = 0;  // 1 or 2 for the financial operations, else 0
-    const char* clavesModificar[5] = {};
+    ClavesModificar clavesModificar = {};
     GuardaModificar guarda = GuardaModificar::Conteo;
     const char* campoGuarda = nullptr;    // GuardaModificar::Nulo
     const char* vacioEliminar = nullptr;  // the message of an empty list, or nullptr when none is tested
-    const char* seleccion = nullptr;
+    const char* seleccion = "Tiene que seleccionar registro a eliminar.";
     const char* confirmacion = nullptr;
-    int botonesConfirmacion = 0;
-    ClaveBorrado borrado[5] = {};
-    const char* preguntaNo = nullptr;
+    int botonesConfirmacion = kSiNoPregunta;
+    ClavesBorrado borrado = {};
+    const char* detalle = nullptr;  // what the question of a "No" says the list holds
     bool marcaCambio = false;
 };
 
-constexpr int kSiNoPregunta = vbYesNo + vbQuestion + vbDefaultButton2;
-constexpr const char* kSeleccion = "Tiene que seleccionar registro a eliminar.";
+// Both lists of financial operations: the same form and table, told apart by the operation kind.
+constexpr ClavesModificar kClavesOperacion = {nullptr, "correl_cont", "tip_documento", "num_documento"};
+constexpr ClavesBorrado kBorradoOperacion = {{{"correl_cont", TipoClave::Numero},
+                                              {"tip_documento", TipoClave::Numero},
+                                              {"num_documento", TipoClave::Texto}}};
 
 constexpr ListaDetalle kListas[] = {
     {.forma = "frmDetalleAlquileres",
@@ -67,13 +75,9 @@ constexpr ListaDetalle kListas[] = {
      .clavesModificar = {"tipo_doc", "nro_doc"},
      .guarda = GuardaModificar::Conteo,
      .vacioEliminar = "No existen registros para eliminar.",
-     .seleccion = kSeleccion,
      .confirmacion = "Desea eliminar los datos del alquiler ?",
-     .botonesConfirmacion = kSiNoPregunta,
-     .borrado = {{"tipo_doc", TipoClave::Numero}, {"nro_doc", TipoClave::Texto}},
-     .preguntaNo = "Usted tiene registrado detalle de gastos por alquileres. Si selecciona NO se eliminarán "
-                   "los registros. "
-                   "¿Desea continuar?",
+     .borrado = {{{"tipo_doc", TipoClave::Numero}, {"nro_doc", TipoClave::Texto}}},
+     .detalle = "gastos por alquileres",
      .marcaCambio = true},
     {.forma = "frmDetalleMermas",
      .tabla = kTablaTrabajo<kTablaF935Mermas>,
@@ -84,16 +88,12 @@ constexpr ListaDetalle kListas[] = {
      .clavesModificar = {"ind_inf_tecnico", "num_inf_tecnico", "tip_documento", "num_documento"},
      .guarda = GuardaModificar::Nulo,
      .campoGuarda = "tip_documento",
-     .seleccion = kSeleccion,
      .confirmacion = "Desea eliminar los datos de la merma ?",
-     .botonesConfirmacion = kSiNoPregunta,
-     .borrado = {{"ind_inf_tecnico", TipoClave::Numero},
-                 {"num_inf_tecnico", TipoClave::Texto},
-                 {"tip_documento", TipoClave::Numero},
-                 {"num_documento", TipoClave::Texto}},
-     .preguntaNo =
-         "Usted tiene registrado detalle de Mermas. Si selecciona NO se eliminarán los registros. ¿Desea "
-         "continuar?"},
+     .borrado = {{{"ind_inf_tecnico", TipoClave::Numero},
+                  {"num_inf_tecnico", TipoClave::Texto},
+                  {"tip_documento", TipoClave::Numero},
+                  {"num_documento", TipoClave::Texto}}},
+     .detalle = "Mermas"},
     {.forma = "frmDetalleDesmedros",
      .tabla = kTablaTrabajo<kTablaF935Desmedros>,
      .pregunta = &C::OptDesmedros,
@@ -103,17 +103,13 @@ constexpr ListaDetalle kListas[] = {
      .clavesModificar = {"ind_destruccion", "tip_documento", "num_documento", "id_juzg_paz", "num_corr_desm"},
      .guarda = GuardaModificar::Nulo,
      .campoGuarda = "tip_documento",
-     .seleccion = kSeleccion,
      .confirmacion = "Desea eliminar los datos del desmedro ?",
-     .botonesConfirmacion = kSiNoPregunta,
-     .borrado = {{"num_corr_desm", TipoClave::Numero},
-                 {"ind_destruccion", TipoClave::Numero},
-                 {"tip_documento", TipoClave::Numero},
-                 {"num_documento", TipoClave::Texto},
-                 {"id_juzg_paz", TipoClave::Texto}},
-     .preguntaNo =
-         "Usted tiene registrado detalle de Desmedros. Si selecciona NO se eliminarán los registros. ¿Desea "
-         "continuar?"},
+     .borrado = {{{"num_corr_desm", TipoClave::Numero},
+                  {"ind_destruccion", TipoClave::Numero},
+                  {"tip_documento", TipoClave::Numero},
+                  {"num_documento", TipoClave::Texto},
+                  {"id_juzg_paz", TipoClave::Texto}}},
+     .detalle = "Desmedros"},
     {.forma = "frmDetalleRegalias",
      .tabla = kTablaTrabajo<kTablaF935Regalias>,
      .pregunta = &C::OptRegalias,
@@ -123,15 +119,11 @@ constexpr ListaDetalle kListas[] = {
      .clavesModificar = {"tip_documento", "num_documento", "fec_contrato"},
      .guarda = GuardaModificar::Nulo,
      .campoGuarda = "tip_documento",
-     .seleccion = kSeleccion,
      .confirmacion = "Desea eliminar los datos de la regalía ?",
-     .botonesConfirmacion = kSiNoPregunta,
-     .borrado = {{"tip_documento", TipoClave::Numero},
-                 {"num_documento", TipoClave::Texto},
-                 {"fec_contrato", TipoClave::Fecha}},
-     .preguntaNo =
-         "Usted tiene registrado detalle de Regalías. Si selecciona NO se eliminarán los registros. ¿Desea "
-         "continuar?"},
+     .borrado = {{{"tip_documento", TipoClave::Numero},
+                  {"num_documento", TipoClave::Texto},
+                  {"fec_contrato", TipoClave::Fecha}}},
+     .detalle = "Regalías"},
     {.forma = "frmPerdidasExtraord",
      .tabla = kTablaTrabajo<kTablaF935Perextra>,
      .pregunta = &C::OptPerdidaExtraord,
@@ -141,14 +133,9 @@ constexpr ListaDetalle kListas[] = {
      .clavesModificar = {"num_corr_perd"},
      .guarda = GuardaModificar::Nulo,
      .campoGuarda = "num_corr_perd",
-     .seleccion = kSeleccion,
      .confirmacion = "Desea eliminar los datos de la pérdida extraordinaria ?",
-     .botonesConfirmacion = kSiNoPregunta,
-     .borrado = {{"num_corr_perd", TipoClave::Numero}},
-     .preguntaNo =
-         "Usted tiene registrado detalle de Pérdidas Extraordinarias. Si selecciona NO se eliminarán los "
-         "registros. "
-         "¿Desea continuar?",
+     .borrado = {{{"num_corr_perd", TipoClave::Numero}}},
+     .detalle = "Pérdidas Extraordinarias",
      .marcaCambio = true},
     {.forma = "frmDetalleDesuso",
      .tabla = kTablaTrabajo<kTablaF943Desuso>,
@@ -159,17 +146,13 @@ constexpr ListaDetalle kListas[] = {
      .clavesModificar = {"cod_activo", "num_inf_tecnico", "tip_documento", "num_documento"},
      .guarda = GuardaModificar::Conteo,
      .vacioEliminar = "No existen datos para eliminar.",
-     .seleccion = kSeleccion,
      .confirmacion = "¿Esta seguro de eliminar el registro?",
      .botonesConfirmacion = vbYesNo + vbInformation,
-     .borrado = {{"tip_documento", TipoClave::Numero},
-                 {"num_documento", TipoClave::Texto},
-                 {"num_inf_tecnico", TipoClave::Texto},
-                 {"cod_activo", TipoClave::Texto}},
-     .preguntaNo =
-         "Usted tiene registrado detalle de deducciones por desuso u obsolescencia . Si selecciona NO se "
-         "eliminarán "
-         "los registros. ¿Desea continuar?",
+     .borrado = {{{"tip_documento", TipoClave::Numero},
+                  {"num_documento", TipoClave::Texto},
+                  {"num_inf_tecnico", TipoClave::Texto},
+                  {"cod_activo", TipoClave::Texto}}},
+     .detalle = "deducciones por desuso u obsolescencia ",
      .marcaCambio = true},
     {.forma = "frmOperacFinancieras",
      .tabla = kTablaTrabajo<kTablaF943Operfin>,
@@ -178,18 +161,12 @@ constexpr ListaDetalle kListas[] = {
      .grd = &C::grdOperAdministradas,
      .botones = &C::cmdOperAdminis,
      .tipoOper = 1,
-     .clavesModificar = {nullptr, "correl_cont", "tip_documento", "num_documento"},
+     .clavesModificar = kClavesOperacion,
      .guarda = GuardaModificar::Nulo,
      .campoGuarda = "correl_cont",
-     .seleccion = kSeleccion,
      .confirmacion = "Desea eliminar los datos de la operacion ?",
-     .botonesConfirmacion = kSiNoPregunta,
-     .borrado = {{"correl_cont", TipoClave::Numero},
-                 {"tip_documento", TipoClave::Numero},
-                 {"num_documento", TipoClave::Texto}},
-     .preguntaNo = "Usted tiene registrado detalle de operaciones. Si selecciona NO se eliminarán los "
-                   "registros. ¿Desea "
-                   "continuar?"},
+     .borrado = kBorradoOperacion,
+     .detalle = "operaciones"},
     {.forma = "frmOperacFinancieras",
      .tabla = kTablaTrabajo<kTablaF943Operfin>,
      .pregunta = &C::OptOperAdminFin,
@@ -197,19 +174,24 @@ constexpr ListaDetalle kListas[] = {
      .grd = &C::grdAdmistOperaciones,
      .botones = &C::cmdAdministradorOper,
      .tipoOper = 2,
-     .clavesModificar = {nullptr, "correl_cont", "tip_documento", "num_documento"},
+     .clavesModificar = kClavesOperacion,
      .guarda = GuardaModificar::Fin,
      .seleccion = "Tiene que seleccionar el registro a eliminar.",
      .confirmacion = "Desea eliminar los datos de la operacion ?",
-     .botonesConfirmacion = kSiNoPregunta,
-     .borrado = {{"correl_cont", TipoClave::Numero},
-                 {"tip_documento", TipoClave::Numero},
-                 {"num_documento", TipoClave::Texto}},
-     .preguntaNo =
-         "Usted tiene registrado detalle de operaciones administradas. Si selecciona NO se eliminarán los "
-         "registros. "
-         "¿Desea continuar?"},
+     .borrado = kBorradoOperacion,
+     .detalle = "operaciones administradas"},
 };
+
+// The DELETE of every row of a list in this return, in `p` its values.
+std::string BorradoLista(const ListaDetalle& l, const ClaveSql& clave, Params& p) {
+    p = clave.valores;
+    std::string sql = "DELETE FROM " + std::string(l.tabla) + clave.donde;
+    if (l.tipoOper != 0) {
+        sql += " AND ind_tipo_oper = ?";
+        p.emplace_back(l.tipoOper);
+    }
+    return sql;
+}
 
 enum Lista { kAlquileres, kMermas, kDesmedros, kRegalias, kPerdidas, kDesuso, kOperAdmin, kAdminOper };
 
@@ -340,13 +322,8 @@ void Frm937::BotonLista(int lista, int Index) {
                 return;
             }
             if (run_.desktop->MsgBox(l.confirmacion, l.botonesConfirmacion, Caption.get()) != vbYes) return;
-            const ClaveSql clave = ClaveDeclaracion(sRuc, run_.gsPeriodo, run_.gsFormulario);
-            std::string sql = "DELETE FROM " + std::string(l.tabla) + clave.donde;
-            Params p = clave.valores;
-            if (l.tipoOper != 0) {
-                sql += " AND ind_tipo_oper = ?";
-                p.emplace_back(l.tipoOper);
-            }
+            Params p;
+            std::string sql = BorradoLista(l, ClaveDeclaracion(sRuc, run_.gsPeriodo, run_.gsFormulario), p);
             for (const ClaveBorrado& k : l.borrado)
                 if (k.campo != nullptr) CondicionBorrado(sql, p, dta, k.campo, k.tipo);
             EjecutarSQL(run_, sql, p);
@@ -374,18 +351,15 @@ void Frm937::PreguntaLista(int lista, int Index) {
     // The load selects the stored answers before it binds the lists: a stored "No" changes nothing.
     if (dta.RecordSource.get().empty() || bEnCarga) return;
     if (FilasLista(dta) > 0) {
-        if (run_.desktop->MsgBox(l.preguntaNo, vbYesNo + vbQuestion, Caption.get()) != vbYes) {
+        const std::string preguntaNo = std::string("Usted tiene registrado detalle de ") + l.detalle +
+                                       ". Si selecciona NO se eliminarán los registros. ¿Desea continuar?";
+        if (run_.desktop->MsgBox(preguntaNo, vbYesNo + vbQuestion, Caption.get()) != vbYes) {
             (this->*l.pregunta)(0).Value = false;
             (this->*l.pregunta)(1).Value = true;
             return;
         }
-        const ClaveSql clave = ClaveDeclaracion(sRuc, run_.gsPeriodo, run_.gsFormulario);
-        std::string sql = "DELETE FROM " + std::string(l.tabla) + clave.donde;
-        Params p = clave.valores;
-        if (l.tipoOper != 0) {
-            sql += " AND ind_tipo_oper = ?";
-            p.emplace_back(l.tipoOper);
-        }
+        Params p;
+        const std::string sql = BorradoLista(l, ClaveDeclaracion(sRuc, run_.gsPeriodo, run_.gsFormulario), p);
         EjecutarSQL(run_, sql, p);
         RefrescarLista(dta);
     }
