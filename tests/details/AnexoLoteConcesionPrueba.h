@@ -33,9 +33,31 @@ class AnexoPrueba : public MinerasPrueba {
     static constexpr const char* kTitulo = kHidro ? kTituloHidro : kTituloMineras;
     static constexpr const char* kDuplicado =
         kHidro ? "Ya se registró este lote." : "Ya se registró esta concesión.";
-    // The boxes of the additions and the deductions.
+    // The boxes of the additions and the deductions, and of the rate.
     static constexpr int kAdiciones = kHidro ? 18 : 17;
     static constexpr int kDeducciones = kAdiciones + 1;
+    static constexpr int kTasa = kHidro ? 25 : 24;
+    static constexpr const char* kYaRegistrado =
+        kHidro ? "Ya se registró este Número de Lote en Exploración y/o Explotación o Actividad"
+               : "Ya se registró este Número de Concesión ";
+    // The message of an assistant's box while the code is empty.
+    static std::string SinCodigo(int caja) {
+        if constexpr (kHidro) {
+            const std::string que = caja == 14   ? "la Distribución Legal de la Renta"
+                                    : caja == 18 ? "las Adiciones"
+                                                 : "las Deducciones";
+            return "Para ingresar a registrar " + que +
+                   " debe primero ingresar el Número de Lote en Exploración y/o Explotación o Actividad";
+        } else {
+            return std::string("Para ingresar a registrar ") +
+                   (caja == 17 ? "las Adiciones" : "las Deducciones") +
+                   " debe primero ingresar el Número de Concesión ";
+        }
+    }
+    // The full name of box i, as the focus is read.
+    static std::string NombreCaja(int i) {
+        return std::string(kHidro ? "txtvalor(" : "txtValor(") + std::to_string(i) + ")";
+    }
 
     void NuevoAnexo(const GuionAnexo& script, const std::string& anexo = "0") {
         if constexpr (kHidro)
@@ -98,6 +120,12 @@ class AnexoPrueba : public MinerasPrueba {
         }
     }
 
+    static Frame& MarcoSistema(F& f) {
+        if constexpr (kHidro)
+            return f.fraSistema;
+        else
+            return f.Frasistema;
+    }
     static ControlArray<TextBox>& Cajas(F& f) {
         if constexpr (kHidro)
             return f.txtvalor;

@@ -1,14 +1,19 @@
 // What the lot and concession annexes do alike, run on each: a registered code refused, the
-// annex limit, leaving and what it deletes, and database failures.
+// annex limit, leaving and what it deletes, database failures, the date boxes, the keys that
+// mark a change, pasting, and the ways into the assistants.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "tests/details/AnexoLoteConcesionPrueba.h"
 
 namespace qz {
 namespace {
 
+using test::Apertura;
+using test::Foco;
 using test::kRuc;
 
 template <class F>
@@ -197,6 +202,126 @@ TYPED_TEST(Anexo, DatabaseFailuresAreShownAsStatementErrorsAndTheInputsStay) {
         errorSql();
         EXPECT_FALSE(T::Cajas(f)(0).Enabled.get());
     });
+}
+
+// ---- the boxes under the keyboard ------------------------------------------------------------------
+
+TYPED_TEST(Anexo, AnInvalidDateIsReportedAtOnceAndAValidEffectiveDateDecidesTheSystem) {
+    using T = TestFixture;
+    auto& desk = this->inst.desk;
+    this->NuevoAnexo([&](TypeParam& f) {
+        T::Cajas(f)(9).Text = "1000";  // a loss
+        f.bCambio = false;
+        for (MaskedEdit* caja : {&f.mkeFecFirma, &f.mkeFecVigencia}) {
+            desk.ExpectMsgBox(std::string(kFechaNoValida), vbOK);
+            caja->UserType("31022010");
+            desk.VerifyAllUsed();
+            EXPECT_EQ(desk.Messages().back().title, T::kTitulo);
+            EXPECT_EQ(Foco(f), caja->FullName());
+            caja->Text = "";
+        }
+        EXPECT_FALSE(T::MarcoSistema(f).Enabled.get());
+        f.mkeFecVigencia.UserType("15062005");
+        EXPECT_TRUE(T::MarcoSistema(f).Enabled.get());
+        EXPECT_TRUE(f.bobliga);
+        EXPECT_FALSE(f.bCambio);  // the dates never mark the form changed
+        f.mkeFecVigencia.UserPressKey(vbKeyReturn);
+        EXPECT_EQ(Foco(f), T::NombreCaja(4));
+    });
+}
+
+TYPED_TEST(Anexo, EveryKeyButEnterMarksTheFormChangedSaveARefusedSignOrPoint) {
+    using T = TestFixture;
+    struct Caso {
+        int caja;
+        int tecla;
+        bool cambio;
+    };
+    const Caso casos[] = {{8, 'a', true}, {8, '5', true},          {0, '-', true},
+                          {5, '-', true}, {8, vbKeyReturn, false}, {T::kTasa, '.', true}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::to_string(c.caja) + " " + std::to_string(c.tecla));
+        this->NuevoAnexo([&](TypeParam& f) {
+            T::Cajas(f)(c.caja).UserKey(c.tecla);
+            EXPECT_EQ(f.bCambio, c.cambio);
+            if (c.tecla == vbKeyReturn) {
+                EXPECT_EQ(Foco(f), T::NombreCaja(9));
+            }
+        });
+    }
+    this->NuevoAnexo([&](TypeParam& f) {
+        ControlArray<TextBox>& cajas = T::Cajas(f);
+        cajas(5).Text = "-1";
+        cajas(7).Text = "1";
+        cajas(T::kTasa).Text = "1.5";
+        for (int i : {5, T::kTasa}) {
+            cajas(i).UserFocus();
+            f.bCambio = false;
+            cajas(i).UserKey(i == 5 ? '-' : '.');  // refused
+            EXPECT_FALSE(f.bCambio) << i;
+        }
+        cajas(7).UserKey('-');  // moved to the front: the text changes
+        EXPECT_EQ(cajas(7).Text.get(), "-1");
+        EXPECT_TRUE(f.bCambio);
+    });
+}
+
+TYPED_TEST(Anexo, NoBoxTakesAPasteByAnyRoad) {
+    using T = TestFixture;
+    this->NuevoAnexo([&](TypeParam& f) {
+        std::vector<int> cajas{0, 1, 5, 8, T::kTasa};
+        if (!T::kHidro) cajas.push_back(36);
+        for (int i : cajas) {
+            for (PasteVia via : {PasteVia::ShiftInsert, PasteVia::ContextMenuKey, PasteVia::RightClickMenu,
+                                 PasteVia::CtrlV, PasteVia::MiddleClick, PasteVia::Drop}) {
+                SCOPED_TRACE(std::to_string(i) + " " + std::to_string(static_cast<int>(via)));
+                this->inst.desk.ClipboardSetText("123");
+                T::Cajas(f)(i).UserPaste(via, "123");
+                EXPECT_EQ(T::Cajas(f)(i).Text.get(), "");
+            }
+        }
+        this->ComprobarSinPegar({&T::Cajas(f)(8)});
+    });
+}
+
+// ---- the assistants -------------------------------------------------------------------------------
+
+// The ways into the assistant of a box: Enter, a double click, a digit (additions and deductions).
+struct Via {
+    const char* nombre;
+    int caja;
+    std::function<void(TextBox&)> abrir;
+};
+std::vector<Via> Vias(int adiciones) {
+    std::vector<Via> v;
+    for (int caja : {14, adiciones, adiciones + 1}) {
+        v.push_back({"Enter", caja, [](TextBox& t) { t.UserKey(vbKeyReturn); }});
+        v.push_back({"double click", caja, [](TextBox& t) { t.UserDblClick(); }});
+        if (caja != 14) v.push_back({"digit", caja, [](TextBox& t) { t.UserKey('7'); }});
+    }
+    return v;
+}
+
+TYPED_TEST(Anexo, EveryWayIntoAnAssistantNeedsACodeAndANewAnnexAFreeOne) {
+    using T = TestFixture;
+    auto& desk = this->inst.desk;
+    this->Guardado(T::kCodigo, 3);
+    for (const Via& v : Vias(T::kAdiciones)) {
+        for (const char* codigo : {"", T::kCodigo}) {
+            SCOPED_TRACE(std::string(v.nombre) + " " + std::to_string(v.caja) + " code " + codigo);
+            this->NuevoAnexo([&](TypeParam& f) {
+                T::Cajas(f)(0).Text = codigo;
+                desk.ExpectMsgBox(*codigo ? std::string(T::kYaRegistrado) : T::SinCodigo(v.caja), vbOK);
+                v.abrir(T::Cajas(f)(v.caja));
+                desk.VerifyAllUsed();
+                EXPECT_EQ(desk.Messages().back().title, T::kTitulo);
+                EXPECT_EQ(desk.Messages().back().icon, vbCritical);
+                EXPECT_TRUE(T::Cajas(f)(0).Enabled.get());
+                EXPECT_EQ(T::Cajas(f)(v.caja).Text.get(), "");
+            });
+        }
+    }
+    EXPECT_EQ(this->aperturas, std::vector<Apertura>{});
 }
 
 }  // namespace

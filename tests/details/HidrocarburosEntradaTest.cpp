@@ -1,6 +1,6 @@
 // The hydrocarbon lot annex as the user types: the calculation chains, the rules of boxes 17 and
-// 23, the loss carry-forward choice, the REI question, key filters and focus formats, pasting,
-// and the assistants behind boxes 14, 18 and 19.
+// 23, the loss carry-forward choice, the REI question, key filters and focus formats, and what
+// the assistants behind boxes 14, 18 and 19 get and give back.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -147,28 +147,6 @@ TEST_F(HidroEntrada, TheEndOfTermKeepsDayAndMonthAndTurns29FebruaryInto28) {
     EXPECT_EQ(FinDelPlazo("31/02/2005", 1), "");
 }
 
-TEST_F(HidroEntrada, AnInvalidDateIsReportedAtOnceAndAValidEffectiveDateDecidesTheSystem) {
-    Nuevo([&](frmDetalleHidrocarburos& f) {
-        f.txtvalor(9).Text = "1000";  // a loss
-        f.bCambio = false;
-        for (MaskedEdit* caja : {&f.mkeFecFirma, &f.mkeFecVigencia}) {
-            inst.desk.ExpectMsgBox(std::string(kFechaNoValida), vbOK);
-            caja->UserType("31022010");
-            inst.desk.VerifyAllUsed();
-            EXPECT_EQ(inst.desk.Messages().back().title, kTituloHidro);
-            EXPECT_EQ(Foco(f), caja->FullName());
-            caja->Text = "";
-        }
-        EXPECT_FALSE(f.fraSistema.Enabled.get());
-        f.mkeFecVigencia.UserType("15062005");
-        EXPECT_TRUE(f.fraSistema.Enabled.get());
-        EXPECT_TRUE(f.bobliga);
-        EXPECT_FALSE(f.bCambio);  // the dates never mark the form changed
-        f.mkeFecVigencia.UserPressKey(vbKeyReturn);
-        EXPECT_EQ(Foco(f), "txtvalor(4)");
-    });
-}
-
 // ---- the REI question ------------------------------------------------------------------------
 
 TEST_F(HidroEntrada, BothReiBoxesAskWhichToKeepWhenTypedNeverWhileLoading) {
@@ -234,102 +212,7 @@ TEST_F(HidroEntrada, EachBoxFiltersItsKeysAndChangesFormOnEnteringAndLeaving) {
     }
 }
 
-TEST_F(HidroEntrada, EveryKeyButEnterMarksTheFormChangedSaveARefusedSignOrPoint) {
-    struct Caso {
-        int casilla;
-        int tecla;
-        bool cambio;
-    };
-    const Caso casos[] = {{8, 'a', true}, {8, '5', true},          {0, '-', true},
-                          {5, '-', true}, {8, vbKeyReturn, false}, {25, '.', true}};
-    for (const Caso& c : casos) {
-        SCOPED_TRACE(std::to_string(c.casilla) + " " + std::to_string(c.tecla));
-        Nuevo([&](frmDetalleHidrocarburos& f) {
-            f.txtvalor(c.casilla).UserKey(c.tecla);
-            EXPECT_EQ(f.bCambio, c.cambio);
-        });
-    }
-    Nuevo([&](frmDetalleHidrocarburos& f) {
-        f.txtvalor(5).Text = "-1";
-        f.txtvalor(7).Text = "1";
-        f.txtvalor(25).Text = "1.5";
-        for (int i : {5, 25}) {
-            f.txtvalor(i).UserFocus();
-            f.bCambio = false;
-            f.txtvalor(i).UserKey(i == 5 ? '-' : '.');  // refused
-            EXPECT_FALSE(f.bCambio) << i;
-        }
-        f.txtvalor(7).UserKey('-');  // moved to the front: the text changes
-        EXPECT_EQ(f.txtvalor(7).Text.get(), "-1");
-        EXPECT_TRUE(f.bCambio);
-    });
-}
-
-TEST_F(HidroEntrada, NoBoxTakesAPasteByAnyRoad) {
-    Nuevo([&](frmDetalleHidrocarburos& f) {
-        for (int i : {0, 1, 5, 8, 25}) {
-            for (PasteVia via : {PasteVia::ShiftInsert, PasteVia::ContextMenuKey, PasteVia::RightClickMenu,
-                                 PasteVia::CtrlV, PasteVia::MiddleClick, PasteVia::Drop}) {
-                SCOPED_TRACE(std::to_string(i) + " " + std::to_string(static_cast<int>(via)));
-                inst.desk.ClipboardSetText("123");
-                f.txtvalor(i).UserPaste(via, "123");
-                EXPECT_EQ(f.txtvalor(i).Text.get(), "");
-            }
-        }
-    });
-}
-
 // ---- the assistants -------------------------------------------------------------------------------
-
-// The ways into the assistant of a box: Enter, a double click, a digit (18 and 19).
-struct Via {
-    const char* nombre;
-    int casilla;
-    std::function<void(TextBox&)> abrir;
-};
-std::vector<Via> Vias() {
-    std::vector<Via> v;
-    for (int casilla : {14, 18, 19}) {
-        v.push_back({"Enter", casilla, [](TextBox& t) { t.UserKey(vbKeyReturn); }});
-        v.push_back({"double click", casilla, [](TextBox& t) { t.UserDblClick(); }});
-        if (casilla != 14) v.push_back({"digit", casilla, [](TextBox& t) { t.UserKey('7'); }});
-    }
-    return v;
-}
-
-TEST_F(HidroEntrada, EveryWayIntoAnAssistantNeedsALotNumberAndANewLotAFreeOne) {
-    const std::map<int, std::string> sinLote = {
-        {14,
-         "Para ingresar a registrar la Distribución Legal de la Renta debe primero ingresar el Número de "
-         "Lote en Exploración y/o Explotación o Actividad"},
-        {18,
-         "Para ingresar a registrar las Adiciones debe primero ingresar el Número de Lote en Exploración "
-         "y/o Explotación o Actividad"},
-        {19,
-         "Para ingresar a registrar las Deducciones debe primero ingresar el Número de Lote en "
-         "Exploración y/o Explotación o Actividad"},
-    };
-    LoteGuardado("L88", 3);
-    for (const Via& v : Vias()) {
-        for (const char* lote : {"", "L88"}) {
-            SCOPED_TRACE(std::string(v.nombre) + " " + std::to_string(v.casilla) + " lot " + lote);
-            Nuevo([&](frmDetalleHidrocarburos& f) {
-                f.txtvalor(0).Text = lote;
-                inst.desk.ExpectMsgBox(
-                    *lote ? "Ya se registró este Número de Lote en Exploración y/o Explotación o Actividad"
-                          : sinLote.at(v.casilla),
-                    vbOK);
-                v.abrir(f.txtvalor(v.casilla));
-                inst.desk.VerifyAllUsed();
-                EXPECT_EQ(inst.desk.Messages().back().title, kTituloHidro);
-                EXPECT_EQ(inst.desk.Messages().back().icon, vbCritical);
-                EXPECT_TRUE(f.txtvalor(0).Enabled.get());
-                EXPECT_EQ(f.txtvalor(v.casilla).Text.get(), "");
-            });
-        }
-    }
-    EXPECT_EQ(aperturas, std::vector<Apertura>{});
-}
 
 TEST_F(HidroEntrada, AnAssistantGetsTheLotsKeysLocksTheNumberAndItsTotalLandsInDisplayForm) {
     struct Caso {

@@ -1,6 +1,6 @@
 // The mining concession annex as the user types: the calculation cascade, each calculation
 // alone, the rules of inputs 22 and 36, the loss carry-forward choice, the REI question, key
-// filters and focus formats, pasting, and the assistants behind inputs 14, 17 and 18.
+// filters and focus formats, and what the assistants behind inputs 14, 17 and 18 get and give back.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -222,28 +222,6 @@ TEST_F(MinasEntrada, TheLossSystemOpensByAgreementDatesTermsAndLosses) {
     }
 }
 
-TEST_F(MinasEntrada, AnInvalidDateIsReportedAtOnceAndAValidValidityDateDecidesTheSystem) {
-    Nueva([&](frmDetalleMineras& f) {
-        f.txtValor(9).Text = "1000";  // a loss
-        f.bModificado = false;
-        for (MaskedEdit* caja : {&f.mkeFecFirma, &f.mkeFecVigencia}) {
-            inst.desk.ExpectMsgBox(std::string(kFechaNoValida), vbOK);
-            caja->UserType("31022010");
-            inst.desk.VerifyAllUsed();
-            EXPECT_EQ(inst.desk.Messages().back().title, kTituloMineras);
-            EXPECT_EQ(Foco(f), caja->FullName());
-            caja->Text = "";
-        }
-        EXPECT_FALSE(f.Frasistema.Enabled.get());
-        f.mkeFecVigencia.UserType("15062005");
-        EXPECT_TRUE(f.Frasistema.Enabled.get());
-        EXPECT_TRUE(f.bobliga);
-        EXPECT_FALSE(f.bModificado);  // the dates never mark the form changed
-        f.mkeFecVigencia.UserPressKey(vbKeyReturn);
-        EXPECT_EQ(Foco(f), "txtValor(4)");
-    });
-}
-
 // ---- the REI question ------------------------------------------------------------------------
 
 TEST_F(MinasEntrada, BothReiInputsAskWhichToKeepButNeverWhileClearing) {
@@ -335,96 +313,7 @@ TEST_F(MinasEntrada, EachInputFiltersItsKeysAndChangesFormOnEnteringAndLeaving) 
     });
 }
 
-TEST_F(MinasEntrada, EveryKeyButEnterMarksTheFormChangedSaveARefusedSignOrPoint) {
-    struct Caso {
-        int entrada;
-        int tecla;
-        bool cambio;
-    };
-    const Caso casos[] = {
-        {8, 'a', true}, {8, '5', true}, {0, '-', true}, {8, vbKeyReturn, false}, {24, '.', true}};
-    for (const Caso& c : casos) {
-        SCOPED_TRACE(std::to_string(c.entrada) + " " + std::to_string(c.tecla));
-        Nueva([&](frmDetalleMineras& f) {
-            f.txtValor(c.entrada).UserKey(c.tecla);
-            EXPECT_EQ(f.bModificado, c.cambio);
-            if (c.tecla == vbKeyReturn) {
-                EXPECT_EQ(Foco(f), "txtValor(9)");
-            }
-        });
-    }
-    Nueva([&](frmDetalleMineras& f) {
-        f.txtValor(5).Text = "-1";
-        f.txtValor(24).Text = "1.5";
-        for (int i : {5, 24}) {
-            f.txtValor(i).UserFocus();
-            f.bModificado = false;
-            f.txtValor(i).UserKey(i == 5 ? '-' : '.');  // refused
-            EXPECT_FALSE(f.bModificado) << i;
-        }
-    });
-}
-
-TEST_F(MinasEntrada, NoInputTakesAPasteByAnyRoad) {
-    Nueva([&](frmDetalleMineras& f) {
-        for (int i : {0, 1, 5, 8, 24, 36}) {
-            for (PasteVia via : {PasteVia::ShiftInsert, PasteVia::ContextMenuKey, PasteVia::RightClickMenu,
-                                 PasteVia::CtrlV, PasteVia::MiddleClick, PasteVia::Drop}) {
-                SCOPED_TRACE(std::to_string(i) + " " + std::to_string(static_cast<int>(via)));
-                inst.desk.ClipboardSetText("123");
-                f.txtValor(i).UserPaste(via, "123");
-                EXPECT_EQ(f.txtValor(i).Text.get(), "");
-            }
-        }
-        ComprobarSinPegar({&f.txtValor(8)});
-    });
-}
-
 // ---- the assistants -------------------------------------------------------------------------------
-
-// The ways into the assistant of an input: Enter, a double click, a digit (17 and 18).
-struct Via {
-    const char* nombre;
-    int entrada;
-    std::function<void(TextBox&)> abrir;
-};
-std::vector<Via> Vias() {
-    std::vector<Via> v;
-    for (int entrada : {14, 17, 18}) {
-        v.push_back({"Enter", entrada, [](TextBox& t) { t.UserKey(vbKeyReturn); }});
-        v.push_back({"double click", entrada, [](TextBox& t) { t.UserDblClick(); }});
-        if (entrada != 14) v.push_back({"digit", entrada, [](TextBox& t) { t.UserKey('7'); }});
-    }
-    return v;
-}
-
-TEST_F(MinasEntrada, EveryWayIntoAnAssistantNeedsACodeAndANewConcessionAFreeOne) {
-    const std::string deducciones =
-        "Para ingresar a registrar las Deducciones debe primero ingresar el Número de Concesión ";
-    const std::map<int, std::string> sinCodigo = {
-        {14, deducciones},
-        {17, "Para ingresar a registrar las Adiciones debe primero ingresar el Número de Concesión "},
-        {18, deducciones},
-    };
-    ConcesionGuardada("C88", 3);
-    for (const Via& v : Vias()) {
-        for (const char* codigo : {"", "C88"}) {
-            SCOPED_TRACE(std::string(v.nombre) + " " + std::to_string(v.entrada) + " code " + codigo);
-            Nueva([&](frmDetalleMineras& f) {
-                f.txtValor(0).Text = codigo;
-                inst.desk.ExpectMsgBox(
-                    *codigo ? "Ya se registró este Número de Concesión " : sinCodigo.at(v.entrada), vbOK);
-                v.abrir(f.txtValor(v.entrada));
-                inst.desk.VerifyAllUsed();
-                EXPECT_EQ(inst.desk.Messages().back().title, kTituloMineras);
-                EXPECT_EQ(inst.desk.Messages().back().icon, vbCritical);
-                EXPECT_TRUE(f.txtValor(0).Enabled.get());
-                EXPECT_EQ(f.txtValor(v.entrada).Text.get(), "");
-            });
-        }
-    }
-    EXPECT_EQ(aperturas, std::vector<Apertura>{});
-}
 
 TEST_F(MinasEntrada, AnAssistantGetsTheConcessionsKeysLocksTheCodeAndItsTotalLandsAndRecomputes) {
     struct Caso {
