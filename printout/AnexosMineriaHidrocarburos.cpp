@@ -6,6 +6,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "common/Tablas.h"
 #include "platform/text/Fixed.h"
@@ -48,6 +49,22 @@ Recordset FilasOrdenadas(RunState& run, std::string_view tabla, std::string_view
     const FilasDe f = FilasDeReporte(run, tabla);
     return BaseAbierta(run).OpenRecordset("SELECT *" + f.desde + " ORDER BY " + std::string(orden), f.valores,
                                           RecordsetType::Snapshot);
+}
+
+// The position in the recordset of each item's column, found once for all its rows; -1 for an
+// item without a column or a column the recordset lacks.
+template <class Item>
+std::vector<int> Posiciones(const Recordset& rs, std::span<const Item> items) {
+    std::vector<int> posiciones;
+    posiciones.reserve(items.size());
+    for (const Item& i : items) posiciones.push_back(i.columna.empty() ? -1 : rs.FieldIndex(i.columna));
+    return posiciones;
+}
+
+// A column of the current row by its position; by name when it has none, which raises the
+// missing column's error.
+Value Campo(const Recordset& rs, int posicion, std::string_view columna) {
+    return posicion >= 0 ? rs.Field(posicion) : rs.Fields(columna);
 }
 
 // ---- The sheet of a lot or concession
@@ -168,12 +185,12 @@ void AbreHojaAnexo(Reporte& r, const AnexoLote& a, int& hoja, Posicion& p) {
 }
 
 void ImprimeFilaAnexo(Reporte& r, const AnexoLote& a, int hoja, Posicion& p, const FilaAnexo& f,
-                      const Recordset& rs) {
+                      const Recordset& rs, int posicion) {
     EscritorReporte& e = r.escritor;
     e.ImprimePos(kXEtiqueta, p.y, f.etiqueta, false, kTamano, hoja);
     e.ImprimeCuadro(kXFila, p.t, kXFinFila, p.t + kFila, hoja);
     if (f.clase != Clase::Rotulo) {
-        if (const auto valor = ValorAnexo(r.run, a, f, rs.Fields(f.columna)))
+        if (const auto valor = ValorAnexo(r.run, a, f, Campo(rs, posicion, f.columna)))
             e.ImprimePos(f.clase == Clase::Descripcion ? kXDescripcion : kXValor, p.y, *valor, false, kTamano,
                          hoja);
         if (f.clase != Clase::Descripcion) e.ImprimeCuadro(kXMarcoValor, p.t, kXFinFila, p.t + kFila, hoja);
@@ -186,10 +203,11 @@ void ImprimeAnexoLote(Reporte& r, const AnexoLote& a) {
     Posicion p;
     AbreHojaAnexo(r, a, hoja, p);
     Recordset rs = FilasOrdenadas(r.run, a.tabla, a.orden);
+    const std::vector<int> posiciones = Posiciones(rs, std::span<const FilaAnexo>(kFilasAnexo));
     for (int lotes = 0; !rs.Eof(); rs.MoveNext()) {
         if (++lotes > 1) AbreHojaAnexo(r, a, hoja, p);
-        for (const FilaAnexo& f : kFilasAnexo)
-            if (f.en & a.en) ImprimeFilaAnexo(r, a, hoja, p, f, rs);
+        for (std::size_t k = 0; k < std::size(kFilasAnexo); ++k)
+            if (kFilasAnexo[k].en & a.en) ImprimeFilaAnexo(r, a, hoja, p, kFilasAnexo[k], rs, posiciones[k]);
     }
     rs.Close();
 }
@@ -386,9 +404,14 @@ constexpr int kXFinLista = 11000;
 constexpr std::string_view kFormatoMontoMH = "###,###,###,##0";
 
 // The amount cell of a concept: the stored text grouped by thousands, right-aligned to 16.
+const NumberPicture& PictureMontoMH() {
+    static const NumberPicture kMonto(kFormatoMontoMH);
+    return kMonto;
+}
+
 std::string MontoMH(RunState& run, std::string_view texto) {
-    return UtilDe(run).AlineaDerecha(FormatText(FormatText(texto, "#,###,###,##0"), kFormatoMontoMH),
-                                     kAnchoValor);
+    static const NumberPicture kMiles("#,###,###,##0");
+    return UtilDe(run).AlineaDerecha(PictureMontoMH().FormatText(kMiles.FormatText(texto)), kAnchoValor);
 }
 
 // "    Monto" in its frame; then one row lower.
@@ -421,22 +444,28 @@ void ImprimeConcepto(EscritorReporte& e, int hoja, Posicion& p, std::span<const 
 }
 
 // Concepts of a lot in their printed order.
-void ImprimeConceptos(Reporte& r, std::span<const Concepto> conceptos, int hoja, Posicion& p,
-                      const Recordset& rs) {
-    for (const Concepto& c : conceptos)
+void ImprimeConceptos(Reporte& r, std::span<const Concepto> conceptos, std::span<const int> posiciones,
+                      int hoja, Posicion& p, const Recordset& rs) {
+    for (std::size_t k = 0; k < conceptos.size(); ++k) {
+        const Concepto& c = conceptos[k];
         ImprimeConcepto(r.escritor, hoja, p, c.lineas, c.alto, c.alto,
-                        MontoMH(r.run, rs.Fields(c.columna).Text()));
+                        MontoMH(r.run, Campo(rs, posiciones[k], c.columna).Text()));
+    }
 }
 
-std::string TotalMH(RunState& run, const ListaMH& l, const Recordset& rs) {
+std::string TotalMH(RunState& run, const ListaMH& l, std::span<const int> posiciones, const Recordset& rs) {
+    static const NumberPicture kEntero("#########0");
     double total = 0;
-    for (const Concepto& c : l.conceptos) total += Val(FormatText(rs.Fields(c.columna).Text(), "#########0"));
-    return UtilDe(run).AlineaDerecha(FormatNumber(total, kFormatoMontoMH), kAnchoValor);
+    for (std::size_t k = 0; k < l.conceptos.size(); ++k)
+        total += Val(kEntero.FormatText(Campo(rs, posiciones[k], l.conceptos[k].columna).Text()));
+    return UtilDe(run).AlineaDerecha(PictureMontoMH().Format(total), kAnchoValor);
 }
 
-void ImprimeTotal(Reporte& r, const ListaMH& l, int hoja, Posicion& p, const Recordset& rs) {
+void ImprimeTotal(Reporte& r, const ListaMH& l, std::span<const int> posiciones, int hoja, Posicion& p,
+                  const Recordset& rs) {
     const std::string_view linea[] = {l.etiquetaTotal};
-    ImprimeConcepto(r.escritor, hoja, p, linea, l.altoTotal, l.avanceTotal, TotalMH(r.run, l, rs));
+    ImprimeConcepto(r.escritor, hoja, p, linea, l.altoTotal, l.avanceTotal,
+                    TotalMH(r.run, l, posiciones, rs));
 }
 
 // ---- Legal distribution per lot
@@ -491,16 +520,19 @@ void ImprimeAdicionesMH(Reporte& r) {
     const auto primera = l.conceptos.first(l.enPrimeraHoja);
     const auto segunda = l.conceptos.subspan(l.enPrimeraHoja);
     Recordset rs = FilasOrdenadas(r.run, l.tabla, kOrdenLotes);
+    const std::vector<int> posiciones = Posiciones(rs, l.conceptos);
+    const auto enPrimera = std::span(posiciones).first(l.enPrimeraHoja);
+    const auto enSegunda = std::span(posiciones).subspan(l.enPrimeraHoja);
     for (; !rs.Eof(); rs.MoveNext()) {
         int hoja = r.NuevaHoja();
         Posicion p;
         CabeceraLote(r.escritor, l, rs.Fields("num_conc_lote").Text(), hoja, p);
-        ImprimeConceptos(r, primera, hoja, p, rs);
+        ImprimeConceptos(r, primera, enPrimera, hoja, p, rs);
         hoja = r.NuevaHoja();
         p = Posicion{};
         CabeceraMonto(r.escritor, hoja, p);
-        ImprimeConceptos(r, segunda, hoja, p, rs);
-        ImprimeTotal(r, l, hoja, p, rs);
+        ImprimeConceptos(r, segunda, enSegunda, hoja, p, rs);
+        ImprimeTotal(r, l, posiciones, hoja, p, rs);
     }
     rs.Close();
 }
@@ -508,13 +540,14 @@ void ImprimeAdicionesMH(Reporte& r) {
 void ImprimeDeduccionesMH(Reporte& r) {
     const ListaMH& l = kDeducciones;
     Recordset rs = FilasOrdenadas(r.run, l.tabla, kOrdenLotes);
+    const std::vector<int> posiciones = Posiciones(rs, l.conceptos);
     int hoja = r.run.giHoja;
     Posicion p;
     for (int lotes = 0; !rs.Eof(); rs.MoveNext(), ++lotes) {
         NuevaHojaCada(r, lotes, kFilasDeduccionesMH, hoja, p);
         CabeceraLote(r.escritor, l, rs.Fields("num_conc_lote").Text(), hoja, p);
-        ImprimeConceptos(r, l.conceptos, hoja, p, rs);
-        ImprimeTotal(r, l, hoja, p, rs);
+        ImprimeConceptos(r, l.conceptos, posiciones, hoja, p, rs);
+        ImprimeTotal(r, l, posiciones, hoja, p, rs);
     }
     rs.Close();
 }
@@ -547,6 +580,7 @@ void ImprimeOtrasAdicDeduc(Reporte& r) {
     EscritorReporte& e = r.escritor;
     const Util& util = UtilDe(r.run);
     NombresCatalogo normas(r.run);
+    const NumberPicture montos("###,###,###,###");
     int hoja = 0;
     Posicion p;
     AbreHojaOtras(r, hoja, p);
@@ -571,8 +605,8 @@ void ImprimeOtrasAdicDeduc(Reporte& r) {
                                        : normas.Parametro(kCatalogoNormas, tipoNorma.Text(), kLargoNorma),
                                    kNorma.ancho));
         celda(kNumero, util.AlineaIzquierda(rs.Fields("num_norma").Text(), kNumero.ancho));
-        celda(kMontoOtras, util.AlineaDerecha(FormatText(rs.Fields("mto_credito").Text(), "###,###,###,###"),
-                                              kMontoOtras.ancho));
+        celda(kMontoOtras,
+              util.AlineaDerecha(montos.FormatText(rs.Fields("mto_credito").Text()), kMontoOtras.ancho));
     }
     rs.Close();
 }

@@ -52,7 +52,8 @@ void CargaCasillas(RunState& run) {
 
 std::string TextoMonto(RunState& run, std::string_view valor) {
     const int ancho = Val(valor) < 0 ? kAnchoMonto + 1 : kAnchoMonto;
-    return UtilDe(run).AlineaDerecha(FormatText(valor, kFormatoMonto), ancho);
+    static const NumberPicture kMonto(kFormatoMonto);
+    return UtilDe(run).AlineaDerecha(kMonto.FormatText(valor), ancho);
 }
 
 void ImprimeCasilla(Reporte& r, int tamano, int hoja, int y, int t, std::string_view etiqueta,

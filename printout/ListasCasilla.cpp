@@ -82,7 +82,8 @@ std::string TextoColumna(const Util& util, NombresCatalogo& nombres, Recordset& 
             break;
     }
     const std::string texto = rs.Fields(c.campo).Text();
-    return c.monto ? util.AlineaDerecha(FormatText(texto, kSinCero), c.ancho)
+    static const NumberPicture kMontoSinCero(kSinCero);
+    return c.monto ? util.AlineaDerecha(kMontoSinCero.FormatText(texto), c.ancho)
                    : util.AlineaIzquierda(texto, c.ancho);
 }
 

@@ -29,6 +29,12 @@ std::size_t NoCaseHash::operator()(std::string_view s) const noexcept {
     // Letters hash as their lower case, as utf8::EqualNoCase compares them.
     std::size_t h = 1469598103934665603ull;
     for (std::size_t i = 0; i < s.size();) {
+        if (const auto b = static_cast<unsigned char>(s[i]); b < 0x80) {  // ASCII: no sequence to decode
+            h ^= static_cast<std::size_t>(b >= 'A' && b <= 'Z' ? b + 32 : b);
+            h *= 1099511628211ull;
+            ++i;
+            continue;
+        }
         const utf8::CodePoint c = utf8::Next(s, i);
         h ^= static_cast<std::size_t>(utf8::Lower(c.value));
         h *= 1099511628211ull;

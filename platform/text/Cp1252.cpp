@@ -48,19 +48,19 @@ std::string Utf8ToCp1252(std::string_view text) {
 }
 
 void AppendCp1252(std::string& out, std::string_view text) {
-    std::size_t i = 0;
-    for (std::uint64_t w; i + 8 <= text.size(); i += 8) {  // eight bytes at a time
-        std::memcpy(&w, text.data() + i, 8);
-        if (w & 0x8080808080808080ull) break;
-    }
-    while (i < text.size() && static_cast<unsigned char>(text[i]) < 0x80) ++i;
-    out.append(text.substr(0, i));  // the plain ASCII head as it is
-    if (i == text.size()) return;
-    out.reserve(out.size() + text.size() - i);
-    while (i < text.size()) {
-        const utf8::CodePoint cp = utf8::Next(text, i);
+    out.reserve(out.size() + text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        std::size_t ascii = i;  // the plain ASCII run from i is copied as it is
+        for (std::uint64_t w; ascii + 8 <= text.size(); ascii += 8) {
+            std::memcpy(&w, text.data() + ascii, 8);
+            if (w & 0x8080808080808080ull) break;
+        }
+        while (ascii < text.size() && static_cast<unsigned char>(text[ascii]) < 0x80) ++ascii;
+        out.append(text.substr(i, ascii - i));
+        if (ascii == text.size()) break;
+        const utf8::CodePoint cp = utf8::Next(text, ascii);
         out += cp.valid ? ToCp1252(cp.value) : '?';
-        i += cp.length;
+        i = ascii + cp.length;
     }
 }
 

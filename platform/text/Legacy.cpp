@@ -425,28 +425,55 @@ std::optional<double> ParseNumericText(std::string_view text) {
     return negative ? -value + 0.0 : value;
 }
 
-std::string FormatNumber(double value, std::string_view picture) {
-    if (!std::isfinite(value)) throw OverflowError();
-    if (picture.empty()) return GeneralText(value);
-    const std::vector<std::string_view> parts = SplitSections(picture);
-    const bool hasNegative = parts.size() >= 2 && !parts[1].empty();
-    const bool hasZero = parts.size() >= 3 && !parts[2].empty();
-
-    const bool negative = value < 0;
-    Section section = ParseSection(negative && hasNegative ? parts[1] : parts[0]);
-    Decimal d = ToDecimal(value);
-    RoundDecimal(d, section.fractionPlaces);
-    if (IsZero(d)) {
-        // A value that rounds to zero prints as zero: first (or zero) section, no sign.
-        if (negative || hasZero) section = ParseSection(hasZero ? parts[2] : parts[0]);
-        d = Decimal{};
-        return FormatAbs(d, section);
+struct NumberPicture::Sections {
+    explicit Sections(std::string_view picture) : general(picture.empty()) {
+        if (general) return;
+        const std::vector<std::string_view> parts = SplitSections(picture);
+        hasNegative = parts.size() >= 2 && !parts[1].empty();
+        hasZero = parts.size() >= 3 && !parts[2].empty();
+        positive = ParseSection(parts[0]);
+        if (hasNegative) negative = ParseSection(parts[1]);
+        if (hasZero) zero = ParseSection(parts[2]);
     }
-    std::string out = FormatAbs(d, section);
-    // One-section picture: the sign goes in front of the whole output, literals included, so
-    // "(#,##0)" prints minus 1234 as "-(1,234)". The callers give such pictures absolute values.
-    if (negative && !hasNegative) out.insert(0, 1, '-');
-    return out;
+
+    std::string Format(double value) const {
+        if (!std::isfinite(value)) throw OverflowError();
+        if (general) return GeneralText(value);
+        const bool isNegative = value < 0;
+        const Section& section = isNegative && hasNegative ? negative : positive;
+        Decimal d = ToDecimal(value);
+        RoundDecimal(d, section.fractionPlaces);
+        if (IsZero(d)) {
+            // A value that rounds to zero prints as zero: first (or zero) section, no sign.
+            return FormatAbs(Decimal{}, hasZero ? zero : positive);
+        }
+        std::string out = FormatAbs(d, section);
+        // One-section picture: the sign goes in front of the whole output, literals included, so
+        // "(#,##0)" prints minus 1234 as "-(1,234)". The callers give such pictures absolute values.
+        if (isNegative && !hasNegative) out.insert(0, 1, '-');
+        return out;
+    }
+
+    bool general;  // the empty picture
+    bool hasNegative = false, hasZero = false;
+    Section positive, negative, zero;
+};
+
+NumberPicture::NumberPicture(std::string_view picture) : sections_(std::make_unique<Sections>(picture)) {}
+NumberPicture::~NumberPicture() = default;
+
+std::string NumberPicture::Format(double value) const {
+    return sections_->Format(value);
+}
+
+std::string NumberPicture::FormatText(std::string_view text) const {
+    if (text.empty()) return {};
+    if (auto number = ParseNumericText(text)) return Format(*number);
+    return std::string(text);
+}
+
+std::string FormatNumber(double value, std::string_view picture) {
+    return NumberPicture::Sections(picture).Format(value);
 }
 
 bool IsDatePicture(std::string_view picture) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -62,6 +63,24 @@ std::string FormatNumber(double value, std::string_view picture);
 // (IsDatePicture) applied to a date text (ParseDateDMY) print that date; any other text comes
 // back unchanged under a date picture.
 std::string FormatText(std::string_view text, std::string_view picture);
+
+// A number picture read once and applied to many values: Format gives FormatNumber's text and
+// FormatText FormatText's, for any picture that is not a date picture.
+class NumberPicture {
+  public:
+    explicit NumberPicture(std::string_view picture);
+    ~NumberPicture();
+    NumberPicture(const NumberPicture&) = delete;
+    NumberPicture& operator=(const NumberPicture&) = delete;
+
+    std::string Format(double value) const;
+    std::string FormatText(std::string_view text) const;
+
+    struct Sections;  // the picture's sections, parsed
+
+  private:
+    std::unique_ptr<const Sections> sections_;
+};
 
 // True for a picture made only of the letters d, m, y, h, n, s (either case) and the
 // separators "/", "-", ":", "." and blank.

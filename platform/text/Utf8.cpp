@@ -134,6 +134,14 @@ std::string LowerText(std::string_view s) {
 int CompareNoCase(std::string_view a, std::string_view b) {
     std::size_t i = 0, j = 0;
     while (i < a.size() && j < b.size()) {
+        const auto ca = static_cast<unsigned char>(a[i]), cb = static_cast<unsigned char>(b[j]);
+        if (ca < 0x80 && cb < 0x80) {  // two ASCII characters: no sequence to decode
+            const char32_t p = Upper(ca), q = Upper(cb);
+            if (p != q) return p < q ? -1 : 1;
+            ++i;
+            ++j;
+            continue;
+        }
         const CodePoint x = Next(a, i), y = Next(b, j);
         const char32_t p = Upper(x.value), q = Upper(y.value);
         if (p != q) return p < q ? -1 : 1;

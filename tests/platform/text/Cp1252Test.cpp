@@ -29,11 +29,16 @@ TEST(Cp1252, BothWays) {
         {"ÿ", "\xFF"},
         {"\xC2\xA0", "\xA0"},  // no-break space
         {"plain ASCII 123", "plain ASCII 123"},
+        {"pPos|300|620|Pérdida de otros contratos – año|False|8|2|",  // runs longer than eight bytes
+         "pPos|300|620|P\xE9rdida de otros contratos \x96 a\xF1o|False|8|2|"},
         {"", ""},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Utf8ToCp1252(c.utf8), c.bytes) << c.utf8;
         EXPECT_EQ(Cp1252ToUtf8(c.bytes), c.utf8) << c.utf8;
+        std::string linea = "<";
+        AppendCp1252(linea, c.utf8);
+        EXPECT_EQ(linea, "<" + std::string(c.bytes)) << c.utf8;
     }
 }
 

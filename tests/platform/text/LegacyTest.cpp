@@ -73,8 +73,11 @@ TEST(FormatNumber, PicturesInUse) {
         {1e20, "", "100000000000000000000"},
         {0, "", "0"},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(FormatNumber(c.value, c.picture), c.expected) << c.value << " with " << c.picture;
+        EXPECT_EQ(NumberPicture(c.picture).Format(c.value), c.expected)
+            << c.value << " read once: " << c.picture;
+    }
 }
 
 TEST(FormatNumber, RoundsHalvesAwayFromZeroOnTheDecimalText) {
@@ -141,8 +144,11 @@ TEST(FormatText, BoxTexts) {
         {"-", "###########0", "-"},
         {"__/__/____", "###########0", "__/__/____"},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(FormatText(c.text, c.picture), c.expected) << '"' << c.text << "\" with " << c.picture;
+        EXPECT_EQ(NumberPicture(c.picture).FormatText(c.text), c.expected)
+            << '"' << c.text << "\" read once: " << c.picture;
+    }
 }
 
 TEST(FormatText, BoxValueConventionReadsTheNumber) {
