@@ -21,7 +21,9 @@ template <class F>
 class AnexoPrueba : public MinerasPrueba {
   protected:
     using HidrocarburosPrueba::Modificar;
+    using HidrocarburosPrueba::Teclear;
     using MinerasPrueba::Modificar;
+    using MinerasPrueba::Teclear;
     static constexpr bool kHidro = std::is_same_v<F, frmDetalleHidrocarburos>;
     using GuionAnexo = std::function<void(F&)>;
 

@@ -324,5 +324,55 @@ TYPED_TEST(Anexo, EveryWayIntoAnAssistantNeedsACodeAndANewAnnexAFreeOne) {
     EXPECT_EQ(this->aperturas, std::vector<Apertura>{});
 }
 
+struct CasoAsistente {
+    int caja;
+    const char* devuelto;
+    const char* mostrado;
+    int resultado;  // the box recomputed from it
+    const char* recalculado;
+};
+
+TYPED_TEST(Anexo, AnAssistantGetsTheAnnexsKeysLocksTheCodeAndItsTotalLandsAndRecomputes) {
+    using T = TestFixture;
+    const std::vector<CasoAsistente> casos =
+        T::kHidro ? std::vector<CasoAsistente>{
+                        {18, "1500", "1,500", 20, "2,500"},
+                        {19, "700", "(700)", 20, "300"},
+                        {14, "300", "(300)", 15, "700"},
+                        {14, "7,000", "(7,000)", 16, "(6,000)"},  // the distribution's total grouped
+                        {18, "", "", 20, "1,000"},                // cancelled: the code locked all the same
+                    }
+                  : std::vector<CasoAsistente>{
+                        {17, "2500", "2,500", 19, "3,500"},
+                        {18, "700", "(700)", 19, "300"},
+                        {14, "1234", "(1,234)", 15, "0"},
+                        {17, "", "", 19, "1,000"},  // cancelled: the code locked all the same
+                    };
+    for (const CasoAsistente& c : casos) {
+        SCOPED_TRACE(std::to_string(c.caja) + " " + c.devuelto);
+        this->aperturas.clear();
+        this->totales = {
+            {"DetAdicionesMH", c.devuelto}, {"DetDeduccionesMH", c.devuelto}, {"frmPerGan", c.devuelto}};
+        this->NuevoAnexo(
+            [&](TypeParam& f) {
+                ControlArray<TextBox>& cajas = T::Cajas(f);
+                cajas(0).Text = T::kCodigo;
+                this->Teclear(f, 8, "1000");
+                cajas(c.caja).UserDblClick();
+                test::ComprobarBloqueadas({&cajas(0)});
+                EXPECT_EQ(cajas(c.caja).Text.get(), c.mostrado);
+                EXPECT_FALSE(cajas(c.caja).HasFocus());
+                EXPECT_EQ(cajas(c.resultado).Text.get(), c.recalculado);
+            },
+            "4");
+        const char* forma = c.caja == 14              ? "frmPerGan"
+                            : c.caja == T::kAdiciones ? "DetAdicionesMH"
+                                                      : "DetDeduccionesMH";
+        const Apertura esperada{
+            forma, "5", T::kCodigo, T::kHidro ? "H" : "M", "", c.caja == 14 ? 0 : -1, c.caja == 14 ? 1 : -1};
+        EXPECT_EQ(this->aperturas, std::vector<Apertura>{esperada});
+    }
+}
+
 }  // namespace
 }  // namespace qz

@@ -214,47 +214,6 @@ TEST_F(HidroEntrada, EachBoxFiltersItsKeysAndChangesFormOnEnteringAndLeaving) {
 
 // ---- the assistants -------------------------------------------------------------------------------
 
-TEST_F(HidroEntrada, AnAssistantGetsTheLotsKeysLocksTheNumberAndItsTotalLandsInDisplayForm) {
-    struct Caso {
-        int casilla;
-        const char* devuelto;
-        const char* mostrado;
-        int resultado;  // the box recomputed from it
-        const char* recalculado;
-    };
-    const Caso casos[] = {
-        {18, "1500", "1,500", 20, "2,500"},
-        {19, "700", "(700)", 20, "300"},
-        {14, "300", "(300)", 15, "700"},
-        {14, "7,000", "(7,000)", 16, "(6,000)"},  // the distribution hands back its total grouped
-        {18, "", "", 20, "1,000"},                // cancelled: the number is locked all the same
-    };
-    for (const Caso& c : casos) {
-        SCOPED_TRACE(std::to_string(c.casilla) + " " + c.devuelto);
-        aperturas.clear();
-        totales = {
-            {"DetAdicionesMH", c.devuelto}, {"DetDeduccionesMH", c.devuelto}, {"frmPerGan", c.devuelto}};
-        Nuevo(
-            [&](frmDetalleHidrocarburos& f) {
-                f.txtvalor(0).Text = "L88";
-                Teclear(f, 8, "1000");
-                f.txtvalor(c.casilla).UserDblClick();
-                EXPECT_FALSE(f.txtvalor(0).Enabled.get());
-                EXPECT_EQ(f.txtvalor(0).BackColor.get(), vbButtonFace);
-                EXPECT_EQ(f.txtvalor(c.casilla).Text.get(), c.mostrado);
-                EXPECT_FALSE(f.txtvalor(c.casilla).HasFocus());
-                EXPECT_EQ(f.txtvalor(c.resultado).Text.get(), c.recalculado);
-            },
-            "4");
-        const char* forma = c.casilla == 14   ? "frmPerGan"
-                            : c.casilla == 18 ? "DetAdicionesMH"
-                                              : "DetDeduccionesMH";
-        const Apertura esperada{
-            forma, "5", "L88", "H", "", c.casilla == 14 ? 0 : -1, c.casilla == 14 ? 1 : -1};
-        EXPECT_EQ(aperturas, std::vector<Apertura>{esperada});
-    }
-}
-
 TEST_F(HidroEntrada, TheDistributionGetsBox14sTextAndAChangedLotItsOwnNumbers) {
     LoteGuardado("L88", 6, {{"mto_dis_le_rta", "-250"}});
     totales["frmPerGan"] = "250";

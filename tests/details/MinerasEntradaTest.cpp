@@ -315,45 +315,6 @@ TEST_F(MinasEntrada, EachInputFiltersItsKeysAndChangesFormOnEnteringAndLeaving) 
 
 // ---- the assistants -------------------------------------------------------------------------------
 
-TEST_F(MinasEntrada, AnAssistantGetsTheConcessionsKeysLocksTheCodeAndItsTotalLandsAndRecomputes) {
-    struct Caso {
-        int entrada;
-        const char* devuelto;
-        const char* mostrado;
-        int resultado;  // the input recomputed from it
-        const char* recalculado;
-    };
-    const Caso casos[] = {
-        {17, "2500", "2,500", 19, "3,500"},
-        {18, "700", "(700)", 19, "300"},
-        {14, "1234", "(1,234)", 15, "0"},
-        {17, "", "", 19, "1,000"},  // cancelled: the code is locked all the same
-    };
-    for (const Caso& c : casos) {
-        SCOPED_TRACE(std::to_string(c.entrada) + " " + c.devuelto);
-        aperturas.clear();
-        totales = {
-            {"DetAdicionesMH", c.devuelto}, {"DetDeduccionesMH", c.devuelto}, {"frmPerGan", c.devuelto}};
-        Nueva(
-            [&](frmDetalleMineras& f) {
-                f.txtValor(0).Text = "C88";
-                Teclear(f, 8, "1000");
-                f.txtValor(c.entrada).UserDblClick();
-                test::ComprobarBloqueadas({&f.txtValor(0)});
-                EXPECT_EQ(f.txtValor(c.entrada).Text.get(), c.mostrado);
-                EXPECT_FALSE(f.txtValor(c.entrada).HasFocus());
-                EXPECT_EQ(f.txtValor(c.resultado).Text.get(), c.recalculado);
-            },
-            "4");
-        const char* forma = c.entrada == 14   ? "frmPerGan"
-                            : c.entrada == 17 ? "DetAdicionesMH"
-                                              : "DetDeduccionesMH";
-        const Apertura esperada{
-            forma, "5", "C88", "M", "", c.entrada == 14 ? 0 : -1, c.entrada == 14 ? 1 : -1};
-        EXPECT_EQ(aperturas, std::vector<Apertura>{esperada});
-    }
-}
-
 TEST_F(MinasEntrada, ADigitOnARegisteredConcessionOpensAndTheSameTotalRaisesNothing) {
     ConcesionGuardada("C88", 6, {{"mto_adiciones", "250"}, {"mto_dis_le_rta", "-40"}});
     totales["DetAdicionesMH"] = "250";
