@@ -284,6 +284,35 @@ TYPED_TEST(Anexo, NoBoxTakesAPasteByAnyRoad) {
     });
 }
 
+TYPED_TEST(Anexo, BothReiBoxesAskWhichToKeepWhenTypedButNotForAZero) {
+    using T = TestFixture;
+    auto& desk = this->inst.desk;
+    for (int respuesta : {vbYes, vbNo}) {
+        SCOPED_TRACE(respuesta == vbYes ? "Yes" : "No");
+        this->NuevoAnexo([&](TypeParam& f) {
+            this->Teclear(f, 11, "50");
+            desk.ExpectMsgBox(
+                "Las casillas REI del ejercicio negativo y REI del ejercicio positivo son "
+                "excluyentes.\n¿Desea "
+                "registrar información en la casilla REI del ejercicio negativo?.",
+                respuesta);
+            ASSERT_TRUE(T::Cajas(f)(12).UserType("3"));
+            desk.VerifyAllUsed();
+            EXPECT_EQ(desk.Messages().back().icon, vbQuestion);
+            EXPECT_EQ(desk.Messages().back().title, T::kTitulo);
+            EXPECT_EQ(T::Cajas(f)(11).Text.get(), respuesta == vbYes ? "" : "50");
+            EXPECT_EQ(T::Cajas(f)(12).Text.get(), respuesta == vbYes ? "3" : "");
+            EXPECT_EQ(Foco(f), T::NombreCaja(respuesta == vbYes ? 12 : 11));
+        });
+    }
+    this->NuevoAnexo([&](TypeParam& f) {  // a zero asks nothing
+        const std::size_t desde = desk.Messages().size();
+        this->Teclear(f, 11, "10");
+        this->Teclear(f, 12, "0");
+        EXPECT_EQ(desk.Messages().size(), desde);
+    });
+}
+
 // ---- the assistants -------------------------------------------------------------------------------
 
 // The ways into the assistant of a box: Enter, a double click, a digit (additions and deductions).

@@ -147,26 +147,10 @@ TEST_F(HidroEntrada, TheEndOfTermKeepsDayAndMonthAndTurns29FebruaryInto28) {
     EXPECT_EQ(FinDelPlazo("31/02/2005", 1), "");
 }
 
-// ---- the REI question ------------------------------------------------------------------------
+// ---- the REI boxes ------------------------------------------------------------------------
 
-TEST_F(HidroEntrada, BothReiBoxesAskWhichToKeepWhenTypedNeverWhileLoading) {
-    for (int respuesta : {vbYes, vbNo}) {
-        SCOPED_TRACE(respuesta == vbYes ? "Yes" : "No");
-        Nuevo([&](frmDetalleHidrocarburos& f) {
-            Teclear(f, 11, "50");
-            inst.desk.ExpectMsgBox(
-                "Las casillas REI del ejercicio negativo y REI del ejercicio positivo son "
-                "excluyentes.\n¿Desea "
-                "registrar información en la casilla REI del ejercicio negativo?.",
-                respuesta);
-            ASSERT_TRUE(f.txtvalor(12).UserType("3"));
-            inst.desk.VerifyAllUsed();
-            EXPECT_EQ(inst.desk.Messages().back().icon, vbQuestion);
-            EXPECT_EQ(f.txtvalor(11).Text.get(), respuesta == vbYes ? "" : "50");
-            EXPECT_EQ(f.txtvalor(12).Text.get(), respuesta == vbYes ? "3" : "");
-            EXPECT_EQ(Foco(f), respuesta == vbYes ? "txtvalor(12)" : "txtvalor(11)");
-        });
-    }
+// Typed, the question is tested on both annexes.
+TEST_F(HidroEntrada, BothReiBoxesLoadWithoutTheQuestion) {
     LoteGuardado("L88", 1, {{"mto_rei_positi", "10"}, {"mto_rei_negati", "-20"}});
     Modificar("L88", [&](frmDetalleHidrocarburos& f) {
         EXPECT_EQ(f.txtvalor(11).Text.get(), "10");

@@ -222,27 +222,10 @@ TEST_F(MinasEntrada, TheLossSystemOpensByAgreementDatesTermsAndLosses) {
     }
 }
 
-// ---- the REI question ------------------------------------------------------------------------
+// ---- the REI inputs ------------------------------------------------------------------------
 
-TEST_F(MinasEntrada, BothReiInputsAskWhichToKeepButNeverWhileClearing) {
-    for (int respuesta : {vbYes, vbNo}) {
-        SCOPED_TRACE(respuesta == vbYes ? "Yes" : "No");
-        Nueva([&](frmDetalleMineras& f) {
-            Teclear(f, 11, "10");
-            inst.desk.ExpectMsgBox(
-                "Las casillas REI del ejercicio negativo y REI del ejercicio positivo son "
-                "excluyentes.\n¿Desea "
-                "registrar información en la casilla REI del ejercicio negativo?.",
-                respuesta);
-            ASSERT_TRUE(f.txtValor(12).UserType("5"));
-            inst.desk.VerifyAllUsed();
-            EXPECT_EQ(inst.desk.Messages().back().icon, vbQuestion);
-            EXPECT_EQ(inst.desk.Messages().back().title, kTituloMineras);
-            EXPECT_EQ(f.txtValor(11).Text.get(), respuesta == vbYes ? "" : "10");
-            EXPECT_EQ(f.txtValor(12).Text.get(), respuesta == vbYes ? "5" : "");
-            EXPECT_EQ(Foco(f), respuesta == vbYes ? "txtValor(12)" : "txtValor(11)");
-        });
-    }
+// Typed, the question is tested on both annexes.
+TEST_F(MinasEntrada, BothReiInputsOpenInput36AndClearWithoutTheQuestion) {
     Nueva([&](frmDetalleMineras& f) {  // a zero asks nothing
         Teclear(f, 11, "10");
         Teclear(f, 12, "0");
