@@ -15,6 +15,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QScrollArea>
@@ -27,6 +28,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <iterator>
+#include <optional>
 
 #include "gui/Accessible.h"
 #include "gui/KeyMap.h"
@@ -479,6 +481,101 @@ class RowsLayout : public QGridLayout {
     bool restretching_ = false;
 };
 
+// Column headings over the frames that follow them, of which one shows at a time (pages of
+// lines): the first heading over the frame's labels, the second from its inputs' left edge. They
+// follow the frame shown, and stand side by side while none shows.
+class HeadingsLayout : public QLayout {
+  public:
+    // A frame of lines: its first label and its first input mark its columns.
+    struct Columns {
+        QPointer<QWidget> frame, label, input;
+    };
+    HeadingsLayout(QWidget* parent, std::vector<Columns> frames)
+        : QLayout(parent), frames_(std::move(frames)) {
+        setContentsMargins(0, 0, 0, 0);
+        for (const Columns& c : frames_)
+            for (QWidget* w : {c.frame, c.label, c.input})
+                if (w) w->installEventFilter(this);
+    }
+    ~HeadingsLayout() override {
+        while (QLayoutItem* item = takeAt(0)) delete item;
+    }
+    void addItem(QLayoutItem* item) override { items_.push_back(item); }
+    int count() const override { return static_cast<int>(items_.size()); }
+    QLayoutItem* itemAt(int i) const override {
+        return i >= 0 && i < count() ? items_[static_cast<std::size_t>(i)] : nullptr;
+    }
+    QLayoutItem* takeAt(int i) override {
+        if (i < 0 || i >= count()) return nullptr;
+        QLayoutItem* item = items_[static_cast<std::size_t>(i)];
+        items_.erase(items_.begin() + i);
+        return item;
+    }
+    QSize sizeHint() const override {
+        QSize s;
+        for (QLayoutItem* item : items_) {
+            if (item->isEmpty()) continue;
+            const QSize h = item->sizeHint();
+            s = QSize(s.width() + (s.width() ? spacing() : 0) + h.width(), std::max(s.height(), h.height()));
+        }
+        return s;
+    }
+    QSize minimumSize() const override { return sizeHint(); }
+    void setGeometry(const QRect& r) override {
+        QLayout::setGeometry(r);
+        Place();
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        switch (e->type()) {
+            case QEvent::Move:
+            case QEvent::Resize:
+            case QEvent::Show:
+            case QEvent::Hide:
+                Place();
+                break;
+            default:
+                break;
+        }
+        return QLayout::eventFilter(watched, e);
+    }
+
+  private:
+    void Place() {
+        QWidget* row = parentWidget();
+        const QRect r = geometry();
+        if (!row || !r.isValid()) return;
+        // The columns' left edges in the row's coordinates, as the frame shown has them.
+        int labels = r.left(), inputs = -1;
+        auto x = [row](QWidget* w) {
+            return w->mapTo(row->window(), QPoint()).x() - row->mapTo(row->window(), QPoint()).x();
+        };
+        for (const Columns& c : frames_)
+            if (c.frame && c.label && c.input && c.frame->isVisible()) {
+                labels = std::max(r.left(), x(c.label));
+                inputs = x(c.input);
+                break;
+            }
+        int left = labels;
+        for (std::size_t i = 0; i < items_.size(); ++i) {
+            QLayoutItem* item = items_[i];
+            if (item->isEmpty()) continue;
+            const int w = item->sizeHint().width();
+            int from = left, to = left + w;
+            if (inputs >= 0 && i == 0) to = std::max(to, inputs - spacing());
+            if (inputs >= 0 && i == 1) from = std::max(left, inputs);
+            from = std::max(r.left(), std::min(from, r.right() + 1 - w));
+            to = std::min(std::max(to, from + w), r.right() + 1);
+            item->setGeometry(QRect(from, r.top(), to - from, r.height()));
+            left = to + spacing();
+        }
+    }
+
+    std::vector<QLayoutItem*> items_;
+    std::vector<Columns> frames_;
+};
+
 enum class Role { Skip, Chrome, Label, Input, Button, Choice, Frame, Wide };
 
 Role RoleOf(const Control& c, bool formLevel) {
@@ -891,6 +988,29 @@ void FormView::LayOut(Control& container, QWidget* area) {
         return v[i]->control().Visible.get() && v[i + 1]->control().Visible.get();
     };
 
+    // A frame of lines, each a label and its input: the widgets that mark its two columns.
+    auto linesOf = [&](ControlView* frame) -> std::optional<HeadingsLayout::Columns> {
+        const auto& inside = frame->control().Children();
+        for (std::size_t k = 0; k + 1 < inside.size(); ++k) {
+            ControlView* label = ViewOf(inside[k]);
+            ControlView* input = ViewOf(inside[k + 1]);
+            if (label && input && label->outer && input->outer && RoleOf(*inside[k], false) == Role::Label &&
+                isInput(input))
+                return HeadingsLayout::Columns{frame->outer, label->outer, input->outer};
+        }
+        return std::nullopt;
+    };
+    // Two short labels alone over a frame of lines: its column headings. The end of the pair, or 0.
+    auto headingsAt = [&](std::size_t i) -> std::size_t {
+        for (std::size_t k = i; k < i + 2; ++k)
+            if (k >= n || RoleOf(items[k]->control(), false) != Role::Label ||
+                CaptionLength(items[k]->control()) > kShortCaption)
+                return 0;
+        if (i + 2 >= n || RoleOf(items[i + 2]->control(), false) != Role::Frame || !linesOf(items[i + 2]))
+            return 0;
+        return i + 2;
+    };
+
     for (std::size_t i = 0; i < n;) {
         ControlView* v = items[i];
         Role role = RoleOf(v->control(), false);
@@ -924,6 +1044,17 @@ void FormView::LayOut(Control& container, QWidget* area) {
             }
             grid->addWidget(box, row++, 0, 1, 2);
             i = pairsEnd;
+            continue;
+        }
+        if (std::size_t end = headingsAt(i)) {
+            std::vector<HeadingsLayout::Columns> frames;
+            for (std::size_t k = end; k < n && RoleOf(items[k]->control(), false) == Role::Frame; ++k)
+                if (auto c = linesOf(items[k])) frames.push_back(*c);
+            auto* box = new QWidget(area);
+            auto* h = new HeadingsLayout(box, std::move(frames));
+            for (std::size_t k = i; k < end; ++k) h->addWidget(items[k]->outer);
+            grid->addWidget(box, row++, 0, 1, 2);
+            i = end;
             continue;
         }
         if (role == Role::Label && i + 1 < n && isInput(items[i + 1])) {

@@ -7,6 +7,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 #include <string>
@@ -69,6 +70,59 @@ TEST_F(AsistenteLoteEnVentana, EnterOnLine13TurnsThePageAndAceptarStoresTheLotsR
                       "mto_adicion_tot, cnumero FROM TMPF943ADMINH WHERE DOC_ID_D = ?",
                       {kRuc}),
               std::vector<std::string>{"1|L-57||700|300|1000|000000|"});
+}
+
+// The heading "Monto" in window coordinates against the amount box `caja`: the word's left and
+// right edges and the box's.
+struct Columna {
+    int palabra, finPalabra, caja, finCaja;
+};
+Columna SobreLaCaja(const QLabel* titulo, const QWidget* caja) {
+    const QString texto = titulo->text();
+    const QFontMetrics fm(titulo->font());
+    const int blancos = static_cast<int>(texto.size() - texto.trimmed().size());
+    const int x = titulo->mapTo(titulo->window(), titulo->contentsRect().topLeft()).x();
+    const int desde = x + fm.horizontalAdvance(texto.left(blancos));
+    const int cx = caja->mapTo(caja->window(), QPoint()).x();
+    return {desde, x + fm.horizontalAdvance(texto), cx, cx + caja->width()};
+}
+
+TEST_F(AsistenteLoteEnVentana, TheAmountHeadingStandsOverTheAmountsOnBothPages) {
+    Frm937& f = DeclaracionAbierta();
+    ASSERT_TRUE(f.IsLoaded());
+    ResponderMensajes();
+
+    AlAbrir<DetAdicionesMH>("DetAdicionesMH", [&](DetAdicionesMH& a) {
+        QWidget* ventana = qt_->WindowOf(a);
+        Cabe(a);
+        auto* monto = qobject_cast<QLabel*>(W(a.lblMonto));
+        auto* tipo = qobject_cast<QLabel*>(W(a.lblTipo));
+        ASSERT_NE(monto, nullptr);
+        ASSERT_NE(tipo, nullptr);
+        EXPECT_EQ(monto->text(), QStringLiteral("      Monto"));
+        for (int primera : {0, 13}) {
+            QWidget* caja = W(a.TxtMonto(primera));
+            ASSERT_TRUE(EventsUntil([&] {
+                const Columna c = SobreLaCaja(monto, caja);
+                return caja->isVisible() && c.palabra > c.caja && c.finPalabra < c.finCaja;
+            })) << primera
+                << " heading " << SobreLaCaja(monto, caja).palabra << " box "
+                << SobreLaCaja(monto, caja).caja;
+            // The concepts' heading stays over the concepts, left of the amounts.
+            EXPECT_LT(tipo->mapTo(ventana, QPoint(tipo->width(), 0)).x(), SobreLaCaja(monto, caja).caja);
+            EXPECT_EQ(monto->y(), tipo->y());
+            Foto("DetAdicionesMH_titulos-" + std::to_string(primera), ventana);
+            if (primera == 0) {
+                Escribir(a.TxtMonto(12), "");
+                QTest::keyClick(W(a.TxtMonto(12)), Qt::Key_Return);
+            }
+        }
+        Clic(a.cmdCancelar);
+        EXPECT_TRUE(EventsUntil([&] { return !a.IsLoaded(); }));
+    });
+    AbrirDetalle(run, kRuc, 1, "DetAdicionesMH", "", "", false, "", {Value("1"), Value("L-57"), Value("H")});
+    EXPECT_EQ(abiertos_, std::vector<std::string>{"DetAdicionesMH"});
+    EXPECT_TRUE(mensajes_.empty()) << mensajes_.front();
 }
 
 }  // namespace
