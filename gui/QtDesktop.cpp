@@ -438,6 +438,9 @@ int QtDesktop::Run(Form& main) {
 }
 
 void QtDesktop::RunModal(Form& form) {
+    // The window the user was in takes the keyboard back when the dialog closes; without a window
+    // manager to give it back, no window would be active and a click would focus nothing.
+    QPointer<QWidget> owner = QApplication::activeWindow();
     FormView& v = d_->Open(form, true);
     QPointer<FormView> view(&v);
     v.Show(true);
@@ -456,6 +459,7 @@ void QtDesktop::RunModal(Form& form) {
         if (form.IsLoaded() && form.Visible) form.Hide();
         d_->CloseView(form, true);
     }
+    if (owner && owner->isVisible()) owner->activateWindow();
 }
 
 void QtDesktop::ShownModeless(Form& form) {

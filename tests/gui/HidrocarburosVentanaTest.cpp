@@ -157,5 +157,50 @@ TEST_F(HidrocarburosEnVentana, ALotTypedInTheAnnexIsListedWithItsTaxAndItsAssist
     Foto("Frm937_hidrocarburos", qt_->ContentOf(f));
 }
 
+TEST_F(HidrocarburosEnVentana, OneClickPutsTheFocusInTheLegalDistributionBox) {
+    Frm937& f = GrabadaEnVentana([](Frm937& g) {
+        g.OptConvEstab(1).Value = true;
+        g.txtValor(224).Text = "12345678";
+        g.OptContMonExt(0).Value = true;
+        g.OptHidrocarburos(1).Value = true;
+        for (int c : {275, 276, 277}) g.txtValor(c).Text = "0";
+    });
+    run.gfrmDeclaracion = std::move(f_);
+    ResponderMensajes(vbNo);  // leaving without saving
+    MostrarPestanas(f.grdHidrocarburos);
+
+    AlAbrir<frmDetalleHidrocarburos>("frmDetalleHidrocarburos", [&](frmDetalleHidrocarburos& d) {
+        QWidget* ventana = qt_->WindowOf(d);
+        // One click into the box enters it, as into the assistant boxes 18 and 19; only a double
+        // click or Enter opens its assistant.
+        auto entra = [&](int casilla) {
+            QWidget* caja = W(d.txtvalor(casilla));
+            DeclaracionEnVentana::Clic(caja);
+            return EventsUntil([&] { return caja->hasFocus() && d.txtvalor(casilla).HasFocus(); });
+        };
+        Escribir(d.txtvalor(0), "l57");
+        Escribir(d.txtvalor(8), "100000");
+        Escribir(d.txtvalor(13), "500");
+        for (int casilla : {14, 18, 14, 19, 14}) EXPECT_TRUE(entra(casilla)) << casilla;
+
+        AlAbrir<frmPerGan>("frmPerGan", [&](frmPerGan& p) {
+            p.TxtMonto(0).Text = "7000";
+            Clic(p.CmdGrabar);
+            EXPECT_TRUE(EventsUntil([&] { return !p.IsLoaded(); }));
+        });
+        DobleClic(d, 14);
+        EXPECT_TRUE(entra(26));
+        ASSERT_TRUE(EventsUntil([&] { return d.txtvalor(14).Text.get() == "(7,000)"; }))
+            << d.txtvalor(14).Text.get();
+        for (int casilla : {14, 13, 14}) EXPECT_TRUE(entra(casilla)) << casilla;
+        Foto("frmDetalleHidrocarburos_casilla14", ventana);
+
+        Clic(d.CmdCancelar);
+        EXPECT_TRUE(EventsUntil([&] { return !d.IsLoaded(); }));
+    });
+    AbrirCon(f.cmdHidrocarburos(0));
+    EXPECT_EQ(abiertos_, (std::vector<std::string>{"frmDetalleHidrocarburos", "frmPerGan"}));
+}
+
 }  // namespace
 }  // namespace qz
