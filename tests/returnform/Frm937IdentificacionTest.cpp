@@ -189,19 +189,23 @@ TEST_F(Identificacion, TheConceptsOpenAndCloseTheirTabsAndPaymentBoxes) {
         }
         for (int t : {1, 2, 3, 4}) EXPECT_EQ(f->SSTab2.TabEnabled(t), p.renta) << "SSTab2 " << t;
         EXPECT_TRUE(f->SSTab1.TabEnabled(4));
-        if (!p.itf) EXPECT_FALSE(f->SSTab1.TabEnabled(6));
+        if (!p.itf) {
+            EXPECT_FALSE(f->SSTab1.TabEnabled(6));
+        }
         for (int c : {144, 180, 141, 145}) EXPECT_EQ(f->txtValor(c).Enabled.get(), p.renta) << c;
-        if (!p.itf && !p.renta)
+        if (!p.itf && !p.renta) {
             for (int c : {163, 181, 143, 164}) EXPECT_FALSE(f->txtValor(c).Enabled.get()) << c;
+        }
         EXPECT_EQ(f->Frame4.Enabled.get(), p.renta);
         EXPECT_EQ(f->OptActEco(1).Enabled.get(), p.renta);
         // The rectification closed the ITF question; only its concept opens it again.
         EXPECT_EQ(f->Frame27.Enabled.get(), p.itf);
         EXPECT_EQ(f->OptITF(1).Enabled.get(), p.itf);
         // Unticking the income tax empties its debt, box 180 included; the ITF leaves it alone.
-        if (p.nombre == "ITF alone")
+        if (p.nombre == "ITF alone") {
             for (int c : {137, 138, 139, 142, 505, 146, 141, 144, 145, 180})
                 EXPECT_EQ(f->txtValor(c).Text.get(), "") << c;
+        }
     }
 }
 

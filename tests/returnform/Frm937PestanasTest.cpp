@@ -285,9 +285,10 @@ TEST_F(Pestanas, TheStatementsTabsWarnOfConsolidatedAndUnadjustedFigures) {
         ASSERT_TRUE(f->CmdCancelar.SetFocus());
         f->SSTab3.UserFocus();
         ASSERT_EQ(inst.desk.Messages().size(), antes + c.avisos.size());
-        if (!c.avisos.empty())
+        if (!c.avisos.empty()) {
             EXPECT_EQ(inst.desk.Messages().back().icon,
                       c.nombre.starts_with("agreement") ? vbExclamation : vbInformation);
+        }
         EXPECT_EQ(f->ActiveControl(), &f->txtValor(461));
     }
 }
@@ -372,7 +373,9 @@ TEST_F(Pestanas, EnteringTheDebtTabOpensAndClosesItsBoxes) {
             TextBox& t = f->txtValor(casilla);
             EXPECT_EQ(t.Enabled.get(), estado == Abierta_) << casilla;
             EXPECT_EQ(t.BackColor.get(), estado == Abierta_ ? vbWhite : vbButtonFace) << casilla;
-            if (estado == Vacia) EXPECT_EQ(t.Text.get(), "") << casilla;
+            if (estado == Vacia) {
+                EXPECT_EQ(t.Text.get(), "") << casilla;
+            }
         }
         EXPECT_EQ(f->ActiveControl(), &f->txtValor(c.foco))
             << (f->ActiveControl() ? f->ActiveControl()->FullName() : "") << " 138 "

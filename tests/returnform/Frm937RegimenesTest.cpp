@@ -122,7 +122,9 @@ TEST_F(Regimenes, NoDomiciliadoDejaLasPreguntasSinResponderYCerradas) {
         EXPECT_TRUE(SinRespuesta(f->OptContMonExt));
         EXPECT_FALSE(f->SSTab2.TabVisible(3));
         EXPECT_FALSE(f->Frame40.Enabled.get());
-        if (carga) EXPECT_EQ(f->txtValor(113).Text.get(), "4,000");
+        if (carga) {
+            EXPECT_EQ(f->txtValor(113).Text.get(), "4,000");
+        }
     }
 }
 
@@ -201,8 +203,9 @@ TEST_F(Regimenes, DonacionesNoBorraSusCasillasGuardadas) {
         EXPECT_EQ(Filas("SELECT count(*) FROM DET WHERE DOC_ID_D = ?", {std::string(kRuc)}), c.quedan);
         EXPECT_EQ(Filas("SELECT count(*) FROM DET WHERE DOC_ID_D = ?", {std::string(kOtroRuc)}), 2);
         EXPECT_EQ(Filas("SELECT count(*) FROM TMPF951DONAC"), 0);
-        if (c.quedan == 3)
+        if (c.quedan == 3) {
             EXPECT_EQ(Filas("SELECT count(*) FROM DET WHERE CASILLA IN ('249', '520', '227')"), 3);
+        }
     }
 }
 

@@ -75,8 +75,9 @@ TEST_F(Utilidades, PTemCasillasAsksOnlyWhenBothBoxesHoldAValue) {
         EXPECT_EQ(inst.desk.Messages().size() - antes, c.respuesta ? 1u : 0u) << c.indice << c.a << c.b;
         EXPECT_EQ(f->txtValor(c.indice).Text.get(), c.aDespues);
         EXPECT_EQ(f->txtValor(c.pareja).Text.get(), c.bDespues);
-        if (c.respuesta && c.indice == 421)
+        if (c.respuesta && c.indice == 421) {
             EXPECT_EQ(f->ActiveControl(), &f->txtValor(c.respuesta == vbYes ? c.indice : c.pareja));
+        }
     }
 }
 
