@@ -44,6 +44,14 @@ AnexoLoteConcesion::AnexoLoteConcesion(RunState& run, const FilaRegistro& fila, 
     cajas_.Wire(&TextBox::OnDblClick, [this](int i) { TxtValor_DblClick(i); });
 }
 
+void AnexoLoteConcesion::AgregarSistema(Frame& marco, const char* nombre) {
+    Add(marco, nombre).Enabled = false;
+    marco.Add(lblSistema, "lblSistema").Caption = "Seleccionar sistema de arrastre de pérdidas A o B";
+    marco.Add(optSistema, 0).Caption = "A";
+    marco.Add(optSistema, 1).Caption = "B";
+    for (OptionButton* o : optSistema.Elements()) o->Enabled = false;
+}
+
 // ---- opening -----------------------------------------------------------------------------------
 
 void AnexoLoteConcesion::AbrirAnexo() {

@@ -72,6 +72,8 @@ class AnexoLoteConcesion : public RegistroDetalle {
     virtual Frame& MarcoSistema() = 0;
     virtual bool SinConvenio() const { return false; }
 
+    // The frame of the loss carry-forward options, added closed under the name `nombre`.
+    void AgregarSistema(Frame& marco, const char* nombre);
     // The opening's common steps: the annex loaded or the next number taken, the heading, the
     // REI boxes closed unless the opener allows them.
     void AbrirAnexo();

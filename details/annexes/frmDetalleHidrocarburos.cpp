@@ -155,11 +155,7 @@ frmDetalleHidrocarburos::frmDetalleHidrocarburos(RunState& run)
     lblTab2(0).FontBold = true;
     Add(fraConvenio, "fraConvenio").Caption = "Datos del Convenio";
     Add(fraBalance, "fraBalance").Caption = "Balance General";
-    Add(fraSistema, "fraSistema").Enabled = false;
-    fraSistema.Add(lblSistema, "lblSistema").Caption = "Seleccionar sistema de arrastre de pérdidas A o B";
-    fraSistema.Add(optSistema, 0).Caption = "A";
-    fraSistema.Add(optSistema, 1).Caption = "B";
-    for (OptionButton* o : optSistema.Elements()) o->Enabled = false;
+    AgregarSistema(fraSistema, "fraSistema");
     Add(fraResultados, "fraResultados").Caption = "Estado de Ganancias y Pérdidas e Impuesto a la Renta";
     for (const CasillaHidro& c : kCasillasHidro) {
         Frame& marco = c.indice <= 4 ? fraConvenio : c.indice <= 7 ? fraBalance : fraResultados;

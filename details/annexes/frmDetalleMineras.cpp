@@ -179,11 +179,7 @@ frmDetalleMineras::frmDetalleMineras(RunState& run) : AnexoLoteConcesion(run, kF
         }
         BloquearPegado(t, true);
     }
-    Add(Frasistema, "Frasistema").Enabled = false;
-    Frasistema.Add(lblSistema, "lblSistema").Caption = "Seleccionar sistema de arrastre de pérdidas A o B";
-    Frasistema.Add(optSistema, 0).Caption = "A";
-    Frasistema.Add(optSistema, 1).Caption = "B";
-    for (OptionButton* o : optSistema.Elements()) o->Enabled = false;
+    AgregarSistema(Frasistema, "Frasistema");
     Add(CmdGrabar, "CmdGrabar").Caption = "&Grabar";
     Add(CmdCancelar, "CmdCancelar").Caption = "&Salir";
 }
