@@ -22,9 +22,10 @@ PrimaryKeyInfo ClaveActual(Inskel& inskel, std::string_view tabla) {
 // tables get their keys rebuilt (the key may carry either name; the drop of the other one
 // finds nothing and passes).
 void PasoAsistente(Inskel& inskel) {
-    // A fresh installation has no TMPACTA yet: the failed drop is shown, as it always was, and
-    // the run still ends well.
-    inskel.EjecutarSQL("DROP TABLE " + std::string(kTablaTrabajo<kTablaActa>), {}, dberr::kTableNotFound);
+    // A fresh installation has no TMPACTA yet: there is nothing to drop, and no error to show
+    // for a step that goes well. A drop that fails on a table that is there is shown.
+    if (inskel.ExisteTabla(kTablaTrabajo<kTablaActa>))
+        inskel.EjecutarSQL("DROP TABLE " + std::string(kTablaTrabajo<kTablaActa>));
     CrearTablaConClave(inskel, *DefinicionTabla(kTablaTrabajo<kTablaActa>));
 
     struct Clave {

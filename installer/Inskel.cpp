@@ -117,7 +117,7 @@ bool Inskel::ActualizarBase() {
     return CargarDatos(*this);
 }
 
-bool Inskel::Proteger(const std::function<void()>& accion, int aviso) {
+bool Inskel::Proteger(const std::function<void()>& accion) {
     int numero = 0;
     std::string descripcion;
     try {
@@ -131,15 +131,15 @@ bool Inskel::Proteger(const std::function<void()>& accion, int aviso) {
         descripcion = e.what();
     }
     if (!ErrorTolerado(numero)) {
-        if (numero != aviso) ++fallas_;
+        ++fallas_;
         desktop_.MsgBox("Error Número : " + std::to_string(numero) + "\n" + descripcion,
                         vbCritical + vbOKOnly, "Error al Ejecutar Sentencia SQL");
     }
     return false;
 }
 
-void Inskel::EjecutarSQL(std::string_view sql, const Params& params, int aviso) {
-    Proteger([&] { gdbBase.Execute(sql, params); }, aviso);
+void Inskel::EjecutarSQL(std::string_view sql, const Params& params) {
+    Proteger([&] { gdbBase.Execute(sql, params); });
 }
 
 bool Inskel::ExisteTabla(std::string_view nombre) {

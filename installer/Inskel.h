@@ -47,13 +47,12 @@ class Inskel {
 
     // Runs one statement with its values bound. A failure whose number says that an earlier
     // run left the thing in place (a table or key already there, a key already gone) passes
-    // silently; any other is shown ("Error Número : ") and the caller goes on. A failure of
-    // number `aviso` is shown all the same but does not count in Fallas(). Never raises.
-    void EjecutarSQL(std::string_view sql, const Params& params = {}, int aviso = 0);
+    // silently; any other is shown ("Error Número : ") and the caller goes on. Never raises.
+    void EjecutarSQL(std::string_view sql, const Params& params = {});
 
     // Runs `accion` (data-layer calls) with EjecutarSQL's failure handling; true when it ran
     // without a failure.
-    bool Proteger(const std::function<void()>& accion, int aviso = 0);
+    bool Proteger(const std::function<void()>& accion);
 
     // The failures shown so far that make the run fail.
     int Fallas() const { return fallas_; }

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Checks install/make-installation and the base schema it builds.
-# Usage: test_make_installation.sh REPO
+# Usage: test_make_installation.sh REPO [BINDIR]  (BINDIR: where the built inskel is)
 set -uo pipefail
 
 repo="${1:?usage: test_make_installation.sh REPO}"
@@ -225,6 +225,27 @@ check "a failed installer program: exits non-zero" test "$rc" -ne 0
 check "a failed installer program: says the installation is not ready" grep -q "not ready" "$work/err4"
 check "a failed installer program: does not say ready" eval '! grep -q "Installation ready" "$work/out4"'
 check "a failed installer program: prints no export line" eval '! grep -q QZ900_INI_DIR "$work/out4"'
+
+# --- the real installer program, when it is built --------------------------------------
+inskel_dir="${2:-}"
+if [ -n "$inskel_dir" ] && [ -x "$inskel_dir/inskel" ]; then
+    # A fresh installation goes well and shows no error.
+    env -u DISPLAY -u WAYLAND_DISPLAY QZ_BIN_DIR="$inskel_dir" QZ_RUN_INSKEL=1 "$script" "$work/real" >"$work/out5" 2>"$work/err5"
+    rc=$?
+    equals "a fresh installation with the installer: exit code (stderr: $(cat "$work/err5"))" 0 "$rc"
+    check "a fresh installation shows no error" eval '! grep -qi "error" "$work/out5" "$work/err5"'
+    check "a fresh installation says it is ready" grep -q "Installation ready" "$work/out5"
+    # A real failure (repeated assistant rows keep ACTA's key from being added) is shown, and the
+    # run fails.
+    sqlite3 -batch "$work/real/QZ900.db" \
+        "CREATE TABLE t AS SELECT * FROM ACTA; DROP TABLE ACTA; ALTER TABLE t RENAME TO ACTA;
+         INSERT INTO ACTA (tip_doc_d,doc_id_d,periodo,formulario,per_pag,tipo_asist)
+         VALUES (6,'20100000001','2010','0951','201001','1'),(6,'20100000001','2010','0951','201001','1');"
+    env -u DISPLAY -u WAYLAND_DISPLAY QZ900_INI_DIR="$work/real" "$inskel_dir/inskel" >"$work/out6" 2>"$work/err6"
+    rc=$?
+    check "a real failure of the installer: exits non-zero" test "$rc" -ne 0
+    check "a real failure of the installer: shows the error" grep -q "Error Número : 3022" "$work/err6"
+fi
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -222,15 +222,12 @@ TEST(InskelArranque, SysPathEndingInTwoSeparatorsIsUsedWithOne) {
 
 // --- the update sequence ------------------------------------------------------------------
 
-TEST(InskelRun, FirstRunOnlyReportsTheMissingWorkingAssistantTable) {
+TEST(InskelRun, FirstRunShowsNoErrorAndCreatesTheWorkingAssistantTable) {
     Instalacion inst;
     DesktopGrabador desktop;
     ASSERT_EQ(inst.Ejecutar(desktop), 0);
-    // The base installation has no TMPACTA: dropping it fails before it is created.
-    ASSERT_EQ(desktop.mensajes.size(), 1u);
-    EXPECT_EQ(desktop.mensajes[0].title, "Error al Ejecutar Sentencia SQL");
-    EXPECT_EQ(desktop.mensajes[0].icon, vbCritical);
-    EXPECT_EQ(desktop.mensajes[0].text.rfind("Error Número : 3078\n", 0), 0u) << desktop.mensajes[0].text;
+    // The base installation has no TMPACTA: there is nothing to drop, and nothing is shown.
+    EXPECT_TRUE(desktop.mensajes.empty()) << desktop.mensajes[0].text;
     auto db = inst.Abrir();
     EXPECT_TRUE(db.TableExists("TMPACTA"));
     EXPECT_EQ(db.PrimaryKey("ACTA"), ClaveActa());
@@ -292,7 +289,7 @@ TEST(InskelRun, AssistantKeysAreRebuiltUnderTheirNames) {
     }
     DesktopGrabador desktop;
     ASSERT_EQ(inst.Ejecutar(desktop), 0);
-    EXPECT_EQ(desktop.mensajes.size(), 1u);  // only the missing TMPACTA
+    EXPECT_TRUE(desktop.mensajes.empty()) << desktop.mensajes[0].text;
     auto db = inst.Abrir();
     EXPECT_EQ(db.PrimaryKey("ACTA"), ClaveActa());
     EXPECT_EQ(db.PrimaryKey("HACTA"), ClaveHActa());
@@ -312,8 +309,8 @@ TEST(InskelRun, RepeatedAssistantRowsLeaveActaWithoutKeyAndSayWhy) {
     }
     DesktopGrabador desktop;
     EXPECT_EQ(inst.Ejecutar(desktop), 1);  // a statement failed
-    ASSERT_EQ(desktop.mensajes.size(), 2u);
-    EXPECT_EQ(desktop.mensajes[1].text.rfind("Error Número : 3022\n", 0), 0u) << desktop.mensajes[1].text;
+    ASSERT_EQ(desktop.mensajes.size(), 1u);
+    EXPECT_EQ(desktop.mensajes[0].text.rfind("Error Número : 3022\n", 0), 0u) << desktop.mensajes[0].text;
     auto db = inst.Abrir();
     EXPECT_FALSE(db.PrimaryKey("ACTA").Exists());
     EXPECT_EQ(Filas(db, "ACTA"), 2);
@@ -357,11 +354,10 @@ TEST(InskelRun, AnInterruptedStepLeavesNoneOfItsTablesAndTheNextRunMakesItWhole)
     {
         DesktopGrabador desktop;
         EXPECT_EQ(inst.Ejecutar(desktop), 1);
-        // The step's failure, once, and the missing TMPACTA.
-        ASSERT_EQ(desktop.mensajes.size(), 2u);
+        // The step's failure, once.
+        ASSERT_EQ(desktop.mensajes.size(), 1u);
         EXPECT_NE(desktop.mensajes[0].text.find("TMPF935CASEF"), std::string::npos)
             << desktop.mensajes[0].text;
-        EXPECT_NE(desktop.mensajes[1].text.find("TMPACTA"), std::string::npos) << desktop.mensajes[1].text;
         auto db = inst.Abrir();
         for (const auto t : tablas) EXPECT_FALSE(db.TableExists(t)) << t;
         EXPECT_TRUE(db.TableExists("HF935ALQUILER"));  // the steps after it ran

@@ -17,7 +17,7 @@ class ReferenciasTest : public ::testing::Test {
     void SetUp() override {
         ASSERT_TRUE(inskel_.AbrirBaseDatos(inst_.Carpeta().string() + "/"));
         CrearTablas(inskel_);
-        desktop_.mensajes.clear();  // the missing TMPACTA
+        ASSERT_TRUE(desktop_.mensajes.empty()) << desktop_.mensajes[0].text;
     }
     std::int64_t Filas(const std::string& tabla) {
         return inskel_.gdbBase.Scalar("SELECT count(*) FROM " + tabla).AsInt64();
