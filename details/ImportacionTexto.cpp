@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "common/Spool.h"
-#include "details/registers/RegistroDetalle.h"
 #include "platform/data/Database.h"
 #include "platform/forms/Constants.h"
 #include "platform/forms/Desktop.h"
@@ -13,6 +12,7 @@
 #include "platform/text/Fixed.h"
 #include "platform/text/TextFile.h"
 #include "shell/Despachador.h"
+#include "shell/Formularios.h"
 #include "shell/Servicios.h"
 
 namespace qz {

@@ -1,6 +1,6 @@
 #include "details/boxlists/EntradaCasilla.h"
 
-#include "details/boxlists/TeclasEntrada.h"
+#include "details/TeclasEntrada.h"
 #include "platform/forms/Constants.h"
 
 namespace qz {

@@ -5,7 +5,7 @@
 
 #include "common/ControlFila.h"
 #include "common/Tablas.h"
-#include "details/boxlists/TeclasEntrada.h"
+#include "details/TeclasEntrada.h"
 #include "details/registers/RegistroDetalle.h"
 #include "platform/forms/Constants.h"
 #include "platform/forms/Desktop.h"

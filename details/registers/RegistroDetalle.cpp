@@ -1,7 +1,7 @@
 #include "details/registers/RegistroDetalle.h"
 
 #include "common/Tablas.h"
-#include "details/boxlists/TeclasEntrada.h"
+#include "details/TeclasEntrada.h"
 #include "platform/forms/Constants.h"
 #include "platform/forms/Desktop.h"
 #include "platform/text/Fixed.h"

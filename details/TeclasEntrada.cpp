@@ -1,4 +1,4 @@
-#include "details/boxlists/TeclasEntrada.h"
+#include "details/TeclasEntrada.h"
 
 #include "platform/forms/Constants.h"
 #include "platform/forms/Desktop.h"
