@@ -8,6 +8,7 @@
 #include "platform/text/Utf8.h"
 #include "returnform/Frm937.h"
 #include "shell/Formularios.h"
+#include "shell/MDIFrm.h"
 #include "shell/Parametros.h"
 
 namespace qz {
@@ -104,6 +105,7 @@ void Frm937::Cargar() {
     for (const ComboCatalogo& c : combos) AjustarAnchoCombo(*this, c.combo, c.ancho);
 
     FormaDePagoKRM1.tipopago = "X";
+    FormaDePagoKRM1.CargarBancos(db);  // before the stored bank is put back
     SSTab3.SetTabVisible(3, false);
     SSTab2.SetTabVisible(2, false);
     SSTab3.SetTabVisible(4, false);
@@ -154,11 +156,9 @@ void Frm937::Cargar() {
 
 std::string Frm937::NumeroOrdenLista() const {
     // The sent-returns list stays loaded beneath the form: the order number of its current row.
-    for (Form* f : run_.desktop->Forms()) {
-        if (!utf8::EqualNoCase(f->Name(), "FrmContAbrirEnv") || !f->IsLoaded()) continue;
+    if (Form* f = FormaCargada(run_.desktop, kFrmContAbrirEnv))
         if (auto* grd = dynamic_cast<Grid*>(f->FindControl("grdContrib")))
             if (grd->Row() >= 0) return grd->CellText(grd->Row(), 4);
-    }
     return {};
 }
 

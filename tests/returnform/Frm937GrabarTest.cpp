@@ -259,6 +259,65 @@ TEST_F(Grabar, TheHeaderCarriesTheDateThePaymentAndItsControlCode) {
     }
 }
 
+// A cheque paid from a bank of the catalogue that the form loads; the stored bank shows again by
+// its name, and a stored code the catalogue lacks is kept and saved back unchanged.
+TEST_F(Grabar, AChequeIsPaidFromTheBankCatalogueAndItsBankComesBack) {
+    db().Execute("INSERT INTO PARAM (Numero, Argumento, Funcion) VALUES ('004', '00', 'NINGUNO')");
+    std::vector<std::string> catalogo;
+    for (Recordset rs = db().OpenRecordset(
+             "SELECT Argumento FROM PARAM WHERE Numero = '004' AND Argumento <> '00' ORDER BY Argumento");
+         !rs.Eof(); rs.MoveNext())
+        catalogo.push_back(rs.Field(0).Text());
+    ASSERT_GE(catalogo.size(), 2u);
+    const std::string banco = catalogo[1];
+    const std::string nombre = Trim(
+        Mid(db().Scalar("SELECT Funcion FROM PARAM WHERE Numero = '004' AND Argumento = ?", {banco}).Text(), 1, 36));
+    auto codigos = [](const Frm937& f) {
+        std::vector<std::string> r;
+        for (const CatalogueEntry& b : f.FormaDePagoKRM1.Bancos()) r.push_back(b.code);
+        return r;
+    };
+
+    auto f = NuevaDe(kRuc);
+    EXPECT_EQ(codigos(*f), catalogo);
+    Completa(*f);
+    f->txtValor(180).Text = "1,250";
+    SinPestanas(*f);
+    f->SSTab1.Tab = 4;  // the debt tab, where the payment control is
+    FormaDePagoKRM& pago = f->FormaDePagoKRM1;
+    ASSERT_TRUE(pago.UserChooseKind("C"));
+    ASSERT_TRUE(pago.UserChooseBank(banco));
+    ASSERT_TRUE(pago.UserTypeCheque("000777"));
+    Guardar(*f);
+    EXPECT_FALSE(f->bErrorGrabacion);
+    auto cabecera = [&] {
+        Recordset rs = db().OpenRecordset("SELECT * FROM CAB WHERE DOC_ID_D = ?", {std::string(kRuc)});
+        return rs["bcolibrad"].Text() + ";" + rs["nrocheque"].Text() + ";" + rs["cheque"].Text() + ";" +
+               rs["Efectivo"].Text();
+    };
+    EXPECT_EQ(cabecera(), banco + ";000777;1250; ");
+    EXPECT_EQ(Det("599"), "C");
+    EXPECT_EQ(Det("012"), "777");  // a box stored as a number
+    EXPECT_EQ(Det("015"), banco);
+    f->AlgunCambio = false;
+    f->Unload();
+
+    auto g = Abierta();
+    EXPECT_EQ(codigos(*g), catalogo);
+    EXPECT_EQ(g->FormaDePagoKRM1.tipopago.get(), "C");
+    EXPECT_EQ(g->FormaDePagoKRM1.codbanco.get(), banco);
+    EXPECT_EQ(g->FormaDePagoKRM1.NombreBanco(g->FormaDePagoKRM1.codbanco.get()), nombre);
+    g->AlgunCambio = false;
+    g->Unload();
+
+    db().Execute("UPDATE CAB SET bcolibrad = '03' WHERE DOC_ID_D = ?", {std::string(kRuc)});
+    auto h = Abierta();
+    EXPECT_EQ(h->FormaDePagoKRM1.codbanco.get(), "03");
+    Guardar(*h);
+    EXPECT_EQ(cabecera(), "03;000777;1250; ");
+    EXPECT_EQ(Det("015"), "03");
+}
+
 TEST_F(Grabar, AReturnThatFailsTheValidationIsStoredWithState9AndSavedAgainWith0) {
     auto f = NuevaDe(kRuc);
     Completa(*f);
