@@ -27,7 +27,6 @@ constexpr FilaImportacion kFila{.clase = "frmImportarCasEF",
                                 .repintoLimitado = true};
 
 constexpr int kTipoRuc = 6, kTipoOtros = 0, kTipoConsolidado = 99;
-constexpr std::int16_t kUsoEstadosFinancieros = 88;
 constexpr int kLargoNombre = 20, kLargoRazon = 40, kLargoNombreCompleto = 60, kLargoSaldo = 12;
 
 bool Largo(std::initializer_list<const std::string*> campos) {
@@ -92,7 +91,8 @@ bool frmImportarCasEF::ValidaLinea(const CamposLinea& c, bool& nuevo) {
     const Util& util = UtilDe(run_);
     const std::string &f1 = c[0], &f2 = c[1], &f3 = c[2], &f4 = c[3], &f5 = c[4], &f6 = c[5], &f7 = c[6],
                       &f8 = c[7];
-    const std::string prefijo = util.AlineaIzquierda(f1, 12) + util.AlineaIzquierda(f2, 20);
+    // Under the report's headings once the line writer has put its own blanks in front.
+    const std::string prefijo = Space(5) + util.AlineaIzquierda(f1, 12) + util.AlineaIzquierda(f2, 20);
     bool valida = true;
     auto falla = [&](std::string_view mensaje) {
         InsertaLineaRep(prefijo + std::string(mensaje));
@@ -103,7 +103,7 @@ bool frmImportarCasEF::ValidaLinea(const CamposLinea& c, bool& nuevo) {
     const int t = tipo.value_or(-1);
     if (f1.empty()) {
         falla("El tipo de documento está en blanco");
-    } else if (!tipo || !TipoDocPermitido(db, std::to_string(t), kUsoEstadosFinancieros)) {
+    } else if (!tipo || !TipoDocPermitido(db, std::to_string(t), tipodoc::kUsoCasillasEF)) {
         falla("El tipo de documento no es válido.");
     }
     if (!tipo) {

@@ -35,12 +35,12 @@ std::string L(std::initializer_list<std::string> campos) {
     return r;
 }
 
-// A line of the report below the header: five blanks, field 1 in 12 and field 2 in 20
-// characters, the message.
+// A line of the report below the header as written: the line writer's five blanks and the
+// line's own five, field 1 in 12 and field 2 in 20 characters, the message.
 std::string R(std::string tipo, std::string numero, const std::string& mensaje) {
     tipo.resize(12, ' ');
     numero.resize(20, ' ');
-    return Space(5) + tipo + numero + mensaje;
+    return Space(10) + tipo + numero + mensaje;
 }
 
 const std::string kYa = std::string(kYaExiste);
@@ -267,6 +267,35 @@ TEST_F(ImportarCasEF, AReimportUpdatesEveryDocumentReportsItAndKeepsTheOtherKind
         "1;ROJAS , LUIS;VIEJA SA;ROJAS;20000");
     EXPECT_EQ(Guardado("301", 7, "P1", {"nro_doc", "saldo"}), "P1;30000");
     EXPECT_EQ(Filas("SELECT count(*) FROM TMPF935CASEF"), 3);
+}
+
+// The report file as written: a refused line and a re-imported one, their document number under
+// "Numero Documento" and their message under "Descripcion Error".
+TEST_F(ImportarCasEF, TheReportsLinesStandUnderTheirHeadingsByteForByte) {
+    Documento("301", 7, "P1", "50000", "VIEJO", "1");
+    Escribir({L({"7", "P2", "1", "PEREZ", "", "ANA", "", "1"}), L({"7", "P1", "1", "PEREZ", "", "ANA", "", "30000"})});
+    Dialogo([&](frmImportarCasEF& f) { Aceptar(f, true); });
+    std::ifstream in(fs::path(run.gsRutaRpt) / UltimoReporte(), std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+
+    const std::string titulos = Space(5) + "Tipo Documento   Numero Documento    Descripcion Error";
+    const std::string rechazada = Space(10) + "7           P2                  El Saldo debe ser Mayor a 3 UIT";
+    const std::string reimportada =
+        Space(10) + "7           P1                  Ya existe el tipo y n\xFAmero de documento. Se est\xE1 "
+                    "actualizando el existente";
+    const std::string raya =
+        Space(5) + std::string(14, '-') + Space(3) + std::string(17, '-') + Space(3) + std::string(77, '-');
+    EXPECT_NE(bytes.find("pPos|100|2320|" + titulos + "|False|8|0|\r\n"
+                         "pPos|100|2590|" + raya + "|False|8|0|\r\n"
+                         "<!/bold!>\r\n"
+                         "pPos|100|2860|" + rechazada + "|False|8|0|\r\n"
+                         "pPos|100|3130|" + reimportada + "|False|8|0|\r\n"),
+              std::string::npos)
+        << bytes;
+    for (const std::string* linea : {&rechazada, &reimportada}) {
+        EXPECT_EQ(linea->find(" P"), titulos.find("Numero Documento") - 1);
+        EXPECT_EQ(linea->find_first_not_of(' ', linea->find(" P") + 3), titulos.find("Descripcion Error"));
+    }
 }
 
 TEST_F(ImportarCasEF, AReportPastFortyThreeLinesGoesOnUnderTheSecondSheetsHeader) {
