@@ -355,8 +355,7 @@ void Frm937::Form_GotFocus() {
 void Frm937::Form_Unload(int& /*Cancel*/) {
     if (iAccion != 1) return;
     // The saved-returns list, when it is open beneath, takes input again; none is created.
-    for (Form* f : run_.desktop->Forms())
-        if (utf8::EqualNoCase(f->Name(), kFrmContAbrir) && f->IsLoaded()) f->Enabled = true;
+    if (Form* lista = FormaCargada(run_.desktop, kFrmContAbrir)) lista->Enabled = true;
 }
 
 void Frm937::Form_KeyDown(int& KeyCode, int Shift) {

@@ -8,6 +8,7 @@
 #include "platform/forms/ListControls.h"
 #include "platform/print/RecordingCanvas.h"
 #include "platform/text/Legacy.h"
+#include "platform/text/Utf8.h"
 
 namespace qz {
 
@@ -29,6 +30,13 @@ Form* VentanaPrincipal(const Desktop* desktop) {
     if (!desktop) return nullptr;
     for (Form* f : desktop->Forms())
         if (f->IsMDIForm) return f;
+    return nullptr;
+}
+
+Form* FormaCargada(const Desktop* desktop, std::string_view nombre) {
+    if (!desktop) return nullptr;
+    for (Form* f : desktop->Forms())
+        if (utf8::EqualNoCase(f->Name(), nombre) && f->IsLoaded()) return f;
     return nullptr;
 }
 

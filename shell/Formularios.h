@@ -31,6 +31,9 @@ Centro CentroSobre(int anchoVentana, int altoVentana, int ancho, int alto);
 
 // The main window (the multiple-document form) among the forms of the desktop, or nullptr.
 Form* VentanaPrincipal(const Desktop* desktop);
+// The loaded form of that name (without regard to case) among the forms of the desktop, or
+// nullptr.
+Form* FormaCargada(const Desktop* desktop, std::string_view nombre);
 
 // Centres frm over frmMdi, outer sizes, frame and menu included. The form layer keeps whole
 // twips, so Top's half twip (an odd difference of heights) is rounded to the even neighbour.

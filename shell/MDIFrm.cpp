@@ -249,6 +249,10 @@ void MDIFrm::AbrirLista(std::string_view clase, int iOpcion) {
     Escritorio(run_).ShowModal(*forma);
 }
 
+void MDIFrm::DescargarLista(std::string_view clase) {
+    if (Form* lista = FormaCargada(run_.desktop, clase)) lista->Unload();
+}
+
 void MDIFrm::mnuNueva_Click() {
     LimpiaRazonSocial();
     run_.giOpcion = 0;
@@ -258,6 +262,7 @@ void MDIFrm::mnuNueva_Click() {
 
 void MDIFrm::mnuModificar_Click() {
     LimpiaRazonSocial();
+    DescargarLista(kFrmContAbrir);
     run_.giOpcion = 1;
     AbrirLista(kFrmContAbrir, 1);
     if (run_.desktop) run_.desktop->SetMousePointer(vbDefault);
@@ -279,6 +284,7 @@ void MDIFrm::mnuRegistrar_Click() {
     LimpiaRazonSocial();
     run_.giOpcion = 1;
     BusyPointer reloj(run_.desktop);
+    DescargarLista(kFrmContAbrirEnv);
     AbrirLista(kFrmContAbrirEnv, -1);
 }
 
@@ -286,6 +292,7 @@ void MDIFrm::mnuEliminar1_Click() {
     LimpiaRazonSocial();
     run_.giOpcion = 3;
     BusyPointer reloj(run_.desktop);
+    DescargarLista(kFrmContAbrirEnv);
     AbrirLista(kFrmContAbrirEnv, -1);
 }
 
@@ -298,6 +305,7 @@ void MDIFrm::Recuperar_Click() {
         ~Fin() { run.gbRecuperar = false; }
     } fin{run_};
     BusyPointer reloj(run_.desktop);
+    DescargarLista(kFrmContAbrirEnv);
     AbrirLista(kFrmContAbrirEnv, -1);
 }
 

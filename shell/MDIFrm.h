@@ -84,6 +84,9 @@ class MDIFrm : public Form {
     // A declaration list, shown modally when its form is registered; `iOpcion` is the member
     // of FrmContAbrir (-1: no member to set).
     void AbrirLista(std::string_view clase, int iOpcion);
+    // Unloads the list of that class when one is still loaded (beneath a return form opened
+    // from it), so that the command shows a single list.
+    void DescargarLista(std::string_view clase);
 
     RunState& run_;
 };

@@ -260,6 +260,43 @@ TEST_F(MDIFrmTest, EveryCommandSetsTheRunStateAndOpensItsForm) {
     }
 }
 
+// The command given again while its list is still loaded (beneath a return form opened from it):
+// the left-over list is unloaded first, and one list is on screen.
+TEST_F(MDIFrmTest, AListCommandGivenAgainShowsOneList) {
+    RegistrarFormas();
+    struct Caso {
+        Menu MDIFrm::*menu;
+        std::string_view forma;
+    };
+    const Caso casos[] = {{&MDIFrm::mnuModificar, kFrmContAbrir},
+                          {&MDIFrm::mnuRegistrar, kFrmContAbrirEnv},
+                          {&MDIFrm::mnuEliminar1, kFrmContAbrirEnv},
+                          {&MDIFrm::Recuperar, kFrmContAbrirEnv}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE((principal.get()->*c.menu).Name());
+        auto cargadas = [&] {
+            std::vector<Form*> r;
+            for (Form* f : inst.desk.Forms())
+                if (f->Name() == c.forma && f->IsLoaded()) r.push_back(f);
+            return r;
+        };
+        bool segundaVista = false;
+        inst.desk.OnModal(std::string(c.forma), [&](Form& primera) {
+            EXPECT_TRUE((principal.get()->*c.menu).UserClick());
+            EXPECT_FALSE(primera.IsLoaded());
+        });
+        inst.desk.OnModal(std::string(c.forma), [&](Form& segunda) {
+            segundaVista = true;
+            EXPECT_EQ(cargadas(), std::vector<Form*>{&segunda});
+            segunda.Unload();
+        });
+        EXPECT_TRUE((principal.get()->*c.menu).UserClick());
+        EXPECT_TRUE(segundaVista);
+        EXPECT_TRUE(cargadas().empty());
+        EXPECT_EQ(inst.desk.MousePointer(), vbDefault);
+    }
+}
+
 TEST_F(MDIFrmTest, FormsNotBuiltYetOpenNothingButTheRunStateIsSet) {
     // No factories registered: the commands set what they set and show nothing.
     inst.run.gbImprimirEnviadas = true;
