@@ -80,15 +80,16 @@ Value ValorNumerico(const std::string& codigo) {
 }
 
 void CargaValores(Database& db, Grid& grid, std::string_view columna, std::string_view numero, int inicio,
-                  int longitud, bool numerico) {
+                  int longitud, bool numerico, int marca = 0) {
     auto rs = db.OpenRecordset(
         "SELECT Funcion, Argumento FROM PARAM WHERE Numero = ? ORDER BY val(Argumento)", {Value(numero)});
     if (rs.Eof()) return;  // the column stays as it was
     GridColumn& col = grid.Columns(columna);
     for (; !rs.Eof(); rs.MoveNext()) {
         const std::string argumento = rs.Fields("Argumento").Text();
-        col.AddValueItem(numerico ? ValorNumerico(argumento) : Value(argumento),
-                         Mid(rs.Fields("Funcion").Text(), inicio, longitud));
+        const std::string funcion = rs.Fields("Funcion").Text();
+        if (marca > 0 && Mid(funcion, marca, 1) != "1") continue;
+        col.AddValueItem(numerico ? ValorNumerico(argumento) : Value(argumento), Mid(funcion, inicio, longitud));
     }
     col.Translate = true;
 }
@@ -217,8 +218,8 @@ void CargaValoresTipoDoc(Database& db, Grid& grid, std::string_view columna) {
 }
 
 void CargaValoresParametro(Database& db, Grid& grid, std::string_view columna, std::string_view numero,
-                           std::int16_t inicio, std::int16_t longitud, bool numerico) {
-    CargaValores(db, grid, columna, numero, inicio, longitud, numerico);
+                           std::int16_t inicio, std::int16_t longitud, bool numerico, std::int16_t marca) {
+    CargaValores(db, grid, columna, numero, inicio, longitud, numerico, marca);
 }
 
 }  // namespace qz

@@ -93,8 +93,9 @@ void UbicaComboCodigoFinal(ComboBox& combo, std::string_view codigo, std::int16_
 // short name.
 void CargaValoresTipoDoc(Database& db, Grid& grid, std::string_view columna);
 // Adds to the grid column one translation per row of the catalogue: the code (its number when
-// `numerico`, else its text) shows as `longitud` characters of Funcion from `inicio`.
+// `numerico`, else its text) shows as `longitud` characters of Funcion from `inicio`. With
+// `marca` > 0, only the rows whose Funcion holds "1" at that position.
 void CargaValoresParametro(Database& db, Grid& grid, std::string_view columna, std::string_view numero,
-                           std::int16_t inicio, std::int16_t longitud, bool numerico);
+                           std::int16_t inicio, std::int16_t longitud, bool numerico, std::int16_t marca = 0);
 
 }  // namespace qz

@@ -6,6 +6,7 @@
 #include "common/Tablas.h"
 #include "platform/forms/Constants.h"
 #include "shell/Despachador.h"
+#include "shell/Parametros.h"
 
 namespace qz {
 
@@ -31,9 +32,10 @@ constexpr FilaListaCasilla kFila{.clase = "frmAsisCasillasEF",
                                  .ocultas = kOcultas,
                                  .columnas = kColumnas,
                                  .columnaCodigo = "tipo_doc",
-                                 .catalogo = "044",
+                                 .catalogo = tipodoc::kCatalogo,
                                  .inicioCodigo = 32,
                                  .largoCodigo = 10,
+                                 .marcaCodigo = tipodoc::kUsoCasillasEF,
                                  .cajaTotal = kCajaTotal,
                                  .etiquetaTotal = "Total Casilla :",
                                  .importe = "saldo",

@@ -22,7 +22,6 @@ constexpr FilaRegistro kFila{.clase = "frmAsisCasillasEFIng",
                              .conSemana = true};
 
 constexpr std::string_view kRuc = "06", kOtros = "00", kConsolidado = "99";
-constexpr std::int16_t kUsoEstadosFinancieros = 88;
 constexpr std::string_view kFormatoSaldo = "###############";
 constexpr int kLargoNombreCompleto = 60;
 
@@ -145,7 +144,7 @@ void frmAsisCasillasEFIng::Preparar() {
     bCambio = false;
     txtSaldo.Text = "";
     fraSaldo.Caption = "Saldo al 31/12/" + run_.gsPeriodo;
-    LlenarTiposDoc(cboDocumento, kUsoEstadosFinancieros);
+    LlenarTiposDoc(cboDocumento, tipodoc::kUsoCasillasEF);
 }
 
 void frmAsisCasillasEFIng::Terminar() {
@@ -288,7 +287,7 @@ void frmAsisCasillasEFIng::Cargar() {
 
 void frmAsisCasillasEFIng::Limpiar() {
     bCargando = true;
-    LlenarTiposDoc(cboDocumento, kUsoEstadosFinancieros);
+    LlenarTiposDoc(cboDocumento, tipodoc::kUsoCasillasEF);
     txtDescDoc.Text = "";
     TxtNumDoc.Text = "";
     optDesc(1).Value = true;

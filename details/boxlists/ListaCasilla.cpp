@@ -195,7 +195,7 @@ void ListaCasilla::Form_Load() {
     try {
         if (!fila_.columnaCodigo.empty())
             CargaValoresParametro(BaseAbierta(run_), grdDetalleCasilla, fila_.columnaCodigo, fila_.catalogo,
-                                  fila_.inicioCodigo, fila_.largoCodigo, true);
+                                  fila_.inicioCodigo, fila_.largoCodigo, true, fila_.marcaCodigo);
     } catch (const DbError& e) {
         ErrorBase(e);
     }

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "details/assistants/frmImportarCasEF.h"
+#include "platform/text/Fixed.h"
+#include "platform/text/Legacy.h"
 #include "tests/details/CasillasEFPrueba.h"
 
 namespace qz {
@@ -70,6 +72,30 @@ TEST_F(CasillasEF, TheListShowsTheBoxsDocumentsWithTypeNamesAndGroupedBalancesAn
         EXPECT_EQ(f.txtTotal.Text.get(), "11,701");
     });
     EXPECT_EQ(devuelto, "11,701");
+}
+
+// The type column names only the document types allowed in these details (flag 88 of "044").
+TEST_F(CasillasEF, TheTypeColumnNamesOnlyTheTypesAllowedInTheseDetails) {
+    std::vector<std::string> permitidos;
+    int otros = 0;
+    for (Recordset rs = db().OpenRecordset(
+             "SELECT Argumento, Funcion FROM PARAM WHERE Numero = '044' ORDER BY val(Argumento)");
+         !rs.Eof(); rs.MoveNext()) {
+        const std::string funcion = rs.Field(1).Text();
+        if (Mid(funcion, 88, 1) == "1")
+            permitidos.push_back(std::to_string(static_cast<long>(Val(rs.Field(0).Text()))) + "=" + Mid(funcion, 32, 10));
+        else
+            ++otros;
+    }
+    ASSERT_FALSE(permitidos.empty());
+    ASSERT_GT(otros, 0);
+    ListaEF("301", [&](frmAsisCasillasEF& f) {
+        std::vector<std::string> nombrados;
+        for (const auto& v : f.grdDetalleCasilla.Columns("tipo_doc").ValueItems())
+            nombrados.push_back(v.value.Text() + "=" + v.display);
+        EXPECT_EQ(nombrados, permitidos);
+        f.cmdAccion(3).UserClick();
+    });
 }
 
 TEST_F(CasillasEF, EachButtonPassesItsKeysAndLeavesTheRowItNames) {
