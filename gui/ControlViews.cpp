@@ -37,6 +37,7 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QTextBlock>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -134,15 +135,39 @@ QListWidget* NewPickList(ControlView& cv, QWidget* parent, int lines, int extra)
 }
 
 // A combo box that tells its control before its list drops down (DropDown may fill the list).
+// An item chosen in the list (a click, Enter) reaches the widget first, then `activated`: while
+// its list closes the widget keeps what it shows, until the control has the choice or, with no
+// choice, `afterPopup` shows the control again.
 class ModelCombo : public QComboBox {
   public:
     using QComboBox::QComboBox;
     std::function<bool()> beforePopup;
+    std::function<void()> afterPopup;
+    bool Closing() const { return closing_; }
     void showPopup() override {
         if (beforePopup && !beforePopup()) return;
         QComboBox::showPopup();
     }
+    void hidePopup() override {
+        const bool shown = view()->isVisible();
+        closing_ = shown;
+        QComboBox::hidePopup();
+        if (!shown) return;
+        QTimer::singleShot(0, this, [this] {
+            closing_ = false;
+            if (afterPopup) afterPopup();
+        });
+    }
+
+  private:
+    bool closing_ = false;
 };
+
+// F4, Alt+Down and Alt+Up drop a list down.
+bool OpensList(const QKeyEvent* e) {
+    const bool alt = e->modifiers() & Qt::AltModifier;
+    return e->key() == Qt::Key_F4 || (alt && (e->key() == Qt::Key_Down || e->key() == Qt::Key_Up));
+}
 
 // --- text input --------------------------------------------------------------------------------
 
@@ -166,6 +191,8 @@ class TextInput {
         Listen(multi);
     }
     QWidget* Widget() const { return line_ ? static_cast<QWidget*>(line_) : multi_; }
+    // While it holds, a change the widget made to its own text is left for the owner to settle.
+    std::function<bool()> holdRevert;
 
     void Sync(std::string_view p) {
         if (!IsAny(p, "Text", "SelStart", "SelLength", "Refresh")) return;
@@ -346,7 +373,7 @@ class TextInput {
     }
     // Anything that changed the widget's text behind the model's back is undone.
     void Revert() {
-        if (cv_.Dead() || cv_.view().syncing) return;
+        if (cv_.Dead() || cv_.view().syncing || (holdRevert && holdRevert())) return;
         cv_.Update("Text");
     }
     QString WidgetText() const { return line_ ? line_->text() : multi_->toPlainText(); }
@@ -625,14 +652,17 @@ class ComboView : public WidgetView<ComboBox, ModelCombo> {
             Act([&] { ok = c_.UserDropDown(); });
             return ok && !Dead();
         };
+        w_->afterPopup = [this] {
+            if (!Dead()) Resync();
+        };
+        if (editable_) in_.holdRevert = [this] { return w_->Closing(); };
         QObject::connect(w_, &QComboBox::activated, w_,
                          [this](int i) { FromUser([&] { c_.UserSelectItem(i); }); });
     }
     bool FixedWidth() const override { return true; }
 
     bool OnKey(QKeyEvent* e) override {
-        bool alt = e->modifiers() & Qt::AltModifier;
-        if (e->key() == Qt::Key_F4 || (alt && (e->key() == Qt::Key_Down || e->key() == Qt::Key_Up))) {
+        if (OpensList(e)) {
             w_->showPopup();
             return true;
         }
@@ -1269,11 +1299,17 @@ class DriveView : public WidgetView<DriveList, QComboBox> {
         });
     }
     bool FixedWidth() const override { return true; }
+    bool OnKey(QKeyEvent* e) override {
+        if (!OpensList(e)) return RouteKey(e);
+        w_->showPopup();
+        return true;
+    }
 
   protected:
     void Sync(std::string_view) override {
         auto same = [](const std::string& drive) -> const std::string& { return drive; };
-        FillCombo(w_, c_.List(), same, same, c_.Drive.get());
+        const int i = c_.ListIndex;
+        FillCombo(w_, c_.List(), same, same, i >= 0 && i < c_.ListCount() ? c_.List()[i] : std::string());
     }
 };
 
@@ -1287,14 +1323,11 @@ class DirView : public WidgetView<DirList, QWidget> {
         lay->addWidget(path_);
         lay->addWidget(list_, 1);
         input = list_;
+        QObject::connect(list_, &QListWidget::currentRowChanged, list_, [this](int row) {
+            FromUserIf([&] { return row >= 0; }, [&] { c_.UserSelectItem(EntryOf(row)); });
+        });
         QObject::connect(list_, &QListWidget::itemDoubleClicked, list_, [this](QListWidgetItem* item) {
-            FromUser([&] {
-                int row = list_->row(item) - (hasParent_ ? 1 : 0);
-                if (row < 0)
-                    c_.UserOpenParent();
-                else
-                    c_.UserOpen(row);
-            });
+            FromUser([&] { c_.UserOpen(EntryOf(list_->row(item))); });
         });
     }
     bool Expanding() const override { return true; }
@@ -1303,16 +1336,27 @@ class DirView : public WidgetView<DirList, QWidget> {
     void Sync(std::string_view p) override {
         if (!IsAny(p, "Path", "List", "ListIndex", "Refresh")) return;
         path_->setText(Q(c_.Path.get()));
-        list_->clear();
-        std::filesystem::path here(c_.Path.get());
-        hasParent_ = !c_.Path->empty() && here.has_relative_path();
-        if (hasParent_) list_->addItem(QStringLiteral(".."));
-        for (int i = 0; i < c_.ListCount(); ++i)
-            list_->addItem(Q(std::filesystem::path(c_.List(i)).filename().string()));
-        if (c_.ListIndex >= 0) list_->setCurrentRow(c_.ListIndex + (hasParent_ ? 1 : 0));
+        // The folder above as "..", then the subfolders; the folder itself is the line above.
+        hasParent_ = c_.HasParent();
+        QStringList rows;
+        if (hasParent_) rows << QStringLiteral("..");
+        for (int i = 0; i < c_.ListCount(); ++i) rows << Q(std::filesystem::path(c_.List(i)).filename().string());
+        QStringList shown;
+        for (int r = 0; r < list_->count(); ++r) shown << list_->item(r)->text();
+        if (shown != rows) {
+            list_->clear();
+            list_->addItems(rows);
+        }
+        const int i = c_.ListIndex;
+        const int row = i >= 0 ? i + (hasParent_ ? 1 : 0) : (i == -2 && hasParent_ ? 0 : -1);
+        if (list_->currentRow() != row) list_->setCurrentRow(row);
+        if (row >= 0) list_->scrollToItem(list_->item(row));
     }
 
   private:
+    // The model's entry of a row: -2 for "..".
+    int EntryOf(int row) const { return hasParent_ ? (row == 0 ? -2 : row - 1) : row; }
+
     QLabel* path_;
     QListWidget* list_;
     bool hasParent_ = false;

@@ -4,7 +4,9 @@
 // pictures stay in the test's working folder of the build, to look at.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QClipboard>
+#include <QComboBox>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
@@ -18,6 +20,8 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTextBlock>
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -29,6 +33,7 @@
 
 #include "gui/QtDesktop.h"
 #include "platform/text/Cp1252.h"
+#include "platform/text/Fixed.h"
 #include "platform/text/TextFile.h"
 #include "platform/text/Utf8.h"
 #include "returnform/Frm937.h"
@@ -42,6 +47,7 @@ namespace qz {
 namespace {
 
 using test::EventsUntil;
+using test::kOtroRuc;
 using test::kRuc;
 
 class DeclaracionEnPantalla : public test::DeclaracionEnVentana {
@@ -120,6 +126,18 @@ class DeclaracionEnPantalla : public test::DeclaracionEnVentana {
     }
 
     Visor visor_;
+
+    // A real pointer click at the point of `w` (the display's own input, through xdotool); false
+    // when xdotool could not click.
+    bool ClicReal(QWidget* w, QPoint p) {
+        const QPoint g = w->mapToGlobal(p);
+        const std::string orden = "DISPLAY=" + display_->Name() + " xdotool mousemove --sync " +
+                                  std::to_string(g.x()) + " " + std::to_string(g.y()) + " click 1";
+        const bool ok = std::system(orden.c_str()) == 0;
+        test::Events();
+        return ok;
+    }
+    static bool HayXdotool() { return ::access("/usr/bin/xdotool", X_OK) == 0; }
 
     // The focus taken away from the boxes: a click on the help line below them.
     void Salir() {
@@ -274,6 +292,36 @@ TEST_F(DeclaracionEnPantalla, TheViewerShowsEveryMessageWholeInTheFilesOrder) {
     EXPECT_TRUE(visor_.largaEntera) << visor_.larga;
     EXPECT_TRUE(visor_.enPantalla);
     EXPECT_TRUE(mensajes_.empty()) << mensajes_.front();
+}
+
+// The taxpayer of a new return chosen by a real click on the item of the open list: the name, the
+// duplicate check and the status bar follow, as after the keys.
+TEST_F(DeclaracionEnPantalla, ATaxpayerClickedInTheOpenListIsChosen) {
+    if (!HayXdotool()) GTEST_SKIP() << "xdotool is not available";
+    Frm937& f = Mostrar(std::make_unique<Frm937>(run));
+    auto* combo = qobject_cast<QComboBox*>(W(f.CmbRuc));
+    ASSERT_NE(combo, nullptr);
+    MostrarPestanas(f.CmbRuc);
+    int item = -1;
+    for (int i = 0; i < combo->count() && item < 0; ++i)
+        if (combo->itemText(i).startsWith(QString::fromStdString(kOtroRuc))) item = i;
+    ASSERT_GE(item, 0);
+    ASSERT_TRUE(ClicReal(combo, QPoint(combo->width() - 6, combo->height() / 2)));  // its arrow
+    QAbstractItemView* lista = combo->view();
+    ASSERT_TRUE(EventsUntil([&] { return test::Shown(lista->window()); }));
+    const QModelIndex indice = combo->model()->index(item, 0);
+    lista->scrollTo(indice);
+    test::Events();
+    ASSERT_TRUE(ClicReal(lista->viewport(), lista->visualRect(indice).center()));
+    ASSERT_TRUE(EventsUntil([&] { return !lista->isVisible() && f.sDeclaracionNueva == "S"; }))
+        << "ListIndex " << f.CmbRuc.ListIndex.get() << " text " << f.CmbRuc.Text.get();
+    EXPECT_EQ(f.CmbRuc.ListIndex.get(), item);
+    EXPECT_EQ(f.sRuc, kOtroRuc);
+    EXPECT_EQ(Trim(f.TxtRazon.Text.get()), Trim(Mid(f.CmbRuc.List(item), 19, 50)));
+    EXPECT_TRUE(f.AlgunCambio);
+    EXPECT_TRUE(EventsUntil([&] { return f.TxtTelefono.HasFocus() && W(f.TxtTelefono)->hasFocus(); }));
+    EXPECT_EQ(combo->currentIndex(), item);
+    Foto("Frm937_contribuyente_elegido", qt_->ContentOf(f));
 }
 
 TEST_F(DeclaracionEnPantalla, GrabarStoresWhatWasTypedAndReopeningShowsIt) {
