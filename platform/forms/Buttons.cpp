@@ -84,6 +84,14 @@ bool OptionButton::ApplyClick() {
     return false;
 }
 
+void OptionButton::ApplyKey(int keyAscii) {
+    if (keyAscii == vbKeySpace) {
+        ApplyClick();
+        return;
+    }
+    Control::ApplyKey(keyAscii);
+}
+
 void OptionButton::ApplyKeyDown(int keyCode, int) {
     bool forward = keyCode == vbKeyDown || keyCode == vbKeyRight;
     bool back = keyCode == vbKeyUp || keyCode == vbKeyLeft;

@@ -69,6 +69,7 @@ class OptionButton : public Control {
   protected:
     bool ApplyClick() override;
     void ApplyKeyDown(int keyCode, int shift) override;  // arrows choose the next of the group
+    void ApplyKey(int keyAscii) override;                // the space bar chooses it, as a click
     void CopyDesignFrom(const Control& other) override;
 
   private:

@@ -8,6 +8,7 @@
 #include "platform/forms/Constants.h"
 #include "platform/forms/Desktop.h"
 #include "platform/forms/Form.h"
+#include "platform/forms/ListControls.h"
 #include "platform/text/Utf8.h"
 
 namespace fs = std::filesystem;
@@ -50,17 +51,29 @@ void CheckFolder(const std::string& p, int missing, const char* missingText) {
     if (ec) throw PathError(75, "Error de acceso a la ruta o al archivo: " + p);
 }
 
-// A choice of the user: a path error is shown, not raised.
+// The effect of the user's action: a path error is shown, not raised.
+template <class F>
+void ShowingPathErrors(Control& c, F&& f) {
+    try {
+        f();
+    } catch (const PathError& e) {
+        Form* form = c.GetForm();
+        if (Desktop* d = form->GetDesktop()) d->MsgBox(e.what(), vbOKOnly, form->Caption.get());
+    }
+}
+
+// A choice of the user, made with the focus on the list.
 template <class F>
 void UserChoice(Control& c, F&& f) {
-    c.GetForm()->Dispatch([&] {
-        try {
-            f();
-        } catch (const PathError& e) {
-            Form* form = c.GetForm();
-            if (Desktop* d = form->GetDesktop()) d->MsgBox(e.what(), vbOKOnly, form->Caption.get());
-        }
-    });
+    c.GetForm()->Dispatch([&] { ShowingPathErrors(c, f); });
+}
+
+// The entry beside `current` that Up or Down reaches, within lowest .. highest; `current`
+// itself for other keys or at the ends.
+int Beside(int current, int keyCode, int lowest, int highest) {
+    if (keyCode == vbKeyDown) return std::min(current + 1, highest);
+    if (keyCode == vbKeyUp) return std::max(current - 1, lowest);
+    return current;
 }
 
 std::string Normal(std::string p) {
@@ -97,9 +110,46 @@ DriveList::DriveList() {
         drives_.push_back(Normal(home));
 }
 
+int DriveList::IndexOf(const std::string& drive) const {
+    for (int i = 0; i < ListCount(); ++i)
+        if (drives_[i] == drive) return i;
+    return -1;
+}
+
+std::string DriveList::DriveOf(const std::string& folder) const {
+    const std::string ruta = Normal(folder);
+    std::string best = drives_.front();
+    for (const std::string& d : drives_) {
+        const bool inside = d == "/" || ruta == d || ruta.rfind(d + "/", 0) == 0;
+        if (inside && d.size() > best.size()) best = d;
+    }
+    return best;
+}
+
 void DriveList::SetDrive(const std::string& v) {
     std::string d = Normal(v);
     CheckFolder(d, 68, "El dispositivo no está disponible.");
+    ListIndex.Assign(IndexOf(d));
+    if (!Drive.Assign(d)) return;
+    InEvent(*this, [&] { Raise(OnChange); });
+}
+
+void DriveList::SetListIndex(int v) {
+    if (v < -1 || v >= ListCount()) return;
+    if (v == -1)
+        ListIndex.Assign(-1);
+    else
+        SetDrive(drives_[v]);
+}
+
+void DriveList::Choose(const std::string& v) {
+    const std::string d = Normal(v);
+    const int i = IndexOf(d);
+    if (i < 0) {
+        SetDrive(d);
+        return;
+    }
+    ListIndex.Assign(i);
     if (!Drive.Assign(d)) return;
     InEvent(*this, [&] { Raise(OnChange); });
 }
@@ -107,9 +157,14 @@ void DriveList::SetDrive(const std::string& v) {
 bool DriveList::UserSelectDrive(const std::string& drive) {
     if (!Reachable()) return false;
     UserChoice(*this, [&] {
-        if (TakeFocusForInput()) SetDrive(drive);
+        if (TakeFocusForInput()) Choose(drive);
     });
     return true;
+}
+
+void DriveList::ApplyKeyDown(int keyCode, int) {
+    const int i = Beside(ListIndex, keyCode, 0, ListCount() - 1);
+    if (i != ListIndex && i >= 0) ShowingPathErrors(*this, [&] { Choose(drives_[i]); });
 }
 
 // --- DirList -------------------------------------------------------------------------------
@@ -146,13 +201,19 @@ void DirList::Refresh() {
 }
 
 std::string DirList::List(int index) const {
+    if (index == -1) return Path;
+    if (index == -2) return HasParent() ? fs::path(Path.get()).parent_path().string() : std::string();
     if (index < 0 || index >= ListCount()) return {};
     return folders_[index];
 }
 
+bool DirList::HasParent() const {
+    return !Path->empty() && fs::path(Path.get()).has_relative_path();
+}
+
 bool DirList::UserOpen(int index) {
-    if (!Reachable() || index < 0 || index >= ListCount()) return false;
-    std::string target = folders_[index];
+    const std::string target = index == -1 ? std::string() : List(index);
+    if (!Reachable() || target.empty()) return false;
     UserChoice(*this, [&] {
         if (TakeFocusForInput()) SetPath(target);
     });
@@ -160,13 +221,40 @@ bool DirList::UserOpen(int index) {
 }
 
 bool DirList::UserOpenParent() {
-    if (!Reachable()) return false;
-    std::string parent = fs::path(Path.get()).parent_path().string();
-    if (parent.empty()) return false;
-    UserChoice(*this, [&] {
-        if (TakeFocusForInput()) SetPath(parent);
+    return UserOpen(-2);
+}
+
+void DirList::Highlight(int index) {
+    if (index == ListIndex) return;
+    ListIndex.Assign(index);
+    InEvent(*this, [&] { Raise(OnClick); });
+}
+
+bool DirList::UserSelectItem(int index) {
+    if (!Reachable() || List(index).empty()) return false;
+    GetForm()->Dispatch([&] {
+        if (TakeFocusForInput()) Highlight(index);
     });
     return true;
+}
+
+void DirList::ApplyKeyDown(int keyCode, int) {
+    Highlight(Beside(ListIndex, keyCode, HasParent() ? -2 : -1, ListCount() - 1));
+}
+
+void DirList::ApplyKey(int keyAscii) {
+    if (keyAscii == vbKeyReturn && ListIndex != -1) {
+        const std::string target = List(ListIndex);
+        ShowingPathErrors(*this, [&] { SetPath(target); });
+        return;
+    }
+    if (keyAscii > vbKeySpace) {
+        const int i = NextByInitial(ListCount(), ListIndex, keyAscii,
+                                    [this](int k) { return fs::path(folders_[k]).filename().string(); });
+        if (i >= 0) Highlight(i);
+        return;
+    }
+    Control::ApplyKey(keyAscii);
 }
 
 // --- FileList ------------------------------------------------------------------------------

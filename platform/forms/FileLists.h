@@ -35,22 +35,36 @@ class DriveList : public Control {
     ControlKind Kind() const override { return ControlKind::DriveList; }
     bool IsFocusable() const override { return true; }
 
-    // Setting it raises Change when it changes; a drive that does not exist or cannot be read
-    // raises PathError.
+    // Setting it in code raises Change when it changes; a drive that does not exist or cannot be
+    // read raises PathError.
     Property<std::string> Drive{
         this, "Drive", "/", [](Control& c, const std::string& v) { static_cast<DriveList&>(c).SetDrive(v); }};
+    // The entry of Drive; -1 leaves no entry chosen (Drive stays), another index sets Drive.
+    Property<int> ListIndex{this, "ListIndex", 0,
+                            [](Control& c, const int& v) { static_cast<DriveList&>(c).SetListIndex(v); }};
     Event<> OnChange;
 
     const std::vector<std::string>& List() const { return drives_; }
     int ListCount() const { return static_cast<int>(drives_.size()); }
+    // The entry that holds the folder: the longest one it lies in.
+    std::string DriveOf(const std::string& folder) const;
+    // The user chooses an entry of the list: Drive becomes it and Change follows, whether or not
+    // the drive can be read (the folder list's move tells); Up and Down choose the entry beside.
     bool UserSelectDrive(const std::string& drive);
+
+  protected:
+    void ApplyKeyDown(int keyCode, int shift) override;
 
   private:
     void SetDrive(const std::string& v);
+    void SetListIndex(int v);
+    void Choose(const std::string& v);
+    int IndexOf(const std::string& drive) const;
     std::vector<std::string> drives_;
 };
 
-// The folder list: the subfolders of Path, sorted without regard to case.
+// The folder list: the subfolders of Path, sorted without regard to case. ListIndex is the
+// entry highlighted: a subfolder (0 ..), the folder itself (-1) or the folder above it (-2).
 class DirList : public Control {
   public:
     DirList();  // at the current folder
@@ -64,16 +78,26 @@ class DirList : public Control {
     Property<int> ListIndex{this, "ListIndex", -1};
     Event<> OnChange;
 
-    std::string List(int index) const;  // full path of subfolder `index`
+    // Full path of subfolder `index`; -1 the folder itself, -2 the folder above it.
+    std::string List(int index) const;
     int ListCount() const { return static_cast<int>(folders_.size()); }
+    bool HasParent() const;
     void Refresh();
-    // The user opens a subfolder (double click): Path becomes it.
+    // The user opens an entry (double click): Path becomes it; -2 goes up one level.
     bool UserOpen(int index);
-    // The user goes up one level.
     bool UserOpenParent();
+    // The user highlights an entry (a click): Click when it changes.
+    bool UserSelectItem(int index);
+
+  protected:
+    // Up and Down move the highlight, a letter to the next subfolder that begins with it, Enter
+    // opens the highlighted entry as a double click does.
+    void ApplyKeyDown(int keyCode, int shift) override;
+    void ApplyKey(int keyAscii) override;
 
   private:
     void SetPath(const std::string& v);
+    void Highlight(int index);
     std::vector<std::string> folders_;
 };
 

@@ -5,6 +5,18 @@
 
 namespace qz {
 
+int NextByInitial(int count, int current, int keyAscii, const std::function<std::string(int)>& text) {
+    if (count <= 0 || keyAscii < 32) return -1;
+    const char32_t key = utf8::Upper(static_cast<char32_t>(keyAscii));
+    const int from = current < 0 || current >= count ? -1 : current;
+    for (int step = 1; step <= count; ++step) {
+        const int i = (from + step) % count;
+        const std::u32string t = utf8::Decode(text(i));
+        if (!t.empty() && utf8::Upper(t[0]) == key) return i;
+    }
+    return -1;
+}
+
 // --- ListControl ---------------------------------------------------------------------------
 
 template <class Base>
@@ -120,18 +132,11 @@ bool ListControl<Base>::MoveIndexByKey(int keyCode) {
 
 template <class Base>
 bool ListControl<Base>::SelectByInitial(int keyAscii) {
-    int n = ListCount();
-    if (n == 0 || keyAscii < 32 || this->Locked) return false;
-    char32_t key = utf8::Upper(static_cast<char32_t>(keyAscii));
-    for (int step = 1; step <= n; ++step) {
-        int i = ((ListIndex < 0 ? -1 : ListIndex.get()) + step) % n;
-        std::u32string t = utf8::Decode(items_[i].text);
-        if (!t.empty() && utf8::Upper(t[0]) == key) {
-            SetListIndex(i);
-            return true;
-        }
-    }
-    return false;
+    if (this->Locked) return false;
+    const int i = NextByInitial(ListCount(), ListIndex, keyAscii, [this](int k) { return items_[k].text; });
+    if (i < 0) return false;
+    SetListIndex(i);
+    return true;
 }
 
 template class ListControl<TextEditControl>;

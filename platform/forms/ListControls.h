@@ -6,6 +6,7 @@
 // without events. List(i) of a missing item is the empty text.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,10 @@
 #include "platform/forms/TextControls.h"
 
 namespace qz {
+
+// The first entry after `current` (going round, -1 for none) whose text begins with the
+// character typed, without regard to case; -1 when no entry does.
+int NextByInitial(int count, int current, int keyAscii, const std::function<std::string(int)>& text);
 
 struct ListItem {
     std::string text;

@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -41,6 +43,31 @@ class TempFolder {
 
   private:
     std::filesystem::path path_;
+};
+
+// A second drive for the drive lists made while it lives: HOME names a fresh folder, which
+// Remove takes away (a drive that is no longer ready). HOME is put back afterwards.
+class PassingDrive {
+  public:
+    PassingDrive() {
+        if (const char* h = std::getenv("HOME")) old_ = h;
+        ::setenv("HOME", Path().c_str(), 1);
+    }
+    ~PassingDrive() {
+        if (old_)
+            ::setenv("HOME", old_->c_str(), 1);
+        else
+            ::unsetenv("HOME");
+    }
+    PassingDrive(const PassingDrive&) = delete;
+    PassingDrive& operator=(const PassingDrive&) = delete;
+
+    std::string Path() const { return folder_.Path().generic_string(); }
+    void Remove() const { std::filesystem::remove_all(folder_.Path()); }
+
+  private:
+    TempFolder folder_{"qz_drive"};
+    std::optional<std::string> old_;
 };
 
 }  // namespace qz::test

@@ -119,6 +119,83 @@ TEST(FileLists, MatchNamesWithoutRegardToCase) {
     EXPECT_EQ(events, (std::vector<std::string>{"Dir1_Change", "File1_Click:b.TXT", "Dir1_Change"}));
 }
 
+// The keys of the folder list: Up and Down move the highlight down to the folder above, a letter
+// to the next subfolder that begins with it, Enter opens the highlighted entry.
+TEST(FileLists, TheFolderListGoesByTheKeys) {
+    const test::TempFolder dir("qz_forms_keys");
+    for (const char* name : {"alfa", "Beta", "bravo", "carta"})
+        std::filesystem::create_directory(dir.Path() / name);
+    const std::string folder = dir.Path().generic_string();
+    Form f("f");
+    DirList dirList;
+    f.Add(dirList, "Dir1");
+    f.Load();
+    std::vector<std::string> events;
+    dirList.OnChange = [&] { events.push_back("Change:" + dirList.Path.get()); };
+    dirList.OnClick = [&] { events.push_back("Click:" + std::to_string(dirList.ListIndex.get())); };
+    dirList.Path = folder;
+    events.clear();
+    struct Step {
+        int key;  // a key code, or a character typed
+        bool typed;
+        int index;
+    };
+    const std::vector<Step> steps = {
+        {vbKeyDown, false, 0}, {vbKeyDown, false, 1}, {'b', true, 2},    {'B', true, 1}, {'x', true, 1},
+        {vbKeyUp, false, 0},   {vbKeyUp, false, -1},  {vbKeyUp, false, -2}, {vbKeyUp, false, -2},
+    };
+    for (const Step& s : steps) {
+        EXPECT_TRUE(s.typed ? dirList.UserKey(s.key) : dirList.UserPressKey(s.key));
+        EXPECT_EQ(dirList.ListIndex.get(), s.index) << s.key;
+    }
+    EXPECT_EQ(dirList.List(-1), folder);
+    EXPECT_EQ(dirList.List(-2), dir.Path().parent_path().generic_string());
+    EXPECT_EQ(events, (std::vector<std::string>{"Click:0", "Click:1", "Click:2", "Click:1", "Click:0",
+                                                "Click:-1", "Click:-2"}));
+    events.clear();
+    dirList.UserPressKey(vbKeyReturn);  // the folder above
+    EXPECT_EQ(dirList.Path.get(), dir.Path().parent_path().generic_string());
+    dirList.Path = folder;
+    dirList.UserKey('c');
+    dirList.UserPressKey(vbKeyReturn);
+    EXPECT_EQ(dirList.Path.get(), folder + "/carta");
+    EXPECT_EQ(dirList.ListIndex.get(), -1);
+    dirList.UserPressKey(vbKeyReturn);  // nothing highlighted: stays
+    EXPECT_EQ(events, (std::vector<std::string>{"Change:" + dir.Path().parent_path().generic_string(),
+                                                "Change:" + folder, "Click:3", "Change:" + folder + "/carta"}));
+}
+
+// The drive list: Up and Down choose the entry beside; the user's entry is chosen and Change
+// raised even when it cannot be read; ListIndex -1 leaves no entry chosen.
+TEST(FileLists, TheDriveListChoosesItsEntriesByTheKeys) {
+    const test::PassingDrive home;
+    ScriptedDesktop desk;
+    Form f("f");
+    DriveList drives;
+    f.Add(drives, "Drive1");
+    desk.Attach(f);
+    f.Load();
+    ASSERT_EQ(drives.List(), (std::vector<std::string>{"/", home.Path()}));
+    EXPECT_EQ(drives.DriveOf(home.Path() + "/sub"), home.Path());
+    EXPECT_EQ(drives.DriveOf("/usr"), "/");
+    std::vector<std::string> changes;
+    drives.OnChange = [&] { changes.push_back(drives.Drive.get()); };
+    drives.UserPressKey(vbKeyDown);
+    drives.UserPressKey(vbKeyDown);  // the last entry: stays
+    EXPECT_EQ(drives.ListIndex.get(), 1);
+    drives.UserPressKey(vbKeyUp);
+    EXPECT_EQ(drives.ListIndex.get(), 0);
+    home.Remove();
+    EXPECT_TRUE(drives.UserSelectDrive(home.Path()));
+    EXPECT_EQ(drives.ListIndex.get(), 1);
+    EXPECT_EQ(changes, (std::vector<std::string>{home.Path(), "/", home.Path()}));
+    EXPECT_TRUE(desk.Messages().empty());
+    drives.ListIndex = -1;
+    EXPECT_EQ(drives.ListIndex.get(), -1);
+    EXPECT_EQ(drives.Drive.get(), home.Path());
+    EXPECT_THROW(drives.Drive = home.Path() + "/gone", PathError);  // in code it is still checked
+}
+
 TEST(ControlArray, IndexesWithGapsLoadAndUnloadAtRunTime) {
     ScriptedDesktop desk;
     FrmMuestra frm;

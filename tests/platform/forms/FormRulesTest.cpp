@@ -168,6 +168,23 @@ TEST_F(FormRules, OptionGroupsAreTheirContainersAndClickOnlyTheChosen) {
     EXPECT_EQ(frm.log, Log{"optZona_Click(1)"});
 }
 
+// Space on a focused option chooses it as a click does: its Click once, none when it is chosen
+// already, and none when Validate keeps the focus elsewhere.
+TEST_F(FormRules, SpaceChoosesAnOptionAsAClickDoes) {
+    EXPECT_TRUE(frm.optZona(1).UserKey(vbKeySpace));
+    EXPECT_TRUE(frm.optZona(1).Value.get());
+    EXPECT_TRUE(frm.optZona(0).UserKey(vbKeySpace));
+    EXPECT_TRUE(frm.optZona(0).UserKey(vbKeySpace));
+    EXPECT_FALSE(frm.optZona(1).Value.get());
+    EXPECT_EQ(frm.log, (Log{"optZona_Click(1)", "optZona_Click(0)"}));
+    frm.txtValor(128).SetFocus();
+    frm.txtValor(128).Text = "0";  // its Validate keeps the focus
+    frm.log.clear();
+    EXPECT_FALSE(frm.optZona(1).UserKey(vbKeySpace));
+    EXPECT_FALSE(frm.optZona(1).Value.get());
+    EXPECT_EQ(frm.log, Log{"txtValor_Validate(128)"});
+}
+
 TEST_F(FormRules, CheckBoxClicksWhenItsValueChanges) {
     frm.chkIgv.Value = vbChecked;
     frm.chkIgv.Value = vbChecked;
