@@ -22,17 +22,6 @@ namespace {
 constexpr int kLineasPorHoja = 50;
 constexpr int kTipoDocRuc = 6;
 
-// The drive list's entry that holds the folder: the longest one it lies in.
-std::string UnidadDe(const DriveList& unidades, const std::filesystem::path& carpeta) {
-    const std::string ruta = carpeta.generic_string();
-    std::string mejor = unidades.List().empty() ? std::string("/") : unidades.List().front();
-    for (const std::string& u : unidades.List()) {
-        const bool dentro = u == "/" || ruta == u || ruta.rfind(u + "/", 0) == 0;
-        if (dentro && u.size() > mejor.size()) mejor = u;
-    }
-    return mejor;
-}
-
 }  // namespace
 
 std::optional<CamposLinea> SepararCampos(std::string_view linea) {
@@ -126,7 +115,7 @@ void ImportacionTexto::Mensaje(std::string_view texto, int icono) {
 void ImportacionTexto::Form_Load() {
     unidad_ = Drive1.Drive;
     try {
-        const std::string unidad = UnidadDe(Drive1, ProgramFolder());
+        const std::string unidad = Drive1.DriveOf(ProgramFolder().generic_string());
         Drive1.Drive = unidad;
         DirDirectorio.Path = unidad;
         flFiles.Path = DirDirectorio.Path.get();

@@ -1340,7 +1340,8 @@ class DirView : public WidgetView<DirList, QWidget> {
         hasParent_ = c_.HasParent();
         QStringList rows;
         if (hasParent_) rows << QStringLiteral("..");
-        for (int i = 0; i < c_.ListCount(); ++i) rows << Q(std::filesystem::path(c_.List(i)).filename().string());
+        for (int i = 0; i < c_.ListCount(); ++i)
+            rows << Q(std::filesystem::path(c_.List(i)).filename().string());
         QStringList shown;
         for (int r = 0; r < list_->count(); ++r) shown << list_->item(r)->text();
         if (shown != rows) {

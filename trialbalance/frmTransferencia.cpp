@@ -279,7 +279,8 @@ void frmTransferencia::Drive1_Change() {
     try {
         DirDirectorio.Path = Drive1.Drive.get();
     } catch (const PathError&) {
-        // A drive that cannot be read: no message, the folder list keeps its folder.
+        // A drive that cannot be read: no message, no entry chosen, the folder list keeps its folder.
+        Drive1.ListIndex = -1;
     }
 }
 

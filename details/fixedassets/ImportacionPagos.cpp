@@ -30,6 +30,34 @@ const std::array<FilaPagos, 2> kFilas{{
     {"frmImportAnticipo", "Importar Pagos del ITAN", "_ITAN.ZIP", "9", {"per_pag", "saluti"}},
 }};
 
+// The message of a failed change of drive by its error number; "{L}" stands for the drive.
+struct MensajeUnidadFila {
+    int numero;
+    std::string_view texto;
+};
+constexpr std::array<MensajeUnidadFila, 8> kMensajesUnidad{{
+    {5,
+     "Llamada a función equivocada.\nSiga correctamente los pasos que se le indica.\nIntente nuevamente por "
+     "favor."},
+    {53, "Archivo no existente.\nIntente nuevamente por favor."},
+    {57,
+     "Driver esta protegido contra escritura.\nRetire el disquete , desprotéjalo y coloquelo en el driver "
+     ".\nIntente nuevamente por favor."},
+    {61,
+     "El disquete del Driver {L} esta lleno.\nRetire el disquete y cámbielo por otro disquete en "
+     "blanco.\nIntente nuevamente por favor."},
+    {68,
+     "Driver {L} seleccionado no esta disponible.\nEsta seleccionando un driver que no existe.\nIntente "
+     "nuevamente por favor."},
+    {70,
+     "El disquete {L} esta protegido contra escritura. \nVerifique la correcta disposición del "
+     "disquete.\nIntente nuevamente por favor."},
+    {71, "El disquete no esta listo. Verifique."},
+    {76,
+     "Ruta de Directorio no encontrado en Driver:{L}\nVerifique el correcto colocado del disquete.\nIntente "
+     "nuevamente por favor."},
+}};
+
 constexpr std::size_t kAnchoMonto = 15;
 // Lines between two repaints of a long load.
 constexpr std::size_t kLineasPorPintado = 256;
@@ -50,6 +78,13 @@ bool EsMiembroEsperado(std::string_view nombre, std::string_view esperado) {
 }
 
 }  // namespace
+
+std::string MensajeUnidad(int numero, std::string_view unidad, std::string_view descripcion) {
+    for (const MensajeUnidadFila& m : kMensajesUnidad)
+        if (m.numero == numero) return Replace(m.texto, "{L}", unidad);
+    return "Error tecnico:  " + std::to_string(numero) + "\n" + std::string(descripcion) +
+           "\nIntente nuevamente por favor.";
+}
 
 const FilaPagos& FilaImportarPagos(std::string_view clase) {
     for (const FilaPagos& f : kFilas)
@@ -139,14 +174,9 @@ void ImportacionPagos::Form_Load() {
     BusyPointer espera(run_.desktop);
     nombre_ = KeyNombreArchivo(run_.gsRuc, run_.gsFormulario, fila_.sufijo);
     flListaFiles.Pattern = nombre_;  // an empty name lists nothing
-    unidad_ = DrvLst.Drive;
     try {
         const std::string carpeta = ProgramFolder().generic_string();
-        std::string unidad = "/";
-        for (const std::string& u : DrvLst.List())
-            if (u != "/" && (carpeta == u || carpeta.rfind(u + "/", 0) == 0)) unidad = u;
-        DrvLst.Drive = unidad;
-        unidad_ = unidad;
+        DrvLst.Drive = DrvLst.DriveOf(carpeta);
         DirList.Path = carpeta;
         flListaFiles.Path = DirList.Path.get();
     } catch (const PathError& e) {
@@ -160,13 +190,13 @@ void ImportacionPagos::Form_Load() {
 void ImportacionPagos::DrvLst_Change() {
     try {
         DirList.Path = DrvLst.Drive.get();
-        unidad_ = DrvLst.Drive;
     } catch (const PathError& e) {
-        Mensaje(e.what(), vbCritical);
+        Mensaje(MensajeUnidad(e.Number(), DrvLst.Drive.get(), e.what()), vbCritical);
+        // Back to the drive of the folder still shown.
         try {
-            DrvLst.Drive = unidad_;
+            DrvLst.Drive = DrvLst.DriveOf(DirList.Path);
         } catch (const PathError&) {
-            // The remembered drive is gone too: the list stays where it is.
+            // That drive is gone too: the list stays where it is.
         }
     }
 }

@@ -43,6 +43,10 @@ inline constexpr std::uint64_t kTopeMiembro = 8u << 20;
 
 using LineaPagos = std::vector<std::string>;
 
+// The message of a change of drive that failed with run-time error `numero` on drive `unidad`;
+// `descripcion` is the error's own text, shown for the numbers without a message of their own.
+std::string MensajeUnidad(int numero, std::string_view unidad, std::string_view descripcion);
+
 // The archive name for taxpayer `ruc` and form `formulario`: check character, the form's last
 // three digits, the number through the digit substitution, the suffix. Empty unless the number
 // has 11 characters.
@@ -90,7 +94,6 @@ class ImportacionPagos : public FormaPublica {
     RunState& run_;
     const FilaPagos& fila_;
     std::string nombre_;  // the expected archive name
-    std::string unidad_;  // the last drive the folder list accepted
 };
 
 }  // namespace qz

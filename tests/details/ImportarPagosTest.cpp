@@ -134,6 +134,65 @@ TEST_F(ImportarPagos, TheListsStartInTheProgramFolderAndListOnlyTheExpectedArchi
     EXPECT_TRUE(run.giImportado) << "kept";
 }
 
+// A failed change of drive: the message of its error number, L the drive chosen.
+TEST(MensajeUnidad, EachErrorNumberHasItsMessage) {
+    const std::string repetir = "Intente nuevamente por favor.";
+    struct Caso {
+        int numero;
+        std::string texto;
+    };
+    const std::vector<Caso> casos = {
+        {5, "Llamada a función equivocada.\nSiga correctamente los pasos que se le indica.\n" + repetir},
+        {53, "Archivo no existente.\n" + repetir},
+        {57,
+         "Driver esta protegido contra escritura.\nRetire el disquete , desprotéjalo y coloquelo en el "
+         "driver "
+         ".\n" +
+             repetir},
+        {61,
+         "El disquete del Driver /media esta lleno.\nRetire el disquete y cámbielo por otro disquete en "
+         "blanco.\n" +
+             repetir},
+        {68, "Driver /media seleccionado no esta disponible.\nEsta seleccionando un driver que no existe.\n" +
+                 repetir},
+        {70,
+         "El disquete /media esta protegido contra escritura. \nVerifique la correcta disposición del "
+         "disquete.\n" +
+             repetir},
+        {71, "El disquete no esta listo. Verifique."},
+        {76,
+         "Ruta de Directorio no encontrado en Driver:/media\nVerifique el correcto colocado del disquete.\n" +
+             repetir},
+        {75, "Error tecnico:  75\nError de acceso\n" + repetir},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(MensajeUnidad(c.numero, "/media", "Error de acceso"), c.texto) << c.numero;
+}
+
+// The user chooses a drive that is gone: its message under the dialog's caption, then the drive
+// list back on the drive of the folder still shown.
+TEST_F(ImportarPagos, AFailedChangeOfDriveShowsItsMessageAndPutsBackTheDrive) {
+    const test::PassingDrive segunda;
+    inst.desk.OnModal<ImportacionPagos>([&](ImportacionPagos& f) {
+        const std::string carpeta = f.DirList.Path;
+        const std::string unidad = f.DrvLst.Drive;
+        segunda.Remove();
+        inst.desk.ExpectMsgBox(
+            "Ruta de Directorio no encontrado en Driver:" + segunda.Path() +
+                "\nVerifique el correcto colocado del disquete.\nIntente nuevamente por favor.",
+            vbOK);
+        EXPECT_TRUE(f.DrvLst.UserSelectDrive(segunda.Path()));
+        EXPECT_EQ(Ultimo().icon, vbCritical);
+        EXPECT_EQ(Ultimo().title, "Importar Pagos a Cuenta");
+        EXPECT_EQ(f.DrvLst.Drive.get(), f.DrvLst.DriveOf(carpeta));
+        EXPECT_EQ(f.DrvLst.ListIndex.get(), 0);
+        EXPECT_EQ(unidad, "/");
+        f.CmdCancelar.UserClick();
+    });
+    MostrarForma(run, "FrmImportar");
+    inst.desk.VerifyAllUsed();
+}
+
 TEST_F(ImportarPagos, AGoodArchiveReplacesOnlyItsKind) {
     Mes("201001", "5", "4");
     Mes("201002", "6", "9");

@@ -4,6 +4,7 @@
 // pictures stay in the test's working folder of the build, to look at.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <QAbstractItemView>
 #include <QClipboard>
 #include <QComboBox>
@@ -20,7 +21,6 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTextBlock>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>

@@ -13,6 +13,7 @@
 #include "platform/forms/Constants.h"
 #include "platform/text/Fixed.h"
 #include "shell/Servicios.h"
+#include "tests/platform/TestFolder.h"
 #include "tests/trialbalance/BalancePrueba.h"
 #include "trialbalance/SembrarBalance.h"
 #include "trialbalance/frmTransferencia.h"
@@ -120,6 +121,25 @@ class Transferencia : public test::BalancePrueba {
 };
 
 // ---- the checks of one field ---------------------------------------------------------------
+
+// A drive that cannot be read: no message, no entry of the drive list chosen, the folder kept.
+TEST_F(Transferencia, AFailedChangeOfDriveLeavesNoDriveChosenAndTheFolder) {
+    const test::PassingDrive segunda;
+    frmTransferencia f(run);
+    desk().OnModal<frmTransferencia>([&](frmTransferencia& t) {
+        t.DirDirectorio.Path = carpeta.string();
+        segunda.Remove();
+        const std::size_t mensajes = desk().Messages().size();
+        EXPECT_TRUE(t.Drive1.UserSelectDrive(segunda.Path()));
+        EXPECT_EQ(desk().Messages().size(), mensajes);
+        EXPECT_EQ(t.Drive1.ListIndex.get(), -1);
+        EXPECT_EQ(t.DirDirectorio.Path.get(), carpeta.generic_string());
+        EXPECT_EQ(t.sDirectorio, carpeta.generic_string());
+        t.cmCancelar.UserClick();
+    });
+    desk().ShowModal(f);
+    desk().VerifyAllUsed();
+}
 
 TEST_F(Transferencia, EachFieldIsTrimmedAndCheckedWithItsCodeByPrecedence) {
     struct Caso {

@@ -141,8 +141,9 @@ TEST(FileLists, TheFolderListGoesByTheKeys) {
         int index;
     };
     const std::vector<Step> steps = {
-        {vbKeyDown, false, 0}, {vbKeyDown, false, 1}, {'b', true, 2},    {'B', true, 1}, {'x', true, 1},
-        {vbKeyUp, false, 0},   {vbKeyUp, false, -1},  {vbKeyUp, false, -2}, {vbKeyUp, false, -2},
+        {vbKeyDown, false, 0}, {vbKeyDown, false, 1}, {'b', true, 2},
+        {'B', true, 1},        {'x', true, 1},        {vbKeyUp, false, 0},
+        {vbKeyUp, false, -1},  {vbKeyUp, false, -2},  {vbKeyUp, false, -2},
     };
     for (const Step& s : steps) {
         EXPECT_TRUE(s.typed ? dirList.UserKey(s.key) : dirList.UserPressKey(s.key));
@@ -161,8 +162,9 @@ TEST(FileLists, TheFolderListGoesByTheKeys) {
     EXPECT_EQ(dirList.Path.get(), folder + "/carta");
     EXPECT_EQ(dirList.ListIndex.get(), -1);
     dirList.UserPressKey(vbKeyReturn);  // nothing highlighted: stays
-    EXPECT_EQ(events, (std::vector<std::string>{"Change:" + dir.Path().parent_path().generic_string(),
-                                                "Change:" + folder, "Click:3", "Change:" + folder + "/carta"}));
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"Change:" + dir.Path().parent_path().generic_string(),
+                                        "Change:" + folder, "Click:3", "Change:" + folder + "/carta"}));
 }
 
 // The drive list: Up and Down choose the entry beside; the user's entry is chosen and Change
