@@ -105,5 +105,26 @@ TEST_F(RegimenesEnVentana, NonLiableClickedClosesTheTaxTabsAndBox144AndNoOpensTh
     EXPECT_TRUE(mensajes_.empty()) << mensajes_.front();
 }
 
+// The same answer given with the space bar on the focused "Si": the form's Click closes the same
+// tabs and box as the click does.
+TEST_F(RegimenesEnVentana, SpaceOnTheFocusedSiAnswersAsTheClick) {
+    Frm937& f = NuevaEnVentana();
+    ResponderMensajes();
+    ClicPestana(f.SSTab2, kExoneracion);
+    ASSERT_TRUE(EventsUntil([&] { return f.SSTab2.Tab.get() == kExoneracion; }));
+    auto* si = qobject_cast<QAbstractButton*>(W(f.OptInafectacion(1)));
+    ASSERT_NE(si, nullptr);
+    ASSERT_TRUE(EventsUntil([&] { return si->isVisible() && si->isEnabled(); }));
+    ASSERT_TRUE(f.OptInafectacion(1).SetFocus());
+    ASSERT_TRUE(EventsUntil([&] { return si->hasFocus(); }));
+    ASSERT_FALSE(f.OptInafectacion(1).Value.get());
+    QTest::keyClick(Ventana(), Qt::Key_Space);
+    ASSERT_TRUE(EventsUntil([&] { return si->isChecked() && Abierto(f, false); }));
+    EXPECT_TRUE(f.OptInafectacion(1).Value.get());
+    EXPECT_FALSE(f.OptInafectacion(0).Value.get());
+    EXPECT_EQ(f.sGrab217, "1");
+    EXPECT_TRUE(mensajes_.empty()) << mensajes_.front();
+}
+
 }  // namespace
 }  // namespace qz

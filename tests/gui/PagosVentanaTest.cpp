@@ -7,7 +7,9 @@
 
 #include <unistd.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QListWidget>
 #include <QTest>
 #include <algorithm>
@@ -20,6 +22,7 @@
 #include "platform/system/SingleInstance.h"
 #include "returnform/Frm937.h"
 #include "tests/gui/RegistroEnVentana.h"
+#include "tests/platform/TestFolder.h"
 #include "tests/platform/zip/ArchivoZip.h"
 
 namespace qz {
@@ -37,17 +40,25 @@ class PagosEnVentana : public test::RegistroEnVentana {
         RegistroEnVentana::TearDown();
     }
 
+    // The folder "pagos-<process>" made in `padre`, holding the payments archive of kRuc whose
+    // member holds `datos`.
+    fs::path ArchivoEn(const fs::path& padre, const std::string& datos) {
+        const fs::path carpeta = padre / Nombre();
+        fs::create_directories(carpeta);
+        const std::string archivo = KeyNombreArchivo(kRuc, run.gsFormulario, "_PC.ZIP");
+        test::EscribirArchivo(
+            carpeta / archivo,
+            test::BytesZip({{.nombre = archivo.substr(0, archivo.size() - 4) + ".001", .datos = datos}}));
+        return carpeta;
+    }
+    static std::string Nombre() { return "pagos-" + std::to_string(::getpid()); }
+
     fs::path carpeta_;  // beside the program, where the folder list starts
 };
 
 TEST_F(PagosEnVentana, TheMonthsOfTheArchiveInAFolderChosenInTheListFillTheGrid) {
-    const std::string nombre = "pagos-" + std::to_string(::getpid());
-    carpeta_ = ProgramFolder() / nombre;
-    fs::create_directories(carpeta_);
-    const std::string archivo = KeyNombreArchivo(kRuc, run.gsFormulario, "_PC.ZIP");
-    test::EscribirArchivo(carpeta_ / archivo,
-                          test::BytesZip({{.nombre = archivo.substr(0, archivo.size() - 4) + ".001",
-                                           .datos = "201001|10|||||5|\r\n201103||||||20|\r\n"}}));
+    const std::string nombre = Nombre();
+    carpeta_ = ArchivoEn(ProgramFolder(), "201001|10|||||5|\r\n201103||||||20|\r\n");
 
     Frm937& f = DeclaracionAbierta();
     ASSERT_TRUE(f.IsLoaded());
@@ -92,6 +103,65 @@ TEST_F(PagosEnVentana, TheMonthsOfTheArchiveInAFolderChosenInTheListFillTheGrid)
     EXPECT_EQ(
         FilasDe("SELECT per_pag, saluti, pago_r FROM TMPACTA WHERE tipo_asist = '4' ORDER BY per_pag", {}),
         (std::vector<std::string>{"201001|10|5|", "201103| |20|"}));
+}
+
+// The same archive reached with the keys alone, on the second drive: Alt+Down drops the drive
+// list down, Down and Enter choose the drive, Tab enters the folder list, a letter highlights the
+// archive's folder and Enter opens it, the focus goes on to Aceptar, whose Enter imports.
+TEST_F(PagosEnVentana, TheArchiveIsReachedAndImportedWithTheKeysAlone) {
+    const test::PassingDrive segunda;
+    const std::string nombre = Nombre();
+    const fs::path carpeta = ArchivoEn(segunda.Path(), "201002|30|||||7|\r\n");
+
+    Frm937& f = DeclaracionAbierta();
+    ASSERT_TRUE(f.IsLoaded());
+    ResponderMensajes();
+    AlAbrir<FrmAnexo128>("FrmAnexo128", [&](FrmAnexo128& a) {
+        AlAbrir<ImportacionPagos>("FrmImportar", [&](ImportacionPagos& d) {
+            QWindow* ventana = qt_->WindowOf(d)->windowHandle();
+            ASSERT_TRUE(EventsUntil([&] { return d.DrvLst.HasFocus() && W(d.DrvLst)->hasFocus(); }));
+            auto* unidades = qobject_cast<QComboBox*>(W(d.DrvLst));
+            ASSERT_NE(unidades, nullptr);
+            QTest::keyClick(ventana, Qt::Key_Down, Qt::AltModifier);
+            ASSERT_TRUE(EventsUntil([&] { return test::Shown(unidades->view()->window()); }));
+            QTest::keyClick(unidades->view(), Qt::Key_Down);
+            QTest::keyClick(unidades->view(), Qt::Key_Return);
+            ASSERT_TRUE(EventsUntil([&] { return d.DirList.Path.get() == segunda.Path(); }));
+            EXPECT_EQ(d.DrvLst.Drive.get(), segunda.Path());
+            EXPECT_EQ(unidades->currentIndex(), 1);
+
+            QTest::keyClick(ventana, Qt::Key_Tab);
+            ASSERT_TRUE(EventsUntil([&] { return d.DirList.HasFocus() && W(d.DirList)->hasFocus(); }));
+            QTest::keyClick(ventana, Qt::Key_P);
+            auto* carpetas = qobject_cast<QListWidget*>(W(d.DirList));
+            ASSERT_TRUE(EventsUntil([&] {
+                return carpetas->currentItem() && carpetas->currentItem()->text().toStdString() == nombre;
+            }));
+            QTest::keyClick(ventana, Qt::Key_Return);
+            ASSERT_TRUE(
+                EventsUntil([&] { return d.flListaFiles.ListCount() == 1 && d.CmdGrabar.HasFocus(); }));
+            EXPECT_EQ(d.DirList.Path.get(), carpeta.generic_string());
+            Foto("FrmImportar_teclado", qt_->WindowOf(d));
+            QTest::keyClick(ventana, Qt::Key_Return);
+            ASSERT_TRUE(EventsUntil([&] { return !mensajes_.empty(); }));
+            EXPECT_EQ(mensajes_.back(), kImportacionTerminada);
+            ASSERT_TRUE(EventsUntil([&] { return QApplication::activeModalWidget() == qt_->WindowOf(d); }));
+            Clic(d.CmdCancelar);
+            EXPECT_TRUE(EventsUntil([&] { return !d.IsLoaded(); }));
+        });
+        Clic(a.CmdImportar);
+        ASSERT_TRUE(EventsUntil(
+            [&] { return abiertos_.size() == 2 && QApplication::activeModalWidget() == qt_->WindowOf(a); }));
+        EXPECT_TRUE(EventsUntil([&] { return a.TxtUtilSaldo(2).Text.get() == "30"; }));
+        Clic(a.CmdGrabar);
+        EXPECT_TRUE(EventsUntil([&] { return !a.IsLoaded(); }));
+    });
+    AbrirConDigito(f, 128);
+    EXPECT_EQ(abiertos_, (std::vector<std::string>{"FrmAnexo128", "FrmImportar"}));
+    EXPECT_EQ(mensajes_, std::vector<std::string>{std::string(kImportacionTerminada)});
+    EXPECT_EQ(
+        FilasDe("SELECT per_pag, saluti, pago_r FROM TMPACTA WHERE tipo_asist = '4' ORDER BY per_pag", {}),
+        (std::vector<std::string>{"201002|30|7|"}));
 }
 
 }  // namespace
