@@ -765,13 +765,23 @@ class ListView : public ItemListView<ListBox> {
     }
 };
 
+// The widget of an option button or a check box of ours: screen readers and automation see an
+// option or a check box, whose Toggle clicks it, so that the choice goes through its control.
+template <class W>
+W* NewChoice(QWidget* parent) {
+    auto* w = new W;
+    DescribeChoice(w, std::is_same_v<W, QRadioButton>);
+    w->setParent(parent);
+    return w;
+}
+
 template <class W, class C>
 class ChoiceView : public WidgetView<C, W> {
     using WidgetView<C, W>::c_;
     using WidgetView<C, W>::w_;
 
   public:
-    ChoiceView(FormView& v, C& c, QWidget* parent) : WidgetView<C, W>(v, c, NewWidget(parent)) {
+    ChoiceView(FormView& v, C& c, QWidget* parent) : WidgetView<C, W>(v, c, NewChoice<W>(parent)) {
         if constexpr (std::is_same_v<W, QRadioButton>)
             w_->setAutoExclusive(false);  // the model keeps the groups
         this->TakeInput();
@@ -780,14 +790,6 @@ class ChoiceView : public WidgetView<C, W> {
     }
 
   protected:
-    // Screen readers and automation see an option or a check box, whose Toggle clicks it.
-    static W* NewWidget(QWidget* parent) {
-        auto* w = new W;
-        DescribeChoice(w, std::is_same_v<W, QRadioButton>);
-        w->setParent(parent);
-        return w;
-    }
-
     void Sync(std::string_view p) override {
         if (Is(p, "Caption")) w_->setText(Q(c_.Caption.get()));
         if (Is(p, "Alignment"))
@@ -1619,8 +1621,10 @@ class PartsView : public ControlView {
 class PaymentView : public PartsView {
   public:
     PaymentView(FormView& v, FormaDePagoKRM& c, QWidget* parent) : PartsView(v, c, parent), c_(c) {
-        cheque_ = new QRadioButton(QStringLiteral("Cheque"), box_);
-        cash_ = new QRadioButton(QStringLiteral("Efectivo"), box_);
+        cheque_ = NewChoice<QRadioButton>(box_);
+        cash_ = NewChoice<QRadioButton>(box_);
+        cheque_->setText(QStringLiteral("Cheque"));
+        cash_->setText(QStringLiteral("Efectivo"));
         cheque_->setAutoExclusive(false);
         cash_->setAutoExclusive(false);
         bank_ = new QComboBox(box_);

@@ -1,7 +1,14 @@
 // The return form on a virtual display as desktop automation uses it over the accessibility bus
-// (AT-SPI): a Yes/No question is a radio button whose Toggle answers it, and a check box ticks
-// through the model, as the mouse would.
+// (AT-SPI): a Yes/No question is a radio button whose Toggle answers it, a check box ticks
+// through the model, as the mouse would, and the payment control's "Cheque" chooses a cheque
+// whose bank and number the keys give, saved by Grabar.
 #include <gtest/gtest.h>
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
 
 #include <algorithm>
 #include <chrono>
@@ -108,6 +115,69 @@ TEST_F(DeclaracionPorAtspi, ToggleOnTheIncomeTaxConceptOfARectificationTicksItTh
     EXPECT_TRUE(f.OptActEco(0).Enabled.get());
     EXPECT_TRUE(f.SSTab1.TabEnabled(1));
     EXPECT_EQ(mensajes_.size(), 1u);  // the reminder only
+}
+
+TEST_F(DeclaracionPorAtspi, ToggleOnChequeThenTheKeysGiveABankAndANumberThatGrabarSaves) {
+    Frm937& f = NuevaEnVentana();
+    ResponderMensajes();
+    FormaDePagoKRM& pago = f.FormaDePagoKRM1;
+    ClicPestana(f.SSTab1, 4);  // "Determinac. de la Deuda"
+    ASSERT_TRUE(EventsUntil([&] { return f.SSTab1.Tab.get() == 4 && Barra(f.SSTab1)->currentIndex() == 4; }));
+    ASSERT_EQ(pago.tipopago.get(), "X");
+
+    const std::string dicho = Automatizar({"--toggle", "name=Cheque"});
+    EXPECT_TRUE(Dijo(dicho, "found name=Cheque role=radio button name=Cheque")) << dicho;
+    EXPECT_TRUE(Dijo(dicho, "toggled name=Cheque")) << dicho;
+    ASSERT_TRUE(EventsUntil([&] { return pago.tipopago.get() == "C"; }));
+
+    // The bank list offers the catalogue; the second bank chosen with the arrow and Enter.
+    QWidget* caja = qt_->OuterWidgetOf(pago);
+    auto* bancos = caja->findChild<QComboBox*>();
+    auto* numero = caja->findChild<QLineEdit*>();
+    ASSERT_TRUE(bancos && numero);
+    ASSERT_TRUE(EventsUntil([&] { return bancos->isEnabled() && numero->isEnabled(); }));
+    ASSERT_GE(pago.Bancos().size(), 2u);
+    ASSERT_EQ(bancos->count(), static_cast<int>(pago.Bancos().size()));
+    for (int i = 0; i < bancos->count(); ++i)
+        EXPECT_EQ(bancos->itemText(i).toStdString(), pago.Bancos()[i].name);
+    const std::string banco = pago.Bancos()[1].code;
+    Clic(bancos);
+    ASSERT_TRUE(EventsUntil([&] { return bancos->view()->isVisible() && bancos->view()->hasFocus(); }));
+    for (int i = 0; i < bancos->count() && bancos->view()->currentIndex().row() != 1; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        test::Events();
+    }
+    ASSERT_EQ(bancos->view()->currentIndex().row(), 1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_TRUE(EventsUntil([&] { return pago.codbanco.get() == banco && !bancos->view()->isVisible(); }));
+
+    // The cheque number typed into its box.
+    Clic(numero);
+    ASSERT_TRUE(EventsUntil([&] { return numero->hasFocus(); }));
+    for (char k : std::string("000777")) QTest::keyClick(QApplication::focusWidget(), k);
+    ASSERT_TRUE(EventsUntil([&] { return pago.nrocheque.get() == "000777"; }));
+    EXPECT_EQ(pago.codbanco.get(), banco);
+    Foto("Frm937_pago_cheque", qt_->ContentOf(f));
+
+    mensajes_.clear();
+    Clic(W(f.CmdGrabar));
+    ASSERT_TRUE(EventsUntil([&] { return !mensajes_.empty(); }));
+    ASSERT_TRUE(EventsUntil([] { return QApplication::activeModalWidget() == nullptr; }));
+    EXPECT_FALSE(f.bErrorGrabacion);
+    const Params clave{f.sRuc};
+    Recordset cab = db().OpenRecordset("SELECT bcolibrad, nrocheque FROM CAB WHERE DOC_ID_D = ?", clave);
+    ASSERT_FALSE(cab.Eof());
+    EXPECT_EQ(cab["bcolibrad"].Text(), banco);
+    EXPECT_EQ(cab["nrocheque"].Text(), "000777");
+    auto casilla = [&](const char* n) {
+        return db()
+            .Scalar("SELECT i_valor FROM DET WHERE DOC_ID_D = ? AND PERIODO = '2010' AND CASILLA = ?",
+                    {f.sRuc, n})
+            .Text();
+    };
+    EXPECT_EQ(casilla("599"), "C");
+    EXPECT_EQ(casilla("012"), "777");  // a box stored as a number
+    EXPECT_EQ(casilla("015"), banco);
 }
 
 }  // namespace
