@@ -282,14 +282,22 @@ void QtCanvas::DoText(double x, double y, std::string_view text, const CanvasFon
     d_->Ensure(GetOrientation());
     QPainter& p = d_->P();
     const Impl::FuenteResuelta& f = d_->Resolve(font, p.device());
-    // Every drawing sets what it uses; only a painter lent by a widget gets its state back.
-    const bool prestado = d_->external != nullptr;
-    if (prestado) p.save();
+    // Every drawing sets what it uses; a painter lent by a widget gets its state back, and so
+    // does one scaled for a condensed text.
+    const bool condensado = font.stretch != 1;
+    const bool restaura = d_->external != nullptr || condensado;
+    if (restaura) p.save();
     p.setFont(f.qfont);
     p.setPen(ToQColor(color));
-    p.drawText(QPointF(d_->X(x), d_->Y(y) + f.ascent),
-               QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
-    if (prestado) p.restore();
+    QPointF en(d_->X(x), d_->Y(y) + f.ascent);
+    if (condensado) {
+        // Narrower letters from the text's left edge.
+        p.translate(en.x(), 0);
+        p.scale(font.stretch, 1);
+        en.setX(0);
+    }
+    p.drawText(en, QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    if (restaura) p.restore();
 }
 
 void QtCanvas::DoLine(double x1, double y1, double x2, double y2, int width, int color) {
@@ -343,7 +351,7 @@ void QtCanvas::DoOrientation(Orientation o) {
 double QtCanvas::MeasureWidth(std::string_view text, const CanvasFont& font) const {
     QFontMetricsF fm(ToQFont(font), &d_->measure);
     return fm.horizontalAdvance(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()))) *
-           kTwipsPerInch / d_->dpiX;
+           kTwipsPerInch / d_->dpiX * font.stretch;
 }
 
 double QtCanvas::MeasureHeight(std::string_view, const CanvasFont& font) const {

@@ -140,6 +140,16 @@ bool EsComando(const std::string& palabra) {
     return palabra == "pPos" || palabra == "pCuadro" || palabra == "pPosVerti";
 }
 
+// The orientation an orientation tag names; nothing for another value.
+std::optional<Orientation> LeeOrientacion(const Linea& l) {
+    const auto valor = ValorEtiqueta(l.resto, "<!/Orientacion!>");
+    if (!valor) return std::nullopt;
+    const std::string v = Trim(*valor);
+    if (v == "H") return Orientation::Landscape;
+    if (v == "V") return Orientation::Portrait;
+    return std::nullopt;
+}
+
 struct Rango {
     bool activo = false;
     int desde = 0, hasta = 0;
@@ -276,10 +286,14 @@ PictureBox& frmPreview::NuevaHoja() {
 void frmPreview::Previsualizar(const std::vector<std::string>& lineas) {
     const Rango rango{run_.gbRangoPaginas, run_.giPaginaDesde, run_.giPaginaHasta};
     int hojas = 1;
+    // The sheet keeps the page's orientation, so that its right edge is the printed page's.
+    Orientation orientacion = Orientation::Portrait;
     for (const std::string& texto : lineas) {
         const std::optional<Linea> l = PrimeraPalabra(texto);
         if (!l) continue;
-        if (l->palabra == "<!nHojas!>") {
+        if (l->palabra == "<!Orientacion!>") {
+            orientacion = LeeOrientacion(*l).value_or(orientacion);
+        } else if (l->palabra == "<!nHojas!>") {
             iNroHoja = 0;
         } else if (l->palabra == "<!Color!>") {
             const auto valor = ValorEtiqueta(l->resto, "<!/Color!>");
@@ -307,6 +321,8 @@ void frmPreview::Previsualizar(const std::vector<std::string>& lineas) {
                 }
                 destino = static_cast<std::int16_t>(picPrevia.UBound());
             }
+            if (picPrevia.Exists(destino) && picPrevia(destino).Canvas().GetOrientation() != orientacion)
+                picPrevia(destino).Canvas().SetOrientation(orientacion);
             if (k->tipo == Comando::Texto)
                 ppos(k->a, k->b, k->texto, k->negrita, k->c, destino);
             else if (k->tipo == Comando::Cuadro)
@@ -339,11 +355,7 @@ bool frmPreview::Imprimir(const std::vector<std::string>& lineas) {
             const std::optional<Linea> l = PrimeraPalabra(texto);
             if (!l) continue;
             if (l->palabra == "<!Orientacion!>") {
-                const auto valor = ValorEtiqueta(l->resto, "<!/Orientacion!>");
-                if (!valor) continue;
-                const std::string v = Trim(*valor);
-                if (v == "H") orientacion = Orientation::Landscape;
-                if (v == "V") orientacion = Orientation::Portrait;
+                orientacion = LeeOrientacion(*l).value_or(orientacion);
             } else if (l->palabra == "pNuevaHoja") {
                 if (dibujado && rango.Incluye(ultimaPagina)) salto = true;
             } else if (EsComando(l->palabra)) {

@@ -26,11 +26,11 @@ void Canvas::SetFont(std::string_view name, double size, bool bold, bool italic,
 }
 
 void Canvas::Text(double x, double y, std::string_view text) {
-    DoText(x, y, text, font_, foreColor_);
+    DoText(x, y, text, FontWithin(x, text), foreColor_);
 }
 
 void Canvas::Print(std::string_view text) {
-    DoText(x_, y_, text, font_, foreColor_);
+    DoText(x_, y_, text, FontWithin(x_, text), foreColor_);
     x_ = 0;
     y_ += TextHeight();
 }
@@ -72,9 +72,19 @@ double Canvas::PageHeight() const {
     return orientation_ == Orientation::Portrait ? kA4HeightTwips : kA4WidthTwips;
 }
 
+CanvasFont Canvas::FontWithin(double x, std::string_view text) const {
+    CanvasFont f = font_;
+    // A point short of the edge, so that rounding on the device keeps the last letter inside.
+    const double room = PageWidth() - x - kTwipsPerPoint;
+    if (x < 0 || room <= 0) return f;
+    const double width = MeasureWidth(text, f);
+    if (width > room) f.stretch *= room / width;
+    return f;
+}
+
 double Canvas::MeasureWidth(std::string_view text, const CanvasFont& font) const {
     double em = font.size * kTwipsPerPoint;
-    return utf8::Length(text) * em * (Monospaced(font.name) ? 0.6 : 0.5);
+    return utf8::Length(text) * em * (Monospaced(font.name) ? 0.6 : 0.5) * font.stretch;
 }
 
 double Canvas::MeasureHeight(std::string_view, const CanvasFont& font) const {

@@ -19,6 +19,7 @@ struct CanvasFont {
     bool bold = false;
     bool italic = false;
     bool underline = false;
+    double stretch = 1;  // horizontal scale of the letters: below 1, condensed
     bool operator==(const CanvasFont&) const = default;
 };
 
@@ -61,7 +62,8 @@ class Canvas {
     void SetForeColor(int c) { foreColor_ = c; }
 
     // --- drawing ---------------------------------------------------------------------------
-    // Text with its top-left corner at (x, y), in the current font and colour.
+    // Text with its top-left corner at (x, y), in the current font and colour. A text that
+    // starts on the page and would cross its right edge is condensed to end inside it.
     void Text(double x, double y, std::string_view text);
     // Print: text at (CurrentX, CurrentY); then CurrentX returns to 0 and CurrentY moves down
     // one line (TextHeight).
@@ -101,6 +103,8 @@ class Canvas {
     virtual double MeasureHeight(std::string_view text, const CanvasFont& font) const;
 
     void ResetPages() { page_ = 1; }
+    // The current font, condensed where a text drawn from x would cross the page's right edge.
+    CanvasFont FontWithin(double x, std::string_view text) const;
 
   private:
     CanvasFont font_;

@@ -128,5 +128,37 @@ TEST_F(AsistentesImpresos, ThePrintPathWritesAPdfPageForEachSheetOfTheFile) {
     rs.Close();
 }
 
+// The titles of the box 103 and 105 detail lists run past the right edge at their size: drawn
+// condensed, every word of every page of the PDF lies inside its page, their last words too.
+TEST_F(AsistentesImpresos, EveryWordOfThePrintedPdfLiesInsideItsPage) {
+    if (!QPrinterInfo::availablePrinters().isEmpty()) GTEST_SKIP() << "a printer is configured here";
+    const auto pdf = std::filesystem::path(run.gsRutaRpt) / "impresion.pdf";
+    run.printer = [pdf]() -> std::unique_ptr<Canvas> { return QtCanvas::ForPrinter(pdf.string()); };
+    testing::When([&] { return Dialogo("FrmTipPrnR") != nullptr; },
+                  [&] {
+                      Pulsar(chooser_->ChkAnexo);
+                      EXPECT_TRUE(EventsUntil([&] { return chooser_->ChkAnexo.Value == vbChecked; }));
+                      Pulsar(chooser_->CmdImprimir(1));
+                      Pulsar(chooser_->CmdImprimir(2));
+                  });
+    qt_->ShowModal(Chooser());
+
+    const test::TextoPdf texto = test::PalabrasPdf(pdf);
+    ASSERT_TRUE(texto.leido) << "pdftotext (poppler-utils) could not read " << pdf;
+    EXPECT_EQ(static_cast<int>(texto.paginas.size()), PaginasPdf(pdf));
+    int fuera = 0, imponible = 0;
+    for (const test::PalabraPdf& p : texto.palabras) {
+        const test::PaginaPdf& pagina = texto.paginas.at(static_cast<std::size_t>(p.pagina - 1));
+        const bool dentro = p.xMin >= 0 && p.yMin >= 0 && p.xMax <= pagina.ancho && p.yMax <= pagina.alto;
+        if (!dentro && ++fuera <= 5)
+            ADD_FAILURE() << "page " << p.pagina << ": \"" << p.texto << "\" at " << p.xMin << ".." << p.xMax
+                          << " of " << pagina.ancho;
+        imponible += p.texto == "Imponible)";
+    }
+    EXPECT_EQ(fuera, 0);
+    // Both schedule heads and both detail-list titles end in it.
+    EXPECT_EQ(imponible, 4);
+}
+
 }  // namespace
 }  // namespace qz

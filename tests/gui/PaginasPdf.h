@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace qz::test {
 
@@ -39,6 +40,49 @@ inline std::pair<int, int> PaginasPdf(const std::filesystem::path& pdf) {
         apaisadas += n == 4 && v[0] == 0 && v[1] == 0 && v[2] > v[3];
     }
     return {paginas, apaisadas};
+}
+
+// A word of a PDF page and its box, in points from the page's top-left corner.
+struct PalabraPdf {
+    int pagina = 0;  // 1-based
+    std::string texto;
+    double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
+};
+struct PaginaPdf {
+    double ancho = 0, alto = 0;  // points
+};
+struct TextoPdf {
+    bool leido = false;  // pdftotext ran and read the file
+    std::vector<PaginaPdf> paginas;
+    std::vector<PalabraPdf> palabras;
+};
+
+// The pages and words of a PDF file as pdftotext -bbox (poppler-utils) reads them.
+inline TextoPdf PalabrasPdf(const std::filesystem::path& pdf) {
+    TextoPdf t;
+    const std::filesystem::path html = pdf.string() + ".bbox.html";
+    const std::string orden = "pdftotext -q -bbox '" + pdf.string() + "' '" + html.string() + "'";
+    if (std::system(orden.c_str()) != 0) return t;
+    std::ifstream in(html);
+    const std::string s((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto atributo = [&](size_t desde, std::string_view nombre) {
+        const size_t i = s.find(std::string(nombre) + "=\"", desde);
+        return i == std::string::npos ? 0.0 : std::strtod(s.c_str() + i + nombre.size() + 2, nullptr);
+    };
+    for (size_t i = s.find('<'); i != std::string::npos; i = s.find('<', i + 1)) {
+        const std::string_view resto = std::string_view(s).substr(i);
+        if (resto.starts_with("<page ")) {
+            t.paginas.push_back({atributo(i, "width"), atributo(i, "height")});
+        } else if (resto.starts_with("<word ")) {
+            const size_t abre = s.find('>', i), cierra = s.find("</word>", i);
+            if (abre == std::string::npos || cierra == std::string::npos) break;
+            t.palabras.push_back({static_cast<int>(t.paginas.size()), s.substr(abre + 1, cierra - abre - 1),
+                                  atributo(i, "xMin"), atributo(i, "yMin"), atributo(i, "xMax"),
+                                  atributo(i, "yMax")});
+        }
+    }
+    t.leido = !t.paginas.empty();
+    return t;
 }
 
 }  // namespace qz::test

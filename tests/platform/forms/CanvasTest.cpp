@@ -61,5 +61,52 @@ TEST(Canvas, MeasuresWithoutAFontEngineAndReplays) {
     EXPECT_EQ(copy.Font(), CanvasFont{});  // replay leaves the target's own font
 }
 
+// A text that starts on the page and would cross its right edge is drawn condensed to end inside
+// it; any other text keeps its letters.
+TEST(Canvas, ATextCrossingThePagesRightEdgeIsCondensedToEndInsideIt) {
+    const std::string titulo(110, 'X');  // a detail list's title, bold 9-point Courier
+    struct Caso {
+        const char* nombre;
+        Orientation orientacion;
+        double x;
+        std::string texto;
+        bool condensado;
+    };
+    const Caso casos[] = {
+        {"a title from x 300 on a portrait page", Orientation::Portrait, 300, titulo, true},
+        {"the same on a landscape page", Orientation::Landscape, 300, titulo, false},
+        {"a short text near the edge", Orientation::Portrait, 11000, "123", false},
+        {"a text that starts beyond the edge", Orientation::Portrait, 12000, titulo, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        RecordingCanvas lienzo;
+        lienzo.SetOrientation(c.orientacion);
+        lienzo.SetFont("Courier New", 9, true);
+        const double ancho = lienzo.TextWidth(c.texto);
+        lienzo.Text(c.x, 500, c.texto);
+        lienzo.SetCurrentX(c.x);
+        lienzo.Print(c.texto);
+        const std::vector<CanvasOp> ops = lienzo.OpsOnPage(1);
+        ASSERT_EQ(ops.size(), 3u);
+        for (const CanvasOp& op : {ops[1], ops[2]}) {
+            EXPECT_EQ(op.text, c.texto);
+            EXPECT_EQ(op.x1, c.x);
+            EXPECT_EQ(op.font.stretch < 1, c.condensado);
+            if (c.condensado) {
+                EXPECT_LE(c.x + ancho * op.font.stretch, lienzo.PageWidth());
+                EXPECT_GT(c.x + ancho * op.font.stretch, lienzo.PageWidth() - 100);
+            }
+        }
+        EXPECT_EQ(lienzo.Font().stretch, 1);  // the canvas's font stays as set
+    }
+    // Replayed, the condensed text keeps its scale.
+    RecordingCanvas origen, copia;
+    origen.SetFont("Courier New", 9, true);
+    origen.Text(300, 500, titulo);
+    origen.Replay(copia);
+    EXPECT_EQ(copia.Ops().at(0).font.stretch, origen.Ops().at(0).font.stretch);
+}
+
 }  // namespace
 }  // namespace qz::testing
