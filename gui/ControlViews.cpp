@@ -24,6 +24,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -37,6 +38,7 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QTextBlock>
+#include <QTextLayout>
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -501,28 +503,42 @@ class LabelView : public WidgetView<Label, QLabel> {
     QWidget* buddy_ = nullptr;
 };
 
-// A multi-line box. One with a horizontal scroll bar asks to be as wide as its longest line, so
-// that its window opens wide enough within the screen; a read-only one that is still narrower
-// wraps its lines at its width, never hiding the end of a line.
+// A multi-line box. One with a horizontal scroll bar, or a read-only one (a notice), asks to be as
+// wide as its longest line, so that its window opens wide enough within the screen; a read-only
+// one that is still narrower wraps its lines at its width, never hiding the end of a line. A box
+// the form places over a run of blanks of one of its lines stands in that gap.
 class LinesEdit : public QPlainTextEdit {
   public:
     LinesEdit(bool wraps, QWidget* parent) : QPlainTextEdit(parent), wraps_(wraps) {
         setLineWrapMode(wraps ? WidgetWidth : NoWrap);
         QObject::connect(this, &QPlainTextEdit::textChanged, this, [this] { Measure(); });
+        QObject::connect(this, &QPlainTextEdit::updateRequest, this, [this] { PlaceHeld(); });
     }
     QSize sizeHint() const override {
         QSize s = QPlainTextEdit::sizeHint();
-        if (wraps_) return s;
+        if (Wraps()) return s;
         const int bar = verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff
                             ? 0
                             : style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
         return QSize(std::max(s.width(), LineRoom() + bar + 2 * frameWidth()), s.height());
     }
-    // Wraps while read-only and too narrow for the longest line; otherwise scrolls sideways.
+    // Wraps while read-only and too narrow for the longest line, or while editable without a
+    // horizontal scroll bar; otherwise scrolls sideways.
     void Rewrap() {
-        if (wraps_) return;
-        const LineWrapMode mode = isReadOnly() && viewport()->width() < LineRoom() ? WidgetWidth : NoWrap;
+        const LineWrapMode mode =
+            Wraps() || (isReadOnly() && viewport()->width() < LineRoom()) ? WidgetWidth : NoWrap;
         if (lineWrapMode() != mode) setLineWrapMode(mode);
+        PlaceHeld();
+    }
+    // `w` shown over the run of blanks of the line `offset` twips below the box's top.
+    void Hold(QWidget* w, QPoint offset) {
+        held_ = w;
+        heldAt_ = offset;
+        w->setParent(viewport());
+        w->setMinimumSize(0, 0);
+        if (auto* line = qobject_cast<QLineEdit*>(w)) line->setFrame(false);  // read as part of the line
+        w->show();
+        PlaceHeld();
     }
 
   protected:
@@ -536,24 +552,57 @@ class LinesEdit : public QPlainTextEdit {
     }
 
   private:
+    bool Wraps() const { return wraps_ && !isReadOnly(); }
     // The width the longest line takes in the box, its margins and caret included.
     int LineRoom() const {
         return widest_ + 2 * static_cast<int>(std::ceil(document()->documentMargin())) + cursorWidth() + 1;
     }
     void Measure() {
-        if (wraps_) return;
         const QFontMetrics fm(font());
         int widest = 0;
         for (QTextBlock b = document()->begin(); b.isValid(); b = b.next())
             widest = std::max(widest, fm.horizontalAdvance(b.text()));
-        if (widest == widest_) return;
-        widest_ = widest;
-        updateGeometry();
-        Rewrap();
+        if (widest != widest_) {
+            widest_ = widest;
+            updateGeometry();
+            Rewrap();
+        }
+        PlaceHeld();
+    }
+    // The held box over the longest run of blanks of its line, or where the form put it when the
+    // line has none.
+    void PlaceHeld() {
+        if (!held_) return;
+        const int lineTwips = std::max(1, fontMetrics().lineSpacing() * kTwipsPerPixel);
+        const int n = std::clamp(heldAt_.y() / lineTwips, 0, std::max(0, document()->blockCount() - 1));
+        const QTextBlock b = document()->findBlockByNumber(n);
+        const QString t = b.text();
+        int from = -1, length = 0;
+        for (int i = 0; i < t.size();) {
+            int j = i;
+            while (j < t.size() && t[j] == QChar(' ')) ++j;
+            if (j - i > length && j - i >= 2 && j < t.size()) from = i, length = j - i;
+            i = j == i ? i + 1 : j;
+        }
+        const QRectF block = blockBoundingGeometry(b).translated(contentOffset());
+        QRect r(heldAt_.x() / kTwipsPerPixel, static_cast<int>(block.top()), held_->sizeHint().width(),
+                fontMetrics().lineSpacing());
+        if (from >= 0 && b.layout()) {
+            const QTextLine line = b.layout()->lineForTextPosition(from);
+            const int x1 = static_cast<int>(line.cursorToX(from)), x2 = static_cast<int>(line.cursorToX(from + length));
+            r = QRect(static_cast<int>(block.left()) + x1, static_cast<int>(block.top() + line.y()), x2 - x1,
+                      static_cast<int>(line.height()));
+        }
+        const int h = std::max(r.height(), held_->sizeHint().height());
+        r.setTop(r.center().y() - h / 2);
+        r.setHeight(h);
+        if (held_->geometry() != r) held_->setGeometry(r);
     }
 
     bool wraps_;
     int widest_ = 0;  // pixels
+    QPointer<QWidget> held_;
+    QPoint heldAt_;  // twips
 };
 
 class TextView : public ControlView {
@@ -597,6 +646,11 @@ class TextView : public ControlView {
     }
     bool FixedWidth() const override { return fixed_; }
     bool Expanding() const override { return multi_; }
+    bool Hold(ControlView& over, QPoint offset) override {
+        if (!lines_ || !over.outer) return false;
+        lines_->Hold(over.outer, offset);
+        return true;
+    }
 
     bool OnKey(QKeyEvent* e) override { return in_.OnKey(e); }
     bool OnMouse(QObject* target, QMouseEvent* e) override {
@@ -611,7 +665,10 @@ class TextView : public ControlView {
         in_.Sync(p);
         if (Is(p, "Locked")) {
             in_.SetReadOnly(c_.Locked);
-            if (lines_) lines_->Rewrap();
+            if (lines_) {
+                lines_->updateGeometry();  // a read-only box asks for its longest line
+                lines_->Rewrap();
+            }
         }
         if (auto* box = dynamic_cast<TextBox*>(&c_)) {
             if (!multi_ && Is(p, "PasswordChar"))
@@ -1229,6 +1286,13 @@ class PictureView : public WidgetView<PictureBox, PictureSurface> {
     }
     QWidget* ChildArea(const Control&) override { return w_; }
     bool ClicksOnRelease() const override { return true; }
+    // A window onto a sheet larger than the box, placed and moved by code: the more room, the
+    // more of the sheet shows.
+    bool Expanding() const override {
+        for (const Control* k : c_.Children())
+            if (PlacedInPicture(*k) && (k->Width > c_.Width || k->Height > c_.Height)) return true;
+        return false;
+    }
 
   protected:
     void Sync(std::string_view p) override {

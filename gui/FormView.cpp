@@ -931,6 +931,27 @@ void FormView::LayOut(Control& container, QWidget* area) {
     }
     // Placed by code: at their positions, the picture box showing what falls inside it.
     if (!items.empty() && PlacedInPicture(items.front()->control())) return;
+    // A control the form places inside the area of one before it stands inside that one, when it
+    // can hold it (a count over the blank gap of a notice).
+    auto within = [](const Control& a, const Control& b) {
+        for (int v : {a.Left.get(), a.Top.get(), a.Width.get(), a.Height.get(), b.Left.get(), b.Top.get(),
+                      b.Width.get(), b.Height.get()})
+            if (v == Control::kNotSet) return false;
+        return b.Left >= a.Left && b.Top >= a.Top && b.Left + b.Width <= a.Left + a.Width &&
+               b.Top + b.Height <= a.Top + a.Height;
+    };
+    for (std::size_t j = 1; j < items.size();) {
+        const Control& b = items[j]->control();
+        bool held = false;
+        for (std::size_t i = 0; i < j && !held; ++i) {
+            const Control& a = items[i]->control();
+            held = within(a, b) && items[i]->Hold(*items[j], QPoint(b.Left - a.Left, b.Top - a.Top));
+        }
+        if (held)
+            items.erase(items.begin() + static_cast<std::ptrdiff_t>(j));
+        else
+            ++j;
+    }
 
     auto* grid = new RowsLayout(area);
     grid->setColumnStretch(1, 1);
@@ -1184,7 +1205,7 @@ void FormView::SyncForm(std::string_view p) {
     }
     if (p == "WindowState" && shown_) {
         if (f.WindowState == 2)
-            window_->showMaximized();
+            ShowMaximized();
         else if (f.WindowState == 1)
             window_->showMinimized();
         else
@@ -1266,7 +1287,7 @@ void FormView::Show(bool modal) {
     }
     shown_ = true;
     if (form_->WindowState == 2)
-        window_->showMaximized();
+        ShowMaximized();
     else
         window_->show();
     if (kind_ == WindowKind::MdiChild && mdiArea_)
@@ -1275,6 +1296,15 @@ void FormView::Show(bool modal) {
     window_->raise();
     window_->activateWindow();
     SyncFocus();
+}
+
+// A top-level window takes the screen's free area first, where no window manager maximises it.
+void FormView::ShowMaximized() {
+    if (kind_ != WindowKind::MdiChild) {
+        QScreen* screen = window_->screen() ? window_->screen() : QGuiApplication::primaryScreen();
+        if (screen) window_->setGeometry(screen->availableGeometry());
+    }
+    window_->showMaximized();
 }
 
 // Once shown (the frame's real size known): grows the window until its client area shows all

@@ -52,6 +52,9 @@ QColor VbColor(int value);
 
 inline constexpr int kTwipsPerPixel = 15;
 
+// A control that code places inside a picture box (a sheet moved to scroll it).
+bool PlacedInPicture(const Control& c);
+
 // The widgets of one control.
 class ControlView {
   public:
@@ -75,8 +78,12 @@ class ControlView {
     virtual QWidget* ChildArea(const Control& /*child*/) { return nullptr; }
     // Text boxes with a MaxLength and similar: kept at their own width, left-aligned in the row.
     virtual bool FixedWidth() const { return false; }
-    // Takes the spare height of its container (grids, lists, multi-line boxes, tab sets).
+    // Takes the spare height of its container (grids, lists, multi-line boxes, tab sets, a picture
+    // box that shows part of a larger sheet).
     virtual bool Expanding() const { return false; }
+    // A control the form places inside this one's area (a count over the blank gap of a notice),
+    // `offset` twips from its top-left corner: shown inside it; false when this one holds none.
+    virtual bool Hold(ControlView& /*over*/, QPoint /*offset*/) { return false; }
     // Labels: the input beside it, which its access key focuses.
     virtual void SetBuddy(QWidget* /*buddy*/) {}
     // Controls that cannot hold the focus but raise Click (labels, frames, images).
@@ -229,6 +236,7 @@ class FormView : public QObject {
     void SyncForm(std::string_view property);
     void ApplyInitialSize();
     void FitToContent();
+    void ShowMaximized();
     // Mouse moves: every widget of the client area follows the pointer, and a move raises
     // MouseMove on the control under it, or on the form over its empty area.
     void TrackMouse();

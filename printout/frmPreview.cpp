@@ -191,6 +191,7 @@ frmPreview::frmPreview(RunState& run) : FormaVistaPrevia("frmPreview"), run_(run
     MaxButton = false;
     Moveable = false;
     ShowInTaskbar = false;
+    WindowState = 2;  // a preview opens as large as the screen allows
 
     Add(tlbPrevia, "tlbPrevia").Move(0, 5400, 9585, 360);
     tlbPrevia.AddButton();

@@ -1,14 +1,22 @@
 // The preview window and the page-range dialog in real windows on a virtual display, over the
 // printout of a stored return: the first sheet drawn on the light-cyan paper, paging with the
-// toolbar, and printing to a PDF where no printer is configured. Pictures of the first sheet
+// toolbar, printing to a PDF where no printer is configured, the preview as large as the screen
+// and the dialog's count inside its notice. Pictures of the first sheet
 // and of the dialog stay in the test's working folder of the build, to look at.
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPrinterInfo>
+#include <QScreen>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextLayout>
 #include <QTest>
 #include <QToolBar>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -35,7 +43,7 @@ class VistaPreviaEnPantalla : public test::ImpresionPrueba {
   protected:
     void SetUp() override {
         carpeta_ = std::filesystem::current_path();
-        display_ = std::make_unique<test::VirtualDisplay>();
+        display_ = std::make_unique<test::VirtualDisplay>(pantalla_);
         if (!display_->Ok()) GTEST_SKIP() << "Xvfb is not available";
         ImpresionPrueba::SetUp();
         db().Execute(
@@ -84,6 +92,7 @@ class VistaPreviaEnPantalla : public test::ImpresionPrueba {
     }
 
     std::filesystem::path carpeta_;
+    std::string pantalla_ = "1280x1024x24";  // the virtual screen, set before SetUp
     std::unique_ptr<test::VirtualDisplay> display_;
     std::unique_ptr<test::XcbApplication> app_;
     std::unique_ptr<QtDesktop> qt_;
@@ -135,6 +144,28 @@ TEST_F(VistaPreviaEnPantalla, TheRangeDialogShowsItsCountInItsNotice) {
     rango_->Tag = run.gsNombreArchivo;
     QWidget* w = Mostrar(*rango_);
     EXPECT_EQ(w->windowTitle().toStdString(), "Impresión de " + total + " páginas");
+
+    // Each line of the notice on one line, the count over the gap of the first one.
+    auto* aviso = qobject_cast<QPlainTextEdit*>(qt_->WidgetOf(rango_->Text1));
+    auto* cuenta = qobject_cast<QLineEdit*>(qt_->WidgetOf(rango_->txtTotPaginas));
+    ASSERT_NE(aviso, nullptr);
+    ASSERT_NE(cuenta, nullptr);
+    ASSERT_TRUE(EventsUntil([&] { return cuenta->isVisible(); }));
+    EXPECT_EQ(cuenta->text().toStdString(), total);
+    EXPECT_EQ(aviso->document()->blockCount(), 6);
+    for (QTextBlock b = aviso->document()->begin(); b.isValid(); b = b.next())
+        EXPECT_EQ(b.layout()->lineCount(), 1) << b.text().toStdString();
+    const QString primera = aviso->document()->firstBlock().text();
+    QTextCursor cursor(aviso->document());
+    cursor.setPosition(static_cast<int>(primera.indexOf(QStringLiteral("contiene")) + 8));
+    const QRect finTexto = aviso->cursorRect(cursor);
+    cursor.setPosition(static_cast<int>(primera.indexOf(QStringLiteral("páginas"))));
+    const QRect sigueTexto = aviso->cursorRect(cursor);
+    const QRect enAviso(aviso->viewport()->mapFromGlobal(cuenta->mapToGlobal(QPoint(0, 0))), cuenta->size());
+    EXPECT_GE(enAviso.left(), finTexto.left());
+    EXPECT_LE(enAviso.right(), sigueTexto.left());
+    EXPECT_LE(std::abs(enAviso.center().y() - finTexto.center().y()), 2);
+    EXPECT_GE(cuenta->width(), cuenta->fontMetrics().horizontalAdvance(cuenta->text()));
     EXPECT_TRUE(w->grab().save(QString::fromStdString((carpeta_ / "frmImpxPag.png").string())));
     QPointer<QWidget> ventana(w);
     rango_->cmdAccion(1).UserClick();
@@ -160,6 +191,34 @@ TEST_F(VistaPreviaEnPantalla, AnOrientationTagPrintsItsPageInLandscape) {
     EXPECT_EQ(paginas, 3);
     EXPECT_EQ(apaisadas, 1);
 }
+
+// On a laptop's screen and on a wide one, the preview opens as large as the screen allows: the
+// sheet's whole width in view, its vertical bar reaching the sheet's foot.
+class VistaPreviaEnPantallas : public VistaPreviaEnPantalla, public ::testing::WithParamInterface<const char*> {
+  protected:
+    VistaPreviaEnPantallas() { pantalla_ = GetParam(); }
+};
+
+TEST_P(VistaPreviaEnPantallas, ThePreviewOpensAsLargeAsTheScreenWithTheSheetsWholeWidth) {
+    vista_ = std::make_unique<frmPreview>(run);
+    vista_->sRut = run.gsNombreArchivo;
+    QWidget* w = Mostrar(*vista_);
+    const QRect libre = w->screen()->availableGeometry();
+    ASSERT_EQ(w->screen()->geometry().size().width(), std::stoi(GetParam()));
+    EXPECT_TRUE(EventsUntil([&] { return w->frameGeometry() == libre; }))
+        << w->frameGeometry().width() << "x" << w->frameGeometry().height();
+    QWidget* fondo = qt_->WidgetOf(vista_->picFondo);
+    QWidget* hoja = qt_->WidgetOf(vista_->picPrevia(0));
+    ASSERT_TRUE(EventsUntil([&] { return hoja->isVisible(); }));
+    // All of the sheet's width but what the form places left of its frame.
+    const int izquierda = -vista_->picPrevia(0).Left / 15;
+    EXPECT_GE(hoja->visibleRegion().boundingRect().width(), hoja->width() - izquierda);
+    EXPECT_LE(hoja->height() - fondo->height(), vista_->vsbPic(0).Max / 15);
+    const std::string nombre = std::string("frmPreview_") + GetParam() + ".png";
+    EXPECT_TRUE(w->grab().save(QString::fromStdString((carpeta_ / nombre).string())));
+}
+
+INSTANTIATE_TEST_SUITE_P(Pantallas, VistaPreviaEnPantallas, ::testing::Values("1366x768x24", "1920x1080x24"));
 
 }  // namespace
 }  // namespace qz
