@@ -13,6 +13,7 @@
 #include <QHeaderView>
 #include <QInputMethodEvent>
 #include <QItemSelectionModel>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -981,7 +982,9 @@ class TabSetView : public ControlView {
     }
     bool Expanding() const override { return true; }
     // A press on another tab selects it through the model, focus included, in one step (the
-    // tab set's GotFocus may send the focus on); the bar then shows the model's tab.
+    // tab set's GotFocus may send the focus on); the bar then shows the model's tab. A press on
+    // the tab shown focuses the tab set. The focus the bar takes from the press itself raises
+    // nothing: GotFocus runs once, from the press, with the tab it selects.
     bool OnMouse(QObject* target, QMouseEvent* e) override {
         if (e->type() == QEvent::MouseButtonPress && e->button() == Qt::LeftButton &&
             target == tabs_->tabBar()) {
@@ -991,8 +994,18 @@ class TabSetView : public ControlView {
                 if (!Dead()) view().SyncFocus();
                 return true;
             }
+            if (!c_.HasFocus()) {
+                c_.UserFocus();
+                if (Dead()) return true;
+            }
         }
         return ControlView::OnMouse(target, e);
+    }
+    bool OnEvent(QObject* target, QEvent* e) override {
+        if (e->type() == QEvent::FocusIn && static_cast<QFocusEvent*>(e)->reason() == Qt::MouseFocusReason &&
+            target == tabs_->tabBar())
+            return false;
+        return ControlView::OnEvent(target, e);
     }
     // The tab bar reports its current tab alone: the tab widget stands for the control.
     QWidget* AccessibleWidget() const override { return tabs_; }

@@ -1,8 +1,8 @@
 // The return form's tabs and identification boxes in the real window on a virtual display: a tab
 // clicked with an answer missing brings the identification tab back with the message, the
 // accountant's surname box upper-cases and filters what is typed, and Shift+Insert empties the
-// real clipboard. A picture of the identification tab stays in the test's working folder of the
-// build, to look at. On a 1366 x 768 screen the tab bars and the buttons stay in view on every
+// real clipboard; a statement tab clicked warns once. A picture of the identification tab stays
+// in the test's working folder of the build, to look at. On a 1366 x 768 screen the tab bars and the buttons stay in view on every
 // tab, with a picture of each.
 #include <gtest/gtest.h>
 
@@ -16,7 +16,9 @@
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -88,6 +90,39 @@ TEST_F(PestanasEnPantalla, TheAccountantsSurnameUpperCasesAndFiltersAndShiftInse
     EXPECT_EQ(apellidos->text(), QStringLiteral("JOS ÑU9 X"));
     EXPECT_EQ(f.TxtNombreA.Text.get(), "JOS ÑU9 X");
     EXPECT_TRUE(mensajes_.empty()) << mensajes_.front();
+}
+
+// A mining return under a stability agreement kept in national currency: a click on a
+// financial-statement tab warns once, the window's focus coming back from the box raising nothing.
+TEST_F(PestanasEnPantalla, TheMiningTabClickedWarnsOnceOfTheInflationAdjustment) {
+    Frm937& f = NuevaEnVentana();
+    ResponderMensajes();
+    f.OptConvEstab(1).Value = true;
+    f.OptContMonExt(0).Value = true;
+    f.OptMineria(1).Value = true;
+    f.txtValor(224).Text = "12345678";  // the agreement's order number
+    f.txtValor(228).Text = "0";         // no concessions listed
+    f.txtValor(238).Text = "0";
+    auto quieto = [] { return QApplication::activeModalWidget() == nullptr; };
+    ASSERT_TRUE(EventsUntil(quieto));
+    ASSERT_TRUE(f.SSTab3.TabVisible(4));
+    const std::string aviso = "Debe ingresar la información ajustada por inflación";
+    // Messages of the click, once the window is back and nothing more comes.
+    auto tras = [&](const std::function<void()>& clic) {
+        const std::size_t antes = mensajes_.size();
+        clic();
+        EXPECT_TRUE(EventsUntil(quieto));
+        test::Events();
+        EXPECT_TRUE(EventsUntil(quieto));
+        return std::vector<std::string>(mensajes_.begin() + static_cast<std::ptrdiff_t>(antes), mensajes_.end());
+    };
+    const std::vector<std::string> estados = tras([&] { ClicPestana(f.SSTab1, 1); });
+    EXPECT_LE(std::count(estados.begin(), estados.end(), aviso), 1) << ::testing::PrintToString(estados);
+    const std::vector<std::string> mineria = tras([&] { ClicPestana(f.SSTab3, 4); });
+    EXPECT_EQ(mineria, std::vector<std::string>{aviso});
+    EXPECT_EQ(f.SSTab3.Tab.get(), 4);
+    EXPECT_EQ(f.HelpContextID.get(), 1039);
+    Foto("Frm937_mineria_convenio", qt_->WindowOf(f));
 }
 
 // On the commonest laptop screen, 1366 x 768.
