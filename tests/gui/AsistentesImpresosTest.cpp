@@ -48,6 +48,21 @@ class AsistentesImpresos : public test::ImpresionEnPantalla {
                    {"saluti", std::to_string(500 * mes)},
                    {"factor", Value::Null()}});
     }
+
+    // Printed with its annexes from the chooser where no printer is configured: the PDF written.
+    std::filesystem::path ImprimirEnPdf() {
+        const auto pdf = std::filesystem::path(run.gsRutaRpt) / "impresion.pdf";
+        run.printer = [pdf]() -> std::unique_ptr<Canvas> { return QtCanvas::ForPrinter(pdf.string()); };
+        testing::When([&] { return Dialogo("FrmTipPrnR") != nullptr; },
+                      [&] {
+                          Pulsar(chooser_->ChkAnexo);
+                          EXPECT_TRUE(EventsUntil([&] { return chooser_->ChkAnexo.Value == vbChecked; }));
+                          Pulsar(chooser_->CmdImprimir(1));
+                          Pulsar(chooser_->CmdImprimir(2));
+                      });
+        qt_->ShowModal(Chooser());
+        return pdf;
+    }
 };
 
 TEST_F(AsistentesImpresos, ThePreviewOfTheChooserShowsTheSchedulesOnTheirSheets) {
@@ -104,16 +119,7 @@ TEST_F(AsistentesImpresos, ThePreviewOfTheChooserShowsTheSchedulesOnTheirSheets)
 
 TEST_F(AsistentesImpresos, ThePrintPathWritesAPdfPageForEachSheetOfTheFile) {
     if (!QPrinterInfo::availablePrinters().isEmpty()) GTEST_SKIP() << "a printer is configured here";
-    const auto pdf = std::filesystem::path(run.gsRutaRpt) / "impresion.pdf";
-    run.printer = [pdf]() -> std::unique_ptr<Canvas> { return QtCanvas::ForPrinter(pdf.string()); };
-    testing::When([&] { return Dialogo("FrmTipPrnR") != nullptr; },
-                  [&] {
-                      Pulsar(chooser_->ChkAnexo);
-                      EXPECT_TRUE(EventsUntil([&] { return chooser_->ChkAnexo.Value == vbChecked; }));
-                      Pulsar(chooser_->CmdImprimir(1));
-                      Pulsar(chooser_->CmdImprimir(2));
-                  });
-    qt_->ShowModal(Chooser());
+    const auto pdf = ImprimirEnPdf();
 
     int saltos = 0, etiqueta = -1;
     for (const std::string& l : Lineas()) {
@@ -132,16 +138,7 @@ TEST_F(AsistentesImpresos, ThePrintPathWritesAPdfPageForEachSheetOfTheFile) {
 // condensed, every word of every page of the PDF lies inside its page, their last words too.
 TEST_F(AsistentesImpresos, EveryWordOfThePrintedPdfLiesInsideItsPage) {
     if (!QPrinterInfo::availablePrinters().isEmpty()) GTEST_SKIP() << "a printer is configured here";
-    const auto pdf = std::filesystem::path(run.gsRutaRpt) / "impresion.pdf";
-    run.printer = [pdf]() -> std::unique_ptr<Canvas> { return QtCanvas::ForPrinter(pdf.string()); };
-    testing::When([&] { return Dialogo("FrmTipPrnR") != nullptr; },
-                  [&] {
-                      Pulsar(chooser_->ChkAnexo);
-                      EXPECT_TRUE(EventsUntil([&] { return chooser_->ChkAnexo.Value == vbChecked; }));
-                      Pulsar(chooser_->CmdImprimir(1));
-                      Pulsar(chooser_->CmdImprimir(2));
-                  });
-    qt_->ShowModal(Chooser());
+    const auto pdf = ImprimirEnPdf();
 
     const test::TextoPdf texto = test::PalabrasPdf(pdf);
     ASSERT_TRUE(texto.leido) << "pdftotext (poppler-utils) could not read " << pdf;
