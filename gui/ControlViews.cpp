@@ -7,13 +7,13 @@
 #include <QComboBox>
 #include <QDropEvent>
 #include <QFileInfo>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QInputMethodEvent>
 #include <QItemSelectionModel>
-#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -590,7 +590,8 @@ class LinesEdit : public QPlainTextEdit {
                 fontMetrics().lineSpacing());
         if (from >= 0 && b.layout()) {
             const QTextLine line = b.layout()->lineForTextPosition(from);
-            const int x1 = static_cast<int>(line.cursorToX(from)), x2 = static_cast<int>(line.cursorToX(from + length));
+            const int x1 = static_cast<int>(line.cursorToX(from)),
+                      x2 = static_cast<int>(line.cursorToX(from + length));
             r = QRect(static_cast<int>(block.left()) + x1, static_cast<int>(block.top() + line.y()), x2 - x1,
                       static_cast<int>(line.height()));
         }

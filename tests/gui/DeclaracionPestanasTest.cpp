@@ -2,8 +2,8 @@
 // clicked with an answer missing brings the identification tab back with the message, the
 // accountant's surname box upper-cases and filters what is typed, and Shift+Insert empties the
 // real clipboard; a statement tab clicked warns once. A picture of the identification tab stays
-// in the test's working folder of the build, to look at. On a 1366 x 768 screen the tab bars and the buttons stay in view on every
-// tab, with a picture of each.
+// in the test's working folder of the build, to look at. On a 1366 x 768 screen the tab bars and
+// the buttons stay in view on every tab, with a picture of each.
 #include <gtest/gtest.h>
 
 #include <QClipboard>
@@ -114,7 +114,8 @@ TEST_F(PestanasEnPantalla, TheMiningTabClickedWarnsOnceOfTheInflationAdjustment)
         EXPECT_TRUE(EventsUntil(quieto));
         test::Events();
         EXPECT_TRUE(EventsUntil(quieto));
-        return std::vector<std::string>(mensajes_.begin() + static_cast<std::ptrdiff_t>(antes), mensajes_.end());
+        return std::vector<std::string>(mensajes_.begin() + static_cast<std::ptrdiff_t>(antes),
+                                        mensajes_.end());
     };
     const std::vector<std::string> estados = tras([&] { ClicPestana(f.SSTab1, 1); });
     EXPECT_LE(std::count(estados.begin(), estados.end(), aviso), 1) << ::testing::PrintToString(estados);

@@ -11,10 +11,10 @@
 #include <QPointer>
 #include <QPrinterInfo>
 #include <QScreen>
+#include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextLayout>
-#include <QTest>
 #include <QToolBar>
 #include <cstdlib>
 #include <filesystem>
@@ -194,7 +194,8 @@ TEST_F(VistaPreviaEnPantalla, AnOrientationTagPrintsItsPageInLandscape) {
 
 // On a laptop's screen and on a wide one, the preview opens as large as the screen allows: the
 // sheet's whole width in view, its vertical bar reaching the sheet's foot.
-class VistaPreviaEnPantallas : public VistaPreviaEnPantalla, public ::testing::WithParamInterface<const char*> {
+class VistaPreviaEnPantallas : public VistaPreviaEnPantalla,
+                               public ::testing::WithParamInterface<const char*> {
   protected:
     VistaPreviaEnPantallas() { pantalla_ = GetParam(); }
 };
