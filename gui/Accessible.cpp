@@ -4,6 +4,7 @@
 #include <QAccessible>
 #include <QAccessibleInterface>
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QAction>
 #include <QCheckBox>
 #include <QKeySequence>
@@ -24,8 +25,8 @@ namespace qz::gui {
 namespace {
 
 constexpr const char* kDescriptionProperty = "qzAccessibleDescription";
-// On the widget of an option button or a check box of ours: the role it reports.
-constexpr const char* kChoiceRoleProperty = "qzChoiceRole";
+// On the widget of a command button, an option button or a check box of ours: the role it reports.
+constexpr const char* kChoiceRoleProperty = "qzButtonRole";
 
 std::string CaptionOf(const Control& c) {
     if (c.Kind() == ControlKind::TabPage) {
@@ -142,11 +143,11 @@ class MenuItemAccessible : public QAccessibleInterface, public QAccessibleAction
         return t == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
     }
     QStringList actionNames() const override {
-        if (!action_ || action_->isSeparator() || !action_->isEnabled()) return {};
+        if (!action_ || action_->isSeparator() || !action_->isEnabled() || BlockedByModal(owner_)) return {};
         return {Submenu() ? showMenuAction() : pressAction()};
     }
     void doAction(const QString& name) override {
-        if (!isValid() || !action_->isEnabled()) return;
+        if (!isValid() || !action_->isEnabled() || BlockedByModal(owner_)) return;
         if (name == pressAction()) {
             // Later, as a button's press: the item may open a modal form, and the caller has its
             // answer now.
@@ -182,15 +183,17 @@ QAccessibleInterface* MenuItemFactory(const QString& className, QObject* object)
     return nullptr;
 }
 
-// --- option buttons and check boxes -------------------------------------------------------------
+// --- buttons ---------------------------------------------------------------------------------
 
-// An option button or a check box of ours. Its widget is a QRadioButton without auto-exclusivity
-// or a QCheckBox that the model sets back; the role is the control's kind, and Toggle and Press
-// click the widget as the mouse does, later, so that the control's Click (which may open a
-// message box or a modal form) runs after the caller has its answer.
-class ChoiceAccessible : public QAccessibleWidget {
+// A command button, an option button or a check box of ours. The option is a QRadioButton without
+// auto-exclusivity and the check box a QCheckBox that the model sets back; the role is the
+// control's kind. Press (and Toggle on a choice) click the widget as the mouse does, later, so
+// that the control's Click (which may open a message box or a modal form) runs after the caller
+// has its answer. A window that a modal window blocks offers no action and refuses every one,
+// the focus included, as it refuses the mouse.
+class ButtonAccessible : public QAccessibleWidget {
   public:
-    ChoiceAccessible(QAbstractButton* button, QAccessible::Role role) : QAccessibleWidget(button, role) {}
+    ButtonAccessible(QAbstractButton* button, QAccessible::Role role) : QAccessibleWidget(button, role) {}
 
     QString text(QAccessible::Text t) const override {
         QString s = QAccessibleWidget::text(t);
@@ -203,8 +206,9 @@ class ChoiceAccessible : public QAccessibleWidget {
     QAccessible::State state() const override {
         QAccessible::State s = QAccessibleWidget::state();
         QAbstractButton* b = Button();
-        s.checkable = true;
         s.pressed = b->isDown();
+        if (!Choice()) return s;
+        s.checkable = true;
         auto* box = qobject_cast<QCheckBox*>(b);
         const bool mixed = box && box->checkState() == Qt::PartiallyChecked;
         s.checkStateMixed = mixed;
@@ -213,26 +217,34 @@ class ChoiceAccessible : public QAccessibleWidget {
     }
 
     QStringList actionNames() const override {
+        if (BlockedByModal(widget())) return {};
         QStringList names;
-        if (widget()->isEnabled()) names << toggleAction() << pressAction();
+        if (widget()->isEnabled()) {
+            if (Choice()) names << toggleAction();
+            names << pressAction();
+        }
         return names + QAccessibleWidget::actionNames();
     }
     void doAction(const QString& name) override {
-        if (name != toggleAction() && name != pressAction()) return QAccessibleWidget::doAction(name);
+        if (BlockedByModal(widget())) return;
+        const bool click = name == pressAction() || (Choice() && name == toggleAction());
+        if (!click) return QAccessibleWidget::doAction(name);
         if (widget()->isEnabled())
             QMetaObject::invokeMethod(Button(), &QAbstractButton::click, Qt::QueuedConnection);
     }
 
   private:
     QAbstractButton* Button() const { return static_cast<QAbstractButton*>(widget()); }
+    bool Choice() const { return role() != QAccessible::Button; }
 };
 
-QAccessibleInterface* ChoiceFactory(const QString& className, QObject* object) {
+QAccessibleInterface* ButtonFactory(const QString& className, QObject* object) {
     auto* button = qobject_cast<QAbstractButton*>(object);
-    if (!button || (className != QLatin1String("QRadioButton") && className != QLatin1String("QCheckBox")))
+    if (!button || (className != QLatin1String("QRadioButton") && className != QLatin1String("QCheckBox") &&
+                    className != QLatin1String("QPushButton")))
         return nullptr;
     const QVariant role = button->property(kChoiceRoleProperty);
-    return role.isValid() ? new ChoiceAccessible(button, static_cast<QAccessible::Role>(role.toInt()))
+    return role.isValid() ? new ButtonAccessible(button, static_cast<QAccessible::Role>(role.toInt()))
                           : nullptr;
 }
 
@@ -240,7 +252,7 @@ QAccessibleInterface* ChoiceFactory(const QString& className, QObject* object) {
 // not added again), so that a later application of the process has them too.
 void InstallFactories() {
     QAccessible::installFactory(&MenuItemFactory);
-    QAccessible::installFactory(&ChoiceFactory);
+    QAccessible::installFactory(&ButtonFactory);
 }
 
 }  // namespace
@@ -302,6 +314,19 @@ void DescribeAction(QAction* action, const QString& description) {
 void DescribeChoice(QAbstractButton* button, bool option) {
     InstallFactories();
     button->setProperty(kChoiceRoleProperty, option ? QAccessible::RadioButton : QAccessible::CheckBox);
+}
+
+void DescribeButton(QAbstractButton* button) {
+    InstallFactories();
+    button->setProperty(kChoiceRoleProperty, QAccessible::Button);
+}
+
+bool BlockedByModal(const QWidget* w) {
+    const QWidget* modal = QApplication::activeModalWidget();
+    if (!w || !modal) return false;
+    for (const QWidget* win = w->window(); win; win = win->parentWidget() ? win->parentWidget()->window() : nullptr)
+        if (win == modal) return false;
+    return true;
 }
 
 }  // namespace qz::gui

@@ -12,6 +12,7 @@
 
 class QAbstractButton;
 class QAction;
+class QWidget;
 
 namespace qz {
 class Control;
@@ -36,6 +37,10 @@ QString LabelName(std::string_view caption);
 QString AccessibleName(const Control& c);
 QString AccessibleDescription(const Control& c);
 
+// The window of `w` is blocked by a modal window (a message box, a modal form) that is not itself
+// nor a window it owns: the mouse and the keys do not reach it, and neither do assistive actions.
+bool BlockedByModal(const QWidget* w);
+
 // A menu item: its action reports `description` (its name is the action's text); the items of
 // QMenus and QMenuBars read both through an accessible interface of ours.
 void DescribeAction(QAction* action, const QString& description);
@@ -45,5 +50,7 @@ void DescribeAction(QAction* action, const QString& description);
 // actions click it as the mouse does, once the accessibility call has returned. Before the widget
 // has a parent: Qt keeps the first interface it makes for a widget.
 void DescribeChoice(QAbstractButton* button, bool option);
+// The same for a command button's widget: role "push button", its Press clicks it.
+void DescribeButton(QAbstractButton* button);
 
 }  // namespace qz::gui

@@ -871,7 +871,7 @@ class ChoiceView : public WidgetView<C, W> {
 
 class ButtonView : public WidgetView<CommandButton, QPushButton> {
   public:
-    ButtonView(FormView& v, CommandButton& c, QWidget* parent) : WidgetView(v, c, new QPushButton(parent)) {
+    ButtonView(FormView& v, CommandButton& c, QWidget* parent) : WidgetView(v, c, NewButton(parent)) {
         w_->setAutoDefault(false);
         w_->setMinimumWidth(90);
         TakeInput();
@@ -879,6 +879,14 @@ class ButtonView : public WidgetView<CommandButton, QPushButton> {
     }
 
   protected:
+    // Its Press, for screen readers and automation, clicks it as the mouse does.
+    static QPushButton* NewButton(QWidget* parent) {
+        auto* w = new QPushButton;
+        DescribeButton(w);
+        w->setParent(parent);
+        return w;
+    }
+
     void Sync(std::string_view p) override {
         if (Is(p, "Caption")) w_->setText(Q(c_.Caption.get()));
         if (Is(p, "Default")) w_->setDefault(c_.Default);

@@ -316,6 +316,10 @@ void ControlView::ReportError(const std::exception& e) {
     view_.ReportError(e);
 }
 
+bool ControlView::TakesUserInput() const {
+    return view_.TakesUserInput();
+}
+
 bool ControlView::RouteKey(QKeyEvent* e) {
     return RouteKeyTo(*control_, e);
 }
@@ -366,6 +370,10 @@ bool ControlView::OnEvent(QObject*, QEvent* e) {
         if (view_.syncing) return false;
         Control& c = *control_;
         if (!c.IsFocusable() || c.HasFocus()) return false;
+        if (!TakesUserInput()) {
+            view_.SyncFocus();
+            return false;
+        }
         c.UserFocus();
         if (!Dead() && !c.HasFocus()) view_.SyncFocus();
     }
@@ -1319,6 +1327,10 @@ void FormView::FitToContent() {
     QSize frame = window_->frameGeometry().size() - window_->size();
     window_->resize(std::min(grown.width(), std::max(window_->width(), bounds_.width() - frame.width())),
                     std::min(grown.height(), std::max(window_->height(), bounds_.height() - frame.height())));
+}
+
+bool FormView::TakesUserInput() const {
+    return !dead_ && window_ && !BlockedByModal(window_) && desktop_.d_->TakesInput(window_);
 }
 
 void FormView::SyncFocus() {

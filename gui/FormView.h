@@ -140,13 +140,20 @@ class ControlView {
     // the control).
     template <class G, class F>
     void FromUserIf(G&& when, F&& f, bool resync = true) {
-        if (Dead() || Syncing() || !when()) return;
+        if (Dead() || Syncing()) return;
+        if (!TakesUserInput()) {  // an assistive action on a blocked window
+            Resync();
+            return;
+        }
+        if (!when()) return;
         Act([&] {
             f();
             if (resync) Resync();
         });
     }
     void ReportError(const std::exception& e);
+    // FormView::TakesUserInput of its window.
+    bool TakesUserInput() const;
 
     FormView& view_;
     Control* control_;
@@ -193,6 +200,9 @@ class FormView : public QObject {
     // The modal show's event loop ends when the form hides or unloads.
     void SetModalLoop(QEventLoop* loop) { loop_ = loop; }
 
+    // What the user does reaches the window: no modal window blocks it, and no procedure that
+    // lets events run holds its input back (see QtDesktop::DoEvents).
+    bool TakesUserInput() const;
     // Gives the widget of the model's active control the focus.
     void SyncFocus();
     // Rebuilds the controls (array elements loaded or unloaded at run time).

@@ -11,6 +11,7 @@
 #include <QMdiArea>
 #include <QMessageBox>
 #include <QPixmap>
+#include <QPointer>
 #include <QPushButton>
 #include <QUrl>
 #include <stdexcept>
@@ -122,6 +123,11 @@ QWidget* QtDesktop::Impl::ActiveWindow() const {
     return frame && usable(frame->window()) ? frame->window() : nullptr;
 }
 
+void QtDesktop::Impl::FocusBackToForms() {
+    for (auto& [form, v] : views)
+        if (v && !v->dead()) v->SyncFocus();
+}
+
 // --- desktop -------------------------------------------------------------------------------
 
 QtDesktop::QtDesktop() : d_(std::make_unique<Impl>(*this)) {
@@ -219,48 +225,68 @@ QStringList NameFilters(const std::string& filter) {
     return out;
 }
 
+// A dialog of ours shown over a form's window. The window owns it while it shows: a window that
+// goes away meanwhile takes the dialog with it and its exec returns. Never on the stack, where a
+// window that deletes its children would free it a second time.
+template <class D>
+class OverWindow {
+  public:
+    template <class... A>
+    explicit OverWindow(A&&... args) : d_(new D(std::forward<A>(args)...)) {}
+    ~OverWindow() { delete d_.data(); }
+    OverWindow(const OverWindow&) = delete;
+    OverWindow& operator=(const OverWindow&) = delete;
+    D* operator->() const { return d_.data(); }
+    // Still there (its window did not take it away).
+    explicit operator bool() const { return !d_.isNull(); }
+
+  private:
+    QPointer<D> d_;
+};
+
 std::string RunFileDialog(QWidget* parent, const FileDialogRequest& r, bool save) {
-    QFileDialog dlg(parent, Q(r.title.empty() ? (save ? "Guardar como" : "Abrir") : r.title), Q(r.initDir));
-    dlg.setOption(QFileDialog::DontUseNativeDialog, true);
-    dlg.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dlg.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    OverWindow<QFileDialog> dlg(parent, Q(r.title.empty() ? (save ? "Guardar como" : "Abrir") : r.title),
+                                Q(r.initDir));
+    dlg->setOption(QFileDialog::DontUseNativeDialog, true);
+    dlg->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dlg->setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     QStringList filters = NameFilters(r.filter);
     if (!filters.isEmpty()) {
-        dlg.setNameFilters(filters);
+        dlg->setNameFilters(filters);
         int i = r.filterIndex >= 1 && r.filterIndex <= filters.size() ? r.filterIndex - 1 : 0;
-        dlg.selectNameFilter(filters[i]);
+        dlg->selectNameFilter(filters[i]);
     }
-    if (!r.defaultExt.empty()) dlg.setDefaultSuffix(Q(r.defaultExt));
-    if (!r.fileName.empty()) dlg.selectFile(Q(r.fileName));
-    dlg.setLabelText(QFileDialog::Accept, save ? QStringLiteral("&Guardar") : QStringLiteral("&Abrir"));
-    dlg.setLabelText(QFileDialog::Reject, QStringLiteral("Cancelar"));
-    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return {};
-    return U8(dlg.selectedFiles().first());
+    if (!r.defaultExt.empty()) dlg->setDefaultSuffix(Q(r.defaultExt));
+    if (!r.fileName.empty()) dlg->selectFile(Q(r.fileName));
+    dlg->setLabelText(QFileDialog::Accept, save ? QStringLiteral("&Guardar") : QStringLiteral("&Abrir"));
+    dlg->setLabelText(QFileDialog::Reject, QStringLiteral("Cancelar"));
+    if (dlg->exec() != QDialog::Accepted || !dlg || dlg->selectedFiles().isEmpty()) return {};
+    return U8(dlg->selectedFiles().first());
 }
 
 }  // namespace
 
 int QtDesktop::ShowMessage(const MessageBoxRequest& request) {
-    QMessageBox box(d_->ActiveWindow());
-    box.setObjectName(QStringLiteral("qzMsgBox"));
-    box.setWindowTitle(Q(request.title.empty() ? d_->title : request.title));
-    box.setTextFormat(Qt::PlainText);
-    box.setText(MessageText(request.text));
+    OverWindow<QMessageBox> box(d_->ActiveWindow());
+    box->setObjectName(QStringLiteral("qzMsgBox"));
+    box->setWindowTitle(Q(request.title.empty() ? d_->title : request.title));
+    box->setTextFormat(Qt::PlainText);
+    box->setText(MessageText(request.text));
     switch (request.icon) {
         case vbCritical:
-            box.setIcon(QMessageBox::Critical);
+            box->setIcon(QMessageBox::Critical);
             break;
         case vbQuestion:
-            box.setIcon(QMessageBox::Question);
+            box->setIcon(QMessageBox::Question);
             break;
         case vbExclamation:
-            box.setIcon(QMessageBox::Warning);
+            box->setIcon(QMessageBox::Warning);
             break;
         case vbInformation:
-            box.setIcon(QMessageBox::Information);
+            box->setIcon(QMessageBox::Information);
             break;
         default:
-            box.setIcon(QMessageBox::NoIcon);
+            box->setIcon(QMessageBox::NoIcon);
             break;
     }
     // One role for all keeps the buttons in the original's order, left to right. Escape and
@@ -269,17 +295,18 @@ int QtDesktop::ShowMessage(const MessageBoxRequest& request) {
     std::vector<int> answers = request.Answers();
     std::vector<std::pair<QAbstractButton*, int>> buttons;
     for (int a : answers) {
-        QPushButton* b = box.addButton(AnswerCaption(a), QMessageBox::ActionRole);
+        QPushButton* b = box->addButton(AnswerCaption(a), QMessageBox::ActionRole);
         b->setObjectName(QStringLiteral("answer%1").arg(a));
         buttons.emplace_back(b, a);
     }
     std::size_t def = request.defaultButton >= 1 ? static_cast<std::size_t>(request.defaultButton - 1) : 0;
     if (def >= buttons.size()) def = 0;
-    box.setDefaultButton(static_cast<QPushButton*>(buttons[def].first));
+    box->setDefaultButton(static_cast<QPushButton*>(buttons[def].first));
     for (auto& [b, a] : buttons)
-        if (a == vbCancel || answers.size() == 1) box.setEscapeButton(b);
-    box.exec();
-    QAbstractButton* clicked = box.clickedButton();
+        if (a == vbCancel || answers.size() == 1) box->setEscapeButton(b);
+    box->exec();
+    d_->FocusBackToForms();
+    QAbstractButton* clicked = box ? box->clickedButton() : nullptr;
     for (auto& [b, a] : buttons)
         if (b == clicked) return a;
     return request.DefaultAnswer();
@@ -287,15 +314,16 @@ int QtDesktop::ShowMessage(const MessageBoxRequest& request) {
 
 std::string QtDesktop::InputBox(std::string_view prompt, std::string_view title,
                                 std::string_view defaultText) {
-    QInputDialog dlg(d_->ActiveWindow());
-    dlg.setObjectName(QStringLiteral("qzInputBox"));
-    dlg.setWindowTitle(Q(title.empty() ? std::string_view(d_->title) : title));
-    dlg.setLabelText(MessageText(std::string(prompt)));
-    dlg.setTextValue(Q(defaultText));
-    dlg.setOkButtonText(QStringLiteral("Aceptar"));
-    dlg.setCancelButtonText(QStringLiteral("Cancelar"));
-    if (dlg.exec() != QDialog::Accepted) return {};
-    return U8(dlg.textValue());
+    OverWindow<QInputDialog> dlg(d_->ActiveWindow());
+    dlg->setObjectName(QStringLiteral("qzInputBox"));
+    dlg->setWindowTitle(Q(title.empty() ? std::string_view(d_->title) : title));
+    dlg->setLabelText(MessageText(std::string(prompt)));
+    dlg->setTextValue(Q(defaultText));
+    dlg->setOkButtonText(QStringLiteral("Aceptar"));
+    dlg->setCancelButtonText(QStringLiteral("Cancelar"));
+    const bool accepted = dlg->exec() == QDialog::Accepted && dlg;
+    d_->FocusBackToForms();
+    return accepted ? U8(dlg->textValue()) : std::string();
 }
 
 std::string QtDesktop::ShowOpen(const FileDialogRequest& request) {
@@ -459,6 +487,7 @@ void QtDesktop::RunModal(Form& form) {
         if (form.IsLoaded() && form.Visible) form.Hide();
         d_->CloseView(form, true);
     }
+    d_->FocusBackToForms();
     if (owner && owner->isVisible()) owner->activateWindow();
 }
 

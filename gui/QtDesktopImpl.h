@@ -46,6 +46,11 @@ struct QtDesktop::Impl {
     // The window whose input DoEventsFor lets through meanwhile.
     QPointer<QWidget> inputFor;
     void Yield(bool userInput);
+    // No DoEvents holds the input back from `window`.
+    bool TakesInput(const QWidget* window) const { return doEvents == 0 || (inputFor && window == inputFor); }
+    // A modal window has closed: the windows behind take back the focus that their forms keep
+    // (an assistive action may have moved the widgets' focus meanwhile).
+    void FocusBackToForms();
 
     gui::FormView* ViewOf(const Form& f) const;
     // A window for the form: the MDI frame, a child in it, or a window of its own.

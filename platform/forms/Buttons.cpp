@@ -7,6 +7,8 @@ namespace qz {
 // --- CommandButton -------------------------------------------------------------------------
 
 void CommandButton::PressByKey() {
+    if (UserActionUnderWay()) return;
+    UnderWay underWay(*this);
     InEvent(*this, [&] { Raise(OnClick); });
 }
 

@@ -352,7 +352,8 @@ bool Control::UserFocus() {
 }
 
 bool Control::UserClick() {
-    if (!Reachable()) return false;
+    if (!Reachable() || UserActionUnderWay()) return false;
+    UnderWay underWay(*this);
     bool done = false;
     form_->Dispatch([&] {
         if (IsFocusable() && !TakeFocusForInput()) return;
@@ -363,7 +364,8 @@ bool Control::UserClick() {
 }
 
 bool Control::UserDblClick() {
-    if (!Reachable()) return false;
+    if (!Reachable() || UserActionUnderWay()) return false;
+    UnderWay underWay(*this);
     bool done = false;
     form_->Dispatch([&] {
         if (IsFocusable() && !TakeFocusForInput()) return;
@@ -374,7 +376,8 @@ bool Control::UserDblClick() {
 }
 
 bool Control::UserKey(int keyAscii, int shift) {
-    if (!Reachable() || (!IsFocusable() && form_ != this)) return false;
+    if (!Reachable() || (!IsFocusable() && form_ != this) || UserActionUnderWay()) return false;
+    UnderWay underWay(*this);
     bool done = false;
     form_->Dispatch([&] {
         if (!TakeFocusForInput()) return;
@@ -394,7 +397,8 @@ bool Control::UserType(std::string_view text) {
 }
 
 bool Control::UserPressKey(int keyCode, int shift) {
-    if (!Reachable() || (!IsFocusable() && form_ != this)) return false;
+    if (!Reachable() || (!IsFocusable() && form_ != this) || UserActionUnderWay()) return false;
+    UnderWay underWay(*this);
     bool done = false;
     form_->Dispatch([&] {
         if (keyCode == vbKeyTab) {

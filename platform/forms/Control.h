@@ -92,6 +92,7 @@ class Control {
     std::vector<PropertyBase*> props_;
     std::vector<std::pair<int, Observer>> observers_;
     int nextObserver_ = 1;
+    int userActions_ = 0;  // user actions on this control under way
 
   public:
     // Left, Top, Width and Height hold kNotSet unless the form gives them (twips).
@@ -201,6 +202,10 @@ class Control {
     bool UserMouseDown(int button, int shift = 0, float x = 0, float y = 0);
     bool UserMouseUp(int button, int shift = 0, float x = 0, float y = 0);
     bool UserMouseMove(int button = 0, int shift = 0, float x = 0, float y = 0);
+    // A click, a double click or a key on this control has not ended yet: its procedure lets
+    // events run (a message box, a modal form, DoEvents). A command is not entered again
+    // meanwhile: clicks, double clicks and keys on the control are refused until it ends.
+    bool UserActionUnderWay() const { return userActions_ > 0; }
 
     // --- introspection and observers ------------------------------------------------------
     const std::vector<PropertyBase*>& Properties() const { return props_; }
@@ -238,6 +243,17 @@ class Control {
         }
     }
 
+    // Counts a user action on the control while it runs (see UserActionUnderWay).
+    class UnderWay {
+      public:
+        explicit UnderWay(Control& c) : c_(c) { ++c_.userActions_; }
+        ~UnderWay() { --c_.userActions_; }
+        UnderWay(const UnderWay&) = delete;
+        UnderWay& operator=(const UnderWay&) = delete;
+
+      private:
+        Control& c_;
+    };
     // Gives the focus to a focusable control before input; false when it could not.
     bool TakeFocusForInput();
     // The key sequence of UserKey / UserPressKey.

@@ -36,6 +36,29 @@ class BalanceEnVentana : public test::RegistroAtspi {
         }
         return Automatizar("Frm937", {"--toggle", "description=" + o.FullName()});
     }
+    // "Si" to the trial-balance question and the first account chosen in the tab's grid; its code.
+    std::string PrimeraCuenta(Frm937& f) {
+        MostrarPestanas(f.OptActEco(1));
+        const std::string dicho = Elegir(f.OptActEco(1));
+        EXPECT_TRUE(EventsUntil([&] { return f.SSTab3.TabVisible(3); })) << dicho;
+        EXPECT_EQ(f.sGrab821, "1");
+        if (bus_) {
+            EXPECT_TRUE(Dijo(dicho, "toggled description=OptActEco(1)")) << dicho;
+        }
+        MostrarPestanas(f.grdBalanceAPP);
+        tabla_ = qobject_cast<QTableView*>(W(f.grdBalanceAPP));
+        if (!tabla_) {
+            ADD_FAILURE() << "no grid";
+            return {};
+        }
+        EXPECT_TRUE(EventsUntil([&] { return tabla_->isVisible() && tabla_->model()->rowCount() > 0; }));
+        test::DeclaracionEnVentana::Clic(tabla_->viewport(),
+                                         tabla_->visualRect(tabla_->model()->index(0, 1)).center());
+        EXPECT_TRUE(EventsUntil([&] { return f.grdBalanceAPP.Row() == 0; }));
+        return Trim(f.grdBalanceAPP.Columns(0).Text());
+    }
+
+    QTableView* tabla_ = nullptr;
 };
 
 TEST_F(BalanceEnVentana, AnAccountTypedInThePerAccountFormShowsInTheTabAndIsStored) {
@@ -44,23 +67,9 @@ TEST_F(BalanceEnVentana, AnAccountTypedInThePerAccountFormShowsInTheTabAndIsStor
     ResponderMensajes();
     ASSERT_FALSE(f.SSTab3.TabVisible(3));
 
-    // "Si" to the trial-balance question shows its tab.
-    MostrarPestanas(f.OptActEco(1));
-    const std::string dicho = Elegir(f.OptActEco(1));
-    ASSERT_TRUE(EventsUntil([&] { return f.SSTab3.TabVisible(3); })) << dicho;
-    EXPECT_EQ(f.sGrab821, "1");
-    if (bus_) {
-        EXPECT_TRUE(Dijo(dicho, "toggled description=OptActEco(1)")) << dicho;
-    }
-
-    MostrarPestanas(f.grdBalanceAPP);
-    auto* tabla = qobject_cast<QTableView*>(W(f.grdBalanceAPP));
+    const std::string codigo = PrimeraCuenta(f);
+    QTableView* tabla = tabla_;
     ASSERT_NE(tabla, nullptr);
-    ASSERT_TRUE(EventsUntil([&] { return tabla->isVisible() && tabla->model()->rowCount() > 0; }));
-    test::DeclaracionEnVentana::Clic(tabla->viewport(),
-                                     tabla->visualRect(tabla->model()->index(0, 1)).center());
-    ASSERT_TRUE(EventsUntil([&] { return f.grdBalanceAPP.Row() == 0; }));
-    const std::string codigo = Trim(f.grdBalanceAPP.Columns(0).Text());
     ASSERT_FALSE(codigo.empty());
 
     AlAbrir<frmDetalleBalance>("frmDetalleBalance", [&](frmDetalleBalance& d) {
@@ -98,6 +107,28 @@ TEST_F(BalanceEnVentana, AnAccountTypedInThePerAccountFormShowsInTheTabAndIsStor
     EXPECT_NE(fila.find("1500"), std::string::npos) << fila;
     EXPECT_TRUE(f.AlgunCambio);
     Foto("Frm937_balance", qt_->WindowOf(f));
+}
+
+// The per-account form open over the return: the Press action on the return's Grabar behind it is
+// refused as a click would be (nothing saved, no message); Salir then closes the form.
+TEST_F(BalanceEnVentana, PressOnTheReturnsGrabarBehindThePerAccountFormIsRefused) {
+    Frm937& f = DeclaracionAbierta();
+    ASSERT_TRUE(f.IsLoaded());
+    ResponderMensajes();
+    ASSERT_FALSE(PrimeraCuenta(f).empty());
+    ASSERT_TRUE(f.AlgunCambio);
+    AlAbrir<frmDetalleBalance>("frmDetalleBalance", [&](frmDetalleBalance& d) {
+        EXPECT_FALSE(PulsarEnProceso(W(f.CmdGrabar)));
+        // What a press would have started has had its turn once the form's own button answers.
+        EXPECT_TRUE(Pulsar("frmDetalleBalance", "description=cmdCerrar", W(d.cmdCerrar)));
+        EXPECT_TRUE(EventsUntil([&] { return !d.IsLoaded(); }));
+    });
+    AbrirCon(f.cmdDetalleBalance);
+    EXPECT_EQ(abiertos_, std::vector<std::string>{"frmDetalleBalance"});
+    EXPECT_TRUE(mensajes_.empty()) << mensajes_.front();
+    EXPECT_TRUE(f.AlgunCambio);  // not saved
+    EXPECT_TRUE(f.IsLoaded());
+    Foto("Frm937_balance_tras_detalle", qt_->WindowOf(f));
 }
 
 TEST_F(BalanceEnVentana, TheChartChosenByTheToggleActionAsksAndSeedsThatChart) {

@@ -11,6 +11,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
 #include <algorithm>
 #include <filesystem>
@@ -21,7 +23,7 @@
 #include "details/fixedassets/ImportacionPagos.h"
 #include "platform/system/SingleInstance.h"
 #include "returnform/Frm937.h"
-#include "tests/gui/RegistroEnVentana.h"
+#include "tests/gui/RegistroAtspi.h"
 #include "tests/platform/TestFolder.h"
 #include "tests/platform/zip/ArchivoZip.h"
 
@@ -32,12 +34,34 @@ namespace fs = std::filesystem;
 using test::EventsUntil;
 using test::kRuc;
 
-class PagosEnVentana : public test::RegistroEnVentana {
+class PagosEnVentana : public test::RegistroAtspi {
   protected:
     void TearDown() override {
         std::error_code ec;
         if (!carpeta_.empty()) fs::remove_all(carpeta_, ec);
-        RegistroEnVentana::TearDown();
+        RegistroAtspi::TearDown();
+    }
+
+    // A folder beside the program with the return's payments archive of two months; its name.
+    std::string ArchivoDePagos() {
+        carpeta_ = ArchivoEn(ProgramFolder(), "201001|10|||||5|\r\n201103||||||20|\r\n");
+        return Nombre();
+    }
+    // Opens the assistant by a digit typed into box 128; waits until its dialogs have closed.
+    void AbrirCasilla128(Frm937& f) {
+        MostrarPestanas(f.txtValor(128));
+        QWidget* caja = W(f.txtValor(128));
+        ASSERT_NE(caja, nullptr);
+        DeclaracionEnVentana::Clic(caja);
+        ASSERT_TRUE(EventsUntil([&] { return caja->hasFocus(); }));
+        QTest::keyClick(caja, Qt::Key_1);
+        ASSERT_TRUE(EventsUntil(
+            [&] { return QApplication::activeModalWidget() == nullptr && abiertos_.size() == 2; }));
+        EXPECT_EQ(abiertos_, (std::vector<std::string>{"FrmAnexo128", "FrmImportar"}));
+    }
+    std::vector<std::string> MesesGuardados() {
+        return FilasDe("SELECT per_pag, saluti, pago_r FROM TMPACTA WHERE tipo_asist = '4' ORDER BY per_pag",
+                       {});
     }
 
     // The folder "pagos-<process>" made in `padre`, holding the payments archive of kRuc whose
@@ -57,9 +81,7 @@ class PagosEnVentana : public test::RegistroEnVentana {
 };
 
 TEST_F(PagosEnVentana, TheMonthsOfTheArchiveInAFolderChosenInTheListFillTheGrid) {
-    const std::string nombre = Nombre();
-    carpeta_ = ArchivoEn(ProgramFolder(), "201001|10|||||5|\r\n201103||||||20|\r\n");
-
+    const std::string nombre = ArchivoDePagos();
     Frm937& f = DeclaracionAbierta();
     ASSERT_TRUE(f.IsLoaded());
     ResponderMensajes();
@@ -90,19 +112,59 @@ TEST_F(PagosEnVentana, TheMonthsOfTheArchiveInAFolderChosenInTheListFillTheGrid)
         Clic(a.CmdGrabar);
         EXPECT_TRUE(EventsUntil([&] { return !a.IsLoaded(); }));
     });
-    MostrarPestanas(f.txtValor(128));
-    QWidget* caja = W(f.txtValor(128));
-    ASSERT_NE(caja, nullptr);
-    DeclaracionEnVentana::Clic(caja);
-    ASSERT_TRUE(EventsUntil([&] { return caja->hasFocus(); }));
-    QTest::keyClick(caja, Qt::Key_1);
-    ASSERT_TRUE(
-        EventsUntil([&] { return QApplication::activeModalWidget() == nullptr && abiertos_.size() == 2; }));
-    EXPECT_EQ(abiertos_, (std::vector<std::string>{"FrmAnexo128", "FrmImportar"}));
+    AbrirCasilla128(f);
     EXPECT_EQ(mensajes_, std::vector<std::string>{std::string(kImportacionTerminada)});
-    EXPECT_EQ(
-        FilasDe("SELECT per_pag, saluti, pago_r FROM TMPACTA WHERE tipo_asist = '4' ORDER BY per_pag", {}),
-        (std::vector<std::string>{"201001|10|5|", "201103| |20|"}));
+    EXPECT_EQ(MesesGuardados(), (std::vector<std::string>{"201001|10|5|", "201103| |20|"}));
+}
+
+// The import's closing message open over the import and the assistant: the Press actions on the
+// windows behind it (the assistant's Aceptar, the import's Salir) are refused as a click would be,
+// and its own Aceptar, pressed the same way, answers it; the import then closes and its months
+// are stored once, the assistant still open behind it.
+TEST_F(PagosEnVentana, PressActionsBehindTheImportsMessageAreRefusedAndItsOwnAnswersIt) {
+    const std::string nombre = ArchivoDePagos();
+    Frm937& f = DeclaracionAbierta();
+    ASSERT_TRUE(f.IsLoaded());
+    auto mensaje = [] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        return box && box->objectName() == "qzMsgBox" && test::Shown(box) ? box : nullptr;
+    };
+    AlAbrir<FrmAnexo128>("FrmAnexo128", [&](FrmAnexo128& a) {
+        QWidget* ventana = qt_->WindowOf(a);
+        AlAbrir<ImportacionPagos>("FrmImportar", [&](ImportacionPagos& d) {
+            AbrirCarpeta(d.DirList, QString::fromStdString(nombre));
+            ASSERT_TRUE(EventsUntil([&] { return d.flListaFiles.ListCount() == 1; }));
+            testing::When([&]() -> bool { return mensaje() != nullptr; },
+                          [&] {
+                              QMessageBox* box = mensaje();
+                              mensajes_.push_back(box->text().toStdString());
+                              EXPECT_FALSE(Pulsar("FrmAnexo128", "description=CmdGrabar", W(a.CmdGrabar)));
+                              EXPECT_FALSE(
+                                  Pulsar("FrmImportar", "description=CmdCancelar", W(d.CmdCancelar)));
+                              EXPECT_EQ(mensaje(), box);
+                              Foto("FrmImportar_mensaje", box);
+                              EXPECT_TRUE(Pulsar("role=alert", "name=Aceptar",
+                                                 box->findChild<QPushButton*>(QStringLiteral("answer1"))));
+                          });
+            Clic(d.CmdGrabar);
+            ASSERT_TRUE(EventsUntil([&] { return !mensajes_.empty() && mensaje() == nullptr; }));
+            EXPECT_EQ(mensajes_, std::vector<std::string>{std::string(kImportacionTerminada)});
+            EXPECT_TRUE(d.IsLoaded());
+            EXPECT_TRUE(a.IsLoaded());
+            ASSERT_TRUE(EventsUntil([&] { return QApplication::activeModalWidget() == qt_->WindowOf(d); }));
+            Clic(d.CmdCancelar);
+            EXPECT_TRUE(EventsUntil([&] { return !d.IsLoaded(); }));
+        });
+        Clic(a.CmdImportar);
+        ASSERT_TRUE(EventsUntil(
+            [&] { return abiertos_.size() == 2 && QApplication::activeModalWidget() == ventana; }));
+        EXPECT_TRUE(EventsUntil([&] { return a.TxtUtilSaldo(1).Text.get() == "10"; }));
+        EXPECT_EQ(MesesGuardados(), (std::vector<std::string>{"201001|10|5|", "201103||20|"}));  // imported once
+        Clic(a.CmdGrabar);
+        EXPECT_TRUE(EventsUntil([&] { return !a.IsLoaded(); }));
+    });
+    AbrirCasilla128(f);
+    EXPECT_EQ(MesesGuardados(), (std::vector<std::string>{"201001|10|5|", "201103| |20|"}));
 }
 
 // The same archive reached with the keys alone, on the second drive: Alt+Down drops the drive

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
+
 #include <chrono>
 #include <memory>
 #include <string>
@@ -40,6 +42,27 @@ class RegistroAtspi : public RegistroEnVentana {
         EXPECT_TRUE(EventsUntil([&] { return script.Ended(); }, std::chrono::seconds(150))) << script.Said();
         EXPECT_TRUE(script.Succeeded()) << script.Said();
         return script.Said();
+    }
+
+    // The Press action of the object `consulta` ("description=CmdGrabar", "name=Aceptar") of the
+    // window `ventana` run as a screen reader runs it, over AT-SPI (without the bus, in this
+    // process on `w`, the object's widget): true when the window offered it and it ran.
+    bool Pulsar(const std::string& ventana, const std::string& consulta, QWidget* w) {
+        if (!bus_) return PulsarEnProceso(w);
+        AtspiScript script(*bus_, {"120", ventana, "--press", consulta});
+        EXPECT_TRUE(EventsUntil([&] { return script.Ended(); }, std::chrono::seconds(150))) << script.Said();
+        EXPECT_TRUE(Dijo(script.Said(), "found " + consulta)) << script.Said();
+        return script.Succeeded() && Dijo(script.Said(), "pressed " + consulta);
+    }
+
+    // The same through the widget's accessible interface in this process, as the bus's bridge
+    // calls it (for a window too large to walk over the bus in time).
+    static bool PulsarEnProceso(QWidget* w) {
+        QAccessibleInterface* acc = w ? QAccessible::queryAccessibleInterface(w) : nullptr;
+        QAccessibleActionInterface* accion = acc ? acc->actionInterface() : nullptr;
+        if (!accion || !accion->actionNames().contains(QAccessibleActionInterface::pressAction())) return false;
+        accion->doAction(QAccessibleActionInterface::pressAction());
+        return true;
     }
 
     static bool Dijo(const std::string& dicho, const std::string& linea) {

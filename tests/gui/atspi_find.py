@@ -4,7 +4,8 @@
     atspi_find.py PID SECONDS WINDOW [--press QUERY] [--toggle QUERY] QUERY...
 
 Waits (at most SECONDS) until the program PID shows a window whose accessible description
-is WINDOW, then looks in it for each QUERY, written "description=grdBancos" or "name=Salir".
+is WINDOW (or, written as a query, "role=alert" for a message box, whose name or role is that),
+then looks in it for each QUERY, written "description=grdBancos" or "name=Salir".
 Prints one line per object found:
     found QUERY role=ROLE name=NAME description=DESCRIPTION states=STATE,STATE...
 and "missing QUERY" for the others. --press QUERY runs the press action of that object,
@@ -46,6 +47,8 @@ def matches(acc, query):
         return acc.get_name() == value
     if key == "description":
         return acc.get_description() == value
+    if key == "role":
+        return acc.get_role_name() == value
     return False
 
 
@@ -58,7 +61,9 @@ def find_window(pid, description):
             continue
         for j in range(app.get_child_count()):
             window = app.get_child_at_index(j)
-            if window is not None and window.get_description() == description:
+            if window is None:
+                continue
+            if window.get_description() == description or ("=" in description and matches(window, description)):
                 return window
     return None
 

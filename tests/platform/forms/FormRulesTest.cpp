@@ -425,6 +425,56 @@ TEST_F(FormRules, EscapeClicksTheCancelButton) {
     EXPECT_FALSE(frm.IsLoaded());
 }
 
+// A command whose procedure lets events run (a message box, a modal form, an import's DoEvents)
+// is not entered again before it ends, by any road; other controls still answer.
+TEST_F(FormRules, ACommandIsNotEnteredAgainWhileItRuns) {
+    CommandButton& salir = frm.cmdAccion(1);  // the cancel button
+    int entradas = 0;
+    Log dentro;
+    std::vector<std::pair<std::string, std::function<bool()>>> intentos = {
+        {"click", [&] { return salir.UserClick(); }},
+        {"space", [&] { return salir.UserKey(vbKeySpace); }},
+        {"Enter", [&] { return salir.UserPressKey(vbKeyReturn); }},
+        {"Escape in a box", [&] { return frm.txtRazon.UserPressKey(vbKeyEscape) && entradas > 1; }},
+    };
+    salir.OnClick = [&] {
+        if (++entradas > 1) return;
+        for (auto& [nombre, intento] : intentos)
+            if (intento()) dentro.push_back(nombre);
+        EXPECT_TRUE(salir.UserActionUnderWay());
+        EXPECT_TRUE(frm.chkIgv.UserClick());  // another control answers
+        EXPECT_EQ(frm.ActiveControl(), &frm.chkIgv);
+    };
+    EXPECT_TRUE(salir.UserClick());
+    EXPECT_EQ(entradas, 1);
+    EXPECT_TRUE(salir.UserDblClick());  // not under way any more
+    EXPECT_EQ(dentro, Log{});
+    EXPECT_FALSE(salir.UserActionUnderWay());
+    // Once it has ended, every road enters it again.
+    for (auto& [nombre, intento] : intentos) {
+        const int antes = entradas;
+        intento();
+        EXPECT_EQ(entradas, antes + 1) << nombre;
+    }
+}
+
+// A key whose procedure lets events run: the box takes no other key before it ends.
+TEST_F(FormRules, ABoxTakesNoKeyWhileItsKeyRuns) {
+    TextBox& caja = frm.txtRazon;
+    std::string visto;
+    caja.OnKeyPress = [&](int& k) {
+        if (k != '1') return;
+        EXPECT_FALSE(caja.UserKey('2'));
+        EXPECT_FALSE(caja.UserPressKey(vbKeyDelete));
+        visto = caja.Text.get();
+    };
+    EXPECT_TRUE(caja.UserKey('1'));
+    EXPECT_EQ(visto, "");
+    EXPECT_EQ(caja.Text.get(), "1");
+    EXPECT_TRUE(caja.UserKey('3'));
+    EXPECT_EQ(caja.Text.get(), "13");
+}
+
 TEST_F(FormRules, PasteRoadsGoThroughTheGuardEvents) {
     struct Case {
         PasteVia via;
