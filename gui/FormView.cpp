@@ -25,6 +25,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <algorithm>
 #include <filesystem>
 #include <iterator>
@@ -1303,6 +1304,8 @@ void FormView::Show(bool modal) {
     FitToContent();
     window_->raise();
     window_->activateWindow();
+    if (QWindow* top = window_->window()->windowHandle())
+        connect(top, &QWindow::focusObjectChanged, this, &FormView::FocusMoved, Qt::UniqueConnection);
     SyncFocus();
 }
 
@@ -1331,6 +1334,11 @@ void FormView::FitToContent() {
 
 bool FormView::TakesUserInput() const {
     return !dead_ && window_ && !BlockedByModal(window_) && desktop_.d_->TakesInput(window_);
+}
+
+void FormView::FocusMoved(QObject* to) {
+    if (syncing || dead_ || !window_ || !to || !ViewOfWidget(to) || !BlockedByModal(window_)) return;
+    SyncFocus();
 }
 
 void FormView::SyncFocus() {

@@ -205,6 +205,10 @@ class FormView : public QObject {
     bool TakesUserInput() const;
     // Gives the widget of the model's active control the focus.
     void SyncFocus();
+    // The focus moved inside the top-level window to `to`: a widget of this form's controls does
+    // not take it while a modal window blocks the window (an assistive tool asked for it); the
+    // widget of the form's active control has it again.
+    void FocusMoved(QObject* to);
     // Rebuilds the controls (array elements loaded or unloaded at run time).
     void ScheduleRebuild();
     // A container shown after the dialog (a page of lines): the dialog grows, within the screen,

@@ -10,18 +10,21 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "common/Tablas.h"
 #include "details/assistants/frmAsisCasillasEF.h"
 #include "details/assistants/frmImportarCasEF.h"
 #include "platform/system/SingleInstance.h"
 #include "platform/text/TextFile.h"
 #include "printout/frmPreview.h"
 #include "returnform/Frm937.h"
-#include "tests/gui/RegistroEnVentana.h"
+#include "tests/gui/RegistroAtspi.h"
 
 namespace qz {
 namespace {
@@ -30,10 +33,10 @@ namespace fs = std::filesystem;
 using test::EventsUntil;
 using test::kRuc;
 
-class CasillasEFEnVentana : public test::RegistroEnVentana {
+class CasillasEFEnVentana : public test::RegistroAtspi {
   protected:
     void SetUp() override {
-        RegistroEnVentana::SetUp();
+        RegistroAtspi::SetUp();
         if (!qt_) return;
         RegistrarForma<frmPreview>(run, "frmPreview");
         run.gsRutaRpt = (inst.Carpeta() / "RPT").string();
@@ -42,18 +45,47 @@ class CasillasEFEnVentana : public test::RegistroEnVentana {
     void TearDown() override {
         std::error_code ec;
         if (!carpeta.empty()) fs::remove_all(carpeta, ec);
-        RegistroEnVentana::TearDown();
+        RegistroAtspi::TearDown();
+    }
+
+    // A folder beside the program holding the box 301 file of these lines.
+    void ArchivoDeCasilla(const std::vector<std::string>& lineas) {
+        const std::string nombre = "casilla-" + std::to_string(::getpid());
+        carpeta = fs::canonical(ProgramFolder()) / nombre;
+        fs::create_directories(carpeta);
+        WriteLines(carpeta / ("0951" + std::string(kRuc) + "301.TXT"), lineas);
+    }
+    // Walks the import's folder list from the drive's root, where it starts, down to `carpeta`.
+    void HastaLaCarpeta(frmImportarCasEF& d) {
+        for (const fs::path& parte : carpeta.lexically_relative(d.DirDirectorio.Path.get())) {
+            AbrirCarpeta(d.DirDirectorio, QString::fromStdString(parte.string()));
+            ASSERT_FALSE(HasFatalFailure());
+        }
+        ASSERT_TRUE(EventsUntil([&] { return d.flFiles.ListCount() == 1; }));
+    }
+    // The user clicks into box 301 and types a digit, which opens its list; waits until the
+    // `dialogos` dialogs opened have closed.
+    void AbrirCasilla301(Frm937& f, std::size_t dialogos) {
+        MostrarPestanas(f.txtValor(301));
+        QWidget* caja = W(f.txtValor(301));
+        ASSERT_NE(caja, nullptr);
+        DeclaracionEnVentana::Clic(caja);
+        ASSERT_TRUE(EventsUntil([&] { return caja->hasFocus(); }));
+        QTest::keyClick(caja, Qt::Key_1);
+        ASSERT_TRUE(EventsUntil(
+            [&] { return QApplication::activeModalWidget() == nullptr && abiertos_.size() == dialogos; }));
+    }
+    std::vector<std::string> Documentos() {
+        return FilasDe("SELECT tipo_doc, nro_doc, saldo FROM " + TablaTrabajo(kTablaF935Casef) +
+                           " WHERE casilla = ? ORDER BY tipo_doc",
+                       {Value("301")});
     }
 
     fs::path carpeta;  // beside the program, where the folder list starts
 };
 
 TEST_F(CasillasEFEnVentana, TheBoxFileOfAFolderChosenInTheListIsImportedAndTotalledIntoTheBox) {
-    const std::string nombre = "casilla-" + std::to_string(::getpid());
-    carpeta = fs::canonical(ProgramFolder()) / nombre;
-    fs::create_directories(carpeta);
-    WriteLines(carpeta / ("0951" + std::string(kRuc) + "301.TXT"),
-               {"7|P1|1|Pérez|Rojas|Ana||20000|", "7|P2|1|Díaz||Luis||100|", "99||0|||||900|"});
+    ArchivoDeCasilla({"7|P1|1|Pérez|Rojas|Ana||20000|", "7|P2|1|Díaz||Luis||100|", "99||0|||||900|"});
 
     Frm937& f = DeclaracionAbierta();
     ASSERT_TRUE(f.IsLoaded());
@@ -66,12 +98,8 @@ TEST_F(CasillasEFEnVentana, TheBoxFileOfAFolderChosenInTheListIsImportedAndTotal
             QWidget* ventana = qt_->WindowOf(d);
             EXPECT_EQ(ventana->windowTitle(), QStringLiteral("Importar Detalle de Casilla 301"));
             Cabe(d);
-            // From the drive's root, where the list starts, down folder by folder.
-            for (const fs::path& parte : carpeta.lexically_relative(d.DirDirectorio.Path.get())) {
-                AbrirCarpeta(d.DirDirectorio, QString::fromStdString(parte.string()));
-                ASSERT_FALSE(HasFatalFailure());
-            }
-            ASSERT_TRUE(EventsUntil([&] { return d.flFiles.ListCount() == 1; }));
+            HastaLaCarpeta(d);
+            ASSERT_FALSE(HasFatalFailure());
             AlAbrir<frmPreview>("frmPreview", [&](frmPreview& v) {
                 QWidget* hoja = W(v.picPrevia(0));
                 ASSERT_NE(hoja, nullptr);
@@ -100,16 +128,62 @@ TEST_F(CasillasEFEnVentana, TheBoxFileOfAFolderChosenInTheListIsImportedAndTotal
         Clic(l.cmdAccion(3));
         EXPECT_TRUE(EventsUntil([&] { return !l.IsLoaded(); }));
     });
-    MostrarPestanas(f.txtValor(301));
-    QWidget* caja = W(f.txtValor(301));
-    ASSERT_NE(caja, nullptr);
-    DeclaracionEnVentana::Clic(caja);
-    ASSERT_TRUE(EventsUntil([&] { return caja->hasFocus(); }));
-    QTest::keyClick(caja, Qt::Key_1);
-    ASSERT_TRUE(
-        EventsUntil([&] { return QApplication::activeModalWidget() == nullptr && abiertos_.size() == 3; }));
+    AbrirCasilla301(f, 3);
     EXPECT_EQ(abiertos_, (std::vector<std::string>{"frmAsisCasillasEF", "frmImportarCasEF", "frmPreview"}));
     EXPECT_TRUE(EventsUntil([&] { return f.txtValor(301).Text.get() == "20,900"; }));
+}
+
+// The import's "Carga satisfactoria." open over the import and the list: the Press actions on the
+// import's Aceptar and Salir behind it are refused as a click would be (no second import, the
+// import still open), and its own Aceptar, pressed the same way, answers it; Salir then closes the
+// import and the list totals the documents, stored once.
+TEST_F(CasillasEFEnVentana, PressesOnTheImportBehindItsMessageAreRefusedAndItsOwnAceptarAnswersIt) {
+    ArchivoDeCasilla({"7|P1|1|Pérez|Rojas|Ana||20000|", "99||0|||||900|"});
+    const std::vector<std::string> importados = {"7|P1|20000|", "99|000000000000|900|"};
+    Frm937& f = DeclaracionAbierta();
+    ASSERT_TRUE(f.IsLoaded());
+    AlAbrir<frmAsisCasillasEF>("frmAsisCasillasEF", [&](frmAsisCasillasEF& l) {
+        QWidget* lista = qt_->WindowOf(l);
+        AlAbrir<frmImportarCasEF>("frmImportarCasEF", [&](frmImportarCasEF& d) {
+            HastaLaCarpeta(d);
+            ASSERT_FALSE(HasFatalFailure());
+            testing::When([&]() -> bool { return MensajeAbierto() != nullptr; },
+                          [&] {
+                              QMessageBox* box = MensajeAbierto();
+                              mensajes_.push_back(box->text().toStdString());
+                              EXPECT_FALSE(Pulsar("frmImportarCasEF", "description=cmdTransferir",
+                                                  W(d.cmdTransferir)));
+                              EXPECT_FALSE(
+                                  Pulsar("frmImportarCasEF", "description=cmCancelar", W(d.cmCancelar)));
+                              EXPECT_EQ(MensajeAbierto(), box);
+                              EXPECT_TRUE(d.IsLoaded());
+                              EXPECT_EQ(Documentos(), importados);
+                              Foto("frmImportarCasEF_mensaje", box);
+                              EXPECT_TRUE(Pulsar("role=alert", "name=Aceptar",
+                                                 box->findChild<QPushButton*>(QStringLiteral("answer1"))));
+                          });
+            Clic(d.cmdTransferir);
+            ASSERT_TRUE(EventsUntil([&] { return !mensajes_.empty() && MensajeAbierto() == nullptr; }));
+            EXPECT_EQ(mensajes_, std::vector<std::string>{std::string(kCargaSatisfactoria)});
+            ASSERT_TRUE(d.IsLoaded());
+            ASSERT_TRUE(EventsUntil([&] { return QApplication::activeModalWidget() == qt_->WindowOf(d); }));
+            EXPECT_EQ(d.lblTransferidos.Caption.get(), "2  Registros Adicionados.");
+            EXPECT_EQ(d.lblModificados.Caption.get(), "0  Registros Modificados.");
+            Clic(d.cmCancelar);
+            EXPECT_TRUE(EventsUntil([&] { return !d.IsLoaded(); }));
+        });
+        Clic(l.cmdAccion(4));
+        ASSERT_TRUE(
+            EventsUntil([&] { return abiertos_.size() == 2 && QApplication::activeModalWidget() == lista; }));
+        EXPECT_TRUE(EventsUntil([&] { return l.grdDetalleCasilla.RowCount() == 2; }));
+        EXPECT_EQ(l.txtTotal.Text.get(), "20,900");
+        Clic(l.cmdAccion(3));
+        EXPECT_TRUE(EventsUntil([&] { return !l.IsLoaded(); }));
+    });
+    AbrirCasilla301(f, 2);
+    EXPECT_EQ(abiertos_, (std::vector<std::string>{"frmAsisCasillasEF", "frmImportarCasEF"}));  // no report
+    EXPECT_TRUE(EventsUntil([&] { return f.txtValor(301).Text.get() == "20,900"; }));
+    EXPECT_EQ(Documentos(), importados);
 }
 
 }  // namespace

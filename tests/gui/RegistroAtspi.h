@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QApplication>
+#include <QMessageBox>
 
 #include <chrono>
 #include <memory>
@@ -48,25 +50,42 @@ class RegistroAtspi : public RegistroEnVentana {
     // window `ventana` run as a screen reader runs it, over AT-SPI (without the bus, in this
     // process on `w`, the object's widget): true when the window offered it and it ran.
     bool Pulsar(const std::string& ventana, const std::string& consulta, QWidget* w) {
-        if (!bus_) return PulsarEnProceso(w);
-        AtspiScript script(*bus_, {"120", ventana, "--press", consulta});
-        EXPECT_TRUE(EventsUntil([&] { return script.Ended(); }, std::chrono::seconds(150))) << script.Said();
-        EXPECT_TRUE(Dijo(script.Said(), "found " + consulta)) << script.Said();
-        return script.Succeeded() && Dijo(script.Said(), "pressed " + consulta);
+        return Accion("--press", "pressed ", ventana, consulta, w, QAccessibleActionInterface::pressAction());
+    }
+    // The same asking that the object take the focus.
+    bool Enfocar(const std::string& ventana, const std::string& consulta, QWidget* w) {
+        return Accion("--focus", "focused ", ventana, consulta, w, QAccessibleActionInterface::setFocusAction());
     }
 
     // The same through the widget's accessible interface in this process, as the bus's bridge
     // calls it (for a window too large to walk over the bus in time).
-    static bool PulsarEnProceso(QWidget* w) {
+    static bool PulsarEnProceso(QWidget* w) { return AccionEnProceso(w, QAccessibleActionInterface::pressAction()); }
+    static bool AccionEnProceso(QWidget* w, const QString& nombre) {
         QAccessibleInterface* acc = w ? QAccessible::queryAccessibleInterface(w) : nullptr;
         QAccessibleActionInterface* accion = acc ? acc->actionInterface() : nullptr;
-        if (!accion || !accion->actionNames().contains(QAccessibleActionInterface::pressAction())) return false;
-        accion->doAction(QAccessibleActionInterface::pressAction());
+        if (!accion || !accion->actionNames().contains(nombre)) return false;
+        accion->doAction(nombre);
         return true;
+    }
+
+    // The program's message box shown as the modal window, or nullptr.
+    static QMessageBox* MensajeAbierto() {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        return box && box->objectName() == "qzMsgBox" && Shown(box) ? box : nullptr;
     }
 
     static bool Dijo(const std::string& dicho, const std::string& linea) {
         return dicho.find(linea) != std::string::npos;
+    }
+
+    // The script's `opcion` on `consulta` (see Pulsar); in this process the action `nombre`.
+    bool Accion(const char* opcion, const std::string& hecho, const std::string& ventana,
+                const std::string& consulta, QWidget* w, const QString& nombre) {
+        if (!bus_) return AccionEnProceso(w, nombre);
+        AtspiScript script(*bus_, {"120", ventana, opcion, consulta});
+        EXPECT_TRUE(EventsUntil([&] { return script.Ended(); }, std::chrono::seconds(150))) << script.Said();
+        EXPECT_TRUE(Dijo(script.Said(), "found " + consulta)) << script.Said();
+        return script.Succeeded() && Dijo(script.Said(), hecho + consulta);
     }
 
     AccessibilityBus* bus_ = nullptr;

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Finds controls of a running program over AT-SPI, as desktop automation would.
 
-    atspi_find.py PID SECONDS WINDOW [--press QUERY] [--toggle QUERY] QUERY...
+    atspi_find.py PID SECONDS WINDOW [--press QUERY] [--toggle QUERY] [--focus QUERY] QUERY...
 
 Waits (at most SECONDS) until the program PID shows a window whose accessible description
 is WINDOW (or, written as a query, "role=alert" for a message box, whose name or role is that),
@@ -9,8 +9,9 @@ then looks in it for each QUERY, written "description=grdBancos" or "name=Salir"
 Prints one line per object found:
     found QUERY role=ROLE name=NAME description=DESCRIPTION states=STATE,STATE...
 and "missing QUERY" for the others. --press QUERY runs the press action of that object,
---toggle QUERY its toggle action, in the order given; each prints "pressed QUERY" or
-"toggled QUERY" once the program has answered the call.
+--toggle QUERY its toggle action, --focus QUERY asks that the object take the focus, in the
+order given; each prints "pressed QUERY", "toggled QUERY" or "focused QUERY" once the program has
+answered the call (and "not pressed QUERY"... when it refused it).
 Exits 0 when every query was found (and its action run), 1 otherwise, 2 without AT-SPI for
 Python.
 """
@@ -69,10 +70,14 @@ def find_window(pid, description):
 
 
 ACTIONS = {"--press": (("Press", "press", "click"), "pressed"),
-           "--toggle": (("Toggle", "toggle"), "toggled")}
+           "--toggle": (("Toggle", "toggle"), "toggled"),
+           "--focus": (None, "focused")}
 
 
 def run_action(acc, names):
+    if names is None:
+        component = acc.get_component_iface()
+        return component is not None and component.grab_focus()
     action = acc.get_action_iface()
     if action is None:
         return False
