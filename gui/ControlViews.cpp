@@ -34,6 +34,7 @@
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -607,6 +608,21 @@ class LinesEdit : public QPlainTextEdit {
     QPoint heldAt_;  // twips
 };
 
+// The length limit that sets a box's width. The elements of an array share one width: that of
+// their widest limit, or none when one of them has none (the procedures set limits as the focus
+// comes and goes, and a box has the focus when its window is built).
+int LayoutLength(const TextEditControl& c) {
+    if (c.Index() < 0 || !c.GetForm()) return std::max(c.MaxLength.get(), 0);
+    int widest = 0;
+    for (const Control* k : c.GetForm()->Controls()) {
+        if (k->Index() < 0 || k->Kind() != c.Kind() || k->Name() != c.Name()) continue;
+        const int limit = static_cast<const TextEditControl*>(k)->MaxLength;
+        if (limit <= 0) return 0;
+        widest = std::max(widest, limit);
+    }
+    return widest;
+}
+
 class TextView : public ControlView {
   public:
     TextView(FormView& v, TextEditControl& c, QWidget* parent) : ControlView(v, c), c_(c), in_(*this, c) {
@@ -630,11 +646,15 @@ class TextView : public ControlView {
             in_.Attach(e);
             outer = input = e;
             v.Watch(e, this);
-            // A box with a MaxLength (or a mask) is as wide as its longest text.
-            int chars = c.MaxLength > 0 ? c.MaxLength.get() : 0;
+            // A box is as wide as the form makes it, or as its longest text with a MaxLength (or a
+            // mask).
+            int chars = LayoutLength(c);
             if (auto* m = dynamic_cast<MaskedEdit*>(&c); m && !m->Mask->empty())
                 chars = utf8::Length(m->Text.get());
-            if (chars > 0) {
+            if (c.Width != Control::kNotSet) {
+                e->setFixedWidth(std::max(c.Width / kTwipsPerPixel, 40));
+                fixed_ = true;
+            } else if (chars > 0) {
                 chars = std::clamp(chars, 2, 40);
                 QFontMetrics fm(e->font());
                 int w = fm.horizontalAdvance(QString(chars + 1, QChar('W'))) * 3 / 4 + 16;
@@ -672,6 +692,7 @@ class TextView : public ControlView {
                 lines_->Rewrap();
             }
         }
+        if (!multi_ && !fixed_ && c_.Locked && IsAny(p, "Text", "Locked")) ShowWholeText();
         if (auto* box = dynamic_cast<TextBox*>(&c_)) {
             if (!multi_ && Is(p, "PasswordChar"))
                 static_cast<QLineEdit*>(input)->setEchoMode(box->PasswordChar->empty() ? QLineEdit::Normal
@@ -682,6 +703,19 @@ class TextView : public ControlView {
     }
 
   private:
+    // A read-only box (a description read from a catalogue) widens to the longest text it shows.
+    void ShowWholeText() {
+        auto* e = static_cast<QLineEdit*>(input);
+        QStyleOptionFrame option;
+        option.initFrom(e);
+        const QSize text(e->fontMetrics().horizontalAdvance(e->text()) + 2 * kTextRoom, e->height());
+        const int w = e->style()->sizeFromContents(QStyle::CT_LineEdit, &option, text, e).width();
+        if (w <= e->minimumWidth()) return;
+        e->setMinimumWidth(w);
+        view().ScheduleFit();
+    }
+    static constexpr int kTextRoom = 4;  // pixels beside the text
+
     TextEditControl& c_;
     TextInput in_;
     LinesEdit* lines_ = nullptr;
@@ -1171,6 +1205,12 @@ class GridView : public WidgetView<Grid, QWidget> {
         };
         QObject::connect(table_->horizontalHeader(), &QHeaderView::sectionResized, footer_,
                          [this](int i, int, int size) { footer_->setColumnWidth(i, size); });
+        // The footer's cells under their columns: its row header as wide as the grid's, and
+        // scrolled sideways with the grid.
+        QObject::connect(table_->verticalHeader(), &QHeaderView::geometriesChanged, footer_,
+                         [this] { footer_->verticalHeader()->setFixedWidth(table_->verticalHeader()->width()); });
+        QObject::connect(table_->horizontalScrollBar(), &QScrollBar::valueChanged,
+                         footer_->horizontalScrollBar(), &QScrollBar::setValue);
     }
     bool Expanding() const override { return true; }
 
@@ -1225,6 +1265,7 @@ class GridView : public WidgetView<Grid, QWidget> {
         }
         table_->verticalHeader()->setVisible(c_.RecordSelectors);
         footer_->verticalHeader()->setVisible(c_.RecordSelectors);
+        footer_->setVerticalHeaderLabels({QString()});
         table_->setEditTriggers(c_.AllowUpdate
                                     ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                                     : QAbstractItemView::NoEditTriggers);

@@ -30,6 +30,7 @@
 #include <filesystem>
 #include <iterator>
 #include <optional>
+#include <span>
 
 #include "gui/Accessible.h"
 #include "gui/KeyMap.h"
@@ -656,6 +657,72 @@ bool CompactFrame(const Control& frame) {
     return n <= 6;
 }
 
+// A label of a few characters (a unit such as "%").
+constexpr int kUnitCaption = 3;  // characters
+bool UnitLabel(const Control& c) {
+    return c.Kind() == ControlKind::Label && CaptionLength(c) > 0 && CaptionLength(c) <= kUnitCaption;
+}
+
+// A frame without border or caption that holds only a few options: the answers to the question
+// of the label before it, which stand beside it.
+bool AnswerFrame(const Control& frame) {
+    if (frame.Kind() != ControlKind::Frame || static_cast<const Frame&>(frame).BorderStyle != 0 ||
+        CaptionLength(frame) > 0 || frame.Children().empty() || frame.Children().size() > 4)
+        return false;
+    return std::ranges::all_of(frame.Children(), [](const Control* c) { return RoleOf(*c, false) == Role::Choice; });
+}
+
+// What a scroll bar of the form moves: a frame (a page of lines) or a picture box (a sheet).
+bool Scrollable(const Control& c) {
+    return c.Kind() == ControlKind::Frame || c.Kind() == ControlKind::PictureBox;
+}
+
+// Frames the form puts at one place (pages of which one shows at a time).
+bool SamePlace(const Control& a, const Control& b) {
+    return a.Left.get() == b.Left.get() && a.Top.get() == b.Top.get();
+}
+
+// The frames or picture boxes that scroll bars move, with the bars beside them: a vertical bar
+// along their right edge, a horizontal one along their bottom, each as long as what it moves.
+// Frames at one place share it, keeping their size while hidden, so that turning the page moves
+// nothing else.
+QWidget* Scrolled(QWidget* area, std::span<ControlView* const> run) {
+    auto* box = new QWidget(area);
+    auto* g = new QGridLayout(box);
+    g->setContentsMargins(0, 0, 0, 0);
+    g->setSpacing(0);
+    int rows = 0;
+    const Control* last = nullptr;
+    std::vector<std::pair<QWidget*, bool>> bars;  // and whether vertical
+    for (ControlView* v : run) {
+        const Control& c = v->control();
+        if (c.Kind() == ControlKind::ScrollBar) {
+            bars.emplace_back(v->outer, static_cast<const ScrollBar&>(c).Vertical.get());
+            continue;
+        }
+        if (last && SamePlace(*last, c)) {
+            for (QWidget* w : {v->outer, g->itemAtPosition(rows - 1, 0)->widget()}) {
+                QSizePolicy policy = w->sizePolicy();
+                policy.setRetainSizeWhenHidden(true);
+                w->setSizePolicy(policy);
+            }
+            g->addWidget(v->outer, rows - 1, 0);
+        } else {
+            g->addWidget(v->outer, rows++, 0);
+        }
+        last = &c;
+    }
+    for (auto [bar, vertical] : bars) {
+        bar->setSizePolicy(vertical ? QSizePolicy::Fixed : QSizePolicy::Expanding,
+                           vertical ? QSizePolicy::Expanding : QSizePolicy::Fixed);
+        if (vertical)
+            g->addWidget(bar, 0, 1, rows, 1);
+        else
+            g->addWidget(bar, rows, 0);
+    }
+    return box;
+}
+
 bool SameArray(const Control& a, const Control& b) {
     return a.Index() >= 0 && b.Index() >= 0 && a.Kind() == b.Kind() && a.Name() == b.Name();
 }
@@ -1041,6 +1108,16 @@ void FormView::LayOut(Control& container, QWidget* area) {
         return i + 2;
     };
 
+    // Frames or picture boxes followed by the scroll bars that move them: the end of the run, or 0.
+    auto scrolledAt = [&](std::size_t i) -> std::size_t {
+        std::size_t j = i;
+        while (j < n && Scrollable(items[j]->control())) ++j;
+        if (j == i) return 0;
+        std::size_t end = j;
+        while (end < n && end - j < 2 && items[end]->control().Kind() == ControlKind::ScrollBar) ++end;
+        return end > j ? end : 0;
+    };
+
     for (std::size_t i = 0; i < n;) {
         ControlView* v = items[i];
         Role role = RoleOf(v->control(), false);
@@ -1087,9 +1164,27 @@ void FormView::LayOut(Control& container, QWidget* area) {
             i = end;
             continue;
         }
+        if (role == Role::Label && i + 1 < n && RoleOf(items[i + 1]->control(), false) == Role::Frame &&
+            AnswerFrame(items[i + 1]->control())) {
+            grid->addWidget(v->outer, row, 0, Qt::AlignLeft | Qt::AlignVCenter);
+            grid->addWidget(items[i + 1]->outer, row++, 1, Qt::AlignLeft | Qt::AlignVCenter);
+            i += 2;
+            continue;
+        }
         if (role == Role::Label && i + 1 < n && isInput(items[i + 1])) {
             std::size_t end = labelledRun(i + 1);
             QWidget* field = place(i + 1, end, 4, true);
+            if (end < n && UnitLabel(items[end]->control()) && (end + 1 >= n || !isInput(items[end + 1]))) {
+                // A unit after the input ("%"): beside it.
+                auto* box = new QWidget(area);
+                auto* h = new QHBoxLayout(box);
+                h->setContentsMargins(0, 0, 0, 0);
+                h->addWidget(field);
+                h->addWidget(items[end]->outer);
+                h->addStretch(1);
+                field = box;
+                ++end;
+            }
             grid->addWidget(v->outer, row, 0,
                             Qt::AlignLeft | (items[i + 1]->Expanding() ? Qt::AlignTop : Qt::AlignVCenter));
             grid->addWidget(field, row, 1, end - i == 2 ? labelledAlign(items[i + 1]) : Qt::AlignLeft);
@@ -1140,6 +1235,13 @@ void FormView::LayOut(Control& container, QWidget* area) {
             }
             g->setColumnStretch(cols, 1);
             grid->addWidget(box, row++, 0, 1, 2);
+            i = end;
+            continue;
+        }
+        if (std::size_t end = scrolledAt(i)) {
+            grid->addWidget(Scrolled(area, {items.begin() + static_cast<std::ptrdiff_t>(i),
+                                            items.begin() + static_cast<std::ptrdiff_t>(end)}),
+                            row++, 0, 1, 2);
             i = end;
             continue;
         }

@@ -125,5 +125,46 @@ TEST_F(AsistenteLoteEnVentana, TheAmountHeadingStandsOverTheAmountsOnBothPages) 
     EXPECT_TRUE(mensajes_.empty()) << mensajes_.front();
 }
 
+// The scroll bar along the right edge of the page it turns, both pages in one place (the window,
+// the total and the buttons stay where they were), and every amount box as wide with the focus
+// as without it.
+TEST_F(AsistenteLoteEnVentana, TheScrollBarStandsBesideThePagesWhichKeepOnePlaceAndTheBoxesTheirWidth) {
+    Frm937& f = DeclaracionAbierta();
+    ASSERT_TRUE(f.IsLoaded());
+    ResponderMensajes();
+
+    AlAbrir<DetAdicionesMH>("DetAdicionesMH", [&](DetAdicionesMH& a) {
+        QWidget* ventana = qt_->WindowOf(a);
+        Cabe(a);
+        QWidget* barra = W(a.VScroll1);
+        ASSERT_NE(barra, nullptr);
+        ASSERT_TRUE(EventsUntil([&] { return W(a.TxtMonto(0))->hasFocus(); }));
+        const QSize tamano = ventana->size();
+        const QRect total = test::EnSuVentana(W(a.TxtTotal)), aceptar = test::EnSuVentana(W(a.CmdGrabar));
+        const int ancho = W(a.TxtMonto(1))->width();
+        EXPECT_EQ(W(a.TxtMonto(0))->width(), ancho) << "the box with the focus";
+        EXPECT_EQ(test::Junto(barra, W(a.fraPagina1), true), "");
+        Foto("DetAdicionesMH_barra-1", ventana);
+
+        Escribir(a.TxtMonto(12), "5");
+        EXPECT_EQ(W(a.TxtMonto(12))->width(), ancho);
+        EXPECT_EQ(W(a.TxtMonto(0))->width(), ancho);
+        QTest::keyClick(W(a.TxtMonto(12)), Qt::Key_Return);
+        ASSERT_TRUE(EventsUntil([&] { return W(a.TxtMonto(13))->isVisible() && W(a.TxtMonto(13))->hasFocus(); }));
+        test::Events();
+        EXPECT_EQ(ventana->size(), tamano);
+        EXPECT_EQ(test::EnSuVentana(W(a.TxtTotal)), total);
+        EXPECT_EQ(test::EnSuVentana(W(a.CmdGrabar)), aceptar);
+        EXPECT_EQ(test::Junto(barra, W(a.fraPagina2), true), "");
+        EXPECT_EQ(W(a.TxtMonto(13))->width(), ancho);
+        Foto("DetAdicionesMH_barra-2", ventana);
+        Clic(a.cmdCancelar);
+        EXPECT_TRUE(EventsUntil([&] { return !a.IsLoaded(); }));
+    });
+    AbrirDetalle(run, kRuc, 1, "DetAdicionesMH", "", "", false, "", {Value("1"), Value("L-57"), Value("H")});
+    EXPECT_EQ(abiertos_, std::vector<std::string>{"DetAdicionesMH"});
+    EXPECT_TRUE(mensajes_.empty()) << mensajes_.front();
+}
+
 }  // namespace
 }  // namespace qz

@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QRect>
 #include <QTest>
 #include <QToolBar>
 #include <QWidget>
@@ -68,6 +69,27 @@ bool EventsUntil(F ready, std::chrono::seconds limit = std::chrono::seconds(120)
 // The widget is shown on the display (its window mapped and exposed).
 inline bool Shown(QWidget* w) {
     return w && w->isVisible() && w->windowHandle() && w->windowHandle()->isExposed();
+}
+
+// The widget's rectangle in its window's coordinates.
+inline QRect EnSuVentana(const QWidget* w) {
+    return QRect(w->mapTo(w->window(), QPoint()), w->size());
+}
+
+// A scroll bar stands beside what it moves: a vertical one along its right edge, as high as it;
+// a horizontal one along its bottom edge, as wide as it. Empty when it does; else what is wrong.
+inline std::string Junto(const QWidget* barra, const QWidget* movido, bool vertical) {
+    const QRect b = EnSuVentana(barra), m = EnSuVentana(movido);
+    auto texto = [](const QRect& r) {
+        return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x" +
+               std::to_string(r.height());
+    };
+    constexpr int kHolgura = 2;  // pixels
+    const bool junto = vertical ? std::abs(b.left() - m.right() - 1) <= kHolgura && b.top() == m.top() &&
+                                      b.height() == m.height() && b.width() < b.height()
+                                : std::abs(b.top() - m.bottom() - 1) <= kHolgura && b.left() == m.left() &&
+                                      b.width() == m.width() && b.height() < b.width();
+    return junto ? std::string() : "bar " + texto(b) + " beside " + texto(m);
 }
 
 // The user clicks the toolbar's button with that caption.

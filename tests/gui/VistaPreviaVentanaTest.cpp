@@ -134,6 +134,24 @@ TEST_F(VistaPreviaEnPantalla, TheFirstSheetShowsOnTheLightCyanPaperAndTheToolbar
     EXPECT_TRUE(EventsUntil([&] { return !vista_->IsLoaded(); }));
 }
 
+// The vertical bar along the right edge of the sheet's frame, the horizontal one along its
+// bottom, each as long as the frame's side.
+TEST_F(VistaPreviaEnPantalla, TheScrollBarsStandAlongTheSheetsRightAndBottomEdges) {
+    vista_ = std::make_unique<frmPreview>(run);
+    vista_->sRut = run.gsNombreArchivo;
+    QWidget* w = Mostrar(*vista_);
+    QWidget* fondo = qt_->WidgetOf(vista_->picFondo);
+    QWidget* vertical = qt_->WidgetOf(vista_->vsbPic(0));
+    QWidget* horizontal = qt_->WidgetOf(vista_->HScroll1);
+    ASSERT_TRUE(fondo && vertical && horizontal);
+    ASSERT_TRUE(EventsUntil([&] { return fondo->isVisible() && vertical->isVisible() && horizontal->isVisible(); }));
+    EXPECT_EQ(test::Junto(vertical, fondo, true), "");
+    EXPECT_EQ(test::Junto(horizontal, fondo, false), "");
+    EXPECT_TRUE(w->grab().save(QString::fromStdString((carpeta_ / "frmPreview_barras.png").string())));
+    Boton(vista_->tlbPrevia, "Salir");
+    EXPECT_TRUE(EventsUntil([&] { return !vista_->IsLoaded(); }));
+}
+
 TEST_F(VistaPreviaEnPantalla, TheRangeDialogShowsItsCountInItsNotice) {
     rango_ = std::make_unique<frmImpxPag>(run);
     rango_->AttachDesktop(qt_.get());
