@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QFontInfo>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTest>
 #include <memory>
 #include <string>
@@ -105,6 +106,20 @@ TEST_F(BalanceEnVentana, AnAccountTypedInThePerAccountFormShowsInTheTabAndIsStor
     for (int c = 0; c < tabla->model()->columnCount(); ++c)
         fila += tabla->model()->index(0, c).data().toString().toStdString() + "|";
     EXPECT_NE(fila.find("1500"), std::string::npos) << fila;
+    // Each footer cell under its column.
+    auto* pie = qt_->OuterWidgetOf(f.grdBalanceAPP)->findChild<QTableWidget*>();
+    ASSERT_NE(pie, nullptr);
+    MostrarPestanas(f.grdBalanceAPP);
+    ASSERT_TRUE(EventsUntil([&] { return pie->isVisible(); }));
+    for (int c = 0; c < tabla->model()->columnCount(); ++c) {
+        if (tabla->isColumnHidden(c)) continue;
+        const QRect celda = tabla->visualRect(tabla->model()->index(0, c));
+        const QRect bajo = pie->visualRect(pie->model()->index(0, c));
+        EXPECT_EQ(tabla->viewport()->mapTo(tabla->window(), celda.topLeft()).x(),
+                  pie->viewport()->mapTo(pie->window(), bajo.topLeft()).x())
+            << "column " << c;
+        EXPECT_EQ(celda.width(), bajo.width()) << "column " << c;
+    }
     EXPECT_TRUE(f.AlgunCambio);
     Foto("Frm937_balance", qt_->WindowOf(f));
 }
