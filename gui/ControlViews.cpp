@@ -31,6 +31,7 @@
 #include <QRadioButton>
 #include <QResizeEvent>
 #include <QScrollArea>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QStyle>
@@ -45,6 +46,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <iterator>
 #include <cmath>
 #include <filesystem>
 #include <limits>
@@ -623,6 +625,17 @@ int LayoutLength(const TextEditControl& c) {
     return widest;
 }
 
+// The control before `c` in its container, past the labels between them, or nullptr.
+const Control* ControlBefore(const Control& c) {
+    if (!c.Container()) return nullptr;
+    const auto& inside = c.Container()->Children();
+    auto it = std::ranges::find(inside, &c);
+    if (it == inside.end()) return nullptr;
+    while (it != inside.begin())
+        if ((*--it)->Kind() != ControlKind::Label) return *it;
+    return nullptr;
+}
+
 class TextView : public ControlView {
   public:
     TextView(FormView& v, TextEditControl& c, QWidget* parent) : ControlView(v, c), c_(c), in_(*this, c) {
@@ -648,7 +661,7 @@ class TextView : public ControlView {
             v.Watch(e, this);
             // A box is as wide as the form makes it, or as its longest text with a MaxLength (or a
             // mask).
-            int chars = LayoutLength(c);
+            int chars = v.LayoutLength(c, LayoutLength(c));
             if (auto* m = dynamic_cast<MaskedEdit*>(&c); m && !m->Mask->empty())
                 chars = utf8::Length(m->Text.get());
             if (c.Width != Control::kNotSet) {
@@ -662,6 +675,7 @@ class TextView : public ControlView {
                 fixed_ = true;
             } else {
                 e->setMinimumWidth(QFontMetrics(e->font()).horizontalAdvance(QString(20, QChar('x'))));
+                if (ReadOnly()) FitBesideList();
             }
         }
         input->setFocusPolicy(Qt::StrongFocus);
@@ -692,7 +706,7 @@ class TextView : public ControlView {
                 lines_->Rewrap();
             }
         }
-        if (!multi_ && !fixed_ && c_.Locked && IsAny(p, "Text", "Locked")) ShowWholeText();
+        if (!multi_ && !fixed_ && ReadOnly() && IsAny(p, "Text", "Locked", "Enabled")) ShowWholeText();
         if (auto* box = dynamic_cast<TextBox*>(&c_)) {
             if (!multi_ && Is(p, "PasswordChar"))
                 static_cast<QLineEdit*>(input)->setEchoMode(box->PasswordChar->empty() ? QLineEdit::Normal
@@ -703,16 +717,42 @@ class TextView : public ControlView {
     }
 
   private:
-    // A read-only box (a description read from a catalogue) widens to the longest text it shows.
-    void ShowWholeText() {
+    bool ReadOnly() const { return c_.Locked || !c_.Enabled; }
+    // The box's width for a text of `pixels`.
+    int WidthFor(int pixels) const {
         auto* e = static_cast<QLineEdit*>(input);
         QStyleOptionFrame option;
         option.initFrom(e);
-        const QSize text(e->fontMetrics().horizontalAdvance(e->text()) + 2 * kTextRoom, e->height());
-        const int w = e->style()->sizeFromContents(QStyle::CT_LineEdit, &option, text, e).width();
+        const QSize text(pixels + 2 * kTextRoom, e->height());
+        return e->style()->sizeFromContents(QStyle::CT_LineEdit, &option, text, e).width();
+    }
+    // A read-only box (a description read from a catalogue) widens to the longest text it shows,
+    // up to the padding after its first field.
+    void ShowWholeText() {
+        auto* e = static_cast<QLineEdit*>(input);
+        const QString first = e->text().trimmed().split(Padding()).front();
+        const int w = WidthFor(e->fontMetrics().horizontalAdvance(first));
         if (w <= e->minimumWidth()) return;
         e->setMinimumWidth(w);
         view().ScheduleFit();
+    }
+    // A read-only box after a list (with at most labels between) shows the name of the entry
+    // chosen: it is as wide as the widest field of the list's entries (fields stand apart by runs
+    // of spaces).
+    void FitBesideList() {
+        const Control* list = ControlBefore(c_);
+        if (!list || list->Kind() != ControlKind::ComboBox) return;
+        auto* e = static_cast<QLineEdit*>(input);
+        int widest = 0;
+        for (const ListItem& it : static_cast<const ComboBox*>(list)->Items())
+            for (const QString& field : Q(it.text).split(Padding(), Qt::SkipEmptyParts))
+                widest = std::max(widest, e->fontMetrics().horizontalAdvance(field));
+        if (widest > 0) e->setMinimumWidth(std::max(e->minimumWidth(), WidthFor(widest)));
+    }
+    // What stands between the fields of a catalogue's entry: a run of spaces.
+    static const QRegularExpression& Padding() {
+        static const QRegularExpression padding(QStringLiteral("\\s{2,}"));
+        return padding;
     }
     static constexpr int kTextRoom = 4;  // pixels beside the text
 
@@ -928,9 +968,31 @@ class ButtonView : public WidgetView<CommandButton, QPushButton> {
     }
 };
 
+// A frame without border or caption draws nothing of its own and keeps no room for them: only
+// what it holds shows.
+class FrameBox : public QGroupBox {
+  public:
+    using QGroupBox::QGroupBox;
+    bool Plain() const { return isFlat() && title().isEmpty(); }
+    // After the title or the border changed (the group box sets its margins again then).
+    void Remargin() {
+        if (Plain()) setContentsMargins(0, 0, 0, 0);
+    }
+
+  protected:
+    void paintEvent(QPaintEvent* e) override {
+        if (!Plain()) QGroupBox::paintEvent(e);
+    }
+    void changeEvent(QEvent* e) override {
+        QGroupBox::changeEvent(e);
+        Remargin();
+    }
+};
+
 class FrameView : public WidgetView<Frame, QGroupBox> {
   public:
-    FrameView(FormView& v, Frame& c, QWidget* parent) : WidgetView(v, c, new QGroupBox(parent)) {
+    FrameView(FormView& v, Frame& c, QWidget* parent) : FrameView(v, c, new FrameBox(parent)) {}
+    FrameView(FormView& v, Frame& c, FrameBox* box) : WidgetView(v, c, box), box_(box) {
         WatchWidget();
     }
     QWidget* ChildArea(const Control&) override { return w_; }
@@ -946,7 +1008,11 @@ class FrameView : public WidgetView<Frame, QGroupBox> {
     void Sync(std::string_view p) override {
         if (Is(p, "Caption")) w_->setTitle(Q(c_.Caption.get()));
         if (Is(p, "BorderStyle")) w_->setFlat(c_.BorderStyle == 0);
+        if (IsAny(p, "Caption", "BorderStyle")) box_->Remargin();
     }
+
+  private:
+    FrameBox* box_;
 };
 
 // A tab set wants to show its whole row of tabs, within reason; with less room the row scrolls.
@@ -1145,6 +1211,24 @@ class GridModel : public QAbstractTableModel {
 
 // The data-bound grid: rows as the data control reads them, the current row and column as the
 // recordset's current record; footers below when the grid shows them.
+// A grid's table asks for the width of its columns side by side (within a screen), so that its
+// window opens wide enough to show every heading.
+class GridTable : public QTableView {
+  public:
+    using QTableView::QTableView;
+    QSize sizeHint() const override {
+        QSize s = QTableView::sizeHint();
+        const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+        const int columns = horizontalHeader()->length() + (verticalHeader()->isVisible() ? verticalHeader()->width() : 0) +
+                            bar + 2 * frameWidth();
+        s.setWidth(std::max(s.width(), std::min(columns, kWidest)));
+        return s;
+    }
+
+  private:
+    static constexpr int kWidest = 1200;  // pixels
+};
+
 class GridView : public WidgetView<Grid, QWidget> {
   public:
     GridView(FormView& v, Grid& c, QWidget* parent) : WidgetView(v, c, new QWidget(parent)) {
@@ -1154,7 +1238,7 @@ class GridView : public WidgetView<Grid, QWidget> {
         caption_ = new QLabel(w_);
         caption_->setAlignment(Qt::AlignCenter);
         lay->addWidget(caption_);
-        table_ = new QTableView(w_);
+        table_ = new GridTable(w_);
         model_ = new GridModel(c, alive_, table_);
         table_->setModel(model_);
         table_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -1282,7 +1366,10 @@ class GridView : public WidgetView<Grid, QWidget> {
             GridColumn& gc = c_.Columns(col);
             table_->setColumnHidden(col, !gc.Visible);
             footer_->setColumnHidden(col, !gc.Visible);
-            if (gc.Width != Control::kNotSet) table_->setColumnWidth(col, gc.Width / kTwipsPerPixel);
+            // A width of its own, never narrower than the heading.
+            if (gc.Width != Control::kNotSet)
+                table_->setColumnWidth(col, std::max(gc.Width / kTwipsPerPixel,
+                                                     table_->horizontalHeader()->sectionSizeHint(col)));
             QTableWidgetItem* f = footer_->item(0, col);
             if (!f) footer_->setItem(0, col, f = new QTableWidgetItem());
             f->setText(Q(gc.FooterText.get()));
@@ -1301,6 +1388,8 @@ class GridView : public WidgetView<Grid, QWidget> {
             if (c_.Columns(col).Width == Control::kNotSet) table_->resizeColumnToContents(col);
         sized_ = model_->rowCount() > 0;
         SyncFooterWidths();
+        table_->updateGeometry();
+        view().ScheduleFit();
     }
     void SyncFooterWidths() {
         for (int col = 0; col < c_.ColumnCount(); ++col)

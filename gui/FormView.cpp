@@ -765,6 +765,7 @@ FormView::FormView(QtDesktop& desktop, Form& form, WindowKind kind, QWidget* par
         auto a = alive.lock();
         if (!a || !*a || dead_) return;
         if (!added) {
+            layoutLengths_.erase(&c);
             auto it = byControl_.find(&c);
             if (it != byControl_.end()) {
                 it->second->Detach(true);
@@ -1167,7 +1168,9 @@ void FormView::LayOut(Control& container, QWidget* area) {
         if (role == Role::Label && i + 1 < n && RoleOf(items[i + 1]->control(), false) == Role::Frame &&
             AnswerFrame(items[i + 1]->control())) {
             grid->addWidget(v->outer, row, 0, Qt::AlignLeft | Qt::AlignVCenter);
-            grid->addWidget(items[i + 1]->outer, row++, 1, Qt::AlignLeft | Qt::AlignVCenter);
+            QWidget* answers = items[i + 1]->outer;
+            if (answers->layout()) answers->layout()->setContentsMargins(0, 0, 0, 0);
+            grid->addWidget(answers, row++, 1, Qt::AlignLeft | Qt::AlignVCenter);
             i += 2;
             continue;
         }
@@ -1481,6 +1484,10 @@ void FormView::ScheduleRebuild() {
         rebuildPending_ = false;
         if (!dead_) Rebuild();
     });
+}
+
+int FormView::LayoutLength(const Control& box, int now) {
+    return layoutLengths_.try_emplace(&box, now).first->second;
 }
 
 void FormView::ScheduleFit() {

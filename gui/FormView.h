@@ -214,6 +214,9 @@ class FormView : public QObject {
     // A container shown after the dialog (a page of lines): the dialog grows, within the screen,
     // until it shows whole, once the events under way have ended.
     void ScheduleFit();
+    // The length that sets a box's width: `now` at the box's first build, the same at every
+    // rebuild after (when a procedure may have changed the limit, as focus handlers do).
+    int LayoutLength(const Control& box, int now);
 
     // While > 0, widget signals come from the model's own changes and are not sent back.
     int syncing = 0;
@@ -275,6 +278,7 @@ class FormView : public QObject {
     std::vector<std::unique_ptr<ControlView>> views_;
     std::vector<std::unique_ptr<ControlView>> retired_;
     std::unordered_map<const Control*, ControlView*> byControl_;
+    std::unordered_map<const Control*, int> layoutLengths_;
     std::unordered_map<const QObject*, ControlView*> byWidget_;
     std::unordered_map<const QObject*, ControlView*> byOuter_;
     struct LastMouse {

@@ -19,6 +19,7 @@
 
 #include "common/Tablas.h"
 #include "details/assistants/frmAsisCasillasEF.h"
+#include "details/assistants/frmAsisCasillasEFIng.h"
 #include "details/assistants/frmImportarCasEF.h"
 #include "platform/system/SingleInstance.h"
 #include "platform/text/TextFile.h"
@@ -184,6 +185,31 @@ TEST_F(CasillasEFEnVentana, PressesOnTheImportBehindItsMessageAreRefusedAndItsOw
     EXPECT_EQ(abiertos_, (std::vector<std::string>{"frmAsisCasillasEF", "frmImportarCasEF"}));  // no report
     EXPECT_TRUE(EventsUntil([&] { return f.txtValor(301).Text.get() == "20,900"; }));
     EXPECT_EQ(Documentos(), importados);
+}
+
+// The entry of one document, opened by "Nuevo" of the list: the type's name has room for every
+// type from the opening on.
+TEST_F(CasillasEFEnVentana, TheEntryShowsTheNameOfEveryDocumentTypeWhole) {
+    Frm937& f = DeclaracionAbierta();
+    ASSERT_TRUE(f.IsLoaded());
+    ResponderMensajes();
+    AlAbrir<frmAsisCasillasEF>("frmAsisCasillasEF", [&](frmAsisCasillasEF& l) {
+        AlAbrir<frmAsisCasillasEFIng>("frmAsisCasillasEFIng", [&](frmAsisCasillasEFIng& d) {
+            Cabe(d);
+            EXPECT_EQ(NombresEnteros(d.cboDocumento, d.txtDescDoc), "");
+            Foto("frmAsisCasillasEFIng", qt_->WindowOf(d));
+            d.bCambio = false;
+            Clic(d.cmdAccion(1));
+            EXPECT_TRUE(EventsUntil([&] { return !d.IsLoaded(); }));
+        });
+        const std::size_t antes = abiertos_.size();
+        Clic(l.cmdAccion(0));
+        ASSERT_TRUE(EventsUntil([&] { return abiertos_.size() > antes && !Dialogo("frmAsisCasillasEFIng"); }));
+        Clic(l.cmdAccion(3));
+        EXPECT_TRUE(EventsUntil([&] { return !l.IsLoaded(); }));
+    });
+    AbrirConDigito(f, 301);
+    EXPECT_EQ(abiertos_, (std::vector<std::string>{"frmAsisCasillasEF", "frmAsisCasillasEFIng"}));
 }
 
 }  // namespace

@@ -52,6 +52,7 @@ TEST_F(CasillasEnVentana, ADonationTypedInTheEntryFormIsListedTotalledIntoBox227
         auto* tabla = qobject_cast<QTableView*>(W(l.grdDetalleCasilla));
         ASSERT_NE(tabla, nullptr);
         EXPECT_EQ(tabla->model()->rowCount(), 0);
+        EXPECT_EQ(test::EncabezadosEnteros(tabla), "");
 
         AlAbrir<frmDetalleDonaciones>("frmDetalleDonaciones", [&](frmDetalleDonaciones& d) {
             Cabe(d);
@@ -74,6 +75,7 @@ TEST_F(CasillasEnVentana, ADonationTypedInTheEntryFormIsListedTotalledIntoBox227
             EventsUntil([&] { return abiertos_.size() > antes && !Dialogo("frmDetalleDonaciones"); }));
         EXPECT_TRUE(EventsUntil([&] { return tabla->model()->rowCount() == 1; }));
         filasEnLaGrilla = tabla->model()->rowCount();
+        EXPECT_EQ(test::EncabezadosEnteros(tabla), "");
         totalLista = l.txtTotal.Text.get();
         Foto("frmListDetDonaciones", ventana);
         Clic(l.cmdAccion(3));

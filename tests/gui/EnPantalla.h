@@ -6,11 +6,15 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QRect>
+#include <QTableView>
 #include <QTest>
 #include <QToolBar>
 #include <QWidget>
 #include <QWindow>
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <memory>
@@ -90,6 +94,26 @@ inline std::string Junto(const QWidget* barra, const QWidget* movido, bool verti
                                 : std::abs(b.top() - m.bottom() - 1) <= kHolgura && b.left() == m.left() &&
                                       b.width() == m.width() && b.height() < b.width();
     return junto ? std::string() : "bar " + texto(b) + " beside " + texto(m);
+}
+
+// Every shown column of the grid's table is at least as wide as its heading's text and lies
+// whole inside the table's view, scrolled to its start. Empty when so; else the headings cut.
+inline std::string EncabezadosEnteros(const QTableView* tabla) {
+    const QHeaderView* h = tabla->horizontalHeader();
+    const QFontMetrics fm(h->font());
+    std::string cortados;
+    for (int c = 0; c < h->count(); ++c) {
+        if (tabla->isColumnHidden(c)) continue;
+        const QString texto = tabla->model()->headerData(c, Qt::Horizontal).toString();
+        const int derecha = h->sectionPosition(c) + h->sectionSize(c);
+        int ancho = 0;  // of its widest line
+        for (const QString& linea : texto.split(QLatin1Char('\n'))) ancho = std::max(ancho, fm.horizontalAdvance(linea));
+        if (h->sectionSize(c) < ancho || derecha > tabla->viewport()->width())
+            cortados += "\"" + texto.toStdString() + "\" " + std::to_string(h->sectionPosition(c)) + "+" +
+                        std::to_string(h->sectionSize(c)) + " of " + std::to_string(tabla->viewport()->width()) +
+                        "; ";
+    }
+    return cortados;
 }
 
 // The user clicks the toolbar's button with that caption.

@@ -344,6 +344,22 @@ TEST_F(FormViewTest, ArrayElementsLoadedAtRunTimeGetWidgets) {
     EXPECT_EQ(W(frm_->txtValor(100)) != nullptr, true);
 }
 
+// A box keeps the width of its first build when the controls are built again while a procedure
+// holds another limit on it, as a focus handler does.
+TEST_F(FormViewTest, ABoxKeepsItsWidthWhenTheControlsAreBuiltAgainUnderAnotherLimit) {
+    const int ancho = W(frm_->txtRazon)->width();
+    for (int limite : {4, 30}) {
+        frm_->txtRazon.SetFocus();
+        frm_->txtRazon.MaxLength = limite;
+        frm_->txtValor.Load(130);  // the controls built again
+        ProcessEvents();
+        ASSERT_NE(W(frm_->txtValor(130)), nullptr);
+        EXPECT_EQ(W(frm_->txtRazon)->width(), ancho) << limite;
+        frm_->txtValor.Unload(130);
+        ProcessEvents();
+    }
+}
+
 // Every road by which a paste reaches a box goes through the model, whose guards refuse it.
 TEST_F(FormViewTest, PasteIsRefusedOnEveryRoadWhenTheFormGuardsIt) {
     FrmMuestraGui& f = *frm_;

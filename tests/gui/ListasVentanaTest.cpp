@@ -204,10 +204,12 @@ TEST_F(ListasEnPantalla, DoubleClickOpensTheReturnAndClosingItShowsTheListOnTheS
 TEST_F(ListasEnPantalla, TheSentListAndThePrintChooserShowTheirRows) {
     Dorvane& d = *dorvane_;
     int filasEnviadas = -1, filasImpresion = -1;
+    std::string cortadosEnviadas = "not shown", cortadosImpresion = "not shown";
     testing::When([&] { return d.EnPantalla(kFrmContAbrirEnv); },
                   [&] {
                       auto& lista = static_cast<FrmContAbrirEnv&>(*d.Forma(kFrmContAbrirEnv));
                       filasEnviadas = d.Tabla(lista.grdContrib)->model()->rowCount();
+                      cortadosEnviadas = test::EncabezadosEnteros(d.Tabla(lista.grdContrib));
                       d.Foto(lista, carpeta_ / "FrmContAbrirEnv.png");
                       d.Pulsar(lista.CmdOpciones(1));
                   });
@@ -216,12 +218,16 @@ TEST_F(ListasEnPantalla, TheSentListAndThePrintChooserShowTheirRows) {
                   [&] {
                       auto& chooser = static_cast<FrmTipPrnR&>(*d.Forma("FrmTipPrnR"));
                       filasImpresion = d.Tabla(chooser.grdContrib)->model()->rowCount();
+                      cortadosImpresion = test::EncabezadosEnteros(d.Tabla(chooser.grdContrib));
                       d.Foto(chooser, carpeta_ / "FrmTipPrnR.png");
                       d.Pulsar(chooser.CmdImprimir(2));
                   });
     d.Menu("&Declaraciones", "&Imprimir");
     EXPECT_EQ(filasEnviadas, 2);
     EXPECT_EQ(filasImpresion, 3);
+    // Every heading whole at the lists' own size.
+    EXPECT_EQ(cortadosEnviadas, "");
+    EXPECT_EQ(cortadosImpresion, "");
 }
 
 }  // namespace

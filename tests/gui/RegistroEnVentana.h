@@ -7,6 +7,8 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QFontMetrics>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QScreen>
 #include <QTest>
@@ -168,13 +170,15 @@ class RegistroEnVentana : public DeclaracionEnVentana {
     // The dialog of `clase` opened by the "Nuevo" button of its list (answered "Si" first): its
     // title, its fit and names and its picture checked, then closed by its button `salir`.
     void AbrirDeLista(ControlArray<OptionButton>& pregunta, ControlArray<CommandButton>& botones,
-                      const char* clase, const QString& titulo, std::string_view salir) {
+                      const char* clase, const QString& titulo, std::string_view salir,
+                      const std::function<void(Form&)>& revisar = {}) {
         ListaAbierta(pregunta, botones);
         const std::size_t antes = abiertos_.size();
         AlAbrir<Form>(clase, [&](Form& d) {
             QWidget* ventana = qt_->WindowOf(d);
             EXPECT_EQ(ventana->windowTitle(), titulo);
             Cabe(d);
+            if (revisar) revisar(d);
             Foto(clase, ventana);
             Control* boton = d.FindControl(salir);
             ASSERT_NE(boton, nullptr) << salir;
@@ -184,6 +188,28 @@ class RegistroEnVentana : public DeclaracionEnVentana {
         AbrirCon(botones(0));
         EXPECT_EQ(abiertos_.size(), antes + 1);
         EXPECT_EQ(abiertos_.back(), clase);
+    }
+
+    // Each entry of the list of types chosen in turn: the read-only box after it shows the
+    // entry's name whole (its text up to the padding, if any follows), at the one width it had at
+    // the opening. Empty when so; else the names that do not fit.
+    std::string NombresEnteros(ComboBox& tipos, const Control& nombre) {
+        auto* caja = qobject_cast<QLineEdit*>(W(nombre));
+        if (!caja) return nombre.Name() + " is not a box";
+        const int ancho = caja->width();
+        const QFontMetrics fm(caja->font());
+        constexpr int kMarcos = 6;  // pixels of the box's frame and margins
+        std::string cortados;
+        for (int i = 0; i < tipos.ListCount(); ++i) {
+            tipos.UserSelectItem(i);
+            Events();
+            const QString texto = caja->text().trimmed().split(QStringLiteral("  ")).front();
+            if (texto.isEmpty() || caja->width() != ancho ||
+                fm.horizontalAdvance(texto) > caja->width() - kMarcos)
+                cortados += "\"" + texto.toStdString() + "\" in " + std::to_string(caja->width()) + " of " +
+                            std::to_string(ancho) + "; ";
+        }
+        return tipos.ListCount() > 1 ? cortados : "no types in " + tipos.Name();
     }
 
     // The rows the query reads, each its fields joined by "|".

@@ -3,17 +3,21 @@
 // Extraordinary losses: the date typed, the three questions answered by clicks and, for the
 // useless-action one, by the assistive "toggle" action over AT-SPI, an amount typed, "&Grabar"
 // and "&Salir" clicked; the list behind and the working table hold the loss with correlative 1.
-// Impairment and financial operations open from their lists and fit. Each dialog's picture stays
+// Impairment and financial operations open from their lists and fit; the latter shows its answers
+// beside their question and every document type's name whole. Each dialog's picture stays
 // in the test's working folder.
 #include <gtest/gtest.h>
 
 #include <QAccessible>
 #include <QApplication>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QTableView>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "details/registers/frmOperacFinancieras.h"
 #include "details/registers/frmPerdidasExtraord.h"
 #include "returnform/Frm937.h"
 #include "tests/gui/RegistroAtspi.h"
@@ -108,6 +112,47 @@ TEST_F(RegistrosCorrelativoEnVentana, TheImpairmentAndOperationsDialogsOpenFromT
     AbrirDeLista(f.OptOperFinAdmin, f.cmdOperAdminis, "frmOperacFinancieras",
                  QStringLiteral("Operacion financiera"), "CmdCancelar");
     EXPECT_TRUE(mensajes_.empty()) << mensajes_.front();
+}
+
+// The financial operations dialog: the answers "Si" and "No" stand beside their question, with
+// no frame drawn around them; the document type's name has room for every type from the opening
+// on, so the box keeps one width whichever type is chosen; a box keeps its width with the focus.
+TEST_F(RegistrosCorrelativoEnVentana, TheOperationsDialogShowsItsAnswersBesideTheQuestionAndEveryTypeWhole) {
+    Frm937& f = DeclaracionAbierta();
+    ASSERT_TRUE(f.IsLoaded());
+    ResponderMensajes();
+    ListaAbierta(f.OptOperFinAdmin, f.cmdOperAdminis);
+
+    AlAbrir<frmOperacFinancieras>("frmOperacFinancieras", [&](frmOperacFinancieras& d) {
+        QWidget* ventana = qt_->WindowOf(d);
+        Cabe(d);
+        const QRect pregunta = test::EnSuVentana(W(d.lblPlazo));
+        for (int i : {1, 0}) {  // "Si", "No"
+            const QRect opcion = test::EnSuVentana(W(d.optPlazoDuracion(i)));
+            EXPECT_GT(opcion.left(), pregunta.right()) << i;
+            EXPECT_LE(std::abs(opcion.center().y() - pregunta.center().y()), 4) << i;
+        }
+        auto* marco = qobject_cast<QGroupBox*>(qt_->OuterWidgetOf(d.fraPlazo));
+        ASSERT_NE(marco, nullptr);
+        // No frame around them: the answers fill it, with no margin for a border.
+        EXPECT_TRUE(marco->isFlat());
+        EXPECT_LE(marco->height(), W(d.optPlazoDuracion(1))->height() + 2);
+        EXPECT_LE(std::abs(test::EnSuVentana(marco).center().y() - pregunta.center().y()), 4);
+
+        EXPECT_EQ(NombresEnteros(d.cboTipoDoc, d.txtDescDoc), "");
+        Foto("frmOperacFinancieras", ventana);
+
+        QWidget* numero = W(d.txtNumDoc);
+        const int sinFoco = numero->width();
+        Escribir(d.txtNumDoc, "123");
+        EXPECT_EQ(numero->width(), sinFoco);
+
+        d.bCambio = false;
+        Clic(d.CmdCancelar);
+        EXPECT_TRUE(EventsUntil([&] { return !d.IsLoaded(); }));
+    });
+    AbrirCon(f.cmdOperAdminis(0));
+    EXPECT_EQ(abiertos_, std::vector<std::string>{"frmOperacFinancieras"});
 }
 
 }  // namespace

@@ -151,8 +151,14 @@ TEST_F(RegistrosDocumentoEnVentana, TheObsolescenceRoyaltiesAndRentalsDialogsOpe
     AbrirDeLista(f.OptRegalias, f.cmdRegalias, "frmDetalleRegalias",
                  QStringLiteral("Registro de Detalle de Regalías a Beneficiarios Domiciliados"),
                  "CmdCancelar");
+    // The rentals' type name has room for every type from the opening.
     AbrirDeLista(f.OptAlquileres, f.cmdAlquileres, "frmDetalleAlquileres",
-                 QStringLiteral("Registro de Detalle de Alquileres"), "cmdCancelar");
+                 QStringLiteral("Registro de Detalle de Alquileres"), "cmdCancelar", [&](Form& d) {
+                     auto* tipos = dynamic_cast<ComboBox*>(d.FindControl("CmbTipDoc245"));
+                     ASSERT_NE(tipos, nullptr);
+                     EXPECT_EQ(NombresEnteros(*tipos, *d.FindControl("txtDescDoc")), "");
+                     if (auto* r = dynamic_cast<RegistroDetalle*>(&d)) r->bCambio = false;
+                 });
     EXPECT_TRUE(mensajes_.empty()) << mensajes_.front();
 }
 

@@ -11,6 +11,7 @@
 #include <QTableView>
 #include <QTest>
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -70,6 +71,13 @@ TEST_F(RegistrosEnVentana, VehiclesTypedInTheDialogShowInTheGridBehindAndAreStor
             EXPECT_EQ(a->text(QAccessible::Name).toStdString(), d.optCategVeh(i).Caption.get());
         }
         Cabe(d);
+        // The "%" stands just right of the percentage, on its line.
+        const QRect saldo = test::EnSuVentana(W(d.txtSaldo));
+        const QRect porcentaje = test::EnSuVentana(W(d.lblPorcentaje));
+        EXPECT_GE(porcentaje.left(), saldo.right());
+        EXPECT_LE(porcentaje.left() - saldo.right(), 16);
+        EXPECT_LE(std::abs(porcentaje.center().y() - saldo.center().y()), 4);
+        const int anchoSaldo = saldo.width();
 
         // The first vehicle: the category clicked.
         Clic(d.optCategVeh(1));
@@ -78,6 +86,7 @@ TEST_F(RegistrosEnVentana, VehiclesTypedInTheDialogShowInTheGridBehindAndAreStor
         Escribir(d.txtMarca, "toyota corolla");
         Escribir(d.MkeAnho, "2005");
         Escribir(d.txtSaldo, "40");
+        EXPECT_EQ(W(d.txtSaldo)->width(), anchoSaldo);  // with the focus too
         EXPECT_TRUE(d.bCambio);
         Clic(d.cmdAccion(0));
         EXPECT_TRUE(EventsUntil([&] { return tabla->model()->rowCount() == 1; }));
