@@ -29,9 +29,9 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QResizeEvent>
 #include <QScrollArea>
-#include <QRegularExpression>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QStyle>
@@ -46,9 +46,9 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <iterator>
 #include <cmath>
 #include <filesystem>
+#include <iterator>
 #include <limits>
 
 #include "gui/Accessible.h"
@@ -992,9 +992,7 @@ class FrameBox : public QGroupBox {
 class FrameView : public WidgetView<Frame, QGroupBox> {
   public:
     FrameView(FormView& v, Frame& c, QWidget* parent) : FrameView(v, c, new FrameBox(parent)) {}
-    FrameView(FormView& v, Frame& c, FrameBox* box) : WidgetView(v, c, box), box_(box) {
-        WatchWidget();
-    }
+    FrameView(FormView& v, Frame& c, FrameBox* box) : WidgetView(v, c, box), box_(box) { WatchWidget(); }
     QWidget* ChildArea(const Control&) override { return w_; }
     bool ClicksOnRelease() const override { return true; }
     // A frame that holds a list takes the spare height with it.
@@ -1209,8 +1207,6 @@ class GridModel : public QAbstractTableModel {
     int cols_ = 0;
 };
 
-// The data-bound grid: rows as the data control reads them, the current row and column as the
-// recordset's current record; footers below when the grid shows them.
 // A grid's table asks for the width of its columns side by side (within a screen), so that its
 // window opens wide enough to show every heading.
 class GridTable : public QTableView {
@@ -1219,8 +1215,8 @@ class GridTable : public QTableView {
     QSize sizeHint() const override {
         QSize s = QTableView::sizeHint();
         const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
-        const int columns = horizontalHeader()->length() + (verticalHeader()->isVisible() ? verticalHeader()->width() : 0) +
-                            bar + 2 * frameWidth();
+        const int rowHeads = verticalHeader()->isVisible() ? verticalHeader()->width() : 0;
+        const int columns = horizontalHeader()->length() + rowHeads + bar + 2 * frameWidth();
         s.setWidth(std::max(s.width(), std::min(columns, kWidest)));
         return s;
     }
@@ -1229,6 +1225,8 @@ class GridTable : public QTableView {
     static constexpr int kWidest = 1200;  // pixels
 };
 
+// The data-bound grid: rows as the data control reads them, the current row and column as the
+// recordset's current record; footers below when the grid shows them.
 class GridView : public WidgetView<Grid, QWidget> {
   public:
     GridView(FormView& v, Grid& c, QWidget* parent) : WidgetView(v, c, new QWidget(parent)) {
@@ -1291,8 +1289,9 @@ class GridView : public WidgetView<Grid, QWidget> {
                          [this](int i, int, int size) { footer_->setColumnWidth(i, size); });
         // The footer's cells under their columns: its row header as wide as the grid's, and
         // scrolled sideways with the grid.
-        QObject::connect(table_->verticalHeader(), &QHeaderView::geometriesChanged, footer_,
-                         [this] { footer_->verticalHeader()->setFixedWidth(table_->verticalHeader()->width()); });
+        QObject::connect(table_->verticalHeader(), &QHeaderView::geometriesChanged, footer_, [this] {
+            footer_->verticalHeader()->setFixedWidth(table_->verticalHeader()->width());
+        });
         QObject::connect(table_->horizontalScrollBar(), &QScrollBar::valueChanged,
                          footer_->horizontalScrollBar(), &QScrollBar::setValue);
     }

@@ -150,7 +150,8 @@ TEST_F(AsistenteLoteEnVentana, TheScrollBarStandsBesideThePagesWhichKeepOnePlace
         EXPECT_EQ(W(a.TxtMonto(12))->width(), ancho);
         EXPECT_EQ(W(a.TxtMonto(0))->width(), ancho);
         QTest::keyClick(W(a.TxtMonto(12)), Qt::Key_Return);
-        ASSERT_TRUE(EventsUntil([&] { return W(a.TxtMonto(13))->isVisible() && W(a.TxtMonto(13))->hasFocus(); }));
+        ASSERT_TRUE(
+            EventsUntil([&] { return W(a.TxtMonto(13))->isVisible() && W(a.TxtMonto(13))->hasFocus(); }));
         test::Events();
         EXPECT_EQ(ventana->size(), tamano);
         EXPECT_EQ(test::EnSuVentana(W(a.TxtTotal)), total);

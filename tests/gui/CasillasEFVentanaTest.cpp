@@ -204,7 +204,8 @@ TEST_F(CasillasEFEnVentana, TheEntryShowsTheNameOfEveryDocumentTypeWhole) {
         });
         const std::size_t antes = abiertos_.size();
         Clic(l.cmdAccion(0));
-        ASSERT_TRUE(EventsUntil([&] { return abiertos_.size() > antes && !Dialogo("frmAsisCasillasEFIng"); }));
+        ASSERT_TRUE(
+            EventsUntil([&] { return abiertos_.size() > antes && !Dialogo("frmAsisCasillasEFIng"); }));
         Clic(l.cmdAccion(3));
         EXPECT_TRUE(EventsUntil([&] { return !l.IsLoaded(); }));
     });

@@ -107,11 +107,12 @@ inline std::string EncabezadosEnteros(const QTableView* tabla) {
         const QString texto = tabla->model()->headerData(c, Qt::Horizontal).toString();
         const int derecha = h->sectionPosition(c) + h->sectionSize(c);
         int ancho = 0;  // of its widest line
-        for (const QString& linea : texto.split(QLatin1Char('\n'))) ancho = std::max(ancho, fm.horizontalAdvance(linea));
+        for (const QString& linea : texto.split(QLatin1Char('\n')))
+            ancho = std::max(ancho, fm.horizontalAdvance(linea));
         if (h->sectionSize(c) < ancho || derecha > tabla->viewport()->width())
             cortados += "\"" + texto.toStdString() + "\" " + std::to_string(h->sectionPosition(c)) + "+" +
-                        std::to_string(h->sectionSize(c)) + " of " + std::to_string(tabla->viewport()->width()) +
-                        "; ";
+                        std::to_string(h->sectionSize(c)) + " of " +
+                        std::to_string(tabla->viewport()->width()) + "; ";
     }
     return cortados;
 }

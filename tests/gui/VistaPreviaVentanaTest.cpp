@@ -144,7 +144,8 @@ TEST_F(VistaPreviaEnPantalla, TheScrollBarsStandAlongTheSheetsRightAndBottomEdge
     QWidget* vertical = qt_->WidgetOf(vista_->vsbPic(0));
     QWidget* horizontal = qt_->WidgetOf(vista_->HScroll1);
     ASSERT_TRUE(fondo && vertical && horizontal);
-    ASSERT_TRUE(EventsUntil([&] { return fondo->isVisible() && vertical->isVisible() && horizontal->isVisible(); }));
+    ASSERT_TRUE(
+        EventsUntil([&] { return fondo->isVisible() && vertical->isVisible() && horizontal->isVisible(); }));
     EXPECT_EQ(test::Junto(vertical, fondo, true), "");
     EXPECT_EQ(test::Junto(horizontal, fondo, false), "");
     EXPECT_TRUE(w->grab().save(QString::fromStdString((carpeta_ / "frmPreview_barras.png").string())));
