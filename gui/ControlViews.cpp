@@ -978,6 +978,10 @@ class FrameBox : public QGroupBox {
     void Remargin() {
         if (Plain()) setContentsMargins(0, 0, 0, 0);
     }
+    // Without the room of a title.
+    QSize minimumSizeHint() const override {
+        return Plain() ? QWidget::minimumSizeHint() : QGroupBox::minimumSizeHint();
+    }
 
   protected:
     void paintEvent(QPaintEvent* e) override {
