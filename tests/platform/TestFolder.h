@@ -45,29 +45,37 @@ class TempFolder {
     std::filesystem::path path_;
 };
 
+// An environment variable set while this lives, then put back as it was (or unset).
+class ScopedEnv {
+  public:
+    ScopedEnv(const char* name, const std::string& value) : name_(name) {
+        if (const char* v = std::getenv(name)) old_ = v;
+        ::setenv(name, value.c_str(), 1);
+    }
+    ~ScopedEnv() {
+        if (old_)
+            ::setenv(name_, old_->c_str(), 1);
+        else
+            ::unsetenv(name_);
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+  private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
 // A second drive for the drive lists made while it lives: HOME names a fresh folder, which
 // Remove takes away (a drive that is no longer ready). HOME is put back afterwards.
 class PassingDrive {
   public:
-    PassingDrive() {
-        if (const char* h = std::getenv("HOME")) old_ = h;
-        ::setenv("HOME", Path().c_str(), 1);
-    }
-    ~PassingDrive() {
-        if (old_)
-            ::setenv("HOME", old_->c_str(), 1);
-        else
-            ::unsetenv("HOME");
-    }
-    PassingDrive(const PassingDrive&) = delete;
-    PassingDrive& operator=(const PassingDrive&) = delete;
-
     std::string Path() const { return folder_.Path().generic_string(); }
     void Remove() const { std::filesystem::remove_all(folder_.Path()); }
 
   private:
     TempFolder folder_{"qz_drive"};
-    std::optional<std::string> old_;
+    ScopedEnv home_{"HOME", Path()};
 };
 
 }  // namespace qz::test

@@ -15,14 +15,13 @@
 #include "platform/system/IniFile.h"
 #include "shell/RunState.h"
 #include "tests/common/BasePrueba.h"
+#include "tests/platform/TestFolder.h"
 
 namespace qz::test {
 
 class InstalacionDorvane {
   public:
     InstalacionDorvane() : cwd_(std::filesystem::current_path()) {
-        if (const char* d = std::getenv("QZ900_INI_DIR")) iniDir_ = d;
-        ::setenv("QZ900_INI_DIR", Carpeta().c_str(), 1);
         std::filesystem::create_directories(Carpeta() / "TMP");
         std::filesystem::create_directories(Carpeta() / "RPT");
         std::filesystem::copy_file(std::filesystem::path(QZ_SOURCE_DIR) / "install" / "env951.txt",
@@ -37,10 +36,6 @@ class InstalacionDorvane {
         run.desktop = nullptr;
         std::error_code ignorado;
         std::filesystem::current_path(cwd_, ignorado);
-        if (iniDir_)
-            ::setenv("QZ900_INI_DIR", iniDir_->c_str(), 1);
-        else
-            ::unsetenv("QZ900_INI_DIR");
     }
     InstalacionDorvane(const InstalacionDorvane&) = delete;
     InstalacionDorvane& operator=(const InstalacionDorvane&) = delete;
@@ -64,7 +59,7 @@ class InstalacionDorvane {
 
   private:
     std::filesystem::path cwd_;
-    std::optional<std::string> iniDir_;
+    ScopedEnv iniDir_{"QZ900_INI_DIR", Carpeta().string()};
 };
 
 }  // namespace qz::test
