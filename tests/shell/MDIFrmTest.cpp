@@ -261,17 +261,19 @@ TEST_F(MDIFrmTest, EveryCommandSetsTheRunStateAndOpensItsForm) {
 }
 
 // The command given again while its list is still loaded (beneath a return form opened from it):
-// the left-over list is unloaded first, and one list is on screen.
+// the same menu item is not entered again while its command runs; the command itself, run again
+// from elsewhere (as the toolbar runs it), unloads the left-over list first. One list is loaded.
 TEST_F(MDIFrmTest, AListCommandGivenAgainShowsOneList) {
     RegistrarFormas();
     struct Caso {
         Menu MDIFrm::*menu;
+        void (MDIFrm::*comando)();
         std::string_view forma;
     };
-    const Caso casos[] = {{&MDIFrm::mnuModificar, kFrmContAbrir},
-                          {&MDIFrm::mnuRegistrar, kFrmContAbrirEnv},
-                          {&MDIFrm::mnuEliminar1, kFrmContAbrirEnv},
-                          {&MDIFrm::Recuperar, kFrmContAbrirEnv}};
+    const Caso casos[] = {{&MDIFrm::mnuModificar, &MDIFrm::mnuModificar_Click, kFrmContAbrir},
+                          {&MDIFrm::mnuRegistrar, &MDIFrm::mnuRegistrar_Click, kFrmContAbrirEnv},
+                          {&MDIFrm::mnuEliminar1, &MDIFrm::mnuEliminar1_Click, kFrmContAbrirEnv},
+                          {&MDIFrm::Recuperar, &MDIFrm::Recuperar_Click, kFrmContAbrirEnv}};
     for (const Caso& c : casos) {
         SCOPED_TRACE((principal.get()->*c.menu).Name());
         auto cargadas = [&] {
@@ -282,7 +284,9 @@ TEST_F(MDIFrmTest, AListCommandGivenAgainShowsOneList) {
         };
         bool segundaVista = false;
         inst.desk.OnModal(std::string(c.forma), [&](Form& primera) {
-            EXPECT_TRUE((principal.get()->*c.menu).UserClick());
+            EXPECT_FALSE((principal.get()->*c.menu).UserClick());
+            EXPECT_EQ(cargadas(), std::vector<Form*>{&primera});
+            (principal.get()->*c.comando)();
             EXPECT_FALSE(primera.IsLoaded());
         });
         inst.desk.OnModal(std::string(c.forma), [&](Form& segunda) {
