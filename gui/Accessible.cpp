@@ -4,8 +4,8 @@
 #include <QAccessible>
 #include <QAccessibleInterface>
 #include <QAccessibleWidget>
-#include <QApplication>
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QKeySequence>
 #include <QMenu>
@@ -324,7 +324,8 @@ void DescribeButton(QAbstractButton* button) {
 bool BlockedByModal(const QWidget* w) {
     const QWidget* modal = QApplication::activeModalWidget();
     if (!w || !modal) return false;
-    for (const QWidget* win = w->window(); win; win = win->parentWidget() ? win->parentWidget()->window() : nullptr)
+    for (const QWidget* win = w->window(); win;
+         win = win->parentWidget() ? win->parentWidget()->window() : nullptr)
         if (win == modal) return false;
     return true;
 }

@@ -669,7 +669,8 @@ bool AnswerFrame(const Control& frame) {
     if (frame.Kind() != ControlKind::Frame || static_cast<const Frame&>(frame).BorderStyle != 0 ||
         CaptionLength(frame) > 0 || frame.Children().empty() || frame.Children().size() > 4)
         return false;
-    return std::ranges::all_of(frame.Children(), [](const Control* c) { return RoleOf(*c, false) == Role::Choice; });
+    return std::ranges::all_of(frame.Children(),
+                               [](const Control* c) { return RoleOf(*c, false) == Role::Choice; });
 }
 
 // What a scroll bar of the form moves: a frame (a page of lines) or a picture box (a sheet).

@@ -89,7 +89,8 @@ void CargaValores(Database& db, Grid& grid, std::string_view columna, std::strin
         const std::string argumento = rs.Fields("Argumento").Text();
         const std::string funcion = rs.Fields("Funcion").Text();
         if (marca > 0 && Mid(funcion, marca, 1) != "1") continue;
-        col.AddValueItem(numerico ? ValorNumerico(argumento) : Value(argumento), Mid(funcion, inicio, longitud));
+        col.AddValueItem(numerico ? ValorNumerico(argumento) : Value(argumento),
+                         Mid(funcion, inicio, longitud));
     }
     col.Translate = true;
 }

@@ -54,7 +54,7 @@ struct FilaListaCasilla {
     std::int16_t inicioCodigo = 1;  // the code's text: Funcion from here, largoCodigo long
     std::int16_t largoCodigo = 0;
     std::int16_t marcaCodigo = 0;  // only the codes flagged "1" at this Funcion position; 0 all
-    std::string_view cajaTotal;  // the total box's name
+    std::string_view cajaTotal;    // the total box's name
     std::string_view etiquetaTotal;
     std::string_view importe = {};  // the summed column; empty: the rows are counted
     Devolucion devolucion = Devolucion::Suma;

@@ -83,7 +83,8 @@ TEST_F(CasillasEF, TheTypeColumnNamesOnlyTheTypesAllowedInTheseDetails) {
          !rs.Eof(); rs.MoveNext()) {
         const std::string funcion = rs.Field(1).Text();
         if (Mid(funcion, 88, 1) == "1")
-            permitidos.push_back(std::to_string(static_cast<long>(Val(rs.Field(0).Text()))) + "=" + Mid(funcion, 32, 10));
+            permitidos.push_back(std::to_string(static_cast<long>(Val(rs.Field(0).Text()))) + "=" +
+                                 Mid(funcion, 32, 10));
         else
             ++otros;
     }

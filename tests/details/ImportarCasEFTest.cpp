@@ -273,23 +273,32 @@ TEST_F(ImportarCasEF, AReimportUpdatesEveryDocumentReportsItAndKeepsTheOtherKind
 // "Numero Documento" and their message under "Descripcion Error".
 TEST_F(ImportarCasEF, TheReportsLinesStandUnderTheirHeadingsByteForByte) {
     Documento("301", 7, "P1", "50000", "VIEJO", "1");
-    Escribir({L({"7", "P2", "1", "PEREZ", "", "ANA", "", "1"}), L({"7", "P1", "1", "PEREZ", "", "ANA", "", "30000"})});
+    Escribir({L({"7", "P2", "1", "PEREZ", "", "ANA", "", "1"}),
+              L({"7", "P1", "1", "PEREZ", "", "ANA", "", "30000"})});
     Dialogo([&](frmImportarCasEF& f) { Aceptar(f, true); });
     std::ifstream in(fs::path(run.gsRutaRpt) / UltimoReporte(), std::ios::binary);
     const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 
     const std::string titulos = Space(5) + "Tipo Documento   Numero Documento    Descripcion Error";
-    const std::string rechazada = Space(10) + "7           P2                  El Saldo debe ser Mayor a 3 UIT";
+    const std::string rechazada =
+        Space(10) + "7           P2                  El Saldo debe ser Mayor a 3 UIT";
     const std::string reimportada =
-        Space(10) + "7           P1                  Ya existe el tipo y n\xFAmero de documento. Se est\xE1 "
-                    "actualizando el existente";
+        Space(10) +
+        "7           P1                  Ya existe el tipo y n\xFAmero de documento. Se est\xE1 "
+        "actualizando el existente";
     const std::string raya =
         Space(5) + std::string(14, '-') + Space(3) + std::string(17, '-') + Space(3) + std::string(77, '-');
-    EXPECT_NE(bytes.find("pPos|100|2320|" + titulos + "|False|8|0|\r\n"
-                         "pPos|100|2590|" + raya + "|False|8|0|\r\n"
+    EXPECT_NE(bytes.find("pPos|100|2320|" + titulos +
+                         "|False|8|0|\r\n"
+                         "pPos|100|2590|" +
+                         raya +
+                         "|False|8|0|\r\n"
                          "<!/bold!>\r\n"
-                         "pPos|100|2860|" + rechazada + "|False|8|0|\r\n"
-                         "pPos|100|3130|" + reimportada + "|False|8|0|\r\n"),
+                         "pPos|100|2860|" +
+                         rechazada +
+                         "|False|8|0|\r\n"
+                         "pPos|100|3130|" +
+                         reimportada + "|False|8|0|\r\n"),
               std::string::npos)
         << bytes;
     for (const std::string* linea : {&rechazada, &reimportada}) {

@@ -119,8 +119,8 @@ TEST_F(PagosEnVentana, TheMonthsOfTheArchiveInAFolderChosenInTheListFillTheGrid)
 
 // The import's closing message open over the import and the assistant: the Press actions on the
 // windows behind it (the assistant's Aceptar, the import's Salir) are refused as a click would be,
-// a box of the assistant asked to take the focus does not take it, and its own Aceptar, pressed the same way, answers it; the import then closes and its months
-// are stored once, the assistant still open behind it.
+// a box of the assistant asked to take the focus does not take it, and its own Aceptar, pressed the same way,
+// answers it; the import then closes and its months are stored once, the assistant still open behind it.
 TEST_F(PagosEnVentana, PressActionsBehindTheImportsMessageAreRefusedAndItsOwnAnswersIt) {
     const std::string nombre = ArchivoDePagos();
     Frm937& f = DeclaracionAbierta();
@@ -130,24 +130,24 @@ TEST_F(PagosEnVentana, PressActionsBehindTheImportsMessageAreRefusedAndItsOwnAns
         AlAbrir<ImportacionPagos>("FrmImportar", [&](ImportacionPagos& d) {
             AbrirCarpeta(d.DirList, QString::fromStdString(nombre));
             ASSERT_TRUE(EventsUntil([&] { return d.flListaFiles.ListCount() == 1; }));
-            testing::When([&]() -> bool { return MensajeAbierto() != nullptr; },
-                          [&] {
-                              QMessageBox* box = MensajeAbierto();
-                              mensajes_.push_back(box->text().toStdString());
-                              EXPECT_FALSE(Pulsar("FrmAnexo128", "description=CmdGrabar", W(a.CmdGrabar)));
-                              EXPECT_FALSE(
-                                  Pulsar("FrmImportar", "description=CmdCancelar", W(d.CmdCancelar)));
-                              // Nor does a box behind it take the focus.
-                              QWidget* enfocado = ventana->focusWidget();
-                              const Control* activo = a.ActiveControl();
-                              Enfocar("FrmAnexo128", "description=TxtUtilSaldo(1)", W(a.TxtUtilSaldo(1)));
-                              EXPECT_EQ(ventana->focusWidget(), enfocado);
-                              EXPECT_EQ(a.ActiveControl(), activo);
-                              EXPECT_EQ(MensajeAbierto(), box);
-                              Foto("FrmImportar_mensaje", box);
-                              EXPECT_TRUE(Pulsar("role=alert", "name=Aceptar",
-                                                 box->findChild<QPushButton*>(QStringLiteral("answer1"))));
-                          });
+            testing::When(
+                [&]() -> bool { return MensajeAbierto() != nullptr; },
+                [&] {
+                    QMessageBox* box = MensajeAbierto();
+                    mensajes_.push_back(box->text().toStdString());
+                    EXPECT_FALSE(Pulsar("FrmAnexo128", "description=CmdGrabar", W(a.CmdGrabar)));
+                    EXPECT_FALSE(Pulsar("FrmImportar", "description=CmdCancelar", W(d.CmdCancelar)));
+                    // Nor does a box behind it take the focus.
+                    QWidget* enfocado = ventana->focusWidget();
+                    const Control* activo = a.ActiveControl();
+                    Enfocar("FrmAnexo128", "description=TxtUtilSaldo(1)", W(a.TxtUtilSaldo(1)));
+                    EXPECT_EQ(ventana->focusWidget(), enfocado);
+                    EXPECT_EQ(a.ActiveControl(), activo);
+                    EXPECT_EQ(MensajeAbierto(), box);
+                    Foto("FrmImportar_mensaje", box);
+                    EXPECT_TRUE(Pulsar("role=alert", "name=Aceptar",
+                                       box->findChild<QPushButton*>(QStringLiteral("answer1"))));
+                });
             Clic(d.CmdGrabar);
             ASSERT_TRUE(EventsUntil([&] { return !mensajes_.empty() && MensajeAbierto() == nullptr; }));
             EXPECT_EQ(mensajes_, std::vector<std::string>{std::string(kImportacionTerminada)});
@@ -161,7 +161,8 @@ TEST_F(PagosEnVentana, PressActionsBehindTheImportsMessageAreRefusedAndItsOwnAns
         ASSERT_TRUE(EventsUntil(
             [&] { return abiertos_.size() == 2 && QApplication::activeModalWidget() == ventana; }));
         EXPECT_TRUE(EventsUntil([&] { return a.TxtUtilSaldo(1).Text.get() == "10"; }));
-        EXPECT_EQ(MesesGuardados(), (std::vector<std::string>{"201001|10|5|", "201103||20|"}));  // imported once
+        EXPECT_EQ(MesesGuardados(),
+                  (std::vector<std::string>{"201001|10|5|", "201103||20|"}));  // imported once
         Clic(a.CmdGrabar);
         EXPECT_TRUE(EventsUntil([&] { return !a.IsLoaded(); }));
     });

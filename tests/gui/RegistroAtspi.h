@@ -54,12 +54,15 @@ class RegistroAtspi : public RegistroEnVentana {
     }
     // The same asking that the object take the focus.
     bool Enfocar(const std::string& ventana, const std::string& consulta, QWidget* w) {
-        return Accion("--focus", "focused ", ventana, consulta, w, QAccessibleActionInterface::setFocusAction());
+        return Accion("--focus", "focused ", ventana, consulta, w,
+                      QAccessibleActionInterface::setFocusAction());
     }
 
     // The same through the widget's accessible interface in this process, as the bus's bridge
     // calls it (for a window too large to walk over the bus in time).
-    static bool PulsarEnProceso(QWidget* w) { return AccionEnProceso(w, QAccessibleActionInterface::pressAction()); }
+    static bool PulsarEnProceso(QWidget* w) {
+        return AccionEnProceso(w, QAccessibleActionInterface::pressAction());
+    }
     static bool AccionEnProceso(QWidget* w, const QString& nombre) {
         QAccessibleInterface* acc = w ? QAccessible::queryAccessibleInterface(w) : nullptr;
         QAccessibleActionInterface* accion = acc ? acc->actionInterface() : nullptr;

@@ -271,7 +271,8 @@ TEST_F(Grabar, AChequeIsPaidFromTheBankCatalogueAndItsBankComesBack) {
     ASSERT_GE(catalogo.size(), 2u);
     const std::string banco = catalogo[1];
     const std::string nombre = Trim(
-        Mid(db().Scalar("SELECT Funcion FROM PARAM WHERE Numero = '004' AND Argumento = ?", {banco}).Text(), 1, 36));
+        Mid(db().Scalar("SELECT Funcion FROM PARAM WHERE Numero = '004' AND Argumento = ?", {banco}).Text(),
+            1, 36));
     auto codigos = [](const Frm937& f) {
         std::vector<std::string> r;
         for (const CatalogueEntry& b : f.FormaDePagoKRM1.Bancos()) r.push_back(b.code);
