@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,7 +25,27 @@ namespace {
 using test::EventsUntil;
 using test::kRuc;
 
-class AsistenteLoteEnVentana : public test::RegistroAtspi {};
+class AsistenteLoteEnVentana : public test::RegistroAtspi {
+  protected:
+    // A new return's lot "L-57" with its additions assistant open in its window: `cuerpo` looks at
+    // it, then Cancelar closes it, nothing said.
+    void EnLasAdiciones(const std::function<void(DetAdicionesMH&, QWidget*)>& cuerpo) {
+        Frm937& f = DeclaracionAbierta();
+        ASSERT_TRUE(f.IsLoaded());
+        ResponderMensajes();
+        AlAbrir<DetAdicionesMH>("DetAdicionesMH", [&](DetAdicionesMH& a) {
+            QWidget* ventana = qt_->WindowOf(a);
+            Cabe(a);
+            cuerpo(a, ventana);
+            Clic(a.cmdCancelar);
+            EXPECT_TRUE(EventsUntil([&] { return !a.IsLoaded(); }));
+        });
+        AbrirDetalle(run, kRuc, 1, "DetAdicionesMH", "", "", false, "",
+                     {Value("1"), Value("L-57"), Value("H")});
+        EXPECT_EQ(abiertos_, std::vector<std::string>{"DetAdicionesMH"});
+        EXPECT_TRUE(mensajes_.empty()) << mensajes_.front();
+    }
+};
 
 TEST_F(AsistenteLoteEnVentana, EnterOnLine13TurnsThePageAndAceptarStoresTheLotsRow) {
     Frm937& f = DeclaracionAbierta();
@@ -88,13 +109,7 @@ Columna SobreLaCaja(const QLabel* titulo, const QWidget* caja) {
 }
 
 TEST_F(AsistenteLoteEnVentana, TheAmountHeadingStandsOverTheAmountsOnBothPages) {
-    Frm937& f = DeclaracionAbierta();
-    ASSERT_TRUE(f.IsLoaded());
-    ResponderMensajes();
-
-    AlAbrir<DetAdicionesMH>("DetAdicionesMH", [&](DetAdicionesMH& a) {
-        QWidget* ventana = qt_->WindowOf(a);
-        Cabe(a);
+    EnLasAdiciones([&](DetAdicionesMH& a, QWidget* ventana) {
         auto* monto = qobject_cast<QLabel*>(W(a.lblMonto));
         auto* tipo = qobject_cast<QLabel*>(W(a.lblTipo));
         ASSERT_NE(monto, nullptr);
@@ -117,25 +132,14 @@ TEST_F(AsistenteLoteEnVentana, TheAmountHeadingStandsOverTheAmountsOnBothPages) 
                 QTest::keyClick(W(a.TxtMonto(12)), Qt::Key_Return);
             }
         }
-        Clic(a.cmdCancelar);
-        EXPECT_TRUE(EventsUntil([&] { return !a.IsLoaded(); }));
     });
-    AbrirDetalle(run, kRuc, 1, "DetAdicionesMH", "", "", false, "", {Value("1"), Value("L-57"), Value("H")});
-    EXPECT_EQ(abiertos_, std::vector<std::string>{"DetAdicionesMH"});
-    EXPECT_TRUE(mensajes_.empty()) << mensajes_.front();
 }
 
 // The scroll bar along the right edge of the page it turns, both pages in one place (the window,
 // the total and the buttons stay where they were), and every amount box as wide with the focus
 // as without it.
 TEST_F(AsistenteLoteEnVentana, TheScrollBarStandsBesideThePagesWhichKeepOnePlaceAndTheBoxesTheirWidth) {
-    Frm937& f = DeclaracionAbierta();
-    ASSERT_TRUE(f.IsLoaded());
-    ResponderMensajes();
-
-    AlAbrir<DetAdicionesMH>("DetAdicionesMH", [&](DetAdicionesMH& a) {
-        QWidget* ventana = qt_->WindowOf(a);
-        Cabe(a);
+    EnLasAdiciones([&](DetAdicionesMH& a, QWidget* ventana) {
         QWidget* barra = W(a.VScroll1);
         ASSERT_NE(barra, nullptr);
         ASSERT_TRUE(EventsUntil([&] { return W(a.TxtMonto(0))->hasFocus(); }));
@@ -159,12 +163,7 @@ TEST_F(AsistenteLoteEnVentana, TheScrollBarStandsBesideThePagesWhichKeepOnePlace
         EXPECT_EQ(test::Junto(barra, W(a.fraPagina2), true), "");
         EXPECT_EQ(W(a.TxtMonto(13))->width(), ancho);
         Foto("DetAdicionesMH_barra-2", ventana);
-        Clic(a.cmdCancelar);
-        EXPECT_TRUE(EventsUntil([&] { return !a.IsLoaded(); }));
     });
-    AbrirDetalle(run, kRuc, 1, "DetAdicionesMH", "", "", false, "", {Value("1"), Value("L-57"), Value("H")});
-    EXPECT_EQ(abiertos_, std::vector<std::string>{"DetAdicionesMH"});
-    EXPECT_TRUE(mensajes_.empty()) << mensajes_.front();
 }
 
 }  // namespace

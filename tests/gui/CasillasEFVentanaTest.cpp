@@ -148,20 +148,12 @@ TEST_F(CasillasEFEnVentana, PressesOnTheImportBehindItsMessageAreRefusedAndItsOw
         AlAbrir<frmImportarCasEF>("frmImportarCasEF", [&](frmImportarCasEF& d) {
             HastaLaCarpeta(d);
             ASSERT_FALSE(HasFatalFailure());
-            testing::When(
-                [&]() -> bool { return MensajeAbierto() != nullptr; },
-                [&] {
-                    QMessageBox* box = MensajeAbierto();
-                    mensajes_.push_back(box->text().toStdString());
-                    EXPECT_FALSE(Pulsar("frmImportarCasEF", "description=cmdTransferir", W(d.cmdTransferir)));
-                    EXPECT_FALSE(Pulsar("frmImportarCasEF", "description=cmCancelar", W(d.cmCancelar)));
-                    EXPECT_EQ(MensajeAbierto(), box);
-                    EXPECT_TRUE(d.IsLoaded());
-                    EXPECT_EQ(Documentos(), importados);
-                    Foto("frmImportarCasEF_mensaje", box);
-                    EXPECT_TRUE(Pulsar("role=alert", "name=Aceptar",
-                                       box->findChild<QPushButton*>(QStringLiteral("answer1"))));
-                });
+            AlMensajePulsarAceptar("frmImportarCasEF_mensaje", [&] {
+                EXPECT_FALSE(Pulsar("frmImportarCasEF", "description=cmdTransferir", W(d.cmdTransferir)));
+                EXPECT_FALSE(Pulsar("frmImportarCasEF", "description=cmCancelar", W(d.cmCancelar)));
+                EXPECT_TRUE(d.IsLoaded());
+                EXPECT_EQ(Documentos(), importados);
+            });
             Clic(d.cmdTransferir);
             ASSERT_TRUE(EventsUntil([&] { return !mensajes_.empty() && MensajeAbierto() == nullptr; }));
             EXPECT_EQ(mensajes_, std::vector<std::string>{std::string(kCargaSatisfactoria)});

@@ -59,6 +59,14 @@ class PagosEnVentana : public test::RegistroAtspi {
             [&] { return QApplication::activeModalWidget() == nullptr && abiertos_.size() == 2; }));
         EXPECT_EQ(abiertos_, (std::vector<std::string>{"FrmAnexo128", "FrmImportar"}));
     }
+    // Importar of the assistant clicked: waits until the import has closed, back at the assistant,
+    // and its month `mes` shows `saldo`.
+    void ImportarHasta(FrmAnexo128& a, int mes, const std::string& saldo) {
+        Clic(a.CmdImportar);
+        ASSERT_TRUE(EventsUntil(
+            [&] { return abiertos_.size() == 2 && QApplication::activeModalWidget() == qt_->WindowOf(a); }));
+        EXPECT_TRUE(EventsUntil([&] { return a.TxtUtilSaldo(mes).Text.get() == saldo; }));
+    }
     std::vector<std::string> MesesGuardados() {
         return FilasDe("SELECT per_pag, saluti, pago_r FROM TMPACTA WHERE tipo_asist = '4' ORDER BY per_pag",
                        {});
@@ -101,10 +109,8 @@ TEST_F(PagosEnVentana, TheMonthsOfTheArchiveInAFolderChosenInTheListFillTheGrid)
             Clic(d.CmdCancelar);
             EXPECT_TRUE(EventsUntil([&] { return !d.IsLoaded(); }));
         });
-        Clic(a.CmdImportar);
-        ASSERT_TRUE(EventsUntil(
-            [&] { return abiertos_.size() == 2 && QApplication::activeModalWidget() == ventana; }));
-        EXPECT_TRUE(EventsUntil([&] { return a.TxtUtilSaldo(1).Text.get() == "10"; }));
+        ImportarHasta(a, 1, "10");
+        ASSERT_FALSE(HasFatalFailure());
         EXPECT_EQ(a.TxtPagos(15).Text.get(), "20");
         EXPECT_EQ(a.TxtTotalImp.Text.get(), "35");
         EXPECT_TRUE(EventsUntil([&] { return a.ActiveControl() == &a.TxtUtilSaldo(1); }));
@@ -130,24 +136,16 @@ TEST_F(PagosEnVentana, PressActionsBehindTheImportsMessageAreRefusedAndItsOwnAns
         AlAbrir<ImportacionPagos>("FrmImportar", [&](ImportacionPagos& d) {
             AbrirCarpeta(d.DirList, QString::fromStdString(nombre));
             ASSERT_TRUE(EventsUntil([&] { return d.flListaFiles.ListCount() == 1; }));
-            testing::When(
-                [&]() -> bool { return MensajeAbierto() != nullptr; },
-                [&] {
-                    QMessageBox* box = MensajeAbierto();
-                    mensajes_.push_back(box->text().toStdString());
-                    EXPECT_FALSE(Pulsar("FrmAnexo128", "description=CmdGrabar", W(a.CmdGrabar)));
-                    EXPECT_FALSE(Pulsar("FrmImportar", "description=CmdCancelar", W(d.CmdCancelar)));
-                    // Nor does a box behind it take the focus.
-                    QWidget* enfocado = ventana->focusWidget();
-                    const Control* activo = a.ActiveControl();
-                    Enfocar("FrmAnexo128", "description=TxtUtilSaldo(1)", W(a.TxtUtilSaldo(1)));
-                    EXPECT_EQ(ventana->focusWidget(), enfocado);
-                    EXPECT_EQ(a.ActiveControl(), activo);
-                    EXPECT_EQ(MensajeAbierto(), box);
-                    Foto("FrmImportar_mensaje", box);
-                    EXPECT_TRUE(Pulsar("role=alert", "name=Aceptar",
-                                       box->findChild<QPushButton*>(QStringLiteral("answer1"))));
-                });
+            AlMensajePulsarAceptar("FrmImportar_mensaje", [&] {
+                EXPECT_FALSE(Pulsar("FrmAnexo128", "description=CmdGrabar", W(a.CmdGrabar)));
+                EXPECT_FALSE(Pulsar("FrmImportar", "description=CmdCancelar", W(d.CmdCancelar)));
+                // Nor does a box behind it take the focus.
+                QWidget* enfocado = ventana->focusWidget();
+                const Control* activo = a.ActiveControl();
+                Enfocar("FrmAnexo128", "description=TxtUtilSaldo(1)", W(a.TxtUtilSaldo(1)));
+                EXPECT_EQ(ventana->focusWidget(), enfocado);
+                EXPECT_EQ(a.ActiveControl(), activo);
+            });
             Clic(d.CmdGrabar);
             ASSERT_TRUE(EventsUntil([&] { return !mensajes_.empty() && MensajeAbierto() == nullptr; }));
             EXPECT_EQ(mensajes_, std::vector<std::string>{std::string(kImportacionTerminada)});
@@ -157,10 +155,8 @@ TEST_F(PagosEnVentana, PressActionsBehindTheImportsMessageAreRefusedAndItsOwnAns
             Clic(d.CmdCancelar);
             EXPECT_TRUE(EventsUntil([&] { return !d.IsLoaded(); }));
         });
-        Clic(a.CmdImportar);
-        ASSERT_TRUE(EventsUntil(
-            [&] { return abiertos_.size() == 2 && QApplication::activeModalWidget() == ventana; }));
-        EXPECT_TRUE(EventsUntil([&] { return a.TxtUtilSaldo(1).Text.get() == "10"; }));
+        ImportarHasta(a, 1, "10");
+        ASSERT_FALSE(HasFatalFailure());
         EXPECT_EQ(MesesGuardados(),
                   (std::vector<std::string>{"201001|10|5|", "201103||20|"}));  // imported once
         Clic(a.CmdGrabar);
@@ -214,10 +210,8 @@ TEST_F(PagosEnVentana, TheArchiveIsReachedAndImportedWithTheKeysAlone) {
             Clic(d.CmdCancelar);
             EXPECT_TRUE(EventsUntil([&] { return !d.IsLoaded(); }));
         });
-        Clic(a.CmdImportar);
-        ASSERT_TRUE(EventsUntil(
-            [&] { return abiertos_.size() == 2 && QApplication::activeModalWidget() == qt_->WindowOf(a); }));
-        EXPECT_TRUE(EventsUntil([&] { return a.TxtUtilSaldo(2).Text.get() == "30"; }));
+        ImportarHasta(a, 2, "30");
+        ASSERT_FALSE(HasFatalFailure());
         Clic(a.CmdGrabar);
         EXPECT_TRUE(EventsUntil([&] { return !a.IsLoaded(); }));
     });

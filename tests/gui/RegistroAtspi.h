@@ -8,8 +8,10 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -75,6 +77,21 @@ class RegistroAtspi : public RegistroEnVentana {
     static QMessageBox* MensajeAbierto() {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         return box && box->objectName() == "qzMsgBox" && Shown(box) ? box : nullptr;
+    }
+    // When the program's next message box opens: its text is kept, `detras` runs while it is open
+    // (it must still be the box open afterwards), the picture `foto` is taken, and its own
+    // Aceptar is pressed over AT-SPI, which answers it.
+    void AlMensajePulsarAceptar(const std::string& foto, const std::function<void()>& detras) {
+        testing::When([&]() -> bool { return MensajeAbierto() != nullptr; },
+                      [this, foto, detras] {
+                          QMessageBox* box = MensajeAbierto();
+                          mensajes_.push_back(box->text().toStdString());
+                          detras();
+                          EXPECT_EQ(MensajeAbierto(), box);
+                          Foto(foto, box);
+                          EXPECT_TRUE(Pulsar("role=alert", "name=Aceptar",
+                                             box->findChild<QPushButton*>(QStringLiteral("answer1"))));
+                      });
     }
 
     static bool Dijo(const std::string& dicho, const std::string& linea) {
