@@ -67,14 +67,9 @@ class CasillasEFEnVentana : public test::RegistroAtspi {
     // The user clicks into box 301 and types a digit, which opens its list; waits until the
     // `dialogos` dialogs opened have closed.
     void AbrirCasilla301(Frm937& f, std::size_t dialogos) {
-        MostrarPestanas(f.txtValor(301));
-        QWidget* caja = W(f.txtValor(301));
-        ASSERT_NE(caja, nullptr);
-        DeclaracionEnVentana::Clic(caja);
-        ASSERT_TRUE(EventsUntil([&] { return caja->hasFocus(); }));
-        QTest::keyClick(caja, Qt::Key_1);
-        ASSERT_TRUE(EventsUntil(
-            [&] { return QApplication::activeModalWidget() == nullptr && abiertos_.size() == dialogos; }));
+        AbrirConDigito(f, 301);
+        ASSERT_FALSE(HasFatalFailure());
+        EXPECT_EQ(abiertos_.size(), dialogos);
     }
     std::vector<std::string> Documentos() {
         return FilasDe("SELECT tipo_doc, nro_doc, saldo FROM " + TablaTrabajo(kTablaF935Casef) +

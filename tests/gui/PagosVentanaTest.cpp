@@ -49,14 +49,8 @@ class PagosEnVentana : public test::RegistroAtspi {
     }
     // Opens the assistant by a digit typed into box 128; waits until its dialogs have closed.
     void AbrirCasilla128(Frm937& f) {
-        MostrarPestanas(f.txtValor(128));
-        QWidget* caja = W(f.txtValor(128));
-        ASSERT_NE(caja, nullptr);
-        DeclaracionEnVentana::Clic(caja);
-        ASSERT_TRUE(EventsUntil([&] { return caja->hasFocus(); }));
-        QTest::keyClick(caja, Qt::Key_1);
-        ASSERT_TRUE(EventsUntil(
-            [&] { return QApplication::activeModalWidget() == nullptr && abiertos_.size() == 2; }));
+        AbrirConDigito(f, 128);
+        ASSERT_FALSE(HasFatalFailure());
         EXPECT_EQ(abiertos_, (std::vector<std::string>{"FrmAnexo128", "FrmImportar"}));
     }
     // Importar of the assistant clicked: waits until the import has closed, back at the assistant,
