@@ -1245,7 +1245,10 @@ void FormView::LayOut(Control& container, QWidget* area) {
         if (std::size_t end = scrolledAt(i)) {
             grid->addWidget(Scrolled(area, {items.begin() + static_cast<std::ptrdiff_t>(i),
                                             items.begin() + static_cast<std::ptrdiff_t>(end)}),
-                            row++, 0, 1, 2);
+                            row, 0, 1, 2);
+            // What the bars scroll takes the spare height as it would alone (a preview's sheet).
+            for (std::size_t k = i; k < end; ++k) markStretch(items[k]);
+            ++row;
             i = end;
             continue;
         }

@@ -234,6 +234,11 @@ TEST_P(VistaPreviaEnPantallas, ThePreviewOpensAsLargeAsTheScreenWithTheSheetsWho
     const int izquierda = -vista_->picPrevia(0).Left / 15;
     EXPECT_GE(hoja->visibleRegion().boundingRect().width(), hoja->width() - izquierda);
     EXPECT_LE(hoja->height() - fondo->height(), vista_->vsbPic(0).Max / 15);
+    // The sheet's frame takes the window's height but for the toolbar and the horizontal bar.
+    QWidget* horizontal = qt_->WidgetOf(vista_->HScroll1);
+    EXPECT_GE(fondo->height() + horizontal->height() + qt_->WidgetOf(vista_->tlbPrevia)->height(),
+              w->height() * 9 / 10)
+        << fondo->height() << " of " << w->height();
     const std::string nombre = std::string("frmPreview_") + GetParam() + ".png";
     EXPECT_TRUE(w->grab().save(QString::fromStdString((carpeta_ / nombre).string())));
 }
