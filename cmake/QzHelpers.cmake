@@ -9,10 +9,12 @@ function(qz_library name)
   endif()
 endfunction()
 
-# qz_test(<name> <sources...> DEPS <libs...>)
+# qz_test(<name> <sources...> [ATSPI] DEPS <libs...>)
 # A GoogleTest executable registered with CTest. Tests run with QZ_TEST_DATA pointing at tests/.
+# ATSPI: its tests walk windows over the accessibility bus, which takes long on a loaded machine:
+# they run one at a time and each counts as two processors, so that `ctest -j` leaves them room.
 function(qz_test name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "ATSPI" "" "DEPS" ${ARGN})
   add_executable(${name} ${ARG_UNPARSED_ARGUMENTS})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE
@@ -20,5 +22,9 @@ function(qz_test name)
     QZ_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     QZ_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
+  if(ARG_ATSPI)
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES RESOURCE_LOCK atspi PROCESSORS 2)
+  else()
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
+  endif()
 endfunction()
