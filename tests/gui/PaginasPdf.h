@@ -1,6 +1,8 @@
 // Test helper: the pages of a PDF file written by the printer, read off its page objects.
 #pragma once
 
+#include <QProcess>
+#include <QString>
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
@@ -61,8 +63,14 @@ struct TextoPdf {
 inline TextoPdf PalabrasPdf(const std::filesystem::path& pdf) {
     TextoPdf t;
     const std::filesystem::path html = pdf.string() + ".bbox.html";
-    const std::string orden = "pdftotext -q -bbox '" + pdf.string() + "' '" + html.string() + "'";
-    if (std::system(orden.c_str()) != 0) return t;
+    // The file names go to the program as arguments, never through a shell.
+    QProcess lector;
+    lector.start(QStringLiteral("pdftotext"),
+                 {QStringLiteral("-q"), QStringLiteral("-bbox"), QString::fromStdString(pdf.string()),
+                  QString::fromStdString(html.string())});
+    if (!lector.waitForFinished(60000) || lector.exitStatus() != QProcess::NormalExit ||
+        lector.exitCode() != 0)
+        return t;
     std::ifstream in(html);
     const std::string s((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     auto atributo = [&](size_t desde, std::string_view nombre) {
