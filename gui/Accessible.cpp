@@ -26,7 +26,7 @@ namespace {
 
 constexpr const char* kDescriptionProperty = "qzAccessibleDescription";
 // On the widget of a command button, an option button or a check box of ours: the role it reports.
-constexpr const char* kChoiceRoleProperty = "qzButtonRole";
+constexpr const char* kButtonRoleProperty = "qzButtonRole";
 
 std::string CaptionOf(const Control& c) {
     if (c.Kind() == ControlKind::TabPage) {
@@ -243,7 +243,7 @@ QAccessibleInterface* ButtonFactory(const QString& className, QObject* object) {
     if (!button || (className != QLatin1String("QRadioButton") && className != QLatin1String("QCheckBox") &&
                     className != QLatin1String("QPushButton")))
         return nullptr;
-    const QVariant role = button->property(kChoiceRoleProperty);
+    const QVariant role = button->property(kButtonRoleProperty);
     return role.isValid() ? new ButtonAccessible(button, static_cast<QAccessible::Role>(role.toInt()))
                           : nullptr;
 }
@@ -313,12 +313,12 @@ void DescribeAction(QAction* action, const QString& description) {
 
 void DescribeChoice(QAbstractButton* button, bool option) {
     InstallFactories();
-    button->setProperty(kChoiceRoleProperty, option ? QAccessible::RadioButton : QAccessible::CheckBox);
+    button->setProperty(kButtonRoleProperty, option ? QAccessible::RadioButton : QAccessible::CheckBox);
 }
 
 void DescribeButton(QAbstractButton* button) {
     InstallFactories();
-    button->setProperty(kChoiceRoleProperty, QAccessible::Button);
+    button->setProperty(kButtonRoleProperty, QAccessible::Button);
 }
 
 bool BlockedByModal(const QWidget* w) {

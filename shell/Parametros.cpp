@@ -81,16 +81,19 @@ Value ValorNumerico(const std::string& codigo) {
 
 void CargaValores(Database& db, Grid& grid, std::string_view columna, std::string_view numero, int inicio,
                   int longitud, bool numerico, int marca = 0) {
-    auto rs = db.OpenRecordset(
-        "SELECT Funcion, Argumento FROM PARAM WHERE Numero = ? ORDER BY val(Argumento)", {Value(numero)});
+    std::string sql = "SELECT Funcion, Argumento FROM PARAM WHERE Numero = ?";
+    Params params{Value(numero)};
+    if (marca > 0) {  // as TipoDocPermitido: only the rows flagged "1" there
+        sql += " AND mid(Funcion,?,1) = '1'";
+        params.emplace_back(marca);
+    }
+    auto rs = db.OpenRecordset(sql + " ORDER BY val(Argumento)", params);
     if (rs.Eof()) return;  // the column stays as it was
     GridColumn& col = grid.Columns(columna);
     for (; !rs.Eof(); rs.MoveNext()) {
         const std::string argumento = rs.Fields("Argumento").Text();
-        const std::string funcion = rs.Fields("Funcion").Text();
-        if (marca > 0 && Mid(funcion, marca, 1) != "1") continue;
         col.AddValueItem(numerico ? ValorNumerico(argumento) : Value(argumento),
-                         Mid(funcion, inicio, longitud));
+                         Mid(rs.Fields("Funcion").Text(), inicio, longitud));
     }
     col.Translate = true;
 }

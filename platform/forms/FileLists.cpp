@@ -129,6 +129,10 @@ std::string DriveList::DriveOf(const std::string& folder) const {
 void DriveList::SetDrive(const std::string& v) {
     std::string d = Normal(v);
     CheckFolder(d, 68, "El dispositivo no está disponible.");
+    Take(d);
+}
+
+void DriveList::Take(const std::string& d) {
     ListIndex.Assign(IndexOf(d));
     if (!Drive.Assign(d)) return;
     InEvent(*this, [&] { Raise(OnChange); });
@@ -144,14 +148,10 @@ void DriveList::SetListIndex(int v) {
 
 void DriveList::Choose(const std::string& v) {
     const std::string d = Normal(v);
-    const int i = IndexOf(d);
-    if (i < 0) {
-        SetDrive(d);
-        return;
-    }
-    ListIndex.Assign(i);
-    if (!Drive.Assign(d)) return;
-    InEvent(*this, [&] { Raise(OnChange); });
+    if (IndexOf(d) < 0)
+        SetDrive(d);  // not an entry of the list: checked as code's drives are
+    else
+        Take(d);
 }
 
 bool DriveList::UserSelectDrive(const std::string& drive) {

@@ -59,6 +59,7 @@ class DriveList : public Control {
     void SetDrive(const std::string& v);
     void SetListIndex(int v);
     void Choose(const std::string& v);
+    void Take(const std::string& d);  // Drive and its entry become d; Change when it changed
     int IndexOf(const std::string& drive) const;
     std::vector<std::string> drives_;
 };
