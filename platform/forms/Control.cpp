@@ -451,4 +451,37 @@ bool Control::ApplyClick() {
     return true;
 }
 
+// --- controls made of parts ----------------------------------------------------------------
+
+int PartsControl::FocusPart() const {
+    if (part_ >= 0 && part_ < PartCount() && PartTakesFocus(part_)) return part_;
+    int first = NextPart(-1, false);
+    return first < 0 ? 0 : first;
+}
+
+int PartsControl::NextPart(int part, bool backwards) const {
+    for (int p = backwards ? part - 1 : part + 1; p >= 0 && p < PartCount(); p += backwards ? -1 : 1)
+        if (PartTakesFocus(p)) return p;
+    return -1;
+}
+
+void PartsControl::SetPart(int part) {
+    if (part == part_) return;
+    part_ = part;
+    NotifyChanged("FocusPart");
+}
+
+bool PartsControl::TakeFocusForPart(int part) {
+    if (!HasFocus()) return GetForm()->MoveFocus(this, false, part);
+    SetPart(part);
+    return true;
+}
+
+bool PartsControl::UserFocusPart(int part) {
+    if (!Reachable() || part < 0 || part >= PartCount() || !PartTakesFocus(part)) return false;
+    bool ok = false;
+    GetForm()->Dispatch([&] { ok = TakeFocusForPart(part); });
+    return ok;
+}
+
 }  // namespace qz

@@ -264,4 +264,37 @@ class Control {
     Desktop* FormDesktop() const;
 };
 
+// A control made of parts that are inputs of their own (the payment and the location controls).
+// The form's focus stays on the control while it moves between its parts: entering and leaving
+// the control raise Validate, LostFocus and GotFocus once, a move between its parts none. Tab
+// and Shift+Tab go through its parts in reading order before they leave it; a Tab entering it
+// gives the focus to its first part, a Shift+Tab to its last, any other way in to its first.
+class PartsControl : public Control {
+  public:
+    bool IsFocusable() const override { return true; }
+
+    // The parts in reading order, and whether a part takes the focus now (the control may
+    // disable some of them).
+    virtual int PartCount() const = 0;
+    virtual bool PartTakesFocus(int /*part*/) const { return true; }
+    // The part that has the focus while the control has it (observers hear "FocusPart").
+    int FocusPart() const;
+    // The part after (or before) `part` that takes the focus; -1 when none is left.
+    int NextPart(int part, bool backwards) const;
+    // The user puts the focus on a part (a click into it): the control takes the form's focus
+    // first when it has not got it. False when the part does not take the focus now or the
+    // focus could not move.
+    bool UserFocusPart(int part);
+
+  protected:
+    PartsControl() = default;
+    // The focus on a part before the user's input into it.
+    bool TakeFocusForPart(int part);
+
+  private:
+    friend class Form;
+    void SetPart(int part);
+    int part_ = 0;
+};
+
 }  // namespace qz

@@ -138,8 +138,12 @@ bool Form::UserResize(int width, int height) {
 
 // --- focus ---------------------------------------------------------------------------------
 
-bool Form::MoveFocus(Control* to, bool validated) {
-    if (to == active_) return true;
+bool Form::MoveFocus(Control* to, bool validated, int part) {
+    auto* parts = dynamic_cast<PartsControl*>(to);
+    if (to == active_) {
+        if (parts && part >= 0) parts->SetPart(part);
+        return true;
+    }
     if (!to) {
         active_ = nullptr;
         NotifyChanged("ActiveControl");
@@ -154,6 +158,7 @@ bool Form::MoveFocus(Control* to, bool validated) {
         if (active_ != from) return active_ == to;  // the handler moved the focus itself
     }
     active_ = to;
+    if (parts) parts->part_ = part >= 0 ? part : parts->NextPart(-1, false);
     if (from) {
         Raise(from->OnLostFocus);
         from->NotifyChanged("Focus");
@@ -194,6 +199,12 @@ bool Form::EligibleForTab(const Control& c, const std::vector<Control*>& order) 
 }
 
 bool Form::MoveToNextControl(bool backwards) {
+    if (auto* parts = dynamic_cast<PartsControl*>(active_); parts && parts->CanReceiveFocus()) {
+        if (int next = parts->NextPart(parts->FocusPart(), backwards); next >= 0) {
+            parts->SetPart(next);
+            return true;
+        }
+    }
     std::vector<Control*> order = TabOrder();
     int n = static_cast<int>(order.size());
     if (n == 0) return false;
@@ -206,8 +217,11 @@ bool Form::MoveToNextControl(bool backwards) {
         Control* c = order[i];
         if (c == active_) return false;
         if (!EligibleForTab(*c, order)) continue;
+        // Shift+Tab enters a control made of parts at its last part.
+        auto* parts = dynamic_cast<PartsControl*>(c);
+        int part = parts && backwards ? parts->NextPart(parts->PartCount(), true) : -1;
         bool moved = false;
-        Dispatch([&] { moved = MoveFocus(c); });
+        Dispatch([&] { moved = MoveFocus(c, false, part); });
         return moved;
     }
     return false;

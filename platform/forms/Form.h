@@ -91,7 +91,8 @@ class Form : public Control {
     Control* ActiveControl() const { return active_; }
     // Moves the focus to the next enabled, visible, tab-stop control in tab order (inside
     // enabled, visible containers and the current tab page), wrapping around; an option group
-    // is one stop (its chosen button, or its first one when none is chosen). Raises
+    // is one stop (its chosen button, or its first one when none is chosen), and the parts of a
+    // control made of parts are stops of their own, moved through without events. Raises
     // Validate and LostFocus on the old control and GotFocus on the new one. Returns whether
     // the focus moved.
     bool MoveToNextControl(bool backwards = false);
@@ -134,7 +135,8 @@ class Form : public Control {
 
     // Moves the focus (Validate, LostFocus, GotFocus); nullptr takes it away without events.
     // `validated`: the caller already ran the Validate of the control that has the focus.
-    bool MoveFocus(Control* to, bool validated = false);
+    // `part`: the part of a control made of parts that takes the focus (-1: its first).
+    bool MoveFocus(Control* to, bool validated = false, int part = -1);
 
   private:
     friend class Control;

@@ -57,11 +57,11 @@ std::string FormaDePagoKRM::NombreBanco(std::string_view code) const {
 }
 
 template <class F>
-bool FormaDePagoKRM::UserChange(F&& f) {
+bool FormaDePagoKRM::UserChange(Part part, F&& f) {
     if (!Reachable()) return false;
     bool done = false;
     GetForm()->Dispatch([&] {
-        if (!TakeFocusForInput()) return;
+        if (!TakeFocusForPart(part)) return;
         if (!f()) return;
         done = true;
         Raise(OnChange);
@@ -71,17 +71,17 @@ bool FormaDePagoKRM::UserChange(F&& f) {
 
 bool FormaDePagoKRM::UserChooseKind(std::string_view kind) {
     if (kind != "C" && kind != "E" && kind != "X") return false;
-    return UserChange([&] { return tipopago.Assign(std::string(kind)); });
+    return UserChange(kKindPart, [&] { return tipopago.Assign(std::string(kind)); });
 }
 
 bool FormaDePagoKRM::UserChooseBank(std::string_view code) {
     std::string c = Trim(code);
     if (std::none_of(bancos_.begin(), bancos_.end(), [&](auto& b) { return b.code == c; })) return false;
-    return UserChange([&] { return codbanco.Assign(c); });
+    return UserChange(kBankPart, [&] { return codbanco.Assign(c); });
 }
 
 bool FormaDePagoKRM::UserTypeCheque(std::string_view number) {
-    return UserChange([&] { return nrocheque.Assign(std::string(number)); });
+    return UserChange(kNumberPart, [&] { return nrocheque.Assign(std::string(number)); });
 }
 
 // --- UbigeoKRM -----------------------------------------------------------------------------
@@ -174,11 +174,11 @@ void UbigeoKRM::SetCodigo(const std::string& v) {
 }
 
 template <class F>
-bool UbigeoKRM::UserChange(F&& f) {
+bool UbigeoKRM::UserChange(Part part, F&& f) {
     if (!Reachable()) return false;
     bool done = false;
     GetForm()->Dispatch([&] {
-        if (!TakeFocusForInput()) return;
+        if (!TakeFocusForPart(part)) return;
         if (!f()) return;
         Describe();
         NotifyChanged("Choice");
@@ -191,7 +191,7 @@ bool UbigeoKRM::UserChange(F&& f) {
 bool UbigeoKRM::UserChooseDepartamento(std::string_view code) {
     std::vector<CatalogueEntry> offered = Departamentos();
     if (std::none_of(offered.begin(), offered.end(), [&](auto& e) { return e.code == code; })) return false;
-    return UserChange([&] {
+    return UserChange(kDepartamentoPart, [&] {
         dep_ = std::string(code);
         prov_.clear();
         codigoubigeo.Assign({});
@@ -202,7 +202,7 @@ bool UbigeoKRM::UserChooseDepartamento(std::string_view code) {
 bool UbigeoKRM::UserChooseProvincia(std::string_view code) {
     std::vector<CatalogueEntry> offered = Provincias();
     if (std::none_of(offered.begin(), offered.end(), [&](auto& e) { return e.code == code; })) return false;
-    return UserChange([&] {
+    return UserChange(kProvinciaPart, [&] {
         prov_ = std::string(code);
         codigoubigeo.Assign({});
         return true;
@@ -212,7 +212,7 @@ bool UbigeoKRM::UserChooseProvincia(std::string_view code) {
 bool UbigeoKRM::UserChooseDistrito(std::string_view code) {
     std::vector<CatalogueEntry> offered = Distritos();
     if (std::none_of(offered.begin(), offered.end(), [&](auto& e) { return e.code == code; })) return false;
-    return UserChange([&] { return codigoubigeo.Assign(std::string(code)); });
+    return UserChange(kDistritoPart, [&] { return codigoubigeo.Assign(std::string(code)); });
 }
 
 }  // namespace qz

@@ -36,10 +36,15 @@ struct CatalogueEntry {
 // cheque number and amount to pay. The bank list comes from catalogue "004" of PARAM (code
 // "00" is no bank and is not offered). The cheque's bank and number are kept when another kind
 // is chosen; readers look at them only for kind "C".
-class FormaDePagoKRM : public Control {
+//
+// Its parts: the kind (Cheque and Efectivo, one option group), the bank and the cheque number;
+// the bank and the number take the focus only for a cheque.
+class FormaDePagoKRM : public PartsControl {
   public:
+    enum Part { kKindPart, kBankPart, kNumberPart };
     ControlKind Kind() const override { return ControlKind::FormaDePagoKRM; }
-    bool IsFocusable() const override { return true; }
+    int PartCount() const override { return 3; }
+    bool PartTakesFocus(int part) const override { return part == kKindPart || tipopago.get() == "C"; }
 
     Property<std::string> tipopago{this, "tipopago", "X"};
     Property<std::string> codbanco{this, "codbanco"};
@@ -54,15 +59,16 @@ class FormaDePagoKRM : public Control {
     const std::vector<CatalogueEntry>& Bancos() const { return bancos_; }
     std::string NombreBanco(std::string_view code) const;
 
-    // The user's choices; refused while the control cannot be reached, and a kind other than
-    // "C", "E" or "X" or a bank not in the list is refused.
+    // The user's choices, each in its part (which takes the focus); refused while the control
+    // cannot be reached, and a kind other than "C", "E" or "X" or a bank not in the list is
+    // refused.
     bool UserChooseKind(std::string_view kind);
     bool UserChooseBank(std::string_view code);
     bool UserTypeCheque(std::string_view number);
 
   private:
     template <class F>
-    bool UserChange(F&& f);
+    bool UserChange(Part part, F&& f);
     std::vector<CatalogueEntry> bancos_;
 };
 
@@ -77,11 +83,12 @@ class FormaDePagoKRM : public Control {
 // district in either zone is offered. `codigoubigeo` is the chosen location code (empty when
 // no district is chosen); setting it chooses that district (its department and province
 // follow); a code that is not offered leaves nothing chosen. `descripcionubigeo` names the
-// chosen location as "DEPARTMENT - PROVINCE - DISTRICT".
-class UbigeoKRM : public Control {
+// chosen location as "DEPARTMENT - PROVINCE - DISTRICT". Its parts are its three lists.
+class UbigeoKRM : public PartsControl {
   public:
+    enum Part { kDepartamentoPart, kProvinciaPart, kDistritoPart };
     ControlKind Kind() const override { return ControlKind::UbigeoKRM; }
-    bool IsFocusable() const override { return true; }
+    int PartCount() const override { return 3; }
 
     Property<std::string> selamazonia{this, "selamazonia", "T", [](Control& c, const std::string& v) {
                                           static_cast<UbigeoKRM&>(c).SetFilter(v, 0);
@@ -114,7 +121,8 @@ class UbigeoKRM : public Control {
     const std::string& Departamento() const { return dep_; }
     const std::string& Provincia() const { return prov_; }
 
-    // The user's choices (a department clears province and district, a province the district).
+    // The user's choices, each in its list (which takes the focus); a department clears province
+    // and district, a province the district.
     bool UserChooseDepartamento(std::string_view code);
     bool UserChooseProvincia(std::string_view code);
     bool UserChooseDistrito(std::string_view code);
@@ -130,7 +138,7 @@ class UbigeoKRM : public Control {
     std::string Name(const std::vector<CatalogueEntry>& list, std::string_view code) const;
     void Describe();
     template <class F>
-    bool UserChange(F&& f);
+    bool UserChange(Part part, F&& f);
 
     std::vector<CatalogueEntry> departamentos_, provincias_;
     std::vector<District> distritos_;

@@ -193,5 +193,153 @@ TEST_F(KrmTest, LocationPickerPreselectsChoosesAndRefusesAnEmptyChoice) {
     EXPECT_EQ(desk.Messages()[0].title, "Ubigeo Zona 1");
 }
 
+// A form with a box, the payment control, the location control and a button, in that tab order;
+// the focus events of each control logged in order.
+class PartsForm : public Form {
+  public:
+    TextBox txtRazon;
+    FormaDePagoKRM pago;
+    UbigeoKRM ubigeo;
+    CommandButton cmdGrabar;
+    std::vector<std::string> log;
+    bool cancelPago = false;
+
+    explicit PartsForm(Database& db) : Form("FrmPartes") {
+        Add(txtRazon, "txtRazon");
+        Add(pago, "pago");
+        Add(ubigeo, "ubigeo");
+        Add(cmdGrabar, "cmdGrabar");
+        for (Control* c : std::initializer_list<Control*>{&txtRazon, &pago, &ubigeo, &cmdGrabar}) {
+            c->OnGotFocus = [this, c] { log.push_back(c->Name() + ".GotFocus"); };
+            c->OnLostFocus = [this, c] { log.push_back(c->Name() + ".LostFocus"); };
+            c->OnValidate = [this, c](bool& cancel) {
+                log.push_back(c->Name() + ".Validate");
+                cancel = c == &pago && cancelPago;
+            };
+        }
+        Load();
+        pago.CargarBancos(db);
+        ubigeo.Cargar(db);
+    }
+    // Where the focus is: the control, and the part of a control made of parts ("pago/1").
+    std::string Where() const {
+        Control* c = ActiveControl();
+        if (!c) return "-";
+        auto* parts = dynamic_cast<PartsControl*>(c);
+        return parts ? c->Name() + "/" + std::to_string(parts->FocusPart()) : c->Name();
+    }
+    // The places that Tab (or Shift+Tab) reaches from here, `n` keys.
+    std::vector<std::string> Tabs(int n, bool backwards = false) {
+        std::vector<std::string> seen;
+        for (int i = 0; i < n; ++i) {
+            ActiveControl()->UserPressKey(vbKeyTab, backwards ? vbShiftMask : 0);
+            seen.push_back(Where());
+        }
+        return seen;
+    }
+};
+
+using Places = std::vector<std::string>;
+
+// Tab and Shift+Tab stop at each part that takes the focus, in reading order; the bank and the
+// number only for a cheque.
+TEST_F(KrmTest, TabGoesThroughThePartsOfEachControlInReadingOrder) {
+    struct Case {
+        const char* kind;
+        Places forward, back;
+    };
+    const Case cases[] = {
+        {"C",
+         {"pago/0", "pago/1", "pago/2", "ubigeo/0", "ubigeo/1", "ubigeo/2", "cmdGrabar", "txtRazon"},
+         {"cmdGrabar", "ubigeo/2", "ubigeo/1", "ubigeo/0", "pago/2", "pago/1", "pago/0", "txtRazon"}},
+        {"E",
+         {"pago/0", "ubigeo/0", "ubigeo/1", "ubigeo/2", "cmdGrabar", "txtRazon"},
+         {"cmdGrabar", "ubigeo/2", "ubigeo/1", "ubigeo/0", "pago/0", "txtRazon"}},
+        {"X",
+         {"pago/0", "ubigeo/0", "ubigeo/1", "ubigeo/2", "cmdGrabar", "txtRazon"},
+         {"cmdGrabar", "ubigeo/2", "ubigeo/1", "ubigeo/0", "pago/0", "txtRazon"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        PartsForm f(db_);
+        f.pago.tipopago = c.kind;
+        ASSERT_TRUE(f.txtRazon.SetFocus());
+        EXPECT_EQ(f.Tabs(static_cast<int>(c.forward.size())), c.forward);
+        EXPECT_EQ(f.Tabs(static_cast<int>(c.back.size()), true), c.back);
+    }
+}
+
+// Entering and leaving a control made of parts raise its focus events once; a move between its
+// parts raises none, and a Validate that cancels keeps the focus on the part it was in.
+TEST_F(KrmTest, FocusEventsComeOnceForTheWholeControl) {
+    PartsForm f(db_);
+    f.pago.tipopago = "C";
+    ASSERT_TRUE(f.txtRazon.SetFocus());
+    f.log.clear();
+    std::vector<std::string> heard;
+    f.pago.Subscribe([&](Control&, std::string_view p) {
+        if (p == "FocusPart" || p == "Focus") heard.emplace_back(p);
+    });
+    f.Tabs(4);
+    EXPECT_EQ(f.Where(), "ubigeo/0");
+    EXPECT_EQ(f.log, (Places{"txtRazon.Validate", "txtRazon.LostFocus", "pago.GotFocus", "pago.Validate",
+                             "pago.LostFocus", "ubigeo.GotFocus"}));
+    EXPECT_EQ(heard, (Places{"Focus", "FocusPart", "FocusPart", "Focus"}));
+
+    f.log.clear();
+    f.cancelPago = true;
+    f.Tabs(3, true);
+    EXPECT_EQ(f.Where(), "pago/0");
+    f.log.clear();
+    EXPECT_EQ(f.Tabs(2), (Places{"pago/1", "pago/2"}));
+    EXPECT_TRUE(f.log.empty());
+    EXPECT_FALSE(f.pago.UserPressKey(vbKeyTab));
+    EXPECT_EQ(f.Where(), "pago/2");
+    EXPECT_EQ(f.log, Places{"pago.Validate"});
+}
+
+// A click into a part (or a choice made in it) gives that part the focus, the control's events
+// raised once on the way in; a part the control disables refuses it. Any other way in (code's
+// SetFocus) gives the first part.
+TEST_F(KrmTest, APartTakesTheFocusWhereTheUserActs) {
+    PartsForm f(db_);
+    f.pago.tipopago = "C";
+    ASSERT_TRUE(f.txtRazon.SetFocus());
+    f.log.clear();
+    EXPECT_TRUE(f.pago.UserFocusPart(FormaDePagoKRM::kNumberPart));
+    EXPECT_EQ(f.Where(), "pago/2");
+    EXPECT_EQ(f.log, (Places{"txtRazon.Validate", "txtRazon.LostFocus", "pago.GotFocus"}));
+    EXPECT_TRUE(f.pago.UserFocusPart(FormaDePagoKRM::kBankPart));
+    EXPECT_EQ(f.Where(), "pago/1");
+    EXPECT_EQ(f.log.size(), 3u);
+    EXPECT_FALSE(f.pago.UserFocusPart(3));
+
+    // Efectivo chosen: the focus goes back to the kind, and the cheque's parts refuse it.
+    EXPECT_TRUE(f.pago.UserChooseKind("E"));
+    EXPECT_EQ(f.Where(), "pago/0");
+    EXPECT_FALSE(f.pago.UserFocusPart(FormaDePagoKRM::kNumberPart));
+    EXPECT_EQ(f.Where(), "pago/0");
+
+    // A choice in a list from another control: that list has the focus.
+    ASSERT_TRUE(f.txtRazon.SetFocus());
+    EXPECT_TRUE(f.ubigeo.UserChooseDepartamento("15"));
+    EXPECT_EQ(f.Where(), "ubigeo/0");
+    EXPECT_TRUE(f.ubigeo.UserChooseProvincia("1501"));
+    EXPECT_EQ(f.Where(), "ubigeo/1");
+    ASSERT_TRUE(f.txtRazon.SetFocus());
+    ASSERT_TRUE(f.ubigeo.SetFocus());
+    EXPECT_EQ(f.Where(), "ubigeo/0");
+
+    // Refused while the control cannot be reached, and where Validate keeps the focus.
+    f.ubigeo.Enabled = false;
+    EXPECT_FALSE(f.ubigeo.UserFocusPart(UbigeoKRM::kDistritoPart));
+    f.pago.SetFocus();
+    f.cancelPago = true;
+    EXPECT_FALSE(f.ubigeo.UserFocusPart(UbigeoKRM::kDistritoPart));
+    f.ubigeo.Enabled = true;
+    EXPECT_FALSE(f.ubigeo.UserFocusPart(UbigeoKRM::kDistritoPart));
+    EXPECT_EQ(f.Where(), "pago/0");
+}
+
 }  // namespace
 }  // namespace qz::testing
