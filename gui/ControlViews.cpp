@@ -1797,12 +1797,15 @@ class MenuView : public ControlView {
     QAction* action_ = nullptr;
 };
 
-// A control made of parts in a grid (captions in column 0, parts in column 1). Its parts take
-// keys as ordinary widgets, and their changes reach the control as its user actions, which
-// check them; Tab moves the form's focus.
+// A control made of parts in a grid (captions in column 0, parts in column 1). Each part is an
+// input of its own, tied to its caption for screen readers. The model says which part has the
+// focus (PartsControl::FocusPart) and the view gives it to that part's widget: Tab and Shift+Tab
+// go to the model, which moves through the parts before it leaves the control, and a part that
+// takes the focus (a click, an assistive tool) puts the model's focus there. Other keys go to
+// the part's widget, and its changes reach the control as its user actions, which check them.
 class PartsView : public ControlView {
   public:
-    PartsView(FormView& v, Control& c, QWidget* parent) : ControlView(v, c) {
+    PartsView(FormView& v, PartsControl& c, QWidget* parent) : ControlView(v, c), parts_(c) {
         box_ = new QWidget(parent);
         grid_ = new QGridLayout(box_);
         grid_->setContentsMargins(0, 0, 0, 0);
@@ -1816,24 +1819,57 @@ class PartsView : public ControlView {
     bool OnKeyRelease(QKeyEvent*) override { return false; }
     // The control is the box of its parts; each part is named by its caption.
     QWidget* AccessibleWidget() const override { return box_; }
-    // A left press on a part first moves the form's focus to the control; consumed when the
-    // focus could not move there or the form went away.
-    bool OnMouse(QObject*, QMouseEvent* e) override {
-        Control& c = control();
-        if (e->type() == QEvent::MouseButtonPress && e->button() == Qt::LeftButton && !c.HasFocus()) {
-            c.UserFocus();
-            if (Dead()) return true;
-            if (!c.HasFocus()) {
-                view().SyncFocus();
-                return true;
-            }
-        }
+    QWidget* FocusWidget() const override { return PartWidget(parts_.FocusPart()); }
+    bool OnEvent(QObject* target, QEvent* e) override {
+        if (e->type() == QEvent::FocusIn) EnterPart(target);
         return false;
+    }
+    // A left press on a part that has not got the focus yet: consumed when the focus could not
+    // move there or the form went away.
+    bool OnMouse(QObject* target, QMouseEvent* e) override {
+        return e->type() == QEvent::MouseButtonPress && e->button() == Qt::LeftButton && !EnterPart(target);
     }
 
   protected:
+    // The widget of a part, and the part of one of the view's widgets (-1 for none).
+    virtual QWidget* PartWidget(int part) const = 0;
+    virtual int PartOf(const QObject* w) const = 0;
+    // A caption in column 0 of `row`, tied to the part beside it.
+    void Caption(int row, const char* text, QWidget* part) {
+        auto* label = new QLabel(QString::fromUtf8(text), box_);
+        label->setBuddy(part);
+        grid_->addWidget(label, row, 0);
+        part->setAccessibleName(LabelName(text));
+    }
+    // The parts show the model; a move of the focus alone redraws nothing.
+    virtual void SyncParts(std::string_view property) = 0;
+    // After a change of the model the focus follows its part (a Tab between the parts, a part
+    // that a choice disabled).
+    void Sync(std::string_view property) override {
+        if (property != "FocusPart" && property != "Focus") SyncParts(property);
+        if (!property.empty() && parts_.HasFocus()) view().SyncFocus();
+    }
+
+    PartsControl& parts_;
     QWidget* box_;
     QGridLayout* grid_;
+
+  private:
+    // The part of `target` takes the model's focus; false when the model refused it (the
+    // widget of the control that has the focus takes it back) or the form went away.
+    bool EnterPart(QObject* target) {
+        const int part = PartOf(target);
+        if (part < 0 || Syncing() || (parts_.HasFocus() && parts_.FocusPart() == part)) return true;
+        if (!TakesUserInput()) {
+            view().SyncFocus();
+            return false;
+        }
+        Act([&] { parts_.UserFocusPart(part); });
+        if (Dead()) return false;
+        if (parts_.HasFocus() && parts_.FocusPart() == part) return true;
+        view().SyncFocus();
+        return false;
+    }
 };
 
 // The payment-form control: kind of payment, bank and cheque number, and the amount to pay.
@@ -1854,12 +1890,10 @@ class PaymentView : public PartsView {
         amount_ = new QLabel(box_);
         grid_->addWidget(cheque_, 0, 0);
         grid_->addWidget(cash_, 0, 1);
-        grid_->addWidget(new QLabel(QStringLiteral("Banco :"), box_), 1, 0);
+        Caption(1, "Banco :", bank_);
         grid_->addWidget(bank_, 1, 1);
-        bank_->setAccessibleName(LabelName("Banco :"));
-        grid_->addWidget(new QLabel(QStringLiteral("Nº de cheque :"), box_), 2, 0);
+        Caption(2, "Nº de cheque :", number_);
         grid_->addWidget(number_, 2, 1);
-        number_->setAccessibleName(LabelName("Nº de cheque :"));
         grid_->addWidget(new QLabel(QStringLiteral("Monto a pagar :"), box_), 3, 0);
         grid_->addWidget(amount_, 3, 1);
         input = cheque_;
@@ -1876,13 +1910,33 @@ class PaymentView : public PartsView {
         QObject::connect(number_, &QLineEdit::textEdited, box_,
                          [this](const QString& t) { FromUser([&] { c_.UserTypeCheque(U8(t)); }); });
     }
+    // The arrows move inside the group Cheque/Efectivo and choose, as in an option group.
+    bool OnKey(QKeyEvent* e) override {
+        const int k = e->key();
+        const bool arrow = k == Qt::Key_Up || k == Qt::Key_Down || k == Qt::Key_Left || k == Qt::Key_Right;
+        if (!arrow || e->modifiers() != Qt::NoModifier || !(cheque_->hasFocus() || cash_->hasFocus()))
+            return PartsView::OnKey(e);
+        FromUser([&] { c_.UserChooseKind(c_.tipopago.get() == "E" ? "C" : "E"); });
+        return true;
+    }
     bool OnMouse(QObject* target, QMouseEvent* e) override {
         return PartsView::OnMouse(target, e) ||
                e->button() == Qt::MiddleButton;  // no middle-click paste into the number
     }
 
   protected:
-    void Sync(std::string_view) override {
+    QWidget* PartWidget(int part) const override {
+        if (part == FormaDePagoKRM::kBankPart) return bank_;
+        if (part == FormaDePagoKRM::kNumberPart) return number_;
+        return c_.tipopago.get() == "E" ? cash_ : cheque_;  // the group: its chosen option
+    }
+    int PartOf(const QObject* w) const override {
+        if (w == cheque_ || w == cash_) return FormaDePagoKRM::kKindPart;
+        if (w == bank_) return FormaDePagoKRM::kBankPart;
+        if (w == number_) return FormaDePagoKRM::kNumberPart;
+        return -1;
+    }
+    void SyncParts(std::string_view) override {
         const std::string& k = c_.tipopago.get();
         cheque_->setChecked(k == "C");
         cash_->setChecked(k == "E");
@@ -1911,9 +1965,8 @@ class UbigeoView : public PartsView {
             combos_[i] = new QComboBox(box_);
             combos_[i]->setSizeAdjustPolicy(QComboBox::AdjustToContents);
             combos_[i]->setMinimumContentsLength(16);
-            grid_->addWidget(new QLabel(QString::fromUtf8(captions[i]), box_), i, 0);
+            Caption(i, captions[i], combos_[i]);
             grid_->addWidget(combos_[i], i, 1, Qt::AlignLeft);
-            combos_[i]->setAccessibleName(LabelName(captions[i]));
             v.Watch(combos_[i], this);
             QObject::connect(combos_[i], &QComboBox::activated, box_, [this, i](int row) {
                 if (row < 0 || row >= static_cast<int>(shown_[i].size())) return;
@@ -1929,7 +1982,13 @@ class UbigeoView : public PartsView {
     }
 
   protected:
-    void Sync(std::string_view) override {
+    QWidget* PartWidget(int part) const override { return combos_[std::clamp(part, 0, 2)]; }
+    int PartOf(const QObject* w) const override {
+        for (int i = 0; i < 3; ++i)
+            if (w == combos_[i]) return i;
+        return -1;
+    }
+    void SyncParts(std::string_view) override {
         shown_[0] = c_.Departamentos();
         shown_[1] = c_.Provincias();
         shown_[2] = c_.Distritos();

@@ -1454,7 +1454,7 @@ void FormView::SyncFocus() {
     if (dead_ || !window_) return;
     Control* active = form_->ActiveControl();
     ControlView* v = active ? ViewOf(active) : nullptr;
-    QWidget* w = v ? (v->input ? v->input : v->outer) : nullptr;
+    QWidget* w = v ? v->FocusWidget() : nullptr;
     if (!w || w->hasFocus() || !w->isEnabled()) return;
     Guard guard(*this);
     w->setFocus(Qt::OtherFocusReason);

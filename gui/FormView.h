@@ -74,6 +74,8 @@ class ControlView {
     QWidget* input = nullptr;
     // Other widgets whose events belong to this control (a combo's edit line, a viewport...).
     std::vector<QWidget*> extra;
+    // The widget that has the focus while the control has it: `input`, or the part that has it.
+    virtual QWidget* FocusWidget() const { return input ? input : outer; }
     // Where the children of a container go (frames, picture boxes; tab pages by page).
     virtual QWidget* ChildArea(const Control& /*child*/) { return nullptr; }
     // Text boxes with a MaxLength and similar: kept at their own width, left-aligned in the row.

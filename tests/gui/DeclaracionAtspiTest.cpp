@@ -1,7 +1,7 @@
 // The return form on a virtual display as desktop automation uses it over the accessibility bus
 // (AT-SPI): a Yes/No question is a radio button whose Toggle answers it, a check box ticks
-// through the model, as the mouse would, and the payment control's "Cheque" chooses a cheque
-// whose bank and number the keys give, saved by Grabar.
+// through the model, as the mouse would, the payment control's "Cheque" chooses a cheque whose
+// bank and number the keys give, saved by Grabar, and its parts are read with their labels.
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
@@ -178,6 +178,27 @@ TEST_F(DeclaracionPorAtspi, ToggleOnChequeThenTheKeysGiveABankAndANumberThatGrab
     EXPECT_EQ(casilla("599"), "C");
     EXPECT_EQ(casilla("012"), "777");  // a box stored as a number
     EXPECT_EQ(casilla("015"), banco);
+}
+
+// As a screen reader reads the payment's parts: the bank list by its label "Banco" and the chosen
+// bank's name, the cheque number's box by its label.
+TEST_F(DeclaracionPorAtspi, TheBankListIsReadWithItsLabelAndTheChosenBank) {
+    Frm937& f = NuevaEnVentana();
+    ResponderMensajes();
+    FormaDePagoKRM& pago = f.FormaDePagoKRM1;
+    ClicPestana(f.SSTab1, 4);  // "Determinac. de la Deuda"
+    ASSERT_TRUE(EventsUntil([&] { return f.SSTab1.Tab.get() == 4 && Barra(f.SSTab1)->currentIndex() == 4; }));
+    ASSERT_GE(pago.Bancos().size(), 2u);
+    pago.tipopago = "C";
+    pago.codbanco = pago.Bancos()[1].code;
+    const std::string banco = "name=" + pago.Bancos()[1].name;
+    test::Events();
+
+    const std::string dicho = Automatizar({banco, "name=Nº de cheque"});
+    EXPECT_TRUE(Dijo(dicho, "found " + banco + " role=combo box " + banco + " ")) << dicho;
+    EXPECT_TRUE(Dijo(dicho, "labelled " + banco + " by Banco :\n")) << dicho;
+    EXPECT_TRUE(Dijo(dicho, "found name=Nº de cheque role=text name=Nº de cheque ")) << dicho;
+    EXPECT_TRUE(Dijo(dicho, "labelled name=Nº de cheque by Nº de cheque :\n")) << dicho;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
@@ -14,6 +15,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -110,6 +112,17 @@ class DeclaracionEnVentana : public DeclaracionPrueba {
         Events();
     }
     static void Clic(QWidget* w) { Clic(w, w->rect().center()); }
+    // A real pointer click at the point of `w` (the display's own input, through xdotool); false
+    // when xdotool could not click.
+    bool ClicReal(QWidget* w, QPoint p) {
+        const QPoint g = w->mapToGlobal(p);
+        const std::string orden = "DISPLAY=" + display_->Name() + " xdotool mousemove --sync " +
+                                  std::to_string(g.x()) + " " + std::to_string(g.y()) + " click 1";
+        const bool ok = std::system(orden.c_str()) == 0;
+        Events();
+        return ok;
+    }
+    static bool HayXdotool() { return ::access("/usr/bin/xdotool", X_OK) == 0; }
     // The user clicks the tab of a tab set; a tab beyond the bar's end or the window's edge is
     // reached with the bar's arrow first, then the page scrolled to it.
     void ClicPestana(const TabSet& t, int tab) {

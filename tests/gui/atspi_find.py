@@ -8,7 +8,8 @@ is WINDOW (or, written as a query, "role=alert" for a message box, whose name or
 then looks in it for each QUERY, written "description=grdBancos" or "name=Salir".
 Prints one line per object found:
     found QUERY role=ROLE name=NAME description=DESCRIPTION states=STATE,STATE...
-and "missing QUERY" for the others. --press QUERY runs the press action of that object,
+followed by "labelled QUERY by NAME" for each label that names it (as a screen reader reads it
+before the object), and "missing QUERY" for the others. --press QUERY runs the press action of that object,
 --toggle QUERY its toggle action, --focus QUERY asks that the object take the focus, in the
 order given; each prints "pressed QUERY", "toggled QUERY" or "focused QUERY" once the program has
 answered the call (and "not pressed QUERY"... when it refused it).
@@ -91,6 +92,20 @@ def states(acc):
     return ",".join(sorted(s.value_nick for s in acc.get_state_set().get_states()))
 
 
+def labels(acc):
+    names = []
+    try:
+        for relation in acc.get_relation_set() or []:
+            if relation.get_relation_type() == Atspi.RelationType.LABELLED_BY:
+                for i in range(relation.get_n_targets()):
+                    target = relation.get_target(i)
+                    if target is not None:
+                        names.append(target.get_name())
+    except gi.repository.GLib.Error:
+        pass  # the object went away meanwhile
+    return names
+
+
 def main(argv):
     pid, seconds, window_description = int(argv[1]), float(argv[2]), argv[3]
     Atspi.set_timeout(CALL_TIMEOUT_MS, CALL_TIMEOUT_MS)
@@ -131,6 +146,8 @@ def main(argv):
         else:
             print("found %s role=%s name=%s description=%s states=%s"
                   % (q, acc.get_role_name(), acc.get_name(), acc.get_description(), states(acc)))
+            for name in labels(acc):
+                print("labelled %s by %s" % (q, name))
     sys.stdout.flush()
     ok = len(found) == len(wanted)
     for option, query in actions if ok else []:

@@ -1,0 +1,216 @@
+// Controls made of parts in their real windows on a virtual display, used with the keys alone and
+// with one real pointer click: the payment control of the return form (Cheque/Efectivo, Banco,
+// Nº de cheque) and the location picker's three lists. Tab and Shift+Tab go through the parts,
+// a click into a part gives it the focus, and a cheque typed with the keys is saved by Alt+G.
+// The pictures stay in the test's working folder of the build, to look at.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "gui/QtDesktop.h"
+#include "returnform/Frm937.h"
+#include "shell/frmUbigeo.h"
+#include "tests/gui/DeclaracionEnVentana.h"
+
+namespace qz {
+namespace {
+
+using test::EventsUntil;
+
+class PartesEnPantalla : public test::DeclaracionEnVentana {
+  protected:
+    // The widgets of the payment control: Cheque, Efectivo, the bank list and the number's box.
+    struct Pago {
+        QRadioButton* cheque = nullptr;
+        QRadioButton* efectivo = nullptr;
+        QComboBox* bancos = nullptr;
+        QLineEdit* numero = nullptr;
+    };
+    Pago WidgetsDelPago(const FormaDePagoKRM& pago) const {
+        QWidget* caja = qt_->OuterWidgetOf(pago);
+        Pago p;
+        if (!caja) return p;
+        const auto opciones = caja->findChildren<QRadioButton*>();
+        for (QRadioButton* o : opciones) (o->text() == "Cheque" ? p.cheque : p.efectivo) = o;
+        p.bancos = caja->findChild<QComboBox*>();
+        p.numero = caja->findChild<QLineEdit*>();
+        return p;
+    }
+    // The control that the user reaches just before `c` with Tab.
+    static Control* Anterior(const Form& f, const Control& c) {
+        const std::vector<Control*> orden = f.TabOrder();
+        auto it = std::find(orden.begin(), orden.end(), &c);
+        while (it != orden.begin()) {
+            --it;
+            if ((*it)->TabStop && (*it)->CanReceiveFocus()) return *it;
+        }
+        return nullptr;
+    }
+    // A key pressed in the window that has the focus.
+    static void Tecla(QWindow* ventana, Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+        QTest::keyClick(ventana, k, m);
+        test::Events();
+    }
+    // The model's focus and the widget's agree: on `c` (on its part `parte`) and on `w`.
+    template <class C>
+    static bool FocoEn(const C& c, int parte, const QWidget* w) {
+        return c.HasFocus() && c.FocusPart() == parte && w->hasFocus();
+    }
+};
+
+// A saved return (paid in cash) paid by cheque instead, with the keys alone from the box before
+// the payment control: the chosen "Efectivo" has the focus, an arrow and Space choose "Cheque",
+// Tab reaches "Banco", Down chooses its first bank, Tab reaches "Nº de cheque", the digits land
+// and Alt+G saves the header with the bank and the number.
+TEST_F(PartesEnPantalla, ASavedReturnIsPaidByChequeWithTheKeysAlone) {
+    Frm937& f = GrabadaEnVentana();
+    FormaDePagoKRM& pago = f.FormaDePagoKRM1;
+    ASSERT_EQ(pago.tipopago.get(), "E");
+    ResponderMensajes();
+    MostrarPestanas(pago);
+    ASSERT_EQ(f.SSTab1.Tab.get(), 4);  // "Determinac. de la Deuda"
+    Control* antes = Anterior(f, pago);
+    ASSERT_NE(antes, nullptr);
+    Clic(W(*antes));
+    ASSERT_TRUE(EventsUntil([&] { return antes->HasFocus() && W(*antes)->hasFocus(); })) << antes->FullName();
+    const Pago w = WidgetsDelPago(pago);
+    ASSERT_TRUE(w.cheque && w.efectivo && w.bancos && w.numero);
+    QWindow* ventana = Ventana();
+
+    Tecla(ventana, Qt::Key_Tab);
+    ASSERT_TRUE(EventsUntil([&] { return FocoEn(pago, FormaDePagoKRM::kKindPart, w.efectivo); }));
+    Tecla(ventana, Qt::Key_Up);
+    ASSERT_TRUE(EventsUntil([&] { return pago.tipopago.get() == "C" && w.cheque->hasFocus(); }));
+    Tecla(ventana, Qt::Key_Space);
+    ASSERT_TRUE(EventsUntil([&] { return w.cheque->isChecked() && w.bancos->isEnabled(); }));
+    EXPECT_EQ(pago.tipopago.get(), "C");
+
+    Tecla(ventana, Qt::Key_Tab);
+    ASSERT_TRUE(EventsUntil([&] { return FocoEn(pago, FormaDePagoKRM::kBankPart, w.bancos); }));
+    ASSERT_FALSE(pago.Bancos().empty());
+    const std::string banco = pago.Bancos().front().code;
+    Tecla(ventana, Qt::Key_Down);
+    ASSERT_TRUE(EventsUntil([&] { return pago.codbanco.get() == banco; })) << pago.codbanco.get();
+    EXPECT_EQ(w.bancos->currentText().toStdString(), pago.Bancos().front().name);
+
+    Tecla(ventana, Qt::Key_Tab);
+    ASSERT_TRUE(EventsUntil([&] { return FocoEn(pago, FormaDePagoKRM::kNumberPart, w.numero); }));
+    for (Qt::Key k : {Qt::Key_0, Qt::Key_0, Qt::Key_4, Qt::Key_2, Qt::Key_1, Qt::Key_9}) Tecla(ventana, k);
+    ASSERT_TRUE(EventsUntil([&] { return pago.nrocheque.get() == "004219"; })) << pago.nrocheque.get();
+    EXPECT_EQ(w.numero->text().toStdString(), "004219");
+    Foto("Frm937_cheque_con_teclas", qt_->ContentOf(f));
+
+    mensajes_.clear();
+    Tecla(ventana, Qt::Key_G, Qt::AltModifier);
+    ASSERT_TRUE(EventsUntil([&] { return !mensajes_.empty(); }));
+    ASSERT_TRUE(EventsUntil([] { return QApplication::activeModalWidget() == nullptr; }));
+    EXPECT_FALSE(f.bErrorGrabacion);
+    EXPECT_FALSE(f.AlgunCambio);
+    Recordset cab = db().OpenRecordset(
+        "SELECT bcolibrad, nrocheque FROM CAB WHERE DOC_ID_D = ? AND PERIODO = '2010'", Params{f.sRuc});
+    ASSERT_FALSE(cab.Eof());
+    EXPECT_EQ(cab["bcolibrad"].Text(), banco);
+    EXPECT_EQ(cab["nrocheque"].Text(), "004219");
+}
+
+// One real click into "Nº de cheque" while a box has the focus: the number's box has it, and the
+// digits typed land there. Shift+Tab then goes back through "Banco" and the chosen "Cheque" to the
+// box before the control, Validate and the focus events of the control raised once.
+TEST_F(PartesEnPantalla, OneRealClickInTheChequeNumberTakesTheFocusAndShiftTabGoesBackThroughTheParts) {
+    if (!HayXdotool()) GTEST_SKIP() << "xdotool is not available";
+    Frm937& f = GrabadaEnVentana();
+    FormaDePagoKRM& pago = f.FormaDePagoKRM1;
+    pago.tipopago = "C";
+    MostrarPestanas(pago);
+    Control* antes = Anterior(f, pago);
+    ASSERT_NE(antes, nullptr);
+    Clic(W(*antes));
+    ASSERT_TRUE(EventsUntil([&] { return antes->HasFocus() && W(*antes)->hasFocus(); })) << antes->FullName();
+    const Pago w = WidgetsDelPago(pago);
+    ASSERT_TRUE(w.cheque && w.bancos && w.numero);
+    ASSERT_TRUE(EventsUntil([&] { return w.numero->isEnabled(); }));
+    std::vector<std::string> eventos;
+    pago.OnGotFocus = [&] { eventos.push_back("GotFocus"); };
+    pago.OnLostFocus = [&] { eventos.push_back("LostFocus"); };
+    pago.OnValidate = [&](bool&) { eventos.push_back("Validate"); };
+
+    ASSERT_TRUE(ClicReal(w.numero, w.numero->rect().center()));
+    ASSERT_TRUE(EventsUntil([&] { return FocoEn(pago, FormaDePagoKRM::kNumberPart, w.numero); }))
+        << "focus on "
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "-");
+    QWindow* ventana = Ventana();
+    for (Qt::Key k : {Qt::Key_7, Qt::Key_7, Qt::Key_0, Qt::Key_1}) Tecla(ventana, k);
+    ASSERT_TRUE(EventsUntil([&] { return pago.nrocheque.get() == "7701"; })) << pago.nrocheque.get();
+    EXPECT_EQ(w.numero->text().toStdString(), "7701");
+    Foto("Frm937_clic_en_numero_de_cheque", qt_->ContentOf(f));
+
+    Tecla(ventana, Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_TRUE(EventsUntil([&] { return FocoEn(pago, FormaDePagoKRM::kBankPart, w.bancos); }));
+    Tecla(ventana, Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_TRUE(EventsUntil([&] { return FocoEn(pago, FormaDePagoKRM::kKindPart, w.cheque); }));
+    Tecla(ventana, Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_TRUE(EventsUntil([&] { return antes->HasFocus() && W(*antes)->hasFocus(); }));
+    EXPECT_EQ(eventos, (std::vector<std::string>{"GotFocus", "Validate", "LostFocus"}));
+}
+
+// The location picker with the keys alone: its three lists are reached by Tab, each chosen with
+// Down, then its Aceptar; Shift+Tab goes back through the lists.
+TEST_F(PartesEnPantalla, TheLocationPickersThreeListsAreReachedByTab) {
+    run.gsUbigeo.clear();
+    run.gsZonaUbigeo.clear();
+    run.desktop = qt_.get();
+    frmUbigeo u(run);
+    u.Caption = "Ubigeo";
+    u.AttachDesktop(qt_.get());
+    qt_->ShowModeless(u);
+    QWidget* win = qt_->WindowOf(u);
+    ASSERT_TRUE(EventsUntil([&] { return test::Shown(win); }));
+    win->activateWindow();
+    ASSERT_TRUE(EventsUntil([&] { return QApplication::activeWindow() == win; }));
+    QWindow* ventana = win->windowHandle();
+    UbigeoKRM& ubigeo = u.UbigeoKRM1;
+    const auto listas = qt_->OuterWidgetOf(ubigeo)->findChildren<QComboBox*>();
+    ASSERT_EQ(listas.size(), 3);
+    auto* aceptar = qobject_cast<QPushButton*>(qt_->WidgetOf(u.cmdAccion(0)));
+    ASSERT_NE(aceptar, nullptr);
+    ASSERT_TRUE(EventsUntil([&] { return FocoEn(ubigeo, 0, listas[0]); }));
+
+    // Forward: each list chosen with Down (the department down to one whose provinces the
+    // catalogue holds), the next list filled by the choice.
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_TRUE(EventsUntil([&] { return FocoEn(ubigeo, i, listas[i]) && listas[i]->count() > 0; }));
+        do {
+            Tecla(ventana, Qt::Key_Down);
+        } while (i == 0 && ubigeo.Provincias().empty() && listas[0]->currentIndex() + 1 < listas[0]->count());
+        ASSERT_GE(listas[i]->currentIndex(), 0);
+        Tecla(ventana, Qt::Key_Tab);
+    }
+    ASSERT_TRUE(EventsUntil([&] { return u.cmdAccion(0).HasFocus() && aceptar->hasFocus(); }));
+    EXPECT_EQ(ubigeo.codigoubigeo->size(), 6u) << ubigeo.codigoubigeo.get();
+    EXPECT_EQ(ubigeo.codigoubigeo->substr(0, 4), ubigeo.Provincia());
+    Foto("frmUbigeo_con_teclas", win);
+
+    for (int i = 2; i >= 0; --i) {
+        Tecla(ventana, Qt::Key_Backtab, Qt::ShiftModifier);
+        ASSERT_TRUE(EventsUntil([&] { return FocoEn(ubigeo, i, listas[i]); })) << i;
+    }
+    const std::string elegido = ubigeo.codigoubigeo.get();
+    Tecla(ventana, Qt::Key_A, Qt::AltModifier);
+    ASSERT_TRUE(EventsUntil([&] { return !u.IsLoaded(); }));
+    EXPECT_EQ(run.gsUbigeo, elegido);
+    test::Events();
+}
+
+}  // namespace
+}  // namespace qz
