@@ -63,6 +63,16 @@ class DeclaracionPorAtspi : public test::DeclaracionEnVentana {
         return estados;
     }
 
+    // A new return, its messages answered, on the tab "Determinac. de la Deuda".
+    Frm937& NuevaEnLaDeuda() {
+        Frm937& f = NuevaEnVentana();
+        ResponderMensajes();
+        ClicPestana(f.SSTab1, 4);
+        EXPECT_TRUE(
+            EventsUntil([&] { return f.SSTab1.Tab.get() == 4 && Barra(f.SSTab1)->currentIndex() == 4; }));
+        return f;
+    }
+
     test::AccessibilityBus* bus_ = nullptr;
     std::unique_ptr<test::ProcessEnv> env_;
 };
@@ -118,11 +128,9 @@ TEST_F(DeclaracionPorAtspi, ToggleOnTheIncomeTaxConceptOfARectificationTicksItTh
 }
 
 TEST_F(DeclaracionPorAtspi, ToggleOnChequeThenTheKeysGiveABankAndANumberThatGrabarSaves) {
-    Frm937& f = NuevaEnVentana();
-    ResponderMensajes();
+    Frm937& f = NuevaEnLaDeuda();
     FormaDePagoKRM& pago = f.FormaDePagoKRM1;
-    ClicPestana(f.SSTab1, 4);  // "Determinac. de la Deuda"
-    ASSERT_TRUE(EventsUntil([&] { return f.SSTab1.Tab.get() == 4 && Barra(f.SSTab1)->currentIndex() == 4; }));
+    ASSERT_EQ(f.SSTab1.Tab.get(), 4);
     ASSERT_EQ(pago.tipopago.get(), "X");
 
     const std::string dicho = Automatizar({"--toggle", "name=Cheque"});
@@ -183,11 +191,9 @@ TEST_F(DeclaracionPorAtspi, ToggleOnChequeThenTheKeysGiveABankAndANumberThatGrab
 // As a screen reader reads the payment's parts: the bank list by its label "Banco" and the chosen
 // bank's name, the cheque number's box by its label.
 TEST_F(DeclaracionPorAtspi, TheBankListIsReadWithItsLabelAndTheChosenBank) {
-    Frm937& f = NuevaEnVentana();
-    ResponderMensajes();
+    Frm937& f = NuevaEnLaDeuda();
     FormaDePagoKRM& pago = f.FormaDePagoKRM1;
-    ClicPestana(f.SSTab1, 4);  // "Determinac. de la Deuda"
-    ASSERT_TRUE(EventsUntil([&] { return f.SSTab1.Tab.get() == 4 && Barra(f.SSTab1)->currentIndex() == 4; }));
+    ASSERT_EQ(f.SSTab1.Tab.get(), 4);
     ASSERT_GE(pago.Bancos().size(), 2u);
     pago.tipopago = "C";
     pago.codbanco = pago.Bancos()[1].code;
