@@ -2,12 +2,27 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 #include "platform/forms/Buttons.h"
+#include "platform/forms/Containers.h"
 #include "platform/forms/Desktop.h"
 #include "platform/text/Utf8.h"
 
 namespace qz {
+
+// The strip held for the scope; the one held before comes back after it.
+class Form::Holding {
+  public:
+    Holding(HeldStrip& held, HeldStrip now) : held_(held), before_(std::exchange(held, now)) {}
+    ~Holding() { held_ = before_; }
+    Holding(const Holding&) = delete;
+    Holding& operator=(const Holding&) = delete;
+
+  private:
+    HeldStrip& held_;
+    HeldStrip before_;
+};
 
 Form::Form(std::string name) {
     name_ = std::move(name);
@@ -139,13 +154,17 @@ bool Form::UserResize(int width, int height) {
 // --- focus ---------------------------------------------------------------------------------
 
 bool Form::MoveFocus(Control* to, bool validated) {
+    return MoveFocus(to, validated, false);
+}
+
+bool Form::MoveFocus(Control* to, bool validated, bool byTabKey) {
     if (to == active_) return true;
     if (!to) {
         active_ = nullptr;
         NotifyChanged("ActiveControl");
         return true;
     }
-    if (to->form_ != this || !to->CanReceiveFocus()) return false;
+    if (to->form_ != this || !to->CanReceiveFocus() || KeptOnStrip(*to)) return false;
     Control* from = active_;
     if (from && to->CausesValidation && !validated) {
         bool cancel = false;
@@ -161,9 +180,31 @@ bool Form::MoveFocus(Control* to, bool validated) {
     if (active_ == to) {
         to->NotifyChanged("Focus");
         NotifyChanged("ActiveControl");
+        // A tab set reached with the Tab key keeps the focus on its strip, where the arrows
+        // change the tab: its GotFocus cannot send the focus on into the tab it shows.
+        auto* strip = byTabKey ? dynamic_cast<const TabSet*>(to) : nullptr;
+        Holding holding(heldStrip_, strip ? HeldStrip{strip, strip->Tab.get()} : heldStrip_);
         Raise(to->OnGotFocus);
     }
     return active_ == to;
+}
+
+// While a tab set reached with Tab holds the focus, code cannot move it into the tab that the
+// tab set showed then; a refusal that brings another tab forward still can.
+bool Form::KeptOnStrip(const Control& to) const {
+    const TabSet* tabs = heldStrip_.tabs;
+    if (!tabs || active_ != tabs || tabs->Tab != heldStrip_.tab) return false;
+    for (const Control* k = to.Container(); k; k = k->Container())
+        if (auto* page = dynamic_cast<const TabPage*>(k); page && &page->Owner() == tabs)
+            return page->PageIndex() == heldStrip_.tab;
+    return false;
+}
+
+TabSet* Form::TabSetWithFocus() const {
+    if (auto* tabs = dynamic_cast<TabSet*>(active_)) return tabs;
+    for (Control* k = active_ ? active_->Container() : nullptr; k; k = k->Container())
+        if (auto* page = dynamic_cast<TabPage*>(k)) return &page->Owner();
+    return nullptr;
 }
 
 std::vector<Control*> Form::TabOrder() const {
@@ -207,7 +248,10 @@ bool Form::MoveToNextControl(bool backwards) {
         if (c == active_) return false;
         if (!EligibleForTab(*c, order)) continue;
         bool moved = false;
-        Dispatch([&] { moved = MoveFocus(c); });
+        Dispatch([&] {
+            Holding holding(heldStrip_, HeldStrip{});  // a strip held outside does not hold this key
+            moved = MoveFocus(c, false, true);
+        });
         return moved;
     }
     return false;
