@@ -1,13 +1,16 @@
 // The return form on a virtual display as desktop automation uses it over the accessibility bus
 // (AT-SPI): a Yes/No question is a radio button whose Toggle answers it, a check box ticks
 // through the model, as the mouse would, and the payment control's "Cheque" chooses a cheque
-// whose bank and number the keys give, saved by Grabar.
+// whose bank and number the keys give, saved by Grabar. The current tab is selected, and focused
+// only with its strip; a tab's Press is refused behind a message box.
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
 
 #include <algorithm>
@@ -20,6 +23,7 @@
 #include "returnform/Frm937.h"
 #include "tests/gui/AtspiBus.h"
 #include "tests/gui/DeclaracionEnVentana.h"
+#include "tests/gui/GuiTestSupport.h"
 
 namespace qz {
 namespace {
@@ -53,7 +57,11 @@ class DeclaracionPorAtspi : public test::DeclaracionEnVentana {
     }
     // The states that the script found on `consulta`, as it printed them.
     std::vector<std::string> Estados(const std::string& consulta) {
-        const std::string dicho = Automatizar({consulta}), marca = "found " + consulta + " ";
+        return Estados(Automatizar({consulta}), consulta);
+    }
+    // The same from what a script said.
+    static std::vector<std::string> Estados(const std::string& dicho, const std::string& consulta) {
+        const std::string marca = "found " + consulta + " ";
         const auto linea = dicho.find(marca);
         const auto desde = linea == std::string::npos ? linea : dicho.find("states=", linea);
         std::vector<std::string> estados;
@@ -178,6 +186,82 @@ TEST_F(DeclaracionPorAtspi, ToggleOnChequeThenTheKeysGiveABankAndANumberThatGrab
     EXPECT_EQ(casilla("599"), "C");
     EXPECT_EQ(casilla("012"), "777");  // a box stored as a number
     EXPECT_EQ(casilla("015"), banco);
+}
+
+bool Tiene(const std::vector<std::string>& estados, const std::string& estado) {
+    return std::find(estados.begin(), estados.end(), estado) != estados.end();
+}
+
+// The current tab of each tab set is selected; it is focused only while its strip has the focus.
+TEST_F(DeclaracionPorAtspi, TheCurrentTabIsSelectedAndFocusedOnlyWhileItsStripHasTheFocus) {
+    Frm937& f = NuevaEnVentana();
+    ResponderMensajes();
+    Clic(W(f.TxtTelefono));
+    ASSERT_TRUE(EventsUntil([&] { return f.TxtTelefono.HasFocus() && W(f.TxtTelefono)->hasFocus(); }));
+    const std::string datos = "role=page tab & name=Datos generales",
+                      exoneracion = "role=page tab & name=Exonerac.y otros benef",
+                      identificacion = "role=page tab & name=Identificación";
+    struct Caso {
+        const std::string& consulta;
+        bool seleccionada, enfocada;
+    };
+    auto comprobar = [&](const std::vector<Caso>& casos, const std::string& cuando) {
+        const std::string dicho = Automatizar({datos, exoneracion, identificacion});
+        for (const Caso& c : casos) {
+            const std::vector<std::string> estados = Estados(dicho, c.consulta);
+            EXPECT_EQ(Tiene(estados, "selected"), c.seleccionada) << cuando << " " << c.consulta << "\n"
+                                                                  << dicho;
+            EXPECT_EQ(Tiene(estados, "focused"), c.enfocada) << cuando << " " << c.consulta << "\n" << dicho;
+        }
+    };
+    comprobar({{datos, true, false}, {exoneracion, false, false}, {identificacion, true, false}},
+              "the focus in a box");
+
+    // A click on the shown tab of the identification's strip gives that strip the focus.
+    ClicPestana(f.SSTab2, 0);
+    ASSERT_TRUE(EventsUntil([&] { return f.SSTab2.HasFocus() && Barra(f.SSTab2)->hasFocus(); }));
+    comprobar({{datos, true, true}, {exoneracion, false, false}, {identificacion, true, false}},
+              "the focus on the strip");
+    EXPECT_TRUE(mensajes_.empty()) << mensajes_.front();
+}
+
+// Behind a message box the tabs offer no Press and a Press changes nothing; once it is answered,
+// Press chooses the tab.
+TEST_F(DeclaracionPorAtspi, PressOnATabIsRefusedBehindAMessageBox) {
+    Frm937& f = NuevaEnVentana();
+    f.OptITF(0).Value = false;  // the ITF question unanswered: leaving the identification is refused
+    const std::string exoneracion = "role=page tab & name=Exonerac.y otros benef";
+    std::string detras;
+    int tabDetras = -1;
+    testing::When(
+        [] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            return box && box->objectName() == "qzMsgBox" && box->isVisible();
+        },
+        [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            test::AtspiScript script(*bus_, {"120", "Frm937", "--press", exoneracion});
+            EXPECT_TRUE(EventsUntil([&] { return script.Ended(); }, std::chrono::seconds(150)))
+                << script.Said();
+            detras = script.Said();
+            test::Events();
+            tabDetras = f.SSTab2.Tab.get();
+            EXPECT_EQ(QApplication::activeModalWidget(), box);
+            Foto("Frm937_pestana_tras_mensaje", box);
+            QTest::mouseClick(box->findChildren<QPushButton*>().value(0), Qt::LeftButton);
+        });
+    ClicPestana(f.SSTab1, 2);
+    ASSERT_TRUE(EventsUntil([&] { return !detras.empty() && QApplication::activeModalWidget() == nullptr; }));
+    EXPECT_TRUE(Dijo(detras, "found " + exoneracion + " role=page tab")) << detras;
+    EXPECT_TRUE(Dijo(detras, "not pressed " + exoneracion)) << detras;
+    EXPECT_EQ(tabDetras, 0);
+    test::Events();
+    EXPECT_EQ(f.SSTab2.Tab.get(), 0);
+    EXPECT_EQ(f.SSTab1.Tab.get(), 0);
+
+    const std::string dicho = Automatizar({"--press", exoneracion});
+    EXPECT_TRUE(Dijo(dicho, "pressed " + exoneracion)) << dicho;
+    EXPECT_TRUE(EventsUntil([&] { return f.SSTab2.Tab.get() == 1 && Barra(f.SSTab2)->currentIndex() == 1; }));
 }
 
 }  // namespace
