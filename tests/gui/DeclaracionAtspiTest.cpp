@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
@@ -193,35 +194,44 @@ bool Tiene(const std::vector<std::string>& estados, const std::string& estado) {
 }
 
 // The current tab of each tab set is selected; it is focused only while its strip has the focus.
+// Over the bus the identification's tabs; the main strip's, which the walk reaches only after
+// every page of the form, through its interface in this process, as the bus's bridge reads it.
 TEST_F(DeclaracionPorAtspi, TheCurrentTabIsSelectedAndFocusedOnlyWhileItsStripHasTheFocus) {
     Frm937& f = NuevaEnVentana();
     ResponderMensajes();
     Clic(W(f.TxtTelefono));
     ASSERT_TRUE(EventsUntil([&] { return f.TxtTelefono.HasFocus() && W(f.TxtTelefono)->hasFocus(); }));
     const std::string datos = "role=page tab & name=Datos generales",
-                      exoneracion = "role=page tab & name=Exonerac.y otros benef",
-                      identificacion = "role=page tab & name=Identificación";
+                      exoneracion = "role=page tab & name=Exonerac.y otros benef";
+    QAccessibleInterface* principal = QAccessible::queryAccessibleInterface(Barra(f.SSTab1));
+    ASSERT_NE(principal, nullptr);
+    ASSERT_GE(principal->childCount(), f.SSTab1.Tabs.get());
+    QAccessibleInterface* identificacion = principal->child(0);
+    ASSERT_EQ(identificacion->role(), QAccessible::PageTab);
+    EXPECT_EQ(identificacion->text(QAccessible::Name).toStdString(), "Identificación");
+    EXPECT_EQ(principal->indexOfChild(identificacion), 0);
     struct Caso {
         const std::string& consulta;
         bool seleccionada, enfocada;
     };
     auto comprobar = [&](const std::vector<Caso>& casos, const std::string& cuando) {
-        const std::string dicho = Automatizar({datos, exoneracion, identificacion});
+        const std::string dicho = Automatizar({datos, exoneracion});
         for (const Caso& c : casos) {
             const std::vector<std::string> estados = Estados(dicho, c.consulta);
             EXPECT_EQ(Tiene(estados, "selected"), c.seleccionada) << cuando << " " << c.consulta << "\n"
                                                                   << dicho;
             EXPECT_EQ(Tiene(estados, "focused"), c.enfocada) << cuando << " " << c.consulta << "\n" << dicho;
         }
+        EXPECT_TRUE(identificacion->state().selected) << cuando;
+        EXPECT_FALSE(identificacion->state().focused) << cuando;
+        EXPECT_FALSE(principal->child(1)->state().selected) << cuando;
     };
-    comprobar({{datos, true, false}, {exoneracion, false, false}, {identificacion, true, false}},
-              "the focus in a box");
+    comprobar({{datos, true, false}, {exoneracion, false, false}}, "the focus in a box");
 
     // A click on the shown tab of the identification's strip gives that strip the focus.
     ClicPestana(f.SSTab2, 0);
     ASSERT_TRUE(EventsUntil([&] { return f.SSTab2.HasFocus() && Barra(f.SSTab2)->hasFocus(); }));
-    comprobar({{datos, true, true}, {exoneracion, false, false}, {identificacion, true, false}},
-              "the focus on the strip");
+    comprobar({{datos, true, true}, {exoneracion, false, false}}, "the focus on the strip");
     EXPECT_TRUE(mensajes_.empty()) << mensajes_.front();
 }
 
