@@ -7,14 +7,18 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QHash>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QTabBar>
+#include <QToolButton>
 #include <QWindow>
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "gui/FormView.h"
@@ -27,6 +31,8 @@ namespace {
 constexpr const char* kDescriptionProperty = "qzAccessibleDescription";
 // On the widget of a command button, an option button or a check box of ours: the role it reports.
 constexpr const char* kButtonRoleProperty = "qzButtonRole";
+// On the strip of a tab set of ours.
+constexpr const char* kTabStripProperty = "qzTabStrip";
 
 std::string CaptionOf(const Control& c) {
     if (c.Kind() == ControlKind::TabPage) {
@@ -248,11 +254,148 @@ QAccessibleInterface* ButtonFactory(const QString& className, QObject* object) {
                           : nullptr;
 }
 
+// --- tabs ------------------------------------------------------------------------------------
+
+// A tab of a tab set's strip. The current tab is selected, and focused only while the strip has
+// the keyboard focus. Press chooses the tab as a click does, later (its Click may show a message
+// box); a window that a modal window blocks offers no Press and refuses it.
+class TabAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
+  public:
+    TabAccessible(QTabBar* bar, int index) : bar_(bar), index_(index) {}
+
+    bool isValid() const override { return bar_ && index_ < bar_->count(); }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return bar_ ? bar_->window()->windowHandle() : nullptr; }
+    QAccessibleInterface* parent() const override {
+        return QAccessible::queryAccessibleInterface(bar_.data());
+    }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+
+    QString text(QAccessible::Text t) const override {
+        if (!isValid()) return {};
+        const QString caption = bar_->tabText(index_);
+        if (t == QAccessible::Name) return WithoutMnemonic(caption).trimmed();
+        if (t == QAccessible::Accelerator)
+            return QKeySequence::mnemonic(caption).toString(QKeySequence::NativeText);
+        return {};
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+
+    QRect rect() const override {
+        if (!isValid()) return {};
+        const QRect r = bar_->tabRect(index_);
+        return QRect(bar_->mapToGlobal(r.topLeft()), r.size());
+    }
+    QAccessible::Role role() const override { return QAccessible::PageTab; }
+    QAccessible::State state() const override {
+        QAccessible::State s;
+        if (!isValid()) {
+            s.invalid = true;
+            return s;
+        }
+        s.invisible = !bar_->isVisible() || !bar_->isTabVisible(index_);
+        s.disabled = !bar_->isEnabled() || !bar_->isTabEnabled(index_);
+        s.selectable = s.focusable = !s.disabled;
+        s.selected = index_ == bar_->currentIndex();
+        s.focused = s.selected && bar_->hasFocus();
+        return s;
+    }
+
+    void* interface_cast(QAccessible::InterfaceType t) override {
+        return t == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
+    }
+    QStringList actionNames() const override {
+        const QAccessible::State s = state();
+        if (s.invalid || s.invisible || s.disabled || BlockedByModal(bar_)) return {};
+        return {pressAction()};
+    }
+    void doAction(const QString& name) override {
+        if (name != pressAction() || actionNames().isEmpty()) return;
+        QMetaObject::invokeMethod(
+            bar_.data(),
+            [bar = bar_, index = index_] {
+                if (bar && !BlockedByModal(bar)) bar->setCurrentIndex(index);
+            },
+            Qt::QueuedConnection);
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+    int Index() const { return index_; }
+
+  private:
+    QPointer<QTabBar> bar_;
+    int index_;
+};
+
+// The strip: its tabs (TabAccessible), then its two scroll buttons; named by its current tab.
+class TabStripAccessible : public QAccessibleWidget {
+  public:
+    explicit TabStripAccessible(QTabBar* bar) : QAccessibleWidget(bar, QAccessible::PageTabList) {}
+    ~TabStripAccessible() override {
+        for (QAccessible::Id id : std::as_const(tabs_)) QAccessible::deleteAccessibleInterface(id);
+    }
+
+    int childCount() const override { return Bar()->count() + 2; }
+    QAccessibleInterface* child(int index) const override {
+        const int tabs = Bar()->count();
+        if (index < 0) return nullptr;
+        if (index >= tabs) {
+            QToolButton* scroll = ScrollButton(index - tabs);
+            return scroll ? QAccessible::queryAccessibleInterface(scroll) : nullptr;
+        }
+        if (QAccessible::Id id = tabs_.value(index)) return QAccessible::accessibleInterface(id);
+        auto* tab = new TabAccessible(Bar(), index);
+        tabs_.insert(index, QAccessible::registerAccessibleInterface(tab));
+        return tab;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        if (!child) return -1;
+        if (auto* tab = dynamic_cast<const TabAccessible*>(child); tab && tab->parent() == this)
+            return tab->Index();
+        for (int i = 0; i < 2; ++i)
+            if (child->object() && child->object() == ScrollButton(i)) return Bar()->count() + i;
+        return -1;
+    }
+    QAccessibleInterface* childAt(int x, int y) const override {
+        const int i = Bar()->tabAt(Bar()->mapFromGlobal(QPoint(x, y)));
+        return i >= 0 ? child(i) : QAccessibleWidget::childAt(x, y);
+    }
+    QAccessibleInterface* focusChild() const override {
+        return Bar()->hasFocus() && Bar()->currentIndex() >= 0 ? child(Bar()->currentIndex()) : nullptr;
+    }
+    QString text(QAccessible::Text t) const override {
+        if ((t == QAccessible::Name || t == QAccessible::Accelerator) && Bar()->currentIndex() >= 0)
+            return child(Bar()->currentIndex())->text(t);
+        return QAccessibleWidget::text(t);
+    }
+
+  private:
+    QTabBar* Bar() const { return static_cast<QTabBar*>(widget()); }
+    QToolButton* ScrollButton(int which) const {
+        return Bar()->findChild<QToolButton*>(
+            which == 0 ? QStringLiteral("ScrollLeftButton") : QStringLiteral("ScrollRightButton"),
+            Qt::FindDirectChildrenOnly);
+    }
+
+    mutable QHash<int, QAccessible::Id> tabs_;
+};
+
+QAccessibleInterface* TabStripFactory(const QString& className, QObject* object) {
+    auto* bar = qobject_cast<QTabBar*>(object);
+    if (!bar || className != QLatin1String("QTabBar") || !bar->property(kTabStripProperty).toBool())
+        return nullptr;
+    return new TabStripAccessible(bar);
+}
+
 // Qt forgets the factories when its application ends: asked each time (an installed factory is
 // not added again), so that a later application of the process has them too.
 void InstallFactories() {
     QAccessible::installFactory(&MenuItemFactory);
     QAccessible::installFactory(&ButtonFactory);
+    QAccessible::installFactory(&TabStripFactory);
 }
 
 }  // namespace
@@ -319,6 +462,11 @@ void DescribeChoice(QAbstractButton* button, bool option) {
 void DescribeButton(QAbstractButton* button) {
     InstallFactories();
     button->setProperty(kButtonRoleProperty, QAccessible::Button);
+}
+
+void DescribeTabStrip(QTabBar* bar) {
+    InstallFactories();
+    bar->setProperty(kTabStripProperty, true);
 }
 
 bool BlockedByModal(const QWidget* w) {

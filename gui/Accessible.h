@@ -12,6 +12,7 @@
 
 class QAbstractButton;
 class QAction;
+class QTabBar;
 class QWidget;
 
 namespace qz {
@@ -52,5 +53,9 @@ void DescribeAction(QAction* action, const QString& description);
 void DescribeChoice(QAbstractButton* button, bool option);
 // The same for a command button's widget: role "push button", its Press clicks it.
 void DescribeButton(QAbstractButton* button);
+// The strip of a tab set: each tab is a "page tab"; the current one is "selected", and "focused"
+// only while the strip has the keyboard focus; Press chooses a tab as a click does, once the call
+// has returned. Before the strip has a parent.
+void DescribeTabStrip(QTabBar* bar);
 
 }  // namespace qz::gui

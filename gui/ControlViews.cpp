@@ -36,6 +36,7 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QStyleOptionFrame>
+#include <QStyleOptionTab>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -1017,10 +1018,25 @@ class FrameView : public WidgetView<Frame, QGroupBox> {
     FrameBox* box_;
 };
 
+// The strip of a tab set's tabs. While it has the keyboard focus its current tab shows the
+// style's focus frame, which the style draws only after a focus change by keys: ours come from
+// the model.
+class TabStrip : public QTabBar {
+  public:
+    TabStrip() { DescribeTabStrip(this); }
+
+  protected:
+    void initStyleOption(QStyleOptionTab* option, int tabIndex) const override {
+        QTabBar::initStyleOption(option, tabIndex);
+        if (tabIndex == currentIndex() && hasFocus())
+            option->state |= QStyle::State_HasFocus | QStyle::State_KeyboardFocusChange;
+    }
+};
+
 // A tab set wants to show its whole row of tabs, within reason; with less room the row scrolls.
 class TabsWidget : public QTabWidget {
   public:
-    using QTabWidget::QTabWidget;
+    explicit TabsWidget(QWidget* parent) : QTabWidget(parent) { setTabBar(new TabStrip); }
     QSize sizeHint() const override {
         QSize s = QTabWidget::sizeHint();
         int bar = tabBar()->sizeHint().width() +

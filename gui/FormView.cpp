@@ -314,6 +314,18 @@ bool RouteKeyTo(Control& c, QKeyEvent* e) {
     return true;
 }
 
+namespace {
+
+// Ctrl+Tab, Ctrl+Shift+Tab, Ctrl+PageDown and Ctrl+PageUp while a tab set holds the focus.
+bool StepsTabs(const Form& form, const QKeyEvent* e) {
+    const int key = e->key();
+    const bool tabs =
+        key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_PageDown || key == Qt::Key_PageUp;
+    return tabs && (e->modifiers() & Qt::ControlModifier) && form.TabSetWithFocus();
+}
+
+}  // namespace
+
 void ControlView::ReportError(const std::exception& e) {
     view_.ReportError(e);
 }
@@ -1589,8 +1601,12 @@ bool FormView::eventFilter(QObject* watched, QEvent* event) {
         ControlView* cv = ViewOfWidget(watched);
         if (!cv || cv->Dead()) return false;
         switch (type) {
-            case QEvent::KeyPress:
-                return cv->OnKey(static_cast<QKeyEvent*>(event));
+            case QEvent::KeyPress: {
+                auto* key = static_cast<QKeyEvent*>(event);
+                // The keys between tabs reach the model whatever the widget does with them.
+                if (StepsTabs(*form_, key)) return RouteKeyTo(cv->control(), key);
+                return cv->OnKey(key);
+            }
             case QEvent::KeyRelease:
                 return cv->OnKeyRelease(static_cast<QKeyEvent*>(event));
             case QEvent::MouseButtonPress:

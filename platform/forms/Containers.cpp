@@ -117,12 +117,26 @@ bool TabSet::UserSelectTab(int index) {
     return done;
 }
 
+bool TabSet::UserStepTab(int step) {
+    const int next = NextTab(step, true);
+    return next >= 0 && UserSelectTab(next);
+}
+
+int TabSet::NextTab(int step, bool wrap) const {
+    const int n = static_cast<int>(tabs_.size());
+    for (int k = 1; k < n; ++k) {
+        int i = Tab + k * step;
+        if (wrap) i = (i % n + n) % n;
+        if (i < 0 || i >= n) break;
+        if (tabs_[i].visible && tabs_[i].enabled) return i;
+    }
+    return -1;
+}
+
 void TabSet::ApplyKeyDown(int keyCode, int) {
-    int n = static_cast<int>(tabs_.size());
     int step = keyCode == vbKeyRight ? 1 : keyCode == vbKeyLeft ? -1 : 0;
     if (step == 0) return;
-    for (int i = Tab + step; i >= 0 && i < n; i += step)
-        if (tabs_[i].visible && tabs_[i].enabled) return SetTab(i);
+    if (int next = NextTab(step, false); next >= 0) SetTab(next);
 }
 
 // --- PictureBox ----------------------------------------------------------------------------

@@ -76,6 +76,9 @@ class TabSet : public Control {
 
     // The user clicks a tab: refused for a hidden or disabled tab.
     bool UserSelectTab(int index);
+    // Ctrl+Tab or Ctrl+PageDown (step 1), Ctrl+Shift+Tab or Ctrl+PageUp (step -1): the next
+    // visible, enabled tab that way, round the end, chosen as by a click.
+    bool UserStepTab(int step);
 
   protected:
     void ApplyKeyDown(int keyCode, int shift) override;  // Left/Right move between tabs
@@ -89,6 +92,9 @@ class TabSet : public Control {
     };
     void SetTab(int v);
     void SetTabs(int n);
+    // The next visible, enabled tab from the current one by `step`, round the end when `wrap`;
+    // -1 when there is none.
+    int NextTab(int step, bool wrap) const;
     std::vector<TabInfo> tabs_;
 };
 

@@ -197,7 +197,9 @@ class Control {
     bool UserType(std::string_view text);
     // A key by its key code (vbKeyDelete, vbKeyTab, vbKeyReturn, vbKeyInsert with
     // vbShiftMask...). Keys that produce a character (Enter, Backspace, Escape, space,
-    // Ctrl+letter) also raise KeyPress. Tab moves the focus (Shift+Tab backwards).
+    // Ctrl+letter) also raise KeyPress. Tab moves the focus (Shift+Tab backwards). Ctrl+Tab and
+    // Ctrl+PageDown, Ctrl+Shift+Tab and Ctrl+PageUp choose the next or previous tab of the
+    // innermost tab set that holds the focus (TabSet::UserStepTab); with none, Ctrl+Tab is a Tab.
     bool UserPressKey(int keyCode, int shift = 0);
     bool UserMouseDown(int button, int shift = 0, float x = 0, float y = 0);
     bool UserMouseUp(int button, int shift = 0, float x = 0, float y = 0);

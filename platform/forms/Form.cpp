@@ -2,12 +2,27 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 #include "platform/forms/Buttons.h"
+#include "platform/forms/Containers.h"
 #include "platform/forms/Desktop.h"
 #include "platform/text/Utf8.h"
 
 namespace qz {
+
+// The strip held for the scope; the one held before comes back after it.
+class Form::Holding {
+  public:
+    Holding(HeldStrip& held, HeldStrip now) : held_(held), before_(std::exchange(held, now)) {}
+    ~Holding() { held_ = before_; }
+    Holding(const Holding&) = delete;
+    Holding& operator=(const Holding&) = delete;
+
+  private:
+    HeldStrip& held_;
+    HeldStrip before_;
+};
 
 Form::Form(std::string name) {
     name_ = std::move(name);
@@ -139,6 +154,10 @@ bool Form::UserResize(int width, int height) {
 // --- focus ---------------------------------------------------------------------------------
 
 bool Form::MoveFocus(Control* to, bool validated, int part) {
+    return FocusTo(to, validated, part, false);
+}
+
+bool Form::FocusTo(Control* to, bool validated, int part, bool byTabKey) {
     auto* parts = dynamic_cast<PartsControl*>(to);
     if (to == active_) {
         if (parts && part >= 0) parts->SetPart(part);
@@ -149,7 +168,7 @@ bool Form::MoveFocus(Control* to, bool validated, int part) {
         NotifyChanged("ActiveControl");
         return true;
     }
-    if (to->form_ != this || !to->CanReceiveFocus()) return false;
+    if (to->form_ != this || !to->CanReceiveFocus() || KeptOnStrip(*to)) return false;
     Control* from = active_;
     if (from && to->CausesValidation && !validated) {
         bool cancel = false;
@@ -166,9 +185,31 @@ bool Form::MoveFocus(Control* to, bool validated, int part) {
     if (active_ == to) {
         to->NotifyChanged("Focus");
         NotifyChanged("ActiveControl");
+        // A tab set reached with the Tab key keeps the focus on its strip, where the arrows
+        // change the tab: its GotFocus cannot send the focus on into the tab it shows.
+        auto* strip = byTabKey ? dynamic_cast<const TabSet*>(to) : nullptr;
+        Holding holding(heldStrip_, strip ? HeldStrip{strip, strip->Tab.get()} : heldStrip_);
         Raise(to->OnGotFocus);
     }
     return active_ == to;
+}
+
+// While a tab set reached with Tab holds the focus, code cannot move it into the tab that the
+// tab set showed then; a refusal that brings another tab forward still can.
+bool Form::KeptOnStrip(const Control& to) const {
+    const TabSet* tabs = heldStrip_.tabs;
+    if (!tabs || active_ != tabs || tabs->Tab != heldStrip_.tab) return false;
+    for (const Control* k = to.Container(); k; k = k->Container())
+        if (auto* page = dynamic_cast<const TabPage*>(k); page && &page->Owner() == tabs)
+            return page->PageIndex() == heldStrip_.tab;
+    return false;
+}
+
+TabSet* Form::TabSetWithFocus() const {
+    if (auto* tabs = dynamic_cast<TabSet*>(active_)) return tabs;
+    for (Control* k = active_ ? active_->Container() : nullptr; k; k = k->Container())
+        if (auto* page = dynamic_cast<TabPage*>(k)) return &page->Owner();
+    return nullptr;
 }
 
 std::vector<Control*> Form::TabOrder() const {
@@ -221,7 +262,10 @@ bool Form::MoveToNextControl(bool backwards) {
         auto* parts = dynamic_cast<PartsControl*>(c);
         int part = parts && backwards ? parts->NextPart(parts->PartCount(), true) : -1;
         bool moved = false;
-        Dispatch([&] { moved = MoveFocus(c, false, part); });
+        Dispatch([&] {
+            Holding holding(heldStrip_, HeldStrip{});  // a strip held outside does not hold this key
+            moved = FocusTo(c, false, part, true);
+        });
         return moved;
     }
     return false;

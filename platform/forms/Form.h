@@ -37,6 +37,7 @@
 namespace qz {
 
 class CommandButton;
+class TabSet;
 
 class Form : public Control {
   public:
@@ -94,7 +95,8 @@ class Form : public Control {
     // is one stop (its chosen button, or its first one when none is chosen), and the parts of a
     // control made of parts are stops of their own, moved through without events. Raises
     // Validate and LostFocus on the old control and GotFocus on the new one. Returns whether
-    // the focus moved.
+    // the focus moved. A tab set reached so keeps the focus on its strip: its GotFocus cannot send
+    // it into the tab it shows.
     bool MoveToNextControl(bool backwards = false);
     // SendKeys "{TAB}": the Tab is queued and moves the focus once the event being handled
     // has ended (at once when no event is being handled).
@@ -103,6 +105,9 @@ class Form : public Control {
     void DoEvents();
     // The focusable controls ordered by TabIndex (declaration order for equal TabIndex).
     std::vector<Control*> TabOrder() const;
+    // The innermost tab set that holds the focus: the focused tab set itself, or the one whose
+    // page holds the focused control; nullptr when none does.
+    TabSet* TabSetWithFocus() const;
 
     // --- controls ------------------------------------------------------------------------
     // Every control of the form in declaration order (array elements loaded at run time last).
@@ -148,6 +153,8 @@ class Form : public Control {
     void Remove(Control& c, std::unique_ptr<Control> owned);
     void EndOfEvent();
     bool EligibleForTab(const Control& c, const std::vector<Control*>& order) const;
+    bool FocusTo(Control* to, bool validated, int part, bool byTabKey);
+    bool KeptOnStrip(const Control& to) const;
     void NotifyStructure(Control& c, bool added);
     // Shown by a desktop: Visible, Resize, Activate, then the focus to the first control.
     void ShowInternal();
@@ -158,6 +165,13 @@ class Form : public Control {
 
     std::vector<Control*> all_;
     Control* active_ = nullptr;
+    // A tab set reached with the Tab key, while its GotFocus runs, and the tab it showed then.
+    struct HeldStrip {
+        const TabSet* tabs = nullptr;
+        int tab = -1;
+    };
+    HeldStrip heldStrip_;
+    class Holding;
     Desktop* desktop_ = nullptr;
     long nextSerial_ = 1;
     int nextTabIndex_ = 0;

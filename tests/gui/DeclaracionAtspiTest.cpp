@@ -1,13 +1,18 @@
 // The return form on a virtual display as desktop automation uses it over the accessibility bus
 // (AT-SPI): a Yes/No question is a radio button whose Toggle answers it, a check box ticks
 // through the model, as the mouse would, the payment control's "Cheque" chooses a cheque whose
-// bank and number the keys give, saved by Grabar, and its parts are read with their labels.
+// bank and number the keys give, saved by Grabar, and its parts are read with their labels. The
+// current tab is selected, and focused only with its strip; a tab's Press is refused behind a
+// message box.
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
 
 #include <algorithm>
@@ -20,6 +25,7 @@
 #include "returnform/Frm937.h"
 #include "tests/gui/AtspiBus.h"
 #include "tests/gui/DeclaracionEnVentana.h"
+#include "tests/gui/GuiTestSupport.h"
 
 namespace qz {
 namespace {
@@ -53,7 +59,11 @@ class DeclaracionPorAtspi : public test::DeclaracionEnVentana {
     }
     // The states that the script found on `consulta`, as it printed them.
     std::vector<std::string> Estados(const std::string& consulta) {
-        const std::string dicho = Automatizar({consulta}), marca = "found " + consulta + " ";
+        return Estados(Automatizar({consulta}), consulta);
+    }
+    // The same from what a script said.
+    static std::vector<std::string> Estados(const std::string& dicho, const std::string& consulta) {
+        const std::string marca = "found " + consulta + " ";
         const auto linea = dicho.find(marca);
         const auto desde = linea == std::string::npos ? linea : dicho.find("states=", linea);
         std::vector<std::string> estados;
@@ -205,6 +215,91 @@ TEST_F(DeclaracionPorAtspi, TheBankListIsReadWithItsLabelAndTheChosenBank) {
     EXPECT_TRUE(Dijo(dicho, "labelled " + banco + " by Banco :\n")) << dicho;
     EXPECT_TRUE(Dijo(dicho, "found name=Nº de cheque role=text name=Nº de cheque ")) << dicho;
     EXPECT_TRUE(Dijo(dicho, "labelled name=Nº de cheque by Nº de cheque :\n")) << dicho;
+}
+
+bool Tiene(const std::vector<std::string>& estados, const std::string& estado) {
+    return std::find(estados.begin(), estados.end(), estado) != estados.end();
+}
+
+// The current tab of each tab set is selected; it is focused only while its strip has the focus.
+// Over the bus the identification's tabs; the main strip's, which the walk reaches only after
+// every page of the form, through its interface in this process, as the bus's bridge reads it.
+TEST_F(DeclaracionPorAtspi, TheCurrentTabIsSelectedAndFocusedOnlyWhileItsStripHasTheFocus) {
+    Frm937& f = NuevaEnVentana();
+    ResponderMensajes();
+    Clic(W(f.TxtTelefono));
+    ASSERT_TRUE(EventsUntil([&] { return f.TxtTelefono.HasFocus() && W(f.TxtTelefono)->hasFocus(); }));
+    const std::string datos = "role=page tab & name=Datos generales",
+                      exoneracion = "role=page tab & name=Exonerac.y otros benef";
+    QAccessibleInterface* principal = QAccessible::queryAccessibleInterface(Barra(f.SSTab1));
+    ASSERT_NE(principal, nullptr);
+    ASSERT_GE(principal->childCount(), f.SSTab1.Tabs.get());
+    QAccessibleInterface* identificacion = principal->child(0);
+    ASSERT_EQ(identificacion->role(), QAccessible::PageTab);
+    EXPECT_EQ(identificacion->text(QAccessible::Name).toStdString(), "Identificación");
+    EXPECT_EQ(principal->indexOfChild(identificacion), 0);
+    struct Caso {
+        const std::string& consulta;
+        bool seleccionada, enfocada;
+    };
+    auto comprobar = [&](const std::vector<Caso>& casos, const std::string& cuando) {
+        const std::string dicho = Automatizar({datos, exoneracion});
+        for (const Caso& c : casos) {
+            const std::vector<std::string> estados = Estados(dicho, c.consulta);
+            EXPECT_EQ(Tiene(estados, "selected"), c.seleccionada) << cuando << " " << c.consulta << "\n"
+                                                                  << dicho;
+            EXPECT_EQ(Tiene(estados, "focused"), c.enfocada) << cuando << " " << c.consulta << "\n" << dicho;
+        }
+        EXPECT_TRUE(identificacion->state().selected) << cuando;
+        EXPECT_FALSE(identificacion->state().focused) << cuando;
+        EXPECT_FALSE(principal->child(1)->state().selected) << cuando;
+    };
+    comprobar({{datos, true, false}, {exoneracion, false, false}}, "the focus in a box");
+
+    // A click on the shown tab of the identification's strip gives that strip the focus.
+    ClicPestana(f.SSTab2, 0);
+    ASSERT_TRUE(EventsUntil([&] { return f.SSTab2.HasFocus() && Barra(f.SSTab2)->hasFocus(); }));
+    comprobar({{datos, true, true}, {exoneracion, false, false}}, "the focus on the strip");
+    EXPECT_TRUE(mensajes_.empty()) << mensajes_.front();
+}
+
+// Behind a message box the tabs offer no Press and a Press changes nothing; once it is answered,
+// Press chooses the tab.
+TEST_F(DeclaracionPorAtspi, PressOnATabIsRefusedBehindAMessageBox) {
+    Frm937& f = NuevaEnVentana();
+    f.OptITF(0).Value = false;  // the ITF question unanswered: leaving the identification is refused
+    const std::string exoneracion = "role=page tab & name=Exonerac.y otros benef";
+    std::string detras;
+    int tabDetras = -1;
+    testing::When(
+        [] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            return box && box->objectName() == "qzMsgBox" && box->isVisible();
+        },
+        [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            test::AtspiScript script(*bus_, {"120", "Frm937", "--press", exoneracion});
+            EXPECT_TRUE(EventsUntil([&] { return script.Ended(); }, std::chrono::seconds(150)))
+                << script.Said();
+            detras = script.Said();
+            test::Events();
+            tabDetras = f.SSTab2.Tab.get();
+            EXPECT_EQ(QApplication::activeModalWidget(), box);
+            Foto("Frm937_pestana_tras_mensaje", box);
+            QTest::mouseClick(box->findChildren<QPushButton*>().value(0), Qt::LeftButton);
+        });
+    ClicPestana(f.SSTab1, 2);
+    ASSERT_TRUE(EventsUntil([&] { return !detras.empty() && QApplication::activeModalWidget() == nullptr; }));
+    EXPECT_TRUE(Dijo(detras, "found " + exoneracion + " role=page tab")) << detras;
+    EXPECT_TRUE(Dijo(detras, "not pressed " + exoneracion)) << detras;
+    EXPECT_EQ(tabDetras, 0);
+    test::Events();
+    EXPECT_EQ(f.SSTab2.Tab.get(), 0);
+    EXPECT_EQ(f.SSTab1.Tab.get(), 0);
+
+    const std::string dicho = Automatizar({"--press", exoneracion});
+    EXPECT_TRUE(Dijo(dicho, "pressed " + exoneracion)) << dicho;
+    EXPECT_TRUE(EventsUntil([&] { return f.SSTab2.Tab.get() == 1 && Barra(f.SSTab2)->currentIndex() == 1; }));
 }
 
 }  // namespace

@@ -2,8 +2,9 @@
 // clicked with an answer missing brings the identification tab back with the message, the
 // accountant's surname box upper-cases and filters what is typed, and Shift+Insert empties the
 // real clipboard; a statement tab clicked warns once. A picture of the identification tab stays
-// in the test's working folder of the build, to look at. On a 1366 x 768 screen the tab bars and
-// the buttons stay in view on every tab, with a picture of each.
+// in the test's working folder of the build, to look at. The keys alone reach every tab: Tab to a
+// strip and the arrows, Ctrl+Tab and Ctrl+PageDown, with a picture of the focused strip. On a
+// 1366 x 768 screen the tab bars and the buttons stay in view on every tab, with a picture of each.
 #include <gtest/gtest.h>
 
 #include <QClipboard>
@@ -34,7 +35,131 @@ namespace {
 
 using test::EventsUntil;
 
-class PestanasEnPantalla : public test::DeclaracionEnVentana {};
+class PestanasEnPantalla : public test::DeclaracionEnVentana {
+  protected:
+    // A key pressed on the window, as the display delivers it to the focused widget.
+    void Tecla(Qt::Key tecla, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        QTest::keyClick(Ventana(), tecla, mods);
+        test::Events();
+    }
+    // The strip of `t` has the focus, in the model and on the screen.
+    bool EnLaBarra(const TabSet& t) const { return t.HasFocus() && Barra(t)->hasFocus(); }
+    bool EnLaCaja(const Control& c) const { return c.HasFocus() && W(c)->hasFocus(); }
+};
+
+// From box 300 of "Activo" with the keys alone: Shift+Tab to the financial statements' strip
+// (its GotFocus would send the focus back to box 300), the arrows to the trial balance, Tab into
+// it. The strip shows where the focus is: a picture of it.
+TEST_F(PestanasEnPantalla, TheTrialBalanceIsReachedFromAnAssetBoxWithTheKeysAlone) {
+    Frm937& f = NuevaEnVentana();
+    f.OptActEco(1).Value = true;  // the trial balance is due: its tab shows
+    ResponderMensajes();
+    ClicPestana(f.SSTab1, 1);
+    ASSERT_TRUE(EventsUntil([&] { return f.SSTab3.Tab.get() == 0 && EnLaCaja(f.txtValor(300)); }));
+
+    Tecla(Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_TRUE(EventsUntil([&] { return EnLaBarra(f.SSTab3); }));
+    EXPECT_EQ(f.HelpContextID.get(), 1035);  // its GotFocus ran
+    for (int tab = 1; tab <= 3; ++tab) {
+        Tecla(Qt::Key_Right);
+        ASSERT_TRUE(EventsUntil([&] {
+            return f.SSTab3.Tab.get() == tab && Barra(f.SSTab3)->currentIndex() == tab;
+        })) << tab;
+        EXPECT_TRUE(EnLaBarra(f.SSTab3)) << tab;
+    }
+    EXPECT_EQ(f.SSTab3.Caption.get(), "Balance Comprobación");
+    ASSERT_TRUE(EventsUntil([&] { return W(f.grdBalanceAPP)->isVisible(); }));
+    EXPECT_EQ(f.HelpContextID.get(), 1036);
+    EXPECT_EQ(f.SSTab1.Tab.get(), 1);
+    Foto("Frm937_balance_por_teclado", qt_->WindowOf(f));
+    Foto("Frm937_barra_con_foco", Barra(f.SSTab3));
+
+    // Tab goes on into the trial balance's page.
+    Tecla(Qt::Key_Tab);
+    ASSERT_TRUE(EventsUntil([&] { return !f.SSTab3.HasFocus(); }));
+    const Control* foco = f.ActiveControl();
+    ASSERT_NE(foco, nullptr);
+    EXPECT_TRUE(W(*foco)->isVisible()) << foco->FullName();
+    const Control* k = foco->Container();
+    while (k && k != &f.Frame31) k = k->Container();
+    EXPECT_EQ(k, &f.Frame31) << foco->FullName();
+    EXPECT_TRUE(mensajes_.empty()) << mensajes_.front();
+}
+
+// Ctrl+Tab, Ctrl+Shift+Tab, Ctrl+PageDown and Ctrl+PageUp move the innermost tab set that holds
+// the focus. Leaving the identification tab with an answer missing is refused with its message,
+// as a click on the tab is.
+TEST_F(PestanasEnPantalla, CtrlTabAndCtrlPageKeysMoveTheInnermostTabSetAndItsRefusalsHold) {
+    Frm937& f = NuevaEnVentana();
+    f.OptActEco(1).Value = true;
+    f.OptITF(0).Value = false;  // the ITF question unanswered
+    ResponderMensajes();
+    Clic(W(f.TxtTelefono));
+    ASSERT_TRUE(EventsUntil([&] { return EnLaCaja(f.TxtTelefono); }));
+
+    // In a box of the identification's general data: its tab set moves, the main one stays.
+    Tecla(Qt::Key_Tab, Qt::ControlModifier);
+    ASSERT_TRUE(EventsUntil([&] { return f.SSTab2.Tab.get() == 1 && Barra(f.SSTab2)->currentIndex() == 1; }));
+    EXPECT_TRUE(EnLaBarra(f.SSTab2));
+    Tecla(Qt::Key_PageUp, Qt::ControlModifier);
+    ASSERT_TRUE(EventsUntil([&] { return f.SSTab2.Tab.get() == 0 && Barra(f.SSTab2)->currentIndex() == 0; }));
+    EXPECT_EQ(f.SSTab1.Tab.get(), 0);
+
+    // On the main strip: leaving the identification is refused with its message.
+    Tecla(Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_TRUE(EventsUntil([&] { return EnLaBarra(f.SSTab1); }));
+    Tecla(Qt::Key_Tab, Qt::ControlModifier);
+    ASSERT_TRUE(
+        EventsUntil([&] { return !mensajes_.empty() && QApplication::activeModalWidget() == nullptr; }));
+    ASSERT_EQ(mensajes_.size(), 1u);
+    EXPECT_TRUE(mensajes_.front().starts_with("Debe contestar si ha efectuado el pago")) << mensajes_.front();
+    ASSERT_TRUE(EventsUntil([&] { return f.SSTab1.Tab.get() == 0 && Barra(f.SSTab1)->currentIndex() == 0; }));
+    EXPECT_EQ(f.HelpContextID.get(), 1043);
+
+    // Answered, the keys go on to the financial statements and back; Tab to their strip.
+    f.OptITF(0).Value = true;
+    test::Events();
+    ASSERT_TRUE(EventsUntil([&] { return EnLaBarra(f.SSTab1); }));
+    Tecla(Qt::Key_PageDown, Qt::ControlModifier);
+    ASSERT_TRUE(EventsUntil([&] { return f.SSTab1.Tab.get() == 1 && Barra(f.SSTab1)->currentIndex() == 1; }));
+    Tecla(Qt::Key_Tab);
+    ASSERT_TRUE(EventsUntil([&] { return EnLaBarra(f.SSTab3); }));
+    Tecla(Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_TRUE(EventsUntil([&] { return EnLaBarra(f.SSTab1); }));
+    Tecla(Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_TRUE(EventsUntil([&] { return f.SSTab1.Tab.get() == 0 && Barra(f.SSTab1)->currentIndex() == 0; }));
+    EXPECT_EQ(mensajes_.size(), 1u);
+
+    // From box 300, entered with a click on its tab, the financial statements' tabs, each
+    // entered as a click enters it: from a box the tab set's GotFocus sends the focus to the
+    // tab's first box; the strip that has the focus keeps it.
+    Clic(W(f.TxtTelefono));
+    ClicPestana(f.SSTab1, 1);
+    ASSERT_TRUE(EventsUntil([&] { return EnLaCaja(f.txtValor(300)); }));
+    struct Paso {
+        Qt::Key tecla;
+        Qt::KeyboardModifiers mods;
+        int tab;
+        const Control* foco;
+    };
+    const std::vector<Paso> pasos = {
+        {Qt::Key_PageDown, Qt::ControlModifier, 1, &f.txtValor(331)},
+        {Qt::Key_Tab, Qt::ControlModifier, 2, &f.txtValor(461)},
+        {Qt::Key_Tab, Qt::ControlModifier, 3, &f.SSTab3},
+        {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, 2, &f.SSTab3},
+        {Qt::Key_PageUp, Qt::ControlModifier, 1, &f.SSTab3},
+    };
+    for (const Paso& p : pasos) {
+        Tecla(p.tecla, p.mods);
+        ASSERT_TRUE(EventsUntil([&] {
+            return f.SSTab3.Tab.get() == p.tab && Barra(f.SSTab3)->currentIndex() == p.tab;
+        })) << p.tab;
+        EXPECT_TRUE(EventsUntil([&] { return p.foco->HasFocus() && W(*p.foco)->hasFocus(); }))
+            << p.tab << " " << p.foco->FullName();
+        EXPECT_EQ(f.SSTab1.Tab.get(), 1) << p.tab;
+    }
+    EXPECT_EQ(mensajes_.size(), 1u);
+}
 
 TEST_F(PestanasEnPantalla, ATabClickedWithAnAnswerMissingBringsTheIdentificationTabBack) {
     Frm937& f = NuevaEnVentana();

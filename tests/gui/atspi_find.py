@@ -5,7 +5,8 @@
 
 Waits (at most SECONDS) until the program PID shows a window whose accessible description
 is WINDOW (or, written as a query, "role=alert" for a message box, whose name or role is that),
-then looks in it for each QUERY, written "description=grdBancos" or "name=Salir".
+then looks in it for each QUERY, written "description=grdBancos" or "name=Salir", or several
+such joined by " & " ("role=page tab & name=Activo"), which must all hold.
 Prints one line per object found:
     found QUERY role=ROLE name=NAME description=DESCRIPTION states=STATE,STATE...
 followed by "labelled QUERY by NAME" for each label that names it (as a screen reader reads it
@@ -44,6 +45,8 @@ def descendants(acc, depth=0):
 
 
 def matches(acc, query):
+    if " & " in query:
+        return all(matches(acc, part) for part in query.split(" & "))
     key, _, value = query.partition("=")
     if key == "name":
         return acc.get_name() == value

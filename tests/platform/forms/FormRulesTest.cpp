@@ -362,6 +362,152 @@ TEST_F(FormRules, ATabChosenChangesBeforeTheTabSetTakesTheFocus) {
     EXPECT_EQ(std::find(frm.log.begin(), frm.log.end(), "SSTab1_GotFocus(0)"), frm.log.end());
 }
 
+// A tab set reached with Tab keeps the focus on its strip, where the arrows change the tab, even
+// when its GotFocus sends the focus to the tab's first box; the next Tab enters the tab. A
+// GotFocus that brings another tab forward (a refusal) or sends the focus outside still moves it.
+TEST_F(FormRules, ATabSetReachedWithTabKeepsTheFocusOnItsStrip) {
+    TabSet& t = frm.SSTab1;
+    std::function<void()> alEntrar = [&] { (t.Tab == 2 ? frm.txtOtros : frm.txtGeneral).SetFocus(); };
+    t.OnGotFocus = [&] {
+        frm.Log("SSTab1_GotFocus", t.Tab.get());
+        alEntrar();
+    };
+    frm.chkItf.SetFocus();
+    frm.log.clear();
+    EXPECT_TRUE(frm.chkItf.UserPressKey(vbKeyTab));
+    EXPECT_EQ(frm.ActiveControl(), &t);
+    EXPECT_EQ(frm.log, (Log{"SSTab1_GotFocus(0)"}));
+    EXPECT_TRUE(t.UserPressKey(vbKeyRight));  // past the hidden tab
+    EXPECT_EQ(t.Tab.get(), 2);
+    EXPECT_EQ(frm.ActiveControl(), &t);
+    EXPECT_TRUE(t.UserPressKey(vbKeyTab));
+    EXPECT_EQ(frm.ActiveControl(), &frm.txtOtros);
+    // Back with Shift+Tab from the tab's box: the strip again, its GotFocus run.
+    frm.log.clear();
+    EXPECT_TRUE(frm.txtOtros.UserPressKey(vbKeyTab, vbShiftMask));
+    EXPECT_EQ(frm.ActiveControl(), &t);
+    EXPECT_EQ(frm.log, (Log{"SSTab1_GotFocus(2)"}));
+    // Code outside that GotFocus, and a click on a tab, still send the focus into the tab.
+    EXPECT_TRUE(frm.txtOtros.SetFocus());
+    EXPECT_TRUE(t.UserSelectTab(0));
+    EXPECT_EQ(frm.ActiveControl(), &frm.txtGeneral);
+
+    struct Caso {
+        std::string que;
+        std::function<void()> alEntrar;
+        Control* foco;
+        int tab;
+    };
+    const std::vector<Caso> casos = {
+        {"a refusal brings another tab",
+         [&] {
+             t.Tab = 2;
+             frm.txtOtros.SetFocus();
+         },
+         &frm.txtOtros, 2},
+        {"the focus sent outside", [&] { frm.cmdAccion(0).SetFocus(); }, &frm.cmdAccion(0), 0},
+    };
+    for (const Caso& c : casos) {
+        t.Tab = 0;
+        frm.chkItf.SetFocus();
+        alEntrar = c.alEntrar;
+        frm.MoveToNextControl();
+        EXPECT_EQ(frm.ActiveControl(), c.foco) << c.que;
+        EXPECT_EQ(t.Tab.get(), c.tab) << c.que;
+    }
+}
+
+// Tab sets one inside the other's first tab, with a box on each tab.
+class FrmPestanas : public Form {
+  public:
+    TabSet SSTab1, SSTab2;
+    TextBox txtA1, txtA2, txtA3, txtB, txtFuera;
+    std::vector<std::string> log;
+
+    FrmPestanas() : Form("FrmPestanas") {
+        Add(SSTab1, "SSTab1");
+        TabPage& a = SSTab1.AddTab("&A");
+        SSTab1.AddTab("&B").Add(txtB, "txtB");
+        a.Add(SSTab2, "SSTab2");
+        SSTab2.AddTab("A1").Add(txtA1, "txtA1");
+        SSTab2.AddTab("A2").Add(txtA2, "txtA2");
+        SSTab2.AddTab("A3").Add(txtA3, "txtA3");
+        Add(txtFuera, "txtFuera");
+        SSTab1.OnClick = [this](int previo) {
+            log.push_back("SSTab1_Click(" + std::to_string(previo) + ")");
+        };
+        SSTab2.OnClick = [this](int previo) {
+            log.push_back("SSTab2_Click(" + std::to_string(previo) + ")");
+        };
+        SSTab2.OnGotFocus = [this] {
+            (SSTab2.Tab == 0 ? txtA1 : SSTab2.Tab == 1 ? txtA2 : txtA3).SetFocus();
+        };
+    }
+};
+
+// Ctrl+Tab, Ctrl+Shift+Tab, Ctrl+PageDown and Ctrl+PageUp move the innermost tab set that holds
+// the focus, round its ends, past its hidden and disabled tabs, as a click on the tab would: the
+// focused control's Validate first, then the Click, then the tab set's GotFocus.
+TEST(TabSetKeys, CtrlTabAndCtrlPageKeysMoveTheInnermostTabSetAsAClick) {
+    ScriptedDesktop desk;
+    FrmPestanas frm;
+    desk.Attach(frm);
+    frm.Load();
+    frm.SSTab2.SetTabEnabled(1, false);
+    struct Caso {
+        Control* desde;
+        int tecla, shift;
+        TabSet* movido;
+        int tab;
+        Control* foco;
+    };
+    TabSet &t1 = frm.SSTab1, &t2 = frm.SSTab2;
+    const std::vector<Caso> casos = {
+        {&frm.txtA1, vbKeyTab, vbCtrlMask, &t2, 2, &frm.txtA3},  // past the disabled tab
+        {&frm.txtA3, vbKeyTab, vbCtrlMask, &t2, 0, &frm.txtA1},  // round the end
+        {&frm.txtA1, vbKeyTab, vbCtrlMask | vbShiftMask, &t2, 2, &frm.txtA3},
+        {&frm.txtA3, vbKeyPageUp, vbCtrlMask, &t2, 0, &frm.txtA1},
+        {&frm.txtA1, vbKeyPageDown, vbCtrlMask, &t2, 2, &frm.txtA3},
+        {&t1, vbKeyPageDown, vbCtrlMask, &t1, 1, &t1},  // the strip that has the focus keeps it
+        {&frm.txtB, vbKeyTab, vbCtrlMask | vbShiftMask, &t1, 0, &t1},
+    };
+    for (const Caso& c : casos) {
+        const std::string que =
+            c.desde->FullName() + " " + std::to_string(c.tecla) + "/" + std::to_string(c.shift);
+        ASSERT_TRUE(c.desde->SetFocus()) << que;
+        const int otro = (c.movido == &t1 ? t2 : t1).Tab;
+        EXPECT_TRUE(c.desde->UserPressKey(c.tecla, c.shift)) << que;
+        EXPECT_EQ(c.movido->Tab.get(), c.tab) << que;
+        EXPECT_EQ((c.movido == &t1 ? t2 : t1).Tab.get(), otro) << que;
+        EXPECT_EQ(frm.ActiveControl(), c.foco) << que;
+    }
+
+    // Refused as a click is: by the focused box's Validate, or by a Click that brings the tab back.
+    bool rechazar = true;
+    frm.txtA1.OnValidate = [&](bool& cancel) { cancel = rechazar; };
+    t2.Tab = 0;
+    ASSERT_TRUE(frm.txtA1.SetFocus());
+    frm.log.clear();
+    EXPECT_FALSE(frm.txtA1.UserPressKey(vbKeyTab, vbCtrlMask));
+    EXPECT_EQ(t2.Tab.get(), 0);
+    EXPECT_TRUE(frm.log.empty());
+    rechazar = false;
+    frm.SSTab2.OnClick = [&](int) {
+        if (t2.Tab != 0) t2.Tab = 0;
+    };
+    frm.txtA1.UserPressKey(vbKeyPageDown, vbCtrlMask);
+    EXPECT_EQ(t2.Tab.get(), 0);
+    EXPECT_EQ(frm.ActiveControl(), &frm.txtA1);
+
+    // Outside every tab set Ctrl+Tab is a Tab, and Ctrl+PageDown changes no tab.
+    frm.txtFuera.SetFocus();
+    EXPECT_TRUE(frm.txtFuera.UserPressKey(vbKeyPageDown, vbCtrlMask));
+    EXPECT_EQ(frm.ActiveControl(), &frm.txtFuera);
+    EXPECT_EQ(t1.Tab.get(), 0);
+    EXPECT_TRUE(frm.txtFuera.UserPressKey(vbKeyTab, vbCtrlMask));
+    EXPECT_EQ(frm.ActiveControl(), &t1);
+}
+
 TEST_F(FormRules, DisabledOrHiddenControlsGetNeitherFocusNorUserActions) {
     EXPECT_FALSE(frm.txtApagado.SetFocus());
     EXPECT_FALSE(frm.txtApagado.UserKey('1'));
