@@ -11,10 +11,12 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "gui/QtCanvas.h"
 #include "gui/QtDesktop.h"
+#include "platform/text/Fixed.h"
 #include "printout/Contadores.h"
 #include "printout/frmPreview.h"
 #include "shell/Despachador.h"
@@ -56,6 +58,16 @@ class AnexosImpresos : public test::ImpresionPrueba {
         qt_.reset();
         app_.reset();
     }
+    // Printed where no printer is configured: the PDF written, its path told once.
+    std::filesystem::path ImprimirEnPdf() {
+        const auto pdf = std::filesystem::path(run.gsRutaRpt) / "00000001.pdf";
+        run.printer = [pdf]() -> std::unique_ptr<Canvas> { return QtCanvas::ForPrinter(pdf.string()); };
+        std::string aviso;
+        test::ResponderMensaje(aviso);
+        MostrarArchivo(run, run.gsNombreArchivo, "xx");
+        EXPECT_NE(aviso.find(pdf.string()), std::string::npos) << aviso;
+        return pdf;
+    }
     int Cuenta(std::string_view inicio) {
         int n = 0;
         for (const std::string& l : Lineas()) n += l.starts_with(inicio);
@@ -82,12 +94,54 @@ TEST_F(AnexosImpresos, TheSheetTotalIsTheSheetsOfTheFile) {
 
 TEST_F(AnexosImpresos, ThePdfOfThePrintPathHasOnePagePerSheetAndTheVehiclesInLandscape) {
     if (!QPrinterInfo::availablePrinters().isEmpty()) GTEST_SKIP() << "a printer is configured here";
-    const auto pdf = std::filesystem::path(run.gsRutaRpt) / "00000001.pdf";
-    run.printer = [pdf]() -> std::unique_ptr<Canvas> { return QtCanvas::ForPrinter(pdf.string()); };
-    MostrarArchivo(run, run.gsNombreArchivo, "xx");
+    const auto pdf = ImprimirEnPdf();
     const auto [paginas, apaisadas] = test::PaginasPdf(pdf);
     EXPECT_EQ(paginas, kHojasEsperadas);
     EXPECT_EQ(apaisadas, HojasPara(60, kFilasVehiculos));
+}
+
+// The donations list is drawn wider than a portrait page: its sheets are printed smaller, so that
+// the heading "Monto de" and every amount stand on their page of the PDF, as every other word.
+TEST_F(AnexosImpresos, TheDonationsPagesOfThePdfHoldTheirAmountsAndEveryWordLiesInsideItsPage) {
+    if (!QPrinterInfo::availablePrinters().isEmpty()) GTEST_SKIP() << "a printer is configured here";
+    const auto pdf = ImprimirEnPdf();
+    const test::TextoPdf texto = test::PalabrasPdf(pdf);
+    ASSERT_TRUE(texto.leido) << "pdftotext (poppler-utils) could not read " << pdf;
+    ASSERT_EQ(static_cast<int>(texto.paginas.size()), kHojasEsperadas);
+    int fuera = 0;
+    std::map<int, std::vector<test::PalabraPdf>> palabras;
+    for (const test::PalabraPdf& p : texto.palabras) {
+        const test::PaginaPdf& pagina = texto.paginas.at(static_cast<std::size_t>(p.pagina - 1));
+        const bool dentro = p.xMin >= 0 && p.yMin >= 0 && p.xMax <= pagina.ancho && p.yMax <= pagina.alto;
+        if (!dentro && ++fuera <= 5)
+            ADD_FAILURE() << "page " << p.pagina << ": \"" << p.texto << "\" at " << p.xMin << ".." << p.xMax
+                          << " of " << pagina.ancho;
+        palabras[p.pagina].push_back(p);
+    }
+    EXPECT_EQ(fuera, 0);
+    // Where a word starts on a page, the first time it does; -1 when it is not there.
+    auto donde = [&](int pagina, const std::string& palabra, double desde = 0) {
+        for (const test::PalabraPdf& p : palabras[pagina])
+            if (p.texto == palabra && p.xMin >= desde) return p.xMin;
+        return -1.0;
+    };
+    // The amounts of the file's donations sheets, each on its page in the column under "Monto de"
+    // (right-aligned, from a little left of the heading).
+    int montos = 0;
+    std::set<int> donaciones;
+    for (const std::string& l : Lineas()) {
+        if (!l.starts_with("pPos|11900|")) continue;
+        const std::vector<std::string> campos = Split(l, "|");
+        const int pagina = std::stoi(campos[6]) + 1;
+        const double columna = donde(pagina, "Monto");
+        ASSERT_GT(columna, 0) << "page " << pagina;
+        EXPECT_GT(donde(pagina, Trim(campos[3]), columna * 0.97), 0) << campos[3] << " on page " << pagina;
+        donaciones.insert(pagina);
+        ++montos;
+    }
+    EXPECT_EQ(montos, 60);
+    EXPECT_EQ(donaciones.size(), 2u);
+    for (int pagina : donaciones) EXPECT_GT(donde(pagina, "DONACIONES"), 0) << pagina;
 }
 
 TEST_F(AnexosImpresos, AListSheetShowsInThePreview) {

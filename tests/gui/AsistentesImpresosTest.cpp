@@ -49,18 +49,23 @@ class AsistentesImpresos : public test::ImpresionEnPantalla {
                    {"factor", Value::Null()}});
     }
 
-    // Printed with its annexes from the chooser where no printer is configured: the PDF written.
+    // Printed with its annexes from the chooser where no printer is configured: the PDF written,
+    // its path told once.
     std::filesystem::path ImprimirEnPdf() {
         const auto pdf = std::filesystem::path(run.gsRutaRpt) / "impresion.pdf";
         run.printer = [pdf]() -> std::unique_ptr<Canvas> { return QtCanvas::ForPrinter(pdf.string()); };
+        std::string aviso;
         testing::When([&] { return Dialogo("FrmTipPrnR") != nullptr; },
                       [&] {
                           Pulsar(chooser_->ChkAnexo);
                           EXPECT_TRUE(EventsUntil([&] { return chooser_->ChkAnexo.Value == vbChecked; }));
+                          test::ResponderMensaje(aviso, carpeta_ / "FrmTipPrnR_aviso_pdf.png");
                           Pulsar(chooser_->CmdImprimir(1));
                           Pulsar(chooser_->CmdImprimir(2));
                       });
         qt_->ShowModal(Chooser());
+        EXPECT_EQ(aviso,
+                  "No hay impresora configurada. El reporte se guardó en el archivo:\n" + pdf.string());
         return pdf;
     }
 };

@@ -8,15 +8,19 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QRect>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -129,6 +133,23 @@ inline void ClicEnBarra(QToolBar* tb, const QString& texto) {
             return;
         }
     ADD_FAILURE() << "no button " << texto.toStdString();
+}
+
+// Answers the next message box of the program with a click on its first button once it shows,
+// its text kept in `texto` and its picture, when a path is given, saved there.
+inline void ResponderMensaje(std::string& texto, std::filesystem::path foto = {}) {
+    auto* espera = new QTimer(qApp);
+    espera->setInterval(10);
+    QObject::connect(espera, &QTimer::timeout, qApp, [espera, &texto, foto] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || box->objectName() != "qzMsgBox" || !Shown(box) || box->buttons().isEmpty()) return;
+        espera->stop();
+        espera->deleteLater();
+        texto = box->text().toStdString();
+        if (!foto.empty()) box->grab().save(QString::fromStdString(foto.string()));
+        QTest::mouseClick(box->buttons().value(0), Qt::LeftButton);
+    });
+    espera->start();
 }
 
 }  // namespace qz::test

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -10,6 +11,7 @@
 #include "platform/forms/Constants.h"
 #include "platform/text/Fixed.h"
 #include "tests/platform/TestFolder.h"
+#include "tests/printout/ImpresoEnPagina.h"
 #include "tests/satellites/SatelitePrueba.h"
 
 namespace qz {
@@ -260,6 +262,32 @@ TEST(Repluma, DataIsNeverMarkup) {
                                     "0X.TXT");
     EXPECT_NE(texto.find("\r\nRAZON SOCIAL   : A/B < !np!> C D\r\n"), std::string::npos) << texto;
     EXPECT_EQ(texto.find('\x0f'), std::string::npos);
+    fs::current_path(actual);
+}
+
+// The summary printed through the preview's print path: every text and frame on its page, a
+// taxpayer's long name too.
+TEST(Repluma, TheSummaryPrintsInsideItsPage) {
+    InstalacionSatelite inst;
+    const fs::path actual = fs::current_path();
+    const std::string nombre(100, 'N');
+    inst.db.Execute(
+        "INSERT INTO CONT (Tip_doc_d, Doc_id_d, Tip_contrib, Nombre, Usuario) VALUES (6, '10203040506', "
+        "'02', ?, 'ADMIN')",
+        {Value(nombre)});
+    inst.Cabecera(" ", "1500", "09", "778899", "1", "2010", "10203040506");
+    DesktopGrabador desktop;
+    Satelite sat(desktop, "repluma", Satelite::SystemDB::NoGrabar);
+    ASSERT_TRUE(
+        sat.Preparar("0610203040506    0951201000"
+                     "0X"));
+    Repluma repluma(sat);
+    ASSERT_EQ(repluma.Main(), 0);
+    const std::string archivo = sat.gdbBase.Scalar("SELECT max(Archivo) FROM SPOOL").Text();
+    const test::ImpresoEnPagina impreso = test::ImprimirEnRegistro(sat.gsRutaReportes + archivo);
+    EXPECT_EQ(impreso.fuera, std::vector<std::string>{});
+    const std::vector<std::string> textos = impreso.Textos(1);
+    EXPECT_NE(std::find(textos.begin(), textos.end(), "RAZON SOCIAL    : " + nombre), textos.end());
     fs::current_path(actual);
 }
 
