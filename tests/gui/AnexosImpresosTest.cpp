@@ -153,7 +153,25 @@ TEST_F(AnexosImpresos, AListSheetShowsInThePreview) {
     ASSERT_TRUE(EventsUntil([&] { return test::Shown(w); }));
     ASSERT_EQ(vista_->iTotalHojas, kHojasEsperadas);
     const int hojaLista = 10;  // the first sheet of the obsolescence list
-    for (int i = 0; i < hojaLista; ++i) vista_->pMostrar(-1);
+    for (int i = 0; i < hojaLista; ++i) {
+        vista_->pMostrar(-1);
+        if (vista_->iNroHoja != 4) continue;
+        // The first donations sheet, drawn smaller to fit its page: the amounts' column and its
+        // frame end inside the page's width.
+        QWidget* donaciones = qt_->WidgetOf(vista_->picPrevia(4));
+        ASSERT_NE(donaciones, nullptr);
+        ASSERT_TRUE(EventsUntil([&] { return donaciones->isVisible(); }));
+        const QImage imagen = donaciones->grab().toImage();
+        EXPECT_TRUE(
+            imagen.save(QString::fromStdString((carpeta_ / "frmPreview_donaciones_completa.png").string())));
+        const int pagina = kA4WidthTwips * donaciones->logicalDpiX() / kTwipsPerInch;
+        int derecha = 0;
+        for (int y = 0; y < imagen.height(); ++y)
+            for (int x = imagen.width() - 1; x > derecha; --x)
+                if (imagen.pixelColor(x, y).lightness() < 100) derecha = x;
+        EXPECT_GT(derecha, pagina * 8 / 10);
+        EXPECT_LT(derecha, pagina);
+    }
     QWidget* hoja = qt_->WidgetOf(vista_->picPrevia(hojaLista));
     ASSERT_NE(hoja, nullptr);
     ASSERT_TRUE(EventsUntil([&] { return hoja->isVisible(); }));
