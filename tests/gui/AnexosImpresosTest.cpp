@@ -108,17 +108,9 @@ TEST_F(AnexosImpresos, TheDonationsPagesOfThePdfHoldTheirAmountsAndEveryWordLies
     const test::TextoPdf texto = test::PalabrasPdf(pdf);
     ASSERT_TRUE(texto.leido) << "pdftotext (poppler-utils) could not read " << pdf;
     ASSERT_EQ(static_cast<int>(texto.paginas.size()), kHojasEsperadas);
-    int fuera = 0;
+    EXPECT_EQ(test::PalabrasFuera(texto), std::vector<std::string>{});
     std::map<int, std::vector<test::PalabraPdf>> palabras;
-    for (const test::PalabraPdf& p : texto.palabras) {
-        const test::PaginaPdf& pagina = texto.paginas.at(static_cast<std::size_t>(p.pagina - 1));
-        const bool dentro = p.xMin >= 0 && p.yMin >= 0 && p.xMax <= pagina.ancho && p.yMax <= pagina.alto;
-        if (!dentro && ++fuera <= 5)
-            ADD_FAILURE() << "page " << p.pagina << ": \"" << p.texto << "\" at " << p.xMin << ".." << p.xMax
-                          << " of " << pagina.ancho;
-        palabras[p.pagina].push_back(p);
-    }
-    EXPECT_EQ(fuera, 0);
+    for (const test::PalabraPdf& p : texto.palabras) palabras[p.pagina].push_back(p);
     // Where a word starts on a page, the first time it does; -1 when it is not there.
     auto donde = [&](int pagina, const std::string& palabra, double desde = 0) {
         for (const test::PalabraPdf& p : palabras[pagina])

@@ -29,17 +29,7 @@ class AnexosMineriaEnPantalla : public test::ImpresionEnPantalla {
     void Sembrar() override {
         Cabecera(test::kRuc);
         GrabarCasillas({{"461", "100000"}, {"870", "1"}, {"103", "1500"}, {"105", "700"}, {"128", "900"}});
-        const test::RegistrosImpresos tablas = {{"F935CASEF", {{"Casilla", "301"}}},
-                                                {"F935CASEF", {{"Casilla", "335"}}},
-                                                {"F951CREDITOS", {{"casilla", "125"}}},
-                                                {"F935RTAFTEEXT", {{"casilla", 123}}},
-                                                {"F941HIDROCAR", {}},
-                                                {"F941MINERIA", {}},
-                                                {"F943ADMINH", {}},
-                                                {"F943DEMINH", {}},
-                                                {"F941DISLEG", {}},
-                                                {"F943OTRAS", {}}};
-        for (const auto& [tabla, fijas] : tablas) Filas(tabla, 2, fijas);
+        for (const auto& [tabla, fijas] : test::kAnexosImpresos) Filas(tabla, 2, fijas);
     }
     // The first sheet of the file whose title is `titulo`; -1 when none.
     int HojaDe(const std::string& titulo) {

@@ -30,18 +30,9 @@ class HojasEnPagina : public ImpresionPrueba {
                         {"202", "15000"},
                         {"203", "-2000"}});
         RegistrosImpresos tablas{{"F951DONAC", {}},
-                                 {"F935CASEF", {{"Casilla", "301"}}},
-                                 {"F935CASEF", {{"Casilla", "335"}}},
-                                 {"F951CREDITOS", {{"casilla", "125"}}},
-                                 {"F935RTAFTEEXT", {{"casilla", 123}}},
-                                 {"F941HIDROCAR", {}},
-                                 {"F941MINERIA", {}},
-                                 {"F943ADMINH", {}},
-                                 {"F943DEMINH", {}},
-                                 {"F941DISLEG", {}},
-                                 {"F943OTRAS", {}},
                                  {"F935MOV_IME", {{"casilla", "317"}, {"claseact", "1"}}},
                                  {"F935VEHIC", {{"cod_categ", "A3"}}}};
+        tablas.insert(tablas.end(), kAnexosImpresos.begin(), kAnexosImpresos.end());
         tablas.insert(tablas.end(), kRegistrosImpresos.begin(), kRegistrosImpresos.end() - 1);
         for (const auto& [tabla, fijas] : tablas) Filas(tabla, 60, fijas);
     }
