@@ -62,10 +62,11 @@ class AnexosImpresos : public test::ImpresionPrueba {
     std::filesystem::path ImprimirEnPdf() {
         const auto pdf = std::filesystem::path(run.gsRutaRpt) / "00000001.pdf";
         run.printer = [pdf]() -> std::unique_ptr<Canvas> { return QtCanvas::ForPrinter(pdf.string()); };
-        std::string aviso;
-        test::ResponderMensaje(aviso);
+        const auto avisos = test::AnotarMensajes();
         MostrarArchivo(run, run.gsNombreArchivo, "xx");
-        EXPECT_NE(aviso.find(pdf.string()), std::string::npos) << aviso;
+        EXPECT_EQ(*avisos,
+                  std::vector<std::string>{
+                      "No hay impresora configurada. El reporte se guardó en el archivo:\n" + pdf.string()});
         return pdf;
     }
     int Cuenta(std::string_view inicio) {

@@ -91,10 +91,11 @@ TEST_F(AnexosMineriaEnPantalla, ThePrintChooserWithAnnexesPreviewsAMiningSheetAn
     if (!QPrinterInfo::availablePrinters().isEmpty()) GTEST_SKIP() << "a printer is configured here";
     const fs::path pdf = fs::path(run.gsRutaRpt) / "anexos.pdf";
     run.printer = [pdf]() -> std::unique_ptr<Canvas> { return QtCanvas::ForPrinter(pdf.string()); };
-    std::string aviso;
-    test::ResponderMensaje(aviso);
+    const auto avisos = test::AnotarMensajes();
     MostrarArchivo(run, run.gsNombreArchivo, "xx");
-    EXPECT_NE(aviso.find(pdf.string()), std::string::npos) << aviso;
+    EXPECT_EQ(*avisos,
+              std::vector<std::string>{"No hay impresora configurada. El reporte se guardó en el archivo:\n" +
+                                       pdf.string()});
     EXPECT_EQ(PaginasPdf(pdf), EtiquetaHojas());
 }
 

@@ -54,18 +54,18 @@ class AsistentesImpresos : public test::ImpresionEnPantalla {
     std::filesystem::path ImprimirEnPdf() {
         const auto pdf = std::filesystem::path(run.gsRutaRpt) / "impresion.pdf";
         run.printer = [pdf]() -> std::unique_ptr<Canvas> { return QtCanvas::ForPrinter(pdf.string()); };
-        std::string aviso;
+        const auto avisos = test::AnotarMensajes(carpeta_ / "FrmTipPrnR_aviso_pdf.png");
         testing::When([&] { return Dialogo("FrmTipPrnR") != nullptr; },
                       [&] {
                           Pulsar(chooser_->ChkAnexo);
                           EXPECT_TRUE(EventsUntil([&] { return chooser_->ChkAnexo.Value == vbChecked; }));
-                          test::ResponderMensaje(aviso, carpeta_ / "FrmTipPrnR_aviso_pdf.png");
                           Pulsar(chooser_->CmdImprimir(1));
                           Pulsar(chooser_->CmdImprimir(2));
                       });
         qt_->ShowModal(Chooser());
-        EXPECT_EQ(aviso,
-                  "No hay impresora configurada. El reporte se guardó en el archivo:\n" + pdf.string());
+        EXPECT_EQ(*avisos,
+                  std::vector<std::string>{
+                      "No hay impresora configurada. El reporte se guardó en el archivo:\n" + pdf.string()});
         return pdf;
     }
 };

@@ -135,21 +135,25 @@ inline void ClicEnBarra(QToolBar* tb, const QString& texto) {
     ADD_FAILURE() << "no button " << texto.toStdString();
 }
 
-// Answers the next message box of the program with a click on its first button once it shows,
-// its text kept in `texto` and its picture, when a path is given, saved there.
-inline void ResponderMensaje(std::string& texto, std::filesystem::path foto = {}) {
+// Answers every message box of the program with a click on its first button once it shows,
+// for the rest of the test: their texts, in order, in the list returned; the first one's picture
+// saved where a path is given.
+inline std::shared_ptr<std::vector<std::string>> AnotarMensajes(std::filesystem::path foto = {}) {
+    auto textos = std::make_shared<std::vector<std::string>>();
     auto* espera = new QTimer(qApp);
     espera->setInterval(10);
-    QObject::connect(espera, &QTimer::timeout, qApp, [espera, &texto, foto] {
+    QObject::connect(espera, &QTimer::timeout, qApp, [textos, foto] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box || box->objectName() != "qzMsgBox" || !Shown(box) || box->buttons().isEmpty()) return;
-        espera->stop();
-        espera->deleteLater();
-        texto = box->text().toStdString();
-        if (!foto.empty()) box->grab().save(QString::fromStdString(foto.string()));
+        if (!box || box->objectName() != "qzMsgBox" || !Shown(box) || box->buttons().isEmpty() ||
+            box->property("qzAnotado").toBool())
+            return;
+        box->setProperty("qzAnotado", true);
+        textos->push_back(box->text().toStdString());
+        if (textos->size() == 1 && !foto.empty()) box->grab().save(QString::fromStdString(foto.string()));
         QTest::mouseClick(box->buttons().value(0), Qt::LeftButton);
     });
     espera->start();
+    return textos;
 }
 
 }  // namespace qz::test
