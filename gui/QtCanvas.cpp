@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 
 namespace qz {
@@ -88,20 +89,44 @@ struct QtCanvas::Impl {
 
     QPainter& P() { return external ? *external : painter; }
 
-    // The last font asked for, resolved with its ascent on this device: a printout draws
-    // thousands of texts in one or two fonts.
+    // The metrics of each font measured, at the size asked and unstretched, on the measuring
+    // device: a printout measures thousands of texts in one or two fonts.
+    struct Medida {
+        CanvasFont font;
+        QFontMetricsF metrics;
+    };
+    std::vector<Medida> medidas;
+    const QFontMetricsF& Metrics(CanvasFont f) {
+        f.stretch = 1;
+        for (const Medida& m : medidas)
+            if (m.font == f) return m.metrics;
+        medidas.push_back({f, QFontMetricsF(ToQFont(f), &measure)});
+        return medidas.back().metrics;
+    }
+
+    // The fonts asked for, resolved with their ascent on this device (unstretched: a condensed
+    // text scales the painter): a printout draws thousands of texts in one or two fonts.
     struct FuenteResuelta {
         CanvasFont font;
         QFont qfont;
         double ascent = 0;
     };
     std::vector<FuenteResuelta> fonts;
-    const FuenteResuelta& Resolve(const CanvasFont& f, QPaintDevice* device) {
-        for (const FuenteResuelta& r : fonts)
-            if (r.font == f) return r;
+    std::size_t Resolve(CanvasFont f, QPaintDevice* device) {
+        f.stretch = 1;
+        for (std::size_t i = 0; i < fonts.size(); ++i)
+            if (fonts[i].font == f) return i;
         QFont q = ToQFont(f);
         fonts.push_back({f, q, QFontMetricsF(q, device).ascent()});
-        return fonts.back();
+        return fonts.size() - 1;
+    }
+    // The font (index in `fonts`) and the text colour the painter holds, set again only when a
+    // text asks for others: none after the painter begins, no colour after a line sets its pen.
+    std::optional<std::size_t> fuentePintada;
+    std::optional<int> colorTexto;
+    void Olvida() {
+        fuentePintada.reset();
+        colorTexto.reset();
     }
 
     double X(double twips) const { return twips * dpiX / kTwipsPerInch; }
@@ -120,6 +145,7 @@ struct QtCanvas::Impl {
             painter.end();
             AddSheet(o);
             painter.begin(&sheets.back());
+            Olvida();
         } else {
             device->setPageOrientation(ToQt(o));
             device->newPage();
@@ -164,6 +190,7 @@ struct QtCanvas::Impl {
                                          (target == Target::Pdf ? files.back() : printerName));
             }
         }
+        Olvida();
         painter.setRenderHint(QPainter::Antialiasing, target == Target::Sheets);
         painter.setRenderHint(QPainter::TextAntialiasing, true);
         pageOrientation = o;
@@ -281,14 +308,19 @@ double QtCanvas::PageHeight() const {
 void QtCanvas::DoText(double x, double y, std::string_view text, const CanvasFont& font, int color) {
     d_->Ensure(GetOrientation());
     QPainter& p = d_->P();
-    const Impl::FuenteResuelta& f = d_->Resolve(font, p.device());
+    const std::size_t fuente = d_->Resolve(font, p.device());
+    const Impl::FuenteResuelta& f = d_->fonts[fuente];
     // Every drawing sets what it uses; a painter lent by a widget gets its state back, and so
     // does one scaled for a condensed text.
     const bool condensado = font.stretch != 1;
     const bool restaura = d_->external != nullptr || condensado;
     if (restaura) p.save();
-    p.setFont(f.qfont);
-    p.setPen(ToQColor(color));
+    if (restaura || d_->fuentePintada != fuente) p.setFont(f.qfont);
+    if (restaura || d_->colorTexto != color) p.setPen(ToQColor(color));
+    if (!restaura) {
+        d_->fuentePintada = fuente;
+        d_->colorTexto = color;
+    }
     QPointF en(d_->X(x), d_->Y(y) + f.ascent);
     if (condensado) {
         // Narrower letters from the text's left edge.
@@ -308,6 +340,7 @@ void QtCanvas::DoLine(double x1, double y1, double x2, double y2, int width, int
     QPen pen(ToQColor(color));
     pen.setWidthF(std::max(1.0, width * d_->dpiX / 96.0));
     p.setPen(pen);
+    d_->colorTexto.reset();
     p.drawLine(QPointF(d_->X(x1), d_->Y(y1)), QPointF(d_->X(x2), d_->Y(y2)));
     if (prestado) p.restore();
 }
@@ -324,6 +357,7 @@ void QtCanvas::DoBox(double x1, double y1, double x2, double y2, int width, int 
     pen.setWidthF(std::max(1.0, width * d_->dpiX / 96.0));
     pen.setJoinStyle(Qt::MiterJoin);
     p.setPen(pen);
+    d_->colorTexto.reset();
     p.setBrush(Qt::NoBrush);
     p.drawRect(r);
     if (prestado) p.restore();
@@ -349,14 +383,18 @@ void QtCanvas::DoOrientation(Orientation o) {
 }
 
 double QtCanvas::MeasureWidth(std::string_view text, const CanvasFont& font) const {
-    QFontMetricsF fm(ToQFont(font), &d_->measure);
-    return fm.horizontalAdvance(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()))) *
+    return d_->Metrics(font).horizontalAdvance(
+               QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()))) *
            kTwipsPerInch / d_->dpiX * font.stretch;
 }
 
 double QtCanvas::MeasureHeight(std::string_view, const CanvasFont& font) const {
-    QFontMetricsF fm(ToQFont(font), &d_->measure);
-    return fm.height() * kTwipsPerInch / d_->dpiY;
+    return d_->Metrics(font).height() * kTwipsPerInch / d_->dpiY;
+}
+
+double QtCanvas::WidestLetter(const CanvasFont& font) const {
+    // A pixel more than the font's widest advance, which some engines round to whole pixels.
+    return (d_->Metrics(font).maxWidth() + 1) * kTwipsPerInch / d_->dpiX * font.stretch;
 }
 
 }  // namespace qz

@@ -40,7 +40,7 @@ class QtCanvas : public Canvas {
 
     Target GetTarget() const;
     // Files written so far (PDF), the one being written included.
-    std::vector<std::string> Files() const;
+    std::vector<std::string> Files() const override;
 
     // Sheets of the last document (a new document after EndDoc starts them again); 1-based.
     int SheetCount() const;
@@ -62,6 +62,7 @@ class QtCanvas : public Canvas {
     void DoOrientation(Orientation o) override;
     double MeasureWidth(std::string_view text, const CanvasFont& font) const override;
     double MeasureHeight(std::string_view text, const CanvasFont& font) const override;
+    double WidestLetter(const CanvasFont& font) const override;
 
   private:
     explicit QtCanvas(std::unique_ptr<Impl> d);

@@ -156,6 +156,106 @@ struct Rango {
     bool Incluye(int pagina) const { return !activo || (pagina >= desde && pagina <= hasta); }
 };
 
+// A line of the file that the reader acts on, read once for the pass that measures the sheets
+// and the pass that draws them.
+struct Paso {
+    enum Tipo { Dibujo, Orientacion, Hojas, Color, NuevaHoja } tipo = Dibujo;
+    Comando comando;
+    Orientation orientacion = Orientation::Portrait;
+    int color = 0;
+};
+
+std::vector<Paso> Pasos(const std::vector<std::string>& lineas) {
+    std::vector<Paso> pasos;
+    pasos.reserve(lineas.size());
+    for (const std::string& texto : lineas) {
+        const std::optional<Linea> l = PrimeraPalabra(texto);
+        if (!l) continue;
+        Paso p;
+        if (l->palabra == "<!Orientacion!>") {
+            const std::optional<Orientation> o = LeeOrientacion(*l);
+            if (!o) continue;
+            p.tipo = Paso::Orientacion;
+            p.orientacion = *o;
+        } else if (l->palabra == "<!nHojas!>") {
+            p.tipo = Paso::Hojas;
+        } else if (l->palabra == "<!Color!>") {
+            const auto valor = ValorEtiqueta(l->resto, "<!/Color!>");
+            if (!valor || valor->empty()) continue;
+            const auto color = ColorHex(Trim(valor->substr(0, valor->size() - 1)));
+            if (!color) continue;
+            p.tipo = Paso::Color;
+            p.color = *color;
+        } else if (l->palabra == "pNuevaHoja") {
+            p.tipo = Paso::NuevaHoja;
+        } else if (EsComando(l->palabra)) {
+            std::optional<Comando> k = LeeComando(*l);
+            if (!k) continue;
+            p.comando = std::move(*k);
+        } else {
+            continue;
+        }
+        pasos.push_back(std::move(p));
+    }
+    return pasos;
+}
+
+// The reach of a sheet's drawing from the page's top-left corner: its frames, and its texts from
+// where they start down to their foot (a text that would cross the page's right edge is
+// condensed by the canvas to end inside it).
+struct Alcance {
+    double derecha = 0, abajo = 0;
+};
+
+// The reach of each sheet (by its number in the file), measured in the fonts of `c`.
+std::vector<Alcance> Alcances(const std::vector<Paso>& pasos, Canvas& c) {
+    std::vector<Alcance> r;
+    for (const Paso& p : pasos) {
+        if (p.tipo != Paso::Dibujo || p.comando.hoja < 0) continue;
+        const Comando& k = p.comando;
+        if (static_cast<std::size_t>(k.hoja) >= r.size()) r.resize(static_cast<std::size_t>(k.hoja) + 1);
+        Alcance& a = r[static_cast<std::size_t>(k.hoja)];
+        if (k.tipo == Comando::Cuadro) {
+            a.derecha = std::max({a.derecha, static_cast<double>(k.a), static_cast<double>(k.c)});
+            a.abajo = std::max({a.abajo, static_cast<double>(k.b), static_cast<double>(k.d)});
+            continue;
+        }
+        c.SetFont(kFuenteHoja, k.c, k.negrita);
+        const int letras = k.tipo == Comando::Vertical ? utf8::Length(k.texto) : 1;
+        a.derecha = std::max(a.derecha, static_cast<double>(k.a));
+        a.abajo = std::max(a.abajo, k.b + kPasoVertical * (letras - 1) + c.TextHeight());
+    }
+    return r;
+}
+
+// A sheet whose drawing runs past its page is drawn smaller, as a whole, to end a margin inside
+// it: so every sheet fits its page on the preview, the PDF and the printer alike, whatever the
+// file draws. The page is the canvas's in the orientation the sheet is drawn in.
+double Escala(const std::vector<Alcance>& alcances, std::int16_t hoja, const Canvas& c) {
+    constexpr double kMargen = 150;
+    if (hoja < 0 || static_cast<std::size_t>(hoja) >= alcances.size()) return 1;
+    const Alcance& a = alcances[static_cast<std::size_t>(hoja)];
+    const double ancho = c.PageWidth(), alto = c.PageHeight();
+    double escala = 1;
+    if (a.derecha > ancho) escala = (ancho - kMargen) / a.derecha;
+    if (a.abajo > alto) escala = std::min(escala, (alto - kMargen) / a.abajo);
+    return escala;
+}
+
+void Dibujar(frmPreview& f, const Comando& k, std::int16_t hoja) {
+    if (k.tipo == Comando::Texto)
+        f.ppos(k.a, k.b, k.texto, k.negrita, k.c, hoja);
+    else if (k.tipo == Comando::Cuadro)
+        f.pCuadro(k.a, k.b, k.c, k.d, hoja);
+    else
+        f.pPosVerti(k.a, k.b, k.texto, k.negrita, k.c, hoja);
+}
+
+// What the user is told of a print that went to a file, there being no printer.
+std::string AvisoArchivo(const std::string& archivo) {
+    return "No hay impresora configurada. El reporte se guardó en el archivo:\n" + archivo;
+}
+
 }  // namespace
 
 void DibujaTextoReporte(Canvas& c, int x, int y, const std::string& texto, bool negrita, int tamano) {
@@ -242,8 +342,9 @@ void frmPreview::tlbPrevia_ButtonClick(ToolbarButton& Button) {
         case 4: {
             sObject = std::string(kImprimir);
             if (!Desencripta(sRut, sObject)) break;
-            if (run_.desktop)
-                run_.desktop->MsgBox("Reporte se imprimió satisfactoriamente.", vbInformation, Caption);
+            std::string aviso = "Reporte se imprimió satisfactoriamente.";
+            if (!archivoImpreso_.empty()) aviso += "\n" + AvisoArchivo(archivoImpreso_);
+            if (run_.desktop) run_.desktop->MsgBox(aviso, vbInformation, Caption);
             if (run_.gbRangoPaginas) Unload();
             break;
         }
@@ -264,7 +365,11 @@ void frmPreview::HScroll1_Change() {
 }
 
 void frmPreview::pDesencripta(const std::string& sNombreArchivo, const std::string& sTipo) {
-    Desencripta(sNombreArchivo, sTipo);
+    // A print without the window says nothing on success, but where a file took the printer's
+    // place.
+    if (Desencripta(sNombreArchivo, sTipo) && sObject == kImprimir && !archivoImpreso_.empty() &&
+        run_.desktop)
+        run_.desktop->MsgBox(AvisoArchivo(archivoImpreso_), vbInformation, "Impresión");
 }
 
 bool frmPreview::Desencripta(const std::string& sNombreArchivo, const std::string& sTipo) {
@@ -286,50 +391,45 @@ PictureBox& frmPreview::NuevaHoja() {
 
 void frmPreview::Previsualizar(const std::vector<std::string>& lineas) {
     const Rango rango{run_.gbRangoPaginas, run_.giPaginaDesde, run_.giPaginaHasta};
+    const std::vector<Paso> pasos = Pasos(lineas);
+    const std::vector<Alcance> alcances = Alcances(pasos, picPrevia(0).Canvas());
     int hojas = 1;
     // The sheet keeps the page's orientation, so that its right edge is the printed page's.
     Orientation orientacion = Orientation::Portrait;
-    for (const std::string& texto : lineas) {
-        const std::optional<Linea> l = PrimeraPalabra(texto);
-        if (!l) continue;
-        if (l->palabra == "<!Orientacion!>") {
-            orientacion = LeeOrientacion(*l).value_or(orientacion);
-        } else if (l->palabra == "<!nHojas!>") {
+    for (const Paso& p : pasos) {
+        if (p.tipo == Paso::Orientacion) {
+            orientacion = p.orientacion;
+        } else if (p.tipo == Paso::Hojas) {
             iNroHoja = 0;
-        } else if (l->palabra == "<!Color!>") {
-            const auto valor = ValorEtiqueta(l->resto, "<!/Color!>");
-            if (!valor || valor->empty()) continue;
-            if (const auto color = ColorHex(Trim(valor->substr(0, valor->size() - 1))))
-                picPrevia(0).BackColor = *color;
-        } else if (EsComando(l->palabra)) {
-            const std::optional<Comando> k = LeeComando(*l);
-            if (!k || !rango.Incluye(k->Pagina())) continue;
-            std::int16_t destino = k->hoja;
+        } else if (p.tipo == Paso::Color) {
+            picPrevia(0).BackColor = p.color;
+        } else if (p.tipo == Paso::Dibujo) {
+            const Comando& k = p.comando;
+            if (!rango.Incluye(k.Pagina())) continue;
+            std::int16_t destino = k.hoja;
             if (!rango.activo) {
                 // Sheets are numbered without gaps; a gap gets its empty sheets all the same.
-                while (k->hoja > 0 && k->hoja > iNroHoja && picPrevia.UBound() < k->hoja) {
+                while (k.hoja > 0 && k.hoja > iNroHoja && picPrevia.UBound() < k.hoja) {
                     NuevaHoja();
                     ++hojas;
                 }
-                if (k->hoja > iNroHoja) iNroHoja = k->hoja;
+                if (k.hoja > iNroHoja) iNroHoja = k.hoja;
             } else {
-                if (iNroHoja < k->hoja) {
+                if (iNroHoja < k.hoja) {
                     if (rango.desde <= 1 || iNroHoja > 0) {
                         NuevaHoja();
                         ++hojas;
                     }
-                    iNroHoja = k->hoja;
+                    iNroHoja = k.hoja;
                 }
                 destino = static_cast<std::int16_t>(picPrevia.UBound());
             }
-            if (picPrevia.Exists(destino) && picPrevia(destino).Canvas().GetOrientation() != orientacion)
-                picPrevia(destino).Canvas().SetOrientation(orientacion);
-            if (k->tipo == Comando::Texto)
-                ppos(k->a, k->b, k->texto, k->negrita, k->c, destino);
-            else if (k->tipo == Comando::Cuadro)
-                pCuadro(k->a, k->b, k->c, k->d, destino);
-            else
-                pPosVerti(k->a, k->b, k->texto, k->negrita, k->c, destino);
+            if (picPrevia.Exists(destino)) {
+                Canvas& hoja = picPrevia(destino).Canvas();
+                if (hoja.GetOrientation() != orientacion) hoja.SetOrientation(orientacion);
+                hoja.SetScale(Escala(alcances, k.hoja, hoja));
+            }
+            Dibujar(*this, k, destino);
         }
     }
     iTotalHojas = static_cast<std::int16_t>(hojas);
@@ -338,6 +438,7 @@ void frmPreview::Previsualizar(const std::vector<std::string>& lineas) {
 bool frmPreview::Imprimir(const std::vector<std::string>& lineas) {
     const Rango rango{run_.gbRangoPaginas, run_.giPaginaDesde, run_.giPaginaHasta};
     std::unique_ptr<Canvas> trabajo;
+    archivoImpreso_.clear();
     try {
         if (run_.printer) trabajo = run_.printer();
         if (!trabajo) {
@@ -348,39 +449,38 @@ bool frmPreview::Imprimir(const std::vector<std::string>& lineas) {
         }
         Canvas& c = *trabajo;
         impresora_ = &c;
+        const std::vector<Paso> pasos = Pasos(lineas);
+        const std::vector<Alcance> alcances = Alcances(pasos, c);
         Orientation orientacion = c.GetOrientation();
-        bool salto = false;     // a page break waits for the next drawing
-        bool dibujado = false;  // something is drawn on the current page
-        int ultimaPagina = 1;   // page of the last command read
-        for (const std::string& texto : lineas) {
-            const std::optional<Linea> l = PrimeraPalabra(texto);
-            if (!l) continue;
-            if (l->palabra == "<!Orientacion!>") {
-                orientacion = LeeOrientacion(*l).value_or(orientacion);
-            } else if (l->palabra == "pNuevaHoja") {
+        bool salto = false;              // a page break waits for the next drawing
+        bool dibujado = false;           // something is drawn on the current page
+        int ultimaPagina = 1;            // page of the last command read
+        std::int16_t hojaDibujada = -1;  // the sheet of the file on the current page
+        for (const Paso& p : pasos) {
+            if (p.tipo == Paso::Orientacion) {
+                orientacion = p.orientacion;
+            } else if (p.tipo == Paso::NuevaHoja) {
                 if (dibujado && rango.Incluye(ultimaPagina)) salto = true;
-            } else if (EsComando(l->palabra)) {
-                const std::optional<Comando> k = LeeComando(*l);
-                if (!k) continue;
-                ultimaPagina = k->Pagina();
-                if (!rango.Incluye(k->Pagina())) continue;
+            } else if (p.tipo == Paso::Dibujo) {
+                const Comando& k = p.comando;
+                ultimaPagina = k.Pagina();
+                if (!rango.Incluye(k.Pagina())) continue;
                 if (salto) {
                     c.NewPage();
                     salto = false;
                     dibujado = false;
                 }
                 if (!dibujado && c.GetOrientation() != orientacion) c.SetOrientation(orientacion);
+                if (!dibujado || k.hoja != hojaDibujada) c.SetScale(Escala(alcances, k.hoja, c));
                 dibujado = true;
-                if (k->tipo == Comando::Texto)
-                    ppos(k->a, k->b, k->texto, k->negrita, k->c, k->hoja);
-                else if (k->tipo == Comando::Cuadro)
-                    pCuadro(k->a, k->b, k->c, k->d, k->hoja);
-                else
-                    pPosVerti(k->a, k->b, k->texto, k->negrita, k->c, k->hoja);
+                hojaDibujada = k.hoja;
+                Dibujar(*this, k, k.hoja);
             }
         }
         c.EndDoc();
         c.SetOrientation(Orientation::Portrait);
+        c.SetScale(1);
+        if (!c.Files().empty()) archivoImpreso_ = c.Files().back();
         impresora_ = nullptr;
         return true;
     } catch (const std::exception& e) {

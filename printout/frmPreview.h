@@ -5,7 +5,8 @@
 // A range is in force while gbRangoPaginas is set: only the pages giPaginaDesde to
 // giPaginaHasta are drawn or printed. Printing starts a printer page only before the first
 // drawing after a page break, so an orientation tag read after the break applies to that page
-// and no empty page ends the document. A line that cannot be read is skipped.
+// and no empty page ends the document. A line that cannot be read is skipped. A print that
+// went to a file (no printer configured) tells the user the file's path once.
 #pragma once
 
 #include <cstdint>
@@ -61,6 +62,7 @@ class frmPreview : public FormaVistaPrevia {
 
     RunState& run_;
     Canvas* impresora_ = nullptr;  // the print job while printing
+    std::string archivoImpreso_;   // the file the last print went to; empty on a printer
 };
 
 // Text drawing on any canvas as the preview and its printing do it.

@@ -26,23 +26,23 @@ void Canvas::SetFont(std::string_view name, double size, bool bold, bool italic,
 }
 
 void Canvas::Text(double x, double y, std::string_view text) {
-    DoText(x, y, text, FontWithin(x, text), foreColor_);
+    DoText(x * scale_, y * scale_, text, FontWithin(x * scale_, text), foreColor_);
 }
 
 void Canvas::Print(std::string_view text) {
-    DoText(x_, y_, text, FontWithin(x_, text), foreColor_);
+    Text(x_, y_, text);
     x_ = 0;
     y_ += TextHeight();
 }
 
 void Canvas::Line(double x1, double y1, double x2, double y2) {
-    DoLine(x1, y1, x2, y2, drawWidth_, foreColor_);
+    DoLine(x1 * scale_, y1 * scale_, x2 * scale_, y2 * scale_, drawWidth_, foreColor_);
     x_ = x2;
     y_ = y2;
 }
 
 void Canvas::Box(double x1, double y1, double x2, double y2, std::optional<int> fillColor) {
-    DoBox(x1, y1, x2, y2, drawWidth_, foreColor_, fillColor);
+    DoBox(x1 * scale_, y1 * scale_, x2 * scale_, y2 * scale_, drawWidth_, foreColor_, fillColor);
 }
 
 void Canvas::NewPage() {
@@ -74,12 +74,23 @@ double Canvas::PageHeight() const {
 
 CanvasFont Canvas::FontWithin(double x, std::string_view text) const {
     CanvasFont f = font_;
+    f.size *= scale_;
     // A point short of the edge, so that rounding on the device keeps the last letter inside.
     const double room = PageWidth() - x - kTwipsPerPoint;
     if (x < 0 || room <= 0) return f;
+    // Measured only when it could reach the edge: most texts end far from it.
+    if (utf8::Length(text) * WidestLetter(f) <= room) return f;
     const double width = MeasureWidth(text, f);
     if (width > room) f.stretch *= room / width;
     return f;
+}
+
+double Canvas::TextWidthBound(std::string_view text) const {
+    return utf8::Length(text) * WidestLetter(font_);
+}
+
+double Canvas::WidestLetter(const CanvasFont& font) const {
+    return MeasureWidth("M", font);
 }
 
 double Canvas::MeasureWidth(std::string_view text, const CanvasFont& font) const {

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace qz {
 
@@ -60,6 +61,10 @@ class Canvas {
     void SetDrawWidth(int w) { drawWidth_ = w < 1 ? 1 : w; }
     int ForeColor() const { return foreColor_; }  // 00BBGGRR
     void SetForeColor(int c) { foreColor_ = c; }
+    // The drawing's scale: positions and font sizes are multiplied by it on their way to the
+    // device (a sheet drawn smaller to fit its page); 1 draws at full size.
+    double Scale() const { return scale_; }
+    void SetScale(double s) { scale_ = s > 0 ? s : 1; }
 
     // --- drawing ---------------------------------------------------------------------------
     // Text with its top-left corner at (x, y), in the current font and colour. A text that
@@ -87,6 +92,12 @@ class Canvas {
     // --- measuring -------------------------------------------------------------------------
     double TextWidth(std::string_view text) const { return MeasureWidth(text, font_); }
     double TextHeight(std::string_view text = "X") const { return MeasureHeight(text, font_); }
+    // A width no smaller than TextWidth, found without measuring the letters: each as wide as
+    // the font's widest.
+    double TextWidthBound(std::string_view text) const;
+
+    // The files the documents went to, for a device that writes them (a PDF); none on a printer.
+    virtual std::vector<std::string> Files() const { return {}; }
 
   protected:
     virtual void DoText(double x, double y, std::string_view text, const CanvasFont& font, int color) = 0;
@@ -101,16 +112,21 @@ class Canvas {
     // 1.15 em high (1 em = the size in points times 20 twips). Devices with fonts override.
     virtual double MeasureWidth(std::string_view text, const CanvasFont& font) const;
     virtual double MeasureHeight(std::string_view text, const CanvasFont& font) const;
+    // The advance of the font's widest letter; the default is the approximation's.
+    virtual double WidestLetter(const CanvasFont& font) const;
 
     void ResetPages() { page_ = 1; }
-    // The current font, condensed where a text drawn from x would cross the page's right edge.
-    CanvasFont FontWithin(double x, std::string_view text) const;
 
   private:
+    // The font as drawn: at the scale, and condensed where a text drawn from x (on the device)
+    // would cross the page's right edge.
+    CanvasFont FontWithin(double x, std::string_view text) const;
+
     CanvasFont font_;
     double x_ = 0, y_ = 0;
     int drawWidth_ = 1;
     int foreColor_ = 0;
+    double scale_ = 1;
     int page_ = 1;
     Orientation orientation_ = Orientation::Portrait;
 };

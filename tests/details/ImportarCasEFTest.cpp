@@ -17,6 +17,7 @@
 #include "platform/text/TextFile.h"
 #include "printout/frmPreview.h"
 #include "tests/details/CasillasEFPrueba.h"
+#include "tests/printout/ImpresoEnPagina.h"
 
 namespace qz {
 namespace {
@@ -344,6 +345,10 @@ TEST_F(ImportarCasEF, AReportPastFortyThreeLinesGoesOnUnderTheSecondSheetsHeader
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }();
     EXPECT_NE(bytes.find("\r\n"), std::string::npos);
+    // Printed, both sheets lie inside their pages.
+    const test::ImpresoEnPagina impreso = test::ImprimirEnRegistro(fs::path(run.gsRutaRpt) / UltimoReporte());
+    EXPECT_EQ(impreso.paginas, 2);
+    EXPECT_EQ(impreso.fuera, std::vector<std::string>{});
 }
 
 TEST_F(ImportarCasEF, TheFileIsFoundWhateverItsLetterCase) {

@@ -19,6 +19,7 @@
 #include "printout/frmImpxPag.h"
 #include "printout/frmPreview.h"
 #include "tests/details/RegistroPrueba.h"
+#include "tests/printout/ImpresoEnPagina.h"
 
 namespace qz {
 namespace {
@@ -532,6 +533,10 @@ TEST_F(ImportarSocios, TheReportOfTwoSheetsMatchesItsGoldenFile) {
     EXPECT_EQ(rs.Fields("Usuario").Text(), "ADMIN");
     EXPECT_EQ(nombre.size(), 12u);
     EXPECT_TRUE(nombre.ends_with(".PRN"));
+    // Printed, both sheets lie inside their pages.
+    const test::ImpresoEnPagina impreso = test::ImprimirEnRegistro(fs::path(run.gsRutaRpt) / nombre);
+    EXPECT_EQ(impreso.paginas, 2);
+    EXPECT_EQ(impreso.fuera, std::vector<std::string>{});
 }
 
 TEST_F(ImportarSocios, TheReportShowsWholeAfterARangedPreview) {

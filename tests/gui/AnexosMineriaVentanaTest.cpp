@@ -29,17 +29,7 @@ class AnexosMineriaEnPantalla : public test::ImpresionEnPantalla {
     void Sembrar() override {
         Cabecera(test::kRuc);
         GrabarCasillas({{"461", "100000"}, {"870", "1"}, {"103", "1500"}, {"105", "700"}, {"128", "900"}});
-        const test::RegistrosImpresos tablas = {{"F935CASEF", {{"Casilla", "301"}}},
-                                                {"F935CASEF", {{"Casilla", "335"}}},
-                                                {"F951CREDITOS", {{"casilla", "125"}}},
-                                                {"F935RTAFTEEXT", {{"casilla", 123}}},
-                                                {"F941HIDROCAR", {}},
-                                                {"F941MINERIA", {}},
-                                                {"F943ADMINH", {}},
-                                                {"F943DEMINH", {}},
-                                                {"F941DISLEG", {}},
-                                                {"F943OTRAS", {}}};
-        for (const auto& [tabla, fijas] : tablas) Filas(tabla, 2, fijas);
+        for (const auto& [tabla, fijas] : test::kAnexosImpresos) Filas(tabla, 2, fijas);
     }
     // The first sheet of the file whose title is `titulo`; -1 when none.
     int HojaDe(const std::string& titulo) {
@@ -101,7 +91,11 @@ TEST_F(AnexosMineriaEnPantalla, ThePrintChooserWithAnnexesPreviewsAMiningSheetAn
     if (!QPrinterInfo::availablePrinters().isEmpty()) GTEST_SKIP() << "a printer is configured here";
     const fs::path pdf = fs::path(run.gsRutaRpt) / "anexos.pdf";
     run.printer = [pdf]() -> std::unique_ptr<Canvas> { return QtCanvas::ForPrinter(pdf.string()); };
+    const auto avisos = test::AnotarMensajes();
     MostrarArchivo(run, run.gsNombreArchivo, "xx");
+    EXPECT_EQ(*avisos,
+              std::vector<std::string>{"No hay impresora configurada. El reporte se guardó en el archivo:\n" +
+                                       pdf.string()});
     EXPECT_EQ(PaginasPdf(pdf), EtiquetaHojas());
 }
 

@@ -49,10 +49,12 @@ class AsistentesImpresos : public test::ImpresionEnPantalla {
                    {"factor", Value::Null()}});
     }
 
-    // Printed with its annexes from the chooser where no printer is configured: the PDF written.
+    // Printed with its annexes from the chooser where no printer is configured: the PDF written,
+    // its path told once.
     std::filesystem::path ImprimirEnPdf() {
         const auto pdf = std::filesystem::path(run.gsRutaRpt) / "impresion.pdf";
         run.printer = [pdf]() -> std::unique_ptr<Canvas> { return QtCanvas::ForPrinter(pdf.string()); };
+        const auto avisos = test::AnotarMensajes(carpeta_ / "FrmTipPrnR_aviso_pdf.png");
         testing::When([&] { return Dialogo("FrmTipPrnR") != nullptr; },
                       [&] {
                           Pulsar(chooser_->ChkAnexo);
@@ -61,6 +63,9 @@ class AsistentesImpresos : public test::ImpresionEnPantalla {
                           Pulsar(chooser_->CmdImprimir(2));
                       });
         qt_->ShowModal(Chooser());
+        EXPECT_EQ(*avisos,
+                  std::vector<std::string>{
+                      "No hay impresora configurada. El reporte se guardó en el archivo:\n" + pdf.string()});
         return pdf;
     }
 };
@@ -143,16 +148,9 @@ TEST_F(AsistentesImpresos, EveryWordOfThePrintedPdfLiesInsideItsPage) {
     const test::TextoPdf texto = test::PalabrasPdf(pdf);
     ASSERT_TRUE(texto.leido) << "pdftotext (poppler-utils) could not read " << pdf;
     EXPECT_EQ(static_cast<int>(texto.paginas.size()), PaginasPdf(pdf));
-    int fuera = 0, imponible = 0;
-    for (const test::PalabraPdf& p : texto.palabras) {
-        const test::PaginaPdf& pagina = texto.paginas.at(static_cast<std::size_t>(p.pagina - 1));
-        const bool dentro = p.xMin >= 0 && p.yMin >= 0 && p.xMax <= pagina.ancho && p.yMax <= pagina.alto;
-        if (!dentro && ++fuera <= 5)
-            ADD_FAILURE() << "page " << p.pagina << ": \"" << p.texto << "\" at " << p.xMin << ".." << p.xMax
-                          << " of " << pagina.ancho;
-        imponible += p.texto == "Imponible)";
-    }
-    EXPECT_EQ(fuera, 0);
+    EXPECT_EQ(test::PalabrasFuera(texto), std::vector<std::string>{});
+    int imponible = 0;
+    for (const test::PalabraPdf& p : texto.palabras) imponible += p.texto == "Imponible)";
     // Both schedule heads and both detail-list titles end in it.
     EXPECT_EQ(imponible, 4);
 }

@@ -8,15 +8,19 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QRect>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -129,6 +133,27 @@ inline void ClicEnBarra(QToolBar* tb, const QString& texto) {
             return;
         }
     ADD_FAILURE() << "no button " << texto.toStdString();
+}
+
+// Answers every message box of the program with a click on its first button once it shows,
+// for the rest of the test: their texts, in order, in the list returned; the first one's picture
+// saved where a path is given.
+inline std::shared_ptr<std::vector<std::string>> AnotarMensajes(std::filesystem::path foto = {}) {
+    auto textos = std::make_shared<std::vector<std::string>>();
+    auto* espera = new QTimer(qApp);
+    espera->setInterval(10);
+    QObject::connect(espera, &QTimer::timeout, qApp, [textos, foto] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || box->objectName() != "qzMsgBox" || !Shown(box) || box->buttons().isEmpty() ||
+            box->property("qzAnotado").toBool())
+            return;
+        box->setProperty("qzAnotado", true);
+        textos->push_back(box->text().toStdString());
+        if (textos->size() == 1 && !foto.empty()) box->grab().save(QString::fromStdString(foto.string()));
+        QTest::mouseClick(box->buttons().value(0), Qt::LeftButton);
+    });
+    espera->start();
+    return textos;
 }
 
 }  // namespace qz::test

@@ -93,4 +93,17 @@ inline TextoPdf PalabrasPdf(const std::filesystem::path& pdf) {
     return t;
 }
 
+// The words that lie outside their page, one line each ("page 3: \"Monto\" at 590..612 of 595").
+inline std::vector<std::string> PalabrasFuera(const TextoPdf& t) {
+    std::vector<std::string> fuera;
+    for (const PalabraPdf& p : t.palabras) {
+        const PaginaPdf& pagina = t.paginas.at(static_cast<std::size_t>(p.pagina - 1));
+        if (p.xMin < 0 || p.yMin < 0 || p.xMax > pagina.ancho || p.yMax > pagina.alto)
+            fuera.push_back("page " + std::to_string(p.pagina) + ": \"" + p.texto + "\" at " +
+                            std::to_string(p.xMin) + ".." + std::to_string(p.xMax) + " of " +
+                            std::to_string(pagina.ancho));
+    }
+    return fuera;
+}
+
 }  // namespace qz::test

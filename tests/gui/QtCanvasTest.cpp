@@ -132,6 +132,18 @@ TEST_F(QtCanvasTest, MeasuresComeFromTheFont) {
     EXPECT_GT(sheets->TextHeight(), 20 * kTwipsPerPoint);
     sheets->SetFont("Courier New", 10);
     EXPECT_NEAR(sheets->TextWidth("iiii"), sheets->TextWidth("MMMM"), 1.0);
+    // The bound that spares measuring: never below the width, on the screen and in a PDF, and
+    // close to it for a monospaced font in a PDF.
+    auto pdf = QtCanvas::ForPdf((folder_ / "medidas.pdf").string());
+    for (Canvas* c : {static_cast<Canvas*>(sheets.get()), static_cast<Canvas*>(pdf.get())})
+        for (const char* fuente : {"Courier New", "Arial"})
+            for (bool negrita : {false, true}) {
+                c->SetFont(fuente, 9, negrita);
+                for (const char* texto : {"iiii", "WWW@", "ÑANDÚ 1.250.000,00 MONTO DE DONACIÓN"})
+                    EXPECT_GE(c->TextWidthBound(texto), c->TextWidth(texto)) << fuente << " " << texto;
+            }
+    pdf->SetFont("Courier New", 8);
+    EXPECT_LT(pdf->TextWidthBound("iiii"), pdf->TextWidth("MMMM") * 1.02);
 }
 
 }  // namespace

@@ -192,12 +192,35 @@ TEST_F(VistaPreviaEnPantalla, TheRangeDialogShowsItsCountInItsNotice) {
     EXPECT_FALSE(run.gbRangoPaginas);
 }
 
+// The user is told once, after the print, where the PDF is.
 TEST_F(VistaPreviaEnPantalla, WithoutAPrinterTheReturnPrintsToAPdfOfOnePagePerSheet) {
     SinImpresora();
+    const auto avisos = test::AnotarMensajes(carpeta_ / "frmPreview_aviso_pdf.png");
     MostrarArchivo(run, run.gsNombreArchivo, "xx");
-    const auto [paginas, apaisadas] = test::PaginasPdf(std::filesystem::path(run.gsRutaRpt) / "00000001.pdf");
+    const auto pdf = std::filesystem::path(run.gsRutaRpt) / "00000001.pdf";
+    EXPECT_EQ(*avisos,
+              std::vector<std::string>{"No hay impresora configurada. El reporte se guardó en el archivo:\n" +
+                                       pdf.string()});
+    const auto [paginas, apaisadas] = test::PaginasPdf(pdf);
     EXPECT_EQ(paginas, run.giTotalPaginas);
     EXPECT_EQ(apaisadas, 0);
+}
+
+// Printed from the open preview: one message, the print's and the file's.
+TEST_F(VistaPreviaEnPantalla, PrintingFromThePreviewToAPdfTellsItsPathInItsOneMessage) {
+    SinImpresora();
+    vista_ = std::make_unique<frmPreview>(run);
+    vista_->sRut = run.gsNombreArchivo;
+    Mostrar(*vista_);
+    const auto avisos = test::AnotarMensajes(carpeta_ / "frmPreview_imprimir_pdf.png");
+    Boton(vista_->tlbPrevia, "Imprimir");
+    Boton(vista_->tlbPrevia, "Salir");
+    EXPECT_TRUE(EventsUntil([&] { return !vista_->IsLoaded(); }));
+    const auto pdf = std::filesystem::path(run.gsRutaRpt) / "00000001.pdf";
+    EXPECT_EQ(*avisos, std::vector<std::string>{"Reporte se imprimió satisfactoriamente.\nNo hay impresora "
+                                                "configurada. El reporte se guardó en el archivo:\n" +
+                                                pdf.string()});
+    EXPECT_EQ(test::PaginasPdf(pdf).first, run.giTotalPaginas);
 }
 
 TEST_F(VistaPreviaEnPantalla, AnOrientationTagPrintsItsPageInLandscape) {
@@ -205,7 +228,9 @@ TEST_F(VistaPreviaEnPantalla, AnOrientationTagPrintsItsPageInLandscape) {
     WriteLines(Archivo(), {"<!font!>Courier New<!/font!>", "pPos|300|350|UNO|False|8|0|", "pNuevaHoja",
                            "<!Orientacion!>H<!/Orientacion!>", "pPos|300|350|DOS|False|8|1|", "pNuevaHoja",
                            "<!Orientacion!>V<!/Orientacion!>", "pPos|300|350|TRES|False|8|2|"});
+    const auto avisos = test::AnotarMensajes();
     MostrarArchivo(run, run.gsNombreArchivo, "xx");
+    EXPECT_EQ(avisos->size(), 1u);
     const auto [paginas, apaisadas] = test::PaginasPdf(std::filesystem::path(run.gsRutaRpt) / "00000001.pdf");
     EXPECT_EQ(paginas, 3);
     EXPECT_EQ(apaisadas, 1);

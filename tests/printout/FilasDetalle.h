@@ -85,4 +85,17 @@ inline const RegistrosImpresos kRegistrosImpresos = [] {
     return r;
 }();
 
+// Every kind of annex with rows of its own: the per-box lists, two kinds of hydrocarbon and
+// mining sheets with their additions, deductions, distribution and other adjustments.
+inline const RegistrosImpresos kAnexosImpresos = {{"F935CASEF", {{"Casilla", "301"}}},
+                                                  {"F935CASEF", {{"Casilla", "335"}}},
+                                                  {"F951CREDITOS", {{"casilla", "125"}}},
+                                                  {"F935RTAFTEEXT", {{"casilla", 123}}},
+                                                  {"F941HIDROCAR", {}},
+                                                  {"F941MINERIA", {}},
+                                                  {"F943ADMINH", {}},
+                                                  {"F943DEMINH", {}},
+                                                  {"F941DISLEG", {}},
+                                                  {"F943OTRAS", {}}};
+
 }  // namespace qz::test

@@ -260,6 +260,86 @@ TEST_F(VistaPrevia, AnOrientationTagTurnsThePageThatFollowsIt) {
     EXPECT_EQ(Paginas(impresiones[0]), (Hojas_t{{"A"}, {"B"}, {"C"}, {"D"}}));
 }
 
+// A sheet whose drawing runs past its page is drawn smaller, as a whole, to end a margin inside
+// it, on the printer and on the preview's sheets alike; a sheet that fits keeps its size.
+TEST_F(VistaPrevia, ASheetWiderOrTallerThanItsPageIsDrawnSmallerToFitIt) {
+    struct Caso {
+        const char* nombre;
+        std::vector<std::string> lineas;
+        double derecha, abajo;  // the farthest frame's edges, as written
+        double xMonto;          // where the heading "Monto de" starts, as written
+        double escala;
+    };
+    // The donations list's heading and its 50th row: frames to x 13500 and y 14610.
+    const std::vector<std::string> donaciones = {"pPos|300|350|DETALLE DE DONACIONES|True|8|0|",
+                                                 "pCuadro|150|300|13500|570|0|",
+                                                 "pPos|12200|620|Monto de|False|8|0|",
+                                                 "pPos|12200|890|Donación|False|8|0|",
+                                                 "pCuadro|11850|570|13500|1380|0|",
+                                                 "pPos|11900|14390|   1250000.5|False|8|0|",
+                                                 "pCuadro|11850|14340|13500|14610|0|"};
+    std::vector<std::string> apaisada = {"<!Orientacion!>H<!/Orientacion!>"};
+    apaisada.insert(apaisada.end(), donaciones.begin(), donaciones.end());
+    const std::vector<Caso> casos = {
+        {"a sheet that fits",
+         {"pPos|10000|620|Monto de|False|8|0|", "pCuadro|150|300|11000|16000|0|"},
+         11000,
+         16000,
+         10000,
+         1},
+        {"the donations list on a portrait page", donaciones, 13500, 14610, 12200,
+         (kA4WidthTwips - 150.0) / 13500},
+        {"the same list on a landscape page", apaisada, 13500, 14610, 12200, (kA4WidthTwips - 150.0) / 14610},
+        {"a sheet taller than its page",
+         {"pPos|10000|620|Monto de|False|8|0|", "pCuadro|150|300|6000|17500|0|"},
+         6000,
+         17500,
+         10000,
+         (kA4HeightTwips - 150.0) / 17500},
+    };
+    // The first page's farthest frame and its heading as drawn; the second page at full size.
+    auto revisar = [](const Caso& c, const std::vector<CanvasOp>& primera,
+                      const std::vector<CanvasOp>& segunda) {
+        double derecha = 0, abajo = 0;
+        for (const CanvasOp& op : primera) {
+            if (op.kind == CanvasOp::Line) {
+                derecha = std::max({derecha, op.x1, op.x2});
+                abajo = std::max({abajo, op.y1, op.y2});
+            } else if (op.kind == CanvasOp::Text && op.text == "Monto de") {
+                EXPECT_DOUBLE_EQ(op.x1, c.xMonto * c.escala);
+                EXPECT_DOUBLE_EQ(op.y1, 620 * c.escala);
+                EXPECT_DOUBLE_EQ(op.font.size, 8 * c.escala);
+            }
+        }
+        EXPECT_DOUBLE_EQ(derecha, c.derecha * c.escala);
+        EXPECT_DOUBLE_EQ(abajo, c.abajo * c.escala);
+        for (const CanvasOp& op : segunda) {
+            if (op.kind == CanvasOp::Line) {
+                EXPECT_LE(std::max(op.x1, op.x2), 6000);
+            }
+        }
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        std::vector<std::string> lineas = c.lineas;
+        lineas.insert(lineas.end(), {"pNuevaHoja", "pCuadro|150|300|6000|570|1|"});
+        Archivo(lineas);
+        impresiones.clear();
+        MostrarArchivo(run, "00000001.PRN", "xx");
+        ASSERT_EQ(impresiones.size(), 1u);
+        std::vector<CanvasOp> paginas[2];
+        for (const CanvasOp& op : impresiones[0])
+            if (op.page <= 2) paginas[op.page - 1].push_back(op);
+        revisar(c, paginas[0], paginas[1]);
+
+        frmPreview f(run);
+        f.sObject = "PresPrevia";
+        f.pDesencripta("00000001.PRN", "PresPrevia");
+        ASSERT_EQ(f.iTotalHojas, 2);
+        revisar(c, f.picPrevia(0).Canvas().Ops(), f.picPrevia(1).Canvas().Ops());
+    }
+}
+
 // ---- the window ----
 
 TEST_F(VistaPrevia, TheToolbarPagesThroughTheSheets) {
@@ -369,6 +449,51 @@ TEST_F(VistaPrevia, APrinterFailureIsShownAndTheWindowStays) {
     MostrarArchivo(run, "00000001.PRN", "Vprevia");
     EXPECT_EQ(Mensajes(),
               std::vector<std::string>{"Impresión: No existe una impresora seleccionada.Verifique."});
+}
+
+// Where no printer is configured the print goes to a file: the user is told its path once,
+// after the print, whether printed straight from the chooser or from the open window.
+TEST_F(VistaPrevia, APrintThatWentToAFileTellsItsPathOnce) {
+    // A print job that writes its document to a file.
+    class EnArchivo : public Captura {
+      public:
+        EnArchivo(std::vector<CanvasOp>& destino, std::string ruta)
+            : Captura(destino), ruta_(std::move(ruta)) {}
+        std::vector<std::string> Files() const override { return {ruta_}; }
+
+      private:
+        std::string ruta_;
+    };
+    const std::string pdf = (carpeta.Path() / "00000001.pdf").string();
+    run.printer = [this, pdf]() -> std::unique_ptr<Canvas> {
+        impresiones.emplace_back();
+        return std::make_unique<EnArchivo>(impresiones.back(), pdf);
+    };
+    const std::string aviso = "No hay impresora configurada. El reporte se guardó en el archivo:\n" + pdf;
+    Archivo(Reporte(2));
+
+    desk.ExpectMsgBox(aviso, vbOK);
+    MostrarArchivo(run, "00000001.PRN", "xx");
+    EXPECT_EQ(Mensajes(), std::vector<std::string>{"Impresión: " + aviso});
+    EXPECT_EQ(desk.Messages().at(0).icon, vbInformation);
+    EXPECT_EQ(desk.Messages().at(0).text, aviso);
+
+    desk.ExpectMsgBox(aviso, vbOK);
+    desk.OnModal<frmPreview>([&](frmPreview& f) {
+        f.tlbPrevia.UserClickButton(4);
+        f.tlbPrevia.UserClickButton(5);
+    });
+    MostrarArchivo(run, "00000001.PRN", "Vprevia");
+    ASSERT_EQ(desk.Messages().size(), 2u);
+    EXPECT_EQ(desk.Messages()[1].text, "Reporte se imprimió satisfactoriamente.\n" + aviso);
+    EXPECT_EQ(desk.Messages()[1].title, "Presentación Preliminar");
+    EXPECT_EQ(impresiones.size(), 2u);
+
+    // A failed print says only why.
+    run.printer = [] { return std::unique_ptr<Canvas>(); };
+    desk.ExpectMsgBox("No existe una impresora seleccionada.Verifique.", vbOK);
+    MostrarArchivo(run, "00000001.PRN", "xx");
+    EXPECT_EQ(desk.Messages().size(), 3u);
 }
 
 // ---- the page-range dialog ----

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -10,6 +11,7 @@
 #include "platform/forms/Constants.h"
 #include "platform/text/Fixed.h"
 #include "tests/platform/TestFolder.h"
+#include "tests/printout/ImpresoEnPagina.h"
 #include "tests/satellites/SatelitePrueba.h"
 
 namespace qz {
@@ -232,34 +234,57 @@ TEST(Repluma, PaymentLinesByTheHeader) {
     }
 }
 
+// The summary Repluma writes for taxpayer 10203040506 of that name, paid in cash: its markup file
+// and the text it hands its caller.
+struct Resumen {
+    fs::path marcas, texto;
+};
+Resumen Resumir(InstalacionSatelite& inst, const std::string& nombre) {
+    inst.db.Execute(
+        "INSERT INTO CONT (Tip_doc_d, Doc_id_d, Tip_contrib, Nombre, Usuario) VALUES (6, '10203040506', "
+        "'02', ?, "
+        "'ADMIN')",
+        {Value(nombre)});
+    inst.Cabecera("1", "", "", "", "0", "2010", "10203040506");
+    DesktopGrabador desktop;
+    Satelite sat(desktop, "repluma", Satelite::SystemDB::NoGrabar);
+    EXPECT_TRUE(
+        sat.Preparar("0610203040506    0951201000"
+                     "0X"));
+    Repluma repluma(sat);
+    EXPECT_EQ(repluma.Main(), 0);
+    return {sat.gsRutaReportes + sat.gdbBase.Scalar("SELECT max(Archivo) FROM SPOOL").Text(),
+            sat.gsRutaIntercambio +
+                "0951201000"
+                "0X.TXT"};
+}
+
 // Texts of data never become markup: in the markup file they stay inside their field, and the
 // plain report keeps their line for the text the caller receives.
 TEST(Repluma, DataIsNeverMarkup) {
     InstalacionSatelite inst;
     const fs::path actual = fs::current_path();
-    inst.db.Execute(
-        "INSERT INTO CONT (Tip_doc_d, Doc_id_d, Tip_contrib, Nombre, Usuario) VALUES (6, '10203040506', "
-        "'02', ?, "
-        "'ADMIN')",
-        {Value("A|B <!np!>\r\nC\nD")});
-    inst.Cabecera("1", "", "", "", "0", "2010", "10203040506");
-    DesktopGrabador desktop;
-    Satelite sat(desktop, "repluma", Satelite::SystemDB::NoGrabar);
-    ASSERT_TRUE(
-        sat.Preparar("0610203040506    0951201000"
-                     "0X"));
-    Repluma repluma(sat);
-    ASSERT_EQ(repluma.Main(), 0);
-    const std::string archivo = sat.gdbBase.Scalar("SELECT max(Archivo) FROM SPOOL").Text();
-    const std::string marcas = Bytes(sat.gsRutaReportes + archivo);
+    const Resumen resumen = Resumir(inst, "A|B <!np!>\r\nC\nD");
+    const std::string marcas = Bytes(resumen.marcas);
     EXPECT_NE(marcas.find("\r\npPos|300|1750|RAZON SOCIAL    : A/B < !np!> C D|False|10|0|\r\n"),
               std::string::npos)
         << marcas;
-    const std::string texto = Bytes(sat.gsRutaIntercambio +
-                                    "0951201000"
-                                    "0X.TXT");
+    const std::string texto = Bytes(resumen.texto);
     EXPECT_NE(texto.find("\r\nRAZON SOCIAL   : A/B < !np!> C D\r\n"), std::string::npos) << texto;
     EXPECT_EQ(texto.find('\x0f'), std::string::npos);
+    fs::current_path(actual);
+}
+
+// The summary printed through the preview's print path: every text and frame on its page, a
+// taxpayer's long name too.
+TEST(Repluma, TheSummaryPrintsInsideItsPage) {
+    InstalacionSatelite inst;
+    const fs::path actual = fs::current_path();
+    const std::string nombre(100, 'N');
+    const test::ImpresoEnPagina impreso = test::ImprimirEnRegistro(Resumir(inst, nombre).marcas);
+    EXPECT_EQ(impreso.fuera, std::vector<std::string>{});
+    const std::vector<std::string> textos = impreso.Textos(1);
+    EXPECT_NE(std::find(textos.begin(), textos.end(), "RAZON SOCIAL    : " + nombre), textos.end());
     fs::current_path(actual);
 }
 

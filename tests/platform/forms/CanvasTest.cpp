@@ -1,6 +1,8 @@
 // The print canvas: the printer object's state and the recording canvas.
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "platform/print/RecordingCanvas.h"
 
 namespace qz::testing {
@@ -106,6 +108,49 @@ TEST(Canvas, ATextCrossingThePagesRightEdgeIsCondensedToEndInsideIt) {
     origen.Text(300, 500, titulo);
     origen.Replay(copia);
     EXPECT_EQ(copia.Ops().at(0).font.stretch, origen.Ops().at(0).font.stretch);
+}
+
+// At a scale, positions and font sizes reach the device multiplied by it; the caller's position
+// and font stay as set, and a text is condensed at the edge of the page as drawn.
+TEST(Canvas, AScaleDrawsPositionsAndLettersSmaller) {
+    RecordingCanvas c;
+    c.SetFont("Courier New", 10, true);
+    c.SetScale(0.5);
+    c.Text(1000, 2000, "ABC");
+    c.Line(100, 200, 300, 400);
+    c.Box(10, 20, 30, 40);
+    c.SetCurrentX(600);
+    c.SetCurrentY(800);
+    c.Print("D");
+    const std::string largo(300, 'X');  // 300 letters of 60 twips, drawn from x 1000
+    c.Text(2000, 0, largo);
+    const std::vector<CanvasOp>& ops = c.Ops();
+    ASSERT_EQ(ops.size(), 5u);
+    EXPECT_EQ((std::array<double, 2>{ops[0].x1, ops[0].y1}), (std::array<double, 2>{500, 1000}));
+    EXPECT_EQ(ops[0].font.size, 5);
+    EXPECT_EQ(ops[0].font.stretch, 1);
+    EXPECT_EQ((std::array<double, 4>{ops[1].x1, ops[1].y1, ops[1].x2, ops[1].y2}),
+              (std::array<double, 4>{50, 100, 150, 200}));
+    EXPECT_EQ((std::array<double, 4>{ops[2].x1, ops[2].y1, ops[2].x2, ops[2].y2}),
+              (std::array<double, 4>{5, 10, 15, 20}));
+    EXPECT_EQ((std::array<double, 2>{ops[3].x1, ops[3].y1}), (std::array<double, 2>{300, 400}));
+    EXPECT_EQ(c.CurrentX(), 0);
+    EXPECT_DOUBLE_EQ(c.CurrentY(), 800 + c.TextHeight());
+    EXPECT_DOUBLE_EQ(1000 + 300 * 60 * ops[4].font.stretch, c.PageWidth() - kTwipsPerPoint);
+    EXPECT_EQ(c.Font(), (CanvasFont{"Courier New", 10, true}));
+    EXPECT_EQ(c.Scale(), 0.5);
+    c.SetScale(0);
+    EXPECT_EQ(c.Scale(), 1);
+}
+
+// The bound of a text's width is never below its width and needs no measuring.
+TEST(Canvas, TheWidthBoundIsNeverBelowTheWidth) {
+    RecordingCanvas c;
+    for (const char* fuente : {"Courier New", "Arial"}) {
+        c.SetFont(fuente, 9, true);
+        for (const char* texto : {"", "i", "WWW", "ÑANDÚ 1.250.000,00"})
+            EXPECT_GE(c.TextWidthBound(texto), c.TextWidth(texto)) << fuente << " " << texto;
+    }
 }
 
 }  // namespace
