@@ -4,7 +4,6 @@
 // pictures stay in the test's working folder of the build, to look at.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 #include <QAbstractItemView>
 #include <QClipboard>
 #include <QComboBox>
@@ -129,15 +128,8 @@ class DeclaracionEnPantalla : public test::DeclaracionEnVentana {
 
     // A real pointer click at the point of `w` (the display's own input, through xdotool); false
     // when xdotool could not click.
-    bool ClicReal(QWidget* w, QPoint p) {
-        const QPoint g = w->mapToGlobal(p);
-        const std::string orden = "DISPLAY=" + display_->Name() + " xdotool mousemove --sync " +
-                                  std::to_string(g.x()) + " " + std::to_string(g.y()) + " click 1";
-        const bool ok = std::system(orden.c_str()) == 0;
-        test::Events();
-        return ok;
-    }
-    static bool HayXdotool() { return ::access("/usr/bin/xdotool", X_OK) == 0; }
+    bool ClicReal(QWidget* w, QPoint p) { return test::ClicReal(display_->Name(), w, p); }
+    static bool HayXdotool() { return test::HayXdotool(); }
 
     // The focus taken away from the boxes: a click on the help line below them.
     void Salir() {
