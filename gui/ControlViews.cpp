@@ -1276,7 +1276,15 @@ class GridView : public WidgetView<Grid, QWidget> {
         footer_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         footer_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         footer_->setFixedHeight(footer_->verticalHeader()->defaultSectionSize() + 2);
-        lay->addWidget(footer_);
+        // Beside the footer, a blank under the grid's vertical bar: the footer's view is as wide
+        // as the grid's, so both scroll sideways as far.
+        auto* pie = new QHBoxLayout();
+        pie->setSpacing(0);
+        pie->addWidget(footer_);
+        corner_ = new QWidget(w_);
+        corner_->setFixedWidth(0);
+        pie->addWidget(corner_);
+        lay->addLayout(pie);
         input = table_;
         v.Watch(table_, this);
         v.Watch(table_->viewport(), this);
@@ -1314,12 +1322,16 @@ class GridView : public WidgetView<Grid, QWidget> {
         });
         QObject::connect(table_->horizontalScrollBar(), &QScrollBar::valueChanged,
                          footer_->horizontalScrollBar(), &QScrollBar::setValue);
+        QObject::connect(footer_->horizontalScrollBar(), &QScrollBar::rangeChanged, footer_, [this] {
+            footer_->horizontalScrollBar()->setValue(table_->horizontalScrollBar()->value());
+        });
     }
     bool Expanding() const override { return true; }
 
     // A grid on a tab not shown fits its columns when it first shows.
     bool OnEvent(QObject* target, QEvent* e) override {
         if (target == table_ && e->type() == QEvent::Show && fitPending_) FitWidths();
+        if (target == table_->viewport() && e->type() == QEvent::Resize) FitCorner();
         return ControlView::OnEvent(target, e);
     }
 
@@ -1395,6 +1407,7 @@ class GridView : public WidgetView<Grid, QWidget> {
             f->setTextAlignment(VbAlignment(gc.Alignment));
         }
         footer_->setVisible(c_.ColumnFooters);
+        corner_->setVisible(c_.ColumnFooters);
         if (fitPending_ && table_->isVisible()) FitWidths();
         SyncFooterWidths();
         model_->Redraw();
@@ -1414,11 +1427,19 @@ class GridView : public WidgetView<Grid, QWidget> {
         for (int col = 0; col < c_.ColumnCount(); ++col)
             footer_->setColumnWidth(col, table_->columnWidth(col));
     }
+    // The corner as wide as what stands right of the grid's view (its vertical bar) beyond the
+    // footer's own frame.
+    void FitCorner() {
+        const int right = table_->width() - 1 - table_->viewport()->geometry().right();
+        const int w = std::max(0, right - footer_->frameWidth());
+        if (corner_->maximumWidth() != w) corner_->setFixedWidth(w);
+    }
 
     QLabel* caption_;
     QTableView* table_;
     GridModel* model_;
     QTableWidget* footer_;
+    QWidget* corner_;
     std::vector<Control*> followed_;
     bool sized_ = false;       // the widths were fitted to rows
     bool fitPending_ = false;  // to fit once the grid shows
@@ -1430,6 +1451,11 @@ class GridView : public WidgetView<Grid, QWidget> {
 class PictureSurface : public QWidget {
   public:
     PictureSurface(PictureBox& c, QWidget* parent) : QWidget(parent), c_(c) {}
+    // As wide as the sheet shown inside it, when there is one.
+    QSize sizeHint() const override {
+        return sheetWidth > 0 ? QSize(sheetWidth, minimumHeight()) : QWidget::sizeHint();
+    }
+    int sheetWidth = 0;  // pixels
 
   protected:
     void paintEvent(QPaintEvent*) override {
@@ -1464,6 +1490,21 @@ class PictureView : public WidgetView<PictureBox, PictureSurface> {
             if (PlacedInPicture(*k) && (k->Width > c_.Width || k->Height > c_.Height)) return true;
         return false;
     }
+    // The room it is shown with reaches the form (Resize), once the layout has settled.
+    bool OnEvent(QObject* target, QEvent* e) override {
+        if (target == w_ && e->type() == QEvent::Resize)
+            QMetaObject::invokeMethod(
+                w_,
+                [this, alive = std::weak_ptr<bool>(alive_)] {
+                    const auto a = alive.lock();
+                    if (a && *a && !Dead() && w_->isVisible())
+                        Act([&] {
+                            c_.UserResize(w_->width() * kTwipsPerPixel, w_->height() * kTwipsPerPixel);
+                        });
+                },
+                Qt::QueuedConnection);
+        return ControlView::OnEvent(target, e);
+    }
 
   protected:
     void Sync(std::string_view p) override {
@@ -1474,7 +1515,22 @@ class PictureView : public WidgetView<PictureBox, PictureSurface> {
                                                   : c_.Height / kTwipsPerPixel;
             w_->setMinimumSize(w, h);
         }
+        if (IsAny(p, "Width", "Height", "Sheet")) FitSheet();
         w_->update();
+    }
+
+  private:
+    // No wider than the sheet shown inside it, so that the sheet's right edge is the box's.
+    void FitSheet() {
+        int right = 0;
+        for (const Control* k : c_.Children())
+            if (PlacedInPicture(*k) && k->Visible && k->Width != Control::kNotSet)
+                right = std::max(right, k->Left / kTwipsPerPixel + k->Width / kTwipsPerPixel);
+        if (right > 0 && w_->minimumWidth() > right) w_->setMinimumWidth(right);
+        if (right == w_->sheetWidth) return;
+        w_->sheetWidth = right;
+        w_->setMaximumWidth(right > 0 ? right : QWIDGETSIZE_MAX);
+        w_->updateGeometry();
     }
 };
 

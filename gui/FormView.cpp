@@ -247,6 +247,9 @@ void ControlView::SyncCommon(std::string_view p) {
             c.Width == Control::kNotSet ? outer->sizeHint().width() : c.Width / kTwipsPerPixel,
             c.Height == Control::kNotSet ? outer->sizeHint().height() : c.Height / kTwipsPerPixel);
     }
+    // The picture box fits the sheets shown inside it.
+    if (IsAny(p, "Left", "Width", "Visible") && PlacedInPicture(c))
+        if (ControlView* box = view_.ViewOf(c.Container()); box && box != this) box->Update("Sheet");
     if (Is(p, "Enabled")) outer->setEnabled(c.Enabled);
     if (Is(p, "Visible")) {
         outer->setVisible(c.Visible);
@@ -1255,9 +1258,11 @@ void FormView::LayOut(Control& container, QWidget* area) {
             continue;
         }
         if (std::size_t end = scrolledAt(i)) {
+            // A picture onto a sheet is no wider than the sheet, its bar at the sheet's edge.
+            const bool sheet = v->control().Kind() == ControlKind::PictureBox && v->Expanding();
             grid->addWidget(Scrolled(area, {items.begin() + static_cast<std::ptrdiff_t>(i),
                                             items.begin() + static_cast<std::ptrdiff_t>(end)}),
-                            row, 0, 1, 2);
+                            row, 0, 1, 2, sheet ? Qt::AlignLeft : Qt::Alignment());
             // What the bars scroll takes the spare height as it would alone (a preview's sheet).
             for (std::size_t k = i; k < end; ++k) markStretch(items[k]);
             ++row;

@@ -25,6 +25,7 @@ constexpr std::string_view kFuenteImpresora = "Courier";
 constexpr int kPapel = 0x00FFFFC0;  // light cyan
 constexpr int kPasoVertical = 190;
 constexpr int kErrImpresora = 482;
+constexpr int kIzquierdaHoja = -100;  // the sheet's strip left of the view
 
 // A line split into its leading word and what follows it.
 struct Linea {
@@ -303,7 +304,7 @@ frmPreview::frmPreview(RunState& run) : FormaVistaPrevia("frmPreview"), run_(run
     picFondo.BackColor = 0x00FFFFFF;
     picFondo.BorderStyle = 0;
     PictureBox& hoja = picFondo.Add(picPrevia, 0);
-    hoja.Move(-100, 0, 18000, 15000);
+    hoja.Move(kIzquierdaHoja, 0, 18000, 15000);
     hoja.BackColor = kPapel;
     hoja.AutoRedraw = true;
     hoja.BorderStyle = 0;
@@ -322,6 +323,7 @@ frmPreview::frmPreview(RunState& run) : FormaVistaPrevia("frmPreview"), run_(run
     tlbPrevia.OnButtonClick = [this](ToolbarButton& b) { tlbPrevia_ButtonClick(b); };
     vsbPic.Wire(&ScrollBar::OnChange, [this](int Index) { vsbPic_Change(Index); });
     HScroll1.OnChange = [this] { HScroll1_Change(); };
+    picFondo.OnResize = [this] { picFondo_Resize(); };
 }
 
 void frmPreview::Form_Load() {
@@ -362,6 +364,29 @@ void frmPreview::vsbPic_Change(int Index) {
 
 void frmPreview::HScroll1_Change() {
     if (picPrevia.Exists(iNroHoja)) picPrevia(iNroHoja).Left = -HScroll1.Value;
+}
+
+void frmPreview::picFondo_Resize() {
+    AjustaBarras();
+}
+
+// The vertical bar ends where the sheet's foot meets the view's; the horizontal one shows only
+// while the sheet, placed as the form puts it, is wider than the view, and ends where its right
+// edge meets the view's.
+void frmPreview::AjustaBarras() {
+    if (!picPrevia.Exists(iNroHoja)) return;
+    PictureBox& hoja = picPrevia(iNroHoja);
+    ScrollBar& vertical = vsbPic(0);
+    vertical.Max = std::max(0, hoja.Height - picFondo.ScaleHeight());
+    vertical.Value = std::min(vertical.Value.get(), vertical.Max.get());
+    const bool ancha = hoja.Width + kIzquierdaHoja > picFondo.ScaleWidth();
+    HScroll1.Max = ancha ? hoja.Width - picFondo.ScaleWidth() : 0;
+    if (!ancha && HScroll1.Value != 0) {
+        HScroll1.Value = 0;
+        hoja.Left = kIzquierdaHoja;
+    }
+    HScroll1.Value = std::min(HScroll1.Value.get(), HScroll1.Max.get());
+    HScroll1.Visible = ancha;
 }
 
 void frmPreview::pDesencripta(const std::string& sNombreArchivo, const std::string& sTipo) {
@@ -541,6 +566,7 @@ void frmPreview::pMostrar(std::int16_t Nrohoja) {
         }
     }
     vsbPic(0).Value = 0;
+    AjustaBarras();
 }
 
 }  // namespace qz

@@ -37,6 +37,7 @@ class frmPreview : public FormaVistaPrevia {
     void tlbPrevia_ButtonClick(ToolbarButton& Button);
     void vsbPic_Change(int Index);
     void HScroll1_Change();
+    void picFondo_Resize();
 
     // Reads the file and draws it on the sheets ("PresPrevia") or prints it (any other kind).
     void pDesencripta(const std::string& sNombreArchivo, const std::string& sTipo) override;
@@ -59,6 +60,8 @@ class frmPreview : public FormaVistaPrevia {
     Canvas* Hoja(std::int16_t iHoja);
     // A new sheet at the next index; returns it.
     PictureBox& NuevaHoja();
+    // The bars reach the shown sheet's edges, and no further, in the room picFondo has.
+    void AjustaBarras();
 
     RunState& run_;
     Canvas* impresora_ = nullptr;  // the print job while printing

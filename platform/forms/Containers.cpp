@@ -145,6 +145,14 @@ PictureBox::PictureBox() {
     canvas_.onChange = [this] { NotifyChanged("Drawing"); };
 }
 
+bool PictureBox::UserResize(int scaleWidth, int scaleHeight) {
+    if (scaleWidth == ScaleWidth() && scaleHeight == ScaleHeight()) return false;
+    scaleWidth_ = scaleWidth;
+    scaleHeight_ = scaleHeight;
+    InEvent(*this, [&] { Raise(OnResize); });
+    return true;
+}
+
 void PictureBox::CopyDesignFrom(const Control& other) {
     Control::CopyDesignFrom(other);
     auto& o = static_cast<const PictureBox&>(other);

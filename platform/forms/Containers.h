@@ -113,16 +113,27 @@ class PictureBox : public Control {
     Property<int> Align{this, "Align", 0};  // 0 none, 1 top, 2 bottom, 3 left, 4 right
     Property<bool> AutoSize{this, "AutoSize", false};
 
+    Event<> OnResize;
+
     // What is drawn on the box; observers hear "Drawing" after each drawing call.
     RecordingCanvas& Canvas() { return canvas_; }
     const RecordingCanvas& Canvas() const { return canvas_; }
     void Cls() { canvas_.Clear(); }
+
+    // The room inside the box, in twips: its Width and Height until the desktop shows it at
+    // another size.
+    int ScaleWidth() const { return scaleWidth_ == kNotSet ? Width.get() : scaleWidth_; }
+    int ScaleHeight() const { return scaleHeight_ == kNotSet ? Height.get() : scaleHeight_; }
+    // The desktop shows the box with that room inside it: Resize when it changed.
+    bool UserResize(int scaleWidth, int scaleHeight);
 
   protected:
     void CopyDesignFrom(const Control& other) override;
 
   private:
     RecordingCanvas canvas_;
+    int scaleWidth_ = kNotSet;
+    int scaleHeight_ = kNotSet;
 };
 
 class Image : public Control {

@@ -3,13 +3,15 @@
 // (a click where the bus is missing) shows the tab; the first account chosen in the grid,
 // "&Detalle" opens the per-account form, whose lines stand in a monospaced font; an opening
 // balance typed key by key (Enter moves on), "&Aceptar", "&Salir"; the working table, the grid
-// and its footer show the amount. A new return: the chart chosen by the toggle action asks its
+// and its footer show the amount, each footer cell under its column wherever the real pointer
+// scrolls the grid. A new return: the chart chosen by the toggle action asks its
 // question and seeds the other chart. Pictures of the tab and of the per-account form.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QComboBox>
 #include <QFontInfo>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
@@ -106,22 +108,43 @@ TEST_F(BalanceEnVentana, AnAccountTypedInThePerAccountFormShowsInTheTabAndIsStor
     for (int c = 0; c < tabla->model()->columnCount(); ++c)
         fila += tabla->model()->index(0, c).data().toString().toStdString() + "|";
     EXPECT_NE(fila.find("1500"), std::string::npos) << fila;
-    // Each footer cell under its column.
+    // Each footer cell under its column: at the grid's start, scrolled fully right and half way
+    // back with the real pointer on the grid's bar.
     auto* pie = qt_->OuterWidgetOf(f.grdBalanceAPP)->findChild<QTableWidget*>();
     ASSERT_NE(pie, nullptr);
     MostrarPestanas(f.grdBalanceAPP);
     ASSERT_TRUE(EventsUntil([&] { return pie->isVisible(); }));
-    for (int c = 0; c < tabla->model()->columnCount(); ++c) {
-        if (tabla->isColumnHidden(c)) continue;
-        const QRect celda = tabla->visualRect(tabla->model()->index(0, c));
-        const QRect bajo = pie->visualRect(pie->model()->index(0, c));
-        EXPECT_EQ(tabla->viewport()->mapTo(tabla->window(), celda.topLeft()).x(),
-                  pie->viewport()->mapTo(pie->window(), bajo.topLeft()).x())
-            << "column " << c;
-        EXPECT_EQ(celda.width(), bajo.width()) << "column " << c;
-    }
+    auto fuera = [&] {
+        std::string r;
+        for (int c = 0; c < tabla->model()->columnCount(); ++c) {
+            if (tabla->isColumnHidden(c)) continue;
+            const QRect celda = tabla->visualRect(tabla->model()->index(0, c));
+            const QRect bajo = pie->visualRect(pie->model()->index(0, c));
+            const int x = tabla->viewport()->mapTo(tabla->window(), celda.topLeft()).x();
+            const int xPie = pie->viewport()->mapTo(pie->window(), bajo.topLeft()).x();
+            if (x != xPie || celda.width() != bajo.width())
+                r += "column " + std::to_string(c) + " " + std::to_string(x) + "+" +
+                     std::to_string(celda.width()) + ", footer " + std::to_string(xPie) + "+" +
+                     std::to_string(bajo.width()) + "; ";
+        }
+        return r;
+    };
+    EXPECT_EQ(fuera(), "");
     EXPECT_TRUE(f.AlgunCambio);
     Foto("Frm937_balance", qt_->WindowOf(f));
+    QScrollBar* barra = tabla->horizontalScrollBar();
+    ASSERT_TRUE(barra->isVisible()) << "the grid's columns fit its width";
+    QRect pulgar = test::Pulgar(barra);
+    ASSERT_TRUE(test::ArrastreReal(display_->Name(), barra, pulgar.center(),
+                                   QPoint(barra->width() - 1, pulgar.center().y())));
+    ASSERT_TRUE(EventsUntil([&] { return barra->value() > 0 && barra->value() == barra->maximum(); }));
+    EXPECT_TRUE(EventsUntil([&] { return fuera().empty(); })) << fuera();
+    Foto("Frm937_balance_derecha", qt_->WindowOf(f));
+    pulgar = test::Pulgar(barra);
+    ASSERT_TRUE(test::ArrastreReal(display_->Name(), barra, pulgar.center(),
+                                   QPoint(pulgar.center().x() - pulgar.left() / 2, pulgar.center().y())));
+    ASSERT_TRUE(EventsUntil([&] { return barra->value() > 0 && barra->value() < barra->maximum(); }));
+    EXPECT_TRUE(EventsUntil([&] { return fuera().empty(); })) << fuera();
 }
 
 // The per-account form open over the return: the Press action on the return's Grabar behind it is

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
@@ -15,7 +14,6 @@
 #include <QTimer>
 #include <QToolButton>
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -114,15 +112,8 @@ class DeclaracionEnVentana : public DeclaracionPrueba {
     static void Clic(QWidget* w) { Clic(w, w->rect().center()); }
     // A real pointer click at the point of `w` (the display's own input, through xdotool); false
     // when xdotool could not click.
-    bool ClicReal(QWidget* w, QPoint p) {
-        const QPoint g = w->mapToGlobal(p);
-        const std::string orden = "DISPLAY=" + display_->Name() + " xdotool mousemove --sync " +
-                                  std::to_string(g.x()) + " " + std::to_string(g.y()) + " click 1";
-        const bool ok = std::system(orden.c_str()) == 0;
-        Events();
-        return ok;
-    }
-    static bool HayXdotool() { return ::access("/usr/bin/xdotool", X_OK) == 0; }
+    bool ClicReal(QWidget* w, QPoint p) { return test::ClicReal(display_->Name(), w, p); }
+    static bool HayXdotool() { return test::HayXdotool(); }
     // The user clicks the tab of a tab set; a tab beyond the bar's end or the window's edge is
     // reached with the bar's arrow first, then the page scrolled to it.
     void ClicPestana(const TabSet& t, int tab) {

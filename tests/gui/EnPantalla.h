@@ -9,8 +9,15 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QMessageBox>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QPushButton>
 #include <QRect>
+#include <QScrollBar>
+#include <QStandardPaths>
+#include <QStringList>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -119,6 +126,57 @@ inline std::string EncabezadosEnteros(const QTableView* tabla) {
                         std::to_string(tabla->viewport()->width()) + "; ";
     }
     return cortados;
+}
+
+// The thumb of a scroll bar, in its own coordinates.
+inline QRect Pulgar(const QScrollBar* barra) {
+    QStyleOptionSlider o;
+    o.initFrom(barra);
+    o.subControls = QStyle::SC_All;
+    o.orientation = barra->orientation();
+    if (o.orientation == Qt::Horizontal) o.state |= QStyle::State_Horizontal;
+    o.minimum = barra->minimum();
+    o.maximum = barra->maximum();
+    o.sliderPosition = o.sliderValue = barra->value();
+    o.singleStep = barra->singleStep();
+    o.pageStep = barra->pageStep();
+    return barra->style()->subControlRect(QStyle::CC_ScrollBar, &o, QStyle::SC_ScrollBarSlider, barra);
+}
+
+// The display's own input, through xdotool: its commands and their arguments, run on that
+// display; false when xdotool is missing or failed. The program's events then run.
+inline bool Xdotool(const std::string& display, const QStringList& ordenes) {
+    QProcess p;
+    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+    entorno.insert(QStringLiteral("DISPLAY"), QString::fromStdString(display));
+    p.setProcessEnvironment(entorno);
+    p.start(QStringLiteral("xdotool"), ordenes);
+    const bool ok = p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    Events();
+    return ok;
+}
+inline bool HayXdotool() {
+    return !QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty();
+}
+// The real pointer moved to the point `p` of `w` (global coordinates on the display).
+inline QStringList PunteroEn(const QWidget* w, QPoint p) {
+    const QPoint g = w->mapToGlobal(p);
+    return {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(g.x()),
+            QString::number(g.y())};
+}
+// A real click at the point `p` of `w`.
+inline bool ClicReal(const std::string& display, const QWidget* w, QPoint p) {
+    return Xdotool(display, PunteroEn(w, p) << QStringLiteral("click") << QStringLiteral("1"));
+}
+// The real pointer drags from the point `desde` of `w` to `hasta`.
+inline bool ArrastreReal(const std::string& display, const QWidget* w, QPoint desde, QPoint hasta) {
+    return Xdotool(display, PunteroEn(w, desde)
+                                << QStringLiteral("mousedown") << QStringLiteral("1") << PunteroEn(w, hasta)
+                                << QStringLiteral("mouseup") << QStringLiteral("1"));
+}
+// A real key (an X key name: "End", "Right") to the window that has the keyboard.
+inline bool TeclaReal(const std::string& display, const QString& tecla) {
+    return Xdotool(display, {QStringLiteral("key"), tecla});
 }
 
 // The user clicks the toolbar's button with that caption.

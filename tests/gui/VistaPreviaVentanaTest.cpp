@@ -1,8 +1,9 @@
 // The preview window and the page-range dialog in real windows on a virtual display, over the
 // printout of a stored return: the first sheet drawn on the light-cyan paper, paging with the
-// toolbar, printing to a PDF where no printer is configured, the preview as large as the screen
-// and the dialog's count inside its notice. Pictures of the first sheet
-// and of the dialog stay in the test's working folder of the build, to look at.
+// toolbar, printing to a PDF where no printer is configured, the preview as large as the screen,
+// the sheet scrolled to its edges and no further, and the dialog's count inside its notice.
+// Pictures of the first sheet and of the dialog stay in the test's working folder of the build,
+// to look at.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -11,6 +12,7 @@
 #include <QPointer>
 #include <QPrinterInfo>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -118,10 +120,12 @@ TEST_F(VistaPreviaEnPantalla, TheFirstSheetShowsOnTheLightCyanPaperAndTheToolbar
     EXPECT_TRUE(w->grab().save(QString::fromStdString((carpeta_ / "frmPreview_hoja1.png").string())));
     EXPECT_TRUE(imagen.save(QString::fromStdString((carpeta_ / "frmPreview_hoja1_completa.png").string())));
 
-    // The vertical bar moves the sheet up inside its frame.
+    // The vertical bar moves the sheet up inside its frame, no further than its foot.
     const int arriba = hoja->y();
     vista_->vsbPic(0).UserScroll(4500);
-    EXPECT_TRUE(EventsUntil([&] { return hoja->y() == arriba - 300; }));
+    const int bajado = vista_->vsbPic(0).Value.get();
+    EXPECT_GT(bajado, 0);
+    EXPECT_TRUE(EventsUntil([&] { return hoja->y() == arriba - bajado / 15; }));
     vista_->vsbPic(0).UserScroll(0);
 
     Boton(vista_->tlbPrevia, "Pag Sgt");
@@ -134,9 +138,15 @@ TEST_F(VistaPreviaEnPantalla, TheFirstSheetShowsOnTheLightCyanPaperAndTheToolbar
     EXPECT_TRUE(EventsUntil([&] { return !vista_->IsLoaded(); }));
 }
 
+// On a screen narrower than the sheet, so that both bars show.
+class VistaPreviaAngosta : public VistaPreviaEnPantalla {
+  protected:
+    VistaPreviaAngosta() { pantalla_ = "1024x768x24"; }
+};
+
 // The vertical bar along the right edge of the sheet's frame, the horizontal one along its
 // bottom, each as long as the frame's side.
-TEST_F(VistaPreviaEnPantalla, TheScrollBarsStandAlongTheSheetsRightAndBottomEdges) {
+TEST_F(VistaPreviaAngosta, TheScrollBarsStandAlongTheSheetsRightAndBottomEdges) {
     vista_ = std::make_unique<frmPreview>(run);
     vista_->sRut = run.gsNombreArchivo;
     QWidget* w = Mostrar(*vista_);
@@ -269,6 +279,87 @@ TEST_P(VistaPreviaEnPantallas, ThePreviewOpensAsLargeAsTheScreenWithTheSheetsWho
 }
 
 INSTANTIATE_TEST_SUITE_P(Pantallas, VistaPreviaEnPantallas, ::testing::Values("1366x768x24", "1920x1080x24"));
+
+// The pure white of the sheet's frame along the view's bottom row and right column: none when
+// the sheet reaches both edges.
+int BlancosEnLosBordes(const QImage& vista) {
+    int blancos = 0;
+    for (int x = 0; x < vista.width(); ++x) blancos += vista.pixelColor(x, vista.height() - 1) == Qt::white;
+    for (int y = 0; y < vista.height(); ++y) blancos += vista.pixelColor(vista.width() - 1, y) == Qt::white;
+    return blancos;
+}
+
+struct Pantalla {
+    const char* tamano;
+    bool angosta;  // narrower than the sheet
+};
+
+// On a laptop's screen the sheet's whole width shows: no horizontal bar, the sheet's right edge at
+// the vertical bar. On a narrower screen the horizontal bar shows. Scrolled to the end with the
+// real pointer (the thumb dragged down) and keys (End on the horizontal bar), the sheet's foot
+// stands at the view's foot and its right edge at the view's right edge: no blank paper beyond.
+class VistaPreviaAlFinal : public VistaPreviaEnPantalla, public ::testing::WithParamInterface<Pantalla> {
+  protected:
+    VistaPreviaAlFinal() { pantalla_ = GetParam().tamano; }
+};
+
+TEST_P(VistaPreviaAlFinal, ScrolledToTheEndTheSheetsEdgesMeetTheViewsEdges) {
+    if (!test::HayXdotool()) GTEST_SKIP() << "xdotool is not available";
+    vista_ = std::make_unique<frmPreview>(run);
+    vista_->sRut = run.gsNombreArchivo;
+    QWidget* w = Mostrar(*vista_);
+    QWidget* fondo = qt_->WidgetOf(vista_->picFondo);
+    QWidget* hoja = qt_->WidgetOf(vista_->picPrevia(0));
+    auto* vertical = qobject_cast<QScrollBar*>(qt_->WidgetOf(vista_->vsbPic(0)));
+    auto* horizontal = qobject_cast<QScrollBar*>(qt_->WidgetOf(vista_->HScroll1));
+    ASSERT_TRUE(fondo && hoja && vertical && horizontal);
+    const QRect libre = w->screen()->availableGeometry();
+    // The window at its size and the room of the sheet's frame known to the form.
+    ASSERT_TRUE(EventsUntil([&] {
+        return w->frameGeometry() == libre && hoja->isVisible() && vertical->isVisible() &&
+               vista_->picFondo.ScaleWidth() == fondo->width() * 15 &&
+               vista_->picFondo.ScaleHeight() == fondo->height() * 15;
+    })) << fondo->width()
+        << "x" << fondo->height();
+    EXPECT_EQ(horizontal->isVisible(), GetParam().angosta);
+    EXPECT_EQ(test::Junto(vertical, fondo, true), "");
+    if (!GetParam().angosta) {
+        // The sheet's whole width in view, its right edge at the vertical bar.
+        EXPECT_EQ(hoja->geometry().right(), fondo->width() - 1);
+        EXPECT_EQ(vista_->HScroll1.Max.get(), 0);
+    }
+
+    const QRect pulgar = test::Pulgar(vertical);
+    ASSERT_TRUE(test::ArrastreReal(display_->Name(), vertical, pulgar.center(),
+                                   QPoint(pulgar.center().x(), vertical->height() - 1)));
+    EXPECT_TRUE(EventsUntil([&] {
+        return vista_->vsbPic(0).Value.get() > 0 &&
+               vista_->vsbPic(0).Value.get() == vista_->vsbPic(0).Max.get();
+    })) << vista_->vsbPic(0).Value.get()
+        << " of " << vista_->vsbPic(0).Max.get();
+    EXPECT_TRUE(EventsUntil([&] { return hoja->geometry().bottom() == fondo->height() - 1; }))
+        << hoja->geometry().bottom() << " in " << fondo->height();
+    if (GetParam().angosta) {
+        EXPECT_EQ(test::Junto(horizontal, fondo, false), "");
+        ASSERT_TRUE(test::ClicReal(display_->Name(), horizontal, test::Pulgar(horizontal).center()));
+        ASSERT_TRUE(EventsUntil([&] { return vista_->HScroll1.HasFocus(); }));
+        ASSERT_TRUE(test::TeclaReal(display_->Name(), QStringLiteral("End")));
+        EXPECT_TRUE(EventsUntil([&] {
+            return vista_->HScroll1.Value.get() > 0 &&
+                   vista_->HScroll1.Value.get() == vista_->HScroll1.Max.get();
+        })) << vista_->HScroll1.Value.get()
+            << " of " << vista_->HScroll1.Max.get();
+        EXPECT_TRUE(EventsUntil([&] { return hoja->geometry().right() == fondo->width() - 1; }))
+            << hoja->geometry().right() << " in " << fondo->width();
+    }
+    EXPECT_EQ(BlancosEnLosBordes(fondo->grab().toImage()), 0);
+    const std::string nombre = std::string("frmPreview_al_final_") + GetParam().tamano + ".png";
+    EXPECT_TRUE(w->grab().save(QString::fromStdString((carpeta_ / nombre).string())));
+}
+
+INSTANTIATE_TEST_SUITE_P(Pantallas, VistaPreviaAlFinal,
+                         ::testing::Values(Pantalla{"1366x768x24", false}, Pantalla{"1024x768x24", true}),
+                         [](const auto& i) { return i.param.angosta ? "Angosta" : "Portatil"; });
 
 }  // namespace
 }  // namespace qz

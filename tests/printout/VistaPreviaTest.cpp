@@ -375,6 +375,54 @@ TEST_F(VistaPrevia, TheToolbarPagesThroughTheSheets) {
     EXPECT_TRUE(impresiones.empty());
 }
 
+// The bars follow the room picFondo is shown with: the vertical one ends where the sheet's foot
+// meets the view's, the horizontal one shows only while the sheet is wider than the view and
+// ends where its right edge meets the view's.
+TEST_F(VistaPrevia, TheBarsEndAtTheSheetsEdgesInTheRoomOfTheView) {
+    Archivo(Reporte(2));
+    struct Caso {
+        int ancho, alto;  // picFondo's room, twips
+        bool horizontal;
+    };
+    const Caso casos[] = {
+        {12015, 5325, true}, {17910, 10200, false}, {15000, 9000, true}, {17900, 16000, false}};
+    desk.OnModal<frmPreview>([&](frmPreview& f) {
+        PictureBox& hoja = f.picPrevia(0);
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(std::to_string(c.ancho) + "x" + std::to_string(c.alto));
+            f.picFondo.UserResize(c.ancho, c.alto);
+            EXPECT_EQ(f.picFondo.ScaleWidth(), c.ancho);
+            EXPECT_EQ(f.picFondo.ScaleHeight(), c.alto);
+            EXPECT_EQ(f.vsbPic(0).Max.get(), std::max(0, hoja.Height - c.alto));
+            EXPECT_EQ(f.HScroll1.Visible.get(), c.horizontal);
+            EXPECT_EQ(f.HScroll1.Max.get(), c.horizontal ? hoja.Width - c.ancho : 0);
+            // Scrolled to the end: the sheet's foot and right edge at the view's.
+            f.vsbPic(0).UserScroll(32767);
+            EXPECT_EQ(hoja.Top + hoja.Height, std::min(c.alto, hoja.Height.get()));
+            if (c.horizontal) {
+                f.HScroll1.UserScroll(32767);
+                EXPECT_EQ(hoja.Left + hoja.Width, c.ancho);
+            } else {
+                EXPECT_EQ(hoja.Left.get(), -100);  // as the form placed it, the whole width in view
+            }
+        }
+        // A view that grows past what was scrolled brings the sheet back within it.
+        f.picFondo.UserResize(12015, 5325);
+        f.vsbPic(0).UserScroll(32767);
+        f.picFondo.UserResize(17910, 14000);
+        EXPECT_EQ(f.vsbPic(0).Value.get(), 1000);
+        EXPECT_EQ(hoja.Top.get(), -1000);
+        // The next sheet gets the same bars, from its top.
+        f.picFondo.UserResize(12015, 5325);
+        f.tlbPrevia.UserClickButton(3);
+        EXPECT_EQ(f.vsbPic(0).Value.get(), 0);
+        EXPECT_EQ(f.vsbPic(0).Max.get(), f.picPrevia(1).Height - 5325);
+        f.tlbPrevia.UserClickButton(5);
+    });
+    MostrarArchivo(run, "00000001.PRN", "Vprevia");
+    EXPECT_EQ(desk.ModalLog(), std::vector<std::string>{"frmPreview"});
+}
+
 TEST_F(VistaPrevia, PrintingARangeFromTheWindowClosesIt) {
     Archivo(Reporte(7));
     Rango(3, 5);

@@ -5,6 +5,8 @@
 #include <unistd.h>
 #include <filesystem>
 #include <fstream>
+#include <utility>
+#include <vector>
 
 #include "platform/forms/Forms.h"
 #include "platform/forms/ScriptedDesktop.h"
@@ -339,6 +341,24 @@ TEST(PictureBox, KeepsWhatIsDrawnUntilCls) {
     pic.Cls();
     EXPECT_TRUE(pic.Canvas().Ops().empty());
     EXPECT_EQ(drawings, 3);
+}
+
+TEST(PictureBox, ItsRoomIsItsSizeUntilShownAtAnotherAndResizeFiresOnAChange) {
+    Form f("f");
+    PictureBox pic;
+    f.Add(pic, "picFondo").Move(0, 0, 12015, 5325);
+    f.Load();
+    std::vector<std::pair<int, int>> seen;
+    pic.OnResize = [&] { seen.emplace_back(pic.ScaleWidth(), pic.ScaleHeight()); };
+    EXPECT_EQ(pic.ScaleWidth(), 12015);
+    EXPECT_EQ(pic.ScaleHeight(), 5325);
+    EXPECT_FALSE(pic.UserResize(12015, 5325));
+    EXPECT_TRUE(pic.UserResize(17910, 9000));
+    EXPECT_FALSE(pic.UserResize(17910, 9000));
+    pic.Width = 500;  // the form's size no longer tells the room
+    EXPECT_EQ(pic.ScaleWidth(), 17910);
+    EXPECT_TRUE(pic.UserResize(17910, 8000));
+    EXPECT_EQ(seen, (std::vector<std::pair<int, int>>{{17910, 9000}, {17910, 8000}}));
 }
 
 TEST(ScrollBarAndProgress, ValuesStayInRangeAndChangeFires) {
