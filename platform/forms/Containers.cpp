@@ -110,11 +110,20 @@ bool TabSet::UserSelectTab(int index) {
             Raise(from->OnValidate, cancel);
             if (cancel) return;
         }
-        SetTab(index);
+        ChooseTab(index);
         done = true;
         if (form.ActiveControl() == from && from != this && CanReceiveFocus()) form.MoveFocus(this, true);
     });
     return done;
+}
+
+void TabSet::ChooseTab(int index) {
+    Form& form = *GetForm();
+    const bool focused = form.ActiveControl() == this;
+    const int before = Tab;
+    SetTab(index);
+    if (focused && index != before && form.ActiveControl() == this && CanReceiveFocus())
+        form.RaiseGotFocus(*this, true);
 }
 
 bool TabSet::UserStepTab(int step) {
@@ -136,7 +145,7 @@ int TabSet::NextTab(int step, bool wrap) const {
 void TabSet::ApplyKeyDown(int keyCode, int) {
     int step = keyCode == vbKeyRight ? 1 : keyCode == vbKeyLeft ? -1 : 0;
     if (step == 0) return;
-    if (int next = NextTab(step, false); next >= 0) SetTab(next);
+    if (int next = NextTab(step, false); next >= 0) ChooseTab(next);
 }
 
 // --- PictureBox ----------------------------------------------------------------------------

@@ -74,14 +74,15 @@ class TabSet : public Control {
     bool TabEnabled(int index) const;
     void SetTabEnabled(int index, bool enabled);
 
-    // The user clicks a tab: refused for a hidden or disabled tab.
+    // The user clicks a tab: refused for a hidden or disabled tab. The tab set takes the focus
+    // after the Click; when it had it already, its GotFocus runs again (see ChooseTab).
     bool UserSelectTab(int index);
     // Ctrl+Tab or Ctrl+PageDown (step 1), Ctrl+Shift+Tab or Ctrl+PageUp (step -1): the next
     // visible, enabled tab that way, round the end, chosen as by a click.
     bool UserStepTab(int step);
 
   protected:
-    void ApplyKeyDown(int keyCode, int shift) override;  // Left/Right move between tabs
+    void ApplyKeyDown(int keyCode, int shift) override;  // Left/Right choose a tab as a click
 
   private:
     struct TabInfo {
@@ -92,6 +93,10 @@ class TabSet : public Control {
     };
     void SetTab(int v);
     void SetTabs(int n);
+    // A tab chosen by the user: its Click; on a strip that has the focus and keeps it through
+    // the Click, then its GotFocus for the tab shown (a refusal may have brought another), the
+    // strip held as when Tab reaches it.
+    void ChooseTab(int index);
     // The next visible, enabled tab from the current one by `step`, round the end when `wrap`;
     // -1 when there is none.
     int NextTab(int step, bool wrap) const;

@@ -187,11 +187,15 @@ bool Form::FocusTo(Control* to, bool validated, int part, bool byTabKey) {
         NotifyChanged("ActiveControl");
         // A tab set reached with the Tab key keeps the focus on its strip, where the arrows
         // change the tab: its GotFocus cannot send the focus on into the tab it shows.
-        auto* strip = byTabKey ? dynamic_cast<const TabSet*>(to) : nullptr;
-        Holding holding(heldStrip_, strip ? HeldStrip{strip, strip->Tab.get()} : heldStrip_);
-        Raise(to->OnGotFocus);
+        RaiseGotFocus(*to, byTabKey);
     }
     return active_ == to;
+}
+
+void Form::RaiseGotFocus(Control& to, bool holdStrip) {
+    auto* strip = holdStrip ? dynamic_cast<const TabSet*>(&to) : nullptr;
+    Holding holding(heldStrip_, strip ? HeldStrip{strip, strip->Tab.get()} : heldStrip_);
+    Raise(to.OnGotFocus);
 }
 
 // While a tab set reached with Tab holds the focus, code cannot move it into the tab that the

@@ -146,6 +146,7 @@ class Form : public Control {
   private:
     friend class Control;
     friend class Desktop;
+    friend class TabSet;
     template <class T>
     friend class ControlArray;
 
@@ -155,6 +156,9 @@ class Form : public Control {
     bool EligibleForTab(const Control& c, const std::vector<Control*>& order) const;
     bool FocusTo(Control* to, bool validated, int part, bool byTabKey);
     bool KeptOnStrip(const Control& to) const;
+    // GotFocus of the control that takes the focus; a tab set with `holdStrip` keeps the focus
+    // on its strip meanwhile (see KeptOnStrip).
+    void RaiseGotFocus(Control& to, bool holdStrip);
     void NotifyStructure(Control& c, bool added);
     // Shown by a desktop: Visible, Resize, Activate, then the focus to the first control.
     void ShowInternal();

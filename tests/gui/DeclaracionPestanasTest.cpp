@@ -5,6 +5,7 @@
 // in the test's working folder of the build, to look at. The keys alone reach every tab: Tab to a
 // strip and the arrows, Ctrl+Tab and Ctrl+PageDown, with a picture of the focused strip. On a
 // 1366 x 768 screen the tab bars and the buttons stay in view on every tab, with a picture of each.
+// The arrows on a focused strip show a tab as a click does: chart 1's liabilities, with a picture.
 #include <gtest/gtest.h>
 
 #include <QClipboard>
@@ -159,6 +160,33 @@ TEST_F(PestanasEnPantalla, CtrlTabAndCtrlPageKeysMoveTheInnermostTabSetAndItsRef
         EXPECT_EQ(f.SSTab1.Tab.get(), 1) << p.tab;
     }
     EXPECT_EQ(mensajes_.size(), 1u);
+}
+
+// Chart 1 chosen, the keys alone: Shift+Tab to the main strip, the arrow to "Estados
+// Financieros", Tab to its strip and the arrow to "Pasivo y Patrimonio", which shows chart 1's
+// liability boxes, as a click on the tabs does; the focus stays on the strips. A picture of it.
+TEST_F(PestanasEnPantalla, TheArrowsOnTheStripsShowTheChosenChartsLiabilities) {
+    Frm937& f = NuevaEnVentana();
+    ResponderMensajes();
+    ClicPestana(f.SSTab2, 0);
+    ASSERT_TRUE(EventsUntil([&] { return EnLaBarra(f.SSTab2); }));
+    Tecla(Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_TRUE(EventsUntil([&] { return EnLaBarra(f.SSTab1); }));
+
+    Tecla(Qt::Key_Right);
+    ASSERT_TRUE(EventsUntil([&] { return f.SSTab1.Tab.get() == 1 && Barra(f.SSTab1)->currentIndex() == 1; }));
+    EXPECT_TRUE(EventsUntil([&] { return EnLaBarra(f.SSTab1); }));
+    Tecla(Qt::Key_Tab);
+    ASSERT_TRUE(EventsUntil([&] { return EnLaBarra(f.SSTab3); }));
+    Tecla(Qt::Key_Right);
+    ASSERT_TRUE(EventsUntil([&] { return f.SSTab3.Tab.get() == 1 && Barra(f.SSTab3)->currentIndex() == 1; }));
+    EXPECT_EQ(f.SSTab3.Caption.get(), "&Pasivo y Patrimonio");
+    EXPECT_TRUE(EventsUntil([&] { return W(f.txtValor(331))->isVisible(); }));
+    EXPECT_FALSE(W(f.txtValor(401))->isVisible());
+    EXPECT_TRUE(EnLaBarra(f.SSTab3));
+    EXPECT_EQ(f.HelpContextID.get(), 1040);
+    Foto("Frm937_pasivo_plan1_por_teclado", qt_->WindowOf(f));
+    EXPECT_TRUE(mensajes_.empty()) << mensajes_.front();
 }
 
 TEST_F(PestanasEnPantalla, ATabClickedWithAnAnswerMissingBringsTheIdentificationTabBack) {

@@ -326,6 +326,76 @@ TEST_F(Pestanas, ANewReturnsChartLocksOnceTheUserMovesOn) {
     EXPECT_TRUE(f->FraPlan.Enabled.get());
 }
 
+// ---- the main strip that has the focus ------------------------------------------------------
+
+// The user's change of tab on the focused main strip shows the tab as a click from a box does,
+// the focus left on the strip: the frames of chart 1 on "Estados Financieros", whose inner strip
+// then shows chart 1's liabilities.
+TEST_F(Pestanas, ATabChosenOnTheFocusedMainStripShowsTheChosenChartsFrames) {
+    struct Camino {
+        std::string nombre;
+        std::function<void(Frm937&)> elegir;
+    };
+    const std::vector<Camino> caminos = {
+        {"Right", [](Frm937& g) { g.SSTab1.UserPressKey(vbKeyRight); }},
+        {"Ctrl+Tab", [](Frm937& g) { g.SSTab1.UserPressKey(vbKeyTab, vbCtrlMask); }},
+        {"Ctrl+PageDown", [](Frm937& g) { g.SSTab1.UserPressKey(vbKeyPageDown, vbCtrlMask); }},
+        {"a click on the tab", [](Frm937& g) { g.SSTab1.UserSelectTab(1); }},
+    };
+    for (const Camino& c : caminos) {
+        SCOPED_TRACE(c.nombre);
+        Respondida();
+        ASSERT_TRUE(f->SSTab1.SetFocus());
+        ASSERT_EQ(f->ActiveControl(), &f->SSTab1);
+        c.elegir(*f);
+        ASSERT_EQ(f->SSTab1.Tab.get(), 1);
+        EXPECT_EQ(f->ActiveControl(), &f->SSTab1);
+        EXPECT_EQ(f->HelpContextID.get(), 1034);
+        for (auto [marco, visto] : {std::pair{1, true}, {9, false}, {6, true}, {5, false}})
+            EXPECT_EQ(f->frame1(marco).Visible.get(), visto) << marco;
+        // Into the inner strip with Tab, then its liabilities with the arrow.
+        ASSERT_TRUE(f->SSTab1.UserPressKey(vbKeyTab));
+        ASSERT_EQ(f->ActiveControl(), &f->SSTab3);
+        ASSERT_TRUE(f->SSTab3.UserPressKey(vbKeyRight));
+        EXPECT_EQ(f->SSTab3.Tab.get(), 1);
+        EXPECT_EQ(f->ActiveControl(), &f->SSTab3);
+        EXPECT_TRUE(f->txtValor(331).IsEffectivelyVisible());
+        EXPECT_FALSE(f->txtValor(401).IsEffectivelyVisible());
+        EXPECT_EQ(f->HelpContextID.get(), 1040);
+    }
+}
+
+// A missing answer refuses the arrow as it refuses a click: one message, the identification tab
+// back with the focus on the answer to give.
+TEST_F(Pestanas, AnArrowOnTheFocusedMainStripIsRefusedAsAClick) {
+    Respondida();
+    f->TxtTelefono.Text = "123";
+    ASSERT_TRUE(f->SSTab1.SetFocus());
+    const std::size_t antes = inst.desk.Messages().size();
+    inst.desk.ExpectMsgBox("Ingrese su número de teléfono o un número de referencia.", vbOK);
+    EXPECT_TRUE(f->SSTab1.UserPressKey(vbKeyRight));
+    EXPECT_EQ(inst.desk.Messages().size(), antes + 1);
+    EXPECT_EQ(f->SSTab1.Tab.get(), 0);
+    EXPECT_EQ(f->ActiveControl(), &f->TxtTelefono);
+    EXPECT_EQ(inst.desk.MousePointer(), vbDefault);
+
+    // Refused with no answer to focus: the strip keeps the focus, the arrows still work.
+    f->TxtTelefono.Text = "";
+    f->OptITF(1).Value = true;
+    f->OptITF(1).Value = false;
+    ASSERT_TRUE(f->SSTab1.SetFocus());
+    inst.desk.ExpectMsgBox("Debe contestar si ha efectuado el pago", vbOK);
+    EXPECT_TRUE(f->SSTab1.UserPressKey(vbKeyRight));
+    EXPECT_EQ(inst.desk.Messages().size(), antes + 2);
+    EXPECT_EQ(f->SSTab1.Tab.get(), 0);
+    EXPECT_EQ(f->ActiveControl(), &f->SSTab1);
+    EXPECT_EQ(f->HelpContextID.get(), 1043);
+    f->OptITF(0).Value = true;
+    EXPECT_TRUE(f->SSTab1.UserPressKey(vbKeyRight));
+    EXPECT_EQ(f->SSTab1.Tab.get(), 1);
+    EXPECT_EQ(inst.desk.Messages().size(), antes + 2);
+}
+
 // ---- entering the debt tab ----------------------------------------------------------------------
 
 TEST_F(Pestanas, EnteringTheDebtTabOpensAndClosesItsBoxes) {
@@ -361,13 +431,24 @@ TEST_F(Pestanas, EnteringTheDebtTabOpensAndClosesItsBoxes) {
         {"mining in favour", mineria("400"), Abierta_, Abierta_, Vacia, 137},
         {"mining without a balance", mineria(""), Vacia, Abierta_, Vacia, 141},
     };
-    for (const Caso& c : casos) {
-        SCOPED_TRACE(c.nombre);
+    // Each case entered from the buttons below the tabs, then with the arrows on the focused
+    // strip, which keeps the focus.
+    const std::size_t n = casos.size();
+    for (std::size_t k = 0; k < 2 * n; ++k) {
+        const Caso& c = casos[k % n];
+        const bool flechas = k >= n;
+        SCOPED_TRACE(c.nombre + (flechas ? ", with the arrows" : ""));
         Respondida();
         inst.desk.AllowUnqueuedOkOnly();  // the boxes' own notices
         c.preparar(*f);
         inst.desk.AllowUnqueuedOkOnly(false);
-        Entrar(f->SSTab1, 4);
+        if (flechas) {
+            ASSERT_TRUE(f->SSTab1.SetFocus());
+            while (f->SSTab1.Tab < 4) ASSERT_TRUE(f->SSTab1.UserPressKey(vbKeyRight));
+        } else {
+            Entrar(f->SSTab1, 4);
+        }
+        EXPECT_EQ(f->SSTab1.Tab.get(), 4);
         EXPECT_EQ(f->HelpContextID.get(), 1033);
         for (auto [casilla, estado] : {std::pair{137, c.c137}, {141, c.c141}, {145, c.c145}}) {
             TextBox& t = f->txtValor(casilla);
@@ -377,7 +458,7 @@ TEST_F(Pestanas, EnteringTheDebtTabOpensAndClosesItsBoxes) {
                 EXPECT_EQ(t.Text.get(), "") << casilla;
             }
         }
-        EXPECT_EQ(f->ActiveControl(), &f->txtValor(c.foco))
+        EXPECT_EQ(f->ActiveControl(), flechas ? static_cast<Control*>(&f->SSTab1) : &f->txtValor(c.foco))
             << (f->ActiveControl() ? f->ActiveControl()->FullName() : "") << " 138 "
             << f->txtValor(138).Text.get() << " 139 " << f->txtValor(139).Text.get();
         EXPECT_EQ(inst.desk.MousePointer(), vbDefault);

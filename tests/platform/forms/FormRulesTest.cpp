@@ -440,6 +440,7 @@ class FrmPestanas : public Form {
             log.push_back("SSTab2_Click(" + std::to_string(previo) + ")");
         };
         SSTab2.OnGotFocus = [this] {
+            log.push_back("SSTab2_GotFocus(" + std::to_string(SSTab2.Tab) + ")");
             (SSTab2.Tab == 0 ? txtA1 : SSTab2.Tab == 1 ? txtA2 : txtA3).SetFocus();
         };
     }
@@ -506,6 +507,80 @@ TEST(TabSetKeys, CtrlTabAndCtrlPageKeysMoveTheInnermostTabSetAsAClick) {
     EXPECT_EQ(t1.Tab.get(), 0);
     EXPECT_TRUE(frm.txtFuera.UserPressKey(vbKeyTab, vbCtrlMask));
     EXPECT_EQ(frm.ActiveControl(), &t1);
+}
+
+// On a strip that has the focus, a tab the user chooses (the arrows, Ctrl+Tab, a click) raises
+// Click and then the tab set's GotFocus for the tab shown, the strip held: the focus stays on it.
+// A tab set from code raises Click alone; a refusal in Click is followed by GotFocus for the tab
+// it brought back, and a Click that sends the focus away leaves GotFocus out.
+TEST(TabSetKeys, ATabChosenOnTheFocusedStripRunsClickThenGotFocusThere) {
+    ScriptedDesktop desk;
+    FrmPestanas frm;
+    desk.Attach(frm);
+    frm.Load();
+    TabSet& t2 = frm.SSTab2;
+    ASSERT_TRUE(frm.SSTab1.SetFocus());
+    ASSERT_TRUE(frm.SSTab1.UserPressKey(vbKeyTab));
+    ASSERT_EQ(frm.ActiveControl(), &t2);
+
+    std::function<void(int)> alClick = [](int) {};
+    t2.OnClick = [&](int previo) {
+        frm.log.push_back("SSTab2_Click(" + std::to_string(previo) + ")");
+        alClick(previo);
+    };
+    struct Paso {
+        std::string que;
+        std::function<void()> hacer;
+        Log oido;
+        int tab;
+        Control* foco;
+    };
+    const std::vector<Paso> pasos = {
+        {"Right", [&] { t2.UserPressKey(vbKeyRight); }, {"SSTab2_Click(0)", "SSTab2_GotFocus(1)"}, 1, &t2},
+        {"Right again",
+         [&] { t2.UserPressKey(vbKeyRight); },
+         {"SSTab2_Click(1)", "SSTab2_GotFocus(2)"},
+         2,
+         &t2},
+        {"Right at the last tab", [&] { t2.UserPressKey(vbKeyRight); }, {}, 2, &t2},
+        {"Ctrl+Tab round the end",
+         [&] { t2.UserPressKey(vbKeyTab, vbCtrlMask); },
+         {"SSTab2_Click(2)", "SSTab2_GotFocus(0)"},
+         0,
+         &t2},
+        {"a click on another tab",
+         [&] { t2.UserSelectTab(2); },
+         {"SSTab2_Click(0)", "SSTab2_GotFocus(2)"},
+         2,
+         &t2},
+        {"a click on the tab shown", [&] { t2.UserSelectTab(2); }, {}, 2, &t2},
+        {"code", [&] { t2.Tab = 1; }, {"SSTab2_Click(2)"}, 1, &t2},
+        {"a Click that brings the first tab back",
+         [&] {
+             alClick = [&](int) {
+                 if (t2.Tab != 0) t2.Tab = 0;
+             };
+             t2.UserPressKey(vbKeyRight);
+         },
+         {"SSTab2_Click(1)", "SSTab2_Click(2)", "SSTab2_GotFocus(0)"},
+         0,
+         &t2},
+        {"a Click that sends the focus away",
+         [&] {
+             alClick = [&](int) { frm.txtFuera.SetFocus(); };
+             t2.UserPressKey(vbKeyRight);
+         },
+         {"SSTab2_Click(0)"},
+         1,
+         &frm.txtFuera},
+    };
+    for (const Paso& p : pasos) {
+        frm.log.clear();
+        p.hacer();
+        EXPECT_EQ(frm.log, p.oido) << p.que;
+        EXPECT_EQ(t2.Tab.get(), p.tab) << p.que;
+        EXPECT_EQ(frm.ActiveControl(), p.foco) << p.que;
+    }
 }
 
 TEST_F(FormRules, DisabledOrHiddenControlsGetNeitherFocusNorUserActions) {
