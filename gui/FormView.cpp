@@ -1457,6 +1457,9 @@ void FormView::SyncFocus() {
     QWidget* w = v ? (v->input ? v->input : v->outer) : nullptr;
     if (!w || w->hasFocus() || !w->isEnabled()) return;
     Guard guard(*this);
+    // Moved by a key: from now on the window shows where the focus is (the style draws a focus
+    // frame on option buttons and check boxes, as it does after Tab in any window).
+    if (keys_ > 0) window_->window()->setAttribute(Qt::WA_KeyboardFocusChange);
     w->setFocus(Qt::OtherFocusReason);
     // Scrolled into view: in its tab page first, then in the window.
     for (QWidget* a = w->parentWidget(); a && a != window_; a = a->parentWidget())
@@ -1536,6 +1539,7 @@ void FormView::Rebuild() {
 
 bool FormView::FormKey(QKeyEvent* e) {
     if (dead_) return false;
+    ByKey byKey(*this);
     try {
         Control* active = form_->ActiveControl();
         if (ControlView* v = active ? ViewOf(active) : nullptr) return v->OnKey(e);
@@ -1589,8 +1593,10 @@ bool FormView::eventFilter(QObject* watched, QEvent* event) {
         ControlView* cv = ViewOfWidget(watched);
         if (!cv || cv->Dead()) return false;
         switch (type) {
-            case QEvent::KeyPress:
+            case QEvent::KeyPress: {
+                ByKey byKey(*this);
                 return cv->OnKey(static_cast<QKeyEvent*>(event));
+            }
             case QEvent::KeyRelease:
                 return cv->OnKeyRelease(static_cast<QKeyEvent*>(event));
             case QEvent::MouseButtonPress:

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
@@ -13,7 +14,9 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -147,6 +150,22 @@ class DeclaracionEnVentana : public DeclaracionPrueba {
             if (Barra(tabs)->currentIndex() != pagina->PageIndex()) ClicPestana(tabs, pagina->PageIndex());
             ASSERT_TRUE(EventsUntil([&] { return tabs.Tab.get() == pagina->PageIndex(); })) << tabs.Name();
         }
+    }
+
+    // A real pointer click at the point of `w` (the display's own input, through xdotool); false
+    // when xdotool could not click.
+    bool ClicReal(QWidget* w, QPoint p) {
+        const QPoint g = w->mapToGlobal(p);
+        return Xdotool("mousemove --sync " + std::to_string(g.x()) + " " + std::to_string(g.y()) +
+                       " click 1");
+    }
+    // Real keys pressed on the display, to the window that has its input ("Return", "shift+Tab").
+    bool TeclasReales(const std::string& teclas) { return Xdotool("key " + teclas); }
+    static bool HayXdotool() { return ::access("/usr/bin/xdotool", X_OK) == 0; }
+    bool Xdotool(const std::string& orden) {
+        const bool ok = std::system(("DISPLAY=" + display_->Name() + " xdotool " + orden).c_str()) == 0;
+        Events();
+        return ok;
     }
 
     void Foto(const std::string& nombre, QWidget* w) {

@@ -127,18 +127,6 @@ class DeclaracionEnPantalla : public test::DeclaracionEnVentana {
 
     Visor visor_;
 
-    // A real pointer click at the point of `w` (the display's own input, through xdotool); false
-    // when xdotool could not click.
-    bool ClicReal(QWidget* w, QPoint p) {
-        const QPoint g = w->mapToGlobal(p);
-        const std::string orden = "DISPLAY=" + display_->Name() + " xdotool mousemove --sync " +
-                                  std::to_string(g.x()) + " " + std::to_string(g.y()) + " click 1";
-        const bool ok = std::system(orden.c_str()) == 0;
-        test::Events();
-        return ok;
-    }
-    static bool HayXdotool() { return ::access("/usr/bin/xdotool", X_OK) == 0; }
-
     // The focus taken away from the boxes: a click on the help line below them.
     void Salir() {
         QWidget* ayuda = W(f_->TxtAyuda);
