@@ -367,17 +367,21 @@ bool ControlView::OnMouse(QObject*, QMouseEvent* e) {
     }
 }
 
-bool ControlView::OnEvent(QObject*, QEvent* e) {
+bool ControlView::OnEvent(QObject* target, QEvent* e) {
     if (e->type() == QEvent::FocusIn) {
         if (view_.syncing) return false;
         Control& c = *control_;
         if (!c.IsFocusable() || c.HasFocus()) return false;
         if (!TakesUserInput()) {
             view_.SyncFocus();
-            return false;
+        } else {
+            c.UserFocus();
+            if (!Dead() && !c.HasFocus()) view_.SyncFocus();
         }
-        c.UserFocus();
-        if (!Dead() && !c.HasFocus()) view_.SyncFocus();
+        // The focus went on meanwhile (refused, or moved by a procedure): the widget does not
+        // take it late, which would leave it showing a caret beside the box that has it.
+        auto* w = qobject_cast<QWidget*>(target);
+        return !w || !w->hasFocus();
     }
     return false;
 }
