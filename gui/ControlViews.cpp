@@ -1238,20 +1238,23 @@ class GridModel : public QAbstractTableModel {
 };
 
 // A grid's selection, which the model moves: an assistive action on a cell (Qt's Toggle) on a
-// window that a modal window blocks moves nothing, as a click would not.
+// window that a modal window blocks moves nothing, as a click would not. Once its view is detached
+// (the table may outlive it) it refuses nothing.
 class GridSelection : public QItemSelectionModel {
   public:
-    GridSelection(QAbstractItemModel* model, const ControlView& cv, QWidget* table)
-        : QItemSelectionModel(model, table), cv_(cv), table_(table) {}
+    GridSelection(QAbstractItemModel* model, const ControlView& cv, std::weak_ptr<bool> alive, QWidget* table)
+        : QItemSelectionModel(model, table), cv_(cv), alive_(std::move(alive)), table_(table) {}
     using QItemSelectionModel::select;
     // Clearing the selection comes here too.
     void select(const QItemSelection& s, QItemSelectionModel::SelectionFlags f) override {
-        if (!cv_.Syncing() && BlockedByModal(table_)) return;
+        const auto alive = alive_.lock();
+        if (alive && *alive && !cv_.Syncing() && BlockedByModal(table_)) return;
         QItemSelectionModel::select(s, f);
     }
 
   private:
     const ControlView& cv_;
+    std::weak_ptr<bool> alive_;
     const QWidget* table_;
 };
 
@@ -1288,7 +1291,7 @@ class GridView : public WidgetView<Grid, QWidget> {
         model_ = new GridModel(c, alive_, table_);
         table_->setModel(model_);
         QItemSelectionModel* plain = table_->selectionModel();
-        table_->setSelectionModel(new GridSelection(model_, *this, table_));
+        table_->setSelectionModel(new GridSelection(model_, *this, alive_, table_));
         delete plain;
         table_->setSelectionMode(QAbstractItemView::SingleSelection);
         table_->setSelectionBehavior(QAbstractItemView::SelectItems);
