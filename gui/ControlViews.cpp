@@ -35,6 +35,7 @@
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QStyleOptionFrame>
 #include <QStyleOptionTab>
 #include <QTabBar>
@@ -144,7 +145,8 @@ QListWidget* NewPickList(ControlView& cv, QWidget* parent, int lines, int extra)
 // A combo box that tells its control before its list drops down (DropDown may fill the list).
 // An item chosen in the list (a click, Enter) reaches the widget first, then `activated`: while
 // its list closes the widget keeps what it shows, until the control has the choice or, with no
-// choice, `afterPopup` shows the control again.
+// choice, `afterPopup` shows the control again. Its list does not drop down on a window that a
+// modal window blocks (Qt's own ShowMenu and Press of a combo box, for assistive tools).
 class ModelCombo : public QComboBox {
   public:
     using QComboBox::QComboBox;
@@ -152,7 +154,7 @@ class ModelCombo : public QComboBox {
     std::function<void()> afterPopup;
     bool Closing() const { return closing_; }
     void showPopup() override {
-        if (beforePopup && !beforePopup()) return;
+        if (BlockedByModal(this) || (beforePopup && !beforePopup())) return;
         QComboBox::showPopup();
     }
     void hidePopup() override {
@@ -816,6 +818,7 @@ class ComboView : public WidgetView<ComboBox, ModelCombo> {
         if (Is(p, "List")) {
             w_->clear();
             for (const ListItem& it : c_.Items()) w_->addItem(Q(it.text));
+            FitEntries();
         }
         if (IsAny(p, "List", "ListIndex", "Text")) {
             if (w_->currentIndex() != c_.ListIndex) w_->setCurrentIndex(c_.ListIndex);
@@ -832,7 +835,30 @@ class ComboView : public WidgetView<ComboBox, ModelCombo> {
     }
 
   private:
+    // As wide as its longest entry shows (what stands after a long run of blanks is a code kept
+    // out of sight), and never narrower than kMaxChars characters allow.
+    void FitEntries() {
+        const QFontMetrics fm(w_->font());
+        int widest = 0;
+        for (const ListItem& it : c_.Items()) {
+            QString shown = Q(it.text);
+            if (int gap = shown.indexOf(HiddenTail()); gap >= 0) shown.truncate(gap);
+            while (!shown.isEmpty() && shown.back().isSpace()) shown.chop(1);
+            widest = std::max(widest, fm.horizontalAdvance(shown));
+        }
+        QStyleOptionComboBox option;
+        option.initFrom(w_);
+        option.editable = editable_;
+        const QSize entries(std::min(widest, fm.averageCharWidth() * kMostChars), fm.height());
+        const int need = w_->style()->sizeFromContents(QStyle::CT_ComboBox, &option, entries, w_).width();
+        w_->setMaximumWidth(std::max(fm.averageCharWidth() * kMaxChars, need));
+    }
+    static const QRegularExpression& HiddenTail() {
+        static const QRegularExpression tail(QStringLiteral(" {20,}\\S"));
+        return tail;
+    }
     static constexpr int kMaxChars = 48;
+    static constexpr int kMostChars = 100;
     TextInput in_;
     bool editable_ = false;
 };
@@ -1227,6 +1253,27 @@ class GridModel : public QAbstractTableModel {
     int cols_ = 0;
 };
 
+// A grid's selection, which the model moves: an assistive action on a cell (Qt's Toggle) on a
+// window that a modal window blocks moves nothing, as a click would not. Once its view is detached
+// (the table may outlive it) it refuses nothing.
+class GridSelection : public QItemSelectionModel {
+  public:
+    GridSelection(QAbstractItemModel* model, const ControlView& cv, std::weak_ptr<bool> alive, QWidget* table)
+        : QItemSelectionModel(model, table), cv_(cv), alive_(std::move(alive)), table_(table) {}
+    using QItemSelectionModel::select;
+    // Clearing the selection comes here too.
+    void select(const QItemSelection& s, QItemSelectionModel::SelectionFlags f) override {
+        const auto alive = alive_.lock();
+        if (alive && *alive && !cv_.Syncing() && BlockedByModal(table_)) return;
+        QItemSelectionModel::select(s, f);
+    }
+
+  private:
+    const ControlView& cv_;
+    std::weak_ptr<bool> alive_;
+    const QWidget* table_;
+};
+
 // A grid's table asks for the width of its columns side by side (within a screen), so that its
 // window opens wide enough to show every heading.
 class GridTable : public QTableView {
@@ -1259,6 +1306,9 @@ class GridView : public WidgetView<Grid, QWidget> {
         table_ = new GridTable(w_);
         model_ = new GridModel(c, alive_, table_);
         table_->setModel(model_);
+        QItemSelectionModel* plain = table_->selectionModel();
+        table_->setSelectionModel(new GridSelection(model_, *this, alive_, table_));
+        delete plain;
         table_->setSelectionMode(QAbstractItemView::SingleSelection);
         table_->setSelectionBehavior(QAbstractItemView::SelectItems);
         table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -1582,9 +1632,9 @@ class ScrollView : public WidgetView<ScrollBar, QScrollBar> {
     }
 };
 
-class DriveView : public WidgetView<DriveList, QComboBox> {
+class DriveView : public WidgetView<DriveList, ModelCombo> {
   public:
-    DriveView(FormView& v, DriveList& c, QWidget* parent) : WidgetView(v, c, new QComboBox(parent)) {
+    DriveView(FormView& v, DriveList& c, QWidget* parent) : WidgetView(v, c, new ModelCombo(parent)) {
         TakeInput();
         QObject::connect(w_, &QComboBox::activated, w_, [this](int i) {
             FromUserIf([&] { return i >= 0 && i < c_.ListCount(); },

@@ -382,17 +382,21 @@ bool ControlView::OnMouse(QObject*, QMouseEvent* e) {
     }
 }
 
-bool ControlView::OnEvent(QObject*, QEvent* e) {
+bool ControlView::OnEvent(QObject* target, QEvent* e) {
     if (e->type() == QEvent::FocusIn) {
         if (view_.syncing) return false;
         Control& c = *control_;
         if (!c.IsFocusable() || c.HasFocus()) return false;
         if (!TakesUserInput()) {
             view_.SyncFocus();
-            return false;
+        } else {
+            c.UserFocus();
+            if (!Dead() && !c.HasFocus()) view_.SyncFocus();
         }
-        c.UserFocus();
-        if (!Dead() && !c.HasFocus()) view_.SyncFocus();
+        // The focus went on meanwhile (refused, or moved by a procedure): the widget does not
+        // take it late, which would leave it showing a caret beside the box that has it.
+        auto* w = qobject_cast<QWidget*>(target);
+        return !w || !w->hasFocus();
     }
     return false;
 }
@@ -1474,6 +1478,9 @@ void FormView::SyncFocus() {
     QWidget* w = v ? v->FocusWidget() : nullptr;
     if (!w || w->hasFocus() || !w->isEnabled()) return;
     Guard guard(*this);
+    // Moved by a key: from now on the window shows where the focus is (the style draws a focus
+    // frame on option buttons and check boxes, as it does after Tab in any window).
+    if (keys_ > 0) window_->window()->setAttribute(Qt::WA_KeyboardFocusChange);
     w->setFocus(Qt::OtherFocusReason);
     // Scrolled into view: in its tab page first, then in the window.
     for (QWidget* a = w->parentWidget(); a && a != window_; a = a->parentWidget())
@@ -1553,6 +1560,7 @@ void FormView::Rebuild() {
 
 bool FormView::FormKey(QKeyEvent* e) {
     if (dead_) return false;
+    ByKey byKey(*this);
     try {
         Control* active = form_->ActiveControl();
         if (ControlView* v = active ? ViewOf(active) : nullptr) return v->OnKey(e);
@@ -1608,6 +1616,7 @@ bool FormView::eventFilter(QObject* watched, QEvent* event) {
         switch (type) {
             case QEvent::KeyPress: {
                 auto* key = static_cast<QKeyEvent*>(event);
+                ByKey byKey(*this);
                 // The keys between tabs reach the model whatever the widget does with them.
                 if (StepsTabs(*form_, key)) return RouteKeyTo(cv->control(), key);
                 return cv->OnKey(key);

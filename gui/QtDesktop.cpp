@@ -128,6 +128,11 @@ void QtDesktop::Impl::FocusBackToForms() {
         if (v && !v->dead()) v->SyncFocus();
 }
 
+void QtDesktop::Impl::BackTo(const QPointer<QWidget>& owner) {
+    FocusBackToForms();
+    if (owner && owner->isVisible()) owner->activateWindow();
+}
+
 // --- desktop -------------------------------------------------------------------------------
 
 QtDesktop::QtDesktop() : d_(std::make_unique<Impl>(*this)) {
@@ -244,9 +249,10 @@ class OverWindow {
     QPointer<D> d_;
 };
 
-std::string RunFileDialog(QWidget* parent, const FileDialogRequest& r, bool save) {
-    OverWindow<QFileDialog> dlg(parent, Q(r.title.empty() ? (save ? "Guardar como" : "Abrir") : r.title),
-                                Q(r.initDir));
+std::string RunFileDialog(QtDesktop::Impl& d, const FileDialogRequest& r, bool save) {
+    const QPointer<QWidget> owner = QApplication::activeWindow();
+    OverWindow<QFileDialog> dlg(
+        d.ActiveWindow(), Q(r.title.empty() ? (save ? "Guardar como" : "Abrir") : r.title), Q(r.initDir));
     dlg->setOption(QFileDialog::DontUseNativeDialog, true);
     dlg->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dlg->setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
@@ -260,13 +266,15 @@ std::string RunFileDialog(QWidget* parent, const FileDialogRequest& r, bool save
     if (!r.fileName.empty()) dlg->selectFile(Q(r.fileName));
     dlg->setLabelText(QFileDialog::Accept, save ? QStringLiteral("&Guardar") : QStringLiteral("&Abrir"));
     dlg->setLabelText(QFileDialog::Reject, QStringLiteral("Cancelar"));
-    if (dlg->exec() != QDialog::Accepted || !dlg || dlg->selectedFiles().isEmpty()) return {};
-    return U8(dlg->selectedFiles().first());
+    const bool accepted = dlg->exec() == QDialog::Accepted && dlg && !dlg->selectedFiles().isEmpty();
+    d.BackTo(owner);
+    return accepted ? U8(dlg->selectedFiles().first()) : std::string();
 }
 
 }  // namespace
 
 int QtDesktop::ShowMessage(const MessageBoxRequest& request) {
+    const QPointer<QWidget> owner = QApplication::activeWindow();
     OverWindow<QMessageBox> box(d_->ActiveWindow());
     box->setObjectName(QStringLiteral("qzMsgBox"));
     box->setWindowTitle(Q(request.title.empty() ? d_->title : request.title));
@@ -305,7 +313,7 @@ int QtDesktop::ShowMessage(const MessageBoxRequest& request) {
     for (auto& [b, a] : buttons)
         if (a == vbCancel || answers.size() == 1) box->setEscapeButton(b);
     box->exec();
-    d_->FocusBackToForms();
+    d_->BackTo(owner);
     QAbstractButton* clicked = box ? box->clickedButton() : nullptr;
     for (auto& [b, a] : buttons)
         if (b == clicked) return a;
@@ -314,6 +322,7 @@ int QtDesktop::ShowMessage(const MessageBoxRequest& request) {
 
 std::string QtDesktop::InputBox(std::string_view prompt, std::string_view title,
                                 std::string_view defaultText) {
+    const QPointer<QWidget> owner = QApplication::activeWindow();
     OverWindow<QInputDialog> dlg(d_->ActiveWindow());
     dlg->setObjectName(QStringLiteral("qzInputBox"));
     dlg->setWindowTitle(Q(title.empty() ? std::string_view(d_->title) : title));
@@ -322,16 +331,16 @@ std::string QtDesktop::InputBox(std::string_view prompt, std::string_view title,
     dlg->setOkButtonText(QStringLiteral("Aceptar"));
     dlg->setCancelButtonText(QStringLiteral("Cancelar"));
     const bool accepted = dlg->exec() == QDialog::Accepted && dlg;
-    d_->FocusBackToForms();
+    d_->BackTo(owner);
     return accepted ? U8(dlg->textValue()) : std::string();
 }
 
 std::string QtDesktop::ShowOpen(const FileDialogRequest& request) {
-    return RunFileDialog(d_->ActiveWindow(), request, false);
+    return RunFileDialog(*d_, request, false);
 }
 
 std::string QtDesktop::ShowSave(const FileDialogRequest& request) {
-    return RunFileDialog(d_->ActiveWindow(), request, true);
+    return RunFileDialog(*d_, request, true);
 }
 
 std::string QtDesktop::ClipboardGetText() {
@@ -466,9 +475,7 @@ int QtDesktop::Run(Form& main) {
 }
 
 void QtDesktop::RunModal(Form& form) {
-    // The window the user was in takes the keyboard back when the dialog closes; without a window
-    // manager to give it back, no window would be active and a click would focus nothing.
-    QPointer<QWidget> owner = QApplication::activeWindow();
+    const QPointer<QWidget> owner = QApplication::activeWindow();  // takes the keyboard back after
     FormView& v = d_->Open(form, true);
     QPointer<FormView> view(&v);
     v.Show(true);
@@ -487,8 +494,7 @@ void QtDesktop::RunModal(Form& form) {
         if (form.IsLoaded() && form.Visible) form.Hide();
         d_->CloseView(form, true);
     }
-    d_->FocusBackToForms();
-    if (owner && owner->isVisible()) owner->activateWindow();
+    d_->BackTo(owner);
 }
 
 void QtDesktop::ShownModeless(Form& form) {

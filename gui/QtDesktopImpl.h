@@ -51,6 +51,10 @@ struct QtDesktop::Impl {
     // A modal window has closed: the windows behind take back the focus that their forms keep
     // (an assistive action may have moved the widgets' focus meanwhile).
     void FocusBackToForms();
+    // The same, and `owner` (the window the user was in when the modal window opened) takes the
+    // keyboard back: without a window manager to give it back, no window would be active, and
+    // keys would reach none until a click.
+    void BackTo(const QPointer<QWidget>& owner);
 
     gui::FormView* ViewOf(const Form& f) const;
     // A window for the form: the MDI frame, a child in it, or a window of its own.

@@ -8,6 +8,7 @@
 // question and seeds the other chart. Pictures of the tab and of the per-account form.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QFontInfo>
@@ -167,6 +168,47 @@ TEST_F(BalanceEnVentana, PressOnTheReturnsGrabarBehindThePerAccountFormIsRefused
     EXPECT_TRUE(f.AlgunCambio);  // not saved
     EXPECT_TRUE(f.IsLoaded());
     Foto("Frm937_balance_tras_detalle", qt_->WindowOf(f));
+}
+
+// The per-account form open over the return: Qt's own Toggle on a cell of the tab's grid behind it,
+// run as the bus's bridge runs it, moves no highlight (neither to another cell nor off the chosen
+// one); once the form has closed, the same action selects the cell.
+TEST_F(BalanceEnVentana, ToggleOnAGridCellBehindThePerAccountFormMovesNoHighlight) {
+    Frm937& f = DeclaracionAbierta();
+    ASSERT_TRUE(f.IsLoaded());
+    ResponderMensajes();
+    ASSERT_FALSE(PrimeraCuenta(f).empty());
+    QTableView* tabla = tabla_;
+    ASSERT_NE(tabla, nullptr);
+    ASSERT_GT(tabla->model()->rowCount(), 1);
+    auto seleccion = [&] { return tabla->selectionModel()->selectedIndexes(); };
+    const QModelIndexList elegida = seleccion();
+    ASSERT_EQ(elegida.size(), 1);
+    auto alternar = [&](int fila, int columna) {
+        QAccessibleInterface* acc = QAccessible::queryAccessibleInterface(tabla);
+        QAccessibleTableInterface* celdas = acc ? acc->tableInterface() : nullptr;
+        QAccessibleInterface* celda = celdas ? celdas->cellAt(fila, columna) : nullptr;
+        QAccessibleActionInterface* accion = celda ? celda->actionInterface() : nullptr;
+        if (!accion || !accion->actionNames().contains(QAccessibleActionInterface::toggleAction()))
+            return false;
+        accion->doAction(QAccessibleActionInterface::toggleAction());
+        test::Events();
+        return true;
+    };
+    AlAbrir<frmDetalleBalance>("frmDetalleBalance", [&](frmDetalleBalance& d) {
+        EXPECT_TRUE(alternar(1, 1));
+        EXPECT_EQ(seleccion(), elegida);
+        EXPECT_TRUE(alternar(elegida.front().row(), elegida.front().column()));
+        EXPECT_EQ(seleccion(), elegida);
+        EXPECT_EQ(f.grdBalanceAPP.Row(), 0);
+        Foto("Frm937_balance_detras_del_detalle", qt_->WindowOf(f));
+        Clic(d.cmdCerrar);
+        EXPECT_TRUE(EventsUntil([&] { return !d.IsLoaded(); }));
+    });
+    AbrirCon(f.cmdDetalleBalance);
+    EXPECT_EQ(abiertos_, std::vector<std::string>{"frmDetalleBalance"});
+    EXPECT_TRUE(alternar(1, 1));
+    EXPECT_EQ(seleccion(), QModelIndexList{tabla->model()->index(1, 1)});
 }
 
 TEST_F(BalanceEnVentana, TheChartChosenByTheToggleActionAsksAndSeedsThatChart) {

@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+
 #include <algorithm>
 #include <filesystem>
 #include <functional>
@@ -151,6 +152,13 @@ class DeclaracionEnVentana : public DeclaracionPrueba {
             if (Barra(tabs)->currentIndex() != pagina->PageIndex()) ClicPestana(tabs, pagina->PageIndex());
             ASSERT_TRUE(EventsUntil([&] { return tabs.Tab.get() == pagina->PageIndex(); })) << tabs.Name();
         }
+    }
+
+    // Real keys pressed on the display, to the window that has its input ("Return", "shift+Tab").
+    bool TeclasReales(const std::string& teclas) {
+        return test::Xdotool(display_->Name(),
+                             QStringList{QStringLiteral("key")} +
+                                 QString::fromStdString(teclas).split(' ', Qt::SkipEmptyParts));
     }
 
     void Foto(const std::string& nombre, QWidget* w) {

@@ -16,6 +16,8 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -349,6 +351,110 @@ TEST_F(DeclaracionEnPantalla, GrabarStoresWhatWasTypedAndReopeningShowsIt) {
     EXPECT_EQ(otra.TxtTelefono.Text.get(), "3334455");
     EXPECT_FALSE(otra.AlgunCambio);
     Foto("Frm937_grabada_reabierta", qt_->ContentOf(otra));
+}
+
+// The taxpayer list of a new return is as wide as its longest entry: the entry shows whole, before
+// and after a choice.
+TEST_F(DeclaracionEnPantalla, TheTaxpayerListShowsItsLongestEntryWhole) {
+    Frm937& f = Mostrar(std::make_unique<Frm937>(run));
+    auto* lista = qobject_cast<QComboBox*>(W(f.CmbRuc));
+    ASSERT_NE(lista, nullptr);
+    MostrarPestanas(f.CmbRuc);
+    const QFontMetrics fm(lista->font());
+    int larga = -1;
+    auto ancho = [&](int i) { return fm.horizontalAdvance(lista->itemText(i).trimmed()); };
+    for (int i = 0; i < lista->count(); ++i)
+        if (larga < 0 || ancho(i) > ancho(larga)) larga = i;
+    ASSERT_GE(larga, 0);
+    auto campo = [&] {
+        QStyleOptionComboBox o;
+        o.initFrom(lista);
+        o.editable = lista->isEditable();
+        return lista->style()->subControlRect(QStyle::CC_ComboBox, &o, QStyle::SC_ComboBoxEditField, lista);
+    };
+    EXPECT_GE(campo().width(), ancho(larga)) << lista->itemText(larga).toStdString();
+    f.CmbRuc.ListIndex = larga;
+    ASSERT_TRUE(EventsUntil([&] { return lista->currentIndex() == larga && f.sDeclaracionNueva == "S"; }));
+    EXPECT_GE(campo().width(), ancho(larga)) << lista->itemText(larga).toStdString();
+    Foto("Frm937_lista_contribuyentes", qt_->OuterWidgetOf(f.Frame11));
+}
+
+// A real click into a box while the box that has the focus keeps it (its Validate refuses): the
+// box clicked shows no caret, nor after it is disabled; only the box with the focus shows one.
+TEST_F(DeclaracionEnPantalla, OnlyTheFocusedBoxShowsACaret) {
+    if (!HayXdotool()) GTEST_SKIP() << "xdotool is not available";
+    Frm937& f = NuevaEnVentana();
+    MostrarPestanas(f.TxtTelefono);
+    auto* telefono = qobject_cast<QLineEdit*>(W(f.TxtTelefono));
+    auto* correo = qobject_cast<QLineEdit*>(W(f.txtmail));
+    ASSERT_TRUE(telefono && correo);
+    Entrar(f.txtmail);
+    f.txtmail.OnValidate = [](bool& Cancel) { Cancel = true; };
+    struct Entradas : QObject {
+        int n = 0;
+        bool eventFilter(QObject*, QEvent* e) override {
+            n += e->type() == QEvent::FocusIn;
+            return false;
+        }
+    } entradas;
+    telefono->installEventFilter(&entradas);
+    // Whether the box draws its caret now (its blink at the visible phase).
+    auto caret = [](QLineEdit* e) {
+        e->setReadOnly(true);
+        const QImage sin = e->grab().toImage();
+        e->setReadOnly(false);
+        return e->grab().toImage() != sin;
+    };
+    ASSERT_TRUE(ClicReal(telefono, QPoint(4, telefono->height() / 2)));
+    ASSERT_TRUE(EventsUntil([&] { return entradas.n > 0 && correo->hasFocus(); }));
+    telefono->removeEventFilter(&entradas);
+    EXPECT_TRUE(f.txtmail.HasFocus());
+    EXPECT_TRUE(caret(correo));
+    EXPECT_FALSE(caret(telefono));
+    f.TxtTelefono.Enabled = false;
+    test::Events();
+    EXPECT_FALSE(telefono->isEnabled());
+    EXPECT_FALSE(caret(telefono));
+    EXPECT_TRUE(caret(correo));
+    Foto("Frm937_cursor_solo_en_el_foco", qt_->OuterWidgetOf(f.Frame11));
+    f.txtmail.OnValidate = {};
+}
+
+// Option buttons and check boxes focused by the real Tab and Shift+Tab draw a focus frame, which a
+// click alone does not.
+TEST_F(DeclaracionEnPantalla, OptionsAndCheckBoxesFocusedFromTheKeyboardDrawAFocusFrame) {
+    if (!HayXdotool()) GTEST_SKIP() << "xdotool is not available";
+    Frm937& f = NuevaEnVentana();
+    ResponderMensajes();
+    OptionButton& si = f.OptRectifica(1);
+    MostrarPestanas(si);
+    QWidget* opcion = W(si);
+    QWidget* casilla = W(f.ChkRenta);
+    ASSERT_TRUE(ClicReal(opcion, QPoint(6, opcion->height() / 2)));
+    ASSERT_TRUE(EventsUntil([&] { return si.HasFocus() && opcion->hasFocus() && f.ChkRenta.Enabled.get(); }));
+    ASSERT_TRUE(test::Xdotool(display_->Name(), {QStringLiteral("mousemove"), QStringLiteral("0"),
+                                                 QStringLiteral("0")}));  // nothing under the pointer
+    auto enmarcada = [](QWidget* w) {
+        QStyleOptionButton o;
+        o.initFrom(w);
+        return (o.state & QStyle::State_HasFocus) && (o.state & QStyle::State_KeyboardFocusChange);
+    };
+    EXPECT_FALSE(enmarcada(opcion));
+    const QImage opcionConClic = opcion->grab().toImage(), casillaSinFoco = casilla->grab().toImage();
+
+    ASSERT_TRUE(TeclasReales("Tab"));
+    ASSERT_TRUE(EventsUntil([&] { return f.ChkRenta.HasFocus() && casilla->hasFocus(); }))
+        << (f.ActiveControl() ? f.ActiveControl()->FullName() : "no control");
+    EXPECT_TRUE(enmarcada(casilla));
+    EXPECT_NE(casilla->grab().toImage(), casillaSinFoco);
+    Foto("Frm937_casilla_con_foco", qt_->OuterWidgetOf(f.Frame17));
+
+    ASSERT_TRUE(TeclasReales("shift+Tab"));
+    ASSERT_TRUE(EventsUntil([&] { return si.HasFocus() && opcion->hasFocus(); }))
+        << (f.ActiveControl() ? f.ActiveControl()->FullName() : "no control");
+    EXPECT_TRUE(enmarcada(opcion));
+    EXPECT_NE(opcion->grab().toImage(), opcionConClic);
+    Foto("Frm937_opcion_con_foco", qt_->OuterWidgetOf(f.Frame17));
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Finds controls of a running program over AT-SPI, as desktop automation would.
 
-    atspi_find.py PID SECONDS WINDOW [--press QUERY] [--toggle QUERY] [--focus QUERY] QUERY...
+    atspi_find.py PID SECONDS WINDOW [--press QUERY] [--toggle QUERY] [--showmenu QUERY] [--focus QUERY] QUERY...
 
 Waits (at most SECONDS) until the program PID shows a window whose accessible description
 is WINDOW (or, written as a query, "role=alert" for a message box, whose name or role is that),
@@ -10,10 +10,11 @@ such joined by " & " ("role=page tab & name=Activo"), which must all hold.
 Prints one line per object found:
     found QUERY role=ROLE name=NAME description=DESCRIPTION states=STATE,STATE...
 followed by "labelled QUERY by NAME" for each label that names it (as a screen reader reads it
-before the object), and "missing QUERY" for the others. --press QUERY runs the press action of that object,
---toggle QUERY its toggle action, --focus QUERY asks that the object take the focus, in the
-order given; each prints "pressed QUERY", "toggled QUERY" or "focused QUERY" once the program has
-answered the call (and "not pressed QUERY"... when it refused it).
+before the object), and "missing QUERY" for the others. --press QUERY runs the press action of that
+object, --toggle QUERY its toggle action, --showmenu QUERY its show-menu action (a combo box's list),
+--focus QUERY asks that the object take the focus, in the order given; each prints "pressed QUERY",
+"toggled QUERY", "showed menu QUERY" or "focused QUERY" once the program has answered the call (and
+"not pressed QUERY"... when it refused it).
 Exits 0 when every query was found (and its action run), 1 otherwise, 2 without AT-SPI for
 Python.
 """
@@ -75,6 +76,7 @@ def find_window(pid, description):
 
 ACTIONS = {"--press": (("Press", "press", "click"), "pressed"),
            "--toggle": (("Toggle", "toggle"), "toggled"),
+           "--showmenu": (("ShowMenu", "showMenu"), "showed menu"),
            "--focus": (None, "focused")}
 
 
