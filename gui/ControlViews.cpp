@@ -835,8 +835,8 @@ class ComboView : public WidgetView<ComboBox, ModelCombo> {
     }
 
   private:
-    // As wide as its longest entry shows (what stands after a long run of blanks is a code kept
-    // out of sight), and never narrower than kMaxChars characters allow.
+    // At most as wide as its longest entry needs (what stands after a long run of blanks is a code
+    // kept out of sight), up to kMostChars characters; that limit is never below kMaxChars.
     void FitEntries() {
         const QFontMetrics fm(w_->font());
         int widest = 0;

@@ -319,12 +319,12 @@ bool RouteKeyTo(Control& c, QKeyEvent* e) {
 
 namespace {
 
-// Ctrl+Tab, Ctrl+Shift+Tab, Ctrl+PageDown and Ctrl+PageUp while a tab set holds the focus.
+// A key between tabs (TabSet::KeyStep) while a tab set holds the focus.
 bool StepsTabs(const Form& form, const QKeyEvent* e) {
-    const int key = e->key();
-    const bool tabs =
-        key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_PageDown || key == Qt::Key_PageUp;
-    return tabs && (e->modifiers() & Qt::ControlModifier) && form.TabSetWithFocus();
+    const bool back = e->key() == Qt::Key_Backtab;
+    const int code = back ? vbKeyTab : VbKeyCode(e->key(), e->modifiers());
+    const int shift = VbShift(e->modifiers()) | (back ? vbShiftMask : 0);
+    return TabSet::KeyStep(code, shift) != 0 && form.TabSetWithFocus();
 }
 
 }  // namespace

@@ -126,6 +126,13 @@ void TabSet::ChooseTab(int index) {
         form.RaiseGotFocus(*this, true);
 }
 
+int TabSet::KeyStep(int keyCode, int shift) {
+    if (!(shift & vbCtrlMask) || (shift & vbAltMask)) return 0;
+    if (keyCode == vbKeyTab) return shift & vbShiftMask ? -1 : 1;
+    if (shift & vbShiftMask) return 0;
+    return keyCode == vbKeyPageDown ? 1 : keyCode == vbKeyPageUp ? -1 : 0;
+}
+
 bool TabSet::UserStepTab(int step) {
     const int next = NextTab(step, true);
     return next >= 0 && UserSelectTab(next);

@@ -80,6 +80,9 @@ class TabSet : public Control {
     // Ctrl+Tab or Ctrl+PageDown (step 1), Ctrl+Shift+Tab or Ctrl+PageUp (step -1): the next
     // visible, enabled tab that way, round the end, chosen as by a click.
     bool UserStepTab(int step);
+    // The desktop's keys between tabs: Ctrl+Tab and Ctrl+PageDown to the next tab (1),
+    // Ctrl+Shift+Tab and Ctrl+PageUp to the one before (-1); 0 for any other key.
+    static int KeyStep(int keyCode, int shift);
 
   protected:
     void ApplyKeyDown(int keyCode, int shift) override;  // Left/Right choose a tab as a click

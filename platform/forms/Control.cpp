@@ -397,27 +397,15 @@ bool Control::UserType(std::string_view text) {
     return all;
 }
 
-namespace {
-
-// The desktop's keys between tabs: Ctrl+Tab and Ctrl+PageDown to the next tab (1), Ctrl+Shift+Tab
-// and Ctrl+PageUp to the one before (-1); 0 for any other key.
-int TabStep(int keyCode, int shift) {
-    if (!(shift & vbCtrlMask) || (shift & vbAltMask)) return 0;
-    if (keyCode == vbKeyTab) return shift & vbShiftMask ? -1 : 1;
-    if (shift & vbShiftMask) return 0;
-    return keyCode == vbKeyPageDown ? 1 : keyCode == vbKeyPageUp ? -1 : 0;
-}
-
-}  // namespace
-
 bool Control::UserPressKey(int keyCode, int shift) {
     if (!Reachable() || (!IsFocusable() && form_ != this) || UserActionUnderWay()) return false;
     UnderWay underWay(*this);
     bool done = false;
     form_->Dispatch([&] {
         // They move the innermost tab set that holds the focus, as a click on that tab would.
-        if (TabSet* tabs = TabStep(keyCode, shift) ? form_->TabSetWithFocus() : nullptr) {
-            done = tabs->UserStepTab(TabStep(keyCode, shift));
+        const int step = TabSet::KeyStep(keyCode, shift);
+        if (TabSet* tabs = step ? form_->TabSetWithFocus() : nullptr) {
+            done = tabs->UserStepTab(step);
             return;
         }
         if (keyCode == vbKeyTab) {

@@ -79,14 +79,18 @@ CanvasFont Canvas::FontWithin(double x, std::string_view text) const {
     const double room = PageWidth() - x - kTwipsPerPoint;
     if (x < 0 || room <= 0) return f;
     // Measured only when it could reach the edge: most texts end far from it.
-    if (utf8::Length(text) * WidestLetter(f) <= room) return f;
+    if (WidthBound(text, f) <= room) return f;
     const double width = MeasureWidth(text, f);
     if (width > room) f.stretch *= room / width;
     return f;
 }
 
 double Canvas::TextWidthBound(std::string_view text) const {
-    return utf8::Length(text) * WidestLetter(font_);
+    return WidthBound(text, font_);
+}
+
+double Canvas::WidthBound(std::string_view text, const CanvasFont& font) const {
+    return utf8::Length(text) * WidestLetter(font);
 }
 
 double Canvas::WidestLetter(const CanvasFont& font) const {

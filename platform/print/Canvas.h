@@ -121,6 +121,8 @@ class Canvas {
     // The font as drawn: at the scale, and condensed where a text drawn from x (on the device)
     // would cross the page's right edge.
     CanvasFont FontWithin(double x, std::string_view text) const;
+    // Each letter as wide as the font's widest.
+    double WidthBound(std::string_view text, const CanvasFont& font) const;
 
     CanvasFont font_;
     double x_ = 0, y_ = 0;
