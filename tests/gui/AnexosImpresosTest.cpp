@@ -143,7 +143,7 @@ TEST_F(AnexosImpresos, AListSheetShowsInThePreview) {
     vista_->AttachDesktop(qt_.get());
     qt_->ShowModeless(*vista_);
     QWidget* w = qt_->WindowOf(*vista_);
-    ASSERT_TRUE(EventsUntil([&] { return test::Shown(w); }));
+    ASSERT_TRUE(test::Asentada(w));
     ASSERT_EQ(vista_->iTotalHojas, kHojasEsperadas);
     const int hojaLista = 10;  // the first sheet of the obsolescence list
     for (int i = 0; i < hojaLista; ++i) {

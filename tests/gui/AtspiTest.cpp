@@ -88,7 +88,7 @@ TEST_F(OnTheBus, AutomationFindsTheConsultationsGridAndPressesSalir) {
     dorvane.inst.run.giOpcion = 1;  // Consultas > Bancos
     FrmConsultas consultas(dorvane.inst.run);
     dorvane.qt.ShowModeless(consultas);
-    ASSERT_TRUE(EventsUntil([&] { return Shown(dorvane.qt.WindowOf(consultas)); }));
+    ASSERT_TRUE(test::Asentada(dorvane.qt.WindowOf(consultas)));
 
     // The script looks from outside while this program goes on answering.
     AtspiScript script(*bus_, {"120", "FrmConsultas", "description=grdBancos", "--press", "name=Salir"});
@@ -107,7 +107,7 @@ TEST_F(OnTheBus, AutomationFindsTheConsultationsGridAndPressesSalir) {
 TEST_F(OnTheBus, AutomationPressesAMenuItemAndHasItsAnswerWhileTheFormItOpensIsOpen) {
     Dorvane dorvane;
     ASSERT_NE(dorvane.principal, nullptr);
-    ASSERT_TRUE(EventsUntil([&] { return Shown(dorvane.qt.WindowOf(*dorvane.principal)); }));
+    ASSERT_TRUE(test::Asentada(dorvane.qt.WindowOf(*dorvane.principal)));
 
     AtspiScript script(*bus_, {"120", "MDIFrm", "--press", "description=mnuDocIdent"});
     // Inside the consultation's modal loop: once the script has ended, Salir closes it.
@@ -143,7 +143,7 @@ TEST_F(OnScreen, TheMainWindowsMenuShowsItsSeparatorsAsLines) {
     Dorvane dorvane;
     ASSERT_NE(dorvane.principal, nullptr);
     QWidget* main = dorvane.qt.WindowOf(*dorvane.principal);
-    ASSERT_TRUE(EventsUntil([&] { return Shown(main); }));
+    ASSERT_TRUE(test::Asentada(main));
 
     auto* bar = main->findChild<QMenuBar*>();
     ASSERT_NE(bar, nullptr);

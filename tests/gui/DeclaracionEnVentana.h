@@ -60,7 +60,7 @@ class DeclaracionEnVentana : public DeclaracionPrueba {
         f_->AttachDesktop(qt_.get());
         qt_->ShowModeless(*f_);
         QWidget* w = qt_->WindowOf(*f_);
-        EXPECT_TRUE(EventsUntil([&] { return Shown(w); }));
+        EXPECT_TRUE(Asentada(w));
         w->activateWindow();
         EXPECT_TRUE(EventsUntil([&] { return QApplication::activeWindow() == w; }));
         return *f_;

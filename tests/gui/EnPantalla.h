@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractSlider>
 #include <QAction>
 #include <QApplication>
 #include <QFontMetrics>
@@ -13,6 +14,7 @@
 #include <QProcessEnvironment>
 #include <QPushButton>
 #include <QRect>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStandardPaths>
 #include <QStringList>
@@ -84,6 +86,44 @@ bool EventsUntil(F ready, std::chrono::seconds limit = std::chrono::seconds(120)
 // The widget is shown on the display (its window mapped and exposed).
 inline bool Shown(QWidget* w) {
     return w && w->isVisible() && w->windowHandle() && w->windowHandle()->isExposed();
+}
+
+// What of a window's layout can still change once it is shown: the geometry and visibility of
+// every widget in it, and each scroll bar's range and value.
+inline std::vector<int> Disposicion(QWidget* w) {
+    std::vector<int> d;
+    auto uno = [&d](QWidget* x) {
+        const QRect g = x->geometry();
+        d.insert(d.end(), {g.x(), g.y(), g.width(), g.height(), x->isVisible() ? 1 : 0});
+        if (auto* s = qobject_cast<QAbstractSlider*>(x)) d.insert(d.end(), {s->minimum(), s->maximum(), s->value()});
+    };
+    uno(w);
+    for (QWidget* x : w->findChildren<QWidget*>()) uno(x);
+    return d;
+}
+
+// The window is shown at its final size and layout: mapped and exposed; the size last asked of
+// the display reached (a maximised window as large as the screen's free area); and nothing of
+// its layout changed over three looks in a row, events run between them. Tests read geometry,
+// ranges and positions only after this, so that a slow display or style cannot change them
+// behind the test's back.
+inline bool Asentada(QWidget* w, std::chrono::seconds limit = std::chrono::seconds(120)) {
+    std::vector<int> antes;
+    int iguales = 0;
+    return EventsUntil(
+        [&] {
+            QWidget* top = w->window();
+            if (!Shown(top)) return false;
+            if (top->windowHandle()->geometry() != top->geometry()) return (iguales = 0, false);
+            if (top->isMaximized() && top->screen() &&
+                top->frameGeometry() != top->screen()->availableGeometry())
+                return (iguales = 0, false);
+            std::vector<int> ahora = Disposicion(w);
+            iguales = ahora == antes ? iguales + 1 : 0;
+            antes = std::move(ahora);
+            return iguales >= 3;
+        },
+        limit);
 }
 
 // The widget's rectangle in its window's coordinates.

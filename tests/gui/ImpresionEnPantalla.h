@@ -94,6 +94,7 @@ class ImpresionEnPantalla : public ImpresionPrueba {
     int FotoDeHoja(frmPreview& v, int hojaArchivo, const std::string& nombre) {
         const int hoja = PaginaDe(hojaArchivo);
         QWidget* ventana = qt_->WindowOf(v);
+        EXPECT_TRUE(Asentada(ventana));
         auto* barra = ventana->findChild<QToolBar*>();
         QWidget* pagina = qt_->WidgetOf(v.picPrevia(hoja));
         auto visible = [&] { return (pagina = qt_->WidgetOf(v.picPrevia(hoja))) && pagina->isVisible(); };

@@ -141,7 +141,7 @@ class ListasEnPantalla : public ::testing::Test {
         app_ = std::make_unique<test::XcbApplication>(display_.Name());
         dorvane_ = std::make_unique<Dorvane>();
         ASSERT_NE(dorvane_->principal, nullptr);
-        ASSERT_TRUE(EventsUntil([&] { return Shown(dorvane_->qt.WindowOf(*dorvane_->principal)); }));
+        ASSERT_TRUE(test::Asentada(dorvane_->qt.WindowOf(*dorvane_->principal)));
     }
     void TearDown() override {
         dorvane_.reset();
@@ -163,6 +163,7 @@ TEST_F(ListasEnPantalla, DoubleClickOpensTheReturnAndClosingItShowsTheListOnTheS
         [&] { return d.EnPantalla(kFrmContAbrir); },
         [&] {
             auto& lista = static_cast<FrmContAbrir&>(*d.Forma(kFrmContAbrir));
+            ASSERT_TRUE(test::Asentada(d.qt.WindowOf(lista)));
             d.Foto(lista, carpeta_ / "FrmContAbrir.png");
             testing::When(
                 [&] { return d.EnPantalla("Frm937"); },

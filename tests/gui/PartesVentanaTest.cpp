@@ -174,7 +174,7 @@ TEST_F(PartesEnPantalla, TheLocationPickersThreeListsAreReachedByTab) {
     u.AttachDesktop(qt_.get());
     qt_->ShowModeless(u);
     QWidget* win = qt_->WindowOf(u);
-    ASSERT_TRUE(EventsUntil([&] { return test::Shown(win); }));
+    ASSERT_TRUE(test::Asentada(win));
     win->activateWindow();
     ASSERT_TRUE(EventsUntil([&] { return QApplication::activeWindow() == win; }));
     QWindow* ventana = win->windowHandle();

@@ -67,6 +67,7 @@ class RegistroEnVentana : public DeclaracionEnVentana {
                       [this, clase, pasos] {
                           Form* d = Dialogo(clase);
                           abiertos_.push_back(std::string(clase));
+                          EXPECT_TRUE(Asentada(qt_->WindowOf(*d))) << clase;
                           if (auto* forma = dynamic_cast<F*>(d))
                               pasos(*forma);
                           else

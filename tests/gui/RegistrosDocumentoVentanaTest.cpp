@@ -41,7 +41,7 @@ class RegistrosDocumentoEnVentana : public test::RegistroEnVentana {
         ASSERT_GE(item, 0) << c.Name() << " has no item " << inicio;
         Clic(c);
         QAbstractItemView* lista = combo->view();
-        ASSERT_TRUE(EventsUntil([&] { return test::Shown(lista->window()); })) << c.Name();
+        ASSERT_TRUE(test::Asentada(lista->window())) << c.Name();
         const QModelIndex indice = combo->model()->index(item, 0);
         lista->scrollTo(indice);
         test::Events();

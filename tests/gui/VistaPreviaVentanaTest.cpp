@@ -77,7 +77,7 @@ class VistaPreviaEnPantalla : public test::ImpresionPrueba {
         f.AttachDesktop(qt_.get());
         qt_->ShowModeless(f);
         QWidget* w = qt_->WindowOf(f);
-        EXPECT_TRUE(EventsUntil([&] { return test::Shown(w); }));
+        EXPECT_TRUE(test::Asentada(w));
         return w;
     }
     // The user clicks the toolbar's button with that caption.
@@ -120,12 +120,13 @@ TEST_F(VistaPreviaEnPantalla, TheFirstSheetShowsOnTheLightCyanPaperAndTheToolbar
     EXPECT_TRUE(w->grab().save(QString::fromStdString((carpeta_ / "frmPreview_hoja1.png").string())));
     EXPECT_TRUE(imagen.save(QString::fromStdString((carpeta_ / "frmPreview_hoja1_completa.png").string())));
 
-    // The vertical bar moves the sheet up inside its frame, no further than its foot.
+    // The vertical bar moves the sheet up inside its frame, no further than its foot: the sheet
+    // stands where the bar's value, as it is when looked at, puts it.
     const int arriba = hoja->y();
     vista_->vsbPic(0).UserScroll(4500);
-    const int bajado = vista_->vsbPic(0).Value.get();
-    EXPECT_GT(bajado, 0);
-    EXPECT_TRUE(EventsUntil([&] { return hoja->y() == arriba - bajado / 15; }));
+    EXPECT_GT(vista_->vsbPic(0).Value.get(), 0);
+    EXPECT_TRUE(EventsUntil([&] { return hoja->y() == arriba - vista_->vsbPic(0).Value.get() / 15; }))
+        << hoja->y() << " with the bar at " << vista_->vsbPic(0).Value.get();
     vista_->vsbPic(0).UserScroll(0);
 
     Boton(vista_->tlbPrevia, "Pag Sgt");
