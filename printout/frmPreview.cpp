@@ -1,14 +1,14 @@
 #include "printout/frmPreview.h"
 
 #include <algorithm>
+#include <exception>
+#include <filesystem>
 #include <functional>
 #include <limits>
 #include <map>
+#include <optional>
 #include <queue>
 #include <set>
-#include <exception>
-#include <filesystem>
-#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -253,15 +253,16 @@ double Escala(const std::vector<Alcance>& alcances, std::int16_t hoja, const Can
 // No text runs into the next text on its line nor across the frame it stands in; one that would
 // is drawn condensed, every letter kept, to end a blank (of its font) before them:
 // - a text is its letters without the blanks around it (an amount right-aligned with blanks
-//   starts at its first digit); its line is the middle of its height;
-// - the next text on its line is the nearest one of the sheet that starts to its right and whose
-//   letters' middle half overlaps its own;
-// - the frame lines beside it are the vertical sides of the sheet's boxes across its line's
-//   middle. A side that crosses its letters splits them; the text stands in the part that holds
-//   most of them. A text that stands right of the first part, or starts on a side or within a
-//   point right of it, starts a blank right of that side and keeps its right end: an amount
-//   right-aligned from x in the column left of its own, or from the column's very line. It
-//   ends a blank before the first side right of its part.
+//   starts at its first digit); its line is the middle half of its height;
+// - the frame lines beside it are the vertical sides of the sheet's boxes across the middle of
+//   its line. A side that crosses its letters splits them; the text stands in the part inside a
+//   frame that holds most of them (a text that runs out of its frame stays in it). A text that
+//   stands right of its first part, or starts on a side or within a point right of it, starts a
+//   blank right of that side and keeps its right end: an amount right-aligned from x in the
+//   column left of its own, or from the column's very line. It ends a blank before the first
+//   side right of its part;
+// - the next text on its line is the nearest one of the sheet that starts right of it and
+//   whose line overlaps its own; it ends a blank before where that one starts in its frame.
 // A text that fits is drawn as written.
 
 // Where a text is drawn when it does not fit: its letters from x, condensed to end by `fin`.
@@ -274,6 +275,7 @@ struct Encaje {
 struct Letrero {
     std::size_t paso;
     double inicio, fin, arriba, abajo, medio, blanco;
+    double desde = 0, marco = 0;  // where it starts and the side it ends before, in its frame
 };
 
 // A vertical side of a box.
@@ -283,7 +285,8 @@ struct Lado {
 
 constexpr double kToque = kTwipsPerPoint;  // a text starting this close to a side stands on it
 
-// The nearest start right of each text on its line (infinity where there is none).
+// The nearest start right of each text on its line, where its frame puts it (infinity where there
+// is none).
 std::vector<double> Vecinos(const std::vector<Letrero>& letreros) {
     std::vector<std::size_t> orden(letreros.size());
     double alto = 0;
@@ -301,7 +304,8 @@ std::vector<double> Vecinos(const std::vector<Letrero>& letreros) {
                                   [&](std::size_t a, double y) { return letreros[a].arriba < y; });
         for (; j != orden.end() && letreros[*j].arriba < l.abajo; ++j) {
             const Letrero& o = letreros[*j];
-            if (o.abajo > l.arriba && o.inicio > l.inicio) vecino[orden[n]] = std::min(vecino[orden[n]], o.inicio);
+            if (o.abajo > l.arriba && o.inicio > l.inicio)
+                vecino[orden[n]] = std::min(vecino[orden[n]], o.desde);
         }
     }
     return vecino;
@@ -310,7 +314,7 @@ std::vector<double> Vecinos(const std::vector<Letrero>& letreros) {
 // Where the texts of one sheet that do not fit are drawn, by step.
 void EncajaHoja(const std::vector<Paso>& pasos, std::vector<Letrero>& letreros, std::vector<Lado>& lados,
                 std::vector<std::optional<Encaje>>& encajes) {
-    const std::vector<double> vecino = Vecinos(letreros);
+    constexpr double kInfinito = std::numeric_limits<double>::infinity();
     // Sweep down the sheet: the sides across each text's middle, by x.
     std::vector<std::size_t> orden(letreros.size());
     for (std::size_t i = 0; i < orden.size(); ++i) orden[i] = i;
@@ -318,12 +322,11 @@ void EncajaHoja(const std::vector<Paso>& pasos, std::vector<Letrero>& letreros, 
               [&](std::size_t a, std::size_t b) { return letreros[a].medio < letreros[b].medio; });
     std::sort(lados.begin(), lados.end(), [](const Lado& a, const Lado& b) { return a.arriba < b.arriba; });
     std::multiset<std::pair<double, std::size_t>> activos;  // x, side
-    using Fin = std::pair<double, std::size_t>;              // foot, side
+    using Fin = std::pair<double, std::size_t>;             // foot, side
     std::priority_queue<Fin, std::vector<Fin>, std::greater<Fin>> fines;
     std::size_t siguiente = 0;
-    constexpr double kInfinito = std::numeric_limits<double>::infinity();
     for (std::size_t i : orden) {
-        const Letrero& l = letreros[i];
+        Letrero& l = letreros[i];
         for (; siguiente < lados.size() && lados[siguiente].arriba <= l.medio; ++siguiente) {
             activos.insert({lados[siguiente].x, siguiente});
             fines.push({lados[siguiente].abajo, siguiente});
@@ -338,21 +341,28 @@ void EncajaHoja(const std::vector<Paso>& pasos, std::vector<Letrero>& letreros, 
         std::vector<double> cortes{izquierda};
         for (; cruce != activos.end() && cruce->first < l.fin; ++cruce) cortes.push_back(cruce->first);
         cortes.push_back(cruce == activos.end() ? kInfinito : cruce->first);
-        // The part holding most of its letters.
+        // The part inside a frame holding most of its letters; the first part where none is.
         std::size_t parte = 0;
         double mayor = -1;
         for (std::size_t p = 0; p + 1 < cortes.size(); ++p) {
             const double largo = std::min(cortes[p + 1], l.fin) - std::max(cortes[p], l.inicio);
-            if (largo > mayor) mayor = largo, parte = p;
+            if (cortes[p] > -kInfinito && cortes[p + 1] < kInfinito && largo > mayor)
+                mayor = largo, parte = p;
         }
         const bool empuja = parte > 0 || l.inicio < cortes[0] + kToque;
-        const double desde = empuja ? cortes[parte] + l.blanco : l.inicio;
-        const double hasta = std::min(cortes[parte + 1], vecino[i]) - l.blanco;
+        l.desde = empuja ? cortes[parte] + l.blanco : l.inicio;
+        l.marco = cortes[parte + 1];
+    }
+    const std::vector<double> vecino = Vecinos(letreros);
+    for (std::size_t i = 0; i < letreros.size(); ++i) {
+        const Letrero& l = letreros[i];
+        const double hasta = std::min(l.marco, vecino[i]) - l.blanco;
         // Left as written where it fits, or where no room is left to condense it into.
-        if ((desde <= l.inicio && l.fin <= hasta) || hasta <= desde) continue;
+        if ((l.desde <= l.inicio && l.fin <= hasta) || hasta <= l.desde) continue;
         const std::string& texto = pasos[l.paso].comando.texto;
         const std::size_t primera = texto.find_first_not_of(' '), ultima = texto.find_last_not_of(' ');
-        encajes[l.paso] = Encaje{desde, std::min(l.fin, hasta), texto.substr(primera, ultima + 1 - primera)};
+        encajes[l.paso] =
+            Encaje{l.desde, std::min(l.fin, hasta), texto.substr(primera, ultima + 1 - primera)};
     }
 }
 
@@ -380,9 +390,9 @@ std::vector<std::optional<Encaje>> Encajes(const std::vector<Paso>& pasos, Canva
         c.SetFont(kFuenteHoja, k.c, k.negrita);
         const double alto = c.TextHeight();
         const double inicio = k.a + c.TextWidth(std::string_view(k.texto).substr(0, primera));
-        letreros.push_back({i, inicio,
-                            inicio + c.TextWidth(std::string_view(k.texto).substr(primera, ultima + 1 - primera)),
-                            k.b + alto / 4, k.b + alto * 3 / 4, k.b + alto / 2, c.TextWidth(" ")});
+        letreros.push_back(
+            {i, inicio, inicio + c.TextWidth(std::string_view(k.texto).substr(primera, ultima + 1 - primera)),
+             k.b + alto / 4, k.b + alto * 3 / 4, k.b + alto / 2, c.TextWidth(" "), inicio, 0});
     }
     for (auto& [hoja, contenido] : hojas) EncajaHoja(pasos, contenido.first, contenido.second, encajes);
     return encajes;
