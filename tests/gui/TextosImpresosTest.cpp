@@ -23,6 +23,7 @@
 #include "shell/Despachador.h"
 #include "tests/gui/EnPantalla.h"
 #include "tests/gui/PaginasPdf.h"
+#include "tests/gui/PreviaEnQt.h"
 #include "tests/platform/system/VirtualDisplay.h"
 #include "tests/printout/ImpresionPrueba.h"
 
@@ -74,18 +75,9 @@ class TextosImpresos : public test::ImpresionPrueba {
         if (!QPrinterInfo::availablePrinters().isEmpty()) GTEST_SKIP() << "a printer is configured here";
         ImpresionPrueba::SetUp();
         Sembrar();
-        app_ = std::make_unique<test::XcbApplication>(display_->Name());
-        qt_ = std::make_unique<QtDesktop>();
-        run.desktop = qt_.get();
-        RegistrarForma<frmPreview>(run, "frmPreview");
+        previa_ = std::make_unique<test::PreviaEnQt>(run, inst.desk, display_->Name());
     }
-    void TearDown() override {
-        if (!qt_) return;
-        test::Events();
-        run.desktop = &inst.desk;
-        qt_.reset();
-        app_.reset();
-    }
+    void TearDown() override { previa_.reset(); }
 
     void Sembrar() {
         std::map<std::string, std::string> casillas{{"461", "100000"},
@@ -161,7 +153,7 @@ class TextosImpresos : public test::ImpresionPrueba {
     std::filesystem::path ImprimirEnPdf(const std::string& nombre) {
         run.desktop = &inst.desk;
         Imprimir();
-        run.desktop = qt_.get();
+        run.desktop = &previa_->qt;
         const auto pdf = std::filesystem::path(run.gsRutaRpt) / (nombre + ".pdf");
         run.printer = [pdf]() -> std::unique_ptr<Canvas> { return QtCanvas::ForPrinter(pdf.string()); };
         if (!avisos_) avisos_ = test::AnotarMensajes();
@@ -284,8 +276,7 @@ class TextosImpresos : public test::ImpresionPrueba {
 
     std::filesystem::path carpeta_;
     std::unique_ptr<test::VirtualDisplay> display_;
-    std::unique_ptr<test::XcbApplication> app_;
-    std::unique_ptr<QtDesktop> qt_;
+    std::unique_ptr<test::PreviaEnQt> previa_;
     std::shared_ptr<std::vector<std::string>> avisos_;
 };
 

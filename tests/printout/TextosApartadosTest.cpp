@@ -93,6 +93,20 @@ const std::vector<Caso> kCasos = {
      kTitulo,
      350,
      10880},
+    // 15 letters from 9000 end at 10440, past the frame's side at 10000 and the page's edge.
+    {"a text that runs out of its frame",
+     {Cuadro(150, 10000), Texto(9000, "CORREO@EMPRESA.")},
+     "CORREO@EMPRESA.",
+     9000,
+     9904},
+    // The total, longer than its 19 places, starts at 770 in the month's column and is drawn in
+    // the amount's: the label before it keeps its letters as written.
+    {"a label before an amount drawn in the next column",
+     {Cuadro(300, 1250), Cuadro(1250, 2900), Texto(400, "TOTAL   ", 1000, 8, true),
+      Texto(770, "15,999,999,999,999,860", 1000, 8, true)},
+     "TOTAL   ",
+     400,
+     0},
     // Nothing to its right but the page's edge, a point inside which it ends.
     {"a text at the page's edge", {Texto(11000, "ABCDEFGHIJ")}, "ABCDEFGHIJ", 11000, kA4WidthTwips - 20},
 };
