@@ -3,7 +3,12 @@
 #include <algorithm>
 #include <exception>
 #include <filesystem>
+#include <functional>
+#include <limits>
+#include <map>
 #include <optional>
+#include <queue>
+#include <set>
 #include <string_view>
 #include <vector>
 
@@ -243,8 +248,160 @@ double Escala(const std::vector<Alcance>& alcances, std::int16_t hoja, const Can
     return escala;
 }
 
-void Dibujar(frmPreview& f, const Comando& k, std::int16_t hoja) {
-    if (k.tipo == Comando::Texto)
+// ---- Texts kept apart -----------------------------------------------------------------------
+//
+// No text runs into the next text on its line nor across the frame it stands in; one that would
+// is drawn condensed, every letter kept, to end a blank (of its font) before them:
+// - a text is its letters without the blanks around it (an amount right-aligned with blanks
+//   starts at its first digit); its line is the middle half of its height;
+// - the frame lines beside it are the vertical sides of the sheet's boxes across the middle of
+//   its line. A side that crosses its letters splits them; the text stands in the part inside a
+//   frame that holds most of them (a text that runs out of its frame stays in it). A text that
+//   stands right of its first part, or starts on a side or within a point right of it, starts a
+//   blank right of that side and keeps its right end: an amount right-aligned from x in the
+//   column left of its own, or from the column's very line. It ends a blank before the first
+//   side right of its part;
+// - the next text on its line is the nearest one of the sheet that starts right of it and
+//   whose line overlaps its own; it ends a blank before where that one starts in its frame.
+// A text that fits is drawn as written.
+
+// Where a text is drawn when it does not fit: its letters from x, condensed to end by `fin`.
+struct Encaje {
+    double x = 0, fin = 0;
+    std::string letras;
+};
+
+// A text's letters measured on a sheet.
+struct Letrero {
+    std::size_t paso;
+    double inicio, fin, arriba, abajo, medio, blanco;
+    double desde = 0, marco = 0;  // where it starts and the side it ends before, in its frame
+};
+
+// A vertical side of a box.
+struct Lado {
+    double x, arriba, abajo;
+};
+
+constexpr double kToque = kTwipsPerPoint;  // a text starting this close to a side stands on it
+
+// The nearest start right of each text on its line, where its frame puts it (infinity where there
+// is none).
+std::vector<double> Vecinos(const std::vector<Letrero>& letreros) {
+    std::vector<std::size_t> orden(letreros.size());
+    double alto = 0;
+    for (std::size_t i = 0; i < orden.size(); ++i) {
+        orden[i] = i;
+        alto = std::max(alto, letreros[i].abajo - letreros[i].arriba);
+    }
+    std::sort(orden.begin(), orden.end(),
+              [&](std::size_t a, std::size_t b) { return letreros[a].arriba < letreros[b].arriba; });
+    std::vector<double> vecino(letreros.size(), std::numeric_limits<double>::infinity());
+    for (std::size_t n = 0; n < orden.size(); ++n) {
+        const Letrero& l = letreros[orden[n]];
+        // Those that overlap it start above its foot and less than the tallest above its top.
+        auto j = std::lower_bound(orden.begin(), orden.end(), l.arriba - alto,
+                                  [&](std::size_t a, double y) { return letreros[a].arriba < y; });
+        for (; j != orden.end() && letreros[*j].arriba < l.abajo; ++j) {
+            const Letrero& o = letreros[*j];
+            if (o.abajo > l.arriba && o.inicio > l.inicio)
+                vecino[orden[n]] = std::min(vecino[orden[n]], o.desde);
+        }
+    }
+    return vecino;
+}
+
+// Where the texts of one sheet that do not fit are drawn, by step.
+void EncajaHoja(const std::vector<Paso>& pasos, std::vector<Letrero>& letreros, std::vector<Lado>& lados,
+                std::vector<std::optional<Encaje>>& encajes) {
+    constexpr double kInfinito = std::numeric_limits<double>::infinity();
+    // Sweep down the sheet: the sides across each text's middle, by x.
+    std::vector<std::size_t> orden(letreros.size());
+    for (std::size_t i = 0; i < orden.size(); ++i) orden[i] = i;
+    std::sort(orden.begin(), orden.end(),
+              [&](std::size_t a, std::size_t b) { return letreros[a].medio < letreros[b].medio; });
+    std::sort(lados.begin(), lados.end(), [](const Lado& a, const Lado& b) { return a.arriba < b.arriba; });
+    std::multiset<std::pair<double, std::size_t>> activos;  // x, side
+    using Fin = std::pair<double, std::size_t>;             // foot, side
+    std::priority_queue<Fin, std::vector<Fin>, std::greater<Fin>> fines;
+    std::size_t siguiente = 0;
+    for (std::size_t i : orden) {
+        Letrero& l = letreros[i];
+        for (; siguiente < lados.size() && lados[siguiente].arriba <= l.medio; ++siguiente) {
+            activos.insert({lados[siguiente].x, siguiente});
+            fines.push({lados[siguiente].abajo, siguiente});
+        }
+        while (!fines.empty() && fines.top().first < l.medio) {
+            activos.erase(activos.find({lados[fines.top().second].x, fines.top().second}));
+            fines.pop();
+        }
+        // The side it starts on or right of, those across its letters, and the next one.
+        auto cruce = activos.upper_bound({l.inicio + kToque, std::numeric_limits<std::size_t>::max()});
+        const double izquierda = cruce == activos.begin() ? -kInfinito : std::prev(cruce)->first;
+        std::vector<double> cortes{izquierda};
+        for (; cruce != activos.end() && cruce->first < l.fin; ++cruce) cortes.push_back(cruce->first);
+        cortes.push_back(cruce == activos.end() ? kInfinito : cruce->first);
+        // The part inside a frame holding most of its letters; the first part where none is.
+        std::size_t parte = 0;
+        double mayor = -1;
+        for (std::size_t p = 0; p + 1 < cortes.size(); ++p) {
+            const double largo = std::min(cortes[p + 1], l.fin) - std::max(cortes[p], l.inicio);
+            if (cortes[p] > -kInfinito && cortes[p + 1] < kInfinito && largo > mayor)
+                mayor = largo, parte = p;
+        }
+        const bool empuja = parte > 0 || l.inicio < cortes[0] + kToque;
+        l.desde = empuja ? cortes[parte] + l.blanco : l.inicio;
+        l.marco = cortes[parte + 1];
+    }
+    const std::vector<double> vecino = Vecinos(letreros);
+    for (std::size_t i = 0; i < letreros.size(); ++i) {
+        const Letrero& l = letreros[i];
+        const double hasta = std::min(l.marco, vecino[i]) - l.blanco;
+        // Left as written where it fits, or where no room is left to condense it into.
+        if ((l.desde <= l.inicio && l.fin <= hasta) || hasta <= l.desde) continue;
+        const std::string& texto = pasos[l.paso].comando.texto;
+        const std::size_t primera = texto.find_first_not_of(' '), ultima = texto.find_last_not_of(' ');
+        encajes[l.paso] =
+            Encaje{l.desde, std::min(l.fin, hasta), texto.substr(primera, ultima + 1 - primera)};
+    }
+}
+
+// Where each text step that does not fit is drawn (nothing for the rest), measured in the fonts
+// of `c`, sheet by sheet.
+std::vector<std::optional<Encaje>> Encajes(const std::vector<Paso>& pasos, Canvas& c) {
+    std::vector<std::optional<Encaje>> encajes(pasos.size());
+    std::map<std::int16_t, std::pair<std::vector<Letrero>, std::vector<Lado>>> hojas;
+    for (std::size_t i = 0; i < pasos.size(); ++i) {
+        const Paso& p = pasos[i];
+        if (p.tipo != Paso::Dibujo) continue;
+        const Comando& k = p.comando;
+        auto& [letreros, lados] = hojas[k.hoja];
+        if (k.tipo == Comando::Cuadro) {
+            const double arriba = std::min(k.b, k.d), abajo = std::max(k.b, k.d);
+            if (abajo <= arriba) continue;
+            lados.push_back({static_cast<double>(k.a), arriba, abajo});
+            if (k.c != k.a) lados.push_back({static_cast<double>(k.c), arriba, abajo});
+            continue;
+        }
+        if (k.tipo != Comando::Texto) continue;
+        const std::size_t primera = k.texto.find_first_not_of(' ');
+        if (primera == std::string::npos) continue;
+        const std::size_t ultima = k.texto.find_last_not_of(' ');
+        c.SetFont(kFuenteHoja, k.c, k.negrita);
+        const double alto = c.TextHeight();
+        const double inicio = k.a + c.TextWidth(std::string_view(k.texto).substr(0, primera));
+        letreros.push_back(
+            {i, inicio, inicio + c.TextWidth(std::string_view(k.texto).substr(primera, ultima + 1 - primera)),
+             k.b + alto / 4, k.b + alto * 3 / 4, k.b + alto / 2, c.TextWidth(" "), inicio, 0});
+    }
+    for (auto& [hoja, contenido] : hojas) EncajaHoja(pasos, contenido.first, contenido.second, encajes);
+    return encajes;
+}
+
+void Dibujar(frmPreview& f, const Comando& k, std::int16_t hoja, const std::optional<Encaje>& encaje) {
+    if (k.tipo == Comando::Texto && encaje)
+        f.ppos(encaje->x, k.b, encaje->letras, k.negrita, k.c, hoja, encaje->fin);
+    else if (k.tipo == Comando::Texto)
         f.ppos(k.a, k.b, k.texto, k.negrita, k.c, hoja);
     else if (k.tipo == Comando::Cuadro)
         f.pCuadro(k.a, k.b, k.c, k.d, hoja);
@@ -262,6 +419,12 @@ std::string AvisoArchivo(const std::string& archivo) {
 void DibujaTextoReporte(Canvas& c, int x, int y, const std::string& texto, bool negrita, int tamano) {
     c.SetFont(kFuenteHoja, tamano, negrita);
     c.Text(x, y, texto);
+}
+
+void DibujaTextoReporte(Canvas& c, double x, int y, const std::string& texto, bool negrita, int tamano,
+                        double fin) {
+    c.SetFont(kFuenteHoja, tamano, negrita);
+    c.Text(x, y, texto, fin);
 }
 
 void DibujaCuadroReporte(Canvas& c, int x1, int y1, int x2, int y2, std::string_view fuente) {
@@ -418,10 +581,12 @@ void frmPreview::Previsualizar(const std::vector<std::string>& lineas) {
     const Rango rango{run_.gbRangoPaginas, run_.giPaginaDesde, run_.giPaginaHasta};
     const std::vector<Paso> pasos = Pasos(lineas);
     const std::vector<Alcance> alcances = Alcances(pasos, picPrevia(0).Canvas());
+    const std::vector<std::optional<Encaje>> encajes = Encajes(pasos, picPrevia(0).Canvas());
     int hojas = 1;
     // The sheet keeps the page's orientation, so that its right edge is the printed page's.
     Orientation orientacion = Orientation::Portrait;
-    for (const Paso& p : pasos) {
+    for (std::size_t i = 0; i < pasos.size(); ++i) {
+        const Paso& p = pasos[i];
         if (p.tipo == Paso::Orientacion) {
             orientacion = p.orientacion;
         } else if (p.tipo == Paso::Hojas) {
@@ -454,7 +619,7 @@ void frmPreview::Previsualizar(const std::vector<std::string>& lineas) {
                 if (hoja.GetOrientation() != orientacion) hoja.SetOrientation(orientacion);
                 hoja.SetScale(Escala(alcances, k.hoja, hoja));
             }
-            Dibujar(*this, k, destino);
+            Dibujar(*this, k, destino, encajes[i]);
         }
     }
     iTotalHojas = static_cast<std::int16_t>(hojas);
@@ -476,12 +641,14 @@ bool frmPreview::Imprimir(const std::vector<std::string>& lineas) {
         impresora_ = &c;
         const std::vector<Paso> pasos = Pasos(lineas);
         const std::vector<Alcance> alcances = Alcances(pasos, c);
+        const std::vector<std::optional<Encaje>> encajes = Encajes(pasos, c);
         Orientation orientacion = c.GetOrientation();
         bool salto = false;              // a page break waits for the next drawing
         bool dibujado = false;           // something is drawn on the current page
         int ultimaPagina = 1;            // page of the last command read
         std::int16_t hojaDibujada = -1;  // the sheet of the file on the current page
-        for (const Paso& p : pasos) {
+        for (std::size_t i = 0; i < pasos.size(); ++i) {
+            const Paso& p = pasos[i];
             if (p.tipo == Paso::Orientacion) {
                 orientacion = p.orientacion;
             } else if (p.tipo == Paso::NuevaHoja) {
@@ -499,7 +666,7 @@ bool frmPreview::Imprimir(const std::vector<std::string>& lineas) {
                 if (!dibujado || k.hoja != hojaDibujada) c.SetScale(Escala(alcances, k.hoja, c));
                 dibujado = true;
                 hojaDibujada = k.hoja;
-                Dibujar(*this, k, k.hoja);
+                Dibujar(*this, k, k.hoja, encajes[i]);
             }
         }
         c.EndDoc();
@@ -528,6 +695,17 @@ void frmPreview::ppos(std::int16_t X, std::int16_t Y, const std::string& stexto,
     if (!c) return;
     try {
         DibujaTextoReporte(*c, X, Y, stexto, bColo, iTama);
+    } catch (const std::exception&) {
+        // A text that cannot be drawn is left out.
+    }
+}
+
+void frmPreview::ppos(double X, std::int16_t Y, const std::string& stexto, bool bColo, std::int16_t iTama,
+                      std::int16_t iHoja, double fin) {
+    Canvas* c = Hoja(iHoja);
+    if (!c) return;
+    try {
+        DibujaTextoReporte(*c, X, Y, stexto, bColo, iTama, fin);
     } catch (const std::exception&) {
         // A text that cannot be drawn is left out.
     }

@@ -47,6 +47,10 @@ class frmPreview : public FormaVistaPrevia {
     // The text at (X, Y) in the report's font; a sheet that is not there draws nothing.
     void ppos(std::int16_t X, std::int16_t Y, const std::string& stexto, bool bColo, std::int16_t iTama,
               std::int16_t iHoja);
+    // The same from a point between twips, condensed where it must to end by `fin` (the text
+    // that follows on its line or the frame it stands in).
+    void ppos(double X, std::int16_t Y, const std::string& stexto, bool bColo, std::int16_t iTama,
+              std::int16_t iHoja, double fin);
     void pCuadro(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2, std::int16_t iHoja);
     void pPosVerti(std::int16_t X, std::int16_t Y, const std::string& stexto, bool bColo, std::int16_t iTama,
                    std::int16_t iHoja);
@@ -70,6 +74,9 @@ class frmPreview : public FormaVistaPrevia {
 
 // Text drawing on any canvas as the preview and its printing do it.
 void DibujaTextoReporte(Canvas& c, int x, int y, const std::string& texto, bool negrita, int tamano);
+// The same, condensed where it must to end by `fin`.
+void DibujaTextoReporte(Canvas& c, double x, int y, const std::string& texto, bool negrita, int tamano,
+                        double fin);
 void DibujaCuadroReporte(Canvas& c, int x1, int y1, int x2, int y2, std::string_view fuente);
 void DibujaTextoVertical(Canvas& c, int x, int y, const std::string& texto, bool negrita, int tamano);
 

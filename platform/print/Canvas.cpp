@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <limits>
 
 #include "platform/text/Utf8.h"
 
@@ -26,7 +27,11 @@ void Canvas::SetFont(std::string_view name, double size, bool bold, bool italic,
 }
 
 void Canvas::Text(double x, double y, std::string_view text) {
-    DoText(x * scale_, y * scale_, text, FontWithin(x * scale_, text), foreColor_);
+    Text(x, y, text, std::numeric_limits<double>::infinity());
+}
+
+void Canvas::Text(double x, double y, std::string_view text, double right) {
+    DoText(x * scale_, y * scale_, text, FontWithin(x * scale_, text, right * scale_), foreColor_);
 }
 
 void Canvas::Print(std::string_view text) {
@@ -72,11 +77,11 @@ double Canvas::PageHeight() const {
     return orientation_ == Orientation::Portrait ? kA4HeightTwips : kA4WidthTwips;
 }
 
-CanvasFont Canvas::FontWithin(double x, std::string_view text) const {
+CanvasFont Canvas::FontWithin(double x, std::string_view text, double right) const {
     CanvasFont f = font_;
     f.size *= scale_;
     // A point short of the edge, so that rounding on the device keeps the last letter inside.
-    const double room = PageWidth() - x - kTwipsPerPoint;
+    const double room = std::min(PageWidth() - x - kTwipsPerPoint, right - x);
     if (x < 0 || room <= 0) return f;
     // Measured only when it could reach the edge: most texts end far from it.
     if (WidthBound(text, f) <= room) return f;

@@ -70,6 +70,9 @@ class Canvas {
     // Text with its top-left corner at (x, y), in the current font and colour. A text that
     // starts on the page and would cross its right edge is condensed to end inside it.
     void Text(double x, double y, std::string_view text);
+    // The same, condensed where it must also end by `right` (its neighbour or frame line); a
+    // text that ends before it is drawn as above.
+    void Text(double x, double y, std::string_view text, double right);
     // Print: text at (CurrentX, CurrentY); then CurrentX returns to 0 and CurrentY moves down
     // one line (TextHeight).
     void Print(std::string_view text);
@@ -119,8 +122,8 @@ class Canvas {
 
   private:
     // The font as drawn: at the scale, and condensed where a text drawn from x (on the device)
-    // would cross the page's right edge.
-    CanvasFont FontWithin(double x, std::string_view text) const;
+    // would cross the page's right edge or `right`.
+    CanvasFont FontWithin(double x, std::string_view text, double right) const;
     // Each letter as wide as the font's widest.
     double WidthBound(std::string_view text, const CanvasFont& font) const;
 

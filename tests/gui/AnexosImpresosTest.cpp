@@ -22,6 +22,7 @@
 #include "shell/Despachador.h"
 #include "tests/gui/EnPantalla.h"
 #include "tests/gui/PaginasPdf.h"
+#include "tests/gui/PreviaEnQt.h"
 #include "tests/platform/system/VirtualDisplay.h"
 #include "tests/printout/ImpresionPrueba.h"
 
@@ -44,19 +45,12 @@ class AnexosImpresos : public test::ImpresionPrueba {
         for (const auto& [tabla, fijas] : tablas) Filas(tabla, 60, fijas);
         ImprimeReporte(run);
         ASSERT_TRUE(std::filesystem::exists(Archivo()));
-        app_ = std::make_unique<test::XcbApplication>(display_->Name());
-        qt_ = std::make_unique<QtDesktop>();
-        run.desktop = qt_.get();
-        RegistrarForma<frmPreview>(run, "frmPreview");
+        previa_ = std::make_unique<test::PreviaEnQt>(run, inst.desk, display_->Name());
     }
     void TearDown() override {
-        if (!qt_) return;
         if (vista_ && vista_->IsLoaded()) vista_->Unload();
         vista_.reset();
-        test::Events();
-        run.desktop = &inst.desk;
-        qt_.reset();
-        app_.reset();
+        previa_.reset();
     }
     // Printed where no printer is configured: the PDF written, its path told once.
     std::filesystem::path ImprimirEnPdf() {
@@ -77,8 +71,7 @@ class AnexosImpresos : public test::ImpresionPrueba {
 
     std::filesystem::path carpeta_;
     std::unique_ptr<test::VirtualDisplay> display_;
-    std::unique_ptr<test::XcbApplication> app_;
-    std::unique_ptr<QtDesktop> qt_;
+    std::unique_ptr<test::PreviaEnQt> previa_;
     std::unique_ptr<frmPreview> vista_;
 };
 
@@ -140,9 +133,9 @@ TEST_F(AnexosImpresos, TheDonationsPagesOfThePdfHoldTheirAmountsAndEveryWordLies
 TEST_F(AnexosImpresos, AListSheetShowsInThePreview) {
     vista_ = std::make_unique<frmPreview>(run);
     vista_->sRut = run.gsNombreArchivo;
-    vista_->AttachDesktop(qt_.get());
-    qt_->ShowModeless(*vista_);
-    QWidget* w = qt_->WindowOf(*vista_);
+    vista_->AttachDesktop(&previa_->qt);
+    previa_->qt.ShowModeless(*vista_);
+    QWidget* w = previa_->qt.WindowOf(*vista_);
     ASSERT_TRUE(test::Asentada(w));
     ASSERT_EQ(vista_->iTotalHojas, kHojasEsperadas);
     const int hojaLista = 10;  // the first sheet of the obsolescence list
@@ -151,7 +144,7 @@ TEST_F(AnexosImpresos, AListSheetShowsInThePreview) {
         if (vista_->iNroHoja != 4) continue;
         // The first donations sheet, drawn smaller to fit its page: the amounts' column and its
         // frame end inside the page's width.
-        QWidget* donaciones = qt_->WidgetOf(vista_->picPrevia(4));
+        QWidget* donaciones = previa_->qt.WidgetOf(vista_->picPrevia(4));
         ASSERT_NE(donaciones, nullptr);
         ASSERT_TRUE(EventsUntil([&] { return donaciones->isVisible(); }));
         const QImage imagen = donaciones->grab().toImage();
@@ -165,7 +158,7 @@ TEST_F(AnexosImpresos, AListSheetShowsInThePreview) {
         EXPECT_GT(derecha, pagina * 8 / 10);
         EXPECT_LT(derecha, pagina);
     }
-    QWidget* hoja = qt_->WidgetOf(vista_->picPrevia(hojaLista));
+    QWidget* hoja = previa_->qt.WidgetOf(vista_->picPrevia(hojaLista));
     ASSERT_NE(hoja, nullptr);
     ASSERT_TRUE(EventsUntil([&] { return hoja->isVisible(); }));
     const QImage imagen = hoja->grab().toImage();
