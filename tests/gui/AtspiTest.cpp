@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -65,6 +66,21 @@ struct Dorvane {
 };
 
 class OnScreen : public test::VirtualDisplayTest {};
+
+// Runs the program's events, `watch` looking every 10 ms meanwhile (inside modal loops too), until
+// it has closed what it waited for (it returns true then) and no modal window is left; false when
+// that did not come in time.
+bool UntilClosedByWatch(const std::function<bool()>& watch) {
+    bool closedIt = false;
+    QTimer timer;
+    timer.setInterval(10);
+    QObject::connect(&timer, &QTimer::timeout, [&] { closedIt = closedIt || watch(); });
+    timer.start();
+    const bool closed = EventsUntil([&] { return closedIt && QApplication::activeModalWidget() == nullptr; },
+                                    std::chrono::seconds(150));
+    timer.stop();
+    return closed;
+}
 
 // The session bus and the accessibility bus of the test program, and this program's Qt application
 // on them with Qt's bridge to the bus on (without a screen reader running).
@@ -113,23 +129,13 @@ TEST_F(OnTheBus, AutomationPressesAMenuItemAndHasItsAnswerWhileTheFormItOpensIsO
 
     AtspiScript script(*bus_, {"120", "MDIFrm", "--press", "description=mnuDocIdent"});
     // Inside the consultation's modal loop: once the script has ended, Salir closes it.
-    bool endedWhileOpen = false;
-    QTimer watch;
-    watch.setInterval(10);
-    QObject::connect(&watch, &QTimer::timeout, [&] {
+    const bool closed = UntilClosedByWatch([&] {
         QWidget* w = QApplication::activeModalWidget();
-        if (endedWhileOpen || !w || w->accessibleDescription() != "FrmConsultas" || !Shown(w) ||
-            !script.Ended())
-            return;
-        endedWhileOpen = true;
+        if (!w || w->accessibleDescription() != "FrmConsultas" || !Shown(w) || !script.Ended()) return false;
         for (auto* b : w->findChildren<QPushButton*>())
             if (b->accessibleDescription() == "CmdSalir") b->click();
+        return true;
     });
-    watch.start();
-    const bool closed =
-        EventsUntil([&] { return endedWhileOpen && QApplication::activeModalWidget() == nullptr; },
-                    std::chrono::seconds(150));
-    watch.stop();
     script.Ended();
     ASSERT_TRUE(closed) << script.Said();
     EXPECT_TRUE(script.Succeeded()) << script.Said();
@@ -151,24 +157,16 @@ TEST_F(OnTheBus, AutomationPressesAToolbarButtonAndHasItsAnswerWhileItsMessageIs
                                "role=tool bar & description=tlbMenu", "role=push button & name=Nueva",
                                "--absent", "role=check box"});
     std::unique_ptr<AtspiScript> behind;  // started once the message shows
-    bool endedWhileOpen = false;
-    QTimer watch;
-    watch.setInterval(10);
-    QObject::connect(&watch, &QTimer::timeout, [&] {
+    const bool closed = UntilClosedByWatch([&] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (endedWhileOpen || !box || !Shown(box) || !script.Ended()) return;
+        if (!box || !Shown(box) || !script.Ended()) return false;
         if (!behind)
             behind = std::make_unique<AtspiScript>(
                 *bus_, std::vector<std::string>{"120", "MDIFrm", "--press", "role=push button & name=Salir"});
-        if (!behind->Ended()) return;
-        endedWhileOpen = true;
+        if (!behind->Ended()) return false;
         box->buttons().value(0)->click();
+        return true;
     });
-    watch.start();
-    const bool closed =
-        EventsUntil([&] { return endedWhileOpen && QApplication::activeModalWidget() == nullptr; },
-                    std::chrono::seconds(150));
-    watch.stop();
     script.Ended();
     ASSERT_TRUE(closed) << script.Said() << (behind ? behind->Said() : std::string());
     EXPECT_TRUE(script.Succeeded()) << script.Said();
