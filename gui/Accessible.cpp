@@ -13,6 +13,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QTabBar>
+#include <QToolBar>
 #include <QToolButton>
 #include <QWindow>
 #include <algorithm>
@@ -33,6 +34,10 @@ constexpr const char* kDescriptionProperty = "qzAccessibleDescription";
 constexpr const char* kButtonRoleProperty = "qzButtonRole";
 // On the strip of a tab set of ours.
 constexpr const char* kTabStripProperty = "qzTabStrip";
+// On the bar of a toolbar of ours.
+constexpr const char* kToolbarProperty = "qzToolbar";
+// Qt's name for a bar's extension button, which shows the buttons that do not fit.
+constexpr const char* kExtensionButton = "qt_toolbar_ext_button";
 
 std::string CaptionOf(const Control& c) {
     if (c.Kind() == ControlKind::TabPage) {
@@ -244,14 +249,76 @@ class ButtonAccessible : public QAccessibleWidget {
     bool Choice() const { return role() != QAccessible::Button; }
 };
 
+// A button of one of our toolbars: a check box while it is a check button.
+class ToolButtonAccessible : public ButtonAccessible {
+  public:
+    explicit ToolButtonAccessible(QToolButton* button) : ButtonAccessible(button, QAccessible::Button) {}
+    QAccessible::Role role() const override {
+        return static_cast<QAbstractButton*>(widget())->isCheckable() ? QAccessible::CheckBox
+                                                                      : QAccessible::Button;
+    }
+};
+
+bool OnOurToolbar(const QWidget* w) {
+    auto* bar = w ? qobject_cast<QToolBar*>(w->parentWidget()) : nullptr;
+    return bar && bar->property(kToolbarProperty).toBool();
+}
+
 QAccessibleInterface* ButtonFactory(const QString& className, QObject* object) {
     auto* button = qobject_cast<QAbstractButton*>(object);
-    if (!button || (className != QLatin1String("QRadioButton") && className != QLatin1String("QCheckBox") &&
-                    className != QLatin1String("QPushButton")))
+    if (!button) return nullptr;
+    if (className == QLatin1String("QToolButton") &&
+        button->objectName() != QLatin1String(kExtensionButton) && OnOurToolbar(button))
+        return new ToolButtonAccessible(static_cast<QToolButton*>(button));
+    if (className != QLatin1String("QRadioButton") && className != QLatin1String("QCheckBox") &&
+        className != QLatin1String("QPushButton"))
         return nullptr;
     const QVariant role = button->property(kButtonRoleProperty);
     return role.isValid() ? new ButtonAccessible(button, static_cast<QAccessible::Role>(role.toInt()))
                           : nullptr;
+}
+
+// --- toolbars --------------------------------------------------------------------------------
+
+// The bar: its buttons and separators, without its extension button.
+class ToolbarAccessible : public QAccessibleWidget {
+  public:
+    explicit ToolbarAccessible(QToolBar* bar) : QAccessibleWidget(bar, QAccessible::ToolBar) {}
+
+    int childCount() const override { return static_cast<int>(Items().size()); }
+    QAccessibleInterface* child(int index) const override {
+        const QList<QWidget*> items = Items();
+        return index >= 0 && index < items.size() ? QAccessible::queryAccessibleInterface(items.at(index))
+                                                  : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        if (!child || !child->object() || !child->object()->isWidgetType()) return -1;
+        return static_cast<int>(Items().indexOf(static_cast<QWidget*>(child->object())));
+    }
+    QAccessibleInterface* childAt(int x, int y) const override {
+        for (QWidget* w : Items())
+            if (w->isVisible() && QRect(w->mapToGlobal(QPoint(0, 0)), w->size()).contains(x, y))
+                return QAccessible::queryAccessibleInterface(w);
+        return nullptr;
+    }
+
+  private:
+    // The bar's child widgets but its extension button, in the order of its children.
+    QList<QWidget*> Items() const {
+        QList<QWidget*> items;
+        for (QObject* o : widget()->children()) {
+            auto* w = qobject_cast<QWidget*>(o);
+            if (w && !w->isWindow() && w->objectName() != QLatin1String(kExtensionButton)) items.append(w);
+        }
+        return items;
+    }
+};
+
+QAccessibleInterface* ToolbarFactory(const QString& className, QObject* object) {
+    auto* bar = qobject_cast<QToolBar*>(object);
+    if (!bar || className != QLatin1String("QToolBar") || !bar->property(kToolbarProperty).toBool())
+        return nullptr;
+    return new ToolbarAccessible(bar);
 }
 
 // --- tabs ------------------------------------------------------------------------------------
@@ -396,6 +463,7 @@ void InstallFactories() {
     QAccessible::installFactory(&MenuItemFactory);
     QAccessible::installFactory(&ButtonFactory);
     QAccessible::installFactory(&TabStripFactory);
+    QAccessible::installFactory(&ToolbarFactory);
 }
 
 }  // namespace
@@ -467,6 +535,11 @@ void DescribeButton(QAbstractButton* button) {
 void DescribeTabStrip(QTabBar* bar) {
     InstallFactories();
     bar->setProperty(kTabStripProperty, true);
+}
+
+void DescribeToolbar(QToolBar* bar) {
+    InstallFactories();
+    bar->setProperty(kToolbarProperty, true);
 }
 
 bool BlockedByModal(const QWidget* w) {

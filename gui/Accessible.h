@@ -13,6 +13,7 @@
 class QAbstractButton;
 class QAction;
 class QTabBar;
+class QToolBar;
 class QWidget;
 
 namespace qz {
@@ -57,5 +58,9 @@ void DescribeButton(QAbstractButton* button);
 // only while the strip has the keyboard focus; Press chooses a tab as a click does, once the call
 // has returned. Before the strip has a parent.
 void DescribeTabStrip(QTabBar* bar);
+// A toolbar's bar: each button of the form's is a "push button" ("check box" when it is a check
+// button) named by its caption, whose Press (and Toggle) clicks it as the mouse does, once the
+// call has returned; the bar's own extension button is left out. Before its buttons are added.
+void DescribeToolbar(QToolBar* bar);
 
 }  // namespace qz::gui

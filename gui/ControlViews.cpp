@@ -47,6 +47,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -1542,6 +1543,7 @@ class PictureView : public WidgetView<PictureBox, PictureSurface> {
     }
     // The room it is shown with reaches the form (Resize), once the layout has settled.
     bool OnEvent(QObject* target, QEvent* e) override {
+        if (target == w_ && e->type() == QEvent::Wheel) return Wheel(static_cast<QWheelEvent*>(e));
         if (target == w_ && e->type() == QEvent::Resize)
             QMetaObject::invokeMethod(
                 w_,
@@ -1570,6 +1572,19 @@ class PictureView : public WidgetView<PictureBox, PictureSurface> {
     }
 
   private:
+    // Over a box that bars scroll, the wheel moves them by the desktop's lines per step.
+    bool Wheel(QWheelEvent* e) {
+        if (!c_.Scrolls()) return false;
+        const QPoint d = e->angleDelta();
+        const bool across = d.y() == 0 && d.x() != 0;
+        wheel_ += across ? d.x() : d.y();
+        const int steps = wheel_ / QWheelEvent::DefaultDeltasPerStep;
+        wheel_ -= steps * QWheelEvent::DefaultDeltasPerStep;
+        if (steps != 0)
+            FromUser([&] { c_.UserWheel(-steps * QApplication::wheelScrollLines(), across); }, false);
+        return true;
+    }
+
     // No wider than the sheet shown inside it, so that the sheet's right edge is the box's.
     void FitSheet() {
         int right = 0;
@@ -1582,6 +1597,8 @@ class PictureView : public WidgetView<PictureBox, PictureSurface> {
         w_->setMaximumWidth(right > 0 ? right : QWIDGETSIZE_MAX);
         w_->updateGeometry();
     }
+
+    int wheel_ = 0;  // the wheel's turn short of a step
 };
 
 class ImageView : public WidgetView<Image, QLabel> {
@@ -1817,16 +1834,55 @@ class KrmStatusView : public PanelRowView {
     QLabel* labels_[5] = {};
 };
 
-class ToolbarView : public WidgetView<Toolbar, QToolBar> {
+// The keys and the focus that reach a toolbar's buttons (or its bar) go to the form, whose focus
+// is on the toolbar then, as the keys of any control; a release does nothing of its own.
+class ToolbarKeys : public QObject {
   public:
-    ToolbarView(FormView& v, Toolbar& c, QWidget* parent) : WidgetView(v, c, new QToolBar(parent)) {
-        w_->setMovable(false);
-        w_->setFocusPolicy(Qt::NoFocus);
-    }
-    void PlaceInMainWindow(QMainWindow* main) override { main->addToolBar(Qt::TopToolBarArea, w_); }
+    ToolbarKeys(ControlView& view, std::weak_ptr<bool> alive, QObject* parent)
+        : QObject(parent), view_(view), alive_(std::move(alive)) {}
 
   protected:
-    void Sync(std::string_view) override {
+    bool eventFilter(QObject* target, QEvent* e) override {
+        const auto alive = alive_.lock();
+        if (!alive || !*alive || view_.Dead()) return false;
+        switch (e->type()) {
+            case QEvent::KeyPress:
+                return view_.view().FormKey(static_cast<QKeyEvent*>(e));
+            case QEvent::KeyRelease:
+                return true;
+            case QEvent::FocusIn:
+                return view_.OnEvent(target, e);
+            default:
+                return false;
+        }
+    }
+
+  private:
+    ControlView& view_;
+    std::weak_ptr<bool> alive_;
+};
+
+// A toolbar: one tab stop, whose focus rests on one of its buttons (the model's FocusButton) and
+// shows there; a click on a button does not move the focus.
+class ToolbarView : public WidgetView<Toolbar, QToolBar> {
+  public:
+    ToolbarView(FormView& v, Toolbar& c, QWidget* parent) : WidgetView(v, c, NewBar(parent)) {
+        w_->setMovable(false);
+        w_->setFocusPolicy(Qt::NoFocus);
+        keys_ = new ToolbarKeys(*this, alive_, w_);
+        w_->installEventFilter(keys_);
+    }
+    void PlaceInMainWindow(QMainWindow* main) override { main->addToolBar(Qt::TopToolBarArea, w_); }
+    // The button that has the focus, or the bar while that one is not shown (the bar too narrow).
+    QWidget* FocusWidget() const override {
+        const int b = c_.FocusButton();
+        QWidget* button =
+            b >= 1 && b <= static_cast<int>(actions_.size()) ? w_->widgetForAction(actions_[b - 1]) : nullptr;
+        return button && button->isVisibleTo(w_) ? button : w_;
+    }
+
+  protected:
+    void Sync(std::string_view p) override {
         auto* images = dynamic_cast<ImageList*>(
             c_.GetForm() ? c_.GetForm()->FindControl(c_.ImageListName.get()) : nullptr);
         while (static_cast<int>(actions_.size()) < c_.ButtonCount()) {
@@ -1836,6 +1892,7 @@ class ToolbarView : public WidgetView<Toolbar, QToolBar> {
             QAction* a = b.Style == 3 ? w_->addSeparator() : w_->addAction(QString());
             QObject::connect(a, &QAction::triggered, w_,
                              [this, index] { FromUser([&] { c_.UserClickButton(index); }); });
+            if (QWidget* button = w_->widgetForAction(a)) button->installEventFilter(keys_);
             actions_.push_back(a);
         }
         bool anyIcon = false;
@@ -1856,10 +1913,24 @@ class ToolbarView : public WidgetView<Toolbar, QToolBar> {
             a->setVisible(b.Visible && b.Style != 4);
         }
         w_->setToolButtonStyle(anyIcon ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextOnly);
+        // The keys moved the focus to another button, or its button went: the focus follows.
+        if (!p.empty() && c_.HasFocus() && FocusInside()) view().SyncFocus();
     }
 
   private:
+    static QToolBar* NewBar(QWidget* parent) {
+        auto* bar = new QToolBar;
+        DescribeToolbar(bar);
+        bar->setParent(parent);
+        return bar;
+    }
+    bool FocusInside() const {
+        const QWidget* f = QApplication::focusWidget();
+        return f && (f == w_ || w_->isAncestorOf(f));
+    }
+
     std::vector<QAction*> actions_;
+    ToolbarKeys* keys_;
 };
 
 // A menu item; the items inside it make its drop-down (their views are made here too).

@@ -457,12 +457,6 @@ frmPreview::frmPreview(RunState& run) : FormaVistaPrevia("frmPreview"), run_(run
     ShowInTaskbar = false;
     WindowState = 2;  // a preview opens as large as the screen allows
 
-    Add(tlbPrevia, "tlbPrevia").Move(0, 5400, 9585, 360);
-    tlbPrevia.AddButton();
-    tlbPrevia.AddButton("Pag Anterior");
-    tlbPrevia.AddButton("Pag Sgt");
-    tlbPrevia.AddButton("Imprimir");
-    tlbPrevia.AddButton("Salir");
     Add(picFondo, "picFondo").Move(0, 0, 12015, 5325);
     picFondo.BackColor = 0x00FFFFFF;
     picFondo.BorderStyle = 0;
@@ -481,6 +475,15 @@ frmPreview::frmPreview(RunState& run) : FormaVistaPrevia("frmPreview"), run_(run
     HScroll1.Max = 8000;
     HScroll1.SmallChange = 45;
     HScroll1.LargeChange = 45;
+    // The keys on the sheet's view and the wheel over it move the bars.
+    picFondo.ScrolledBy(&vertical, &HScroll1);
+    // Under the sheet, and after it in tab order: the sheet's view has the focus first.
+    Add(tlbPrevia, "tlbPrevia").Move(0, 5400, 9585, 360);
+    tlbPrevia.AddButton();
+    tlbPrevia.AddButton("Pag Anterior");
+    tlbPrevia.AddButton("Pag Sgt");
+    tlbPrevia.AddButton("Imprimir");
+    tlbPrevia.AddButton("Salir");
 
     OnLoad = [this] { Form_Load(); };
     tlbPrevia.OnButtonClick = [this](ToolbarButton& b) { tlbPrevia_ButtonClick(b); };

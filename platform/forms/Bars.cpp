@@ -40,6 +40,11 @@ Toolbar& ToolbarButton::Owner() const {
     return *static_cast<Toolbar*>(Container());
 }
 
+bool ToolbarButton::TakesFocus() const {
+    const bool shows = !Caption->empty() || !Key->empty() || Image > 0;
+    return Visible && Enabled && Style != 3 && Style != 4 && shows;
+}
+
 bool ToolbarButton::ApplyClick() {
     if (Style == 3 || Style == 4) return false;
     if (Style == 1) Value = Value == 0 ? 1 : 0;
@@ -69,6 +74,50 @@ ToolbarButton& Toolbar::Buttons(int index) const {
 bool Toolbar::UserClickButton(int index) {
     if (index < 1 || index > ButtonCount()) return false;
     return Buttons(index).UserClick();
+}
+
+int Toolbar::NextFocusButton(int from, int step) const {
+    const int n = ButtonCount();
+    for (int i = 1; i <= n; ++i) {
+        const int b = ((from - 1 + step * i) % n + n) % n + 1;
+        if (Buttons(b).TakesFocus()) return b;
+    }
+    return 0;
+}
+
+int Toolbar::FocusButton() const {
+    if (focusButton_ >= 1 && focusButton_ <= ButtonCount() && Buttons(focusButton_).TakesFocus())
+        return focusButton_;
+    return NextFocusButton(ButtonCount(), 1);
+}
+
+void Toolbar::ApplyKeyDown(int keyCode, int) {
+    const int n = ButtonCount();
+    int to = 0;
+    switch (keyCode) {
+        case vbKeyRight:
+            to = NextFocusButton(FocusButton(), 1);
+            break;
+        case vbKeyLeft:
+            to = NextFocusButton(FocusButton(), -1);
+            break;
+        case vbKeyHome:
+            to = NextFocusButton(n, 1);
+            break;
+        case vbKeyEnd:
+            to = NextFocusButton(1, -1);
+            break;
+        default:
+            return;
+    }
+    if (to == 0 || to == focusButton_) return;
+    focusButton_ = to;
+    NotifyChanged("FocusButton");
+}
+
+void Toolbar::ApplyKey(int keyAscii) {
+    if (keyAscii != vbKeySpace && keyAscii != vbKeyReturn) return Control::ApplyKey(keyAscii);
+    if (const int b = FocusButton()) Buttons(b).UserClick();
 }
 
 // --- StatusBar -----------------------------------------------------------------------------
@@ -105,31 +154,38 @@ bool ScrollBar::UserScroll(int value) {
     return true;
 }
 
-void ScrollBar::ApplyKeyDown(int keyCode, int) {
+bool ScrollBar::UserScrollKey(int keyCode) {
+    const std::optional<int> v = KeyValue(keyCode);
+    return v && UserScroll(*v);
+}
+
+bool ScrollBar::UserScrollLines(int lines) {
+    return UserScroll(Value + lines * SmallChange);
+}
+
+std::optional<int> ScrollBar::KeyValue(int keyCode) const {
     switch (keyCode) {
         case vbKeyDown:
         case vbKeyRight:
-            SetValue(Value + SmallChange);
-            break;
+            return Value + SmallChange;
         case vbKeyUp:
         case vbKeyLeft:
-            SetValue(Value - SmallChange);
-            break;
+            return Value - SmallChange;
         case vbKeyPageDown:
-            SetValue(Value + LargeChange);
-            break;
+            return Value + LargeChange;
         case vbKeyPageUp:
-            SetValue(Value - LargeChange);
-            break;
+            return Value - LargeChange;
         case vbKeyHome:
-            SetValue(Min);
-            break;
+            return Min.get();
         case vbKeyEnd:
-            SetValue(Max);
-            break;
+            return Max.get();
         default:
-            break;
+            return std::nullopt;
     }
+}
+
+void ScrollBar::ApplyKeyDown(int keyCode, int) {
+    if (const std::optional<int> v = KeyValue(keyCode)) SetValue(*v);
 }
 
 void ScrollBar::CopyDesignFrom(const Control& other) {

@@ -3,6 +3,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -59,15 +60,23 @@ class ToolbarButton : public Control {
     Property<int> Image{this, "Image", 0};  // 1-based index into the toolbar's image list, 0 none
     Property<int> Value{this, "Value", 0};  // 1 pressed (check style)
     Toolbar& Owner() const;
+    // The keyboard's focus can rest on it: shown, enabled, a button (not a separator or a
+    // placeholder) that shows a caption or an image.
+    bool TakesFocus() const;
 
   protected:
     bool ApplyClick() override;
 };
 
+// One tab stop: while it has the focus, one of its buttons has it (Left and Right, Home and
+// End move it between the buttons that take it; Space or Enter presses it as a click does).
+// A click on a button does not move the focus.
 class Toolbar : public Control {
   public:
     ControlKind Kind() const override { return ControlKind::Toolbar; }
     bool IsContainer() const override { return true; }
+    // While one of its buttons takes the focus.
+    bool IsFocusable() const override { return FocusButton() > 0; }
 
     Property<int> Align{this, "Align", 1};  // 1 top
     Property<std::string> ImageListName{this, "ImageList"};
@@ -81,9 +90,21 @@ class Toolbar : public Control {
 
     // The user clicks button `index` (1-based): refused when it or the bar is disabled or hidden.
     bool UserClickButton(int index);
+    // The button that has the focus while the bar has it (1-based): the one the keys last moved
+    // to while it takes the focus, else the first that does; 0 when none does. Observers hear
+    // "FocusButton" when the keys move it.
+    int FocusButton() const;
+
+  protected:
+    void ApplyKey(int keyAscii) override;
+    void ApplyKeyDown(int keyCode, int shift) override;
 
   private:
+    // The next button after `from` (before it, `step` -1) that takes the focus, round the bar.
+    int NextFocusButton(int from, int step) const;
+
     std::vector<std::unique_ptr<ToolbarButton>> buttons_;
+    int focusButton_ = 0;
 };
 
 // A panel of a status bar; Index counts from 1.
@@ -146,6 +167,11 @@ class ScrollBar : public Control {
 
     // The user moves the thumb to a value (Change).
     bool UserScroll(int value);
+    // The user scrolls as the bar's own key would (arrows, PageUp/PageDown, Home/End), or by
+    // `lines` small changes (the wheel; negative up or left). False for another key or when
+    // the bar is out of reach.
+    bool UserScrollKey(int keyCode);
+    bool UserScrollLines(int lines);
 
   protected:
     void ApplyKeyDown(int keyCode, int shift) override;
@@ -153,6 +179,8 @@ class ScrollBar : public Control {
 
   private:
     void SetValue(int v);
+    // Where the bar's key takes its value; nothing for a key it does not take.
+    std::optional<int> KeyValue(int keyCode) const;
 };
 
 }  // namespace qz

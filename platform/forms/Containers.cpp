@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "platform/forms/Bars.h"
 #include "platform/forms/Form.h"
 
 namespace qz {
@@ -167,6 +168,31 @@ bool PictureBox::UserResize(int scaleWidth, int scaleHeight) {
     scaleHeight_ = scaleHeight;
     InEvent(*this, [&] { Raise(OnResize); });
     return true;
+}
+
+void PictureBox::ScrolledBy(ScrollBar* vertical, ScrollBar* horizontal) {
+    vertical_ = vertical;
+    horizontal_ = horizontal;
+}
+
+const PictureBox* PictureBox::Scrolled() const {
+    for (const Control* c = this; c; c = c->Container())
+        if (auto* box = dynamic_cast<const PictureBox*>(c); box && (box->vertical_ || box->horizontal_))
+            return box;
+    return nullptr;
+}
+
+bool PictureBox::UserWheel(int lines, bool horizontal) {
+    const PictureBox* box = Scrolled();
+    ScrollBar* bar = !box ? nullptr : horizontal ? box->horizontal_ : box->vertical_;
+    return bar && Reachable() && bar->UserScrollLines(lines);
+}
+
+void PictureBox::ApplyKeyDown(int keyCode, int) {
+    const PictureBox* box = Scrolled();
+    if (!box) return;
+    const bool across = keyCode == vbKeyLeft || keyCode == vbKeyRight;
+    if (ScrollBar* bar = across ? box->horizontal_ : box->vertical_) bar->UserScrollKey(keyCode);
 }
 
 void PictureBox::CopyDesignFrom(const Control& other) {

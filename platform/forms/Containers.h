@@ -10,6 +10,8 @@
 
 namespace qz {
 
+class ScrollBar;
+
 class Frame : public Control {
   public:
     ControlKind Kind() const override { return ControlKind::Frame; }
@@ -135,11 +137,26 @@ class PictureBox : public Control {
     // The desktop shows the box with that room inside it: Resize when it changed.
     bool UserResize(int scaleWidth, int scaleHeight);
 
+    // The bars that move what the box shows (a larger sheet inside it, placed by the bars'
+    // Change): the keys on the box or on a box inside it (arrows, PageUp/PageDown, Home/End,
+    // with Ctrl too) and the wheel over them move the bars as the bars' own keys do.
+    void ScrolledBy(ScrollBar* vertical, ScrollBar* horizontal);
+    bool Scrolls() const { return Scrolled() != nullptr; }
+    // The user turns the wheel over the box by `lines` (negative up or left): the vertical
+    // bar moves, or the horizontal one. False when no bar scrolls the box or it is out of reach.
+    bool UserWheel(int lines, bool horizontal = false);
+
   protected:
+    void ApplyKeyDown(int keyCode, int shift) override;
     void CopyDesignFrom(const Control& other) override;
 
   private:
+    // This box or the nearest picture box around it that the bars scroll; nullptr for none.
+    const PictureBox* Scrolled() const;
+
     RecordingCanvas canvas_;
+    ScrollBar* vertical_ = nullptr;
+    ScrollBar* horizontal_ = nullptr;
     int scaleWidth_ = kNotSet;
     int scaleHeight_ = kNotSet;
 };

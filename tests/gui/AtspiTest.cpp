@@ -1,7 +1,8 @@
 // The windows on a virtual display as people and tools outside the program meet them: desktop
 // automation finds the consultation's controls over the accessibility bus (AT-SPI) and presses
-// its Salir button, and presses a menu item that opens a modal form; the main window's menu
-// shows its separators as lines (a PNG is left in the test's working folder of the build).
+// its Salir button, presses a menu item that opens a modal form and a toolbar button that shows a
+// message; the main window's menu shows its separators as lines (a PNG is left in the test's
+// working folder of the build).
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -9,6 +10,7 @@
 #include <QImage>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
@@ -17,6 +19,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -63,6 +66,21 @@ struct Dorvane {
 };
 
 class OnScreen : public test::VirtualDisplayTest {};
+
+// Runs the program's events, `watch` looking every 10 ms meanwhile (inside modal loops too), until
+// it has closed what it waited for (it returns true then) and no modal window is left; false when
+// that did not come in time.
+bool UntilClosedByWatch(const std::function<bool()>& watch) {
+    bool closedIt = false;
+    QTimer timer;
+    timer.setInterval(10);
+    QObject::connect(&timer, &QTimer::timeout, [&] { closedIt = closedIt || watch(); });
+    timer.start();
+    const bool closed = EventsUntil([&] { return closedIt && QApplication::activeModalWidget() == nullptr; },
+                                    std::chrono::seconds(150));
+    timer.stop();
+    return closed;
+}
 
 // The session bus and the accessibility bus of the test program, and this program's Qt application
 // on them with Qt's bridge to the bus on (without a screen reader running).
@@ -111,23 +129,13 @@ TEST_F(OnTheBus, AutomationPressesAMenuItemAndHasItsAnswerWhileTheFormItOpensIsO
 
     AtspiScript script(*bus_, {"120", "MDIFrm", "--press", "description=mnuDocIdent"});
     // Inside the consultation's modal loop: once the script has ended, Salir closes it.
-    bool endedWhileOpen = false;
-    QTimer watch;
-    watch.setInterval(10);
-    QObject::connect(&watch, &QTimer::timeout, [&] {
+    const bool closed = UntilClosedByWatch([&] {
         QWidget* w = QApplication::activeModalWidget();
-        if (endedWhileOpen || !w || w->accessibleDescription() != "FrmConsultas" || !Shown(w) ||
-            !script.Ended())
-            return;
-        endedWhileOpen = true;
+        if (!w || w->accessibleDescription() != "FrmConsultas" || !Shown(w) || !script.Ended()) return false;
         for (auto* b : w->findChildren<QPushButton*>())
             if (b->accessibleDescription() == "CmdSalir") b->click();
+        return true;
     });
-    watch.start();
-    const bool closed =
-        EventsUntil([&] { return endedWhileOpen && QApplication::activeModalWidget() == nullptr; },
-                    std::chrono::seconds(150));
-    watch.stop();
     script.Ended();
     ASSERT_TRUE(closed) << script.Said();
     EXPECT_TRUE(script.Succeeded()) << script.Said();
@@ -135,6 +143,39 @@ TEST_F(OnTheBus, AutomationPressesAMenuItemAndHasItsAnswerWhileTheFormItOpensIsO
         script.Said("found description=mnuDocIdent role=menu item name=Bancos description=mnuDocIdent"))
         << script.Said();
     EXPECT_TRUE(script.Said("pressed description=mnuDocIdent")) << script.Said();
+}
+
+// The toolbar's Ayuda pressed from outside: the call returns, and the script ends, while the
+// message box it shows is still open; behind that box the toolbar refuses a Press (Salir stays
+// unpressed). The bar shows its buttons and no unnamed check box (its own extension button).
+TEST_F(OnTheBus, AutomationPressesAToolbarButtonAndHasItsAnswerWhileItsMessageIsOpen) {
+    Dorvane dorvane;
+    ASSERT_NE(dorvane.principal, nullptr);
+    ASSERT_TRUE(EventsUntil([&] { return Shown(dorvane.qt.WindowOf(*dorvane.principal)); }));
+
+    AtspiScript script(*bus_, {"120", "MDIFrm", "--press", "role=push button & name=Ayuda",
+                               "role=tool bar & description=tlbMenu", "role=push button & name=Nueva",
+                               "--absent", "role=check box"});
+    std::unique_ptr<AtspiScript> behind;  // started once the message shows
+    const bool closed = UntilClosedByWatch([&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !Shown(box) || !script.Ended()) return false;
+        if (!behind)
+            behind = std::make_unique<AtspiScript>(
+                *bus_, std::vector<std::string>{"120", "MDIFrm", "--press", "role=push button & name=Salir"});
+        if (!behind->Ended()) return false;
+        box->buttons().value(0)->click();
+        return true;
+    });
+    script.Ended();
+    ASSERT_TRUE(closed) << script.Said() << (behind ? behind->Said() : std::string());
+    EXPECT_TRUE(script.Succeeded()) << script.Said();
+    EXPECT_TRUE(script.Said("pressed role=push button & name=Ayuda")) << script.Said();
+    EXPECT_TRUE(script.Said("found role=push button & name=Nueva role=push button name=Nueva"))
+        << script.Said();
+    EXPECT_TRUE(script.Said("absent role=check box")) << script.Said();
+    EXPECT_TRUE(behind->Said("not pressed role=push button & name=Salir")) << behind->Said();
+    EXPECT_TRUE(dorvane.principal->IsLoaded());
 }
 
 TEST_F(OnScreen, TheMainWindowsMenuShowsItsSeparatorsAsLines) {

@@ -36,7 +36,7 @@ class ImpresionEnPantalla : public ImpresionPrueba {
   protected:
     void SetUp() override {
         carpeta_ = std::filesystem::current_path();
-        display_ = std::make_unique<VirtualDisplay>();
+        display_ = std::make_unique<VirtualDisplay>(pantalla_);
         if (!display_->Ok()) GTEST_SKIP() << "Xvfb is not available";
         ImpresionPrueba::SetUp();
         Sembrar();
@@ -117,6 +117,7 @@ class ImpresionEnPantalla : public ImpresionPrueba {
     static int PaginasPdf(const std::filesystem::path& pdf) { return test::PaginasPdf(pdf).first; }
 
     std::filesystem::path carpeta_;
+    std::string pantalla_ = "1280x1024x24";  // the virtual screen, set before SetUp
     std::unique_ptr<VirtualDisplay> display_;
     std::unique_ptr<XcbApplication> app_;
     std::unique_ptr<QtDesktop> qt_;

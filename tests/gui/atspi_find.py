@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Finds controls of a running program over AT-SPI, as desktop automation would.
 
-    atspi_find.py PID SECONDS WINDOW [--press QUERY] [--toggle QUERY] [--showmenu QUERY] [--focus QUERY] QUERY...
+    atspi_find.py PID SECONDS WINDOW [--press QUERY] [--toggle QUERY] [--showmenu QUERY] [--focus QUERY]
+                  [--absent QUERY] QUERY...
 
 Waits (at most SECONDS) until the program PID shows a window whose accessible description
 is WINDOW (or, written as a query, "role=alert" for a message box, whose name or role is that),
@@ -14,7 +15,8 @@ before the object), and "missing QUERY" for the others. --press QUERY runs the p
 object, --toggle QUERY its toggle action, --showmenu QUERY its show-menu action (a combo box's list),
 --focus QUERY asks that the object take the focus, in the order given; each prints "pressed QUERY",
 "toggled QUERY", "showed menu QUERY" or "focused QUERY" once the program has answered the call (and
-"not pressed QUERY"... when it refused it).
+"not pressed QUERY"... when it refused it). --absent QUERY looks once, after the others were found,
+for an object that must not be in the window: "absent QUERY", or its "found" line when it is there.
 Exits 0 when every query was found (and its action run), 1 otherwise, 2 without AT-SPI for
 Python.
 """
@@ -114,11 +116,13 @@ def labels(acc):
 def main(argv):
     pid, seconds, window_description = int(argv[1]), float(argv[2]), argv[3]
     Atspi.set_timeout(CALL_TIMEOUT_MS, CALL_TIMEOUT_MS)
-    queries, actions = [], []
+    queries, actions, absent = [], [], []
     rest = argv[4:]
     while rest:
         arg = rest.pop(0)
-        if arg in ACTIONS:
+        if arg == "--absent":
+            absent.append(rest.pop(0))
+        elif arg in ACTIONS:
             query = rest.pop(0)
             actions.append((arg, query))
             queries.append(query)
@@ -128,6 +132,7 @@ def main(argv):
 
     deadline = time.monotonic() + seconds
     found = {}
+    window = None
     while True:
         try:
             window = find_window(pid, window_description)
@@ -140,21 +145,31 @@ def main(argv):
                         break
         except gi.repository.GLib.Error:
             pass  # the program is still starting its side of the bus
-        if len(found) == len(wanted) or time.monotonic() > deadline:
+        if (window is not None and len(found) == len(wanted)) or time.monotonic() > deadline:
             break
         time.sleep(0.1)
+
+    def report(q, acc):
+        print("found %s role=%s name=%s description=%s states=%s"
+              % (q, acc.get_role_name(), acc.get_name(), acc.get_description(), states(acc)))
+        for name in labels(acc):
+            print("labelled %s by %s" % (q, name))
 
     for q in queries:
         acc = found.get(q)
         if acc is None:
             print("missing", q)
         else:
-            print("found %s role=%s name=%s description=%s states=%s"
-                  % (q, acc.get_role_name(), acc.get_name(), acc.get_description(), states(acc)))
-            for name in labels(acc):
-                print("labelled %s by %s" % (q, name))
+            report(q, acc)
+    ok = window is not None and len(found) == len(wanted)
+    for q in absent if ok else []:
+        there = next((acc for acc in descendants(window) if matches(acc, q)), None)
+        if there is None:
+            print("absent", q)
+        else:
+            report(q, there)
+            ok = False
     sys.stdout.flush()
-    ok = len(found) == len(wanted)
     for option, query in actions if ok else []:
         names, done = ACTIONS[option]
         try:

@@ -2,9 +2,11 @@
 // the window's sheets and on a recording printer, the window's toolbar, and the dialog's checks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/forms/ScriptedDesktop.h"
@@ -373,6 +375,44 @@ TEST_F(VistaPrevia, TheToolbarPagesThroughTheSheets) {
     MostrarArchivo(run, "00000001.PRN", "Vprevia");
     EXPECT_EQ(desk.ModalLog(), std::vector<std::string>{"frmPreview"});
     EXPECT_TRUE(impresiones.empty());
+}
+
+// With the keys alone: the sheet's view has the focus first and its keys scroll the sheet through
+// the vertical bar; Tab reaches the toolbar, whose arrows and Space or Enter page and leave.
+TEST_F(VistaPrevia, TheKeysAloneScrollTheSheetPageAndLeave) {
+    Archivo(Reporte(2));
+    desk.OnModal<frmPreview>([&](frmPreview& f) {
+        ASSERT_TRUE(f.picFondo.HasFocus());
+        ScrollBar& vertical = f.vsbPic(0);
+        const std::pair<int, int> teclas[] = {{vbKeyDown, 0}, {vbKeyPageDown, 0}, {vbKeyEnd, vbCtrlMask},
+                                              {vbKeyUp, 0},   {vbKeyHome, 0},     {vbKeyEnd, 0}};
+        int esperado = 0;
+        for (auto [tecla, shift] : teclas) {
+            esperado = tecla == vbKeyHome ? 0
+                       : tecla == vbKeyEnd
+                           ? vertical.Max.get()
+                           : std::clamp(esperado + (tecla == vbKeyUp ? -400 : 400), 0, vertical.Max.get());
+            EXPECT_TRUE(f.ActiveControl()->UserPressKey(tecla, shift));
+            EXPECT_EQ(vertical.Value.get(), esperado) << tecla;
+            EXPECT_EQ(f.picPrevia(0).Top.get(), -esperado) << tecla;
+        }
+        EXPECT_GT(vertical.Value.get(), 0);
+        for (int i = 0; i < 6 && !f.tlbPrevia.HasFocus(); ++i) f.ActiveControl()->UserPressKey(vbKeyTab);
+        ASSERT_TRUE(f.tlbPrevia.HasFocus());
+        EXPECT_EQ(f.tlbPrevia.FocusButton(), 2);  // Pag Anterior
+        f.tlbPrevia.UserPressKey(vbKeyRight);
+        f.tlbPrevia.UserKey(vbKeySpace);  // Pag Sgt
+        EXPECT_EQ(Visible(f), 1);
+        EXPECT_EQ(vertical.Value.get(), 0);
+        f.tlbPrevia.UserPressKey(vbKeyLeft);
+        f.tlbPrevia.UserPressKey(vbKeyReturn);  // Pag Anterior
+        EXPECT_EQ(Visible(f), 0);
+        f.tlbPrevia.UserPressKey(vbKeyEnd);
+        f.tlbPrevia.UserPressKey(vbKeyReturn);  // Salir
+        EXPECT_FALSE(f.IsLoaded());
+    });
+    MostrarArchivo(run, "00000001.PRN", "Vprevia");
+    EXPECT_EQ(desk.ModalLog(), std::vector<std::string>{"frmPreview"});
 }
 
 // The bars follow the room picFondo is shown with: the vertical one ends where the sheet's foot

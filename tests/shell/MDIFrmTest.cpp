@@ -341,6 +341,13 @@ TEST_F(MDIFrmTest, SalirAndTheCloseBoxCloseTheDatabaseAndEveryForm) {
     const std::vector<Caso> casos = {
         {"menu", [](MDIFrm& w) { return w.mnuSalir.UserClick(); }},
         {"toolbar", [](MDIFrm& w) { return w.tlbMenu.UserClickButton(5); }},
+        {"toolbar's keys",
+         [](MDIFrm& w) {
+             // The window's one stop, on Nueva; the arrows to Salir, Enter presses it.
+             if (!w.tlbMenu.HasFocus() || w.tlbMenu.FocusButton() != 1) return false;
+             for (int i = 0; i < 4; ++i) w.tlbMenu.UserPressKey(vbKeyRight);
+             return w.tlbMenu.FocusButton() == 5 && w.tlbMenu.UserPressKey(vbKeyReturn);
+         }},
         {"close box", [](MDIFrm& w) { return w.UserClose(); }},
     };
     for (const auto& c : casos) {

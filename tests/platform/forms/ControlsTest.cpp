@@ -309,6 +309,81 @@ TEST(Toolbar, ButtonClickCarriesTheButton) {
     EXPECT_EQ(tlb.Buttons(2).Caption.get(), "Modificar");
 }
 
+// The toolbar is one tab stop; its arrows move between the buttons that show and take a press,
+// round the bar; Space and Enter press the focused one (Enter is the bar's, not the form's
+// default button's); a click on a button leaves the focus where it is.
+TEST(Toolbar, OneTabStopWhoseArrowsMoveBetweenItsButtonsAndSpaceOrEnterPressOne) {
+    Form f("frmPreview");
+    TextBox txt;
+    Toolbar tlb;
+    CommandButton cmd;
+    f.Add(txt, "txtNota");
+    f.Add(tlb, "tlbPrevia");
+    f.Add(cmd, "cmdAceptar").Default = true;
+    for (const char* caption : {"", "Pag Anterior", "Pag Sgt", "", "Imprimir", "Oculto", "Salir"})
+        tlb.AddButton(caption);
+    tlb.Buttons(4).Style = 3;  // separator
+    tlb.Buttons(6).Visible = false;
+    f.Load();
+    std::vector<int> clicked;
+    int aceptar = 0;
+    tlb.OnButtonClick = [&](ToolbarButton& Button) { clicked.push_back(Button.Index()); };
+    cmd.OnClick = [&] { ++aceptar; };
+    std::vector<std::string> heard;
+    tlb.Subscribe([&](Control&, std::string_view p) {
+        if (p == "FocusButton") heard.emplace_back(p);
+    });
+
+    ASSERT_TRUE(txt.SetFocus());
+    EXPECT_TRUE(txt.UserPressKey(vbKeyTab));
+    ASSERT_TRUE(tlb.HasFocus());
+    EXPECT_EQ(tlb.FocusButton(), 2);  // the first button shows nothing
+    struct Paso {
+        int key;
+        int focus;
+    };
+    const Paso pasos[] = {{vbKeyRight, 3}, {vbKeyRight, 5}, {vbKeyRight, 7}, {vbKeyRight, 2},
+                          {vbKeyLeft, 7},  {vbKeyHome, 2},  {vbKeyEnd, 7},   {vbKeyUp, 7}};
+    for (const Paso& p : pasos) {
+        EXPECT_TRUE(tlb.UserPressKey(p.key));
+        EXPECT_EQ(tlb.FocusButton(), p.focus) << "key " << p.key;
+    }
+    EXPECT_EQ(heard.size(), 7u);
+    // The focused button disabled: the focus rests on the first that takes it.
+    tlb.Buttons(7).Enabled = false;
+    EXPECT_EQ(tlb.FocusButton(), 2);
+    tlb.UserPressKey(vbKeyRight);
+    EXPECT_TRUE(tlb.UserKey(vbKeySpace));
+    EXPECT_TRUE(tlb.UserPressKey(vbKeyReturn));
+    EXPECT_EQ(clicked, (std::vector<int>{3, 3}));
+    EXPECT_EQ(aceptar, 0);
+    EXPECT_TRUE(tlb.HasFocus());
+
+    // One stop: Tab leaves it; a click does not bring the focus back; Shift+Tab returns to the
+    // button it left.
+    EXPECT_TRUE(tlb.UserPressKey(vbKeyTab));
+    EXPECT_TRUE(cmd.HasFocus());
+    EXPECT_TRUE(tlb.UserClickButton(5));
+    EXPECT_TRUE(cmd.HasFocus());
+    EXPECT_TRUE(cmd.UserPressKey(vbKeyTab, vbShiftMask));
+    EXPECT_TRUE(tlb.HasFocus());
+    EXPECT_EQ(tlb.FocusButton(), 3);
+    EXPECT_EQ(clicked, (std::vector<int>{3, 3, 5}));
+
+    // A disabled bar, or one without a button that takes the focus, is no tab stop.
+    for (bool todos : {true, false}) {
+        ASSERT_TRUE(txt.SetFocus());
+        if (todos)
+            tlb.Enabled = false;
+        else
+            for (int b = 1; b <= tlb.ButtonCount(); ++b) tlb.Buttons(b).Enabled = false;
+        EXPECT_TRUE(txt.UserPressKey(vbKeyTab));
+        EXPECT_TRUE(cmd.HasFocus()) << todos;
+        tlb.Enabled = true;
+    }
+    EXPECT_EQ(clicked.size(), 3u);
+}
+
 TEST(StatusBars, PanelsAndTheMakersBar) {
     Form f("MDIFrm");
     StatusBar sb;
@@ -359,6 +434,72 @@ TEST(PictureBox, ItsRoomIsItsSizeUntilShownAtAnotherAndResizeFiresOnAChange) {
     EXPECT_EQ(pic.ScaleWidth(), 17910);
     EXPECT_TRUE(pic.UserResize(17910, 8000));
     EXPECT_EQ(seen, (std::vector<std::pair<int, int>>{{17910, 9000}, {17910, 8000}}));
+}
+
+// The keys on a sheet that bars scroll, or on its view, and the wheel over them move the bars as
+// the bars' own keys would; the bars' Change places the sheet. A hidden bar takes nothing.
+TEST(PictureBox, KeysAndTheWheelOnASheetThatBarsScrollMoveTheBars) {
+    Form f("frmPreview");
+    PictureBox fondo, hoja, otra;
+    ScrollBar vsb(true), hsb;
+    f.Add(fondo, "picFondo");
+    fondo.Add(hoja, "picPrevia").Move(0, 0, 18000, 15000);
+    f.Add(vsb, "vsbPic");
+    f.Add(hsb, "HScroll1");
+    f.Add(otra, "picOtra");
+    vsb.Max = 11000;
+    vsb.SmallChange = 400;
+    vsb.LargeChange = 2000;
+    hsb.Max = 8000;
+    hsb.SmallChange = 45;
+    fondo.ScrolledBy(&vsb, &hsb);
+    vsb.OnChange = [&] { hoja.Top = -vsb.Value; };
+    hsb.OnChange = [&] { hoja.Left = -hsb.Value; };
+    hoja.OnKeyDown = [](int& KeyCode, int Shift) {
+        if (KeyCode == vbKeyPageUp && Shift == vbShiftMask) KeyCode = 0;
+    };
+    f.Load();
+
+    struct Caso {
+        PictureBox* box;
+        int key, shift;
+        int top, left;
+    };
+    const Caso casos[] = {
+        {&hoja, vbKeyDown, 0, -400, 0},
+        {&hoja, vbKeyPageDown, 0, -2400, 0},
+        {&fondo, vbKeyUp, 0, -2000, 0},
+        {&hoja, vbKeyEnd, 0, -11000, 0},
+        {&hoja, vbKeyPageUp, vbShiftMask, -11000, 0},  // its KeyDown took the key
+        {&hoja, vbKeyHome, 0, 0, 0},
+        {&fondo, vbKeyEnd, vbCtrlMask, -11000, 0},
+        {&hoja, vbKeyHome, vbCtrlMask, 0, 0},
+        {&hoja, vbKeyRight, 0, 0, -45},
+        {&fondo, vbKeyRight, 0, 0, -90},
+        {&hoja, vbKeyLeft, 0, 0, -45},
+    };
+    for (const Caso& c : casos) {
+        EXPECT_TRUE(c.box->UserPressKey(c.key, c.shift));
+        EXPECT_EQ(hoja.Top.get(), -vsb.Value.get());
+        EXPECT_EQ(hoja.Top.get(), c.top) << c.box->Name() << " key " << c.key << " shift " << c.shift;
+        EXPECT_EQ(hoja.Left.get(), c.left) << c.box->Name() << " key " << c.key << " shift " << c.shift;
+    }
+    EXPECT_TRUE(hoja.Scrolls());
+    EXPECT_TRUE(hoja.UserWheel(3));
+    EXPECT_EQ(hoja.Top.get(), -1200);
+    EXPECT_TRUE(fondo.UserWheel(-1));
+    EXPECT_EQ(hoja.Top.get(), -800);
+    EXPECT_TRUE(hoja.UserWheel(-3, true));
+    EXPECT_EQ(hoja.Left.get(), 0);
+
+    hsb.Visible = false;
+    EXPECT_FALSE(hoja.UserWheel(2, true));
+    hoja.UserPressKey(vbKeyRight);
+    EXPECT_EQ(hoja.Left.get(), 0);
+    EXPECT_FALSE(otra.Scrolls());
+    EXPECT_FALSE(otra.UserWheel(3));
+    otra.UserPressKey(vbKeyDown);
+    EXPECT_EQ(vsb.Value.get(), 800);
 }
 
 TEST(ScrollBarAndProgress, ValuesStayInRangeAndChangeFires) {
