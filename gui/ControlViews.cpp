@@ -1892,7 +1892,10 @@ class ToolbarView : public WidgetView<Toolbar, QToolBar> {
             QAction* a = b.Style == 3 ? w_->addSeparator() : w_->addAction(QString());
             QObject::connect(a, &QAction::triggered, w_,
                              [this, index] { FromUser([&] { c_.UserClickButton(index); }); });
-            if (QWidget* button = w_->widgetForAction(a)) button->installEventFilter(keys_);
+            if (QWidget* button = w_->widgetForAction(a)) {
+                button->installEventFilter(keys_);
+                button->setAccessibleDescription(AccessibleDescription(b));  // tlbMenu.Buttons(2)
+            }
             actions_.push_back(a);
         }
         bool anyIcon = false;

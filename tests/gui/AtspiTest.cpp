@@ -147,7 +147,8 @@ TEST_F(OnTheBus, AutomationPressesAMenuItemAndHasItsAnswerWhileTheFormItOpensIsO
 
 // The toolbar's Ayuda pressed from outside: the call returns, and the script ends, while the
 // message box it shows is still open; behind that box the toolbar refuses a Press (Salir stays
-// unpressed). The bar shows its buttons and no unnamed check box (its own extension button).
+// unpressed). The bar shows its buttons, each described by its control name, and no unnamed
+// check box (its own extension button).
 TEST_F(OnTheBus, AutomationPressesAToolbarButtonAndHasItsAnswerWhileItsMessageIsOpen) {
     Dorvane dorvane;
     ASSERT_NE(dorvane.principal, nullptr);
@@ -171,7 +172,8 @@ TEST_F(OnTheBus, AutomationPressesAToolbarButtonAndHasItsAnswerWhileItsMessageIs
     ASSERT_TRUE(closed) << script.Said() << (behind ? behind->Said() : std::string());
     EXPECT_TRUE(script.Succeeded()) << script.Said();
     EXPECT_TRUE(script.Said("pressed role=push button & name=Ayuda")) << script.Said();
-    EXPECT_TRUE(script.Said("found role=push button & name=Nueva role=push button name=Nueva"))
+    EXPECT_TRUE(script.Said(
+        "found role=push button & name=Nueva role=push button name=Nueva description=tlbMenu.Buttons(1)"))
         << script.Said();
     EXPECT_TRUE(script.Said("absent role=check box")) << script.Said();
     EXPECT_TRUE(behind->Said("not pressed role=push button & name=Salir")) << behind->Said();
