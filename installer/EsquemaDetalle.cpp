@@ -9,22 +9,22 @@ namespace qz {
 
 namespace {
 
-constexpr Columna B(std::string_view n) {
+constexpr ColumnaDef B(std::string_view n) {
     return {n, TipoColumna::Byte, 0};
 }
-constexpr Columna T(std::string_view n, int ancho) {
+constexpr ColumnaDef T(std::string_view n, int ancho) {
     return {n, TipoColumna::Texto, ancho};
 }
-constexpr Columna D(std::string_view n) {
+constexpr ColumnaDef D(std::string_view n) {
     return {n, TipoColumna::Fecha, 0};
 }
-constexpr Columna I(std::string_view n) {
+constexpr ColumnaDef I(std::string_view n) {
     return {n, TipoColumna::Integer, 0};
 }
-constexpr Columna L(std::string_view n) {
+constexpr ColumnaDef L(std::string_view n) {
     return {n, TipoColumna::Long, 0};
 }
-constexpr Columna R(std::string_view n) {
+constexpr ColumnaDef R(std::string_view n) {
     return {n, TipoColumna::Double, 0};
 }
 
@@ -33,7 +33,7 @@ constexpr Columna R(std::string_view n) {
 // ---------------------------------------------------------------------------------------------
 
 // F935NODOMIC
-constexpr Columna kF935NodomicCol[] = {
+constexpr ColumnaDef kF935NodomicCol[] = {
     B("tip_doc_d"),        T("doc_id_d", 15),  T("Periodo", 6),       T("formulario", 4), B("Semana"),
     T("tipo_doc", 15),     T("nro_doc", 15),   T("Beneficiario", 25), T("cod_pais", 5),   T("direccion", 30),
     T("No_retencion", 15), T("retencion", 15), T("mto_retenido", 15), T("cnumero", 6),
@@ -42,7 +42,7 @@ constexpr std::string_view kF935NodomicPk[] = {"tip_doc_d", "doc_id_d", "Periodo
                                                "Semana",    "tipo_doc", "nro_doc"};
 
 // F935MOV_IME
-constexpr Columna kF935MovImeCol[] = {
+constexpr ColumnaDef kF935MovImeCol[] = {
     B("tip_doc_d"),        T("doc_id_d", 15),   T("periodo", 6),    T("formulario", 4),
     B("semana"),           T("casilla", 3),     T("claseact", 2),   T("saldoini", 15),
     T("AdiCompMej", 15),   T("AdiAportes", 15), T("AdiCosto", 15),  T("AdiIncMayorVal", 15),
@@ -53,7 +53,7 @@ constexpr std::string_view kF935MovImePk[] = {"tip_doc_d", "doc_id_d", "periodo"
                                               "semana",    "casilla",  "claseact"};
 
 // F935MOVDA_IME
-constexpr Columna kF935MovdaImeCol[] = {
+constexpr ColumnaDef kF935MovdaImeCol[] = {
     B("tip_doc_d"),
     T("doc_id_d", 15),
     T("periodo", 6),
@@ -78,7 +78,7 @@ constexpr std::string_view kF935MovdaImePk[] = {"tip_doc_d", "doc_id_d", "period
                                                 "semana",    "casilla",  "claseact"};
 
 // F935CASEF
-constexpr Columna kF935CasefCol[] = {
+constexpr ColumnaDef kF935CasefCol[] = {
     B("tip_doc_d"),     T("doc_id_d", 15),       T("periodo", 6),         T("formulario", 4),
     B("semana"),        T("Casilla", 3),         B("tipo_doc"),           T("nro_doc", 15),
     T("tipo_des", 1),   T("des_apellido_p", 20), T("des_apellido_m", 20), T("des_nombres", 20),
@@ -88,7 +88,7 @@ constexpr std::string_view kF935CasefPk[] = {"tip_doc_d", "doc_id_d", "periodo",
                                              "semana",    "Casilla",  "tipo_doc", "nro_doc"};
 
 // F935ALQUILER
-constexpr Columna kF935AlquilerCol[] = {
+constexpr ColumnaDef kF935AlquilerCol[] = {
     B("tip_doc_d"),   T("doc_id_d", 15),      T("periodo", 6),       T("formulario", 4), B("tipo_doc"),
     T("nro_doc", 15), T("des_nom_razon", 40), T("mto_alquiler", 15), T("cnumero", 6),
 };
@@ -96,7 +96,7 @@ constexpr std::string_view kF935AlquilerPk[] = {"tip_doc_d",  "doc_id_d", "perio
                                                 "formulario", "tipo_doc", "nro_doc"};
 
 // F935GNDOMRRTA
-constexpr Columna kF935GndomrrtaCol[] = {
+constexpr ColumnaDef kF935GndomrrtaCol[] = {
     B("tip_doc_d"),           T("doc_id_d", 15),   T("periodo", 6),   T("formulario", 4), B("semana"),
     T("tipo_doc", 15),        T("nro_doc", 15),    T("cod_denom", 2), T("mto_tasa", 10),  T("mto_base", 15),
     T("mto_gasto_costo", 15), T("mto_retenc", 15), T("cnumero", 6),
@@ -105,7 +105,7 @@ constexpr std::string_view kF935GndomrrtaPk[] = {"tip_doc_d", "doc_id_d", "perio
                                                  "semana",    "tipo_doc", "nro_doc", "cod_denom"};
 
 // F935VEHIC
-constexpr Columna kF935VehicCol[] = {
+constexpr ColumnaDef kF935VehicCol[] = {
     B("tip_doc_d"),        T("doc_id_d", 15),  T("periodo", 6),    T("formulario", 4),
     B("semana"),           T("cod_categ", 2),  T("des_placa", 20), T("des_marca", 40),
     T("anho_adquisic", 4), T("por_deprec", 6), T("cnumero", 6),
@@ -114,7 +114,7 @@ constexpr std::string_view kF935VehicPk[] = {"tip_doc_d", "doc_id_d",  "periodo"
                                              "semana",    "cod_categ", "des_placa"};
 
 // F935DETVAR
-constexpr Columna kF935DetvarCol[] = {
+constexpr ColumnaDef kF935DetvarCol[] = {
     B("tip_doc_d"),   T("doc_id_d", 15),  T("periodo", 6), T("formulario", 4), T("Casilla", 3),
     T("nro_ruc", 11), T("des_razon", 40), T("monto", 15),  T("cnumero", 6),
 };
@@ -122,7 +122,7 @@ constexpr std::string_view kF935DetvarPk[] = {"tip_doc_d",  "doc_id_d", "periodo
                                               "formulario", "Casilla",  "nro_ruc"};
 
 // F935RTAFTEEXT
-constexpr Columna kF935RtafteextCol[] = {
+constexpr ColumnaDef kF935RtafteextCol[] = {
     B("tip_doc_d"), T("doc_id_d", 15), T("periodo", 6),       T("formulario", 4),
     B("casilla"),   T("cod_pais", 4),  T("mto_impuesto", 15), T("cnumero", 6),
 };
@@ -130,7 +130,7 @@ constexpr std::string_view kF935RtafteextPk[] = {"tip_doc_d",  "doc_id_d", "peri
                                                  "formulario", "casilla",  "cod_pais"};
 
 // F935SOCIOS
-constexpr Columna kF935SociosCol[] = {
+constexpr ColumnaDef kF935SociosCol[] = {
     B("tip_doc_d"),     T("doc_id_d", 15),   T("periodo", 6),        T("formulario", 4),
     T("tipo_socio", 2), B("tipo_doc_socio"), T("nro_doc_socio", 15), T("des_nom_razon", 40),
     D("fec_nac_socio"), T("cod_pais", 4),    T("porcentaje", 6),     D("fec_cosnt_socio"),
@@ -140,7 +140,7 @@ constexpr std::string_view kF935SociosPk[] = {"tip_doc_d",  "doc_id_d",       "p
                                               "tipo_socio", "tipo_doc_socio", "nro_doc_socio"};
 
 // F935MERMAS
-constexpr Columna kF935MermasCol[] = {
+constexpr ColumnaDef kF935MermasCol[] = {
     B("tip_doc_d"),         T("doc_id_d", 15),        T("periodo", 6),          T("formulario", 4),
     B("ind_inf_tecnico"),   T("num_inf_tecnico", 15), D("fec_inf_tecnico"),     B("tip_documento"),
     T("num_documento", 15), T("des_nom_razon", 40),   T("num_colegiatura", 15), T("mto_merma", 15),
@@ -151,7 +151,7 @@ constexpr std::string_view kF935MermasPk[] = {"tip_doc_d",     "doc_id_d",      
                                               "tip_documento", "num_documento"};
 
 // F935DESMEDROS
-constexpr Columna kF935DesmedrosCol[] = {
+constexpr ColumnaDef kF935DesmedrosCol[] = {
     B("tip_doc_d"),        T("doc_id_d", 15),    T("periodo", 6),     T("formulario", 4),
     I("num_corr_desm"),    B("ind_destruccion"), B("tip_documento"),  T("num_documento", 15),
     T("des_ape_nom", 40),  T("id_juzg_paz", 20), D("fec_com_zevora"), D("fec_destruccion"),
@@ -162,7 +162,7 @@ constexpr std::string_view kF935DesmedrosPk[] = {"tip_doc_d",     "doc_id_d",   
                                                  "tip_documento", "num_documento", "id_juzg_paz"};
 
 // F935REGALIAS
-constexpr Columna kF935RegaliasCol[] = {
+constexpr ColumnaDef kF935RegaliasCol[] = {
     B("tip_doc_d"),         T("doc_id_d", 15),    T("periodo", 6),   T("formulario", 4),   B("tip_documento"),
     T("num_documento", 15), T("des_ape_nom", 40), D("fec_contrato"), T("mto_regalia", 15), T("cnumero", 6),
 };
@@ -170,7 +170,7 @@ constexpr std::string_view kF935RegaliasPk[] = {"tip_doc_d",     "doc_id_d",    
                                                 "tip_documento", "num_documento", "fec_contrato"};
 
 // F935PEREXTRA
-constexpr Columna kF935PerextraCol[] = {
+constexpr ColumnaDef kF935PerextraCol[] = {
     B("tip_doc_d"),         T("doc_id_d", 15),     T("periodo", 6),       T("formulario", 4),
     I("num_corr_perd"),     D("fec_perd_extra"),   T("ind_perd_cub", 1),  T("ind_hech_delic", 1),
     D("fec_res_judic"),     T("ind_ident_juz", 1), T("ind_hech_inut", 1), T("mto_caso_fort", 15),
@@ -180,7 +180,7 @@ constexpr std::string_view kF935PerextraPk[] = {"tip_doc_d", "doc_id_d", "period
                                                 "num_corr_perd"};
 
 // F945BALANCE
-constexpr Columna kF945BalanceCol[] = {
+constexpr ColumnaDef kF945BalanceCol[] = {
     B("tip_doc_d"),        T("doc_id_d", 15),     T("Periodo", 6),       T("formulario", 4),
     T("codigo", 6),        T("saldos_ini_d", 20), T("saldos_ini_h", 20), T("mov_ejerci_d", 20),
     T("mov_ejerci_h", 20), T("suma_mayor_d", 20), T("suma_mayor_h", 20), T("saldo_deudor", 20),
@@ -191,7 +191,7 @@ constexpr Columna kF945BalanceCol[] = {
 constexpr std::string_view kF945BalancePk[] = {"tip_doc_d", "doc_id_d", "Periodo", "formulario", "codigo"};
 
 // F945ADICDEDUC
-constexpr Columna kF945AdicdeducCol[] = {
+constexpr ColumnaDef kF945AdicdeducCol[] = {
     B("tip_doc_d"),         T("doc_id_d", 15),       T("Periodo", 6), T("formulario", 4),
     T("anexo", 3),          T("casilla", 3),         T("tipo", 1),    T("mto_base_cont", 15),
     T("mto_base_trib", 15), T("mto_adic_deduc", 15), T("cnumero", 6),
@@ -200,7 +200,7 @@ constexpr std::string_view kF945AdicdeducPk[] = {"tip_doc_d",  "doc_id_d", "Peri
                                                  "formulario", "anexo",    "casilla"};
 
 // F951CREDITOS
-constexpr Columna kF951CreditosCol[] = {
+constexpr ColumnaDef kF951CreditosCol[] = {
     B("tip_doc_d"),         T("doc_id_d", 15),      T("periodo", 6),      T("formulario", 4), T("casilla", 3),
     B("tip_norma"),         T("num_norma", 15),     T("anho_norma", 4),   T("art_norma", 5),  T("tipo", 1),
     T("mto_base_cont", 15), T("mto_base_trib", 15), T("mto_credito", 15), T("cnumero", 6),
@@ -210,7 +210,7 @@ constexpr std::string_view kF951CreditosPk[] = {"tip_doc_d",  "doc_id_d",   "per
                                                 "num_norma",  "anho_norma", "art_norma"};
 
 // F951DONAC
-constexpr Columna kF951DonacCol[] = {
+constexpr ColumnaDef kF951DonacCol[] = {
     B("tip_doc_d"),    T("doc_id_d", 15),     T("periodo", 6),        T("formulario", 4),
     B("tip_donacion"), B("tip_documento"),    T("num_documento", 15), T("des_nom_razon", 40),
     D("fec_donacion"), T("mto_donacion", 15), T("des_donacion", 30),  T("cnumero", 6),
@@ -220,7 +220,7 @@ constexpr std::string_view kF951DonacPk[] = {"tip_doc_d",     "doc_id_d",     "p
                                              "num_documento", "fec_donacion"};
 
 // F941MINERIA
-constexpr Columna kF941MineriaCol[] = {
+constexpr ColumnaDef kF941MineriaCol[] = {
     B("tip_doc_d"),
     T("doc_id_d", 15),
     T("periodo", 6),
@@ -270,7 +270,7 @@ constexpr std::string_view kF941MineriaPk[] = {"tip_doc_d",  "doc_id_d",  "perio
                                                "formulario", "nro_anexo", "nro_concesion"};
 
 // F941HIDROCAR
-constexpr Columna kF941HidrocarCol[] = {
+constexpr ColumnaDef kF941HidrocarCol[] = {
     B("tip_doc_d"),          T("doc_id_d", 15),        T("periodo", 6),          T("formulario", 4),
     B("nro_anexo"),          T("nro_lote", 15),        T("des_activ_rel", 40),   D("fec_firma_conv"),
     D("fec_vigen_conv"),     T("num_plazo_dura", 3),   T("mto_tot_activo", 15),  T("mto_tot_pasivo", 15),
@@ -285,7 +285,7 @@ constexpr std::string_view kF941HidrocarPk[] = {"tip_doc_d",  "doc_id_d",  "peri
                                                 "formulario", "nro_anexo", "nro_lote"};
 
 // F941DISLEG
-constexpr Columna kF941DislegCol[] = {
+constexpr ColumnaDef kF941DislegCol[] = {
     B("tip_doc_d"),         T("doc_id_d", 15), T("periodo", 6),  T("formulario", 4), B("nro_anexo"),
     T("num_conc_lote", 15), T("mto_tra", 15),  T("mto_com", 15), T("mto_pat", 15),   T("mto_inv", 15),
     T("mto_dis", 15),       T("mto_tot", 15),  T("cnumero", 6),
@@ -294,7 +294,7 @@ constexpr std::string_view kF941DislegPk[] = {"tip_doc_d",  "doc_id_d",  "period
                                               "formulario", "nro_anexo", "num_conc_lote"};
 
 // F943ADMINH
-constexpr Columna kF943AdminhCol[] = {
+constexpr ColumnaDef kF943AdminhCol[] = {
     B("tip_doc_d"),          T("doc_id_d", 15),       T("periodo", 6),          T("formulario", 4),
     B("nro_anexo"),          T("num_conc_lote", 15),  T("mto_adicion_1", 15),   T("mto_adicion_2", 15),
     T("mto_adicion_3", 15),  T("mto_adicion_4", 15),  T("mto_adicion_5", 15),   T("mto_adicion_6", 15),
@@ -309,7 +309,7 @@ constexpr std::string_view kF943AdminhPk[] = {"tip_doc_d",  "doc_id_d",  "period
                                               "formulario", "nro_anexo", "num_conc_lote"};
 
 // F943DEMINH
-constexpr Columna kF943DeminhCol[] = {
+constexpr ColumnaDef kF943DeminhCol[] = {
     B("tip_doc_d"),       T("doc_id_d", 15),      T("periodo", 6),      T("formulario", 4),
     B("nro_anexo"),       T("num_conc_lote", 15), T("mto_deduc_1", 15), T("mto_deduc_2", 15),
     T("mto_deduc_3", 15), T("mto_deduc_4", 15),   T("mto_deduc_5", 15), T("mto_deduc_6", 15),
@@ -320,7 +320,7 @@ constexpr std::string_view kF943DeminhPk[] = {"tip_doc_d",  "doc_id_d",  "period
                                               "formulario", "nro_anexo", "num_conc_lote"};
 
 // F943OTRAS
-constexpr Columna kF943OtrasCol[] = {
+constexpr ColumnaDef kF943OtrasCol[] = {
     B("tip_doc_d"),     T("doc_id_d", 15),      T("periodo", 6),  T("formulario", 4),
     B("nro_anexo"),     T("num_conc_lote", 15), B("tip_adi_ded"), B("tip_norma"),
     T("num_norma", 15), T("mto_credito", 15),   T("cnumero", 6),
@@ -330,7 +330,7 @@ constexpr std::string_view kF943OtrasPk[] = {"tip_doc_d",   "doc_id_d",  "period
                                              "tip_adi_ded", "tip_norma", "num_norma"};
 
 // F943OPERFIN
-constexpr Columna kF943OperfinCol[] = {
+constexpr ColumnaDef kF943OperfinCol[] = {
     B("tip_doc_d"),         T("doc_id_d", 15),      T("periodo", 6),       T("formulario", 4),
     B("ind_tipo_oper"),     I("correl_cont"),       T("ind_plazo", 1),     B("tip_documento"),
     T("num_documento", 15), T("des_nom_razon", 40), D("fec_ini_contrato"), D("fec_fin_contrato"),
@@ -340,7 +340,7 @@ constexpr std::string_view kF943OperfinPk[] = {"tip_doc_d",  "doc_id_d",      "p
                                                "formulario", "ind_tipo_oper", "correl_cont"};
 
 // F943DESUSO
-constexpr Columna kF943DesusoCol[] = {
+constexpr ColumnaDef kF943DesusoCol[] = {
     B("tip_doc_d"),         T("doc_id_d", 15),        T("periodo", 6),          T("formulario", 4),
     T("cod_activo", 2),     T("num_inf_tecnico", 15), D("fec_inf_tecnico"),     B("tip_documento"),
     T("num_documento", 15), T("des_nom_razon", 40),   T("num_colegiatura", 15), D("fec_desuso"),
@@ -351,7 +351,7 @@ constexpr std::string_view kF943DesusoPk[] = {"tip_doc_d",     "doc_id_d",     "
                                               "tip_documento", "num_documento"};
 
 // F943REOEMP
-constexpr Columna kF943ReoempCol[] = {
+constexpr ColumnaDef kF943ReoempCol[] = {
     B("tip_doc_d"),       T("doc_id_d", 15),    T("periodo", 6),    T("formulario", 4),
     T("casilla", 3),      T("nro_ruc", 11),     T("des_razon", 40), T("des_ape_pat", 20),
     T("des_ape_mat", 20), T("des_nombres", 20), T("mto_total", 15), T("cnumero", 6),
@@ -364,20 +364,20 @@ constexpr std::string_view kF943ReoempPk[] = {"tip_doc_d",  "doc_id_d", "periodo
 // ---------------------------------------------------------------------------------------------
 
 // TMPACTA
-constexpr Columna kTmpactaCol[] = {
+constexpr ColumnaDef kTmpactaCol[] = {
     T("per_pag", 6),    T("saluti", 15),      T("compen", 15),    T("otrcre", 15), T("pago_r", 15),
     T("pago_iean", 15), T("pago_iean_r", 15), T("tipo_asist", 1), R("factor"),
 };
 constexpr std::string_view kTmpactaPk[] = {"per_pag", "tipo_asist"};
 
 // F945BALCUEN
-constexpr Columna kF945BalcuenCol[] = {
+constexpr ColumnaDef kF945BalcuenCol[] = {
     T("formulario", 4), T("plan", 1), T("codigo", 6), T("descrip", 100), T("indica", 1),
 };
 constexpr std::string_view kF945BalcuenPk[] = {"formulario", "plan", "codigo"};
 
 // EFCONTROLNS
-constexpr Columna kEfcontrolnsCol[] = {
+constexpr ColumnaDef kEfcontrolnsCol[] = {
     B("tip_doc_d"),  T("doc_id_d", 15), T("periodo", 6),     T("formulario", 4), I("semana"),
     T("nomarc", 50), T("rutarc", 255),  L("tamarc"),         T("tab_d", 50),     T("marca", 255),
     T("cnum", 20),   B("indice"),       T("num_tuplas", 15), T("cnumero", 6),
@@ -385,7 +385,7 @@ constexpr Columna kEfcontrolnsCol[] = {
 constexpr std::string_view kEfcontrolnsPk[] = {"tip_doc_d",  "doc_id_d", "periodo",
                                                "formulario", "semana",   "nomarc"};
 // TMPF945BALANCE: a layout of its own, without the return key and without a primary key.
-constexpr Columna kTmpF945BalanceCol[] = {
+constexpr ColumnaDef kTmpF945BalanceCol[] = {
     T("codigo", 6),        T("descrip", 100),     T("saldos_ini_d", 20), T("saldos_ini_h", 20),
     T("mov_ejerci_d", 20), T("mov_ejerci_h", 20), T("suma_mayor_d", 20), T("suma_mayor_h", 20),
     T("saldo_deudor", 20), T("saldo_acreed", 20), T("tran_cance_d", 20), T("tran_cance_h", 20),
@@ -400,7 +400,7 @@ constexpr std::string_view kHActaPk[] = {"tip_doc_d", "doc_id_d", "periodo",   "
 
 struct Layout {
     std::string_view nombre;
-    std::span<const Columna> columnas;
+    std::span<const ColumnaDef> columnas;
     std::span<const std::string_view> clave;  // empty: no primary key
 };
 
@@ -459,7 +459,7 @@ constexpr Layout kPropias[] = {
 // ---------------------------------------------------------------------------------------------
 
 // The correl column of the sent copies and the columns it follows, the first one present.
-constexpr Columna kCorrel = T("correl", 3);
+constexpr ColumnaDef kCorrel = T("correl", 3);
 constexpr std::string_view kCorrelTras[] = {"semana", "formulario"};
 
 // A copy whose correl column is spelt otherwise.
@@ -480,7 +480,7 @@ constexpr CorrelEnClave kCorrelEnClave[] = {{kTablaEnviada<kTablaF943Desuso>, "d
 struct ColumnaInsertada {
     std::string_view tabla;
     std::string_view tras;
-    Columna columna;
+    ColumnaDef columna;
 };
 constexpr ColumnaInsertada kColumnasInsertadas[] = {
     {kTablaTrabajo<kTablaF935Casef>, "tipo_des", T("des_nom_razon", 60)}};
@@ -488,7 +488,7 @@ constexpr ColumnaInsertada kColumnasInsertadas[] = {
 // A copy whose column, of the same name, has another type or width.
 struct ColumnaCambiada {
     std::string_view tabla;
-    Columna columna;
+    ColumnaDef columna;
 };
 constexpr ColumnaCambiada kColumnasCambiadas[] = {
     {kTablaTrabajo<kTablaF935Rtafteext>, T("casilla", 3)},
@@ -566,7 +566,7 @@ const Layout* BuscarLayout(std::span<const Layout> lista, std::string_view nombr
 
 // A layout being derived: columns and key as names, kept in order.
 struct Borrador {
-    std::vector<Columna> columnas;
+    std::vector<ColumnaDef> columnas;
     std::vector<std::string_view> clave;
 
     std::ptrdiff_t Posicion(std::string_view columna) const {
@@ -591,7 +591,7 @@ void InsertarTras(std::vector<std::string_view>& v, std::string_view tras, std::
 
 // The sent copy's correl, in the columns and the key.
 void AgregarCorrel(Borrador& b, std::string_view tabla) {
-    Columna correl = kCorrel;
+    ColumnaDef correl = kCorrel;
     for (const auto& d : kCorrelDeletreos)
         if (Iguales(d.tabla, tabla)) correl.nombre = d.nombre;
     std::string_view tras;
@@ -651,7 +651,7 @@ std::string Mayusculas(std::string_view s) {
 
 }  // namespace
 
-FieldInfo CampoDe(const Columna& c, bool enClave) {
+FieldInfo CampoDe(const ColumnaDef& c, bool enClave) {
     std::string nombre(c.nombre);
     switch (c.tipo) {
         case TipoColumna::Texto:

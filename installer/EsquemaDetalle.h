@@ -17,7 +17,7 @@ namespace qz {
 // Column types as the original DDL names them. Integer is the DDL's `integer`, 32 bits wide.
 enum class TipoColumna : std::uint8_t { Byte, Texto, Fecha, Integer, Long, Double };
 
-struct Columna {
+struct ColumnaDef {
     std::string_view nombre;
     TipoColumna tipo = TipoColumna::Texto;
     int ancho = 0;  // texts only
@@ -33,7 +33,7 @@ struct TablaDef {
 // The column as the data layer declares it. Key columns refuse Null, as the original's primary
 // key did; every other column is optional, and a text column refuses the empty text until a
 // field-property pass allows it (the original DDL's default).
-FieldInfo CampoDe(const Columna& c, bool enClave);
+FieldInfo CampoDe(const ColumnaDef& c, bool enClave);
 
 // The 27 subjects, by the name of their saved copy, in the order of the layouts.
 std::span<const std::string_view> TablasGrabadas();
