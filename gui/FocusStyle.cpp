@@ -111,11 +111,7 @@ QColor FocusColour(const QPalette& palette, const QColor& fill) {
 void ShowFocusPlainly() {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;
     if (dynamic_cast<FocusStyle*>(QApplication::style())) return;
-    QStyle* base = QStyleFactory::create(QApplication::style()->name());
-    // The application keeps its palette: only the drawing of the focus changes.
-    const QPalette palette = QApplication::palette();
-    QApplication::setStyle(new FocusStyle(base));
-    if (QApplication::palette() != palette) QApplication::setPalette(palette);
+    QApplication::setStyle(new FocusStyle(QStyleFactory::create(QApplication::style()->name())));
 }
 
 }  // namespace qz::gui
