@@ -3,11 +3,10 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QColor>
-#include <QComboBox>
+#include <QEvent>
 #include <QPainter>
 #include <QPalette>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QProxyStyle>
 #include <QStyleFactory>
 #include <QStyleOption>
@@ -53,12 +52,23 @@ class FocusStyle : public QProxyStyle {
     explicit FocusStyle(QStyle* base) : QProxyStyle(base) {}
 
     using QProxyStyle::polish;
-    // The style draws its focus frames only in a window where keys moved the focus (Tab): every
-    // window shows them from its opening, whether the focus came by a click, by the program or by
-    // keys.
+    using QProxyStyle::unpolish;
+    // The style draws its focus frames only in a window where keys moved the focus (Tab), and a
+    // window forgets it whenever it shows: every window shows them from its opening, whether the
+    // focus came by a click, by the program or by keys.
     void polish(QWidget* w) override {
         QProxyStyle::polish(w);
-        if (w->isWindow()) w->setAttribute(Qt::WA_KeyboardFocusChange);
+        if (w->isWindow()) w->installEventFilter(this);
+    }
+    void unpolish(QWidget* w) override {
+        w->removeEventFilter(this);
+        QProxyStyle::unpolish(w);
+    }
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Show)
+            if (auto* w = qobject_cast<QWidget*>(o); w && w->isWindow())
+                w->setAttribute(Qt::WA_KeyboardFocusChange);
+        return QProxyStyle::eventFilter(o, e);
     }
 
     int pixelMetric(PixelMetric m, const QStyleOption* o, const QWidget* w) const override {

@@ -10,6 +10,8 @@
 #include <QComboBox>
 #include <QImage>
 #include <QLineEdit>
+#include <QStyle>
+#include <QStyleOption>
 #include <QTableView>
 #include <QTest>
 #include <algorithm>
@@ -138,6 +140,11 @@ class FocoVisible : public test::RegistroEnVentana {
     // `nombre`-sin.png, with the window.
     std::string ConYSinFoco(QWidget* w, const std::string& nombre) {
         if (!w->hasFocus()) return "not focused";
+        // The style's own focus marks show too, as after a Tab.
+        QStyleOption estado;
+        estado.initFrom(w);
+        if (!(estado.state & QStyle::State_HasFocus) || !(estado.state & QStyle::State_KeyboardFocusChange))
+            return "the style does not show the focus";
         const QImage con = Imagen(w);
         con.save(QString::fromStdString((carpeta_ / (nombre + "-con.png")).string()));
         Foto(nombre + "-ventana", w->window());
