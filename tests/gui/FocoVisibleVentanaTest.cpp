@@ -23,7 +23,6 @@
 #include "details/assistants/AsistenteAdiciones.h"
 #include "details/boxlists/ListaCasilla.h"
 #include "details/boxlists/frmDetalleDonaciones.h"
-#include "platform/util/Util.h"
 #include "returnform/Frm937.h"
 #include "tests/gui/RegistroEnVentana.h"
 #include "trialbalance/frmDetalleBalance.h"
@@ -161,21 +160,12 @@ class FocoVisible : public test::RegistroEnVentana {
 // Tab moves on.
 TEST_F(FocoVisible, TheDonationListsGridAndTheEntrysModalidadShowTheirFocusAtOnce) {
     if (!HayXdotool()) GTEST_SKIP() << "xdotool is not available";
-    std::string donatario = "2040000000";
-    for (char d = '0'; d <= '9'; ++d)
-        if (Util().ValidaRUC(donatario + d)) {
-            donatario += d;
-            break;
-        }
+    const std::string donatario = RucValido("2040000000");
     Frm937& f = DeclaracionAbierta();
     ASSERT_TRUE(f.IsLoaded());
     ResponderMensajes();
-    MostrarPestanas(f.OptDonaciones(1));
-    Clic(f.OptDonaciones(1));
-    ASSERT_TRUE(EventsUntil([&] { return f.OptDonaciones(1).Value.get() && f.txtValor(227).Enabled.get(); }));
-    MostrarPestanas(f.txtValor(227));
-    QWidget* caja = W(f.txtValor(227));
-    ASSERT_TRUE(EventsUntil([&] { return caja->isVisible(); }));
+    QWidget* caja = DonacionesAbiertas(f);
+    ASSERT_NE(caja, nullptr);
 
     AlAbrir<ListaCasilla>("frmListDetDonaciones", [&](ListaCasilla& l) {
         auto* tabla = qobject_cast<QTableView*>(W(l.grdDetalleCasilla));
@@ -192,11 +182,7 @@ TEST_F(FocoVisible, TheDonationListsGridAndTheEntrysModalidadShowTheirFocusAtOnc
                 << (d.ActiveControl() ? d.ActiveControl()->FullName() : "no control");
             EXPECT_EQ(d.ActiveControl(), &d.cboDonacion);
             EXPECT_EQ(ConYSinFoco(modalidad, "donacion_modalidad"), "");
-            d.cboDonacion.UserSelectItem(0);
-            Escribir(d.txtNumRUC, QString::fromStdString(donatario));
-            Escribir(d.txtNombres, "cruz roja");
-            Escribir(d.mkeFecDonacion, "15032010");
-            Escribir(d.txtMontoDonacion, "1500.50");
+            DonacionEscrita(d, donatario);
             Clic(d.cmdAccion(0));
             EXPECT_TRUE(EventsUntil([&] { return !d.bCambio; }));
             Clic(d.cmdAccion(1));
@@ -226,10 +212,7 @@ TEST_F(FocoVisible, TheDonationListsGridAndTheEntrysModalidadShowTheirFocusAtOnc
         Clic(l.cmdAccion(3));
         EXPECT_TRUE(EventsUntil([&] { return !l.IsLoaded(); }));
     });
-    const std::size_t antes = abiertos_.size();
-    QTest::mouseDClick(caja, Qt::LeftButton, {}, caja->rect().center());
-    ASSERT_TRUE(EventsUntil(
-        [&] { return QApplication::activeModalWidget() == nullptr && abiertos_.size() >= antes + 2; }));
+    AbrirConDobleClic(caja, 2);
     EXPECT_EQ(abiertos_, (std::vector<std::string>{"frmListDetDonaciones", "frmDetalleDonaciones"}));
     EXPECT_TRUE(mensajes_.empty()) << mensajes_.front();
 }
@@ -241,9 +224,7 @@ TEST_F(FocoVisible, ThePerAccountFormsAccountAndBoxShowTheirFocusAtOnce) {
     Frm937& f = DeclaracionAbierta();
     ASSERT_TRUE(f.IsLoaded());
     ResponderMensajes();
-    MostrarPestanas(f.OptActEco(1));
-    Clic(f.OptActEco(1));
-    ASSERT_TRUE(EventsUntil([&] { return f.SSTab3.TabVisible(3); }));
+    BalanceAbierto(f);
     MostrarPestanas(f.grdBalanceAPP);
     auto* grilla = qobject_cast<QTableView*>(W(f.grdBalanceAPP));
     ASSERT_NE(grilla, nullptr);
@@ -289,15 +270,7 @@ TEST_F(FocoVisible, ACyanBoxOfTheBox103AssistantShowsItsFocusPlainly) {
         Clic(a.CmdGrabar);
         EXPECT_TRUE(EventsUntil([&] { return !a.IsLoaded(); }));
     });
-    MostrarPestanas(f.txtValor(103));
-    QWidget* caja = W(f.txtValor(103));
-    ASSERT_NE(caja, nullptr);
-    DeclaracionEnVentana::Clic(caja);
-    ASSERT_TRUE(EventsUntil([&] { return caja->hasFocus(); }));
-    const std::size_t antes = abiertos_.size();
-    QTest::keyClick(caja, Qt::Key_Return);
-    ASSERT_TRUE(EventsUntil(
-        [&] { return QApplication::activeModalWidget() == nullptr && abiertos_.size() > antes; }));
+    AbrirConDigito(f, 103, Qt::Key_Return);
     EXPECT_EQ(abiertos_, std::vector<std::string>{"FrmAnexo103"});
     EXPECT_TRUE(mensajes_.empty()) << mensajes_.front();
 }
