@@ -37,7 +37,7 @@
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionFrame>
-#include <QStyleOptionTab>
+#include <QStyledItemDelegate>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -1045,19 +1045,11 @@ class FrameView : public WidgetView<Frame, QGroupBox> {
     FrameBox* box_;
 };
 
-// The strip of a tab set's tabs. While it has the keyboard focus its current tab shows the
-// style's focus frame, which the style draws only after a focus change by keys: ours come from
-// the model.
+// The strip of a tab set's tabs, described to assistive tools. While it has the keyboard focus
+// its current tab shows the style's focus frame (FocusStyle shows it in every window).
 class TabStrip : public QTabBar {
   public:
     TabStrip() { DescribeTabStrip(this); }
-
-  protected:
-    void initStyleOption(QStyleOptionTab* option, int tabIndex) const override {
-        QTabBar::initStyleOption(option, tabIndex);
-        if (tabIndex == currentIndex() && hasFocus())
-            option->state |= QStyle::State_HasFocus | QStyle::State_KeyboardFocusChange;
-    }
 };
 
 // A tab set wants to show its whole row of tabs, within reason; with less room the row scrolls.
@@ -1275,11 +1267,26 @@ class GridSelection : public QItemSelectionModel {
     const QWidget* table_;
 };
 
+// The cells of a grid: while the grid has the keyboard focus its whole current row shows as chosen
+// (without it, the row's number in bold and its current cell mark it).
+class GridCells : public QStyledItemDelegate {
+  public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+  protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        const auto* table = qobject_cast<const QAbstractItemView*>(option->widget);
+        if (table && table->hasFocus() && index.row() == table->currentIndex().row())
+            option->state |= QStyle::State_Selected;
+    }
+};
+
 // A grid's table asks for the width of its columns side by side (within a screen), so that its
 // window opens wide enough to show every heading.
 class GridTable : public QTableView {
   public:
-    using QTableView::QTableView;
+    explicit GridTable(QWidget* parent) : QTableView(parent) { setItemDelegate(new GridCells(this)); }
     QSize sizeHint() const override {
         QSize s = QTableView::sizeHint();
         const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
@@ -1287,6 +1294,21 @@ class GridTable : public QTableView {
         const int columns = horizontalHeader()->length() + rowHeads + bar + 2 * frameWidth();
         s.setWidth(std::max(s.width(), std::min(columns, kWidest)));
         return s;
+    }
+
+  protected:
+    // The current row drawn again whole where it changes and when the focus comes or goes.
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override {
+        QTableView::currentChanged(current, previous);
+        if (current.row() != previous.row()) viewport()->update();
+    }
+    void focusInEvent(QFocusEvent* e) override {
+        QTableView::focusInEvent(e);
+        viewport()->update();
+    }
+    void focusOutEvent(QFocusEvent* e) override {
+        QTableView::focusOutEvent(e);
+        viewport()->update();
     }
 
   private:
@@ -1326,7 +1348,7 @@ class GridView : public WidgetView<Grid, QWidget> {
         footer_->setFocusPolicy(Qt::NoFocus);
         footer_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         footer_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        footer_->setFixedHeight(footer_->verticalHeader()->defaultSectionSize() + 2);
+        footer_->setFixedHeight(footer_->verticalHeader()->defaultSectionSize() + 2 * footer_->frameWidth());
         // Beside the footer, a blank under the grid's vertical bar: the footer's view is as wide
         // as the grid's, so both scroll sideways as far.
         auto* pie = new QHBoxLayout();

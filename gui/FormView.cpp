@@ -1478,9 +1478,6 @@ void FormView::SyncFocus() {
     QWidget* w = v ? v->FocusWidget() : nullptr;
     if (!w || w->hasFocus() || !w->isEnabled()) return;
     Guard guard(*this);
-    // Moved by a key: from now on the window shows where the focus is (the style draws a focus
-    // frame on option buttons and check boxes, as it does after Tab in any window).
-    if (keys_ > 0) window_->window()->setAttribute(Qt::WA_KeyboardFocusChange);
     w->setFocus(Qt::OtherFocusReason);
     // Scrolled into view: in its tab page first, then in the window.
     for (QWidget* a = w->parentWidget(); a && a != window_; a = a->parentWidget())
@@ -1560,7 +1557,6 @@ void FormView::Rebuild() {
 
 bool FormView::FormKey(QKeyEvent* e) {
     if (dead_) return false;
-    ByKey byKey(*this);
     try {
         Control* active = form_->ActiveControl();
         if (ControlView* v = active ? ViewOf(active) : nullptr) return v->OnKey(e);
@@ -1616,7 +1612,6 @@ bool FormView::eventFilter(QObject* watched, QEvent* event) {
         switch (type) {
             case QEvent::KeyPress: {
                 auto* key = static_cast<QKeyEvent*>(event);
-                ByKey byKey(*this);
                 // The keys between tabs reach the model whatever the widget does with them.
                 if (StepsTabs(*form_, key)) return RouteKeyTo(cv->control(), key);
                 return cv->OnKey(key);

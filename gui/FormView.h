@@ -301,13 +301,6 @@ class FormView : public QObject {
     QSize bounds_;  // the largest window that fits the screen (or the MDI area)
     bool shown_ = false;
     QEventLoop* loop_ = nullptr;
-    // While > 0, a key is being handled: the focus the model moves meanwhile moves by the keyboard.
-    int keys_ = 0;
-    struct ByKey {
-        FormView& v;
-        explicit ByKey(FormView& view) : v(view) { ++v.keys_; }
-        ~ByKey() { --v.keys_; }
-    };
 
     friend class ControlView;
 };

@@ -16,6 +16,7 @@
 #include <QUrl>
 #include <stdexcept>
 
+#include "gui/FocusStyle.h"
 #include "gui/FormView.h"
 #include "gui/QtDesktopImpl.h"
 #include "platform/forms/Form.h"
@@ -141,11 +142,13 @@ QtDesktop::QtDesktop() : d_(std::make_unique<Impl>(*this)) {
     else if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
         throw std::logic_error("QtDesktop needs a QApplication, not a console application");
     QApplication::setQuitOnLastWindowClosed(false);
+    gui::ShowFocusPlainly();
 }
 
 QtDesktop::QtDesktop(AdoptApplication, void* application) : d_(std::make_unique<Impl>(*this)) {
     d_->app.reset(static_cast<OwnedApplication*>(application));
     QApplication::setQuitOnLastWindowClosed(false);
+    gui::ShowFocusPlainly();
 }
 
 QtDesktop::~QtDesktop() {

@@ -63,14 +63,7 @@ TEST_F(AdicionesEnVentana, EnterInBox103OpensTheAssistantWhoseLineAssistantStore
         Clic(a.CmdGrabar);
         EXPECT_TRUE(EventsUntil([&] { return !a.IsLoaded(); }));
     });
-    MostrarPestanas(f.txtValor(103));
-    QWidget* caja = W(f.txtValor(103));
-    ASSERT_NE(caja, nullptr);
-    DeclaracionEnVentana::Clic(caja);
-    ASSERT_TRUE(EventsUntil([&] { return caja->hasFocus(); }));
-    QTest::keyClick(caja, Qt::Key_Return);
-    ASSERT_TRUE(
-        EventsUntil([&] { return QApplication::activeModalWidget() == nullptr && abiertos_.size() == 2; }));
+    AbrirConDigito(f, 103, Qt::Key_Return);
     EXPECT_EQ(abiertos_, (std::vector<std::string>{"FrmAnexo103", "frmAdicDeduc"}));
     EXPECT_TRUE(mensajes_.empty()) << mensajes_.front();
 

@@ -13,7 +13,6 @@
 
 #include "details/boxlists/ListaCasilla.h"
 #include "details/boxlists/frmDetalleDonaciones.h"
-#include "platform/util/Util.h"
 #include "returnform/Frm937.h"
 #include "tests/gui/RegistroEnVentana.h"
 
@@ -26,22 +25,13 @@ using test::kRuc;
 class CasillasEnVentana : public test::RegistroEnVentana {};
 
 TEST_F(CasillasEnVentana, ADonationTypedInTheEntryFormIsListedTotalledIntoBox227AndStored) {
-    std::string donatario = "2040000000";
-    for (char d = '0'; d <= '9'; ++d)
-        if (Util().ValidaRUC(donatario + d)) {
-            donatario += d;
-            break;
-        }
+    const std::string donatario = RucValido("2040000000");
     Frm937& f = DeclaracionAbierta();
     ASSERT_TRUE(f.IsLoaded());
     ResponderMensajes();
 
-    MostrarPestanas(f.OptDonaciones(1));
-    Clic(f.OptDonaciones(1));
-    ASSERT_TRUE(EventsUntil([&] { return f.OptDonaciones(1).Value.get() && f.txtValor(227).Enabled.get(); }));
-    MostrarPestanas(f.txtValor(227));
-    QWidget* caja = W(f.txtValor(227));
-    ASSERT_TRUE(EventsUntil([&] { return caja->isVisible(); }));
+    QWidget* caja = DonacionesAbiertas(f);
+    ASSERT_NE(caja, nullptr);
 
     int filasEnLaGrilla = -1;
     std::string totalLista;
@@ -56,11 +46,7 @@ TEST_F(CasillasEnVentana, ADonationTypedInTheEntryFormIsListedTotalledIntoBox227
 
         AlAbrir<frmDetalleDonaciones>("frmDetalleDonaciones", [&](frmDetalleDonaciones& d) {
             Cabe(d);
-            d.cboDonacion.UserSelectItem(0);
-            Escribir(d.txtNumRUC, QString::fromStdString(donatario));
-            Escribir(d.txtNombres, "cruz roja");
-            Escribir(d.mkeFecDonacion, "15032010");
-            Escribir(d.txtMontoDonacion, "1500.50");
+            DonacionEscrita(d, donatario);
             EXPECT_TRUE(d.bCambio);
             Foto("frmDetalleDonaciones", qt_->WindowOf(d));
             Clic(d.cmdAccion(0));
@@ -81,10 +67,7 @@ TEST_F(CasillasEnVentana, ADonationTypedInTheEntryFormIsListedTotalledIntoBox227
         Clic(l.cmdAccion(3));
         EXPECT_TRUE(EventsUntil([&] { return !l.IsLoaded(); }));
     });
-    const std::size_t antes = abiertos_.size();
-    QTest::mouseDClick(caja, Qt::LeftButton, {}, caja->rect().center());
-    ASSERT_TRUE(EventsUntil(
-        [&] { return QApplication::activeModalWidget() == nullptr && abiertos_.size() >= antes + 2; }));
+    AbrirConDobleClic(caja, 2);
     EXPECT_EQ(abiertos_, (std::vector<std::string>{"frmListDetDonaciones", "frmDetalleDonaciones"}));
     EXPECT_TRUE(mensajes_.empty()) << mensajes_.front();
     EXPECT_EQ(filasEnLaGrilla, 1);

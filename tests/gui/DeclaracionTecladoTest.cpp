@@ -420,8 +420,8 @@ TEST_F(DeclaracionEnPantalla, OnlyTheFocusedBoxShowsACaret) {
     f.txtmail.OnValidate = {};
 }
 
-// Option buttons and check boxes focused by the real Tab and Shift+Tab draw a focus frame, which a
-// click alone does not.
+// Option buttons and check boxes draw a focus frame whether a real click or the real Tab and
+// Shift+Tab focus them.
 TEST_F(DeclaracionEnPantalla, OptionsAndCheckBoxesFocusedFromTheKeyboardDrawAFocusFrame) {
     if (!HayXdotool()) GTEST_SKIP() << "xdotool is not available";
     Frm937& f = NuevaEnVentana();
@@ -439,7 +439,7 @@ TEST_F(DeclaracionEnPantalla, OptionsAndCheckBoxesFocusedFromTheKeyboardDrawAFoc
         o.initFrom(w);
         return (o.state & QStyle::State_HasFocus) && (o.state & QStyle::State_KeyboardFocusChange);
     };
-    EXPECT_FALSE(enmarcada(opcion));
+    EXPECT_TRUE(enmarcada(opcion));
     const QImage opcionConClic = opcion->grab().toImage(), casillaSinFoco = casilla->grab().toImage();
 
     ASSERT_TRUE(TeclasReales("Tab"));
@@ -447,13 +447,16 @@ TEST_F(DeclaracionEnPantalla, OptionsAndCheckBoxesFocusedFromTheKeyboardDrawAFoc
         << (f.ActiveControl() ? f.ActiveControl()->FullName() : "no control");
     EXPECT_TRUE(enmarcada(casilla));
     EXPECT_NE(casilla->grab().toImage(), casillaSinFoco);
+    const QImage opcionSinFoco = opcion->grab().toImage();
+    EXPECT_NE(opcionSinFoco, opcionConClic);
     Foto("Frm937_casilla_con_foco", qt_->OuterWidgetOf(f.Frame17));
 
     ASSERT_TRUE(TeclasReales("shift+Tab"));
     ASSERT_TRUE(EventsUntil([&] { return si.HasFocus() && opcion->hasFocus(); }))
         << (f.ActiveControl() ? f.ActiveControl()->FullName() : "no control");
     EXPECT_TRUE(enmarcada(opcion));
-    EXPECT_NE(opcion->grab().toImage(), opcionConClic);
+    EXPECT_NE(opcion->grab().toImage(), opcionSinFoco);
+    EXPECT_EQ(opcion->grab().toImage(), opcionConClic);
     Foto("Frm937_opcion_con_foco", qt_->OuterWidgetOf(f.Frame17));
 }
 

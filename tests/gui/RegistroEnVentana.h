@@ -18,7 +18,9 @@
 #include <vector>
 
 #include "details/RegistrarDetalles.h"
+#include "details/boxlists/frmDetalleDonaciones.h"
 #include "details/registers/RegistroDetalle.h"
+#include "platform/util/Util.h"
 #include "returnform/Frm937.h"
 #include "shell/Servicios.h"
 #include "tests/gui/DeclaracionEnVentana.h"
@@ -101,19 +103,60 @@ class RegistroEnVentana : public DeclaracionEnVentana {
         QTest::mouseDClick(w->window()->windowHandle(), Qt::LeftButton, {}, p);
         ASSERT_TRUE(EventsUntil([&] { return lista.Path.get() != antes; })) << texto.toStdString();
     }
-    // The user clicks into box `casilla` of the return form and types a digit, which opens its
-    // dialog; waits until the dialogs opened have closed.
-    void AbrirConDigito(Frm937& f, int casilla) {
+    // The user clicks into box `casilla` of the return form and types a digit (or `tecla`), which
+    // opens its dialog; waits until the dialogs opened have closed.
+    void AbrirConDigito(Frm937& f, int casilla, Qt::Key tecla = Qt::Key_1) {
         MostrarPestanas(f.txtValor(casilla));
         QWidget* caja = W(f.txtValor(casilla));
         ASSERT_NE(caja, nullptr);
         DeclaracionEnVentana::Clic(caja);
         ASSERT_TRUE(EventsUntil([&] { return caja->hasFocus(); }));
         const std::size_t antes = abiertos_.size();
-        QTest::keyClick(caja, Qt::Key_1);
+        QTest::keyClick(caja, tecla);
         ASSERT_TRUE(EventsUntil([&] {
             return QApplication::activeModalWidget() == nullptr && abiertos_.size() > antes;
         })) << casilla;
+    }
+
+    // Donations answered "Si" on the saved return: box 227, shown, opens their list.
+    QWidget* DonacionesAbiertas(Frm937& f) {
+        MostrarPestanas(f.OptDonaciones(1));
+        Clic(f.OptDonaciones(1));
+        EXPECT_TRUE(
+            EventsUntil([&] { return f.OptDonaciones(1).Value.get() && f.txtValor(227).Enabled.get(); }));
+        MostrarPestanas(f.txtValor(227));
+        QWidget* caja = W(f.txtValor(227));
+        EXPECT_TRUE(EventsUntil([&] { return caja && caja->isVisible(); }));
+        return caja;
+    }
+    // A double click on `caja` opens its list; waits until it and the dialogs it opened, `dialogos`
+    // in all, have closed.
+    void AbrirConDobleClic(QWidget* caja, std::size_t dialogos) {
+        const std::size_t antes = abiertos_.size();
+        QTest::mouseDClick(caja, Qt::LeftButton, {}, caja->rect().center());
+        ASSERT_TRUE(EventsUntil([&] {
+            return QApplication::activeModalWidget() == nullptr && abiertos_.size() >= antes + dialogos;
+        }));
+    }
+    // A donation typed into the entry form: the first kind, `ruc`, "cruz roja", 15/03/2010, 1500.50.
+    void DonacionEscrita(frmDetalleDonaciones& d, const std::string& ruc) {
+        d.cboDonacion.UserSelectItem(0);
+        Escribir(d.txtNumRUC, QString::fromStdString(ruc));
+        Escribir(d.txtNombres, "cruz roja");
+        Escribir(d.mkeFecDonacion, "15032010");
+        Escribir(d.txtMontoDonacion, "1500.50");
+    }
+    // The trial balance answered "Si" by a click: its tab shows.
+    void BalanceAbierto(Frm937& f) {
+        MostrarPestanas(f.OptActEco(1));
+        Clic(f.OptActEco(1));
+        ASSERT_TRUE(EventsUntil([&] { return f.SSTab3.TabVisible(3); }));
+    }
+    // A taxpayer number of 11 digits that starts with `inicio` (10 digits) and passes the check.
+    static std::string RucValido(std::string inicio) {
+        for (char d = '0'; d <= '9'; ++d)
+            if (Util().ValidaRUC(inicio + d)) return inicio + d;
+        return inicio;
     }
 
     // A left click on the control's widget, as the display delivers it.

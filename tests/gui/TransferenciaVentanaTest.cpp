@@ -58,9 +58,7 @@ TEST_F(TransferenciaEnVentana, TheFileOfTheChosenFolderIsImportedAndSalirStopsAL
     Frm937& f = DeclaracionAbierta();
     ASSERT_TRUE(f.IsLoaded());
     ResponderMensajes();
-    MostrarPestanas(f.OptActEco(1));
-    Clic(f.OptActEco(1));
-    ASSERT_TRUE(EventsUntil([&] { return f.SSTab3.TabVisible(3); }));
+    BalanceAbierto(f);
     const std::vector<std::string> codigos = FilasDe(
         "SELECT codigo FROM F945BALCUEN WHERE formulario = '0951' AND plan = ? AND indica = '1' ORDER BY "
         "codigo "

@@ -1,0 +1,279 @@
+// The keyboard focus shown plainly in real windows on a virtual display of 1366 x 768: the
+// donation list of box 227 and its entry form, the trial balance's per-account form and the box
+// 103 assistant. Each control is pictured with the focus and again once the real Tab (xdotool) has
+// moved it on: a focused combo box, box or grid shows a frame of one colour, at least 2 pixels
+// wide, that stands out from its fill, from the moment it has the focus; a focused grid shows its
+// current row highlighted, and only its current cell once the focus has left.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QImage>
+#include <QLineEdit>
+#include <QStyle>
+#include <QStyleOption>
+#include <QTableView>
+#include <QTest>
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "details/assistants/AsistenteAdiciones.h"
+#include "details/boxlists/ListaCasilla.h"
+#include "details/boxlists/frmDetalleDonaciones.h"
+#include "returnform/Frm937.h"
+#include "tests/gui/RegistroEnVentana.h"
+#include "trialbalance/frmDetalleBalance.h"
+
+namespace qz {
+namespace {
+
+using test::EventsUntil;
+
+double Luminancia(QRgb c) {
+    auto canal = [](int v) {
+        const double s = v / 255.0;
+        return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * canal(qRed(c)) + 0.7152 * canal(qGreen(c)) + 0.0722 * canal(qBlue(c));
+}
+double Contraste(QRgb a, QRgb b) {
+    const double la = Luminancia(a), lb = Luminancia(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+std::string Rgb(QRgb c) {
+    return QColor(c).name().toStdString();
+}
+
+// The picture of a widget as it draws itself now.
+QImage Imagen(QWidget* w) {
+    return w->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// The colour most pixels of `r` in `img` have, and how many have it.
+std::pair<QRgb, int> MasComun(const QImage& img, const QRect& r) {
+    std::map<QRgb, int> n;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x) ++n[img.pixel(x, y)];
+    auto it = std::max_element(n.begin(), n.end(), [](auto& a, auto& b) { return a.second < b.second; });
+    if (it == n.end()) return {0, 0};
+    return {it->first, it->second};
+}
+
+constexpr int kAncho = 2;            // pixels of the focus frame at least
+constexpr double kContrasteMin = 3;  // of the frame against the control's fill
+
+// The control pictured with the focus (`con`) and without (`sin`): the focused picture has a ring
+// of kAncho pixels along its edges of one colour, unlike the unfocused one, that stands out from
+// the fill (the commonest colour inside the unfocused control). Empty when so; else what fails.
+std::string MarcoDeFoco(const QImage& con, const QImage& sin) {
+    if (con.size() != sin.size() || con.width() < 20 || con.height() < 12) return "pictures of other sizes";
+    constexpr int kEsquina = 3;  // pixels of a rounded corner left out
+    std::map<QRgb, int> anillo;
+    int total = 0, cambiados = 0;
+    auto punto = [&](int x, int y) {
+        ++anillo[con.pixel(x, y)];
+        ++total;
+        cambiados += con.pixel(x, y) != sin.pixel(x, y);
+    };
+    for (int d = 0; d < kAncho; ++d) {
+        for (int x = kEsquina; x < con.width() - kEsquina; ++x) {
+            punto(x, d);
+            punto(x, con.height() - 1 - d);
+        }
+        for (int y = kEsquina; y < con.height() - kEsquina; ++y) {
+            punto(d, y);
+            punto(con.width() - 1 - d, y);
+        }
+    }
+    auto marco =
+        std::max_element(anillo.begin(), anillo.end(), [](auto& a, auto& b) { return a.second < b.second; });
+    const QRgb relleno = MasComun(sin, sin.rect().adjusted(4, 4, -4, -4)).first;
+    std::string r;
+    if (marco->second < total * 98 / 100)
+        r += "the ring is " + Rgb(marco->first) + " at " + std::to_string(marco->second) + " of " +
+             std::to_string(total) + " pixels; ";
+    if (cambiados < total * 98 / 100)
+        r += "only " + std::to_string(cambiados) + " of " + std::to_string(total) + " ring pixels change; ";
+    if (Contraste(marco->first, relleno) < kContrasteMin)
+        r += "frame " + Rgb(marco->first) + " on fill " + Rgb(relleno) + " at a contrast of " +
+             std::to_string(Contraste(marco->first, relleno)) + "; ";
+    return r;
+}
+
+// The shown cells of the table's row `fila` that are mostly of the highlight colour.
+int CeldasResaltadas(QTableView* tabla, int fila) {
+    const QImage img = Imagen(tabla->viewport());
+    const QRgb resalte = tabla->palette().color(QPalette::Active, QPalette::Highlight).rgb();
+    int n = 0;
+    for (int c = 0; c < tabla->model()->columnCount(); ++c) {
+        if (tabla->isColumnHidden(c)) continue;
+        const QRect celda = tabla->visualRect(tabla->model()->index(fila, c)).intersected(img.rect());
+        if (celda.isEmpty()) continue;
+        const auto [color, cuantos] = MasComun(img, celda);
+        n += color == resalte && cuantos * 2 > celda.width() * celda.height();
+    }
+    return n;
+}
+int ColumnasVisibles(const QTableView* tabla) {
+    int n = 0;
+    for (int c = 0; c < tabla->model()->columnCount(); ++c) n += !tabla->isColumnHidden(c);
+    return n;
+}
+
+class FocoVisible : public test::RegistroEnVentana {
+  protected:
+    // The real Tab (or Shift+Tab) pressed until `w` has the focus; false if it never does.
+    bool TabulaHasta(QWidget* w, const std::string& tecla = "Tab") {
+        for (int i = 0; i < 12 && !w->hasFocus(); ++i) {
+            QWidget* antes = QApplication::focusWidget();
+            if (!TeclasReales(tecla)) return false;
+            EventsUntil([&] { return QApplication::focusWidget() != antes; }, std::chrono::seconds(20));
+        }
+        return w->hasFocus();
+    }
+    // The control's widget pictured with the focus it has, then without it once the real Tab has
+    // moved the focus on: what MarcoDeFoco finds. The pictures are left as `nombre`-con.png and
+    // `nombre`-sin.png, with the window.
+    std::string ConYSinFoco(QWidget* w, const std::string& nombre) {
+        if (!w->hasFocus()) return "not focused";
+        // The style's own focus marks show too, as after a Tab.
+        QStyleOption estado;
+        estado.initFrom(w);
+        if (!(estado.state & QStyle::State_HasFocus) || !(estado.state & QStyle::State_KeyboardFocusChange))
+            return "the style does not show the focus";
+        const QImage con = Imagen(w);
+        con.save(QString::fromStdString((carpeta_ / (nombre + "-con.png")).string()));
+        Foto(nombre + "-ventana", w->window());
+        if (!TeclasReales("Tab") || !EventsUntil([&] { return !w->hasFocus(); })) return "the focus stays";
+        const QImage sin = Imagen(w);
+        sin.save(QString::fromStdString((carpeta_ / (nombre + "-sin.png")).string()));
+        return MarcoDeFoco(con, sin);
+    }
+};
+
+// The donation list opens with the focus in its empty grid, which shows a frame; its entry form
+// opens with the focus in "modalidad", which shows a frame at once; back in the list with one
+// donation, the grid reached with Shift+Tab highlights its current row, and leaves it plain when
+// Tab moves on.
+TEST_F(FocoVisible, TheDonationListsGridAndTheEntrysModalidadShowTheirFocusAtOnce) {
+    if (!HayXdotool()) GTEST_SKIP() << "xdotool is not available";
+    const std::string donatario = RucValido("2040000000");
+    Frm937& f = DeclaracionAbierta();
+    ASSERT_TRUE(f.IsLoaded());
+    ResponderMensajes();
+    QWidget* caja = DonacionesAbiertas(f);
+    ASSERT_NE(caja, nullptr);
+
+    AlAbrir<ListaCasilla>("frmListDetDonaciones", [&](ListaCasilla& l) {
+        auto* tabla = qobject_cast<QTableView*>(W(l.grdDetalleCasilla));
+        ASSERT_NE(tabla, nullptr);
+        ASSERT_EQ(tabla->model()->rowCount(), 0);
+        ASSERT_TRUE(EventsUntil([&] { return tabla->hasFocus(); }))
+            << (l.ActiveControl() ? l.ActiveControl()->FullName() : "no control");
+        EXPECT_EQ(ConYSinFoco(tabla, "donaciones_grilla_vacia"), "");
+
+        AlAbrir<frmDetalleDonaciones>("frmDetalleDonaciones", [&](frmDetalleDonaciones& d) {
+            auto* modalidad = qobject_cast<QComboBox*>(W(d.cboDonacion));
+            ASSERT_NE(modalidad, nullptr);
+            ASSERT_TRUE(EventsUntil([&] { return modalidad->hasFocus(); }))
+                << (d.ActiveControl() ? d.ActiveControl()->FullName() : "no control");
+            EXPECT_EQ(d.ActiveControl(), &d.cboDonacion);
+            EXPECT_EQ(ConYSinFoco(modalidad, "donacion_modalidad"), "");
+            DonacionEscrita(d, donatario);
+            Clic(d.cmdAccion(0));
+            EXPECT_TRUE(EventsUntil([&] { return !d.bCambio; }));
+            Clic(d.cmdAccion(1));
+            EXPECT_TRUE(EventsUntil([&] { return !d.IsLoaded(); }));
+        });
+        const std::size_t antes = abiertos_.size();
+        Clic(l.cmdAccion(0));
+        ASSERT_TRUE(
+            EventsUntil([&] { return abiertos_.size() > antes && !Dialogo("frmDetalleDonaciones"); }));
+        ASSERT_TRUE(
+            EventsUntil([&] { return tabla->model()->rowCount() == 1 && l.grdDetalleCasilla.Row() == 0; }));
+        QWidget* ventana = qt_->WindowOf(l);
+        ASSERT_TRUE(EventsUntil([&] { return QApplication::activeWindow() == ventana; }));
+
+        ASSERT_TRUE(TabulaHasta(tabla, "shift+Tab"))
+            << (l.ActiveControl() ? l.ActiveControl()->FullName() : "no control");
+        const int columnas = ColumnasVisibles(tabla);
+        ASSERT_GT(columnas, 1);
+        EXPECT_TRUE(EventsUntil([&] { return CeldasResaltadas(tabla, 0) == columnas; }))
+            << CeldasResaltadas(tabla, 0) << " of " << columnas;
+        Foto("donaciones_fila_con_foco", ventana);
+        ASSERT_TRUE(TeclasReales("Tab"));
+        ASSERT_TRUE(EventsUntil([&] { return !tabla->hasFocus(); }));
+        EXPECT_TRUE(EventsUntil([&] { return CeldasResaltadas(tabla, 0) <= 1; }))
+            << CeldasResaltadas(tabla, 0) << " of " << columnas;
+        Foto("donaciones_fila_sin_foco", ventana);
+        Clic(l.cmdAccion(3));
+        EXPECT_TRUE(EventsUntil([&] { return !l.IsLoaded(); }));
+    });
+    AbrirConDobleClic(caja, 2);
+    EXPECT_EQ(abiertos_, (std::vector<std::string>{"frmListDetDonaciones", "frmDetalleDonaciones"}));
+    EXPECT_TRUE(mensajes_.empty()) << mensajes_.front();
+}
+
+// The per-account form opens with the focus in its list of accounts, which shows a frame at once;
+// Tab takes the focus to the opening balance, a white box, which shows its frame too.
+TEST_F(FocoVisible, ThePerAccountFormsAccountAndBoxShowTheirFocusAtOnce) {
+    if (!HayXdotool()) GTEST_SKIP() << "xdotool is not available";
+    Frm937& f = DeclaracionAbierta();
+    ASSERT_TRUE(f.IsLoaded());
+    ResponderMensajes();
+    BalanceAbierto(f);
+    MostrarPestanas(f.grdBalanceAPP);
+    auto* grilla = qobject_cast<QTableView*>(W(f.grdBalanceAPP));
+    ASSERT_NE(grilla, nullptr);
+    ASSERT_TRUE(EventsUntil([&] { return grilla->isVisible() && grilla->model()->rowCount() > 0; }));
+    test::DeclaracionEnVentana::Clic(grilla->viewport(),
+                                     grilla->visualRect(grilla->model()->index(0, 1)).center());
+    ASSERT_TRUE(EventsUntil([&] { return f.grdBalanceAPP.Row() == 0; }));
+
+    AlAbrir<frmDetalleBalance>("frmDetalleBalance", [&](frmDetalleBalance& d) {
+        auto* cuentas = qobject_cast<QComboBox*>(W(d.cboCuentas));
+        ASSERT_NE(cuentas, nullptr);
+        ASSERT_TRUE(EventsUntil([&] { return cuentas->hasFocus(); }))
+            << (d.ActiveControl() ? d.ActiveControl()->FullName() : "no control");
+        EXPECT_EQ(d.ActiveControl(), &d.cboCuentas);
+        EXPECT_EQ(ConYSinFoco(cuentas, "balance_cuenta"), "");
+        QWidget* saldo = W(d.txtSaldoIni(0));
+        ASSERT_TRUE(EventsUntil([&] { return saldo->hasFocus(); }))
+            << (d.ActiveControl() ? d.ActiveControl()->FullName() : "no control");
+        EXPECT_EQ(ConYSinFoco(saldo, "balance_saldo"), "");
+        Clic(d.cmdCerrar);
+        EXPECT_TRUE(EventsUntil([&] { return !d.IsLoaded(); }));
+    });
+    AbrirCon(f.cmdDetalleBalance);
+    EXPECT_EQ(abiertos_, std::vector<std::string>{"frmDetalleBalance"});
+    EXPECT_TRUE(mensajes_.empty()) << mensajes_.front();
+}
+
+// The box 103 assistant's cyan boxes: one clicked with the real pointer shows a frame that stands
+// out from its cyan; once Tab moves on it is cyan to its edges again.
+TEST_F(FocoVisible, ACyanBoxOfTheBox103AssistantShowsItsFocusPlainly) {
+    if (!HayXdotool()) GTEST_SKIP() << "xdotool is not available";
+    Frm937& f = DeclaracionAbierta();
+    ASSERT_TRUE(f.IsLoaded());
+    ResponderMensajes();
+    AlAbrir<FrmAnexo103>("FrmAnexo103", [&](FrmAnexo103& a) {
+        QWidget* linea = W(a.TxtMonto(0));
+        ASSERT_NE(linea, nullptr);
+        ASSERT_TRUE(ClicReal(linea, QPoint(4, linea->height() / 2)));
+        ASSERT_TRUE(EventsUntil([&] { return linea->hasFocus(); }));
+        EXPECT_EQ(ConYSinFoco(linea, "asistente103_caja_cian"), "");
+        const QImage sin = Imagen(linea);
+        EXPECT_EQ(Rgb(MasComun(sin, sin.rect()).first), "#00ffff");
+        Clic(a.CmdGrabar);
+        EXPECT_TRUE(EventsUntil([&] { return !a.IsLoaded(); }));
+    });
+    AbrirConDigito(f, 103, Qt::Key_Return);
+    EXPECT_EQ(abiertos_, std::vector<std::string>{"FrmAnexo103"});
+    EXPECT_TRUE(mensajes_.empty()) << mensajes_.front();
+}
+
+}  // namespace
+}  // namespace qz
