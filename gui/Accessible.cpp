@@ -1,12 +1,12 @@
 #include "gui/Accessible.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QAccessibleInterface>
 #include <QAccessibleWidget>
 #include <QAction>
 #include <QApplication>
-#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHash>
@@ -277,7 +277,8 @@ class ComboAccessible : public QAccessibleWidget {
     int childCount() const override { return Combo()->isEditable() ? 2 : 1; }
     QAccessibleInterface* child(int index) const override {
         if (index == 0) return QAccessible::queryAccessibleInterface(Combo()->view());
-        if (index == 1 && Combo()->isEditable()) return QAccessible::queryAccessibleInterface(Combo()->lineEdit());
+        if (index == 1 && Combo()->isEditable())
+            return QAccessible::queryAccessibleInterface(Combo()->lineEdit());
         return nullptr;
     }
     int indexOfChild(const QAccessibleInterface* child) const override {
@@ -359,7 +360,9 @@ class GridPlaceAccessible : public QAccessibleInterface,
     }
     QObject* object() const override { return nullptr; }
     QWindow* window() const override { return view_ ? view_->window()->windowHandle() : nullptr; }
-    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(view_.data()); }
+    QAccessibleInterface* parent() const override {
+        return QAccessible::queryAccessibleInterface(view_.data());
+    }
     QAccessibleInterface* child(int) const override { return nullptr; }
     int childCount() const override { return 0; }
     int indexOfChild(const QAccessibleInterface*) const override { return -1; }
@@ -440,7 +443,8 @@ class GridPlaceAccessible : public QAccessibleInterface,
         if (name != toggleAction() || !isValid() || !view_->selectionModel()) return;
         const QAbstractItemView::SelectionMode mode = view_->selectionMode();
         if (mode == QAbstractItemView::NoSelection) return;
-        const bool many = mode == QAbstractItemView::MultiSelection || mode == QAbstractItemView::ExtendedSelection;
+        const bool many =
+            mode == QAbstractItemView::MultiSelection || mode == QAbstractItemView::ExtendedSelection;
         if (isSelected()) {
             if (many) view_->selectionModel()->select(Index(), QItemSelectionModel::Deselect);
             return;
@@ -482,8 +486,8 @@ class GridAccessible : public QAccessibleWidget, public QAccessibleTableInterfac
     int indexOfChild(const QAccessibleInterface* child) const override {
         auto* place = dynamic_cast<const GridPlaceAccessible*>(child);
         if (!place || place->parent() != this) return -1;
-        return (place->Row() + Heads(Qt::Horizontal)) * (columnCount() + Heads(Qt::Vertical)) + place->Column() +
-               Heads(Qt::Vertical);
+        return (place->Row() + Heads(Qt::Horizontal)) * (columnCount() + Heads(Qt::Vertical)) +
+               place->Column() + Heads(Qt::Vertical);
     }
     QAccessibleInterface* childAt(int x, int y) const override {
         const QModelIndex i = View()->indexAt(View()->viewport()->mapFromGlobal(QPoint(x, y)));
@@ -498,10 +502,15 @@ class GridAccessible : public QAccessibleWidget, public QAccessibleTableInterfac
     QAccessibleInterface* caption() const override { return nullptr; }
     QAccessibleInterface* summary() const override { return nullptr; }
     QAccessibleInterface* cellAt(int row, int column) const override {
-        return row >= 0 && column >= 0 && row < rowCount() && column < columnCount() ? Place(row, column) : nullptr;
+        return row >= 0 && column >= 0 && row < rowCount() && column < columnCount() ? Place(row, column)
+                                                                                     : nullptr;
     }
-    int columnCount() const override { return View()->model() ? View()->model()->columnCount(View()->rootIndex()) : 0; }
-    int rowCount() const override { return View()->model() ? View()->model()->rowCount(View()->rootIndex()) : 0; }
+    int columnCount() const override {
+        return View()->model() ? View()->model()->columnCount(View()->rootIndex()) : 0;
+    }
+    int rowCount() const override {
+        return View()->model() ? View()->model()->rowCount(View()->rootIndex()) : 0;
+    }
     int selectedCellCount() const override { return static_cast<int>(Selected().size()); }
     int selectedColumnCount() const override { return static_cast<int>(selectedColumns().size()); }
     int selectedRowCount() const override { return static_cast<int>(selectedRows().size()); }
@@ -529,7 +538,8 @@ class GridAccessible : public QAccessibleWidget, public QAccessibleTableInterfac
         return rows;
     }
     bool isColumnSelected(int column) const override {
-        return View()->selectionModel() && View()->selectionModel()->isColumnSelected(column, View()->rootIndex());
+        return View()->selectionModel() &&
+               View()->selectionModel()->isColumnSelected(column, View()->rootIndex());
     }
     bool isRowSelected(int row) const override {
         return View()->selectionModel() && View()->selectionModel()->isRowSelected(row, View()->rootIndex());
@@ -545,7 +555,8 @@ class GridAccessible : public QAccessibleWidget, public QAccessibleTableInterfac
     QTableView* View() const { return static_cast<QTableView*>(widget()); }
     // 1 when the table shows the headings of that orientation (column headings: Horizontal).
     int Heads(Qt::Orientation o) const {
-        return (o == Qt::Horizontal ? View()->horizontalHeader() : View()->verticalHeader())->isHidden() ? 0 : 1;
+        return (o == Qt::Horizontal ? View()->horizontalHeader() : View()->verticalHeader())->isHidden() ? 0
+                                                                                                         : 1;
     }
     QModelIndexList Selected() const {
         return View()->selectionModel() ? View()->selectionModel()->selectedIndexes() : QModelIndexList();
@@ -553,7 +564,8 @@ class GridAccessible : public QAccessibleWidget, public QAccessibleTableInterfac
     GridPlaceAccessible* Place(int row, int column) const {
         const QPair<int, int> key(row, column);
         if (QAccessible::Id id = places_.value(key))
-            if (auto* known = static_cast<GridPlaceAccessible*>(QAccessible::accessibleInterface(id))) return known;
+            if (auto* known = static_cast<GridPlaceAccessible*>(QAccessible::accessibleInterface(id)))
+                return known;
         auto* place = new GridPlaceAccessible(View(), row, column);
         places_.insert(key, QAccessible::registerAccessibleInterface(place));
         return place;
@@ -575,7 +587,8 @@ class GridAccessible : public QAccessibleWidget, public QAccessibleTableInterfac
         }
         if (View()->selectionMode() == QAbstractItemView::SingleSelection) {
             const int across = o == Qt::Horizontal ? columnCount() : rowCount();
-            const auto behaviour = o == Qt::Horizontal ? QAbstractItemView::SelectRows : QAbstractItemView::SelectColumns;
+            const auto behaviour =
+                o == Qt::Horizontal ? QAbstractItemView::SelectRows : QAbstractItemView::SelectColumns;
             if (View()->selectionBehavior() != behaviour && across > 1) return false;
             View()->clearSelection();
         }

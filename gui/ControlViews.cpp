@@ -806,8 +806,7 @@ class TextView : public ControlView {
 
 class ComboView : public WidgetView<ComboBox, ModelCombo> {
   public:
-    ComboView(FormView& v, ComboBox& c, QWidget* parent)
-        : WidgetView(v, c, NewCombo(parent)), in_(*this, c) {
+    ComboView(FormView& v, ComboBox& c, QWidget* parent) : WidgetView(v, c, NewCombo(parent)), in_(*this, c) {
         editable_ = c.Style != vbComboDropdownList;
         w_->setEditable(editable_);
         w_->setSizeAdjustPolicy(QComboBox::AdjustToContents);

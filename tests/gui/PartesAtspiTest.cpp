@@ -70,7 +70,8 @@ class PartesPorAtspi : public test::RegistroAtspi {
         Pago p;
         QWidget* caja = qt_->OuterWidgetOf(pago);
         if (!caja) return p;
-        for (QRadioButton* o : caja->findChildren<QRadioButton*>()) (o->text() == "Cheque" ? p.cheque : p.efectivo) = o;
+        for (QRadioButton* o : caja->findChildren<QRadioButton*>())
+            (o->text() == "Cheque" ? p.cheque : p.efectivo) = o;
         p.bancos = caja->findChild<QComboBox*>();
         p.numero = caja->findChild<QLineEdit*>();
         return p;
@@ -89,6 +90,17 @@ class PartesPorAtspi : public test::RegistroAtspi {
         Recordset cab = db().OpenRecordset(
             "SELECT bcolibrad, nrocheque FROM CAB WHERE DOC_ID_D = ? AND PERIODO = '2010'", Params{f.sRuc});
         return cab.Eof() ? std::string("no header") : cab["bcolibrad"].Text() + "/" + cab["nrocheque"].Text();
+    }
+    // A new return, its messages answered, on the tab "Determinac. de la Deuda" (a saved one has
+    // a trial balance whose cells the script would walk before it reaches the payment).
+    Frm937& EnLaDeuda() {
+        Frm937& f = NuevaEnVentana();
+        ResponderMensajes();
+        ClicPestana(f.SSTab1, 4);
+        EXPECT_TRUE(
+            EventsUntil([&] { return f.SSTab1.Tab.get() == 4 && Barra(f.SSTab1)->currentIndex() == 4; }));
+        respondedor_->stop();
+        return f;
     }
     // Grabar clicked, every message answered.
     void Grabar(Frm937& f) {
@@ -109,9 +121,8 @@ class PartesPorAtspi : public test::RegistroAtspi {
 // down and neither list nor number takes the focus or a text; the return keeps its number. With
 // "Efectivo" chosen, the disabled number refuses a text too.
 TEST_F(PartesPorAtspi, TheChequeNumberWrittenByAScreenReaderIsSavedAndNothingReachesItBehindAMessage) {
-    Frm937& f = GrabadaEnVentana();
+    Frm937& f = EnLaDeuda();
     FormaDePagoKRM& pago = f.FormaDePagoKRM1;
-    MostrarPestanas(pago);
     ASSERT_FALSE(pago.Bancos().empty());
     ASSERT_TRUE(pago.UserChooseKind("C"));
     ASSERT_TRUE(pago.UserChooseBank(pago.Bancos().front().code));
@@ -136,10 +147,9 @@ TEST_F(PartesPorAtspi, TheChequeNumberWrittenByAScreenReaderIsSavedAndNothingRea
     testing::When([] { return MensajeAbierto() != nullptr; },
                   [&, this] {
                       QMessageBox* box = MensajeAbierto();
-                      mensajes_.push_back(box->text().toStdString());
                       QWidget* antes = qt_->WindowOf(f)->focusWidget();
-                      detras = Guion("Frm937", {"--showmenu", lista, "--settext", numero_, "99ZZ123", "--focus",
-                                                lista});
+                      detras = Guion(
+                          "Frm937", {"--showmenu", lista, "--settext", numero_, "99ZZ123", "--focus", lista});
                       test::Events();
                       desplegada = w.bancos->view()->isVisible();
                       enfocada = qt_->WindowOf(f)->focusWidget() != antes;
@@ -147,10 +157,13 @@ TEST_F(PartesPorAtspi, TheChequeNumberWrittenByAScreenReaderIsSavedAndNothingRea
                       mostradoDetras = w.numero->text().toStdString();
                       EXPECT_EQ(MensajeAbierto(), box);
                       Foto("Frm937_pago_tras_mensaje", qt_->WindowOf(f));
-                      DeclaracionEnVentana::Clic(box->findChildren<QPushButton*>().value(0));
+                      ResponderMensajes();  // this one and the next ones
                   });
     DeclaracionEnVentana::Clic(W(f.CmdGrabar));
-    ASSERT_TRUE(EventsUntil([&] { return !detras.empty() && QApplication::activeModalWidget() == nullptr; }));
+    ASSERT_TRUE(EventsUntil([&] {
+        return !detras.empty() && !mensajes_.empty() && QApplication::activeModalWidget() == nullptr;
+    }));
+    respondedor_->stop();
     EXPECT_TRUE(Dijo(detras, "found " + lista)) << detras;
     EXPECT_TRUE(Dijo(detras, "not focused " + lista)) << detras;
     EXPECT_FALSE(desplegada);
@@ -194,7 +207,10 @@ TEST_F(PartesPorAtspi, ShowMenuOnTheLocationListsBehindItsMessageDropsNothingDow
     ASSERT_EQ(listas.size(), 3);
     ASSERT_FALSE(ubigeo.Departamentos().empty());
     // A department chosen: the provinces' list has entries to drop down.
-    ASSERT_TRUE(ubigeo.UserChooseDepartamento(ubigeo.Departamentos().front().code));
+    for (const CatalogueEntry& d : ubigeo.Departamentos()) {
+        ASSERT_TRUE(ubigeo.UserChooseDepartamento(d.code));
+        if (!ubigeo.Provincias().empty()) break;
+    }
     ASSERT_TRUE(EventsUntil([&] { return listas[1]->count() > 0; }));
     const std::string nombres[3] = {"Departamento", "Provincia", "Distrito"};
     std::vector<std::string> args;
@@ -306,9 +322,7 @@ TEST_F(PartesPorAtspi, AGridCellOnATabNotShownIsNeitherFocusedNorShowing) {
     ASSERT_TRUE(EventsUntil([&] { return f.grdBalanceAPP.Row() == 0 && tabla->hasFocus(); }));
 
     const std::string grilla = "description=grdBalanceAPP";
-    auto celdas = [&] {
-        return Guion("Frm937", {"--cell", grilla, "0,1", "--cell", grilla, "1,1"});
-    };
+    auto celdas = [&] { return Guion("Frm937", {"--cell", grilla, "0,1", "--cell", grilla, "1,1"}); };
     std::string dicho = celdas();
     std::vector<std::string> actual = Estados(dicho, "cell " + grilla + " 0,1 "),
                              otra = Estados(dicho, "cell " + grilla + " 1,1 ");
