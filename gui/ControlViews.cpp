@@ -1673,7 +1673,7 @@ class ScrollView : public WidgetView<ScrollBar, QScrollBar> {
 
 class DriveView : public WidgetView<DriveList, ModelCombo> {
   public:
-    DriveView(FormView& v, DriveList& c, QWidget* parent) : WidgetView(v, c, new ModelCombo(parent)) {
+    DriveView(FormView& v, DriveList& c, QWidget* parent) : WidgetView(v, c, NewCombo(parent)) {
         TakeInput();
         QObject::connect(w_, &QComboBox::activated, w_, [this](int i) {
             FromUserIf([&] { return i >= 0 && i < c_.ListCount(); },

@@ -1,9 +1,10 @@
-// The payment control, the location picker's lists, the combo boxes and a grid of the return form
-// as a screen reader meets them over AT-SPI, on a virtual display: behind a message box their
-// lists drop nothing down and their boxes take no text and no focus; "Nº de cheque" takes the text
-// a screen reader writes (EditableText) and Grabar saves it; GrabFocus gives a combo box and the
-// option "Cheque" the focus; the current cell of a grid on a tab not shown is neither focused nor
-// showing. Pictures stay in the test's working folder.
+// The payment control, the location picker's lists, the combo boxes, the boxes and a grid of the
+// return form as a screen reader meets them over AT-SPI, on a virtual display: behind a message box
+// their lists drop nothing down and their boxes take no text and no focus; "Nº de cheque" takes the
+// text a screen reader writes (EditableText) and Grabar saves it, and any other box takes it as
+// typed keys; GrabFocus gives a combo box and the option "Cheque" the focus; the current cell of a
+// grid on a tab not shown is neither focused nor showing. Pictures stay in the test's working
+// folder.
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
@@ -13,16 +14,17 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTableView>
 
 #include <algorithm>
 #include <chrono>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "returnform/Frm937.h"
 #include "shell/frmUbigeo.h"
+#include "tests/gui/PartesEnVentana.h"
 #include "tests/gui/RegistroAtspi.h"
 
 namespace qz {
@@ -45,47 +47,15 @@ class PartesPorAtspi : public test::RegistroAtspi {
         EXPECT_TRUE(EventsUntil([&] { return script.Ended(); }, std::chrono::seconds(150))) << script.Said();
         return script.Said();
     }
-    // The states printed on the line that starts with `marca`.
     static std::vector<std::string> Estados(const std::string& dicho, const std::string& marca) {
-        const auto linea = dicho.find(marca);
-        const auto desde = linea == std::string::npos ? linea : dicho.find("states=", linea);
-        std::vector<std::string> estados;
-        if (desde == std::string::npos) return estados;
-        std::stringstream lista(dicho.substr(desde + 7, dicho.find('\n', desde) - desde - 7));
-        for (std::string e; std::getline(lista, e, ',');) estados.push_back(e);
-        return estados;
+        return test::EstadosDichos(dicho, marca);
     }
     static bool Tiene(const std::vector<std::string>& estados, const char* estado) {
         return std::find(estados.begin(), estados.end(), estado) != estados.end();
     }
 
-    // The widgets of the payment control.
-    struct Pago {
-        QRadioButton* cheque = nullptr;
-        QRadioButton* efectivo = nullptr;
-        QComboBox* bancos = nullptr;
-        QLineEdit* numero = nullptr;
-    };
-    Pago WidgetsDelPago(const FormaDePagoKRM& pago) const {
-        Pago p;
-        QWidget* caja = qt_->OuterWidgetOf(pago);
-        if (!caja) return p;
-        for (QRadioButton* o : caja->findChildren<QRadioButton*>())
-            (o->text() == "Cheque" ? p.cheque : p.efectivo) = o;
-        p.bancos = caja->findChild<QComboBox*>();
-        p.numero = caja->findChild<QLineEdit*>();
-        return p;
-    }
-    // The control that the user reaches just before `c` with Tab.
-    static Control* Anterior(const Form& f, const Control& c) {
-        const std::vector<Control*> orden = f.TabOrder();
-        auto it = std::find(orden.begin(), orden.end(), &c);
-        while (it != orden.begin()) {
-            --it;
-            if ((*it)->TabStop && (*it)->CanReceiveFocus()) return *it;
-        }
-        return nullptr;
-    }
+    using Pago = test::WidgetsPago;
+    Pago WidgetsDelPago(const FormaDePagoKRM& pago) const { return test::WidgetsDelPago(*qt_, pago); }
     std::string ChequeGuardado(const Frm937& f) {
         Recordset cab = db().OpenRecordset(
             "SELECT bcolibrad, nrocheque FROM CAB WHERE DOC_ID_D = ? AND PERIODO = '2010'", Params{f.sRuc});
@@ -187,24 +157,30 @@ TEST_F(PartesPorAtspi, TheChequeNumberWrittenByAScreenReaderIsSavedAndNothingRea
     Foto("Frm937_pago_efectivo_sin_texto", qt_->ContentOf(f));
 }
 
+// Any other box takes a screen reader's text as the keys would type it: its filter keeps the
+// digits of the telephone and MaxLength its first ten, and the box shows what the return holds.
+TEST_F(PartesPorAtspi, ABoxTakesAScreenReadersTextThroughItsFilterAndMaxLength) {
+    Frm937& f = NuevaEnVentana();
+    ASSERT_EQ(f.TxtTelefono.MaxLength.get(), 10);
+    auto* caja = qobject_cast<QLineEdit*>(W(f.TxtTelefono));
+    ASSERT_NE(caja, nullptr);
+    const std::string dicho = Guion("Frm937", {"--settext", "description=TxtTelefono", "12AB3456789012"});
+    EXPECT_TRUE(Dijo(dicho, "set text description=TxtTelefono")) << dicho;
+    ASSERT_TRUE(EventsUntil([&] { return f.TxtTelefono.Text.get() == "1234567890"; }))
+        << f.TxtTelefono.Text.get();
+    EXPECT_EQ(caja->text().toStdString(), "1234567890");
+    EXPECT_TRUE(f.TxtTelefono.HasFocus());
+    EXPECT_TRUE(f.AlgunCambio);
+}
+
 // The location picker: behind "Debe seleccionar un ubigeo." ShowMenu on each of its three lists
 // drops nothing down and chooses nothing. Once it is answered, ShowMenu on the provinces drops them
 // down and gives that list the focus, as a click does.
 TEST_F(PartesPorAtspi, ShowMenuOnTheLocationListsBehindItsMessageDropsNothingDown) {
-    run.gsUbigeo.clear();
-    run.gsZonaUbigeo.clear();
-    run.desktop = qt_.get();
-    frmUbigeo u(run);
-    u.Caption = "Ubigeo";
-    u.AttachDesktop(qt_.get());
-    qt_->ShowModeless(u);
-    QWidget* win = qt_->WindowOf(u);
-    ASSERT_TRUE(EventsUntil([&] { return test::Shown(win); }));
-    win->activateWindow();
-    ASSERT_TRUE(EventsUntil([&] { return QApplication::activeWindow() == win; }));
-    UbigeoKRM& ubigeo = u.UbigeoKRM1;
-    const auto listas = qt_->OuterWidgetOf(ubigeo)->findChildren<QComboBox*>();
-    ASSERT_EQ(listas.size(), 3);
+    test::UbigeoEnVentana p(run, *qt_);
+    ASSERT_TRUE(p.win && p.listas.size() == 3);
+    UbigeoKRM& ubigeo = p.u.UbigeoKRM1;
+    const auto& listas = p.listas;
     ASSERT_FALSE(ubigeo.Departamentos().empty());
     // A department chosen: the provinces' list has entries to drop down.
     for (const CatalogueEntry& d : ubigeo.Departamentos()) {
@@ -234,28 +210,32 @@ TEST_F(PartesPorAtspi, ShowMenuOnTheLocationListsBehindItsMessageDropsNothingDow
                                            [](QComboBox* l) { return l->view()->isVisible(); });
                       elegido = ubigeo.codigoubigeo.get() + "/" + ubigeo.Provincia();
                       EXPECT_EQ(MensajeAbierto(), box);
-                      Foto("frmUbigeo_listas_tras_mensaje", win);
+                      Foto("frmUbigeo_listas_tras_mensaje", p.win);
                       DeclaracionEnVentana::Clic(box->findChildren<QPushButton*>().value(0));
                   });
-    DeclaracionEnVentana::Clic(qt_->WidgetOf(u.cmdAccion(0)));
+    DeclaracionEnVentana::Clic(qt_->WidgetOf(p.u.cmdAccion(0)));
     ASSERT_TRUE(EventsUntil([&] { return !detras.empty() && QApplication::activeModalWidget() == nullptr; }));
     ASSERT_EQ(mensajes_.size(), 1u);
     EXPECT_EQ(mensajes_.front(), "Debe seleccionar un ubigeo.");
     for (int i = 0; i < 3; ++i) EXPECT_TRUE(Dijo(detras, "showed menu " + args[2 * i + 1])) << detras;
     EXPECT_FALSE(alguna);
     EXPECT_EQ(elegido, "/");
-    EXPECT_TRUE(u.IsLoaded());
+    EXPECT_TRUE(p.u.IsLoaded());
 
     const std::string dicho = Guion("frmUbigeo", {args[2], args[3]});
     EXPECT_TRUE(Dijo(dicho, "showed menu " + args[3])) << dicho;
     EXPECT_TRUE(EventsUntil([&] { return listas[1]->view()->isVisible(); }));
     EXPECT_TRUE(ubigeo.HasFocus());
     EXPECT_EQ(ubigeo.FocusPart(), UbigeoKRM::kProvinciaPart);
-    Foto("frmUbigeo_provincias_desplegadas", listas[1]->view()->window());
+    const QRect zona = p.win->frameGeometry().united(listas[1]->view()->window()->geometry());
+    EXPECT_TRUE(
+        QGuiApplication::primaryScreen()
+            ->grabWindow(0, zona.x(), zona.y(), zona.width(), zona.height())
+            .save(QString::fromStdString((carpeta_ / "frmUbigeo_provincias_desplegadas.png").string())));
     listas[1]->hidePopup();
     test::Events();
     EXPECT_EQ(ubigeo.codigoubigeo.get(), "");
-    u.Unload();
+    p.u.Unload();
     test::Events();
 }
 
@@ -278,7 +258,7 @@ TEST_F(PartesPorAtspi, GrabFocusGivesTheFocusToTheListsAndToTheOptionAsked) {
     const Pago w = WidgetsDelPago(pago);
     ASSERT_TRUE(w.cheque && w.efectivo && w.bancos && w.numero);
     ASSERT_TRUE(pago.UserChooseKind("E"));
-    Control* antes = Anterior(f, pago);
+    Control* antes = test::Anterior(f, pago);
     ASSERT_NE(antes, nullptr);
     DeclaracionEnVentana::Clic(W(*antes));
     ASSERT_TRUE(EventsUntil([&] { return antes->HasFocus() && W(*antes)->hasFocus(); })) << antes->FullName();
