@@ -1,19 +1,25 @@
 #include "gui/Accessible.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QAccessibleInterface>
 #include <QAccessibleWidget>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QHash>
+#include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeySequence>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
 #include <QTabBar>
 #include <QToolBar>
+#include <QTableView>
 #include <QToolButton>
 #include <QWindow>
 #include <algorithm>
@@ -32,6 +38,10 @@ namespace {
 constexpr const char* kDescriptionProperty = "qzAccessibleDescription";
 // On the widget of a command button, an option button or a check box of ours: the role it reports.
 constexpr const char* kButtonRoleProperty = "qzButtonRole";
+// On the widget of a combo box of ours.
+constexpr const char* kComboProperty = "qzCombo";
+// On the table of a grid of ours.
+constexpr const char* kGridProperty = "qzGrid";
 // On the strip of a tab set of ours.
 constexpr const char* kTabStripProperty = "qzTabStrip";
 // On the bar of a toolbar of ours.
@@ -321,6 +331,360 @@ QAccessibleInterface* ToolbarFactory(const QString& className, QObject* object) 
     return new ToolbarAccessible(bar);
 }
 
+// --- combo boxes -----------------------------------------------------------------------------
+
+// A combo box of ours, as Qt's own view of a combo box reads it (on this platform its name is the
+// entry it shows, and its label names it through the relation), with the focus offered: Qt offers
+// no SetFocus on a combo box, so that no screen reader or automation could reach a list. A window
+// that a modal window blocks takes no focus from here, as it takes none from the mouse.
+class ComboAccessible : public QAccessibleWidget {
+  public:
+    explicit ComboAccessible(QComboBox* combo) : QAccessibleWidget(combo, QAccessible::ComboBox) {}
+
+    int childCount() const override { return Combo()->isEditable() ? 2 : 1; }
+    QAccessibleInterface* child(int index) const override {
+        if (index == 0) return QAccessible::queryAccessibleInterface(Combo()->view());
+        if (index == 1 && Combo()->isEditable())
+            return QAccessible::queryAccessibleInterface(Combo()->lineEdit());
+        return nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        if (!child) return -1;
+        if (child->object() == Combo()->view()) return 0;
+        if (Combo()->isEditable() && child->object() == Combo()->lineEdit()) return 1;
+        return -1;
+    }
+    QAccessibleInterface* childAt(int x, int y) const override {
+        QLineEdit* edit = Combo()->isEditable() ? Combo()->lineEdit() : nullptr;
+        return edit && edit->rect().contains(edit->mapFromGlobal(QPoint(x, y))) ? child(1) : nullptr;
+    }
+    QAccessibleInterface* focusChild() const override { return Combo()->isEditable() ? child(1) : nullptr; }
+
+    QString text(QAccessible::Text t) const override {
+        QString s;
+        if (t == QAccessible::Name || t == QAccessible::Value)
+            s = Combo()->isEditable() ? Combo()->lineEdit()->text() : Combo()->currentText();
+        else if (t == QAccessible::Accelerator)
+            s = QKeySequence(Qt::Key_Down).toString(QKeySequence::NativeText);
+        return s.isEmpty() ? QAccessibleWidget::text(t) : s;
+    }
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.expandable = true;
+        s.expanded = Combo()->view()->isVisible();
+        s.editable = Combo()->isEditable();
+        return s;
+    }
+
+    QStringList actionNames() const override {
+        QStringList names{showMenuAction(), pressAction()};
+        if (widget()->isEnabled() && widget()->focusPolicy() != Qt::NoFocus && !BlockedByModal(widget()))
+            names << setFocusAction();
+        return names;
+    }
+    void doAction(const QString& name) override {
+        if (name == showMenuAction() || name == pressAction()) {
+            if (Combo()->view()->isVisible())
+                Combo()->hidePopup();
+            else
+                Combo()->showPopup();
+        } else if (name == setFocusAction() && actionNames().contains(name)) {
+            widget()->setFocus(Qt::OtherFocusReason);
+        }
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+  private:
+    QComboBox* Combo() const { return static_cast<QComboBox*>(widget()); }
+};
+
+QAccessibleInterface* ComboFactory(const QString& className, QObject* object) {
+    auto* combo = qobject_cast<QComboBox*>(object);
+    if (!combo || className != QLatin1String("QComboBox") || !combo->property(kComboProperty).toBool())
+        return nullptr;
+    return new ComboAccessible(combo);
+}
+
+// --- grids ------------------------------------------------------------------------------------
+
+// A place of a grid's table: a cell (row, column), a column heading (-1, column), a row heading
+// (row, -1) or the corner between the headings (-1, -1). It reads the table each time, so that a
+// place the table no longer has is invalid rather than stale.
+class GridPlaceAccessible : public QAccessibleInterface,
+                            public QAccessibleTableCellInterface,
+                            public QAccessibleActionInterface {
+  public:
+    GridPlaceAccessible(QTableView* view, int row, int column) : view_(view), row_(row), column_(column) {}
+
+    int Row() const { return row_; }
+    int Column() const { return column_; }
+    bool IsCell() const { return row_ >= 0 && column_ >= 0; }
+
+    bool isValid() const override {
+        if (!view_ || !view_->model()) return false;
+        const QAbstractItemModel* m = view_->model();
+        return row_ < m->rowCount(view_->rootIndex()) && column_ < m->columnCount(view_->rootIndex());
+    }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return view_ ? view_->window()->windowHandle() : nullptr; }
+    QAccessibleInterface* parent() const override {
+        return QAccessible::queryAccessibleInterface(view_.data());
+    }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+
+    QString text(QAccessible::Text t) const override {
+        if (!isValid() || t != QAccessible::Name) return {};
+        if (IsCell()) return Index().data(Qt::DisplayRole).toString();
+        if (row_ < 0 && column_ >= 0) return view_->model()->headerData(column_, Qt::Horizontal).toString();
+        if (column_ < 0 && row_ >= 0) return view_->model()->headerData(row_, Qt::Vertical).toString();
+        return {};
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+
+    QRect rect() const override {
+        if (!isValid()) return {};
+        if (IsCell()) {
+            const QRect r = view_->visualRect(Index());
+            return r.isNull() ? r : QRect(view_->viewport()->mapToGlobal(r.topLeft()), r.size());
+        }
+        QHeaderView* header = row_ < 0 ? view_->horizontalHeader() : view_->verticalHeader();
+        if (row_ < 0 && column_ < 0) return {};
+        const int section = row_ < 0 ? column_ : row_;
+        const QPoint zero = header->mapToGlobal(QPoint(0, 0));
+        const int at = header->sectionViewportPosition(section), size = header->sectionSize(section);
+        return row_ < 0 ? QRect(zero.x() + at, zero.y(), size, header->height())
+                        : QRect(zero.x(), zero.y() + at, header->width(), size);
+    }
+    QAccessible::Role role() const override {
+        if (IsCell()) return QAccessible::Cell;
+        if (row_ < 0 && column_ >= 0) return QAccessible::ColumnHeader;
+        if (column_ < 0 && row_ >= 0) return QAccessible::RowHeader;
+        return QAccessible::Pane;
+    }
+    QAccessible::State state() const override {
+        QAccessible::State s;
+        if (!isValid()) {
+            s.invalid = true;
+            return s;
+        }
+        // On the screen: the table shows, and the place lies in its view.
+        const QRect shown(view_->mapToGlobal(QPoint(0, 0)), view_->size());
+        s.invisible = !view_->isVisible() || !shown.intersects(rect());
+        if (!IsCell()) return s;
+        const QModelIndex i = Index();
+        QItemSelectionModel* selection = view_->selectionModel();
+        s.selected = selection && selection->isSelected(i);
+        s.focused = view_->hasFocus() && selection && selection->currentIndex() == i;
+        if (i.flags() & Qt::ItemIsSelectable) {
+            s.selectable = s.focusable = true;
+            s.multiSelectable = view_->selectionMode() == QAbstractItemView::MultiSelection;
+            s.extSelectable = view_->selectionMode() == QAbstractItemView::ExtendedSelection;
+        }
+        return s;
+    }
+
+    void* interface_cast(QAccessible::InterfaceType t) override {
+        if (!IsCell()) return nullptr;
+        if (t == QAccessible::TableCellInterface) return static_cast<QAccessibleTableCellInterface*>(this);
+        if (t == QAccessible::ActionInterface) return static_cast<QAccessibleActionInterface*>(this);
+        return nullptr;
+    }
+
+    // The cell.
+    bool isSelected() const override { return state().selected; }
+    QList<QAccessibleInterface*> columnHeaderCells() const override { return Headings(-1, column_); }
+    QList<QAccessibleInterface*> rowHeaderCells() const override { return Headings(row_, -1); }
+    int columnIndex() const override { return column_; }
+    int rowIndex() const override { return row_; }
+    int columnExtent() const override { return 1; }
+    int rowExtent() const override { return 1; }
+    QAccessibleInterface* table() const override { return parent(); }
+
+    // Toggle selects the cell (the only one where one cell is chosen at a time), or leaves it
+    // where other cells stay chosen.
+    QStringList actionNames() const override { return {toggleAction()}; }
+    void doAction(const QString& name) override {
+        if (name != toggleAction() || !isValid() || !view_->selectionModel()) return;
+        const QAbstractItemView::SelectionMode mode = view_->selectionMode();
+        if (mode == QAbstractItemView::NoSelection) return;
+        const bool many =
+            mode == QAbstractItemView::MultiSelection || mode == QAbstractItemView::ExtendedSelection;
+        if (isSelected()) {
+            if (many) view_->selectionModel()->select(Index(), QItemSelectionModel::Deselect);
+            return;
+        }
+        if (!many) view_->clearSelection();
+        view_->selectionModel()->select(Index(), QItemSelectionModel::Select);
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+  private:
+    QModelIndex Index() const { return view_->model()->index(row_, column_, view_->rootIndex()); }
+    QList<QAccessibleInterface*> Headings(int row, int column) const;
+
+    QPointer<QTableView> view_;
+    int row_, column_;
+};
+
+// The table of a grid: its places in rows, the headings first where the table shows them (the
+// order in which the table numbers them in its own focus and selection events).
+class GridAccessible : public QAccessibleWidget, public QAccessibleTableInterface {
+  public:
+    explicit GridAccessible(QTableView* view) : QAccessibleWidget(view, QAccessible::Table) {}
+    ~GridAccessible() override { Forget(); }
+
+    void* interface_cast(QAccessible::InterfaceType t) override {
+        if (t == QAccessible::TableInterface) return static_cast<QAccessibleTableInterface*>(this);
+        return QAccessibleWidget::interface_cast(t);
+    }
+
+    int childCount() const override {
+        if (!View()->model()) return 0;
+        return (rowCount() + Heads(Qt::Horizontal)) * (columnCount() + Heads(Qt::Vertical));
+    }
+    QAccessibleInterface* child(int index) const override {
+        const int across = columnCount() + Heads(Qt::Vertical);
+        if (index < 0 || index >= childCount() || across == 0) return nullptr;
+        return Place(index / across - Heads(Qt::Horizontal), index % across - Heads(Qt::Vertical));
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        auto* place = dynamic_cast<const GridPlaceAccessible*>(child);
+        if (!place || place->parent() != this) return -1;
+        return (place->Row() + Heads(Qt::Horizontal)) * (columnCount() + Heads(Qt::Vertical)) +
+               place->Column() + Heads(Qt::Vertical);
+    }
+    QAccessibleInterface* childAt(int x, int y) const override {
+        const QModelIndex i = View()->indexAt(View()->viewport()->mapFromGlobal(QPoint(x, y)));
+        return i.isValid() ? Place(i.row(), i.column()) : nullptr;
+    }
+    QAccessibleInterface* focusChild() const override {
+        const QModelIndex i = View()->currentIndex();
+        return View()->hasFocus() && i.isValid() ? Place(i.row(), i.column()) : nullptr;
+    }
+
+    // The table.
+    QAccessibleInterface* caption() const override { return nullptr; }
+    QAccessibleInterface* summary() const override { return nullptr; }
+    QAccessibleInterface* cellAt(int row, int column) const override {
+        return row >= 0 && column >= 0 && row < rowCount() && column < columnCount() ? Place(row, column)
+                                                                                     : nullptr;
+    }
+    int columnCount() const override {
+        return View()->model() ? View()->model()->columnCount(View()->rootIndex()) : 0;
+    }
+    int rowCount() const override {
+        return View()->model() ? View()->model()->rowCount(View()->rootIndex()) : 0;
+    }
+    int selectedCellCount() const override { return static_cast<int>(Selected().size()); }
+    int selectedColumnCount() const override { return static_cast<int>(selectedColumns().size()); }
+    int selectedRowCount() const override { return static_cast<int>(selectedRows().size()); }
+    QString columnDescription(int column) const override {
+        return View()->model() ? View()->model()->headerData(column, Qt::Horizontal).toString() : QString();
+    }
+    QString rowDescription(int row) const override {
+        return View()->model() ? View()->model()->headerData(row, Qt::Vertical).toString() : QString();
+    }
+    QList<QAccessibleInterface*> selectedCells() const override {
+        QList<QAccessibleInterface*> cells;
+        for (const QModelIndex& i : Selected()) cells << Place(i.row(), i.column());
+        return cells;
+    }
+    QList<int> selectedColumns() const override {
+        QList<int> columns;
+        if (QItemSelectionModel* s = View()->selectionModel())
+            for (const QModelIndex& i : s->selectedColumns()) columns << i.column();
+        return columns;
+    }
+    QList<int> selectedRows() const override {
+        QList<int> rows;
+        if (QItemSelectionModel* s = View()->selectionModel())
+            for (const QModelIndex& i : s->selectedRows()) rows << i.row();
+        return rows;
+    }
+    bool isColumnSelected(int column) const override {
+        return View()->selectionModel() &&
+               View()->selectionModel()->isColumnSelected(column, View()->rootIndex());
+    }
+    bool isRowSelected(int row) const override {
+        return View()->selectionModel() && View()->selectionModel()->isRowSelected(row, View()->rootIndex());
+    }
+    bool selectRow(int row) override { return SelectLine(row, Qt::Horizontal, true); }
+    bool selectColumn(int column) override { return SelectLine(column, Qt::Vertical, true); }
+    bool unselectRow(int row) override { return SelectLine(row, Qt::Horizontal, false); }
+    bool unselectColumn(int column) override { return SelectLine(column, Qt::Vertical, false); }
+    // Rows or columns came or went: the places are made again as they are asked for.
+    void modelChange(QAccessibleTableModelChangeEvent*) override { Forget(); }
+
+  private:
+    QTableView* View() const { return static_cast<QTableView*>(widget()); }
+    // 1 when the table shows the headings of that orientation (column headings: Horizontal).
+    int Heads(Qt::Orientation o) const {
+        return (o == Qt::Horizontal ? View()->horizontalHeader() : View()->verticalHeader())->isHidden() ? 0
+                                                                                                         : 1;
+    }
+    QModelIndexList Selected() const {
+        return View()->selectionModel() ? View()->selectionModel()->selectedIndexes() : QModelIndexList();
+    }
+    GridPlaceAccessible* Place(int row, int column) const {
+        const QPair<int, int> key(row, column);
+        if (QAccessible::Id id = places_.value(key))
+            if (auto* known = static_cast<GridPlaceAccessible*>(QAccessible::accessibleInterface(id)))
+                return known;
+        auto* place = new GridPlaceAccessible(View(), row, column);
+        places_.insert(key, QAccessible::registerAccessibleInterface(place));
+        return place;
+    }
+    void Forget() {
+        for (QAccessible::Id id : std::as_const(places_)) QAccessible::deleteAccessibleInterface(id);
+        places_.clear();
+    }
+    // A whole row (Horizontal) or column chosen or left, where the table's selection allows it.
+    bool SelectLine(int n, Qt::Orientation o, bool select) {
+        QItemSelectionModel* s = View()->selectionModel();
+        const QModelIndex first = o == Qt::Horizontal ? View()->model()->index(n, 0, View()->rootIndex())
+                                                      : View()->model()->index(0, n, View()->rootIndex());
+        if (!s || !first.isValid() || View()->selectionMode() == QAbstractItemView::NoSelection) return false;
+        const auto whole = o == Qt::Horizontal ? QItemSelectionModel::Rows : QItemSelectionModel::Columns;
+        if (!select) {
+            s->select(first, QItemSelectionModel::Deselect | whole);
+            return true;
+        }
+        if (View()->selectionMode() == QAbstractItemView::SingleSelection) {
+            const int across = o == Qt::Horizontal ? columnCount() : rowCount();
+            const auto behaviour =
+                o == Qt::Horizontal ? QAbstractItemView::SelectRows : QAbstractItemView::SelectColumns;
+            if (View()->selectionBehavior() != behaviour && across > 1) return false;
+            View()->clearSelection();
+        }
+        s->select(first, QItemSelectionModel::Select | whole);
+        return true;
+    }
+
+    mutable QHash<QPair<int, int>, QAccessible::Id> places_;
+};
+
+QList<QAccessibleInterface*> GridPlaceAccessible::Headings(int row, int column) const {
+    auto* grid = dynamic_cast<GridAccessible*>(parent());
+    QAccessibleInterface* heading = nullptr;
+    if (grid && isValid()) {
+        const int across = grid->columnCount() + (view_->verticalHeader()->isHidden() ? 0 : 1);
+        const int top = view_->horizontalHeader()->isHidden() ? 0 : 1, left = across - grid->columnCount();
+        if ((row < 0 && top) || (column < 0 && left))
+            heading = grid->child((row + top) * across + column + left);
+    }
+    return heading ? QList<QAccessibleInterface*>{heading} : QList<QAccessibleInterface*>{};
+}
+
+QAccessibleInterface* GridFactory(const QString& className, QObject* object) {
+    auto* view = qobject_cast<QTableView*>(object);
+    if (!view || className != QLatin1String("QTableView") || !view->property(kGridProperty).toBool())
+        return nullptr;
+    return new GridAccessible(view);
+}
+
 // --- tabs ------------------------------------------------------------------------------------
 
 // A tab of a tab set's strip. The current tab is selected, and focused only while the strip has
@@ -464,6 +828,8 @@ void InstallFactories() {
     QAccessible::installFactory(&ButtonFactory);
     QAccessible::installFactory(&TabStripFactory);
     QAccessible::installFactory(&ToolbarFactory);
+    QAccessible::installFactory(&ComboFactory);
+    QAccessible::installFactory(&GridFactory);
 }
 
 }  // namespace
@@ -530,6 +896,16 @@ void DescribeChoice(QAbstractButton* button, bool option) {
 void DescribeButton(QAbstractButton* button) {
     InstallFactories();
     button->setProperty(kButtonRoleProperty, QAccessible::Button);
+}
+
+void DescribeCombo(QComboBox* combo) {
+    InstallFactories();
+    combo->setProperty(kComboProperty, true);
+}
+
+void DescribeGrid(QTableView* table) {
+    InstallFactories();
+    table->setProperty(kGridProperty, true);
 }
 
 void DescribeTabStrip(QTabBar* bar) {

@@ -12,6 +12,8 @@
 
 class QAbstractButton;
 class QAction;
+class QComboBox;
+class QTableView;
 class QTabBar;
 class QToolBar;
 class QWidget;
@@ -54,6 +56,18 @@ void DescribeAction(QAction* action, const QString& description);
 void DescribeChoice(QAbstractButton* button, bool option);
 // The same for a command button's widget: role "push button", its Press clicks it.
 void DescribeButton(QAbstractButton* button);
+// The widget of a combo box of ours: role "combo box", named by its chosen entry (its label
+// names it through the relation), its list as child; ShowMenu and Press drop the list down or
+// close it (the widget refuses to drop it down on a blocked window), and it takes the focus when
+// asked for it (SetFocus), as a click gives it, except on a window that a modal window blocks.
+// Before the widget has a parent.
+void DescribeCombo(QComboBox* combo);
+// The table of a grid: its cells, column and row headings as Qt's own view of a table gives them,
+// with each cell's state as it stands on the screen: "showing" only while the table shows and
+// the cell lies in its view, "focused" only while the table has the keyboard focus and the cell
+// is its current one (a grid on a tab not shown, or without the focus, claims nothing). Toggle on
+// a cell selects it through the table's selection. Before the table has a parent.
+void DescribeGrid(QTableView* table);
 // The strip of a tab set: each tab is a "page tab"; the current one is "selected", and "focused"
 // only while the strip has the keyboard focus; Press chooses a tab as a click does, once the call
 // has returned. Before the strip has a parent.

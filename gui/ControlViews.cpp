@@ -173,6 +173,14 @@ class ModelCombo : public QComboBox {
     bool closing_ = false;
 };
 
+// A combo box of ours: screen readers and automation may give it the focus (gui/Accessible.h).
+ModelCombo* NewCombo(QWidget* parent) {
+    auto* w = new ModelCombo;
+    DescribeCombo(w);
+    w->setParent(parent);
+    return w;
+}
+
 // F4, Alt+Down and Alt+Up drop a list down.
 bool OpensList(const QKeyEvent* e) {
     const bool alt = e->modifiers() & Qt::AltModifier;
@@ -203,6 +211,9 @@ class TextInput {
     QWidget* Widget() const { return line_ ? static_cast<QWidget*>(line_) : multi_; }
     // While it holds, a change the widget made to its own text is left for the owner to settle.
     std::function<bool()> holdRevert;
+    // A text that reaches the widget from outside (an assistive tool's EditableText) is typed
+    // into the control; otherwise it is undone.
+    bool typesOutsideText = false;
 
     void Sync(std::string_view p) {
         if (!IsAny(p, "Text", "SelStart", "SelLength", "Refresh")) return;
@@ -381,10 +392,36 @@ class TextInput {
     bool DropAllowed(QDropEvent* d) const {
         return c_.OLEDropMode != 0 && d->mimeData()->hasText() && c_.Reachable() && !c_.Locked;
     }
-    // Anything that changed the widget's text behind the model's back is undone.
+    // Anything that changed the widget's text behind the model's back is undone, or typed.
     void Revert() {
         if (cv_.Dead() || cv_.view().syncing || (holdRevert && holdRevert())) return;
-        cv_.Update("Text");
+        if (typesOutsideText && cv_.view().TakesUserInput()) TypeOutsideText();
+        if (!cv_.Dead()) cv_.Update("Text");
+    }
+    // The widget's new text as typing over the characters it replaces, with the control's key
+    // events, filters and MaxLength; a disabled or locked box refuses it as it refuses keys.
+    void TypeOutsideText() {
+        const QString was = Shown(), now = WidgetText();
+        const int most = static_cast<int>(std::min(was.size(), now.size()));
+        int head = 0, tail = 0;
+        while (head < most && was[head] == now[head]) ++head;
+        if (head > 0 && was[head - 1].isHighSurrogate()) --head;
+        while (tail < most - head && was[was.size() - 1 - tail] == now[now.size() - 1 - tail]) ++tail;
+        if (tail > 0 && was[was.size() - tail].isLowSurrogate()) --tail;
+        QString typed = now.mid(head, now.size() - head - tail);
+        if (multi_) {
+            typed.replace(QChar('\n'), QChar('\r'));  // a line break is Enter
+        } else {
+            typed.remove(QChar('\r'));
+            typed.remove(QChar('\n'));
+        }
+        const int from = WidgetToModel(head), to = WidgetToModel(static_cast<int>(was.size()) - tail);
+        if (typed.isEmpty() && from == to) return;
+        if (!c_.UserSelectText(from, to - from) || cv_.Dead()) return;
+        if (typed.isEmpty())
+            c_.UserPressKey(vbKeyDelete);
+        else
+            c_.UserType(U8(typed));
     }
     QString WidgetText() const { return line_ ? line_->text() : multi_->toPlainText(); }
     // The text as the widget shows it: a multi-line box shows CR LF as one line break.
@@ -643,6 +680,7 @@ const Control* ControlBefore(const Control& c) {
 class TextView : public ControlView {
   public:
     TextView(FormView& v, TextEditControl& c, QWidget* parent) : ControlView(v, c), c_(c), in_(*this, c) {
+        in_.typesOutsideText = true;
         auto* box = dynamic_cast<TextBox*>(&c);
         multi_ = box && box->MultiLine;
         if (multi_) {
@@ -769,8 +807,7 @@ class TextView : public ControlView {
 
 class ComboView : public WidgetView<ComboBox, ModelCombo> {
   public:
-    ComboView(FormView& v, ComboBox& c, QWidget* parent)
-        : WidgetView(v, c, new ModelCombo(parent)), in_(*this, c) {
+    ComboView(FormView& v, ComboBox& c, QWidget* parent) : WidgetView(v, c, NewCombo(parent)), in_(*this, c) {
         editable_ = c.Style != vbComboDropdownList;
         w_->setEditable(editable_);
         w_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
@@ -1326,7 +1363,9 @@ class GridView : public WidgetView<Grid, QWidget> {
         caption_ = new QLabel(w_);
         caption_->setAlignment(Qt::AlignCenter);
         lay->addWidget(caption_);
-        table_ = new GridTable(w_);
+        table_ = new GridTable;
+        DescribeGrid(table_);  // as a screen reader reads it
+        table_->setParent(w_);
         model_ = new GridModel(c, alive_, table_);
         table_->setModel(model_);
         QItemSelectionModel* plain = table_->selectionModel();
@@ -1673,7 +1712,7 @@ class ScrollView : public WidgetView<ScrollBar, QScrollBar> {
 
 class DriveView : public WidgetView<DriveList, ModelCombo> {
   public:
-    DriveView(FormView& v, DriveList& c, QWidget* parent) : WidgetView(v, c, new ModelCombo(parent)) {
+    DriveView(FormView& v, DriveList& c, QWidget* parent) : WidgetView(v, c, NewCombo(parent)) {
         TakeInput();
         QObject::connect(w_, &QComboBox::activated, w_, [this](int i) {
             FromUserIf([&] { return i >= 0 && i < c_.ListCount(); },
@@ -2068,11 +2107,6 @@ class PartsView : public ControlView {
         if (!property.empty() && parts_.HasFocus()) view().SyncFocus();
     }
 
-    PartsControl& parts_;
-    QWidget* box_;
-    QGridLayout* grid_;
-
-  private:
     // The part of `target` takes the model's focus; false when the model refused it (the
     // widget of the control that has the focus takes it back) or the form went away.
     bool EnterPart(QObject* target) {
@@ -2088,6 +2122,17 @@ class PartsView : public ControlView {
         view().SyncFocus();
         return false;
     }
+    // A list of a part: it drops down once its part has the focus, as a click gives it; never
+    // on a window that a modal window blocks.
+    ModelCombo* PartList() {
+        ModelCombo* list = NewCombo(box_);
+        list->beforePopup = [this, list] { return EnterPart(list) && !Dead(); };
+        return list;
+    }
+
+    PartsControl& parts_;
+    QWidget* box_;
+    QGridLayout* grid_;
 };
 
 // The payment-form control: kind of payment, bank and cheque number, and the amount to pay.
@@ -2100,7 +2145,7 @@ class PaymentView : public PartsView {
         cash_->setText(QStringLiteral("Efectivo"));
         cheque_->setAutoExclusive(false);
         cash_->setAutoExclusive(false);
-        bank_ = new QComboBox(box_);
+        bank_ = PartList();
         bank_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
         number_ = new QLineEdit(box_);
         number_->setContextMenuPolicy(Qt::PreventContextMenu);
@@ -2125,7 +2170,9 @@ class PaymentView : public PartsView {
             FromUserIf([&] { return i >= 0 && i < static_cast<int>(c_.Bancos().size()); },
                        [&] { c_.UserChooseBank(c_.Bancos()[i].code); });
         });
-        QObject::connect(number_, &QLineEdit::textEdited, box_,
+        // Typed, or set by an assistive tool (its EditableText): the control takes it or refuses
+        // it, and the box shows what the control holds.
+        QObject::connect(number_, &QLineEdit::textChanged, box_,
                          [this](const QString& t) { FromUser([&] { c_.UserTypeCheque(U8(t)); }); });
     }
     // The arrows move inside the group Cheque/Efectivo and choose, as in an option group.
@@ -2135,6 +2182,10 @@ class PaymentView : public PartsView {
         if (!arrow || e->modifiers() != Qt::NoModifier || !(cheque_->hasFocus() || cash_->hasFocus()))
             return PartsView::OnKey(e);
         FromUser([&] { c_.UserChooseKind(c_.tipopago.get() == "E" ? "C" : "E"); });
+        if (!Dead() && c_.HasFocus() && c_.FocusPart() == FormaDePagoKRM::kKindPart) {
+            FormView::Guard guard(view());
+            Chosen()->setFocus(Qt::OtherFocusReason);  // the focus follows the choice
+        }
         return true;
     }
     bool OnMouse(QObject* target, QMouseEvent* e) override {
@@ -2146,7 +2197,10 @@ class PaymentView : public PartsView {
     QWidget* PartWidget(int part) const override {
         if (part == FormaDePagoKRM::kBankPart) return bank_;
         if (part == FormaDePagoKRM::kNumberPart) return number_;
-        return c_.tipopago.get() == "E" ? cash_ : cheque_;  // the group: its chosen option
+        // The group: the option the focus was given (a click, an assistive tool), else the chosen
+        // one.
+        QWidget* last = box_->window()->focusWidget();
+        return last == cheque_ || last == cash_ ? last : Chosen();
     }
     int PartOf(const QObject* w) const override {
         if (w == cheque_ || w == cash_) return FormaDePagoKRM::kKindPart;
@@ -2166,10 +2220,12 @@ class PaymentView : public PartsView {
     }
 
   private:
+    QRadioButton* Chosen() const { return c_.tipopago.get() == "E" ? cash_ : cheque_; }
+
     FormaDePagoKRM& c_;
     QRadioButton* cheque_;
     QRadioButton* cash_;
-    QComboBox* bank_;
+    ModelCombo* bank_;
     QLineEdit* number_;
     QLabel* amount_;
 };
@@ -2180,7 +2236,7 @@ class UbigeoView : public PartsView {
     UbigeoView(FormView& v, UbigeoKRM& c, QWidget* parent) : PartsView(v, c, parent), c_(c) {
         const char* captions[3] = {"Departamento :", "Provincia :", "Distrito :"};
         for (int i = 0; i < 3; ++i) {
-            combos_[i] = new QComboBox(box_);
+            combos_[i] = PartList();
             combos_[i]->setSizeAdjustPolicy(QComboBox::AdjustToContents);
             combos_[i]->setMinimumContentsLength(16);
             Caption(i, captions[i], combos_[i]);
@@ -2216,7 +2272,7 @@ class UbigeoView : public PartsView {
 
   private:
     UbigeoKRM& c_;
-    QComboBox* combos_[3] = {};
+    ModelCombo* combos_[3] = {};
     std::vector<CatalogueEntry> shown_[3];
 };
 

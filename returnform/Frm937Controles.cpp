@@ -273,16 +273,16 @@ constexpr int kCasillasAnexo[] = {103, 105, 108, 123, 125, 126, 127, 128, 129, 1
 constexpr int kAnexosAbiertos[] = {103, 105, 108, 317, 328, 380, 381, 382, 383};
 
 // The grids of the detail lists begin with the return key.
-constexpr Columna kClaveSinFormulario[] = {{"", "tip_doc_d"}, {"", "doc_id_d"}, {"", "periodo"}};
-constexpr Columna kClave[] = {{"", "tip_doc_d"}, {"", "doc_id_d"}, {"", "periodo"}, {"", "formulario"}};
+constexpr ColumnaGrilla kClaveSinFormulario[] = {{"", "tip_doc_d"}, {"", "doc_id_d"}, {"", "periodo"}};
+constexpr ColumnaGrilla kClave[] = {{"", "tip_doc_d"}, {"", "doc_id_d"}, {"", "periodo"}, {"", "formulario"}};
 
-constexpr Columna kColAlquileres[] = {
+constexpr ColumnaGrilla kColAlquileres[] = {
     {"Apellidos y nombres, denominación o razón social del que le alquila  o sub-alquila los bienes", "des_nom_razon"},
     {"Tipo de Documento", "tipo_doc"},
     {"Número de Documento", "nro_doc"},
     {"Monto  anual del alquiler (S/.)", "mto_alquiler"},
 };
-constexpr Columna kColMermas[] = {
+constexpr ColumnaGrilla kColMermas[] = {
     {"Informe Técnico Elaborado por ", "ind_inf_tecnico"},
     {"Número de Informe Técnico", "num_inf_tecnico"},
     {"Fecha de Informe Técnico", "fec_inf_tecnico"},
@@ -292,7 +292,7 @@ constexpr Columna kColMermas[] = {
     {"N° Coleg. Profesional", "num_colegiatura"},
     {"Importe de la Merma en S/. ", "mto_merma"},
 };
-constexpr Columna kColDesmedros[] = {
+constexpr ColumnaGrilla kColDesmedros[] = {
     {"", "num_corr_desm"},
     {"Destrucción efectuada ante", "ind_destruccion"},
     {"Tipo Documento", "tip_documento"},
@@ -303,14 +303,14 @@ constexpr Columna kColDesmedros[] = {
     {"Fecha de destrucción", "fec_destruccion"},
     {"Importe del Desmedro en S/. ", "mto_desmedro"},
 };
-constexpr Columna kColRegalias[] = {
+constexpr ColumnaGrilla kColRegalias[] = {
     {"Fecha de Contrato", "fec_contrato"},
     {"Tipo Doc.", "tip_documento"},
     {"Número Documento", "num_documento"},
     {"Nombre del Beneficiario Domiciliado", "des_ape_nom"},
     {"Monto Devengado (S/.)", "mto_regalia"},
 };
-constexpr Columna kColPerdidasExtraord[] = {
+constexpr ColumnaGrilla kColPerdidasExtraord[] = {
     {"", "num_corr_perd"},
     {"Fecha de la Pérdida Extraordinaria", "fec_perd_extra"},
     {"¿La Pérdida está cubierta por indemnizaciones o seguros?", "ind_perd_cub"},
@@ -321,7 +321,7 @@ constexpr Columna kColPerdidasExtraord[] = {
     {"Monto Pérdida por Caso Fortuito o Fuerza Mayor", "mto_caso_fort"},
     {"Monto por Delitos Cometidos por Dependientes o Terceros", "mto_del_comet"},
 };
-constexpr Columna kColDesuso[] = {
+constexpr ColumnaGrilla kColDesuso[] = {
     {"Tipo de Activo", "cod_activo"},
     {"Número de Informe Técnico", "num_inf_tecnico"},
     {"Fecha de Informe Técnico", "fec_inf_tecnico"},
@@ -332,7 +332,7 @@ constexpr Columna kColDesuso[] = {
     {"Fecha de desuso", "fec_desuso"},
     {"Nro. de Colegiatura", "num_colegiatura"},
 };
-constexpr Columna kColOperAdministradas[] = {
+constexpr ColumnaGrilla kColOperAdministradas[] = {
     {"", "ind_tipo_oper"},
     {"", "correl_cont"},
     {"Tipo de Documento del Administrador", "tip_documento"},
@@ -342,7 +342,7 @@ constexpr Columna kColOperAdministradas[] = {
     {"Plazo de Duración Indefinido", "ind_plazo"},
     {"Fecha de Fin del Contrato", "fec_fin_contrato"},
 };
-constexpr Columna kColAdmistOperaciones[] = {
+constexpr ColumnaGrilla kColAdmistOperaciones[] = {
     {"", "ind_tipo_oper"},
     {"", "correl_cont"},
     {"Tipo de Documento del Administrado", "tip_documento"},
@@ -352,7 +352,7 @@ constexpr Columna kColAdmistOperaciones[] = {
     {"Plazo de Duracion Indefinido", "ind_plazo"},
     {"Fecha de Fin del Contrato", "fec_fin_contrato"},
 };
-constexpr Columna kColGastos[] = {
+constexpr ColumnaGrilla kColGastos[] = {
     {"Beneficiario", "Beneficiario"},
     {"País", "Pais"},
     {"Dirección", "direccion"},
@@ -363,7 +363,7 @@ constexpr Columna kColGastos[] = {
     {"Monto Retenido", "mto_retenido"},
     {"País", "cod_pais"},
 };
-constexpr Columna kColSocios[] = {
+constexpr ColumnaGrilla kColSocios[] = {
     {"Tipo de socio, asociado, participacionista, otros", "tipo_socio"},
     {"Apellidos y Nombres, Denominación o Razón Social  ", "des_nom_razon"},
     {"Tipo de Documento", "tipo_doc_socio"},
@@ -373,7 +373,7 @@ constexpr Columna kColSocios[] = {
     {"% de Participación sobre el capital", "porcentaje"},
     {"Fecha en que se constituye como socio", "fec_cosnt_socio"},
 };
-constexpr Columna kColVehiculos[] = {
+constexpr ColumnaGrilla kColVehiculos[] = {
     {"Categoría de Vehículo", "cod_categ"},
     {"Centímetros Cúbicos (cc)", "cod_categ"},
     {"Placa de Rodaje", "des_placa"},
@@ -381,7 +381,7 @@ constexpr Columna kColVehiculos[] = {
     {"Año de Adquisición", "anho_adquisic"},
     {"Porcentaje de Depreciación Acumulado", "por_deprec"},
 };
-constexpr Columna kColBalance[] = {
+constexpr ColumnaGrilla kColBalance[] = {
     {"Codigo", "codigo"},
     {"Cuentas", "descrip"},
     {"Saldos Iniciales Debe", "saldos_ini_d"},
@@ -402,7 +402,7 @@ constexpr Columna kColBalance[] = {
 // The annex lists' columns: most are both lists', some only the lots' or the concessions'.
 enum class Anexo { Ambos, Hidrocarburos, Mineria };
 struct ColumnaAnexo {
-    Columna columna;
+    ColumnaGrilla columna;
     Anexo anexo = Anexo::Ambos;
 };
 constexpr ColumnaAnexo kColAnexos[] = {
@@ -449,7 +449,7 @@ constexpr ColumnaAnexo kColAnexos[] = {
     {{"Saldo a favor del Fisco", "mto_sld_fa_fis"}, Anexo::Mineria},
     {{"Saldo a favor del Contribuyente", "mto_sld_fa_con"}, Anexo::Mineria},
 };
-constexpr Columna kColDistribucion[] = {{"Tipo de Documento", "tipo_doc"}};
+constexpr ColumnaGrilla kColDistribucion[] = {{"Tipo de Documento", "tipo_doc"}};
 
 // clang-format on
 
@@ -500,7 +500,7 @@ Label& AgregarLabel(Control& contenedor, Label& l, std::string_view nombre, std:
 void AgregarListaConPregunta(Control& contenedor, Label& lbl, std::string_view nombreLbl,
                              std::string_view pregunta, ControlArray<OptionButton>& grupo, DataControl& dta,
                              std::string_view nombreDta, Grid& grd, std::string_view nombreGrd,
-                             std::span<const Columna> clave, std::span<const Columna> columnas,
+                             std::span<const ColumnaGrilla> clave, std::span<const ColumnaGrilla> columnas,
                              ControlArray<CommandButton>& botones) {
     AgregarLabel(contenedor, lbl, nombreLbl, pregunta);
     AgregarNoSi(contenedor, grupo);

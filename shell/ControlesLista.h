@@ -11,13 +11,13 @@
 
 namespace qz {
 
-struct Columna {
+struct ColumnaGrilla {
     std::string_view titulo;
     std::string_view campo;
 };
 
-inline void AgregarColumnas(Grid& grid, std::span<const Columna> columnas, bool visibles = true) {
-    for (const Columna& c : columnas)
+inline void AgregarColumnas(Grid& grid, std::span<const ColumnaGrilla> columnas, bool visibles = true) {
+    for (const ColumnaGrilla& c : columnas)
         grid.AddColumn(std::string(c.titulo.empty() ? c.campo : c.titulo), std::string(c.campo)).Visible =
             visibles;
 }

@@ -12,9 +12,9 @@ namespace qz {
 
 namespace {
 
-constexpr Columna kOcultas[] = {
+constexpr ColumnaGrilla kOcultas[] = {
     {"", "Tip_doc_d"}, {"", "Doc_id_d"}, {"", "Periodo"}, {"", "Formulario"}, {"", "casilla"}};
-constexpr Columna kColumnas[] = {
+constexpr ColumnaGrilla kColumnas[] = {
     {"Tipo de Documento", "tipo_doc"},
     {"Número de documento", "nro_doc"},
     {"Nombre o Razón Social", "des_nom_razon"},

@@ -12,7 +12,7 @@ namespace qz {
 
 namespace {
 
-constexpr Columna kColumnas[] = {
+constexpr ColumnaGrilla kColumnas[] = {
     {"Tipo de norma", "tip_norma"}, {"Número", "num_norma"},  {"Año", "anho_norma"},
     {"Artículo", "art_norma"},      {"Monto", "mto_credito"},
 };

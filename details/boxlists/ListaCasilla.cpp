@@ -25,9 +25,9 @@ constexpr std::string_view kTituloError = "Error";
 
 // ---- the three members ----------------------------------------------------------------------
 
-constexpr Columna kOcultasDonaciones[] = {
+constexpr ColumnaGrilla kOcultasDonaciones[] = {
     {"", "tip_doc_d"}, {"", "Doc_id_d"}, {"", "Periodo"}, {"", "Formulario"}, {"", "tip_documento"}};
-constexpr Columna kColumnasDonaciones[] = {
+constexpr ColumnaGrilla kColumnasDonaciones[] = {
     {"RUC de la entidad beneficiaria", "num_documento"},
     {"Nombre o denominación de la entidad beneficiaria", "des_nom_razon"},
     {"Fecha de la Donación", "fec_donacion"},
@@ -40,16 +40,16 @@ constexpr ClaveLista kClavesDonaciones[] = {{ClaveEntrada::Texto, "num_documento
 constexpr std::string_view kBorradoDonaciones[] = {"tip_donacion", "tip_documento", "num_documento",
                                                    "fec_donacion"};
 
-constexpr Columna kOcultasCasilla[] = {
+constexpr ColumnaGrilla kOcultasCasilla[] = {
     {"", "tip_doc_d"}, {"", "Doc_id_d"}, {"", "Periodo"}, {"", "Formulario"}, {"", "casilla"}};
-constexpr Columna kColumnasReorg[] = {
+constexpr ColumnaGrilla kColumnasReorg[] = {
     {"Número de RUC", "nro_ruc"},
     {"Apellidos y Nombres / Razón social", "describe"},
 };
 constexpr ClaveLista kClavesReorg[] = {{}, {ClaveEntrada::Texto, "nro_ruc"}};
 constexpr std::string_view kBorradoReorg[] = {"nro_ruc"};
 
-constexpr Columna kColumnasFuenteExt[] = {
+constexpr ColumnaGrilla kColumnasFuenteExt[] = {
     {"Nombre del País", "cod_pais"},
     {"Monto del Impuesto", "mto_impuesto"},
 };

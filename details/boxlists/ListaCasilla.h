@@ -47,9 +47,9 @@ struct FilaListaCasilla {
     std::string_view casilla;  // the box filter; empty when the table holds one box only
     // The select list: "*", or the columns with a joined name.
     std::string_view seleccion = "*";
-    std::span<const Columna> ocultas;     // the key columns before the captioned ones
-    std::span<const Columna> columnas;    // the captioned ones
-    std::string_view columnaCodigo = {};  // shown through a catalogue, empty when none
+    std::span<const ColumnaGrilla> ocultas;   // the key columns before the captioned ones
+    std::span<const ColumnaGrilla> columnas;  // the captioned ones
+    std::string_view columnaCodigo = {};      // shown through a catalogue, empty when none
     std::string_view catalogo = {};
     std::int16_t inicioCodigo = 1;  // the code's text: Funcion from here, largoCodigo long
     std::int16_t largoCodigo = 0;

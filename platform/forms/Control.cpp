@@ -479,6 +479,7 @@ void PartsControl::SetPart(int part) {
 }
 
 bool PartsControl::TakeFocusForPart(int part) {
+    if (!PartTakesFocus(part)) return false;  // a disabled part takes no input either
     if (!HasFocus()) return GetForm()->MoveFocus(this, false, part);
     SetPart(part);
     return true;

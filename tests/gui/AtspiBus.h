@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -221,5 +222,17 @@ class AtspiScript {
     bool ended_ = false;
     std::string said_;
 };
+
+// The states that the script printed on its line that starts with `marca` ("found QUERY ",
+// "cell QUERY 0,1 "): the names after "states=", none when there is no such line.
+inline std::vector<std::string> EstadosDichos(const std::string& dicho, const std::string& marca) {
+    const auto linea = dicho.find(marca);
+    const auto desde = linea == std::string::npos ? linea : dicho.find("states=", linea);
+    std::vector<std::string> estados;
+    if (desde == std::string::npos) return estados;
+    std::stringstream lista(dicho.substr(desde + 7, dicho.find('\n', desde) - desde - 7));
+    for (std::string e; std::getline(lista, e, ',');) estados.push_back(e);
+    return estados;
+}
 
 }  // namespace qz::test

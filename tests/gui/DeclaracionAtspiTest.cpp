@@ -18,7 +18,6 @@
 #include <algorithm>
 #include <chrono>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -63,14 +62,7 @@ class DeclaracionPorAtspi : public test::DeclaracionEnVentana {
     }
     // The same from what a script said.
     static std::vector<std::string> Estados(const std::string& dicho, const std::string& consulta) {
-        const std::string marca = "found " + consulta + " ";
-        const auto linea = dicho.find(marca);
-        const auto desde = linea == std::string::npos ? linea : dicho.find("states=", linea);
-        std::vector<std::string> estados;
-        if (desde == std::string::npos) return estados;
-        std::stringstream lista(dicho.substr(desde + 7, dicho.find('\n', desde) - desde - 7));
-        for (std::string e; std::getline(lista, e, ',');) estados.push_back(e);
-        return estados;
+        return test::EstadosDichos(dicho, "found " + consulta + " ");
     }
 
     // A new return, its messages answered, on the tab "Determinac. de la Deuda".

@@ -21,6 +21,7 @@
 #include "returnform/Frm937.h"
 #include "shell/frmUbigeo.h"
 #include "tests/gui/DeclaracionEnVentana.h"
+#include "tests/gui/PartesEnVentana.h"
 
 namespace qz {
 namespace {
@@ -29,33 +30,9 @@ using test::EventsUntil;
 
 class PartesEnPantalla : public test::DeclaracionEnVentana {
   protected:
-    // The widgets of the payment control: Cheque, Efectivo, the bank list and the number's box.
-    struct Pago {
-        QRadioButton* cheque = nullptr;
-        QRadioButton* efectivo = nullptr;
-        QComboBox* bancos = nullptr;
-        QLineEdit* numero = nullptr;
-    };
-    Pago WidgetsDelPago(const FormaDePagoKRM& pago) const {
-        QWidget* caja = qt_->OuterWidgetOf(pago);
-        Pago p;
-        if (!caja) return p;
-        const auto opciones = caja->findChildren<QRadioButton*>();
-        for (QRadioButton* o : opciones) (o->text() == "Cheque" ? p.cheque : p.efectivo) = o;
-        p.bancos = caja->findChild<QComboBox*>();
-        p.numero = caja->findChild<QLineEdit*>();
-        return p;
-    }
-    // The control that the user reaches just before `c` with Tab.
-    static Control* Anterior(const Form& f, const Control& c) {
-        const std::vector<Control*> orden = f.TabOrder();
-        auto it = std::find(orden.begin(), orden.end(), &c);
-        while (it != orden.begin()) {
-            --it;
-            if ((*it)->TabStop && (*it)->CanReceiveFocus()) return *it;
-        }
-        return nullptr;
-    }
+    using Pago = test::WidgetsPago;
+    Pago WidgetsDelPago(const FormaDePagoKRM& pago) const { return test::WidgetsDelPago(*qt_, pago); }
+    static Control* Anterior(const Form& f, const Control& c) { return test::Anterior(f, c); }
     // A key pressed in the window that has the focus.
     static void Tecla(QWindow* ventana, Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
         QTest::keyClick(ventana, k, m);
@@ -166,21 +143,13 @@ TEST_F(PartesEnPantalla, OneRealClickInTheChequeNumberTakesTheFocusAndShiftTabGo
 // The location picker with the keys alone: its three lists are reached by Tab, each chosen with
 // Down, then its Aceptar; Shift+Tab goes back through the lists.
 TEST_F(PartesEnPantalla, TheLocationPickersThreeListsAreReachedByTab) {
-    run.gsUbigeo.clear();
-    run.gsZonaUbigeo.clear();
-    run.desktop = qt_.get();
-    frmUbigeo u(run);
-    u.Caption = "Ubigeo";
-    u.AttachDesktop(qt_.get());
-    qt_->ShowModeless(u);
-    QWidget* win = qt_->WindowOf(u);
-    ASSERT_TRUE(test::Asentada(win));
-    win->activateWindow();
-    ASSERT_TRUE(EventsUntil([&] { return QApplication::activeWindow() == win; }));
+    test::UbigeoEnVentana p(run, *qt_);
+    ASSERT_TRUE(p.win && p.listas.size() == 3);
+    frmUbigeo& u = p.u;
+    QWidget* win = p.win;
     QWindow* ventana = win->windowHandle();
     UbigeoKRM& ubigeo = u.UbigeoKRM1;
-    const auto listas = qt_->OuterWidgetOf(ubigeo)->findChildren<QComboBox*>();
-    ASSERT_EQ(listas.size(), 3);
+    const auto& listas = p.listas;
     auto* aceptar = qobject_cast<QPushButton*>(qt_->WidgetOf(u.cmdAccion(0)));
     ASSERT_NE(aceptar, nullptr);
     ASSERT_TRUE(EventsUntil([&] { return FocoEn(ubigeo, 0, listas[0]); }));

@@ -2,6 +2,7 @@
 """Finds controls of a running program over AT-SPI, as desktop automation would.
 
     atspi_find.py PID SECONDS WINDOW [--press QUERY] [--toggle QUERY] [--showmenu QUERY] [--focus QUERY]
+                  [--settext QUERY TEXT] [--inserttext QUERY TEXT] [--cell QUERY ROW,COLUMN]
                   [--absent QUERY] QUERY...
 
 Waits (at most SECONDS) until the program PID shows a window whose accessible description
@@ -13,10 +14,15 @@ Prints one line per object found:
 followed by "labelled QUERY by NAME" for each label that names it (as a screen reader reads it
 before the object), and "missing QUERY" for the others. --press QUERY runs the press action of that
 object, --toggle QUERY its toggle action, --showmenu QUERY its show-menu action (a combo box's list),
---focus QUERY asks that the object take the focus, in the order given; each prints "pressed QUERY",
-"toggled QUERY", "showed menu QUERY" or "focused QUERY" once the program has answered the call (and
-"not pressed QUERY"... when it refused it). --absent QUERY looks once, after the others were found,
-for an object that must not be in the window: "absent QUERY", or its "found" line when it is there.
+--focus QUERY asks that the object take the focus, --settext QUERY TEXT sets its whole text and
+--inserttext QUERY TEXT adds TEXT at its end (its EditableText, as a screen reader writes), in the
+order given; each prints "pressed QUERY", "toggled QUERY", "showed menu QUERY", "focused QUERY",
+"set text QUERY" or "inserted text QUERY" once the program has answered the call (and
+"not pressed QUERY"... when it refused it). --cell QUERY ROW,COLUMN reads that cell of the table
+QUERY through its Table interface, without walking its cells, and prints
+    cell QUERY ROW,COLUMN role=ROLE name=NAME states=STATE,STATE...
+--absent QUERY looks once, after the others were found, for an object that must not be in the
+window: "absent QUERY", or its "found" line when it is there.
 Exits 0 when every query was found (and its action run), 1 otherwise, 2 without AT-SPI for
 Python.
 """
@@ -79,13 +85,35 @@ def find_window(pid, description):
 ACTIONS = {"--press": (("Press", "press", "click"), "pressed"),
            "--toggle": (("Toggle", "toggle"), "toggled"),
            "--showmenu": (("ShowMenu", "showMenu"), "showed menu"),
-           "--focus": (None, "focused")}
+           "--focus": (None, "focused"),
+           "--settext": ("settext", "set text"),
+           "--inserttext": ("inserttext", "inserted text"),
+           "--cell": ("cell", "read cell")}
+# The options that take a second argument after their query.
+WITH_ARGUMENT = ("--settext", "--inserttext", "--cell")
 
 
-def run_action(acc, names):
+def run_action(acc, names, query, argument):
     if names is None:
         component = acc.get_component_iface()
         return component is not None and component.grab_focus()
+    if names == "settext":
+        return acc.get_editable_text_iface() is not None and Atspi.EditableText.set_text_contents(acc, argument)
+    if names == "inserttext":
+        if acc.get_editable_text_iface() is None:
+            return False
+        end = Atspi.Text.get_character_count(acc)
+        return Atspi.EditableText.insert_text(acc, end, argument, len(argument))
+    if names == "cell":
+        row, _, column = argument.partition(",")
+        if acc.get_table_iface() is None:
+            return False
+        cell = Atspi.Table.get_accessible_at(acc, int(row), int(column))
+        if cell is None:
+            return False
+        print("cell %s %s role=%s name=%s states=%s"
+              % (query, argument, cell.get_role_name(), cell.get_name(), states(cell)))
+        return True
     action = acc.get_action_iface()
     if action is None:
         return False
@@ -124,7 +152,8 @@ def main(argv):
             absent.append(rest.pop(0))
         elif arg in ACTIONS:
             query = rest.pop(0)
-            actions.append((arg, query))
+            argument = rest.pop(0) if arg in WITH_ARGUMENT else None
+            actions.append((arg, query, argument))
             queries.append(query)
         else:
             queries.append(arg)
@@ -170,10 +199,10 @@ def main(argv):
             report(q, there)
             ok = False
     sys.stdout.flush()
-    for option, query in actions if ok else []:
+    for option, query, argument in actions if ok else []:
         names, done = ACTIONS[option]
         try:
-            ok = run_action(found[query], names)
+            ok = run_action(found[query], names, query, argument)
         except gi.repository.GLib.Error as e:
             print("no answer:", e.message)
             ok = False

@@ -96,6 +96,37 @@ TEST_F(KrmTest, PaymentControlOffersTheBanksAndTakesTheUsersChoices) {
     EXPECT_FALSE(pago.UserChooseKind("E"));
 }
 
+// The bank and the number take input only for a cheque, even while the control has the focus
+// (an assistive tool writes into a disabled box as into any other).
+TEST_F(KrmTest, PaymentControlRefusesTheChequePartsUnlessTheKindIsCheque) {
+    Form f("Frm937");
+    FormaDePagoKRM pago;
+    f.Add(pago, "FormaDePagoKRM1");
+    f.Load();
+    pago.CargarBancos(db_);
+    ASSERT_TRUE(pago.UserChooseKind("C"));
+    ASSERT_TRUE(pago.UserChooseBank("02"));
+    ASSERT_TRUE(pago.UserTypeCheque("000123"));
+    int changes = 0;
+    pago.OnChange = [&] { ++changes; };
+    ASSERT_TRUE(pago.UserChooseKind("E"));
+    ASSERT_TRUE(pago.HasFocus());
+    EXPECT_EQ(pago.FocusPart(), FormaDePagoKRM::kKindPart);
+    EXPECT_FALSE(pago.UserTypeCheque("99ZZ123"));
+    EXPECT_FALSE(pago.UserChooseBank("11"));
+    EXPECT_FALSE(pago.UserFocusPart(FormaDePagoKRM::kNumberPart));
+    EXPECT_EQ(pago.nrocheque.get(), "000123");
+    EXPECT_EQ(pago.codbanco.get(), "02");
+    EXPECT_EQ(pago.FocusPart(), FormaDePagoKRM::kKindPart);
+    EXPECT_EQ(changes, 1);  // the kind only
+
+    // Back to a cheque: the number takes the user's text again.
+    ASSERT_TRUE(pago.UserChooseKind("C"));
+    EXPECT_TRUE(pago.UserTypeCheque("000777"));
+    EXPECT_EQ(pago.FocusPart(), FormaDePagoKRM::kNumberPart);
+    EXPECT_EQ(pago.nrocheque.get(), "000777");
+}
+
 TEST_F(KrmTest, LocationControlFiltersByZone) {
     Form f("frmUbigeo");
     UbigeoKRM u;

@@ -1,0 +1,329 @@
+// The payment control, the location picker's lists, the combo boxes, the boxes and a grid of the
+// return form as a screen reader meets them over AT-SPI, on a virtual display: behind a message box
+// their lists drop nothing down and their boxes take no text and no focus; "Nº de cheque" takes the
+// text a screen reader writes (EditableText) and Grabar saves it, and any other box takes it as
+// typed keys; GrabFocus gives a combo box and the option "Cheque" the focus; the current cell of a
+// grid on a tab not shown is neither focused nor showing. Pictures stay in the test's working
+// folder.
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTableView>
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "returnform/Frm937.h"
+#include "shell/frmUbigeo.h"
+#include "tests/gui/PartesEnVentana.h"
+#include "tests/gui/RegistroAtspi.h"
+
+namespace qz {
+namespace {
+
+using test::EventsUntil;
+
+class PartesPorAtspi : public test::RegistroAtspi {
+  protected:
+    void SetUp() override {
+        RegistroAtspi::SetUp();
+        if (!IsSkipped() && !bus_) GTEST_SKIP() << test::kSinBusDeAccesibilidad;
+    }
+
+    // The script on the window of description `ventana` with `args`; what it printed, whether or
+    // not it ran every action (a refused one ends it).
+    std::string Guion(const std::string& ventana, std::vector<std::string> args) {
+        args.insert(args.begin(), {"120", ventana});
+        test::AtspiScript script(*bus_, args);
+        EXPECT_TRUE(EventsUntil([&] { return script.Ended(); }, std::chrono::seconds(150))) << script.Said();
+        return script.Said();
+    }
+    static std::vector<std::string> Estados(const std::string& dicho, const std::string& marca) {
+        return test::EstadosDichos(dicho, marca);
+    }
+    static bool Tiene(const std::vector<std::string>& estados, const char* estado) {
+        return std::find(estados.begin(), estados.end(), estado) != estados.end();
+    }
+
+    using Pago = test::WidgetsPago;
+    Pago WidgetsDelPago(const FormaDePagoKRM& pago) const { return test::WidgetsDelPago(*qt_, pago); }
+    std::string ChequeGuardado(const Frm937& f) {
+        Recordset cab = db().OpenRecordset(
+            "SELECT bcolibrad, nrocheque FROM CAB WHERE DOC_ID_D = ? AND PERIODO = '2010'", Params{f.sRuc});
+        return cab.Eof() ? std::string("no header") : cab["bcolibrad"].Text() + "/" + cab["nrocheque"].Text();
+    }
+    // A new return, its messages answered, on the tab "Determinac. de la Deuda" (a saved one has
+    // a trial balance whose cells the script would walk before it reaches the payment).
+    Frm937& EnLaDeuda() {
+        Frm937& f = NuevaEnVentana();
+        ResponderMensajes();
+        ClicPestana(f.SSTab1, 4);
+        EXPECT_TRUE(
+            EventsUntil([&] { return f.SSTab1.Tab.get() == 4 && Barra(f.SSTab1)->currentIndex() == 4; }));
+        respondedor_->stop();
+        return f;
+    }
+    // Grabar clicked, every message answered.
+    void Grabar(Frm937& f) {
+        mensajes_.clear();
+        ResponderMensajes();
+        DeclaracionEnVentana::Clic(W(f.CmdGrabar));
+        ASSERT_TRUE(EventsUntil([&] { return !mensajes_.empty(); }));
+        ASSERT_TRUE(EventsUntil([] { return QApplication::activeModalWidget() == nullptr; }));
+        respondedor_->stop();
+        EXPECT_FALSE(f.bErrorGrabacion);
+    }
+
+    const std::string numero_ = "name=Nº de cheque";
+};
+
+// A cheque number written as a screen reader writes it (the whole text, then digits added at its
+// end) is the control's and Grabar saves it. Behind Grabar's message the bank list drops nothing
+// down and neither list nor number takes the focus or a text; the return keeps its number. With
+// "Efectivo" chosen, the disabled number refuses a text too.
+TEST_F(PartesPorAtspi, TheChequeNumberWrittenByAScreenReaderIsSavedAndNothingReachesItBehindAMessage) {
+    Frm937& f = EnLaDeuda();
+    FormaDePagoKRM& pago = f.FormaDePagoKRM1;
+    ASSERT_FALSE(pago.Bancos().empty());
+    ASSERT_TRUE(pago.UserChooseKind("C"));
+    ASSERT_TRUE(pago.UserChooseBank(pago.Bancos().front().code));
+    const std::string banco = pago.Bancos().front().code;
+    const Pago w = WidgetsDelPago(pago);
+    ASSERT_TRUE(w.cheque && w.efectivo && w.bancos && w.numero);
+    ASSERT_TRUE(EventsUntil([&] { return w.numero->isEnabled() && w.bancos->currentIndex() == 0; }));
+
+    std::string dicho = Guion("Frm937", {"--settext", numero_, "000123", "--inserttext", numero_, "45"});
+    EXPECT_TRUE(Dijo(dicho, "set text " + numero_)) << dicho;
+    EXPECT_TRUE(Dijo(dicho, "inserted text " + numero_)) << dicho;
+    ASSERT_TRUE(EventsUntil([&] { return pago.nrocheque.get() == "00012345"; })) << pago.nrocheque.get();
+    EXPECT_EQ(w.numero->text().toStdString(), "00012345");
+    EXPECT_TRUE(pago.HasFocus());
+    EXPECT_EQ(pago.FocusPart(), FormaDePagoKRM::kNumberPart);  // as typing puts it there
+
+    // Behind Grabar's message.
+    const std::string lista = "role=combo box & name=" + pago.Bancos().front().name;
+    std::string detras;
+    bool desplegada = true, enfocada = true;
+    std::string numeroDetras, mostradoDetras;
+    testing::When([] { return MensajeAbierto() != nullptr; },
+                  [&, this] {
+                      QMessageBox* box = MensajeAbierto();
+                      QWidget* antes = qt_->WindowOf(f)->focusWidget();
+                      detras = Guion(
+                          "Frm937", {"--showmenu", lista, "--settext", numero_, "99ZZ123", "--focus", lista});
+                      test::Events();
+                      desplegada = w.bancos->view()->isVisible();
+                      enfocada = qt_->WindowOf(f)->focusWidget() != antes;
+                      numeroDetras = pago.nrocheque.get();
+                      mostradoDetras = w.numero->text().toStdString();
+                      EXPECT_EQ(MensajeAbierto(), box);
+                      Foto("Frm937_pago_tras_mensaje", qt_->WindowOf(f));
+                      ResponderMensajes();  // this one and the next ones
+                  });
+    DeclaracionEnVentana::Clic(W(f.CmdGrabar));
+    ASSERT_TRUE(EventsUntil([&] {
+        return !detras.empty() && !mensajes_.empty() && QApplication::activeModalWidget() == nullptr;
+    }));
+    respondedor_->stop();
+    EXPECT_TRUE(Dijo(detras, "found " + lista)) << detras;
+    EXPECT_TRUE(Dijo(detras, "not focused " + lista)) << detras;
+    EXPECT_FALSE(desplegada);
+    EXPECT_FALSE(enfocada);
+    EXPECT_EQ(numeroDetras, "00012345");
+    EXPECT_EQ(mostradoDetras, "00012345");
+    EXPECT_EQ(ChequeGuardado(f), banco + "/00012345");
+
+    // Saved again: the return still holds what its box shows.
+    Grabar(f);
+    EXPECT_EQ(ChequeGuardado(f), banco + "/00012345");
+    EXPECT_EQ(w.numero->text().toStdString(), "00012345");
+
+    // "Efectivo": the number's box is disabled and refuses a text.
+    ASSERT_TRUE(pago.UserChooseKind("E"));
+    ASSERT_TRUE(EventsUntil([&] { return !w.numero->isEnabled(); }));
+    dicho = Guion("Frm937", {"--settext", numero_, "99ZZ123"});
+    test::Events();
+    EXPECT_EQ(pago.nrocheque.get(), "00012345") << dicho;
+    EXPECT_EQ(w.numero->text().toStdString(), "00012345");
+    Foto("Frm937_pago_efectivo_sin_texto", qt_->ContentOf(f));
+}
+
+// Any other box takes a screen reader's text as the keys would type it: its filter keeps the
+// digits of the telephone and MaxLength its first ten, and the box shows what the return holds.
+TEST_F(PartesPorAtspi, ABoxTakesAScreenReadersTextThroughItsFilterAndMaxLength) {
+    Frm937& f = NuevaEnVentana();
+    ASSERT_EQ(f.TxtTelefono.MaxLength.get(), 10);
+    auto* caja = qobject_cast<QLineEdit*>(W(f.TxtTelefono));
+    ASSERT_NE(caja, nullptr);
+    const std::string dicho = Guion("Frm937", {"--settext", "description=TxtTelefono", "12AB3456789012"});
+    EXPECT_TRUE(Dijo(dicho, "set text description=TxtTelefono")) << dicho;
+    ASSERT_TRUE(EventsUntil([&] { return f.TxtTelefono.Text.get() == "1234567890"; }))
+        << f.TxtTelefono.Text.get();
+    EXPECT_EQ(caja->text().toStdString(), "1234567890");
+    EXPECT_TRUE(f.TxtTelefono.HasFocus());
+    EXPECT_TRUE(f.AlgunCambio);
+}
+
+// The location picker: behind "Debe seleccionar un ubigeo." ShowMenu on each of its three lists
+// drops nothing down and chooses nothing. Once it is answered, ShowMenu on the provinces drops them
+// down and gives that list the focus, as a click does.
+TEST_F(PartesPorAtspi, ShowMenuOnTheLocationListsBehindItsMessageDropsNothingDown) {
+    test::UbigeoEnVentana p(run, *qt_);
+    ASSERT_TRUE(p.win && p.listas.size() == 3);
+    UbigeoKRM& ubigeo = p.u.UbigeoKRM1;
+    const auto& listas = p.listas;
+    ASSERT_FALSE(ubigeo.Departamentos().empty());
+    // A department chosen: the provinces' list has entries to drop down.
+    for (const CatalogueEntry& d : ubigeo.Departamentos()) {
+        ASSERT_TRUE(ubigeo.UserChooseDepartamento(d.code));
+        if (!ubigeo.Provincias().empty()) break;
+    }
+    ASSERT_TRUE(EventsUntil([&] { return listas[1]->count() > 0; }));
+    const std::string nombres[3] = {"Departamento", "Provincia", "Distrito"};
+    std::vector<std::string> args;
+    for (int i = 0; i < 3; ++i) {
+        // A list is named by the entry it shows, or by its label while it shows none.
+        const QString shown = listas[i]->currentText();
+        args.insert(args.end(), {"--showmenu", "role=combo box & name=" +
+                                                   (shown.isEmpty() ? nombres[i] : shown.toStdString())});
+    }
+
+    std::string detras;
+    bool alguna = true;
+    std::string elegido = "?";
+    testing::When([] { return MensajeAbierto() != nullptr; },
+                  [&, this] {
+                      QMessageBox* box = MensajeAbierto();
+                      mensajes_.push_back(box->text().toStdString());
+                      detras = Guion("frmUbigeo", args);
+                      test::Events();
+                      alguna = std::any_of(listas.begin(), listas.end(),
+                                           [](QComboBox* l) { return l->view()->isVisible(); });
+                      elegido = ubigeo.codigoubigeo.get() + "/" + ubigeo.Provincia();
+                      EXPECT_EQ(MensajeAbierto(), box);
+                      Foto("frmUbigeo_listas_tras_mensaje", p.win);
+                      DeclaracionEnVentana::Clic(box->findChildren<QPushButton*>().value(0));
+                  });
+    DeclaracionEnVentana::Clic(qt_->WidgetOf(p.u.cmdAccion(0)));
+    ASSERT_TRUE(EventsUntil([&] { return !detras.empty() && QApplication::activeModalWidget() == nullptr; }));
+    ASSERT_EQ(mensajes_.size(), 1u);
+    EXPECT_EQ(mensajes_.front(), "Debe seleccionar un ubigeo.");
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(Dijo(detras, "showed menu " + args[2 * i + 1])) << detras;
+    EXPECT_FALSE(alguna);
+    EXPECT_EQ(elegido, "/");
+    EXPECT_TRUE(p.u.IsLoaded());
+
+    const std::string dicho = Guion("frmUbigeo", {args[2], args[3]});
+    EXPECT_TRUE(Dijo(dicho, "showed menu " + args[3])) << dicho;
+    EXPECT_TRUE(EventsUntil([&] { return listas[1]->view()->isVisible(); }));
+    EXPECT_TRUE(ubigeo.HasFocus());
+    EXPECT_EQ(ubigeo.FocusPart(), UbigeoKRM::kProvinciaPart);
+    const QRect zona = p.win->frameGeometry().united(listas[1]->view()->window()->geometry());
+    EXPECT_TRUE(
+        QGuiApplication::primaryScreen()
+            ->grabWindow(0, zona.x(), zona.y(), zona.width(), zona.height())
+            .save(QString::fromStdString((carpeta_ / "frmUbigeo_provincias_desplegadas.png").string())));
+    listas[1]->hidePopup();
+    test::Events();
+    EXPECT_EQ(ubigeo.codigoubigeo.get(), "");
+    p.u.Unload();
+    test::Events();
+}
+
+// GrabFocus, as a screen reader's "focus this": the taxpayer list takes the focus from a box; the
+// option "Cheque" takes it while "Efectivo" stays chosen; the bank list takes it once a cheque is
+// chosen. The model's focus moves with it, as for a click.
+TEST_F(PartesPorAtspi, GrabFocusGivesTheFocusToTheListsAndToTheOptionAsked) {
+    Frm937& f = NuevaEnVentana();
+    DeclaracionEnVentana::Clic(W(f.TxtTelefono));
+    ASSERT_TRUE(EventsUntil([&] { return f.TxtTelefono.HasFocus() && W(f.TxtTelefono)->hasFocus(); }));
+    std::string dicho = Guion("Frm937", {"--focus", "description=CmbRuc"});
+    EXPECT_TRUE(Dijo(dicho, "focused description=CmbRuc")) << dicho;
+    EXPECT_TRUE(EventsUntil([&] { return f.CmbRuc.HasFocus() && W(f.CmbRuc)->hasFocus(); }));
+
+    ResponderMensajes();
+    ClicPestana(f.SSTab1, 4);
+    ASSERT_TRUE(EventsUntil([&] { return f.SSTab1.Tab.get() == 4 && Barra(f.SSTab1)->currentIndex() == 4; }));
+    respondedor_->stop();
+    FormaDePagoKRM& pago = f.FormaDePagoKRM1;
+    const Pago w = WidgetsDelPago(pago);
+    ASSERT_TRUE(w.cheque && w.efectivo && w.bancos && w.numero);
+    ASSERT_TRUE(pago.UserChooseKind("E"));
+    Control* antes = test::Anterior(f, pago);
+    ASSERT_NE(antes, nullptr);
+    DeclaracionEnVentana::Clic(W(*antes));
+    ASSERT_TRUE(EventsUntil([&] { return antes->HasFocus() && W(*antes)->hasFocus(); })) << antes->FullName();
+
+    dicho = Guion("Frm937", {"--focus", "role=radio button & name=Cheque"});
+    EXPECT_TRUE(Dijo(dicho, "focused role=radio button & name=Cheque")) << dicho;
+    EXPECT_TRUE(EventsUntil([&] {
+        return pago.HasFocus() && pago.FocusPart() == FormaDePagoKRM::kKindPart && w.cheque->hasFocus();
+    }));
+    test::Events();
+    EXPECT_TRUE(w.cheque->hasFocus());
+    EXPECT_EQ(pago.tipopago.get(), "E");
+    EXPECT_TRUE(w.efectivo->isChecked());
+    Foto("Frm937_foco_en_cheque", qt_->ContentOf(f));
+
+    ASSERT_TRUE(pago.UserChooseKind("C"));
+    DeclaracionEnVentana::Clic(W(*antes));
+    ASSERT_TRUE(EventsUntil([&] { return antes->HasFocus() && W(*antes)->hasFocus(); }));
+    ASSERT_EQ(w.bancos->currentIndex(), -1);
+    dicho = Guion("Frm937", {"--focus", "role=combo box & name=Banco"});
+    EXPECT_TRUE(Dijo(dicho, "focused role=combo box & name=Banco")) << dicho;
+    EXPECT_TRUE(EventsUntil([&] {
+        return pago.HasFocus() && pago.FocusPart() == FormaDePagoKRM::kBankPart && w.bancos->hasFocus();
+    }));
+    EXPECT_FALSE(w.bancos->view()->isVisible());
+}
+
+// The trial balance's grid: its current cell is focused and showing while the grid has the focus
+// on its shown tab; with the debt tab shown it is neither (nor is any other cell of it).
+TEST_F(PartesPorAtspi, AGridCellOnATabNotShownIsNeitherFocusedNorShowing) {
+    Frm937& f = DeclaracionAbierta();
+    ResponderMensajes();
+    MostrarPestanas(f.OptActEco(1));
+    Clic(f.OptActEco(1));
+    ASSERT_TRUE(EventsUntil([&] { return f.SSTab3.TabVisible(3); }));
+    MostrarPestanas(f.grdBalanceAPP);
+    auto* tabla = qobject_cast<QTableView*>(W(f.grdBalanceAPP));
+    ASSERT_NE(tabla, nullptr);
+    ASSERT_TRUE(EventsUntil([&] { return tabla->isVisible() && tabla->model()->rowCount() > 1; }));
+    DeclaracionEnVentana::Clic(tabla->viewport(), tabla->visualRect(tabla->model()->index(0, 1)).center());
+    ASSERT_TRUE(EventsUntil([&] { return f.grdBalanceAPP.Row() == 0 && tabla->hasFocus(); }));
+
+    const std::string grilla = "description=grdBalanceAPP";
+    auto celdas = [&] { return Guion("Frm937", {"--cell", grilla, "0,1", "--cell", grilla, "1,1"}); };
+    std::string dicho = celdas();
+    std::vector<std::string> actual = Estados(dicho, "cell " + grilla + " 0,1 "),
+                             otra = Estados(dicho, "cell " + grilla + " 1,1 ");
+    EXPECT_TRUE(Tiene(actual, "focused")) << dicho;
+    EXPECT_TRUE(Tiene(actual, "showing")) << dicho;
+    EXPECT_FALSE(Tiene(otra, "focused")) << dicho;
+    EXPECT_TRUE(Tiene(otra, "showing")) << dicho;
+
+    ClicPestana(f.SSTab1, 4);
+    ASSERT_TRUE(EventsUntil([&] { return f.SSTab1.Tab.get() == 4 && !tabla->isVisible(); }));
+    Foto("Frm937_deuda_con_balance_oculto", qt_->ContentOf(f));
+    dicho = celdas();
+    actual = Estados(dicho, "cell " + grilla + " 0,1 ");
+    otra = Estados(dicho, "cell " + grilla + " 1,1 ");
+    EXPECT_TRUE(Dijo(dicho, "cell " + grilla + " 0,1 role=table cell")) << dicho;
+    for (const auto* estados : {&actual, &otra}) {
+        EXPECT_FALSE(Tiene(*estados, "focused")) << dicho;
+        EXPECT_FALSE(Tiene(*estados, "showing")) << dicho;
+    }
+    EXPECT_EQ(f.grdBalanceAPP.Row(), 0);
+}
+
+}  // namespace
+}  // namespace qz
