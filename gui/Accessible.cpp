@@ -18,8 +18,8 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QTabBar>
-#include <QToolBar>
 #include <QTableView>
+#include <QToolBar>
 #include <QToolButton>
 #include <QWindow>
 #include <algorithm>

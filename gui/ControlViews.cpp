@@ -1323,7 +1323,9 @@ class GridCells : public QStyledItemDelegate {
 // window opens wide enough to show every heading.
 class GridTable : public QTableView {
   public:
-    explicit GridTable(QWidget* parent) : QTableView(parent) { setItemDelegate(new GridCells(this)); }
+    explicit GridTable(QWidget* parent = nullptr) : QTableView(parent) {
+        setItemDelegate(new GridCells(this));
+    }
     QSize sizeHint() const override {
         QSize s = QTableView::sizeHint();
         const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);

@@ -95,7 +95,8 @@ inline std::vector<int> Disposicion(QWidget* w) {
     auto uno = [&d](QWidget* x) {
         const QRect g = x->geometry();
         d.insert(d.end(), {g.x(), g.y(), g.width(), g.height(), x->isVisible() ? 1 : 0});
-        if (auto* s = qobject_cast<QAbstractSlider*>(x)) d.insert(d.end(), {s->minimum(), s->maximum(), s->value()});
+        if (auto* s = qobject_cast<QAbstractSlider*>(x))
+            d.insert(d.end(), {s->minimum(), s->maximum(), s->value()});
     };
     uno(w);
     for (QWidget* x : w->findChildren<QWidget*>()) uno(x);
