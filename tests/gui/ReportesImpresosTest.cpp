@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QPrinterInfo>
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -53,15 +54,16 @@ class ReportesImpresos : public test::CasillasEFPrueba {
         fs::current_path(carpeta_);
     }
 
-    // The markup file printed to RPT/<nombre>.pdf, checked, and its pictures kept.
-    void Comprobar(const std::string& archivo, const std::string& nombre) {
+    // The markup file printed to RPT/<nombre>.pdf, checked, and its pictures kept; the PDF.
+    fs::path Comprobar(const std::string& archivo, const std::string& nombre) {
         run.desktop = &previa_->qt;
         const fs::path pdf = test::ImprimirEnPdf(run, archivo, nombre, avisos_);
         run.desktop = &inst.desk;
         const auto lineas = ReadLines(fs::path(run.gsRutaRpt) / archivo);
-        ASSERT_TRUE(lineas.has_value()) << archivo;
-        test::SinFaltas(pdf, *lineas);
+        EXPECT_TRUE(lineas.has_value()) << archivo;
+        test::SinFaltas(pdf, lineas.value_or(std::vector<std::string>{}));
         if (fs::exists(pdf)) test::FotosPdf(pdf, carpeta_, "ReportesImpresos_" + nombre);
+        return pdf;
     }
 
     // "&Aceptar" of an import dialog: the report it shows in the preview, or nothing.
@@ -93,14 +95,15 @@ TEST_F(ReportesImpresos, NoWordOfReplumasSummaryRunsIntoAnotherAndEveryAmountRea
         ADD_FAILURE() << tabla << "." << columna;
         return std::size_t{0};
     };
+    const std::string razon(ancho("CONT", "Nombre"), 'W'), cheque(ancho("CAB", "nrocheque"), '9');
     const std::string banco =
         sat.db
             .Scalar("SELECT Argumento FROM PARAM WHERE Numero = '004' "
                     "ORDER BY length(trim(substr(Funcion, 38, 12))) DESC, Argumento LIMIT 1")
             .Text();
     sat.db.Execute("UPDATE CONT SET Nombre = ? WHERE Tip_doc_d = 6 AND Doc_id_d = ?",
-                   {Value(std::string(ancho("CONT", "Nombre"), 'W')), Value(test::kRucSatelite)});
-    sat.Cabecera("", "1", banco, std::string(ancho("CAB", "nrocheque"), '9'), "1");
+                   {Value(razon), Value(test::kRucSatelite)});
+    sat.Cabecera("", "1", banco, cheque, "1");
     for (const char* casilla : {"146", "165", "180", "181"}) sat.Casilla(casilla, "999999999999");
 
     test::DesktopGrabador desktop;
@@ -113,7 +116,13 @@ TEST_F(ReportesImpresos, NoWordOfReplumasSummaryRunsIntoAnotherAndEveryAmountRea
         satelite.gdbBase.Scalar("SELECT max(Archivo) FROM SPOOL WHERE CodRep = 'RPJ044'").Text();
     ASSERT_FALSE(archivo.empty());
     run.gsRutaRpt = satelite.gsRutaReportes;
-    Comprobar(archivo, "resumen_repluma");
+    const fs::path pdf = Comprobar(archivo, "resumen_repluma");
+    // The amounts inside their lines, the name and the cheque number read back whole too.
+    const test::TextoPdf texto = test::PalabrasPdf(pdf);
+    for (const std::string& palabra : {std::string("999,999,999,999"), std::string("1,999,999,999,998"), razon, cheque})
+        EXPECT_TRUE(std::any_of(texto.palabras.begin(), texto.palabras.end(),
+                                [&](const test::PalabraPdf& p) { return p.texto == palabra; }))
+            << palabra;
 }
 
 // The partners import: document numbers and names longer than their columns, and the longest
