@@ -98,9 +98,10 @@ inline std::map<int, Hoja> HojasPdf(const std::vector<std::string>& lineas, cons
     return hojas;
 }
 
-// What the PDF of the markup file `lineas` shows wrong: words that overlap on a line, words across a frame side or the
-// page's edge, amounts that do not read back whole.
-inline std::vector<std::string> FaltasPdf(const std::filesystem::path& pdf, const std::vector<std::string>& lineas) {
+// What the PDF of the markup file `lineas` shows wrong: words that overlap on a line, words across a frame
+// side or the page's edge, amounts that do not read back whole.
+inline std::vector<std::string> FaltasPdf(const std::filesystem::path& pdf,
+                                          const std::vector<std::string>& lineas) {
     const TextoPdf texto = PalabrasPdf(pdf);
     if (!texto.leido) return {"pdftotext (poppler-utils) could not read " + pdf.string()};
     std::vector<std::string> faltas = PalabrasFuera(texto);
@@ -108,8 +109,8 @@ inline std::vector<std::string> FaltasPdf(const std::filesystem::path& pdf, cons
     std::map<int, std::vector<PalabraPdf>> paginas;
     for (const PalabraPdf& p : texto.palabras) paginas[p.pagina].push_back(p);
     auto donde = [](const PalabraPdf& p) {
-        return "page " + std::to_string(p.pagina) + ": \"" + p.texto + "\" " + std::to_string(p.xMin) +
-               ".." + std::to_string(p.xMax) + " at " + std::to_string(p.yMin);
+        return "page " + std::to_string(p.pagina) + ": \"" + p.texto + "\" " + std::to_string(p.xMin) + ".." +
+               std::to_string(p.xMax) + " at " + std::to_string(p.yMin);
     };
     constexpr double kTolerancia = 0.3;  // points
     for (auto& [pagina, palabras] : paginas) {
@@ -118,8 +119,7 @@ inline std::vector<std::string> FaltasPdf(const std::filesystem::path& pdf, cons
         for (std::size_t i = 0; i < palabras.size(); ++i) {
             const PalabraPdf& a = palabras[i];
             const double medio = (a.yMin + a.yMax) / 2;
-            for (std::size_t j = i + 1; j < palabras.size() && palabras[j].xMin < a.xMax - kTolerancia;
-                 ++j) {
+            for (std::size_t j = i + 1; j < palabras.size() && palabras[j].xMin < a.xMax - kTolerancia; ++j) {
                 const PalabraPdf& b = palabras[j];
                 if (b.yMin < medio && medio < b.yMax)
                     faltas.push_back(donde(a) + " overlaps \"" + b.texto + "\"");
@@ -146,7 +146,8 @@ inline std::vector<std::string> FaltasPdf(const std::filesystem::path& pdf, cons
 // The markup file `archivo` of the run's report folder printed through the preview where no
 // printer is configured (the run's desktop a QtDesktop): RPT/<nombre>.pdf, whose path the user is
 // told. `avisos` notes the message boxes from the first print on.
-inline std::filesystem::path ImprimirEnPdf(RunState& run, const std::string& archivo, const std::string& nombre,
+inline std::filesystem::path ImprimirEnPdf(RunState& run, const std::string& archivo,
+                                           const std::string& nombre,
                                            std::shared_ptr<std::vector<std::string>>& avisos) {
     const auto pdf = std::filesystem::path(run.gsRutaRpt) / (nombre + ".pdf");
     run.printer = [pdf]() -> std::unique_ptr<Canvas> { return QtCanvas::ForPrinter(pdf.string()); };
@@ -157,8 +158,9 @@ inline std::filesystem::path ImprimirEnPdf(RunState& run, const std::string& arc
         frmPreview vista(run);
         vista.pDesencripta(archivo, "IMPRIMIR");
     }
-    EXPECT_EQ(*avisos, std::vector<std::string>{
-                           "No hay impresora configurada. El reporte se guardó en el archivo:\n" + pdf.string()});
+    EXPECT_EQ(*avisos,
+              std::vector<std::string>{"No hay impresora configurada. El reporte se guardó en el archivo:\n" +
+                                       pdf.string()});
     return pdf;
 }
 
@@ -172,13 +174,14 @@ inline void SinFaltas(const std::filesystem::path& pdf, const std::vector<std::s
 }
 
 // Pictures of the PDF's pages, and the PDF, in `carpeta`.
-inline void FotosPdf(const std::filesystem::path& pdf, const std::filesystem::path& carpeta, const std::string& prefijo) {
+inline void FotosPdf(const std::filesystem::path& pdf, const std::filesystem::path& carpeta,
+                     const std::string& prefijo) {
     std::filesystem::copy_file(pdf, carpeta / (prefijo + ".pdf"),
                                std::filesystem::copy_options::overwrite_existing);
     QProcess p;
-    p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("80"),
-                                         QStringLiteral("-png"), QString::fromStdString(pdf.string()),
-                                         QString::fromStdString((carpeta / prefijo).string())});
+    p.start(QStringLiteral("pdftoppm"),
+            {QStringLiteral("-r"), QStringLiteral("80"), QStringLiteral("-png"),
+             QString::fromStdString(pdf.string()), QString::fromStdString((carpeta / prefijo).string())});
     EXPECT_TRUE(p.waitForFinished(120000));
 }
 

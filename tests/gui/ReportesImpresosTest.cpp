@@ -66,17 +66,24 @@ class ReportesImpresos : public test::CasillasEFPrueba {
         return pdf;
     }
 
-    // "&Aceptar" of an import dialog: the report it shows in the preview, or nothing.
+    // The import dialog of `clave` opened as its list opens it, "&Aceptar" on `lineas` written as
+    // `archivo` of the folder chosen: the report shown in the preview, checked as RPT/<nombre>.pdf.
     template <class F>
-    std::string Importar(F& f) {
+    void Importar(const std::string& clave, int accion, const Value& argumento, const std::string& archivo,
+                  const std::vector<std::string>& lineas, const std::string& nombre) {
+        WriteLines(entrada_ / archivo, lineas);
         std::string reporte;
-        inst.desk.OnModal<frmPreview>([&](frmPreview& v) {
-            reporte = v.sRut;
-            v.tlbPrevia.UserClickButton(5);
+        Abrir<F>(clave, accion, {argumento}, [&](F& f) {
+            inst.desk.OnModal<frmPreview>([&](frmPreview& v) {
+                reporte = v.sRut;
+                v.tlbPrevia.UserClickButton(5);
+            });
+            f.DirDirectorio.Path = entrada_.string();
+            f.cmdTransferir.UserClick();
+            f.cmCancelar.UserClick();
         });
-        f.DirDirectorio.Path = entrada_.string();
-        f.cmdTransferir.UserClick();
-        return reporte;
+        ASSERT_FALSE(reporte.empty()) << "no report was shown";
+        Comprobar(reporte, nombre);
     }
 
     fs::path carpeta_, entrada_;
@@ -98,8 +105,9 @@ TEST_F(ReportesImpresos, NoWordOfReplumasSummaryRunsIntoAnotherAndEveryAmountRea
     const std::string razon(ancho("CONT", "Nombre"), 'W'), cheque(ancho("CAB", "nrocheque"), '9');
     const std::string banco =
         sat.db
-            .Scalar("SELECT Argumento FROM PARAM WHERE Numero = '004' "
-                    "ORDER BY length(trim(substr(Funcion, 38, 12))) DESC, Argumento LIMIT 1")
+            .Scalar(
+                "SELECT Argumento FROM PARAM WHERE Numero = '004' "
+                "ORDER BY length(trim(substr(Funcion, 38, 12))) DESC, Argumento LIMIT 1")
             .Text();
     sat.db.Execute("UPDATE CONT SET Nombre = ? WHERE Tip_doc_d = 6 AND Doc_id_d = ?",
                    {Value(razon), Value(test::kRucSatelite)});
@@ -119,10 +127,11 @@ TEST_F(ReportesImpresos, NoWordOfReplumasSummaryRunsIntoAnotherAndEveryAmountRea
     const fs::path pdf = Comprobar(archivo, "resumen_repluma");
     // The amounts inside their lines, the name and the cheque number read back whole too.
     const test::TextoPdf texto = test::PalabrasPdf(pdf);
-    for (const std::string& palabra : {std::string("999,999,999,999"), std::string("1,999,999,999,998"), razon, cheque})
-        EXPECT_TRUE(std::any_of(texto.palabras.begin(), texto.palabras.end(),
-                                [&](const test::PalabraPdf& p) { return p.texto == palabra; }))
-            << palabra;
+    for (const std::string& palabra :
+         {std::string("999,999,999,999"), std::string("1,999,999,999,998"), razon, cheque})
+        EXPECT_TRUE(std::any_of(texto.palabras.begin(), texto.palabras.end(), [&](const test::PalabraPdf& p) {
+            return p.texto == palabra;
+        })) << palabra;
 }
 
 // The partners import: document numbers and names longer than their columns, and the longest
@@ -136,14 +145,8 @@ TEST_F(ReportesImpresos, NoWordOfThePartnersImportReportRunsIntoAnother) {
         lineas.push_back(L({"9", "ZZ", n, "", texto, texto, texto, texto}));
         lineas.push_back(L({"1", "1", "1234567", nombre, "", "", "", ""}));
     }
-    WriteLines(entrada_ / ("0951" + std::string(test::kRuc) + "SOCIOS.TXT"), lineas);
-    std::string archivo;
-    Abrir<frmImportarSocios>("frmImportarSocios", 1, {Value("0")}, [&](frmImportarSocios& f) {
-        archivo = Importar(f);
-        f.cmCancelar.UserClick();
-    });
-    ASSERT_FALSE(archivo.empty()) << "no report was shown";
-    Comprobar(archivo, "errores_socios");
+    Importar<frmImportarSocios>("frmImportarSocios", 1, Value("0"),
+                                "0951" + std::string(test::kRuc) + "SOCIOS.TXT", lineas, "errores_socios");
 }
 
 // The box 301 documents import: type and number fields longer than their columns, names of more
@@ -158,14 +161,8 @@ TEST_F(ReportesImpresos, NoWordOfTheBox301ImportReportRunsIntoAnother) {
         lineas.push_back(L({"99", n, "1", nombre, "", "", nombre, "0"}));
         lineas.push_back(L({std::string(30, '7'), n, "", "", "", "", "", ""}));
     }
-    WriteLines(entrada_ / ("0951" + std::string(test::kRuc) + "301.TXT"), lineas);
-    std::string archivo;
-    Abrir<frmImportarCasEF>("frasiscasillasefimp", 0, {Value("301")}, [&](frmImportarCasEF& f) {
-        archivo = Importar(f);
-        f.cmCancelar.UserClick();
-    });
-    ASSERT_FALSE(archivo.empty()) << "no report was shown";
-    Comprobar(archivo, "errores_casilla_301");
+    Importar<frmImportarCasEF>("frasiscasillasefimp", 0, Value("301"),
+                               "0951" + std::string(test::kRuc) + "301.TXT", lineas, "errores_casilla_301");
 }
 
 }  // namespace
