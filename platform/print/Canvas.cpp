@@ -80,8 +80,10 @@ double Canvas::PageHeight() const {
 CanvasFont Canvas::FontWithin(double x, std::string_view text, double right) const {
     CanvasFont f = font_;
     f.size *= scale_;
-    // A point short of the edge, so that rounding on the device keeps the last letter inside.
-    const double room = std::min(PageWidth() - x - kTwipsPerPoint, right - x);
+    // A blank of its font short of the page's edge, as short of a neighbour (and never less than a
+    // point, so that rounding on the device keeps the last letter inside).
+    const double margin = std::max<double>(kTwipsPerPoint, WidestLetter(f));
+    const double room = std::min(PageWidth() - x - margin, right - x);
     if (x < 0 || room <= 0) return f;
     // Measured only when it could reach the edge: most texts end far from it.
     if (WidthBound(text, f) <= room) return f;

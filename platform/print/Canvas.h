@@ -68,7 +68,7 @@ class Canvas {
 
     // --- drawing ---------------------------------------------------------------------------
     // Text with its top-left corner at (x, y), in the current font and colour. A text that
-    // starts on the page and would cross its right edge is condensed to end inside it.
+    // starts on the page and would cross its right edge is condensed to end a blank inside it.
     void Text(double x, double y, std::string_view text);
     // The same, condensed where it must also end by `right` (its neighbour or frame line); a
     // text that ends before it is drawn as above.

@@ -107,8 +107,8 @@ const std::vector<Caso> kCasos = {
      "TOTAL   ",
      400,
      0},
-    // Nothing to its right but the page's edge, a point inside which it ends.
-    {"a text at the page's edge", {Texto(11000, "ABCDEFGHIJ")}, "ABCDEFGHIJ", 11000, kA4WidthTwips - 20},
+    // Nothing to its right but the page's edge, a blank (96) inside which it ends.
+    {"a text at the page's edge", {Texto(11000, "ABCDEFGHIJ")}, "ABCDEFGHIJ", 11000, kA4WidthTwips - 96},
 };
 
 class TextosApartados : public ::testing::TestWithParam<Caso> {};

@@ -96,8 +96,10 @@ TEST(Canvas, ATextCrossingThePagesRightEdgeIsCondensedToEndInsideIt) {
             EXPECT_EQ(op.x1, c.x);
             EXPECT_EQ(op.font.stretch < 1, c.condensado);
             if (c.condensado) {
-                EXPECT_LE(c.x + ancho * op.font.stretch, lienzo.PageWidth());
-                EXPECT_GT(c.x + ancho * op.font.stretch, lienzo.PageWidth() - 100);
+                // A blank short of the edge, as a real printer's margin would cut the last letters.
+                const double blanco = lienzo.TextWidth(" ");
+                EXPECT_LE(c.x + ancho * op.font.stretch, lienzo.PageWidth() - blanco + 1e-6);
+                EXPECT_GT(c.x + ancho * op.font.stretch, lienzo.PageWidth() - blanco - 100);
             }
         }
         EXPECT_EQ(lienzo.Font().stretch, 1);  // the canvas's font stays as set
@@ -136,7 +138,7 @@ TEST(Canvas, AScaleDrawsPositionsAndLettersSmaller) {
     EXPECT_EQ((std::array<double, 2>{ops[3].x1, ops[3].y1}), (std::array<double, 2>{300, 400}));
     EXPECT_EQ(c.CurrentX(), 0);
     EXPECT_DOUBLE_EQ(c.CurrentY(), 800 + c.TextHeight());
-    EXPECT_DOUBLE_EQ(1000 + 300 * 60 * ops[4].font.stretch, c.PageWidth() - kTwipsPerPoint);
+    EXPECT_DOUBLE_EQ(1000 + 300 * 60 * ops[4].font.stretch, c.PageWidth() - 60);  // a blank short
     EXPECT_EQ(c.Font(), (CanvasFont{"Courier New", 10, true}));
     EXPECT_EQ(c.Scale(), 0.5);
     c.SetScale(0);
