@@ -860,9 +860,12 @@ TEST_F(FormRules, CloseRequestPressesTheExitButton) {
     frm.cmdAccion(1).UserClick();
     EXPECT_FALSE(vistoEnPeticion);
     EXPECT_FALSE(frm.IsLoaded());
+    // An exit button unloaded at run time is no longer the way out.
     frm.Load();
     frm.ControlBox = true;
-    frm.SetExitButton(nullptr);
+    frm.SetExitButton(&frm.cmdAccion.Load(2));
+    frm.cmdAccion.Unload(2);
+    EXPECT_EQ(frm.ExitButton(), nullptr);
     frm.log.clear();
     EXPECT_TRUE(frm.UserClose());
     EXPECT_EQ(frm.log, (Log{"Form_QueryUnload(0)"}));
