@@ -101,7 +101,7 @@ void QtDesktop::Impl::UserClose(Form& f) {
         for (auto& [form, cv] : views)
             if (cv && cv->kind() == WindowKind::MdiChild) children.push_back(const_cast<Form*>(form));
         for (Form* c : children)
-            if (c->IsLoaded() && !c->Unload(vbFormMDIForm)) return;
+            if (!c->RequestClose(vbFormMDIForm)) return;
     }
     f.UserClose();
 }

@@ -11,8 +11,9 @@
 // A form with IsMDIForm becomes a main window with an MDI area, its menus as the menu bar, its
 // toolbar and status bar; forms with MDIChild open inside it. Other forms are windows of their
 // own; modal forms are application-modal dialogs whose show returns when the form hides or
-// unloads. Closing a window (close box, window manager, Escape) goes through Form::UserClose, so
-// a form without a control box can only be left through its own buttons.
+// unloads. Closing a window (close box, window manager, Alt+F4) goes through Form::UserClose: a
+// form that names its exit button is left through it, and a form without a control box can only
+// be left through its own buttons. Closing the main window asks each child the same way first.
 #pragma once
 
 #include <iostream>

@@ -31,6 +31,7 @@ Frm937::Frm937(RunState& run) : run_(run) {
     CmdValidar.OnClick = [this] { CmdValidar_Click(); };
     CmdGrabar.OnClick = [this] { CmdGrabar_Click(); };
     CmdCancelar.OnClick = [this] { CmdCancelar_Click(); };
+    SetExitButton(&CmdCancelar);  // the close box leaves through Salir
     EnlazarPestanas();
     EnlazarIdentificacion();
     EnlazarListasDetalle();

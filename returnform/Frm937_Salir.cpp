@@ -10,34 +10,47 @@
 namespace qz {
 
 void Frm937::CmdCancelar_Click() {
+    const std::int16_t estadoAntes = run_.giEstadoGrabacion;
     run_.giEstadoGrabacion = 3;
     Database& db = Base();
 
     // A saved return whose tax no longer matches the stored one is marked as inconsistent.
     const bool soloITF = OptRectifica(1).Value && ChkITF.Value == vbChecked && ChkRenta.Value != vbChecked;
+    bool marcarInconsistente = false;
+    const std::string ruc = Trim(TxtNumRuc.Text.get());
+    const ClaveSql clave = ClaveDeclaracion(ruc, run_.gsPeriodo, run_.gsFormulario);
     if (!bHistorico && run_.giOpcion == 1 && OptTipoCont(0).Value && !soloITF) {
-        const std::string ruc = Trim(TxtNumRuc.Text.get());
-        const ClaveSql clave = ClaveDeclaracion(ruc, run_.gsPeriodo, run_.gsFormulario);
         Recordset det = db.OpenRecordset(
             "SELECT * FROM " + std::string(kTablaDet) + clave.donde + " AND CASILLA = '113'", clave.valores);
         const std::string grabado =
             det.Eof() ? std::string() : FormatText(det["i_valor"].Text(), "###########0");
         det.Close();
-        if (grabado != FormatText(txtValor(113).Text.get(), "###########0")) {
-            Recordset cab = db.OpenRecordset("SELECT * FROM " + std::string(kTablaCab) + clave.donde,
-                                             clave.valores, RecordsetType::Dynaset);
-            if (!cab.Eof()) {
-                cab.Edit();
-                cab["estado"] = 9;
-                cab["cNumero"] = CalcularCNumero(cab, 5);
-                cab.Update();
-            }
+        marcarInconsistente = grabado != FormatText(txtValor(113).Text.get(), "###########0");
+    }
+
+    // A close request may be withdrawn at the question: the form stays as it was, nothing written.
+    int respuesta = vbNo;
+    if (!run_.gbRecuperar && AlgunCambio)
+        respuesta =
+            run_.desktop->MsgBox("¿La declaración ha sido modificada, desea guardar los cambios?",
+                                 (ClosingOnRequest() ? vbYesNoCancel : vbYesNo) + vbQuestion, Caption.get());
+    if (respuesta == vbCancel) {
+        run_.giEstadoGrabacion = estadoAntes;
+        return;
+    }
+
+    if (marcarInconsistente) {
+        Recordset cab = db.OpenRecordset("SELECT * FROM " + std::string(kTablaCab) + clave.donde,
+                                         clave.valores, RecordsetType::Dynaset);
+        if (!cab.Eof()) {
+            cab.Edit();
+            cab["estado"] = 9;
+            cab["cNumero"] = CalcularCNumero(cab, 5);
+            cab.Update();
         }
     }
 
-    if (!run_.gbRecuperar && AlgunCambio &&
-        run_.desktop->MsgBox("¿La declaración ha sido modificada, desea guardar los cambios?",
-                             vbYesNo + vbQuestion, Caption.get()) == vbYes) {
+    if (respuesta == vbYes) {
         CmdGrabar_Click();
         // A save that failed stored nothing: the form stays open with the changes.
         if (bErrorGrabacion) return;

@@ -48,6 +48,7 @@ void Form::Register(Control& c) {
 void Form::Remove(Control& c, std::unique_ptr<Control> owned) {
     for (Control* child : std::vector<Control*>(c.children_)) Remove(*child, nullptr);
     if (active_ == &c) active_ = nullptr;
+    if (exitButton_ == &c) exitButton_ = nullptr;
     NotifyStructure(c, false);
     all_.erase(std::remove(all_.begin(), all_.end(), &c), all_.end());
     if (c.container_) {
@@ -108,9 +109,25 @@ bool Form::Unload(int unloadMode) {
     return true;
 }
 
+bool Form::RequestClose(int mode) {
+    if (!loaded_) return true;
+    if (depth_ > 0 || closingOnRequest_) return false;
+    if (!exitButton_) return Unload(mode);
+    if (!exitButton_->Reachable() || exitButton_->UserActionUnderWay()) return false;
+    closingOnRequest_ = true;
+    try {
+        exitButton_->PressByKey();
+    } catch (...) {
+        closingOnRequest_ = false;
+        throw;
+    }
+    closingOnRequest_ = false;
+    return !loaded_;
+}
+
 bool Form::UserClose() {
     if (!ControlBox) return false;
-    return Unload(vbFormControlMenu);
+    return RequestClose(vbFormControlMenu);
 }
 
 void Form::Hide() {

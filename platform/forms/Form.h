@@ -77,6 +77,20 @@ class Form : public Control {
     // Unload: QueryUnload(Cancel, mode), then Unload(Cancel); either may refuse. Hides the form
     // and ends a modal show. Returns whether the form is unloaded.
     bool Unload(int unloadMode = vbFormCode);
+    // The form's own way out: the button whose Click leaves it ("&Salir"). A close request is
+    // that button pressed, so every way out asks the same questions and runs the same cleanup;
+    // a form without one is unloaded by the request through QueryUnload. A button removed from
+    // the form stops being its way out.
+    void SetExitButton(CommandButton* button) { exitButton_ = button; }
+    CommandButton* ExitButton() const { return exitButton_; }
+    // A request from outside the form's code to close it: `mode` is vbFormControlMenu (the user)
+    // or vbFormMDIForm (its main window closes). Refused while an event of the form has not ended
+    // (one of its message boxes or modal forms is open) and while its exit button cannot be
+    // pressed. Returns whether the form is unloaded.
+    bool RequestClose(int mode);
+    // True while the exit button runs for a close request: a question it asks may offer Cancel,
+    // which withdraws the request and leaves the form as it was.
+    bool ClosingOnRequest() const { return closingOnRequest_; }
     // The user closes the window (close box, window manager, Alt+F4). A form without a control
     // box has no such road: the call is refused, so that only its own buttons close it.
     bool UserClose();
@@ -185,6 +199,8 @@ class Form : public Control {
     bool pendingActivate_ = false;
     bool loaded_ = false;
     bool modal_ = false;
+    CommandButton* exitButton_ = nullptr;
+    bool closingOnRequest_ = false;
     std::vector<std::unique_ptr<Control>> retired_;
     std::vector<std::pair<int, StructureObserver>> structureObservers_;
     int nextStructureObserver_ = 1;

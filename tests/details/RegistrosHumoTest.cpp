@@ -6,6 +6,8 @@
 #include "details/registers/frmDetalleSocios.h"
 #include "tests/details/RegistroPrueba.h"
 #include "tests/shell/ComprobarDespacho.h"
+#include "trialbalance/frmDetalleBalance.h"
+#include "trialbalance/frmTransferencia.h"
 
 namespace qz {
 namespace {
@@ -23,6 +25,34 @@ TEST_F(Registros, EveryRegisteredFormPublishesTheMembersOfItsDispatcherRow) {
           "frmDetalleHidrocarburos", "frmPerGan", "frmDetalleMineras"})
         EXPECT_TRUE(run.formFactories.contains(clase)) << clase;
     EXPECT_EQ(test::DiferenciasDeDespacho(run), std::vector<std::string>{});
+}
+
+// Every form that changes a return, and what a close request (close box, window manager, Alt+F4)
+// does on it: the return form leaves through Salir; the registers, lists and their entries, the
+// assistants, annexes and imports, and the trial balance have no close box, so the request is
+// refused and only their own buttons close them.
+TEST_F(Registros, ACloseRequestLeavesTheReturnFormThroughSalirAndIsRefusedWhereThereIsNoCloseBox) {
+    std::vector<std::pair<std::string, std::unique_ptr<Form>>> formas;
+    for (const auto& [clase, fabrica] : run.formFactories) formas.emplace_back(clase, fabrica(run));
+    formas.emplace_back("frmDetalleBalance", std::make_unique<frmDetalleBalance>(run));
+    formas.emplace_back("frmTransferencia", std::make_unique<frmTransferencia>(run));
+    ASSERT_GE(formas.size(), 42u);  // every registered detail form, and the two of the trial balance
+    for (auto& [clase, forma] : formas) {
+        SCOPED_TRACE(clase);
+        forma->AttachDesktop(&inst.desk);
+        EXPECT_FALSE(forma->ControlBox.get());
+        EXPECT_EQ(forma->ExitButton(), nullptr);
+        EXPECT_FALSE(forma->UserClose());
+    }
+
+    Frm937& d = DeclaracionAbierta();
+    EXPECT_TRUE(d.ControlBox.get());
+    ASSERT_EQ(d.ExitButton(), &d.CmdCancelar);
+    EXPECT_EQ(d.CmdCancelar.Caption.get(), "&Salir");
+    d.AlgunCambio = true;
+    inst.desk.ExpectMsgBox("¿La declaración ha sido modificada, desea guardar los cambios?", vbNo);
+    EXPECT_TRUE(d.UserClose());
+    EXPECT_FALSE(d.IsLoaded());
 }
 
 TEST_F(Registros, AVehicleTypedShowsInTheListAndChangesItsMake) {

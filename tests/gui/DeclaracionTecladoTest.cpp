@@ -353,6 +353,74 @@ TEST_F(DeclaracionEnPantalla, GrabarStoresWhatWasTypedAndReopeningShowsIt) {
     Foto("Frm937_grabada_reabierta", qt_->ContentOf(otra));
 }
 
+// The window's close request (what the window manager sends for the title bar's close button or
+// Alt+F4) leaves through Salir: on a changed return it asks to save, and Cancel keeps the window with
+// what was typed and stores nothing; saved and unchanged, the close leaves without a question.
+TEST_F(DeclaracionEnPantalla, ACloseRequestOnAChangedReturnAsksToSaveAndCancelKeepsIt) {
+    Frm937& f = GrabadaEnVentana();
+    auto valor = [&](const char* casilla) {
+        return db()
+            .Scalar("SELECT i_valor FROM DET WHERE DOC_ID_D = ? AND PERIODO = '2010' AND CASILLA = ?",
+                    {kRuc, casilla})
+            .Text();
+    };
+    const std::string grabado = valor("461");
+    ASSERT_NE(grabado, "250000");
+    Reemplazar(f.txtValor(461), "250000");
+    Reemplazar(f.txtValor(464), "100000");
+    Salir();
+    ASSERT_EQ(Texto(461), "250,000");
+    ASSERT_TRUE(f.AlgunCambio);
+    QWidget* ventana = qt_->WindowOf(f);
+
+    std::string pregunta;
+    bool conCancelar = false, ventanaDetras = false;
+    testing::When(
+        [] {
+            QWidget* m = QApplication::activeModalWidget();
+            return m && m->objectName() == "qzMsgBox" && test::Shown(m);
+        },
+        [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            pregunta = box->text().toStdString();
+            ventanaDetras = ventana->isVisible();
+            Foto("Frm937_cierre_pregunta", box);
+            auto* cancelar = box->findChild<QPushButton*>(QStringLiteral("answer%1").arg(vbCancel));
+            conCancelar = cancelar != nullptr;
+            // Without Cancel, No leaves without saving: the test fails below either way.
+            if (!cancelar) cancelar = box->findChild<QPushButton*>(QStringLiteral("answer%1").arg(vbNo));
+            QTest::mouseClick(cancelar, Qt::LeftButton);
+        });
+    Ventana()->close();  // the platform's close event, as for WM_DELETE_WINDOW
+    ASSERT_TRUE(EventsUntil([] { return QApplication::activeModalWidget() == nullptr; }));
+    EXPECT_EQ(pregunta, "¿La declaración ha sido modificada, desea guardar los cambios?");
+    EXPECT_TRUE(ventanaDetras);
+    ASSERT_TRUE(conCancelar);
+    ASSERT_TRUE(f.IsLoaded());
+    EXPECT_EQ(qt_->WindowOf(f), ventana);
+    EXPECT_TRUE(ventana->isVisible());
+    EXPECT_EQ(Texto(461), "250,000");
+    EXPECT_TRUE(f.AlgunCambio);
+    EXPECT_EQ(valor("461"), grabado);
+    EXPECT_EQ(db().Scalar("SELECT estado FROM CAB WHERE DOC_ID_D = ?", {kRuc}).ToLong(), 0);
+    Foto("Frm937_cierre_cancelado", qt_->ContentOf(f));
+
+    // Saved, the same close leaves at once, as Salir does on an unchanged return.
+    ResponderMensajes();
+    Clic(W(f.CmdGrabar));
+    ASSERT_TRUE(EventsUntil([&] { return !mensajes_.empty(); }));
+    ASSERT_TRUE(EventsUntil([] { return QApplication::activeModalWidget() == nullptr; }));
+    ASSERT_FALSE(f.AlgunCambio);
+    const std::size_t mensajes = mensajes_.size();
+    Ventana()->close();
+    ASSERT_TRUE(EventsUntil([&] { return qt_->WindowOf(f) == nullptr; }));
+    EXPECT_FALSE(f.IsLoaded());
+    EXPECT_EQ(mensajes_.size(), mensajes);
+    EXPECT_EQ(valor("461"), "250000");
+    EXPECT_EQ(valor("464"), "-100000");
+    EXPECT_EQ(Filas("SELECT count(*) FROM CAB WHERE DOC_ID_D = ?", {kRuc}), 1);
+}
+
 // The taxpayer list of a new return is as wide as its longest entry: the entry shows whole, before
 // and after a choice.
 TEST_F(DeclaracionEnPantalla, TheTaxpayerListShowsItsLongestEntryWhole) {

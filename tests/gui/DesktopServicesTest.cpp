@@ -141,6 +141,27 @@ class FrmCerrable : public Form {
     }
 };
 
+// A form (a child inside a main window, a dialog elsewhere) that leaves through its own Salir,
+// which may keep it (a question answered Cancel).
+class FrmHijaConSalir : public Form {
+  public:
+    TextBox txtDato;
+    CommandButton cmdSalir;
+    bool quedarse = false;
+    std::vector<bool> salidas;  // one per Salir run: whether it ran for a close request
+    FrmHijaConSalir() : Form("FrmHijaConSalir") {
+        Caption = "Hija";
+        MDIChild = true;
+        Add(txtDato, "txtDato");
+        Add(cmdSalir, "cmdSalir").Caption = "&Salir";
+        cmdSalir.OnClick = [this] {
+            salidas.push_back(ClosingOnRequest());
+            if (!quedarse) Unload();
+        };
+        SetExitButton(&cmdSalir);
+    }
+};
+
 TEST(QtDesktopModal, ShowModalReturnsWhenTheFormUnloadsAndOnlyItsButtonsCloseIt) {
     QtDesktop desk;
     FrmMuestraGui frm;
@@ -167,6 +188,14 @@ TEST(QtDesktopModal, ShowModalReturnsWhenTheFormUnloadsAndOnlyItsButtonsCloseIt)
     desk.ShowModal(cerrable);
     EXPECT_FALSE(cerrable.IsLoaded());
     EXPECT_EQ(cerrable.modes, std::vector<int>{vbFormControlMenu});
+
+    // One with an exit button leaves through it, and its show returns.
+    FrmHijaConSalir conSalir;
+    When([&] { return desk.WindowOf(conSalir) && desk.WindowOf(conSalir)->isVisible(); },
+         [&] { desk.WindowOf(conSalir)->close(); });
+    desk.ShowModal(conSalir);
+    EXPECT_FALSE(conSalir.IsLoaded());
+    EXPECT_EQ(conSalir.salidas, std::vector<bool>{true});
 }
 
 class FrmFalla : public Form {
@@ -379,6 +408,39 @@ TEST(QtDesktopMdi, MainWindowHasTheFormsMenusToolbarStatusBarAndChildren) {
     EXPECT_FALSE(main.IsLoaded());
     EXPECT_EQ(main.log, (std::vector<std::string>{"mnuNuevo_Click", "Button:salir"}));
     EXPECT_EQ(desk.WindowOf(main), nullptr);
+}
+
+// The child's close box and the main window's close both leave the child through its Salir; a
+// child that stays keeps the main window open.
+TEST(QtDesktopMdi, ACloseRequestLeavesAChildThroughItsExitButton) {
+    QtDesktop desk;
+    FrmPrincipal main;
+    FrmHijaConSalir hija;
+    Later([&] {
+        desk.ShowModeless(hija);
+        ProcessEvents();
+        ASSERT_NE(desk.WindowOf(hija), nullptr);
+        desk.WindowOf(hija)->close();
+        ProcessEvents();
+        EXPECT_FALSE(hija.IsLoaded());
+        EXPECT_EQ(hija.salidas, std::vector<bool>{true});
+
+        hija.quedarse = true;
+        desk.ShowModeless(hija);
+        ProcessEvents();
+        desk.WindowOf(main)->close();
+        ProcessEvents();
+        EXPECT_TRUE(hija.IsLoaded());
+        EXPECT_TRUE(main.IsLoaded());
+        EXPECT_EQ(hija.salidas, (std::vector<bool>{true, true}));
+
+        hija.quedarse = false;
+        desk.WindowOf(main)->close();  // the child leaves first, then the main window
+    });
+    EXPECT_EQ(desk.Run(main), 0);
+    EXPECT_FALSE(hija.IsLoaded());
+    EXPECT_FALSE(main.IsLoaded());
+    EXPECT_EQ(hija.salidas, (std::vector<bool>{true, true, true}));
 }
 
 }  // namespace

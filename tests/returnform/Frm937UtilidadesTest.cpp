@@ -215,7 +215,7 @@ TEST_F(Salir, AChangedTaxBoxMarksTheSavedReturnAsInconsistent) {
     }
 }
 
-TEST_F(Salir, TheStateIsMarkedBeforeTheQuestionAndYesClosesTheForm) {
+TEST_F(Salir, TheStateIsMarkedBeforeTheSaveAndYesClosesTheForm) {
     Cabecera(kRuc);
     Casilla(kRuc, "113", "5000");
     Casilla(kRuc, "803", "0");
@@ -271,6 +271,68 @@ TEST_F(Salir, ASavedReturnIsNeverRemovedAndNoQuestionWithoutChangesOrDuringAReco
     EXPECT_EQ(inst.desk.Messages().size(), antes + 2);
     EXPECT_EQ(Filas("SELECT count(*) FROM CAB"), 1);
     EXPECT_EQ(Filas("SELECT count(*) FROM DET"), 1);
+}
+
+// The close box, the window manager's close and Alt+F4 leave through Salir: the same box 113 check,
+// the same question (with Cancel, which keeps the form as it was and writes nothing), the same
+// cleanup; an unchanged form leaves without a question.
+TEST_F(Salir, ACloseRequestLeavesThroughSalir) {
+    Cabecera(kRuc);
+    Casilla(kRuc, "113", "5000");
+    Casilla(kRuc, "803", "0");
+    run.giOpcion = 1;
+    auto f = Forma();
+    inst.desk.ShowModeless(*f);
+    ASSERT_TRUE(f->IsLoaded());
+    EXPECT_TRUE(f->ControlBox.get());
+    EXPECT_EQ(f->ExitButton(), &f->CmdCancelar);
+    f->txtValor(113).Text = "7";
+    f->AlgunCambio = true;
+    run.giEstadoGrabacion = 1;
+    const std::size_t antes = inst.desk.Messages().size();
+
+    inst.desk.ExpectMsgBox("¿La declaración ha sido modificada, desea guardar los cambios?", vbCancel);
+    EXPECT_FALSE(f->UserClose());
+    ASSERT_EQ(inst.desk.Messages().size(), antes + 1);
+    EXPECT_EQ(inst.desk.Messages().back().buttons, vbYesNoCancel);
+    EXPECT_EQ(inst.desk.Messages().back().icon, vbQuestion);
+    EXPECT_TRUE(f->IsLoaded());
+    EXPECT_EQ(f->txtValor(113).Text.get(), "7");
+    EXPECT_TRUE(f->AlgunCambio);
+    EXPECT_EQ(Estado(), 0);  // withdrawn: the stored return is not marked
+    EXPECT_EQ(run.giEstadoGrabacion, 1);
+
+    // Salir itself asks Yes or No, as ever.
+    inst.desk.ExpectMsgBox("ha sido modificada", vbNo);
+    f->CmdCancelar.UserClick();
+    EXPECT_EQ(inst.desk.Messages().back().buttons, vbYesNo);
+    EXPECT_FALSE(f->IsLoaded());
+    EXPECT_EQ(Estado(), 9);
+
+    // Answered No, a close request leaves as Salir does: a never-saved return's assistant rows go.
+    db().Execute("DELETE FROM CAB");
+    db().Execute("DELETE FROM DET");
+    auto g = Nueva();
+    g->CmbRuc.ListIndex = 0;
+    Cabecera(kRuc, "0");
+    Casilla(kRuc, "128", "100");
+    g->AlgunCambio = true;
+    inst.desk.ExpectMsgBox("ha sido modificada", vbNo);
+    EXPECT_TRUE(g->UserClose());
+    EXPECT_EQ(Filas("SELECT count(*) FROM CAB"), 0);
+    EXPECT_EQ(Filas("SELECT count(*) FROM DET"), 0);
+
+    // Unchanged: no question, and the form is gone.
+    Cabecera(kRuc);
+    auto h = Forma();
+    inst.desk.ShowModeless(*h);
+    h->AlgunCambio = false;  // the header alone: its load works out box 113 anew
+    const std::size_t sinCambios = inst.desk.Messages().size();
+    EXPECT_TRUE(h->UserClose());
+    EXPECT_FALSE(h->IsLoaded());
+    EXPECT_EQ(inst.desk.Messages().size(), sinCambios);
+    EXPECT_EQ(run.giEstadoGrabacion, 3);
+    EXPECT_EQ(Filas("SELECT count(*) FROM CAB"), 1);
 }
 
 }  // namespace

@@ -774,5 +774,102 @@ TEST_F(FormRules, UnloadAsksQueryUnloadWithItsMode) {
     EXPECT_EQ(frm.log.size(), 3u);
 }
 
+// A close request presses the form's exit button: its questions and cleanup run as for a click,
+// the form unloads once (from the button, so QueryUnload hears code), and a question that offers
+// Cancel keeps the form. The request is refused where the button could not be pressed either.
+TEST_F(FormRules, CloseRequestPressesTheExitButton) {
+    frm.ControlBox = true;
+    frm.SetExitButton(&frm.cmdAccion(1));
+    bool cancela = false;  // the exit's question answered Cancel
+    bool vistoEnPeticion = false;
+    frm.cmdAccion(1).OnClick = [&] {
+        frm.Log("cmdAccion_Click", 1);
+        vistoEnPeticion = frm.ClosingOnRequest();
+        EXPECT_FALSE(frm.UserClose());  // a second request while the first runs: no recursion
+        if (!cancela) frm.Unload();
+    };
+    struct Caso {
+        std::string what;
+        std::function<void()> antes;
+        std::function<bool()> peticion;
+        bool cierra;
+        Log log;
+    };
+    const std::vector<Caso> casos = {
+        {"no control box", [&] { frm.ControlBox = false; }, [&] { return frm.UserClose(); }, false, {}},
+        {"exit button disabled",
+         [&] { frm.cmdAccion(1).Enabled = false; },
+         [&] { return frm.UserClose(); },
+         false,
+         {}},
+        {"exit button hidden",
+         [&] { frm.cmdAccion(1).Visible = false; },
+         [&] { return frm.UserClose(); },
+         false,
+         {}},
+        {"while another event of the form runs",
+         [&] {
+             frm.cmdAccion(0).OnClick = [&] {
+                 frm.Log("cmdAccion_Click", 0);
+                 EXPECT_FALSE(frm.UserClose());
+             };
+         },
+         [&] {
+             frm.cmdAccion(0).UserClick();
+             return !frm.IsLoaded();
+         },
+         false,
+         {"cmdAccion_Click(0)"}},
+        {"the exit's question cancelled",
+         [&] { cancela = true; },
+         [&] { return frm.UserClose(); },
+         false,
+         {"cmdAccion_Click(1)"}},
+        {"close box",
+         [] {},
+         [&] { return frm.UserClose(); },
+         true,
+         {"cmdAccion_Click(1)", "Form_QueryUnload(1)"}},
+        {"main window closing, even without a control box",
+         [&] { frm.ControlBox = false; },
+         [&] { return frm.RequestClose(vbFormMDIForm); },
+         true,
+         {"cmdAccion_Click(1)", "Form_QueryUnload(1)"}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.what);
+        frm.Load();
+        frm.ControlBox = true;
+        frm.cmdAccion(1).Enabled = true;
+        frm.cmdAccion(1).Visible = true;
+        frm.cmdAccion(0).OnClick = nullptr;
+        cancela = false;
+        vistoEnPeticion = false;
+        c.antes();
+        frm.log.clear();
+        EXPECT_EQ(c.peticion(), c.cierra);
+        EXPECT_EQ(frm.IsLoaded(), !c.cierra);
+        EXPECT_EQ(frm.log, c.log);
+        EXPECT_EQ(vistoEnPeticion, !c.log.empty() && c.log[0] == "cmdAccion_Click(1)");
+        EXPECT_FALSE(frm.ClosingOnRequest());
+    }
+
+    // The button clicked is no request; a form without an exit button unloads through QueryUnload.
+    frm.Load();
+    frm.log.clear();
+    frm.cmdAccion(1).UserClick();
+    EXPECT_FALSE(vistoEnPeticion);
+    EXPECT_FALSE(frm.IsLoaded());
+    // An exit button unloaded at run time is no longer the way out.
+    frm.Load();
+    frm.ControlBox = true;
+    frm.SetExitButton(&frm.cmdAccion.Load(2));
+    frm.cmdAccion.Unload(2);
+    EXPECT_EQ(frm.ExitButton(), nullptr);
+    frm.log.clear();
+    EXPECT_TRUE(frm.UserClose());
+    EXPECT_EQ(frm.log, (Log{"Form_QueryUnload(0)"}));
+}
+
 }  // namespace
 }  // namespace qz::testing
