@@ -259,6 +259,15 @@ class TextInput {
                 passThrough_ = true;
                 QCoreApplication::sendEvent(Widget(), &copy);
                 passThrough_ = false;
+                // A read-only multi-line box has no caret of the keyboard's: Ctrl+Home and
+                // Ctrl+End take the caret, and the view, to its start and its end all the same.
+                if (multi_ && !(multi_->textInteractionFlags() & Qt::TextSelectableByKeyboard) &&
+                    e->modifiers() == Qt::ControlModifier && (key == Qt::Key_Home || key == Qt::Key_End)) {
+                    QTextCursor cur = multi_->textCursor();
+                    cur.movePosition(key == Qt::Key_Home ? QTextCursor::Start : QTextCursor::End);
+                    multi_->setTextCursor(cur);
+                    multi_->ensureCursorVisible();
+                }
                 PushSelection(true);
                 return true;
             }
