@@ -17,7 +17,6 @@ FrmTipPrnR::FrmTipPrnR(RunState& run) : ListaDeclaraciones("FrmTipPrnR", run, kL
     CmdImprimir(1).Left = 6215;
     CmdImprimir(2).Left = 7550;
     CmdImprimir.Wire(&CommandButton::OnClick, this, &FrmTipPrnR::CmdImprimir_Click);
-    grdContrib.OnKeyPress = [this](int& k) { grdContrib_KeyPress(k); };
 }
 
 void FrmTipPrnR::Form_Load() {

@@ -27,7 +27,7 @@ class FrmTipPrnR : public ListaDeclaraciones {
     void Form_Activate() override;
     void CmdImprimir_Click(int Index);
     void grdContrib_DblClick() override;
-    void grdContrib_KeyPress(int& KeyAscii);
+    void grdContrib_KeyPress(int& KeyAscii) override;
 
   private:
     // Steps common to Preliminar and Imprimir: the row into the run state, the spool entry and

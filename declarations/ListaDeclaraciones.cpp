@@ -74,6 +74,7 @@ ListaDeclaraciones::ListaDeclaraciones(std::string nombre, RunState& run, const 
     OnLoad = [this] { Form_Load(); };
     OnActivate = [this] { Form_Activate(); };
     grdContrib.OnDblClick = [this] { grdContrib_DblClick(); };
+    grdContrib.OnKeyPress = [this](int& k) { grdContrib_KeyPress(k); };
     grdContrib.OnRowColChange = [this](int r, int c) { grdContrib_RowColChange(r, c); };
 }
 
@@ -98,6 +99,10 @@ void ListaDeclaraciones::Consultar(const ConsultaDeLista& consulta) {
 void ListaDeclaraciones::VolverAFila() {
     if (grdContrib.RowCount() > 0)
         grdContrib.SetRow(static_cast<int>(std::min<long>(posicion_, grdContrib.RowCount() - 1)));
+}
+
+void ListaDeclaraciones::grdContrib_KeyPress(int& KeyAscii) {
+    if (KeyAscii == 13) grdContrib_DblClick();
 }
 
 void ListaDeclaraciones::grdContrib_RowColChange(int /*LastRow*/, int /*LastCol*/) {

@@ -1,7 +1,8 @@
 // What the lists of saved and sent returns and the print chooser share: a fixed dialog whose frame
 // holds a prompt and a grid of the run's returns bound to a hidden data control, the list query,
-// the row made current again after a command and the status bar following the current row. Each
-// list gives its captions, columns and buttons in a DialogoLista.
+// the row made current again after a command, Enter on a row acting as a double click, and the
+// status bar following the current row. Each list gives its captions, columns and buttons in a
+// DialogoLista.
 #pragma once
 
 #include <span>
@@ -76,6 +77,8 @@ class ListaDeclaraciones : public FormaPublica {
     virtual void Form_Load() = 0;
     virtual void Form_Activate() = 0;
     virtual void grdContrib_DblClick() = 0;
+    // Enter on a row acts on it as a double click does, in every list.
+    virtual void grdContrib_KeyPress(int& KeyAscii);
     void grdContrib_RowColChange(int LastRow, int LastCol);
 
     // The row made current again after a command (0-based).

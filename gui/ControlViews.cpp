@@ -259,6 +259,15 @@ class TextInput {
                 passThrough_ = true;
                 QCoreApplication::sendEvent(Widget(), &copy);
                 passThrough_ = false;
+                // A read-only multi-line box has no caret of the keyboard's: Ctrl+Home and
+                // Ctrl+End take the caret, and the view, to its start and its end all the same.
+                if (multi_ && !(multi_->textInteractionFlags() & Qt::TextSelectableByKeyboard) &&
+                    e->modifiers() == Qt::ControlModifier && (key == Qt::Key_Home || key == Qt::Key_End)) {
+                    QTextCursor cur = multi_->textCursor();
+                    cur.movePosition(key == Qt::Key_Home ? QTextCursor::Start : QTextCursor::End);
+                    multi_->setTextCursor(cur);
+                    multi_->ensureCursorVisible();
+                }
                 PushSelection(true);
                 return true;
             }
@@ -2150,6 +2159,7 @@ class PaymentView : public PartsView {
         bank_ = PartList();
         bank_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
         number_ = new QLineEdit(box_);
+        number_->setMaxLength(FormaDePagoKRM::kLargoCheque);
         number_->setContextMenuPolicy(Qt::PreventContextMenu);
         number_->setAcceptDrops(false);
         amount_ = new QLabel(box_);
@@ -2172,8 +2182,8 @@ class PaymentView : public PartsView {
             FromUserIf([&] { return i >= 0 && i < static_cast<int>(c_.Bancos().size()); },
                        [&] { c_.UserChooseBank(c_.Bancos()[i].code); });
         });
-        // Typed, or set by an assistive tool (its EditableText): the control takes it or refuses
-        // it, and the box shows what the control holds.
+        // Typed, or set by an assistive tool (its EditableText): the control takes it (its first
+        // line, cut to the column's length) or refuses it, and the box shows what it holds.
         QObject::connect(number_, &QLineEdit::textChanged, box_,
                          [this](const QString& t) { FromUser([&] { c_.UserTypeCheque(U8(t)); }); });
     }

@@ -409,11 +409,6 @@ void Dibujar(frmPreview& f, const Comando& k, std::int16_t hoja, const std::opti
         f.pPosVerti(k.a, k.b, k.texto, k.negrita, k.c, hoja);
 }
 
-// What the user is told of a print that went to a file, there being no printer.
-std::string AvisoArchivo(const std::string& archivo) {
-    return "No hay impresora configurada. El reporte se guardó en el archivo:\n" + archivo;
-}
-
 }  // namespace
 
 void DibujaTextoReporte(Canvas& c, int x, int y, const std::string& texto, bool negrita, int tamano) {
@@ -571,7 +566,7 @@ bool frmPreview::Desencripta(const std::string& sNombreArchivo, const std::strin
             run_.desktop->MsgBox("Archivo Físico del Reporte no Existe.", vbCritical, "Error al Imprimir");
         return false;
     }
-    if (sObject != kPresPrevia) return Imprimir(*lineas);
+    if (sObject != kPresPrevia) return Imprimir(sNombreArchivo, *lineas);
     Previsualizar(*lineas);
     return true;
 }
@@ -628,12 +623,12 @@ void frmPreview::Previsualizar(const std::vector<std::string>& lineas) {
     iTotalHojas = static_cast<std::int16_t>(hojas);
 }
 
-bool frmPreview::Imprimir(const std::vector<std::string>& lineas) {
+bool frmPreview::Imprimir(const std::string& sNombreArchivo, const std::vector<std::string>& lineas) {
     const Rango rango{run_.gbRangoPaginas, run_.giPaginaDesde, run_.giPaginaHasta};
     std::unique_ptr<Canvas> trabajo;
     archivoImpreso_.clear();
     try {
-        if (run_.printer) trabajo = run_.printer();
+        if (run_.printer) trabajo = run_.printer(sNombreArchivo);
         if (!trabajo) {
             if (run_.desktop)
                 run_.desktop->MsgBox(MensajeImpresion(kErrImpresora, "Printer error"), vbCritical,

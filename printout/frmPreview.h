@@ -59,8 +59,9 @@ class frmPreview : public FormaVistaPrevia {
     // pDesencripta; false when the file is missing or printing failed (its message shown).
     bool Desencripta(const std::string& sNombreArchivo, const std::string& sTipo);
     void Previsualizar(const std::vector<std::string>& lineas);
-    // Prints the lines on a new print job; false when it failed (its message shown).
-    bool Imprimir(const std::vector<std::string>& lineas);
+    // Prints the lines of the file `sNombreArchivo` on a new print job; false when it failed
+    // (its message shown).
+    bool Imprimir(const std::string& sNombreArchivo, const std::vector<std::string>& lineas);
     Canvas* Hoja(std::int16_t iHoja);
     // A new sheet at the next index; returns it.
     PictureBox& NuevaHoja();

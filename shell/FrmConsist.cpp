@@ -126,6 +126,10 @@ void DibujaInconsistencias(Canvas& impresora, const std::vector<std::string>& li
     impresora.EndDoc();
 }
 
+std::string AvisoArchivo(const std::string& archivo) {
+    return "No hay impresora configurada. El reporte se guardó en el archivo:\n" + archivo;
+}
+
 std::string MensajeImpresion(int numero, std::string_view descripcion) {
     for (const ErrorImpresion& e : kErroresImpresion)
         if (e.numero == numero) return std::string(e.mensaje);
@@ -136,14 +140,16 @@ std::string MensajeImpresion(int numero, std::string_view descripcion) {
 // sheet.
 void ImprimeInconsistencias(RunState& run) {
     BusyPointer reloj(run.desktop);
+    std::string archivo;  // the file the list went to; empty on a printer
     try {
         const std::optional<std::vector<std::string>> lineas = ReadLines(run.gsNombreArchivo);
         if (!lineas) throw FalloImpresion{kErrArchivoNoExiste, "File not found"};
         try {
             std::unique_ptr<Canvas> impresora;
-            if (run.printer) impresora = run.printer();
+            if (run.printer) impresora = run.printer(run.gsNombreArchivo);
             if (!impresora) throw FalloImpresion{kErrImpresora, "Printer error"};
             DibujaInconsistencias(*impresora, *lineas, Now());
+            archivo = impresora->Files().empty() ? std::string() : impresora->Files().back();
         } catch (const std::exception& e) {
             throw FalloImpresion{kErrImpresora, e.what()};
         }
@@ -152,6 +158,8 @@ void ImprimeInconsistencias(RunState& run) {
         if (!mensaje.empty() && run.desktop) run.desktop->MsgBox(mensaje, vbCritical, "Impresión");
     }
     reloj.Release();
+    if (!archivo.empty() && run.desktop)
+        run.desktop->MsgBox(AvisoArchivo(archivo), vbInformation, "Impresión");
     if (run.desktop) run.desktop->DoEvents();
 }
 

@@ -33,7 +33,8 @@ class FrmConsist : public Form {
 
 // Prints the message file on the run's printer: a heading on the first page, the lines numbered
 // 40 to a page, the count and a frame on the last page. Failures are shown (title "Impresión")
-// and end the printout; the viewer stays open.
+// and end the printout; the viewer stays open. A list that went to a file, there being no
+// printer, names the file.
 void ImprimeInconsistencias(RunState& run);
 
 // The pages of the printout on a canvas, dated `ahora`; ends the document.
@@ -46,5 +47,7 @@ void DibujaRecuadro(Canvas& impresora, int iX1, int iY1, int iX2, int iY2);
 
 // The message of a printout failure by its number; empty for a failure that shows nothing.
 std::string MensajeImpresion(int numero, std::string_view descripcion);
+// What the user is told of a print that went to the file `archivo`, there being no printer.
+std::string AvisoArchivo(const std::string& archivo);
 
 }  // namespace qz

@@ -44,4 +44,14 @@ void LeerConfiguracion(RunState& run) {
     run.gsSysUser = LeerIni("SysUser");
 }
 
+std::string ArchivoPdf(const std::string& carpeta, const std::string& impreso) {
+    std::string nombre = std::filesystem::path(impreso).stem().string();
+    if (nombre.empty()) nombre = "QZ900";
+    std::filesystem::path pdf = std::filesystem::path(carpeta) / (nombre + ".pdf");
+    std::error_code ec;
+    for (int n = 2; std::filesystem::exists(pdf, ec); ++n)
+        pdf = std::filesystem::path(carpeta) / (nombre + "_" + std::to_string(n) + ".pdf");
+    return pdf.string();
+}
+
 }  // namespace qz

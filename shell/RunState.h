@@ -34,8 +34,10 @@ struct RunState {
     std::shared_ptr<Util> goUtil;
     std::unique_ptr<Database> gdbBase;
     Desktop* desktop = nullptr;  // the window services of this run
-    // A new print job on the default printer; empty, or giving nullptr, when there is none.
-    std::function<std::unique_ptr<Canvas>()> printer;
+    // A new print job on the default printer for the file printed (its name or path, empty for
+    // none): a PDF written in the printer's place is named after it (ArchivoPdf). Empty, or
+    // giving nullptr, when there is no printer.
+    std::function<std::unique_ptr<Canvas>(const std::string& impreso)> printer;
     // ImprimeReporte: writes the print-markup file of the return that the run state names
     // (the printout sets it where the program starts); the print chooser calls it.
     std::function<void(RunState&)> imprimeReporte;
@@ -126,5 +128,12 @@ RunState& App();
 // Reads QZ900.INI into the run state and makes SysPath the current folder. Values are joined
 // as they stand: folder settings end in "/".
 void LeerConfiguracion(RunState& run);
+
+// The PDF that takes the printer's place for a print of `impreso` (a file's name or path): in
+// `carpeta`, named after the file printed ("00000008.PRN" gives "00000008.pdf"); a print with no
+// file behind it is "QZ900.pdf". Where that PDF is already there, the first free of
+// "<name>_2.pdf", "<name>_3.pdf", ...: a print never replaces the PDF of an earlier one, neither
+// another report's nor another range or validation of the same file.
+std::string ArchivoPdf(const std::string& carpeta, const std::string& impreso);
 
 }  // namespace qz

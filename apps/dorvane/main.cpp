@@ -1,6 +1,5 @@
 // Dorvane, the main declaration program: the main window on a desktop of its own, until one
 // of its exits ends the run.
-#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -37,11 +36,10 @@ int main() {
     qz::RegistrarForma<qz::frmPreview>(run, "frmPreview");
     qz::RegistrarDetalles(run);
     run.imprimeReporte = [](qz::RunState& r) { qz::ImprimeReporte(r); };
-    // The default printer; without one, a PDF file in the report folder named after the report.
-    run.printer = [&run]() -> std::unique_ptr<qz::Canvas> {
-        std::string nombre = std::filesystem::path(run.gsNombreArchivo).stem().string();
-        if (nombre.empty()) nombre = "QZ900";
-        return qz::QtCanvas::ForPrinter((std::filesystem::path(run.gsRutaRpt) / (nombre + ".pdf")).string());
+    // The default printer; without one, a PDF file in the report folder named after the file
+    // printed.
+    run.printer = [&run](const std::string& impreso) -> std::unique_ptr<qz::Canvas> {
+        return qz::QtCanvas::ForPrinter(qz::ArchivoPdf(run.gsRutaRpt, impreso));
     };
 
     // The lock of this copy, held until the process ends.

@@ -81,7 +81,8 @@ bool FormaDePagoKRM::UserChooseBank(std::string_view code) {
 }
 
 bool FormaDePagoKRM::UserTypeCheque(std::string_view number) {
-    return UserChange(kNumberPart, [&] { return nrocheque.Assign(std::string(number)); });
+    const std::string_view linea = number.substr(0, number.find_first_of("\r\n"));
+    return UserChange(kNumberPart, [&] { return nrocheque.Assign(utf8::Mid(linea, 0, kLargoCheque)); });
 }
 
 // --- UbigeoKRM -----------------------------------------------------------------------------

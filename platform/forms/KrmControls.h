@@ -46,6 +46,9 @@ class FormaDePagoKRM : public PartsControl {
     int PartCount() const override { return 3; }
     bool PartTakesFocus(int part) const override { return part == kKindPart || tipopago.get() == "C"; }
 
+    // The cheque number's column holds 20 characters.
+    static constexpr int kLargoCheque = 20;
+
     Property<std::string> tipopago{this, "tipopago", "X"};
     Property<std::string> codbanco{this, "codbanco"};
     Property<std::string> nrocheque{this, "nrocheque"};
@@ -61,7 +64,8 @@ class FormaDePagoKRM : public PartsControl {
 
     // The user's choices, each in its part (which takes the focus); refused while the control
     // cannot be reached, and a kind other than "C", "E" or "X" or a bank not in the list is
-    // refused.
+    // refused. A cheque number typed keeps one line of at most kLargoCheque characters: what
+    // comes after a line break or past that length is left out.
     bool UserChooseKind(std::string_view kind);
     bool UserChooseBank(std::string_view code);
     bool UserTypeCheque(std::string_view number);

@@ -61,7 +61,9 @@ void BM_PdfListas(benchmark::State& state) {
     if (!i.ok) return;
     qz::ImprimeReporte(i.run);
     const auto pdf = std::filesystem::path(i.run.gsRutaRpt) / "00000001.pdf";
-    i.run.printer = [pdf]() -> std::unique_ptr<qz::Canvas> { return qz::QtCanvas::ForPrinter(pdf.string()); };
+    i.run.printer = [pdf](const std::string&) -> std::unique_ptr<qz::Canvas> {
+        return qz::QtCanvas::ForPrinter(pdf.string());
+    };
     for (auto _ : state) qz::MostrarArchivo(i.run, i.run.gsNombreArchivo, "IMPRIMIR");
     state.counters["hojas"] = i.run.giTotalPaginas;
     state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(pdf));

@@ -97,7 +97,9 @@ void BM_Pdf350Hojas(benchmark::State& state) {
     Preparado p;
     if (!Preparar(state, p)) return;
     const std::string pdf = (std::filesystem::path(p.run.gsRutaRpt) / "00000002.pdf").string();
-    p.run.printer = [&]() -> std::unique_ptr<qz::Canvas> { return qz::QtCanvas::ForPdf(pdf); };
+    p.run.printer = [&](const std::string&) -> std::unique_ptr<qz::Canvas> {
+        return qz::QtCanvas::ForPdf(pdf);
+    };
     for (auto _ : state) {
         std::filesystem::remove(pdf);
         qz::frmPreview f(p.run);

@@ -55,7 +55,9 @@ class AnexosImpresos : public test::ImpresionPrueba {
     // Printed where no printer is configured: the PDF written, its path told once.
     std::filesystem::path ImprimirEnPdf() {
         const auto pdf = std::filesystem::path(run.gsRutaRpt) / "00000001.pdf";
-        run.printer = [pdf]() -> std::unique_ptr<Canvas> { return QtCanvas::ForPrinter(pdf.string()); };
+        run.printer = [pdf](const std::string&) -> std::unique_ptr<Canvas> {
+            return QtCanvas::ForPrinter(pdf.string());
+        };
         const auto avisos = test::AnotarMensajes();
         MostrarArchivo(run, run.gsNombreArchivo, "xx");
         EXPECT_EQ(*avisos,

@@ -90,7 +90,9 @@ TEST_F(AnexosMineriaEnPantalla, ThePrintChooserWithAnnexesPreviewsAMiningSheetAn
 
     if (!QPrinterInfo::availablePrinters().isEmpty()) GTEST_SKIP() << "a printer is configured here";
     const fs::path pdf = fs::path(run.gsRutaRpt) / "anexos.pdf";
-    run.printer = [pdf]() -> std::unique_ptr<Canvas> { return QtCanvas::ForPrinter(pdf.string()); };
+    run.printer = [pdf](const std::string&) -> std::unique_ptr<Canvas> {
+        return QtCanvas::ForPrinter(pdf.string());
+    };
     const auto avisos = test::AnotarMensajes();
     MostrarArchivo(run, run.gsNombreArchivo, "xx");
     EXPECT_EQ(*avisos,

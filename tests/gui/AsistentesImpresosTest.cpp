@@ -53,7 +53,9 @@ class AsistentesImpresos : public test::ImpresionEnPantalla {
     // its path told once.
     std::filesystem::path ImprimirEnPdf() {
         const auto pdf = std::filesystem::path(run.gsRutaRpt) / "impresion.pdf";
-        run.printer = [pdf]() -> std::unique_ptr<Canvas> { return QtCanvas::ForPrinter(pdf.string()); };
+        run.printer = [pdf](const std::string&) -> std::unique_ptr<Canvas> {
+            return QtCanvas::ForPrinter(pdf.string());
+        };
         const auto avisos = test::AnotarMensajes(carpeta_ / "FrmTipPrnR_aviso_pdf.png");
         testing::When([&] { return Dialogo("FrmTipPrnR") != nullptr; },
                       [&] {

@@ -78,6 +78,8 @@ class DeclaracionEnPantalla : public test::DeclaracionEnVentana {
     // the widest line of it lies whole in the list and the window (wrapped or not), whether the
     // viewer lies on the screen; a picture of the viewer, then its Aceptar clicked.
     struct Visor {
+        bool teclas = false;  // Ctrl+End and Ctrl+Home tried in the list
+        bool alFinal = false, alInicio = false;
         bool visto = false;
         std::string texto;
         std::string larga;
@@ -99,6 +101,7 @@ class DeclaracionEnPantalla : public test::DeclaracionEnVentana {
                 visor_.enPantalla = visor->screen()->geometry().contains(
                     QRect(visor->mapToGlobal(QPoint(0, 0)), visor->size()));
                 Foto(foto, visor);
+                if (visor_.teclas) CtrlFinInicio(visor, foto);
                 visor_.visto = true;
                 for (QWidget* w : visor->findChildren<QWidget*>())
                     if (w->accessibleDescription() == "CmdGrabar") QTest::mouseClick(w, Qt::LeftButton);
@@ -107,6 +110,26 @@ class DeclaracionEnPantalla : public test::DeclaracionEnVentana {
         Clic(W(f_->CmdValidar));
         EXPECT_TRUE(
             EventsUntil([&] { return visor_.visto && QApplication::activeModalWidget() == nullptr; }));
+    }
+    // Ctrl+End in the list: the caret at its end and the view at its foot; Ctrl+Home: both back
+    // at its start. A picture of the list at its end.
+    void CtrlFinInicio(QWidget* visor, const std::string& foto) {
+        QPlainTextEdit* lista = nullptr;
+        for (auto* t : visor->findChildren<QPlainTextEdit*>())
+            if (t->accessibleDescription() == "TxtPreliminar") lista = t;
+        ASSERT_NE(lista, nullptr);
+        lista->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(EventsUntil([&] { return lista->hasFocus(); }));
+        QScrollBar* barra = lista->verticalScrollBar();
+        QTest::keyClick(lista, Qt::Key_End, Qt::ControlModifier);
+        visor_.alFinal =
+            EventsUntil([&] { return lista->textCursor().atEnd() && barra->value() == barra->maximum(); });
+        Foto(foto + "_ctrl_fin", visor);
+        QTest::keyClick(lista, Qt::Key_Home, Qt::ControlModifier);
+        visor_.alInicio = EventsUntil([&] {
+            return lista->textCursor().atStart() && barra->value() == 0 &&
+                   lista->horizontalScrollBar()->value() == 0;
+        });
     }
     // The widest line: its start and its end (the caret after its last character) inside the list
     // as shown, the list not scrolled sideways and inside the window.
@@ -252,7 +275,8 @@ TEST_F(DeclaracionEnPantalla, ValidarShowsTheOneFailingRuleInTheViewer) {
 }
 
 // Rules of every group broken: the messages of the validation, the longest of them wider than the
-// screen, each shown whole in the viewer, in the file's order.
+// screen, each shown whole in the viewer, in the file's order; Ctrl+End and Ctrl+Home take the
+// list to its end and back to its start.
 TEST_F(DeclaracionEnPantalla, TheViewerShowsEveryMessageWholeInTheFilesOrder) {
     Frm937& f = GrabadaEnVentana();
     f.OptActEco(0).Value = false;  // the trial balance question unanswered: the longest message
@@ -265,8 +289,11 @@ TEST_F(DeclaracionEnPantalla, TheViewerShowsEveryMessageWholeInTheFilesOrder) {
     test::Poner(f, 181, "3");
     test::Events();
 
+    visor_.teclas = true;
     ValidarHastaElVisor("FrmConsist_mensajes");
     ASSERT_TRUE(visor_.visto);
+    EXPECT_TRUE(visor_.alFinal);
+    EXPECT_TRUE(visor_.alInicio);
     const auto lineas = ReadLines(std::filesystem::path(run.gsSysPath) / "Mens.txt");
     ASSERT_TRUE(lineas.has_value());
     ASSERT_GE(lineas->size(), 5u);

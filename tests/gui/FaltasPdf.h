@@ -150,7 +150,9 @@ inline std::filesystem::path ImprimirEnPdf(RunState& run, const std::string& arc
                                            const std::string& nombre,
                                            std::shared_ptr<std::vector<std::string>>& avisos) {
     const auto pdf = std::filesystem::path(run.gsRutaRpt) / (nombre + ".pdf");
-    run.printer = [pdf]() -> std::unique_ptr<Canvas> { return QtCanvas::ForPrinter(pdf.string()); };
+    run.printer = [pdf](const std::string&) -> std::unique_ptr<Canvas> {
+        return QtCanvas::ForPrinter(pdf.string());
+    };
     run.gsNombreArchivo = archivo;
     if (!avisos) avisos = AnotarMensajes();
     avisos->clear();

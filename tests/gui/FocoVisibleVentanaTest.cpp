@@ -3,26 +3,31 @@
 // 103 assistant. Each control is pictured with the focus and again once the real Tab (xdotool) has
 // moved it on: a focused combo box, box or grid shows a frame of one colour, at least 2 pixels
 // wide, that stands out from its fill, from the moment it has the focus; a focused grid shows its
-// current row highlighted, and only its current cell once the focus has left.
+// current row highlighted, and only its current cell once the focus has left. The stand-in
+// launcher's button shows its focus from the start.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QComboBox>
 #include <QImage>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QStyle>
 #include <QStyleOption>
 #include <QTableView>
 #include <QTest>
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "details/assistants/AsistenteAdiciones.h"
 #include "details/boxlists/ListaCasilla.h"
 #include "details/boxlists/frmDetalleDonaciones.h"
+#include "install/launcher/VentanaVelkor.h"
 #include "returnform/Frm937.h"
 #include "tests/gui/RegistroEnVentana.h"
 #include "trialbalance/frmDetalleBalance.h"
@@ -273,6 +278,32 @@ TEST_F(FocoVisible, ACyanBoxOfTheBox103AssistantShowsItsFocusPlainly) {
     AbrirConDigito(f, 103, Qt::Key_Return);
     EXPECT_EQ(abiertos_, std::vector<std::string>{"FrmAnexo103"});
     EXPECT_TRUE(mensajes_.empty()) << mensajes_.front();
+}
+
+// The stand-in launcher's window opens with the focus on its button, which shows it at once:
+// the style draws its focus mark, and the button pictured without the focus differs.
+TEST(LanzadorVelkor, ItsButtonShowsTheFocusFromTheStart) {
+    test::VirtualDisplay pantalla;
+    if (!pantalla.Ok()) GTEST_SKIP() << "Xvfb is not available";
+    test::XcbApplication app(pantalla.Name());
+    const std::unique_ptr<QWidget> ventana = velkor::MostrarVentana();
+    QPushButton* boton = velkor::Boton(*ventana);
+    ASSERT_NE(boton, nullptr);
+    ASSERT_TRUE(test::Asentada(ventana.get()));
+    EXPECT_EQ(ventana->focusWidget(), boton);
+    ventana->activateWindow();  // as a window manager does
+    ASSERT_TRUE(
+        EventsUntil([&] { return QApplication::activeWindow() == ventana.get() && boton->hasFocus(); }));
+    QStyleOptionButton estado;
+    estado.initFrom(boton);
+    EXPECT_TRUE(estado.state & QStyle::State_HasFocus);
+    EXPECT_TRUE(estado.state & QStyle::State_KeyboardFocusChange);
+    const QImage con = Imagen(boton);
+    const std::filesystem::path carpeta = std::filesystem::current_path();
+    EXPECT_TRUE(ventana->grab().save(QString::fromStdString((carpeta / "Velkor_foco.png").string())));
+    boton->clearFocus();
+    ASSERT_TRUE(EventsUntil([&] { return !boton->hasFocus(); }));
+    EXPECT_NE(con, Imagen(boton));
 }
 
 }  // namespace

@@ -3,8 +3,10 @@
 // is walked by double clicks to a folder of the installation whose partners file is named in
 // lower case; "&Aceptar" imports it: the result labels advance under the hourglass, line by line,
 // and the error report opens in the preview, closed by its "Salir" button; "&Salir" closes the
-// dialog and the partners are stored. Pictures of the dialog and of the report's first sheet stay
-// in the test's working folder of the build.
+// dialog and the partners are stored. With no printer, the saved return is printed first and the
+// report after it, from the preview's "Imprimir": each to its own PDF, named after its file, the
+// return's left as it was. Pictures of the dialog, of the report's first sheet and of the preview
+// printed stay in the test's working folder of the build.
 #include <gtest/gtest.h>
 
 #include <QAccessible>
@@ -13,22 +15,30 @@
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
+#include <QPrinterInfo>
 #include <QTableView>
 #include <QTest>
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "common/Spool.h"
 #include "details/registers/frmImportarSocios.h"
+#include "gui/QtCanvas.h"
 #include "platform/text/TextFile.h"
+#include "printout/Reporte.h"
 #include "printout/frmPreview.h"
 #include "returnform/Frm937.h"
 #include "shell/Despachador.h"
+#include "tests/gui/PaginasPdf.h"
 #include "tests/gui/RegistroEnVentana.h"
 
 namespace qz {
@@ -95,7 +105,19 @@ class ImportarSociosEnVentana : public test::RegistroEnVentana {
         std::sort(filas.begin(), filas.end());
         return filas;
     }
+
+    // A file's bytes.
+    static std::string Bytes(const fs::path& archivo) {
+        std::ifstream in(archivo, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    // The PDF that a print of `impreso` goes to, there being no printer: Dorvane's.
+    fs::path PdfDe(const std::string& impreso) const {
+        return fs::path(run.gsRutaRpt) / (fs::path(impreso).stem().string() + ".pdf");
+    }
 };
+
+constexpr const char* kSinImpresora = "No hay impresora configurada. El reporte se guardó en el archivo:\n";
 
 TEST_F(ImportarSociosEnVentana, TheFileOfAFolderChosenInTheListIsImportedWithItsReportShown) {
     // The file's name differs from the expected one in letter case.
@@ -110,6 +132,31 @@ TEST_F(ImportarSociosEnVentana, TheFileOfAFolderChosenInTheListIsImportedWithIts
     Frm937& f = GrabadaEnVentana();
     ASSERT_TRUE(f.IsLoaded());
     ResponderMensajes();
+
+    // No printer: every print goes to a PDF of the report folder, named as Dorvane names it.
+    if (!QPrinterInfo::availablePrinters().isEmpty()) GTEST_SKIP() << "a printer is configured here";
+    run.printer = [this](const std::string& impreso) -> std::unique_ptr<Canvas> {
+        return QtCanvas::ForPrinter(ArchivoPdf(run.gsRutaRpt, impreso));
+    };
+    // The saved return printed first, as the print chooser's Imprimir prints it.
+    run.gsRuc = kRuc;
+    run.gsPeriodo = "2010";
+    run.gsFormulario = "0951";
+    run.gsRazonSocial = test::kRazon;
+    run.gsDestino = "ARCHIVO";
+    run.giTipoReporte = 2;
+    run.gbConAnexos = false;
+    run.gsNombreArchivo = RegistrarSpool(db(), run.gsSysUser, "RPJ043", Value(6), kRuc);
+    ImprimeReporte(run);
+    MostrarArchivo(run, run.gsNombreArchivo, "xx");
+    const fs::path pdfDeclaracion = PdfDe(run.gsNombreArchivo);
+    ASSERT_TRUE(EventsUntil([&] { return mensajes_.size() == 1; }));
+    EXPECT_EQ(mensajes_.front(), kSinImpresora + pdfDeclaracion.string());
+    const int paginasDeclaracion = run.giTotalPaginas;
+    ASSERT_GT(paginasDeclaracion, 1);
+    EXPECT_EQ(test::PaginasPdf(pdfDeclaracion).first, paginasDeclaracion);
+    const std::string bytesDeclaracion = Bytes(pdfDeclaracion);
+    mensajes_.clear();
     MostrarPestanas(f.cmdSocios(3));
     auto* grilla = qobject_cast<QTableView*>(W(f.grdPricipalesSocios));
     ASSERT_NE(grilla, nullptr);
@@ -118,6 +165,7 @@ TEST_F(ImportarSociosEnVentana, TheFileOfAFolderChosenInTheListIsImportedWithIts
 
     std::vector<Vista> vistas;
     std::string reporte;
+    int hojasReporte = 0;
     AlAbrir<frmImportarSocios>("frmImportarSocios", [&](frmImportarSocios& d) {
         QWidget* ventana = qt_->WindowOf(d);
         EXPECT_EQ(ventana->windowTitle(), QStringLiteral("Importar Detalle de Socios"));
@@ -173,6 +221,11 @@ TEST_F(ImportarSociosEnVentana, TheFileOfAFolderChosenInTheListIsImportedWithIts
             EXPECT_GT(oscuros, 200);
             EXPECT_TRUE(
                 imagen.save(QString::fromStdString((carpeta_ / "frmImportarSocios_reporte.png").string())));
+            // Printed: to its own PDF, which the message names.
+            hojasReporte = v.iTotalHojas;
+            Boton(v.tlbPrevia, "Imprimir");
+            EXPECT_TRUE(EventsUntil([&] { return mensajes_.size() == 1; }));
+            Foto("frmPreview_reporte_impreso", qt_->WindowOf(v));
             Boton(v.tlbPrevia, "Salir");
             EXPECT_TRUE(EventsUntil([&] { return !v.IsLoaded(); }));
         });
@@ -192,7 +245,14 @@ TEST_F(ImportarSociosEnVentana, TheFileOfAFolderChosenInTheListIsImportedWithIts
     });
     AbrirCon(f.cmdSocios(3));
     EXPECT_EQ(abiertos_, (std::vector<std::string>{"frmImportarSocios", "frmPreview"}));
-    EXPECT_TRUE(mensajes_.empty()) << mensajes_.front();
+    // The report's PDF is its own, and the return's is as it was.
+    const fs::path pdfReporte = PdfDe(reporte);
+    EXPECT_NE(pdfReporte, pdfDeclaracion);
+    EXPECT_EQ(mensajes_, std::vector<std::string>{"Reporte se imprimió satisfactoriamente.\n" +
+                                                  (kSinImpresora + pdfReporte.string())});
+    EXPECT_EQ(test::PaginasPdf(pdfReporte).first, hojasReporte);
+    EXPECT_EQ(Bytes(pdfDeclaracion), bytesDeclaracion);
+    EXPECT_EQ(test::PaginasPdf(pdfDeclaracion).first, paginasDeclaracion);
 
     // One look per line, each under the hourglass.
     auto vista = [](int a, int r) {

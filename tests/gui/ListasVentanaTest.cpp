@@ -1,7 +1,8 @@
 // The lists of saved and sent returns and the print chooser in their real windows on a virtual
 // display, opened from the main window's menu: a double click on a row of the saved-returns list
-// opens the return form, and once it is closed the list shows the same row current. A picture
-// of each list is left in the test's working folder of the build, to look at.
+// opens the return form, and once it is closed the list shows the same row current; Enter on a
+// row acts as the list's button. A picture of each list is left in the test's working folder of
+// the build, to look at.
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModel>
@@ -13,6 +14,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -200,6 +202,85 @@ TEST_F(ListasEnPantalla, DoubleClickOpensTheReturnAndClosingItShowsTheListOnTheS
     EXPECT_TRUE(cerrada);
     EXPECT_EQ(filaAlVolver, 1);
     EXPECT_EQ(filaVista, 1);
+}
+
+// Enter on a row acts on it as the list's button does: in the Modificar list the keys move to
+// the second row and Enter opens its return; in the Eliminar list Enter asks to delete the row's
+// return, and No keeps it.
+TEST_F(ListasEnPantalla, EnterOnARowOpensItOrAsksToDeleteItAsTheButtonDoes) {
+    Dorvane& d = *dorvane_;
+    std::string abierta;  // the taxpayer of the return Enter opened
+    bool cerrada = false;
+    // Focus in the list's grid, on its first row.
+    auto enLaGrilla = [&d](FrmContAbrir& lista) {
+        QTableView* tabla = d.Tabla(lista.grdContrib);
+        tabla->setFocus(Qt::TabFocusReason);
+        EXPECT_TRUE(EventsUntil([&] { return tabla->hasFocus() && lista.grdContrib.HasFocus(); }));
+        EXPECT_EQ(lista.grdContrib.Row(), 0);
+        return tabla;
+    };
+    testing::When(
+        [&] { return d.EnPantalla(kFrmContAbrir); },
+        [&] {
+            auto& lista = static_cast<FrmContAbrir&>(*d.Forma(kFrmContAbrir));
+            ASSERT_TRUE(test::Asentada(d.qt.WindowOf(lista)));
+            QTableView* tabla = enLaGrilla(lista);
+            testing::When(
+                [&] { return d.EnPantalla("Frm937"); },
+                [&] {
+                    auto& f = static_cast<Frm937&>(*d.Forma("Frm937"));
+                    abierta = f.sRuc;
+                    d.Foto(f, carpeta_ / "FrmContAbrir_enter_abre.png");
+                    testing::When(
+                        [] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); },
+                        [] {
+                            auto* m = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                            const QString no = QStringLiteral("answer%1").arg(vbNo);
+                            if (auto* b = m->findChild<QPushButton*>(no)) b->click();
+                        });
+                    d.Pulsar(f.CmdCancelar);
+                });
+            QTest::keyClick(tabla, Qt::Key_Down);
+            EXPECT_TRUE(EventsUntil([&] { return lista.grdContrib.Row() == 1; }));
+            QTest::keyClick(tabla, Qt::Key_Return);
+            // Back in the list once the return form has gone; Salir all the same.
+            cerrada = EventsUntil(
+                [&] { return !abierta.empty() && !d.Forma("Frm937") && d.EnPantalla(kFrmContAbrir); },
+                std::chrono::seconds(30));
+            d.Pulsar(lista.CmdOpciones(1));
+        });
+    d.Menu("&Declaraciones", "&Modificar");
+    ASSERT_TRUE(EventsUntil([&] { return !d.Forma(kFrmContAbrir); }));
+    EXPECT_EQ(abierta, kRucB);
+    EXPECT_TRUE(cerrada);
+
+    std::string pregunta;
+    testing::When([&] { return d.EnPantalla(kFrmContAbrir); },
+                  [&] {
+                      auto& lista = static_cast<FrmContAbrir&>(*d.Forma(kFrmContAbrir));
+                      ASSERT_TRUE(test::Asentada(d.qt.WindowOf(lista)));
+                      QTableView* tabla = enLaGrilla(lista);
+                      testing::When(
+                          [] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); },
+                          [&] {
+                              auto* m = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                              pregunta = m->text().toStdString();
+                              EXPECT_TRUE(m->grab().save(QString::fromStdString(
+                                  (carpeta_ / "FrmContAbrir_enter_elimina.png").string())));
+                              const QString no = QStringLiteral("answer%1").arg(vbNo);
+                              if (auto* b = m->findChild<QPushButton*>(no)) b->click();
+                          });
+                      QTest::keyClick(tabla, Qt::Key_Return);
+                      EXPECT_TRUE(EventsUntil([&] { return !pregunta.empty(); }, std::chrono::seconds(30)));
+                      EXPECT_TRUE(EventsUntil([&] { return d.EnPantalla(kFrmContAbrir); }));
+                      EXPECT_EQ(d.Tabla(lista.grdContrib)->model()->rowCount(), 3);
+                      d.Pulsar(lista.CmdOpciones(1));
+                  });
+    d.Menu("&Declaraciones", "&Eliminar");
+    ASSERT_TRUE(EventsUntil([&] { return !d.Forma(kFrmContAbrir); }));
+    EXPECT_NE(pregunta.find("¿Confirma que va a eliminar la declaración de"), std::string::npos) << pregunta;
+    Recordset cab = d.inst.run.gdbBase->OpenRecordset("SELECT COUNT(*) FROM CAB");
+    EXPECT_EQ(cab.Field(0).Text(), "3");
 }
 
 TEST_F(ListasEnPantalla, TheSentListAndThePrintChooserShowTheirRows) {

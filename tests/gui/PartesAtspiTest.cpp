@@ -88,8 +88,9 @@ class PartesPorAtspi : public test::RegistroAtspi {
 
 // A cheque number written as a screen reader writes it (the whole text, then digits added at its
 // end) is the control's and Grabar saves it. Behind Grabar's message the bank list drops nothing
-// down and neither list nor number takes the focus or a text; the return keeps its number. With
-// "Efectivo" chosen, the disabled number refuses a text too.
+// down and neither list nor number takes the focus or a text; the return keeps its number. A text
+// of forty digits and a line break is cut to one line of 20, which Grabar saves. With "Efectivo"
+// chosen, the disabled number refuses a text too.
 TEST_F(PartesPorAtspi, TheChequeNumberWrittenByAScreenReaderIsSavedAndNothingReachesItBehindAMessage) {
     Frm937& f = EnLaDeuda();
     FormaDePagoKRM& pago = f.FormaDePagoKRM1;
@@ -147,13 +148,24 @@ TEST_F(PartesPorAtspi, TheChequeNumberWrittenByAScreenReaderIsSavedAndNothingRea
     EXPECT_EQ(ChequeGuardado(f), banco + "/00012345");
     EXPECT_EQ(w.numero->text().toStdString(), "00012345");
 
+    // Forty digits and a line break: the number keeps one line of the column's 20 characters,
+    // and Grabar saves it.
+    const std::string cuarenta = "1234567890123456789012345678901234567890", veinte = cuarenta.substr(0, 20);
+    dicho = Guion("Frm937", {"--settext", numero_, cuarenta + "\n77"});
+    EXPECT_TRUE(Dijo(dicho, "set text " + numero_)) << dicho;
+    ASSERT_TRUE(EventsUntil([&] { return pago.nrocheque.get() == veinte; })) << pago.nrocheque.get();
+    EXPECT_EQ(w.numero->text().toStdString(), veinte);
+    Foto("Frm937_cheque_de_veinte", qt_->ContentOf(f));
+    Grabar(f);
+    EXPECT_EQ(ChequeGuardado(f), banco + "/" + veinte);
+
     // "Efectivo": the number's box is disabled and refuses a text.
     ASSERT_TRUE(pago.UserChooseKind("E"));
     ASSERT_TRUE(EventsUntil([&] { return !w.numero->isEnabled(); }));
     dicho = Guion("Frm937", {"--settext", numero_, "99ZZ123"});
     test::Events();
-    EXPECT_EQ(pago.nrocheque.get(), "00012345") << dicho;
-    EXPECT_EQ(w.numero->text().toStdString(), "00012345");
+    EXPECT_EQ(pago.nrocheque.get(), veinte) << dicho;
+    EXPECT_EQ(w.numero->text().toStdString(), veinte);
     Foto("Frm937_pago_efectivo_sin_texto", qt_->ContentOf(f));
 }
 

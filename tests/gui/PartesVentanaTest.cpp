@@ -48,7 +48,7 @@ class PartesEnPantalla : public test::DeclaracionEnVentana {
 // A saved return (paid in cash) paid by cheque instead, with the keys alone from the box before
 // the payment control: the chosen "Efectivo" has the focus, an arrow and Space choose "Cheque",
 // Tab reaches "Banco", Down chooses its first bank, Tab reaches "Nº de cheque", the digits land
-// and Alt+G saves the header with the bank and the number.
+// up to the column's 20 of the 25 typed, and Alt+G saves the header with the bank and the number.
 TEST_F(PartesEnPantalla, ASavedReturnIsPaidByChequeWithTheKeysAlone) {
     Frm937& f = GrabadaEnVentana();
     FormaDePagoKRM& pago = f.FormaDePagoKRM1;
@@ -85,6 +85,12 @@ TEST_F(PartesEnPantalla, ASavedReturnIsPaidByChequeWithTheKeysAlone) {
     for (Qt::Key k : {Qt::Key_0, Qt::Key_0, Qt::Key_4, Qt::Key_2, Qt::Key_1, Qt::Key_9}) Tecla(ventana, k);
     ASSERT_TRUE(EventsUntil([&] { return pago.nrocheque.get() == "004219"; })) << pago.nrocheque.get();
     EXPECT_EQ(w.numero->text().toStdString(), "004219");
+    // 25 digits in all: the number keeps the column's 20.
+    const std::string numero = "00421912345678901234";
+    for (char d : std::string("1234567890123456789"))
+        Tecla(ventana, static_cast<Qt::Key>(Qt::Key_0 + (d - '0')));
+    EXPECT_TRUE(EventsUntil([&] { return pago.nrocheque.get() == numero; })) << pago.nrocheque.get();
+    EXPECT_EQ(w.numero->text().toStdString(), numero);
     Foto("Frm937_cheque_con_teclas", qt_->ContentOf(f));
 
     mensajes_.clear();
@@ -97,7 +103,7 @@ TEST_F(PartesEnPantalla, ASavedReturnIsPaidByChequeWithTheKeysAlone) {
         "SELECT bcolibrad, nrocheque FROM CAB WHERE DOC_ID_D = ? AND PERIODO = '2010'", Params{f.sRuc});
     ASSERT_FALSE(cab.Eof());
     EXPECT_EQ(cab["bcolibrad"].Text(), banco);
-    EXPECT_EQ(cab["nrocheque"].Text(), "004219");
+    EXPECT_EQ(cab["nrocheque"].Text(), numero);
 }
 
 // One real click into "Nº de cheque" while a box has the focus: the number's box has it, and the

@@ -104,7 +104,7 @@ class VistaPreviaTeclado : public test::ImpresionEnPantalla {
     }
     void SinImpresora() {
         if (!QPrinterInfo::availablePrinters().isEmpty()) GTEST_SKIP() << "a printer is configured here";
-        run.printer = [this]() -> std::unique_ptr<Canvas> {
+        run.printer = [this](const std::string&) -> std::unique_ptr<Canvas> {
             auto c = QtCanvas::ForPrinter(Pdf().string());
             EXPECT_EQ(c->GetTarget(), QtCanvas::Target::Pdf);
             return c;

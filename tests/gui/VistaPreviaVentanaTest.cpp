@@ -86,7 +86,7 @@ class VistaPreviaEnPantalla : public test::ImpresionPrueba {
     }
     void SinImpresora() {
         if (!QPrinterInfo::availablePrinters().isEmpty()) GTEST_SKIP() << "a printer is configured here";
-        run.printer = [this]() -> std::unique_ptr<Canvas> {
+        run.printer = [this](const std::string&) -> std::unique_ptr<Canvas> {
             auto c = QtCanvas::ForPrinter((std::filesystem::path(run.gsRutaRpt) / "00000001.pdf").string());
             EXPECT_EQ(c->GetTarget(), QtCanvas::Target::Pdf);
             return c;

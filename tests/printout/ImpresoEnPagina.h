@@ -34,7 +34,9 @@ inline ImpresoEnPagina ImprimirEnRegistro(const std::filesystem::path& archivo) 
     ImpresoEnPagina r;
     RunState run;
     run.gsRutaRpt = archivo.parent_path().string();
-    run.printer = [&r]() -> std::unique_ptr<Canvas> { return std::make_unique<Captura>(r.ops); };
+    run.printer = [&r](const std::string&) -> std::unique_ptr<Canvas> {
+        return std::make_unique<Captura>(r.ops);
+    };
     {
         frmPreview vista(run);
         vista.pDesencripta(archivo.filename().string(), "IMPRIMIR");

@@ -32,7 +32,9 @@ class ImpresionElegida : public ListasPrueba {
         run().imprimeReporte = [](RunState& r) { ImprimeReporte(r); };
         RegistrarForma<frmImpxPag>(run(), kFrmImpxPag);
         RegistrarForma<frmPreview>(run(), "frmPreview");
-        run().printer = [this]() -> std::unique_ptr<Canvas> { return std::make_unique<Registro>(impresas); };
+        run().printer = [this](const std::string&) -> std::unique_ptr<Canvas> {
+            return std::make_unique<Registro>(impresas);
+        };
     }
     std::vector<int> impresas;  // pages of each print job
 };

@@ -44,7 +44,7 @@ class VistaPrevia : public ::testing::Test {
         run.gsNombreArchivo = "00000001.PRN";
         RegistrarForma<frmPreview>(run, "frmPreview");
         RegistrarForma<frmImpxPag>(run, "frmImpxPag");
-        run.printer = [this]() -> std::unique_ptr<Canvas> {
+        run.printer = [this](const std::string&) -> std::unique_ptr<Canvas> {
             impresiones.emplace_back();
             return std::make_unique<Captura>(impresiones.back());
         };
@@ -525,7 +525,7 @@ TEST_F(VistaPrevia, AMissingFileIsReportedAndLeavesOneEmptySheet) {
 TEST_F(VistaPrevia, APrinterFailureIsShownAndTheWindowStays) {
     Archivo(Reporte(2));
     Rango(1, 2);
-    run.printer = [] { return std::unique_ptr<Canvas>(); };
+    run.printer = [](const std::string&) { return std::unique_ptr<Canvas>(); };
     desk.ExpectMsgBox("No existe una impresora seleccionada.Verifique.", vbOK);
     desk.OnModal<frmPreview>([&](frmPreview& f) {
         f.tlbPrevia.UserClickButton(4);
@@ -553,7 +553,7 @@ TEST_F(VistaPrevia, APrintThatWentToAFileTellsItsPathOnce) {
         std::string ruta_;
     };
     const std::string pdf = (carpeta.Path() / "00000001.pdf").string();
-    run.printer = [this, pdf]() -> std::unique_ptr<Canvas> {
+    run.printer = [this, pdf](const std::string&) -> std::unique_ptr<Canvas> {
         impresiones.emplace_back();
         return std::make_unique<EnArchivo>(impresiones.back(), pdf);
     };
@@ -578,7 +578,7 @@ TEST_F(VistaPrevia, APrintThatWentToAFileTellsItsPathOnce) {
     EXPECT_EQ(impresiones.size(), 2u);
 
     // A failed print says only why.
-    run.printer = [] { return std::unique_ptr<Canvas>(); };
+    run.printer = [](const std::string&) { return std::unique_ptr<Canvas>(); };
     desk.ExpectMsgBox("No existe una impresora seleccionada.Verifique.", vbOK);
     MostrarArchivo(run, "00000001.PRN", "xx");
     EXPECT_EQ(desk.Messages().size(), 3u);

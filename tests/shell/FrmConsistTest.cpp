@@ -109,9 +109,9 @@ class FrmConsistVisorTest : public ::testing::Test {
 
 // The viewer shows the file read-only, prints it as often as asked and closes only by Aceptar.
 TEST_F(FrmConsistVisorTest, ShowsPrintsAndAccepts) {
-    int trabajos = 0;
-    e.run.printer = [&]() -> std::unique_ptr<Canvas> {
-        ++trabajos;
+    std::vector<std::string> trabajos;  // the file each print job was for
+    e.run.printer = [&](const std::string& archivo) -> std::unique_ptr<Canvas> {
+        trabajos.push_back(archivo);
         return std::make_unique<Captura>(impreso);
     };
     e.desk.OnModal<FrmConsist>([&](FrmConsist& f) {
@@ -129,7 +129,7 @@ TEST_F(FrmConsistVisorTest, ShowsPrintsAndAccepts) {
     });
     MostrarInconsistencias(e.run);
     EXPECT_EQ(e.run.gsAceptaInconsistencias, "A");
-    EXPECT_EQ(trabajos, 2);
+    EXPECT_EQ(trabajos, std::vector<std::string>(2, e.run.gsNombreArchivo));
     const std::vector<TextoEsperado> textos = Textos(impreso);
     ASSERT_EQ(textos.size(), 7u);
     EXPECT_EQ(textos[4].text, " 1. Casilla 100: debe ser mayor a cero.");
@@ -139,21 +139,44 @@ TEST_F(FrmConsistVisorTest, ShowsPrintsAndAccepts) {
     EXPECT_EQ(e.desk.MousePointer(), vbDefault);
 }
 
+// Where a file takes the printer's place, the user is told which, once the list is printed.
+TEST_F(FrmConsistVisorTest, AListPrintedToAFileNamesIt) {
+    struct EnArchivo : Captura {
+        using Captura::Captura;
+        std::vector<std::string> Files() const override { return {"/inst/RPT/Mens_2.pdf"}; }
+    };
+    e.run.printer = [&](const std::string&) -> std::unique_ptr<Canvas> {
+        return std::make_unique<EnArchivo>(impreso);
+    };
+    e.desk.ExpectMsgBox(
+        "No hay impresora configurada. El reporte se guardó en el archivo:\n/inst/RPT/Mens_2.pdf", vbOK);
+    e.desk.OnModal<FrmConsist>([&](FrmConsist& f) {
+        f.cmdImprimir.UserClick();
+        EXPECT_FALSE(impreso.empty());  // the message comes once the list is drawn
+        f.CmdGrabar.UserClick();
+    });
+    MostrarInconsistencias(e.run);
+    ASSERT_EQ(e.desk.Messages().size(), 1u);
+    EXPECT_EQ(e.desk.Messages().back().title, "Impresión");
+    EXPECT_EQ(e.desk.Messages().back().icon, vbInformation);
+}
+
 // A printout that cannot run says why, and the viewer stays open.
 TEST_F(FrmConsistVisorTest, PrintoutFailuresAreShownAndTheViewerStays) {
     struct Caso {
         std::string nombre;
-        std::function<std::unique_ptr<Canvas>()> impresora;
+        std::function<std::unique_ptr<Canvas>(const std::string&)> impresora;
         bool sinArchivo;
         std::string mensaje;
     };
     const std::vector<Caso> casos = {
         {"no printer", {}, false, "No existe una impresora seleccionada.Verifique."},
-        {"printer gone", [] { return std::unique_ptr<Canvas>(); }, false,
+        {"printer gone", [](const std::string&) { return std::unique_ptr<Canvas>(); }, false,
          "No existe una impresora seleccionada.Verifique."},
-        {"printer fails", []() -> std::unique_ptr<Canvas> { throw std::runtime_error("spooler stopped"); },
+        {"printer fails",
+         [](const std::string&) -> std::unique_ptr<Canvas> { throw std::runtime_error("spooler stopped"); },
          false, "No existe una impresora seleccionada.Verifique."},
-        {"no message file", [&] { return std::make_unique<Captura>(impreso); }, true,
+        {"no message file", [&](const std::string&) { return std::make_unique<Captura>(impreso); }, true,
          "Error Técnico : ( 53) File not found"},
     };
     for (const Caso& c : casos) {

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "platform/data/Database.h"
 
@@ -49,6 +51,34 @@ TEST(RunStateTest, LeerConfiguracionJoinsTheSettingsAndEntersSysPath) {
     fs::current_path(previous);
     ::unsetenv("QZ900_INI_DIR");
     fs::remove_all(dir);
+}
+
+// A PDF in the printer's place is named after the file printed, and never replaces one there.
+TEST(RunStateTest, ArchivoPdfNamesThePrintAfterItsFileAndTakesAFreeName) {
+    const fs::path rpt = fs::temp_directory_path() / ("qz-pdf-" + std::to_string(::getpid()));
+    fs::remove_all(rpt);
+    fs::create_directories(rpt);
+    struct Caso {
+        const char* impreso;
+        std::vector<const char*> presentes;  // PDFs already in the folder
+        const char* pdf;
+    };
+    const Caso casos[] = {
+        {"00000008.PRN", {}, "00000008.pdf"},
+        {"00000008.PRN", {"00000007.pdf"}, "00000008.pdf"},
+        {"00000007.PRN", {"00000007.pdf"}, "00000007_2.pdf"},
+        {"00000007.PRN", {"00000007.pdf", "00000007_2.pdf"}, "00000007_3.pdf"},
+        {"/inst/sys/Mens.txt", {"Mens.pdf"}, "Mens_2.pdf"},  // the validation's message file
+        {"", {}, "QZ900.pdf"},
+        {"", {"QZ900.pdf"}, "QZ900_2.pdf"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.impreso) + " with " + std::to_string(c.presentes.size()) + " there");
+        for (const char* p : c.presentes) std::ofstream(rpt / p) << "%PDF";
+        EXPECT_EQ(ArchivoPdf(rpt.string(), c.impreso), (rpt / c.pdf).string());
+        for (const auto& e : fs::directory_iterator(rpt)) fs::remove(e.path());
+    }
+    fs::remove_all(rpt);
 }
 
 }  // namespace

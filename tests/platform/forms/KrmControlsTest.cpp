@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 #include <filesystem>
+#include <string>
 
 #include "platform/data/Database.h"
 #include "platform/forms/Forms.h"
@@ -125,6 +126,42 @@ TEST_F(KrmTest, PaymentControlRefusesTheChequePartsUnlessTheKindIsCheque) {
     EXPECT_TRUE(pago.UserTypeCheque("000777"));
     EXPECT_EQ(pago.FocusPart(), FormaDePagoKRM::kNumberPart);
     EXPECT_EQ(pago.nrocheque.get(), "000777");
+}
+
+// The cheque number holds what its column holds: one line of at most 20 characters, whether
+// typed key by key or written whole by an assistive tool.
+TEST_F(KrmTest, PaymentControlKeepsOneLineOfTheColumnsLengthAsTheChequeNumber) {
+    Form f("Frm937");
+    FormaDePagoKRM pago;
+    f.Add(pago, "FormaDePagoKRM1");
+    f.Load();
+    pago.CargarBancos(db_);
+    ASSERT_TRUE(pago.UserChooseKind("C"));
+    const std::string cuarenta = "1234567890123456789012345678901234567890";
+    struct Caso {
+        std::string escrito, guardado;
+    };
+    const Caso casos[] = {
+        {cuarenta.substr(0, 25), cuarenta.substr(0, 20)},
+        {cuarenta + "\n77", cuarenta.substr(0, 20)},
+        {"000123\r\n456", "000123"},
+        {"\n000123", ""},
+        {"ÑÑÑÑÑÑÑÑÑÑÑÑÑÑÑÑÑÑÑÑÑÑ", "ÑÑÑÑÑÑÑÑÑÑÑÑÑÑÑÑÑÑÑÑ"},  // characters, not bytes
+        {cuarenta.substr(0, 20), cuarenta.substr(0, 20)},
+    };
+    for (const Caso& c : casos) {
+        pago.nrocheque = "9";
+        EXPECT_TRUE(pago.UserTypeCheque(c.escrito)) << c.escrito;
+        EXPECT_EQ(pago.nrocheque.get(), c.guardado) << c.escrito;
+    }
+    // Digit after digit, as the keys type it: the 21st and those after it change nothing.
+    pago.nrocheque = "";
+    std::string tecleado;
+    for (char d : cuarenta.substr(0, 25)) {
+        tecleado = pago.nrocheque.get() + d;
+        EXPECT_EQ(pago.UserTypeCheque(tecleado), tecleado.size() <= 20) << tecleado;
+    }
+    EXPECT_EQ(pago.nrocheque.get(), cuarenta.substr(0, 20));
 }
 
 TEST_F(KrmTest, LocationControlFiltersByZone) {
