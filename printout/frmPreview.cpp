@@ -64,6 +64,13 @@ std::optional<std::vector<std::string_view>> Campos(std::string_view resto, std:
 
 // The leading number as a 16-bit integer; nothing when it does not fit.
 std::optional<std::int16_t> Entero(std::string_view campo) {
+    // Most fields are a few digits alone: read at once, as Val would.
+    if (!campo.empty() && campo.size() <= 4 &&
+        std::all_of(campo.begin(), campo.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        std::int16_t n = 0;
+        for (char c : campo) n = static_cast<std::int16_t>(n * 10 + (c - '0'));
+        return n;
+    }
     try {
         return CInt(Val(campo));
     } catch (const OverflowError&) {
@@ -325,6 +332,7 @@ void EncajaHoja(const std::vector<Paso>& pasos, std::vector<Letrero>& letreros, 
     using Fin = std::pair<double, std::size_t>;             // foot, side
     std::priority_queue<Fin, std::vector<Fin>, std::greater<Fin>> fines;
     std::size_t siguiente = 0;
+    std::vector<double> cortes;  // the sides around and across a text, kept for the next one
     for (std::size_t i : orden) {
         Letrero& l = letreros[i];
         for (; siguiente < lados.size() && lados[siguiente].arriba <= l.medio; ++siguiente) {
@@ -338,7 +346,7 @@ void EncajaHoja(const std::vector<Paso>& pasos, std::vector<Letrero>& letreros, 
         // The side it starts on or right of, those across its letters, and the next one.
         auto cruce = activos.upper_bound({l.inicio + kToque, std::numeric_limits<std::size_t>::max()});
         const double izquierda = cruce == activos.begin() ? -kInfinito : std::prev(cruce)->first;
-        std::vector<double> cortes{izquierda};
+        cortes.assign(1, izquierda);
         for (; cruce != activos.end() && cruce->first < l.fin; ++cruce) cortes.push_back(cruce->first);
         cortes.push_back(cruce == activos.end() ? kInfinito : cruce->first);
         // The part inside a frame holding most of its letters; the first part where none is.
@@ -370,12 +378,19 @@ void EncajaHoja(const std::vector<Paso>& pasos, std::vector<Letrero>& letreros, 
 // of `c`, sheet by sheet.
 std::vector<std::optional<Encaje>> Encajes(const std::vector<Paso>& pasos, Canvas& c) {
     std::vector<std::optional<Encaje>> encajes(pasos.size());
-    std::map<std::int16_t, std::pair<std::vector<Letrero>, std::vector<Lado>>> hojas;
+    using Hojas = std::map<std::int16_t, std::pair<std::vector<Letrero>, std::vector<Lado>>>;
+    Hojas hojas;
+    Hojas::value_type* actual = nullptr;  // the sheet of the step before: steps come sheet by sheet
+    // A font's height and blank, measured again only when the font changes: texts come in runs
+    // of one font.
+    std::optional<std::pair<std::int16_t, bool>> fuente;
+    double alto = 0, blanco = 0;
     for (std::size_t i = 0; i < pasos.size(); ++i) {
         const Paso& p = pasos[i];
         if (p.tipo != Paso::Dibujo) continue;
         const Comando& k = p.comando;
-        auto& [letreros, lados] = hojas[k.hoja];
+        if (!actual || actual->first != k.hoja) actual = &*hojas.try_emplace(k.hoja).first;
+        auto& [letreros, lados] = actual->second;
         if (k.tipo == Comando::Cuadro) {
             const double arriba = std::min(k.b, k.d), abajo = std::max(k.b, k.d);
             if (abajo <= arriba) continue;
@@ -388,11 +403,15 @@ std::vector<std::optional<Encaje>> Encajes(const std::vector<Paso>& pasos, Canva
         if (primera == std::string::npos) continue;
         const std::size_t ultima = k.texto.find_last_not_of(' ');
         c.SetFont(kFuenteHoja, k.c, k.negrita);
-        const double alto = c.TextHeight();
-        const double inicio = k.a + c.TextWidth(std::string_view(k.texto).substr(0, primera));
-        letreros.push_back(
-            {i, inicio, inicio + c.TextWidth(std::string_view(k.texto).substr(primera, ultima + 1 - primera)),
-             k.b + alto / 4, k.b + alto * 3 / 4, k.b + alto / 2, c.TextWidth(" "), inicio, 0});
+        if (fuente != std::pair(k.c, k.negrita)) {
+            fuente = std::pair(k.c, k.negrita);
+            alto = c.TextHeight();
+            blanco = c.TextWidth(" ");
+        }
+        const std::string_view texto(k.texto);
+        const double inicio = primera == 0 ? k.a : k.a + c.TextWidth(texto.substr(0, primera));
+        letreros.push_back({i, inicio, inicio + c.TextWidth(texto.substr(primera, ultima + 1 - primera)),
+                            k.b + alto / 4, k.b + alto * 3 / 4, k.b + alto / 2, blanco, inicio, 0});
     }
     for (auto& [hoja, contenido] : hojas) EncajaHoja(pasos, contenido.first, contenido.second, encajes);
     return encajes;

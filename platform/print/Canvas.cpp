@@ -10,10 +10,22 @@ namespace qz {
 
 namespace {
 
-bool Monospaced(const std::string& name) {
-    std::string lower;
-    for (unsigned char c : name) lower += static_cast<char>(std::tolower(c));
-    return lower.find("courier") != std::string::npos || lower.find("mono") != std::string::npos;
+// Whether `word` (lower case) is in `name`, in any case; nothing allocated, as every text measured
+// asks it.
+bool Contains(std::string_view name, std::string_view word) {
+    if (word.size() > name.size()) return false;
+    for (std::size_t i = 0; i + word.size() <= name.size(); ++i) {
+        std::size_t j = 0;
+        while (j < word.size() &&
+               std::tolower(static_cast<unsigned char>(name[i + j])) == static_cast<unsigned char>(word[j]))
+            ++j;
+        if (j == word.size()) return true;
+    }
+    return false;
+}
+
+bool Monospaced(std::string_view name) {
+    return Contains(name, "courier") || Contains(name, "mono");
 }
 
 }  // namespace
