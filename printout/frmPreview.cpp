@@ -278,6 +278,16 @@ struct Encaje {
     std::string letras;
 };
 
+// The texts that do not fit, by the step that draws each, in the order of the steps: a few of the
+// thousands of steps.
+using Encajes = std::vector<std::pair<std::size_t, Encaje>>;
+
+const Encaje* EncajeDe(const Encajes& encajes, std::size_t paso) {
+    const auto e = std::lower_bound(encajes.begin(), encajes.end(), paso,
+                                    [](const auto& a, std::size_t b) { return a.first < b; });
+    return e != encajes.end() && e->first == paso ? &e->second : nullptr;
+}
+
 // A text's letters measured on a sheet.
 struct Letrero {
     std::size_t paso;
@@ -320,7 +330,7 @@ std::vector<double> Vecinos(const std::vector<Letrero>& letreros) {
 
 // Where the texts of one sheet that do not fit are drawn, by step.
 void EncajaHoja(const std::vector<Paso>& pasos, std::vector<Letrero>& letreros, std::vector<Lado>& lados,
-                std::vector<std::optional<Encaje>>& encajes) {
+                Encajes& encajes) {
     constexpr double kInfinito = std::numeric_limits<double>::infinity();
     // Sweep down the sheet: the sides across each text's middle, by x.
     std::vector<std::size_t> orden(letreros.size());
@@ -369,15 +379,15 @@ void EncajaHoja(const std::vector<Paso>& pasos, std::vector<Letrero>& letreros, 
         if ((l.desde <= l.inicio && l.fin <= hasta) || hasta <= l.desde) continue;
         const std::string& texto = pasos[l.paso].comando.texto;
         const std::size_t primera = texto.find_first_not_of(' '), ultima = texto.find_last_not_of(' ');
-        encajes[l.paso] =
-            Encaje{l.desde, std::min(l.fin, hasta), texto.substr(primera, ultima + 1 - primera)};
+        encajes.emplace_back(
+            l.paso, Encaje{l.desde, std::min(l.fin, hasta), texto.substr(primera, ultima + 1 - primera)});
     }
 }
 
 // Where each text step that does not fit is drawn (nothing for the rest), measured in the fonts
 // of `c`, sheet by sheet.
-std::vector<std::optional<Encaje>> Encajes(const std::vector<Paso>& pasos, Canvas& c) {
-    std::vector<std::optional<Encaje>> encajes(pasos.size());
+Encajes Encajar(const std::vector<Paso>& pasos, Canvas& c) {
+    Encajes encajes;
     using Hojas = std::map<std::int16_t, std::pair<std::vector<Letrero>, std::vector<Lado>>>;
     Hojas hojas;
     Hojas::value_type* actual = nullptr;  // the sheet of the step before: steps come sheet by sheet
@@ -414,10 +424,11 @@ std::vector<std::optional<Encaje>> Encajes(const std::vector<Paso>& pasos, Canva
                             k.b + alto / 4, k.b + alto * 3 / 4, k.b + alto / 2, blanco, inicio, 0});
     }
     for (auto& [hoja, contenido] : hojas) EncajaHoja(pasos, contenido.first, contenido.second, encajes);
+    std::sort(encajes.begin(), encajes.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     return encajes;
 }
 
-void Dibujar(frmPreview& f, const Comando& k, std::int16_t hoja, const std::optional<Encaje>& encaje) {
+void Dibujar(frmPreview& f, const Comando& k, std::int16_t hoja, const Encaje* encaje) {
     if (k.tipo == Comando::Texto && encaje)
         f.ppos(encaje->x, k.b, encaje->letras, k.negrita, k.c, hoja, encaje->fin);
     else if (k.tipo == Comando::Texto)
@@ -603,7 +614,7 @@ void frmPreview::Previsualizar(const std::vector<std::string>& lineas) {
     const Rango rango{run_.gbRangoPaginas, run_.giPaginaDesde, run_.giPaginaHasta};
     const std::vector<Paso> pasos = Pasos(lineas);
     const std::vector<Alcance> alcances = Alcances(pasos, picPrevia(0).Canvas());
-    const std::vector<std::optional<Encaje>> encajes = Encajes(pasos, picPrevia(0).Canvas());
+    const Encajes encajes = Encajar(pasos, picPrevia(0).Canvas());
     int hojas = 1;
     // The sheet keeps the page's orientation, so that its right edge is the printed page's.
     Orientation orientacion = Orientation::Portrait;
@@ -641,7 +652,7 @@ void frmPreview::Previsualizar(const std::vector<std::string>& lineas) {
                 if (hoja.GetOrientation() != orientacion) hoja.SetOrientation(orientacion);
                 hoja.SetScale(Escala(alcances, k.hoja, hoja));
             }
-            Dibujar(*this, k, destino, encajes[i]);
+            Dibujar(*this, k, destino, k.tipo == Comando::Texto ? EncajeDe(encajes, i) : nullptr);
         }
     }
     iTotalHojas = static_cast<std::int16_t>(hojas);
@@ -663,7 +674,7 @@ bool frmPreview::Imprimir(const std::vector<std::string>& lineas) {
         impresora_ = &c;
         const std::vector<Paso> pasos = Pasos(lineas);
         const std::vector<Alcance> alcances = Alcances(pasos, c);
-        const std::vector<std::optional<Encaje>> encajes = Encajes(pasos, c);
+        const Encajes encajes = Encajar(pasos, c);
         Orientation orientacion = c.GetOrientation();
         bool salto = false;              // a page break waits for the next drawing
         bool dibujado = false;           // something is drawn on the current page
@@ -688,7 +699,7 @@ bool frmPreview::Imprimir(const std::vector<std::string>& lineas) {
                 if (!dibujado || k.hoja != hojaDibujada) c.SetScale(Escala(alcances, k.hoja, c));
                 dibujado = true;
                 hojaDibujada = k.hoja;
-                Dibujar(*this, k, k.hoja, encajes[i]);
+                Dibujar(*this, k, k.hoja, k.tipo == Comando::Texto ? EncajeDe(encajes, i) : nullptr);
             }
         }
         c.EndDoc();
