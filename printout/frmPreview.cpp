@@ -282,10 +282,10 @@ struct Encaje {
 // thousands of steps.
 using Encajes = std::vector<std::pair<std::size_t, Encaje>>;
 
-const Encaje* EncajeDe(const Encajes& encajes, std::size_t paso) {
-    const auto e = std::lower_bound(encajes.begin(), encajes.end(), paso,
-                                    [](const auto& a, std::size_t b) { return a.first < b; });
-    return e != encajes.end() && e->first == paso ? &e->second : nullptr;
+// The one drawn for `paso`, if any, looked up from `desde` on: the steps are drawn in order.
+const Encaje* EncajeDe(const Encajes& encajes, std::size_t paso, std::size_t& desde) {
+    while (desde < encajes.size() && encajes[desde].first < paso) ++desde;
+    return desde < encajes.size() && encajes[desde].first == paso ? &encajes[desde].second : nullptr;
 }
 
 // A text's letters measured on a sheet.
@@ -615,6 +615,7 @@ void frmPreview::Previsualizar(const std::vector<std::string>& lineas) {
     const std::vector<Paso> pasos = Pasos(lineas);
     const std::vector<Alcance> alcances = Alcances(pasos, picPrevia(0).Canvas());
     const Encajes encajes = Encajar(pasos, picPrevia(0).Canvas());
+    std::size_t encaje = 0;
     int hojas = 1;
     // The sheet keeps the page's orientation, so that its right edge is the printed page's.
     Orientation orientacion = Orientation::Portrait;
@@ -652,7 +653,7 @@ void frmPreview::Previsualizar(const std::vector<std::string>& lineas) {
                 if (hoja.GetOrientation() != orientacion) hoja.SetOrientation(orientacion);
                 hoja.SetScale(Escala(alcances, k.hoja, hoja));
             }
-            Dibujar(*this, k, destino, k.tipo == Comando::Texto ? EncajeDe(encajes, i) : nullptr);
+            Dibujar(*this, k, destino, k.tipo == Comando::Texto ? EncajeDe(encajes, i, encaje) : nullptr);
         }
     }
     iTotalHojas = static_cast<std::int16_t>(hojas);
@@ -675,6 +676,7 @@ bool frmPreview::Imprimir(const std::vector<std::string>& lineas) {
         const std::vector<Paso> pasos = Pasos(lineas);
         const std::vector<Alcance> alcances = Alcances(pasos, c);
         const Encajes encajes = Encajar(pasos, c);
+        std::size_t encaje = 0;
         Orientation orientacion = c.GetOrientation();
         bool salto = false;              // a page break waits for the next drawing
         bool dibujado = false;           // something is drawn on the current page
@@ -699,7 +701,7 @@ bool frmPreview::Imprimir(const std::vector<std::string>& lineas) {
                 if (!dibujado || k.hoja != hojaDibujada) c.SetScale(Escala(alcances, k.hoja, c));
                 dibujado = true;
                 hojaDibujada = k.hoja;
-                Dibujar(*this, k, k.hoja, k.tipo == Comando::Texto ? EncajeDe(encajes, i) : nullptr);
+                Dibujar(*this, k, k.hoja, k.tipo == Comando::Texto ? EncajeDe(encajes, i, encaje) : nullptr);
             }
         }
         c.EndDoc();
