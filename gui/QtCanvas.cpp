@@ -64,6 +64,36 @@ QImage MakeImage(int w, int h, double dpi) {
     return img;
 }
 
+bool AsciiImprimible(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
+}
+
+// The one advance of every printable ASCII letter in the font, as its shaping measures each
+// alone and each pair of them side by side; 0 where one differs (a kerned pair, a ligature).
+qreal PasoUniforme(const QFontMetricsF& m) {
+    const qreal paso = m.horizontalAdvance(QStringLiteral(" "));
+    if (paso <= 0) return 0;
+    for (char16_t a = 0x20; a < 0x7F; ++a)
+        if (m.horizontalAdvance(QString(QChar(a))) != paso) return 0;
+    // Every ordered pair side by side once (each letter, then it before each letter after it,
+    // ending on the first); measured in pieces that overlap by a letter, so that none is split.
+    QString pares;
+    for (char16_t a = 0x20; a < 0x7F; ++a) {
+        pares += QChar(a);
+        for (char16_t b = a + 1; b < 0x7F; ++b) {
+            pares += QChar(a);
+            pares += QChar(b);
+        }
+    }
+    pares += QChar(u' ');
+    constexpr qsizetype kTrozo = 1000;
+    for (qsizetype i = 0; i + 1 < pares.size(); i += kTrozo - 1) {
+        const QString trozo = pares.mid(i, kTrozo);
+        if (m.horizontalAdvance(trozo) != trozo.size() * paso) return 0;
+    }
+    return paso;
+}
+
 }  // namespace
 
 struct QtCanvas::Impl {
@@ -94,15 +124,31 @@ struct QtCanvas::Impl {
     struct Medida {
         CanvasFont font;
         QFontMetricsF metrics;
+        // Where the font gives every printable ASCII letter one advance and no pair of them
+        // another (no kerning, no ligature), that advance, so that such a text is exactly its
+        // length times it; 0 where it does not; -1 until a font measures enough texts to be
+        // worth the check.
+        qreal paso = -1;
+        int textos = 0;
     };
     std::vector<Medida> medidas;
-    const QFontMetricsF& Metrics(CanvasFont f) {
+    std::size_t ultima = 0;  // the last one asked for: texts come in runs of one font
+    Medida& Medir(CanvasFont f) {
         f.stretch = 1;
-        for (const Medida& m : medidas)
-            if (m.font == f) return m.metrics;
+        if (ultima < medidas.size() && medidas[ultima].font == f) return medidas[ultima];
+        for (ultima = 0; ultima < medidas.size(); ++ultima)
+            if (medidas[ultima].font == f) return medidas[ultima];
         medidas.push_back({f, QFontMetricsF(ToQFont(f), &measure)});
-        return medidas.back().metrics;
+        return medidas.back();
     }
+    // The advance of each letter of a printable ASCII text in the font, where they are all one;
+    // 0 where they are not or it is not yet known.
+    qreal Paso(Medida& m) {
+        constexpr int kTextosAntes = 32;
+        if (m.paso < 0 && ++m.textos >= kTextosAntes) m.paso = PasoUniforme(m.metrics);
+        return std::max<qreal>(m.paso, 0);
+    }
+    const QFontMetricsF& Metrics(const CanvasFont& f) { return Medir(f).metrics; }
 
     // The fonts asked for, resolved with their ascent on this device (unstretched: a condensed
     // text scales the painter): a printout draws thousands of texts in one or two fonts.
@@ -383,9 +429,14 @@ void QtCanvas::DoOrientation(Orientation o) {
 }
 
 double QtCanvas::MeasureWidth(std::string_view text, const CanvasFont& font) const {
-    return d_->Metrics(font).horizontalAdvance(
-               QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()))) *
-           kTwipsPerInch / d_->dpiX * font.stretch;
+    Impl::Medida& m = d_->Medir(font);
+    // Printable ASCII in a font whose letters are all one advance is its length times it, as
+    // shaping it would give: a printout measures thousands of such texts.
+    const qreal paso = AsciiImprimible(text) ? d_->Paso(m) : 0;
+    const qreal ancho = paso > 0 ? static_cast<qreal>(text.size()) * paso
+                                 : m.metrics.horizontalAdvance(
+                                       QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    return ancho * kTwipsPerInch / d_->dpiX * font.stretch;
 }
 
 double QtCanvas::MeasureHeight(std::string_view, const CanvasFont& font) const {

@@ -64,6 +64,13 @@ std::optional<std::vector<std::string_view>> Campos(std::string_view resto, std:
 
 // The leading number as a 16-bit integer; nothing when it does not fit.
 std::optional<std::int16_t> Entero(std::string_view campo) {
+    // Most fields are a few digits alone: read at once, as Val would.
+    if (!campo.empty() && campo.size() <= 4 &&
+        std::all_of(campo.begin(), campo.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        std::int16_t n = 0;
+        for (char c : campo) n = static_cast<std::int16_t>(n * 10 + (c - '0'));
+        return n;
+    }
     try {
         return CInt(Val(campo));
     } catch (const OverflowError&) {
@@ -271,6 +278,16 @@ struct Encaje {
     std::string letras;
 };
 
+// The texts that do not fit, by the step that draws each, in the order of the steps: a few of the
+// thousands of steps.
+using Encajes = std::vector<std::pair<std::size_t, Encaje>>;
+
+// The one drawn for `paso`, if any, looked up from `desde` on: the steps are drawn in order.
+const Encaje* EncajeDe(const Encajes& encajes, std::size_t paso, std::size_t& desde) {
+    while (desde < encajes.size() && encajes[desde].first < paso) ++desde;
+    return desde < encajes.size() && encajes[desde].first == paso ? &encajes[desde].second : nullptr;
+}
+
 // A text's letters measured on a sheet.
 struct Letrero {
     std::size_t paso;
@@ -313,7 +330,7 @@ std::vector<double> Vecinos(const std::vector<Letrero>& letreros) {
 
 // Where the texts of one sheet that do not fit are drawn, by step.
 void EncajaHoja(const std::vector<Paso>& pasos, std::vector<Letrero>& letreros, std::vector<Lado>& lados,
-                std::vector<std::optional<Encaje>>& encajes) {
+                Encajes& encajes) {
     constexpr double kInfinito = std::numeric_limits<double>::infinity();
     // Sweep down the sheet: the sides across each text's middle, by x.
     std::vector<std::size_t> orden(letreros.size());
@@ -325,6 +342,7 @@ void EncajaHoja(const std::vector<Paso>& pasos, std::vector<Letrero>& letreros, 
     using Fin = std::pair<double, std::size_t>;             // foot, side
     std::priority_queue<Fin, std::vector<Fin>, std::greater<Fin>> fines;
     std::size_t siguiente = 0;
+    std::vector<double> cortes;  // the sides around and across a text, kept for the next one
     for (std::size_t i : orden) {
         Letrero& l = letreros[i];
         for (; siguiente < lados.size() && lados[siguiente].arriba <= l.medio; ++siguiente) {
@@ -338,7 +356,7 @@ void EncajaHoja(const std::vector<Paso>& pasos, std::vector<Letrero>& letreros, 
         // The side it starts on or right of, those across its letters, and the next one.
         auto cruce = activos.upper_bound({l.inicio + kToque, std::numeric_limits<std::size_t>::max()});
         const double izquierda = cruce == activos.begin() ? -kInfinito : std::prev(cruce)->first;
-        std::vector<double> cortes{izquierda};
+        cortes.assign(1, izquierda);
         for (; cruce != activos.end() && cruce->first < l.fin; ++cruce) cortes.push_back(cruce->first);
         cortes.push_back(cruce == activos.end() ? kInfinito : cruce->first);
         // The part inside a frame holding most of its letters; the first part where none is.
@@ -361,21 +379,28 @@ void EncajaHoja(const std::vector<Paso>& pasos, std::vector<Letrero>& letreros, 
         if ((l.desde <= l.inicio && l.fin <= hasta) || hasta <= l.desde) continue;
         const std::string& texto = pasos[l.paso].comando.texto;
         const std::size_t primera = texto.find_first_not_of(' '), ultima = texto.find_last_not_of(' ');
-        encajes[l.paso] =
-            Encaje{l.desde, std::min(l.fin, hasta), texto.substr(primera, ultima + 1 - primera)};
+        encajes.emplace_back(
+            l.paso, Encaje{l.desde, std::min(l.fin, hasta), texto.substr(primera, ultima + 1 - primera)});
     }
 }
 
 // Where each text step that does not fit is drawn (nothing for the rest), measured in the fonts
 // of `c`, sheet by sheet.
-std::vector<std::optional<Encaje>> Encajes(const std::vector<Paso>& pasos, Canvas& c) {
-    std::vector<std::optional<Encaje>> encajes(pasos.size());
-    std::map<std::int16_t, std::pair<std::vector<Letrero>, std::vector<Lado>>> hojas;
+Encajes Encajar(const std::vector<Paso>& pasos, Canvas& c) {
+    Encajes encajes;
+    using Hojas = std::map<std::int16_t, std::pair<std::vector<Letrero>, std::vector<Lado>>>;
+    Hojas hojas;
+    Hojas::value_type* actual = nullptr;  // the sheet of the step before: steps come sheet by sheet
+    // A font's height and blank, measured again only when the font changes: texts come in runs
+    // of one font.
+    std::optional<std::pair<std::int16_t, bool>> fuente;
+    double alto = 0, blanco = 0;
     for (std::size_t i = 0; i < pasos.size(); ++i) {
         const Paso& p = pasos[i];
         if (p.tipo != Paso::Dibujo) continue;
         const Comando& k = p.comando;
-        auto& [letreros, lados] = hojas[k.hoja];
+        if (!actual || actual->first != k.hoja) actual = &*hojas.try_emplace(k.hoja).first;
+        auto& [letreros, lados] = actual->second;
         if (k.tipo == Comando::Cuadro) {
             const double arriba = std::min(k.b, k.d), abajo = std::max(k.b, k.d);
             if (abajo <= arriba) continue;
@@ -388,17 +413,22 @@ std::vector<std::optional<Encaje>> Encajes(const std::vector<Paso>& pasos, Canva
         if (primera == std::string::npos) continue;
         const std::size_t ultima = k.texto.find_last_not_of(' ');
         c.SetFont(kFuenteHoja, k.c, k.negrita);
-        const double alto = c.TextHeight();
-        const double inicio = k.a + c.TextWidth(std::string_view(k.texto).substr(0, primera));
-        letreros.push_back(
-            {i, inicio, inicio + c.TextWidth(std::string_view(k.texto).substr(primera, ultima + 1 - primera)),
-             k.b + alto / 4, k.b + alto * 3 / 4, k.b + alto / 2, c.TextWidth(" "), inicio, 0});
+        if (fuente != std::pair(k.c, k.negrita)) {
+            fuente = std::pair(k.c, k.negrita);
+            alto = c.TextHeight();
+            blanco = c.TextWidth(" ");
+        }
+        const std::string_view texto(k.texto);
+        const double inicio = primera == 0 ? k.a : k.a + c.TextWidth(texto.substr(0, primera));
+        letreros.push_back({i, inicio, inicio + c.TextWidth(texto.substr(primera, ultima + 1 - primera)),
+                            k.b + alto / 4, k.b + alto * 3 / 4, k.b + alto / 2, blanco, inicio, 0});
     }
     for (auto& [hoja, contenido] : hojas) EncajaHoja(pasos, contenido.first, contenido.second, encajes);
+    std::sort(encajes.begin(), encajes.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     return encajes;
 }
 
-void Dibujar(frmPreview& f, const Comando& k, std::int16_t hoja, const std::optional<Encaje>& encaje) {
+void Dibujar(frmPreview& f, const Comando& k, std::int16_t hoja, const Encaje* encaje) {
     if (k.tipo == Comando::Texto && encaje)
         f.ppos(encaje->x, k.b, encaje->letras, k.negrita, k.c, hoja, encaje->fin);
     else if (k.tipo == Comando::Texto)
@@ -579,7 +609,8 @@ void frmPreview::Previsualizar(const std::vector<std::string>& lineas) {
     const Rango rango{run_.gbRangoPaginas, run_.giPaginaDesde, run_.giPaginaHasta};
     const std::vector<Paso> pasos = Pasos(lineas);
     const std::vector<Alcance> alcances = Alcances(pasos, picPrevia(0).Canvas());
-    const std::vector<std::optional<Encaje>> encajes = Encajes(pasos, picPrevia(0).Canvas());
+    const Encajes encajes = Encajar(pasos, picPrevia(0).Canvas());
+    std::size_t encaje = 0;
     int hojas = 1;
     // The sheet keeps the page's orientation, so that its right edge is the printed page's.
     Orientation orientacion = Orientation::Portrait;
@@ -617,7 +648,7 @@ void frmPreview::Previsualizar(const std::vector<std::string>& lineas) {
                 if (hoja.GetOrientation() != orientacion) hoja.SetOrientation(orientacion);
                 hoja.SetScale(Escala(alcances, k.hoja, hoja));
             }
-            Dibujar(*this, k, destino, encajes[i]);
+            Dibujar(*this, k, destino, k.tipo == Comando::Texto ? EncajeDe(encajes, i, encaje) : nullptr);
         }
     }
     iTotalHojas = static_cast<std::int16_t>(hojas);
@@ -639,7 +670,8 @@ bool frmPreview::Imprimir(const std::string& sNombreArchivo, const std::vector<s
         impresora_ = &c;
         const std::vector<Paso> pasos = Pasos(lineas);
         const std::vector<Alcance> alcances = Alcances(pasos, c);
-        const std::vector<std::optional<Encaje>> encajes = Encajes(pasos, c);
+        const Encajes encajes = Encajar(pasos, c);
+        std::size_t encaje = 0;
         Orientation orientacion = c.GetOrientation();
         bool salto = false;              // a page break waits for the next drawing
         bool dibujado = false;           // something is drawn on the current page
@@ -664,7 +696,7 @@ bool frmPreview::Imprimir(const std::string& sNombreArchivo, const std::vector<s
                 if (!dibujado || k.hoja != hojaDibujada) c.SetScale(Escala(alcances, k.hoja, c));
                 dibujado = true;
                 hojaDibujada = k.hoja;
-                Dibujar(*this, k, k.hoja, encajes[i]);
+                Dibujar(*this, k, k.hoja, k.tipo == Comando::Texto ? EncajeDe(encajes, i, encaje) : nullptr);
             }
         }
         c.EndDoc();

@@ -1,7 +1,6 @@
 #include "platform/print/Canvas.h"
 
 #include <algorithm>
-#include <cctype>
 #include <limits>
 
 #include "platform/text/Utf8.h"
@@ -10,10 +9,24 @@ namespace qz {
 
 namespace {
 
-bool Monospaced(const std::string& name) {
-    std::string lower;
-    for (unsigned char c : name) lower += static_cast<char>(std::tolower(c));
-    return lower.find("courier") != std::string::npos || lower.find("mono") != std::string::npos;
+char AsciiLower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// Whether `word` (ASCII, lower case) is in `name`, in any case; nothing allocated, as every text
+// measured asks it.
+bool Contains(std::string_view name, std::string_view word) {
+    if (word.size() > name.size()) return false;
+    for (std::size_t i = 0; i + word.size() <= name.size(); ++i) {
+        std::size_t j = 0;
+        while (j < word.size() && AsciiLower(name[i + j]) == word[j]) ++j;
+        if (j == word.size()) return true;
+    }
+    return false;
+}
+
+bool Monospaced(std::string_view name) {
+    return Contains(name, "courier") || Contains(name, "mono");
 }
 
 }  // namespace

@@ -4,7 +4,10 @@
 #include <QImage>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -144,6 +147,36 @@ TEST_F(QtCanvasTest, MeasuresComeFromTheFont) {
             }
     pdf->SetFont("Courier New", 8);
     EXPECT_LT(pdf->TextWidthBound("iiii"), pdf->TextWidth("MMMM") * 1.02);
+}
+
+// A font that measures many texts measures those of printable ASCII without shaping them, where
+// its letters are all one advance: each text, a long one and every letter included, measures
+// exactly as shaped before.
+TEST_F(QtCanvasTest, ManyTextsMeasureAsTheirShaping) {
+    std::string ascii;
+    for (char c = 0x20; c < 0x7F; ++c) ascii += c;
+    const std::vector<std::string> textos = {ascii,
+                                             "      1,250,000.00",
+                                             " ",
+                                             "",
+                                             "fi ffi -> <= != www",
+                                             "MONTO DE DONACIÓN",
+                                             std::string(300, 'W') + ascii};
+    std::vector<std::unique_ptr<QtCanvas>> lienzos;
+    lienzos.push_back(QtCanvas::ForSheets(96));
+    lienzos.push_back(QtCanvas::ForPdf((folder_ / "medidas.pdf").string()));
+    for (const auto& lienzo : lienzos)
+        for (const char* fuente : {"Courier New", "Arial"})
+            for (double tamano : {7.0, 8.0, 8.5})
+                for (bool negrita : {false, true}) {
+                    lienzo->SetFont(fuente, tamano, negrita);
+                    std::vector<double> formados;
+                    for (const std::string& t : textos) formados.push_back(lienzo->TextWidth(t));
+                    for (int i = 0; i < 40; ++i) lienzo->TextWidth("0");
+                    for (std::size_t i = 0; i < textos.size(); ++i)
+                        EXPECT_EQ(lienzo->TextWidth(textos[i]), formados[i])
+                            << fuente << " " << tamano << (negrita ? " bold: " : ": ") << textos[i];
+                }
 }
 
 }  // namespace
