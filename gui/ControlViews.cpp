@@ -1434,7 +1434,10 @@ class GridView : public WidgetView<Grid, QWidget> {
         // Column widths from the captions and the first rows, not from every row.
         table_->verticalHeader()->setResizeContentsPrecision(kRowsForWidths);
         lay->addWidget(table_, 1);
-        footer_ = new QTableWidget(w_);
+        footer_ = new QTableWidget;
+        DescribeGrid(footer_);  // its cells show only while the footer shows
+        footer_->setParent(w_);
+        footer_->setSelectionMode(QAbstractItemView::NoSelection);
         footer_->setRowCount(1);
         footer_->horizontalHeader()->hide();
         footer_->setEditTriggers(QAbstractItemView::NoEditTriggers);
