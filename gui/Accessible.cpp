@@ -317,12 +317,16 @@ class ToolbarAccessible : public QAccessibleWidget {
     }
 
   private:
-    // The bar's child widgets but its extension button, in the order of its children.
+    // The bar's child widgets but its extension button and the buttons that show nothing (no
+    // caption, no picture: a blank the form keeps), in the order of its children.
     QList<QWidget*> Items() const {
         QList<QWidget*> items;
         for (QObject* o : widget()->children()) {
             auto* w = qobject_cast<QWidget*>(o);
-            if (w && !w->isWindow() && w->objectName() != QLatin1String(kExtensionButton)) items.append(w);
+            if (!w || w->isWindow() || w->objectName() == QLatin1String(kExtensionButton)) continue;
+            if (auto* b = qobject_cast<QToolButton*>(w); b && b->text().isEmpty() && b->icon().isNull())
+                continue;
+            items.append(w);
         }
         return items;
     }
@@ -854,6 +858,7 @@ QString LabelName(std::string_view caption) {
 
 QString AccessibleName(const Control& c) {
     if (auto* menu = dynamic_cast<const Menu*>(&c); menu && menu->IsSeparator()) return {};
+    if (!c.AccessibleName->empty()) return Q(c.AccessibleName.get()).trimmed();
     const Label* label = c.Kind() == ControlKind::Label ? nullptr : DescribingLabel(c);
     if (IsBox(c)) {
         char number[16];

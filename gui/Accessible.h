@@ -37,7 +37,8 @@ const Control* DescribedControl(const Label& label);
 QString LabelName(std::string_view caption);
 
 // A control without a caption and without a label is named by the nearest container that has a
-// caption (a frame, a tab page, the form); a picture-only button by its tool tip first.
+// caption (a frame, a tab page, the form); a picture-only button by its tool tip first. A name the
+// form gives the control for screen readers (AccessibleName: a preview's sheet "Hoja 2 de 5") wins.
 QString AccessibleName(const Control& c);
 QString AccessibleDescription(const Control& c);
 
