@@ -331,7 +331,8 @@ TEST_F(PartesPorAtspi, AGridCellOnATabNotShownIsNeitherFocusedNorShowing) {
 
 // A screen reader's text is answered at once and typed afterwards, key by key, until a key opens a
 // modal window. Over AT-SPI, "1234" added to the partners' "Porcentaje" is answered while the
-// message its "3" opens is still open, and the "4" is not typed behind it. "5000" set on box 301 as
+// message its "3" opens is still open, and the "4" is not typed behind it, nor does the box take the
+// focus there. "5000" set on box 301 as
 // the bus's bridge sets it returns before its assistant opens, and the assistant opens once, not
 // once per digit.
 TEST_F(PartesPorAtspi, AScreenReadersTextAnswersAtOnceAndStopsWhereAKeyOpensAWindow) {
@@ -340,7 +341,7 @@ TEST_F(PartesPorAtspi, AScreenReadersTextAnswersAtOnceAndStopsWhereAKeyOpensAWin
     MostrarPestanas(f.cmdSocios(0));
     respondedor_->stop();
     const std::string porcentaje = "description=TxtValor(265)";
-    std::string dicho, mensaje, enElMensaje, queda, mostrado;
+    std::string dicho, mensaje, enElMensaje, queda, mostrado, foco;
     bool contestadoConElMensaje = false;
     AlAbrir<frmDetalleSocios>("frmDetalleSocios", [&](frmDetalleSocios& d) {
         auto script = std::make_shared<test::AtspiScript>(
@@ -353,6 +354,7 @@ TEST_F(PartesPorAtspi, AScreenReadersTextAnswersAtOnceAndStopsWhereAKeyOpensAWin
                               EventsUntil([&] { return script->Ended(); }, std::chrono::seconds(150)) &&
                               MensajeAbierto() == box;
                           enElMensaje = d.TxtValor(265).Text.get();
+                          foco = Guion("frmDetalleSocios", {"--focus", porcentaje});  // behind it
                           Foto("frmDetalleSocios_porcentaje_mensaje", box);
                           DeclaracionEnVentana::Clic(box->findChildren<QPushButton*>().value(0));
                       });
@@ -376,6 +378,7 @@ TEST_F(PartesPorAtspi, AScreenReadersTextAnswersAtOnceAndStopsWhereAKeyOpensAWin
     EXPECT_TRUE(contestadoConElMensaje) << dicho;
     EXPECT_EQ(mensaje, "El Porcentaje no puede ser mayor a 100%.");
     EXPECT_EQ(enElMensaje, "123");
+    EXPECT_TRUE(Dijo(foco, "not focused " + porcentaje)) << foco;
     EXPECT_EQ(queda, "123");
     EXPECT_EQ(mostrado, "123");
 
