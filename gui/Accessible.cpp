@@ -244,12 +244,16 @@ class ButtonAccessible : public QAccessibleWidget {
             if (Choice()) names << toggleAction();
             names << pressAction();
         }
-        return names + QAccessibleWidget::actionNames();
+        // The focus only where it can go: a button on a tab not shown takes none.
+        return widget()->isVisible() ? names + QAccessibleWidget::actionNames() : names;
     }
     void doAction(const QString& name) override {
         if (BlockedByModal(widget())) return;
         const bool click = name == pressAction() || (Choice() && name == toggleAction());
-        if (!click) return QAccessibleWidget::doAction(name);
+        if (!click) {
+            if (actionNames().contains(name)) QAccessibleWidget::doAction(name);
+            return;
+        }
         if (widget()->isEnabled())
             QMetaObject::invokeMethod(Button(), &QAbstractButton::click, Qt::QueuedConnection);
     }
@@ -313,12 +317,16 @@ class ToolbarAccessible : public QAccessibleWidget {
     }
 
   private:
-    // The bar's child widgets but its extension button, in the order of its children.
+    // The bar's child widgets but its extension button and the buttons that show nothing (no
+    // caption, no picture: a blank the form keeps), in the order of its children.
     QList<QWidget*> Items() const {
         QList<QWidget*> items;
         for (QObject* o : widget()->children()) {
             auto* w = qobject_cast<QWidget*>(o);
-            if (w && !w->isWindow() && w->objectName() != QLatin1String(kExtensionButton)) items.append(w);
+            if (!w || w->isWindow() || w->objectName() == QLatin1String(kExtensionButton)) continue;
+            if (auto* b = qobject_cast<QToolButton*>(w); b && b->text().isEmpty() && b->icon().isNull())
+                continue;
+            items.append(w);
         }
         return items;
     }
@@ -378,7 +386,8 @@ class ComboAccessible : public QAccessibleWidget {
 
     QStringList actionNames() const override {
         QStringList names{showMenuAction(), pressAction()};
-        if (widget()->isEnabled() && widget()->focusPolicy() != Qt::NoFocus && !BlockedByModal(widget()))
+        if (widget()->isEnabled() && widget()->isVisible() && widget()->focusPolicy() != Qt::NoFocus &&
+            !BlockedByModal(widget()))
             names << setFocusAction();
         return names;
     }
@@ -406,6 +415,18 @@ QAccessibleInterface* ComboFactory(const QString& className, QObject* object) {
 }
 
 // --- grids ------------------------------------------------------------------------------------
+
+// A grid's table lets a row be chosen (its footer does not): enabled, with a selection.
+bool GridChoosable(const QTableView* view) {
+    return view && view->isEnabled() && view->selectionModel() &&
+           view->selectionMode() != QAbstractItemView::NoSelection;
+}
+
+// The grid's chosen row is its current one: the row its form's buttons act on.
+bool GridRowChosen(const QTableView* view, int row) {
+    return GridChoosable(view) && row >= 0 && view->currentIndex().isValid() &&
+           view->currentIndex().row() == row;
+}
 
 // A place of a grid's table: a cell (row, column), a column heading (-1, column), a row heading
 // (row, -1) or the corner between the headings (-1, -1). It reads the table each time, so that a
@@ -470,19 +491,19 @@ class GridPlaceAccessible : public QAccessibleInterface,
             s.invalid = true;
             return s;
         }
-        // On the screen: the table shows, and the place lies in its view.
-        const QRect shown(view_->mapToGlobal(QPoint(0, 0)), view_->size());
-        s.invisible = !view_->isVisible() || !shown.intersects(rect());
+        // On the screen: the table shows, and the place lies in the part of it that shows it (a
+        // cell in the view under the headings, a heading in its strip).
+        const QWidget* area = IsCell()   ? view_->viewport()
+                              : row_ < 0 ? static_cast<QWidget*>(view_->horizontalHeader())
+                                         : static_cast<QWidget*>(view_->verticalHeader());
+        const QRect shown(area->mapToGlobal(QPoint(0, 0)), area->size());
+        s.invisible = !view_->isVisible() || !area->isVisible() || !shown.intersects(rect());
         if (!IsCell()) return s;
         const QModelIndex i = Index();
-        QItemSelectionModel* selection = view_->selectionModel();
-        s.selected = selection && selection->isSelected(i);
-        s.focused = view_->hasFocus() && selection && selection->currentIndex() == i;
-        if (i.flags() & Qt::ItemIsSelectable) {
-            s.selectable = s.focusable = true;
-            s.multiSelectable = view_->selectionMode() == QAbstractItemView::MultiSelection;
-            s.extSelectable = view_->selectionMode() == QAbstractItemView::ExtendedSelection;
-        }
+        // Chosen: the current row, the one the form's buttons act on.
+        s.selected = GridRowChosen(view_, row_);
+        s.focused = view_->hasFocus() && view_->currentIndex() == i;
+        if (GridChoosable(view_) && (i.flags() & Qt::ItemIsSelectable)) s.selectable = s.focusable = true;
         return s;
     }
 
@@ -503,21 +524,15 @@ class GridPlaceAccessible : public QAccessibleInterface,
     int rowExtent() const override { return 1; }
     QAccessibleInterface* table() const override { return parent(); }
 
-    // Toggle selects the cell (the only one where one cell is chosen at a time), or leaves it
-    // where other cells stay chosen.
-    QStringList actionNames() const override { return {toggleAction()}; }
+    // Toggle makes the cell current, as a click does: its row becomes the grid's current row
+    // (through the grid's row change), once the call has returned. Not on a window that a modal
+    // window blocks.
+    QStringList actionNames() const override {
+        return isValid() && GridChoosable(view_) && !BlockedByModal(view_) ? QStringList{toggleAction()}
+                                                                           : QStringList{};
+    }
     void doAction(const QString& name) override {
-        if (name != toggleAction() || !isValid() || !view_->selectionModel()) return;
-        const QAbstractItemView::SelectionMode mode = view_->selectionMode();
-        if (mode == QAbstractItemView::NoSelection) return;
-        const bool many =
-            mode == QAbstractItemView::MultiSelection || mode == QAbstractItemView::ExtendedSelection;
-        if (isSelected()) {
-            if (many) view_->selectionModel()->select(Index(), QItemSelectionModel::Deselect);
-            return;
-        }
-        if (!many) view_->clearSelection();
-        view_->selectionModel()->select(Index(), QItemSelectionModel::Select);
+        if (name == toggleAction() && isValid()) ChooseGridCell(view_, row_, column_);
     }
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
@@ -533,7 +548,9 @@ class GridPlaceAccessible : public QAccessibleInterface,
 // order in which the table numbers them in its own focus and selection events).
 class GridAccessible : public QAccessibleWidget, public QAccessibleTableInterface {
   public:
-    explicit GridAccessible(QTableView* view) : QAccessibleWidget(view, QAccessible::Table) {}
+    explicit GridAccessible(QTableView* view) : QAccessibleWidget(view, QAccessible::Table) {
+        ServeTheBusAsWell();  // its Selection
+    }
     ~GridAccessible() override { Forget(); }
 
     void* interface_cast(QAccessible::InterfaceType t) override {
@@ -578,7 +595,8 @@ class GridAccessible : public QAccessibleWidget, public QAccessibleTableInterfac
     int rowCount() const override {
         return View()->model() ? View()->model()->rowCount(View()->rootIndex()) : 0;
     }
-    int selectedCellCount() const override { return static_cast<int>(Selected().size()); }
+    // What is chosen is the current row, whole: the row the form's buttons act on.
+    int selectedCellCount() const override { return static_cast<int>(selectedCells().size()); }
     int selectedColumnCount() const override { return static_cast<int>(selectedColumns().size()); }
     int selectedRowCount() const override { return static_cast<int>(selectedRows().size()); }
     QString columnDescription(int column) const override {
@@ -589,32 +607,36 @@ class GridAccessible : public QAccessibleWidget, public QAccessibleTableInterfac
     }
     QList<QAccessibleInterface*> selectedCells() const override {
         QList<QAccessibleInterface*> cells;
-        for (const QModelIndex& i : Selected()) cells << Place(i.row(), i.column());
+        for (int row : selectedRows())
+            for (int column = 0; column < columnCount(); ++column) cells << Place(row, column);
         return cells;
     }
-    QList<int> selectedColumns() const override {
-        QList<int> columns;
-        if (QItemSelectionModel* s = View()->selectionModel())
-            for (const QModelIndex& i : s->selectedColumns()) columns << i.column();
-        return columns;
-    }
+    QList<int> selectedColumns() const override { return {}; }
     QList<int> selectedRows() const override {
-        QList<int> rows;
-        if (QItemSelectionModel* s = View()->selectionModel())
-            for (const QModelIndex& i : s->selectedRows()) rows << i.row();
-        return rows;
+        const int row = View()->currentIndex().row();
+        return GridRowChosen(View(), row) ? QList<int>{row} : QList<int>{};
     }
-    bool isColumnSelected(int column) const override {
-        return View()->selectionModel() &&
-               View()->selectionModel()->isColumnSelected(column, View()->rootIndex());
+    bool isColumnSelected(int) const override { return false; }
+    bool isRowSelected(int row) const override { return GridRowChosen(View(), row); }
+    // Choosing a row makes it current, as a click on it does (in the current column); the
+    // current row cannot be left without choosing another, nor a column chosen.
+    bool selectRow(int row) override {
+        const int column = std::max(0, View()->currentIndex().column());
+        return ChooseGridCell(View(), row, column);
     }
-    bool isRowSelected(int row) const override {
-        return View()->selectionModel() && View()->selectionModel()->isRowSelected(row, View()->rootIndex());
+    bool selectColumn(int) override { return false; }
+    bool unselectRow(int) override { return false; }
+    bool unselectColumn(int) override { return false; }
+
+    // The focus, as a click gives it: not on a window that a modal window blocks, nor to a table
+    // that does not show (a tab not shown).
+    QStringList actionNames() const override {
+        if (BlockedByModal(widget()) || !widget()->isVisible()) return {};
+        return QAccessibleWidget::actionNames();
     }
-    bool selectRow(int row) override { return SelectLine(row, Qt::Horizontal, true); }
-    bool selectColumn(int column) override { return SelectLine(column, Qt::Vertical, true); }
-    bool unselectRow(int row) override { return SelectLine(row, Qt::Horizontal, false); }
-    bool unselectColumn(int column) override { return SelectLine(column, Qt::Vertical, false); }
+    void doAction(const QString& name) override {
+        if (actionNames().contains(name)) QAccessibleWidget::doAction(name);
+    }
     // Rows or columns came or went: the places are made again as they are asked for.
     void modelChange(QAccessibleTableModelChangeEvent*) override { Forget(); }
 
@@ -624,9 +646,6 @@ class GridAccessible : public QAccessibleWidget, public QAccessibleTableInterfac
     int Heads(Qt::Orientation o) const {
         return (o == Qt::Horizontal ? View()->horizontalHeader() : View()->verticalHeader())->isHidden() ? 0
                                                                                                          : 1;
-    }
-    QModelIndexList Selected() const {
-        return View()->selectionModel() ? View()->selectionModel()->selectedIndexes() : QModelIndexList();
     }
     GridPlaceAccessible* Place(int row, int column) const {
         const QPair<int, int> key(row, column);
@@ -640,27 +659,6 @@ class GridAccessible : public QAccessibleWidget, public QAccessibleTableInterfac
     void Forget() {
         for (QAccessible::Id id : std::as_const(places_)) QAccessible::deleteAccessibleInterface(id);
         places_.clear();
-    }
-    // A whole row (Horizontal) or column chosen or left, where the table's selection allows it.
-    bool SelectLine(int n, Qt::Orientation o, bool select) {
-        QItemSelectionModel* s = View()->selectionModel();
-        const QModelIndex first = o == Qt::Horizontal ? View()->model()->index(n, 0, View()->rootIndex())
-                                                      : View()->model()->index(0, n, View()->rootIndex());
-        if (!s || !first.isValid() || View()->selectionMode() == QAbstractItemView::NoSelection) return false;
-        const auto whole = o == Qt::Horizontal ? QItemSelectionModel::Rows : QItemSelectionModel::Columns;
-        if (!select) {
-            s->select(first, QItemSelectionModel::Deselect | whole);
-            return true;
-        }
-        if (View()->selectionMode() == QAbstractItemView::SingleSelection) {
-            const int across = o == Qt::Horizontal ? columnCount() : rowCount();
-            const auto behaviour =
-                o == Qt::Horizontal ? QAbstractItemView::SelectRows : QAbstractItemView::SelectColumns;
-            if (View()->selectionBehavior() != behaviour && across > 1) return false;
-            View()->clearSelection();
-        }
-        s->select(first, QItemSelectionModel::Select | whole);
-        return true;
     }
 
     mutable QHash<QPair<int, int>, QAccessible::Id> places_;
@@ -680,8 +678,9 @@ QList<QAccessibleInterface*> GridPlaceAccessible::Headings(int row, int column) 
 
 QAccessibleInterface* GridFactory(const QString& className, QObject* object) {
     auto* view = qobject_cast<QTableView*>(object);
-    if (!view || className != QLatin1String("QTableView") || !view->property(kGridProperty).toBool())
-        return nullptr;
+    // A grid's footer is a QTableWidget, which Qt would read as its own.
+    const bool table = className == QLatin1String("QTableView") || className == QLatin1String("QTableWidget");
+    if (!view || !table || !view->property(kGridProperty).toBool()) return nullptr;
     return new GridAccessible(view);
 }
 
@@ -830,6 +829,7 @@ void InstallFactories() {
     QAccessible::installFactory(&ToolbarFactory);
     QAccessible::installFactory(&ComboFactory);
     QAccessible::installFactory(&GridFactory);
+    ServeTheBusAsWell();
 }
 
 }  // namespace
@@ -858,6 +858,7 @@ QString LabelName(std::string_view caption) {
 
 QString AccessibleName(const Control& c) {
     if (auto* menu = dynamic_cast<const Menu*>(&c); menu && menu->IsSeparator()) return {};
+    if (!c.AccessibleName->empty()) return Q(c.AccessibleName.get()).trimmed();
     const Label* label = c.Kind() == ControlKind::Label ? nullptr : DescribingLabel(c);
     if (IsBox(c)) {
         char number[16];
@@ -906,6 +907,12 @@ void DescribeCombo(QComboBox* combo) {
 void DescribeGrid(QTableView* table) {
     InstallFactories();
     table->setProperty(kGridProperty, true);
+    // A table that made its model in its constructor (a QTableWidget) told the screen readers of
+    // it then, read by Qt as its own: read again, as ours.
+    if (!QAccessible::isActive()) return;
+    QAccessibleInterface* known = QAccessible::queryAccessibleInterface(table);
+    if (known && !dynamic_cast<GridAccessible*>(known))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(known));
 }
 
 void DescribeTabStrip(QTabBar* bar) {
@@ -916,6 +923,25 @@ void DescribeTabStrip(QTabBar* bar) {
 void DescribeToolbar(QToolBar* bar) {
     InstallFactories();
     bar->setProperty(kToolbarProperty, true);
+}
+
+bool IsDescribedGrid(const QTableView* view) {
+    return view && view->property(kGridProperty).toBool();
+}
+
+bool ChooseGridCell(QTableView* view, int row, int column) {
+    if (!GridChoosable(view) || BlockedByModal(view) || !view->model()) return false;
+    if (!view->model()->index(row, column, view->rootIndex()).isValid()) return false;
+    // Later, as a click's row change: it may show a message box, and the caller has its answer.
+    QMetaObject::invokeMethod(
+        view,
+        [table = QPointer<QTableView>(view), row, column] {
+            if (!table || !GridChoosable(table) || BlockedByModal(table)) return;
+            const QModelIndex i = table->model()->index(row, column, table->rootIndex());
+            if (i.isValid()) table->setCurrentIndex(i);
+        },
+        Qt::QueuedConnection);
+    return true;
 }
 
 bool BlockedByModal(const QWidget* w) {

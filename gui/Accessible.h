@@ -37,7 +37,8 @@ const Control* DescribedControl(const Label& label);
 QString LabelName(std::string_view caption);
 
 // A control without a caption and without a label is named by the nearest container that has a
-// caption (a frame, a tab page, the form); a picture-only button by its tool tip first.
+// caption (a frame, a tab page, the form); a picture-only button by its tool tip first. A name the
+// form gives the control for screen readers (AccessibleName: a preview's sheet "Hoja 2 de 5") wins.
 QString AccessibleName(const Control& c);
 QString AccessibleDescription(const Control& c);
 
@@ -59,22 +60,38 @@ void DescribeButton(QAbstractButton* button);
 // The widget of a combo box of ours: role "combo box", named by its chosen entry (its label
 // names it through the relation), its list as child; ShowMenu and Press drop the list down or
 // close it (the widget refuses to drop it down on a blocked window), and it takes the focus when
-// asked for it (SetFocus), as a click gives it, except on a window that a modal window blocks.
+// asked for it (SetFocus), as a click gives it, except on a window that a modal window blocks and
+// while it does not show.
 // Before the widget has a parent.
 void DescribeCombo(QComboBox* combo);
 // The table of a grid: its cells, column and row headings as Qt's own view of a table gives them,
 // with each cell's state as it stands on the screen: "showing" only while the table shows and
-// the cell lies in its view, "focused" only while the table has the keyboard focus and the cell
-// is its current one (a grid on a tab not shown, or without the focus, claims nothing). Toggle on
-// a cell selects it through the table's selection. Before the table has a parent.
+// the cell lies in its view under the headings, "focused" only while the table has the keyboard
+// focus and the cell is its current one (a grid on a tab not shown, or without the focus, claims
+// nothing). What it reports chosen is its current row, the one the form's buttons act on: Toggle on
+// a cell, and choosing a row through the table, make it current as a click does, once the call has
+// returned, and are refused on a window that a modal window blocks, as is the focus. A table
+// without a selection (a grid's footer) offers no choice. Before the table has a parent (a
+// QTableWidget: right after its construction).
 void DescribeGrid(QTableView* table);
+// `view` is the table of a grid of ours (DescribeGrid).
+bool IsDescribedGrid(const QTableView* view);
+// The cell (row, column) of a grid's table made current as a click makes it, once the assistive
+// call has returned (the grid's view runs the row change); false when the table refuses it now: a
+// window that a modal window blocks, a table without a selection, no such cell.
+bool ChooseGridCell(QTableView* view, int row, int column);
+// What Qt's bridge to the accessibility bus does not serve, served over it (gui/AccessibleBus.cpp):
+// a grid's table offers the Selection interface, and GrabFocus answers false where the focus
+// cannot go. Asked again as widgets are made, it looks once the bridge serves the bus.
+void ServeTheBusAsWell();
 // The strip of a tab set: each tab is a "page tab"; the current one is "selected", and "focused"
 // only while the strip has the keyboard focus; Press chooses a tab as a click does, once the call
 // has returned. Before the strip has a parent.
 void DescribeTabStrip(QTabBar* bar);
 // A toolbar's bar: each button of the form's is a "push button" ("check box" when it is a check
 // button) named by its caption, whose Press (and Toggle) clicks it as the mouse does, once the
-// call has returned; the bar's own extension button is left out. Before its buttons are added.
+// call has returned; the bar's own extension button and a button that shows nothing (no caption,
+// no picture) are left out. Before its buttons are added.
 void DescribeToolbar(QToolBar* bar);
 
 }  // namespace qz::gui

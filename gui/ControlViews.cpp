@@ -154,6 +154,8 @@ class ModelCombo : public QComboBox {
     std::function<bool()> beforePopup;
     std::function<void()> afterPopup;
     bool Closing() const { return closing_; }
+    // The wheel chooses an entry: the edit line shows it before the choice reaches the control.
+    bool Choosing() const { return choosing_; }
     void showPopup() override {
         if (BlockedByModal(this) || (beforePopup && !beforePopup())) return;
         QComboBox::showPopup();
@@ -169,8 +171,16 @@ class ModelCombo : public QComboBox {
         });
     }
 
+  protected:
+    void wheelEvent(QWheelEvent* e) override {
+        choosing_ = true;
+        QComboBox::wheelEvent(e);
+        choosing_ = false;
+    }
+
   private:
     bool closing_ = false;
+    bool choosing_ = false;
 };
 
 // A combo box of ours: screen readers and automation may give it the focus (gui/Accessible.h).
@@ -189,12 +199,34 @@ bool OpensList(const QKeyEvent* e) {
 
 // --- text input --------------------------------------------------------------------------------
 
+// While it lives: whether a modal window (a message box, a modal form) showed meanwhile.
+class ModalShown : public QObject {
+  public:
+    ModalShown() { qApp->installEventFilter(this); }
+    ~ModalShown() override { qApp->removeEventFilter(this); }
+    bool Seen() const { return seen_; }
+
+  protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Show && o->isWidgetType()) {
+            auto* w = static_cast<QWidget*>(o);
+            if (w->isWindow() && w->isModal()) seen_ = true;
+        }
+        return false;
+    }
+
+  private:
+    bool seen_ = false;
+};
+
 // The edit line (or multi-line edit) of a text control. The widget only shows the model: every
 // key, paste road, drop and input-method text goes to the control, whose text and selection the
 // widget then shows. The widget's own editing never runs.
 class TextInput {
   public:
     TextInput(ControlView& cv, TextEditControl& c) : cv_(cv), c_(c) {}
+    TextInput(const TextInput&) = delete;
+    TextInput& operator=(const TextInput&) = delete;
 
     void Attach(QLineEdit* line) {
         line_ = line;
@@ -212,7 +244,8 @@ class TextInput {
     // While it holds, a change the widget made to its own text is left for the owner to settle.
     std::function<bool()> holdRevert;
     // A text that reaches the widget from outside (an assistive tool's EditableText) is typed
-    // into the control; otherwise it is undone.
+    // into the control, later, from the event loop (the tool has its answer at once; a key may
+    // open a modal window); otherwise it is undone.
     bool typesOutsideText = false;
 
     void Sync(std::string_view p) {
@@ -401,15 +434,18 @@ class TextInput {
     bool DropAllowed(QDropEvent* d) const {
         return c_.OLEDropMode != 0 && d->mimeData()->hasText() && c_.Reachable() && !c_.Locked;
     }
-    // Anything that changed the widget's text behind the model's back is undone, or typed.
+    // Anything that changed the widget's text behind the model's back is undone (the widget shows
+    // the control's text), and typed later where it is typed.
     void Revert() {
         if (cv_.Dead() || cv_.view().syncing || (holdRevert && holdRevert())) return;
-        if (typesOutsideText && cv_.view().TakesUserInput()) TypeOutsideText();
+        if (typesOutsideText && cv_.view().TakesUserInput()) TypeOutsideTextLater();
         if (!cv_.Dead()) cv_.Update("Text");
     }
-    // The widget's new text as typing over the characters it replaces, with the control's key
-    // events, filters and MaxLength; a disabled or locked box refuses it as it refuses keys.
-    void TypeOutsideText() {
+    // The widget's new text as typing over the characters it replaces, from the event loop, with
+    // the control's key events, filters and MaxLength, key by key; a disabled or locked box
+    // refuses it as it refuses keys. Once a key has opened a modal window, or the window takes no
+    // input, the rest is not typed.
+    void TypeOutsideTextLater() {
         const QString was = Shown(), now = WidgetText();
         const int most = static_cast<int>(std::min(was.size(), now.size()));
         int head = 0, tail = 0;
@@ -426,11 +462,25 @@ class TextInput {
         }
         const int from = WidgetToModel(head), to = WidgetToModel(static_cast<int>(was.size()) - tail);
         if (typed.isEmpty() && from == to) return;
-        if (!c_.UserSelectText(from, to - from) || cv_.Dead()) return;
-        if (typed.isEmpty())
-            c_.UserPressKey(vbKeyDelete);
-        else
-            c_.UserType(U8(typed));
+        QMetaObject::invokeMethod(
+            Widget(),
+            [this, alive = std::weak_ptr<bool>(alive_), from, to, keys = U8(typed)] {
+                if (alive.expired()) return;
+                auto takes = [&] { return !alive.expired() && !cv_.Dead() && cv_.view().TakesUserInput(); };
+                if (!takes() || !c_.UserSelectText(from, to - from)) return;
+                if (keys.empty()) {
+                    if (takes()) c_.UserPressKey(vbKeyDelete);
+                } else {
+                    for (char32_t k : utf8::Decode(keys)) {
+                        if (!takes()) return;
+                        ModalShown modal;
+                        c_.UserType(utf8::Encode(k));
+                        if (modal.Seen()) break;
+                    }
+                }
+                if (!alive.expired() && !cv_.Dead()) cv_.Update("Text");
+            },
+            Qt::QueuedConnection);
     }
     QString WidgetText() const { return line_ ? line_->text() : multi_->toPlainText(); }
     // The text as the widget shows it: a multi-line box shows CR LF as one line break.
@@ -492,6 +542,7 @@ class TextInput {
     QPlainTextEdit* multi_ = nullptr;
     bool keepSelection_ = false;
     bool passThrough_ = false;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // a text typed later finds it
 };
 
 // --- views ---------------------------------------------------------------------------------
@@ -828,6 +879,7 @@ class ComboView : public WidgetView<ComboBox, ModelCombo> {
             w_->setCompleter(nullptr);
             w_->setInsertPolicy(QComboBox::NoInsert);
             in_.Attach(w_->lineEdit());
+            in_.typesOutsideText = true;  // an assistive tool's text, typed as keys
             v.Watch(w_->lineEdit(), this);
         }
         w_->beforePopup = [this] {
@@ -838,7 +890,7 @@ class ComboView : public WidgetView<ComboBox, ModelCombo> {
         w_->afterPopup = [this] {
             if (!Dead()) Resync();
         };
-        if (editable_) in_.holdRevert = [this] { return w_->Closing(); };
+        if (editable_) in_.holdRevert = [this] { return w_->Closing() || w_->Choosing(); };
         QObject::connect(w_, &QComboBox::activated, w_,
                          [this](int i) { FromUser([&] { c_.UserSelectItem(i); }); });
     }
@@ -1391,7 +1443,10 @@ class GridView : public WidgetView<Grid, QWidget> {
         // Column widths from the captions and the first rows, not from every row.
         table_->verticalHeader()->setResizeContentsPrecision(kRowsForWidths);
         lay->addWidget(table_, 1);
-        footer_ = new QTableWidget(w_);
+        footer_ = new QTableWidget;
+        DescribeGrid(footer_);  // its cells show only while the footer shows
+        footer_->setParent(w_);
+        footer_->setSelectionMode(QAbstractItemView::NoSelection);
         footer_->setRowCount(1);
         footer_->horizontalHeader()->hide();
         footer_->setEditTriggers(QAbstractItemView::NoEditTriggers);

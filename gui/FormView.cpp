@@ -223,7 +223,7 @@ void ControlView::Update(std::string_view property) {
     FormView::Guard guard(view_);
     if (outer) SyncCommon(property);
     Sync(property);
-    if (IsAny(property, "Caption", "TabCaption", "Tab", "ToolTipText")) SyncAccessible();
+    if (IsAny(property, "Caption", "TabCaption", "Tab", "ToolTipText", "AccessibleName")) SyncAccessible();
     // Names that read this caption (a tab set's Caption is its current tab's: only its own).
     if (property == "TabCaption" || (property == "Caption" && control_->Kind() != ControlKind::TabSet))
         view_.NamesChanged(*control_);

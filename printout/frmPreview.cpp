@@ -652,6 +652,11 @@ void frmPreview::Previsualizar(const std::vector<std::string>& lineas) {
         }
     }
     iTotalHojas = static_cast<std::int16_t>(hojas);
+    // A screen reader tells the sheets apart by their page and the count.
+    for (int i = 0; i < iTotalHojas; ++i)
+        if (picPrevia.Exists(i))
+            picPrevia(i).AccessibleName =
+                "Hoja " + std::to_string(i + 1) + " de " + std::to_string(iTotalHojas);
 }
 
 bool frmPreview::Imprimir(const std::string& sNombreArchivo, const std::vector<std::string>& lineas) {

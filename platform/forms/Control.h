@@ -140,6 +140,8 @@ class Control {
     Property<bool> TabStop{this, "TabStop", true};
     Property<std::string> Tag{this, "Tag"};
     Property<std::string> ToolTipText{this, "ToolTipText"};
+    // The name screen readers read where no caption or label tells the control apart ("" for those).
+    Property<std::string> AccessibleName{this, "AccessibleName"};
     Property<bool> FontBold{this, "FontBold", false};
     Property<std::string> FontName{this, "FontName"};
     Property<double> FontSize{this, "FontSize", 0.0};  // 0: the form's font

@@ -65,13 +65,16 @@ void ExpectNames(const std::map<std::string, QAccessibleInterface*>& found,
     }
 }
 
-// The sample form with a box of the return that has its label.
+// The sample form with a box of the return that has its label, and a combo box one can type in.
 class FrmCasillas : public testing::FrmMuestraGui {
   public:
     Label lblVentas;
+    ComboBox cboZona;
     FrmCasillas() {
         fraDatos.Add(lblVentas, "lblVentas").Caption = "Ventas &netas :";
         fraDatos.Add(txtValor, 461);
+        fraDatos.Add(cboZona, "cboZona");
+        cboZona.AddItem("LIMA");
     }
 };
 
@@ -202,6 +205,28 @@ TEST_F(AccessibleTest, OptionsAndCheckBoxesReportTheirRoleAndState) {
     EXPECT_FALSE(found["optRegimen(1)"]->state().checked);
     EXPECT_TRUE(found["chkItf"]->state().checked);
     EXPECT_FALSE(found["chkItf"]->state().checkStateMixed);
+}
+
+// A text written through EditableText, as the bus's bridge writes it, is typed into the control once
+// the call has returned: into a text box, and into the edit line of a combo box one can type in.
+TEST_F(AccessibleTest, ATextWrittenByAScreenReaderIsTypedAfterTheCallReturns) {
+    auto found = ByDescription(window_);
+    ASSERT_TRUE(found.count("cboZona") && found.count("txtValor(461)"));
+    struct Caso {
+        QAccessibleInterface* edit;
+        TextEditControl& control;
+    };
+    QAccessibleInterface* linea = found["cboZona"]->child(1);
+    ASSERT_NE(linea, nullptr);
+    for (const Caso& c : {Caso{found["txtValor(461)"], frm_.txtValor(461)}, Caso{linea, frm_.cboZona}}) {
+        ASSERT_TRUE(c.edit->editableTextInterface() && c.edit->textInterface()) << c.control.FullName();
+        c.edit->editableTextInterface()->replaceText(0, c.edit->textInterface()->characterCount(),
+                                                     QStringLiteral("1500"));
+        EXPECT_EQ(c.control.Text.get(), "") << c.control.FullName();
+        ProcessEvents();
+        EXPECT_EQ(c.control.Text.get(), "1500") << c.control.FullName();
+        EXPECT_EQ(c.edit->text(QAccessible::Value), QStringLiteral("1500")) << c.control.FullName();
+    }
 }
 
 // Toggle and Press run the control's Click as a mouse click does, once the call has returned (a

@@ -170,9 +170,9 @@ TEST_F(BalanceEnVentana, PressOnTheReturnsGrabarBehindThePerAccountFormIsRefused
     Foto("Frm937_balance_tras_detalle", qt_->WindowOf(f));
 }
 
-// The per-account form open over the return: Qt's own Toggle on a cell of the tab's grid behind it,
-// run as the bus's bridge runs it, moves no highlight (neither to another cell nor off the chosen
-// one); once the form has closed, the same action selects the cell.
+// The per-account form open over the return: the cells of the tab's grid behind it offer no Toggle,
+// and none runs as the bus's bridge would run it: no highlight moves (neither to another cell nor
+// off the chosen one); once the form has closed, the same action makes the cell current.
 TEST_F(BalanceEnVentana, ToggleOnAGridCellBehindThePerAccountFormMovesNoHighlight) {
     Frm937& f = DeclaracionAbierta();
     ASSERT_TRUE(f.IsLoaded());
@@ -189,16 +189,16 @@ TEST_F(BalanceEnVentana, ToggleOnAGridCellBehindThePerAccountFormMovesNoHighligh
         QAccessibleTableInterface* celdas = acc ? acc->tableInterface() : nullptr;
         QAccessibleInterface* celda = celdas ? celdas->cellAt(fila, columna) : nullptr;
         QAccessibleActionInterface* accion = celda ? celda->actionInterface() : nullptr;
-        if (!accion || !accion->actionNames().contains(QAccessibleActionInterface::toggleAction()))
-            return false;
+        if (!accion) return false;
+        const bool ofrecida = accion->actionNames().contains(QAccessibleActionInterface::toggleAction());
         accion->doAction(QAccessibleActionInterface::toggleAction());
         test::Events();
-        return true;
+        return ofrecida;
     };
     AlAbrir<frmDetalleBalance>("frmDetalleBalance", [&](frmDetalleBalance& d) {
-        EXPECT_TRUE(alternar(1, 1));
+        EXPECT_FALSE(alternar(1, 1));
         EXPECT_EQ(seleccion(), elegida);
-        EXPECT_TRUE(alternar(elegida.front().row(), elegida.front().column()));
+        EXPECT_FALSE(alternar(elegida.front().row(), elegida.front().column()));
         EXPECT_EQ(seleccion(), elegida);
         EXPECT_EQ(f.grdBalanceAPP.Row(), 0);
         Foto("Frm937_balance_detras_del_detalle", qt_->WindowOf(f));
@@ -208,7 +208,8 @@ TEST_F(BalanceEnVentana, ToggleOnAGridCellBehindThePerAccountFormMovesNoHighligh
     AbrirCon(f.cmdDetalleBalance);
     EXPECT_EQ(abiertos_, std::vector<std::string>{"frmDetalleBalance"});
     EXPECT_TRUE(alternar(1, 1));
-    EXPECT_EQ(seleccion(), QModelIndexList{tabla->model()->index(1, 1)});
+    EXPECT_TRUE(EventsUntil([&] { return seleccion() == QModelIndexList{tabla->model()->index(1, 1)}; }));
+    EXPECT_EQ(f.grdBalanceAPP.Row(), 1);  // the current row, as a click makes it
 }
 
 TEST_F(BalanceEnVentana, TheChartChosenByTheToggleActionAsksAndSeedsThatChart) {

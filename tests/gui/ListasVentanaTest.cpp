@@ -2,18 +2,23 @@
 // display, opened from the main window's menu: a double click on a row of the saved-returns list
 // opens the return form, and once it is closed the list shows the same row current; Enter on a
 // row acts as the list's button. A picture of each list is left in the test's working folder of
-// the build, to look at.
+// the build, to look at. Over AT-SPI a row chosen in the Modificar list is the row its button
+// opens.
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModel>
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
+#include <QHeaderView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTest>
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -29,6 +34,7 @@
 #include "shell/Despachador.h"
 #include "shell/MDIFrm.h"
 #include "shell/Main.h"
+#include "tests/gui/AtspiBus.h"
 #include "tests/gui/EnPantalla.h"
 #include "tests/gui/GuiTestSupport.h"
 #include "tests/platform/system/VirtualDisplay.h"
@@ -140,7 +146,7 @@ class ListasEnPantalla : public ::testing::Test {
     void SetUp() override {
         if (!display_.Ok()) GTEST_SKIP() << "Xvfb is not available";
         carpeta_ = fs::current_path();  // before Main enters the installation's folder
-        app_ = std::make_unique<test::XcbApplication>(display_.Name());
+        app_ = std::make_unique<test::XcbApplication>(display_.Name(), entorno_);
         dorvane_ = std::make_unique<Dorvane>();
         ASSERT_NE(dorvane_->principal, nullptr);
         ASSERT_TRUE(test::Asentada(dorvane_->qt.WindowOf(*dorvane_->principal)));
@@ -151,6 +157,7 @@ class ListasEnPantalla : public ::testing::Test {
     }
 
     test::VirtualDisplay display_;
+    std::vector<std::string> entorno_;  // the Qt application's, on top of the display
     fs::path carpeta_;
     std::unique_ptr<test::XcbApplication> app_;
     std::unique_ptr<Dorvane> dorvane_;
@@ -310,6 +317,155 @@ TEST_F(ListasEnPantalla, TheSentListAndThePrintChooserShowTheirRows) {
     // Every heading whole at the lists' own size.
     EXPECT_EQ(cortadosEnviadas, "");
     EXPECT_EQ(cortadosImpresion, "");
+}
+
+// The lists with Qt's bridge on the test program's accessibility bus.
+class ListasPorAtspi : public ListasEnPantalla {
+  protected:
+    void SetUp() override {
+        if (!test::BusDeAccesibilidadInstalado()) GTEST_SKIP() << test::kSinBusDeAccesibilidad;
+        bus_ = test::ProgramBus();
+        ASSERT_NE(bus_, nullptr) << "the session bus or the accessibility bus did not start";
+        entorno_ = bus_->QtEnv();
+        ListasEnPantalla::SetUp();
+    }
+    // The script on the window of description `ventana` with `args`; what it printed.
+    std::string Guion(std::string_view ventana, std::vector<std::string> args) {
+        args.insert(args.begin(), {"120", std::string(ventana)});
+        test::AtspiScript script(*bus_, args);
+        EXPECT_TRUE(EventsUntil([&] { return script.Ended(); }, std::chrono::seconds(150))) << script.Said();
+        return script.Said();
+    }
+    static bool Dijo(const std::string& dicho, const std::string& linea) {
+        return dicho.find(linea) != std::string::npos;
+    }
+    static bool Tiene(const std::string& dicho, const std::string& marca, const char* estado) {
+        const std::vector<std::string> e = test::EstadosDichos(dicho, marca);
+        return std::find(e.begin(), e.end(), estado) != e.end();
+    }
+
+    test::AccessibilityBus* bus_ = nullptr;
+};
+
+// In the Modificar list, a cell's Toggle, a cell chosen through the table's Selection and a row
+// chosen through its Table interface make that row current as a click does: the grid reports it
+// chosen, and Modificar pressed over AT-SPI opens its return. Behind a message box the table
+// refuses every choice, the Toggle and the focus. The grid's hidden footer
+// and a row scrolled under the headings are not showing.
+TEST_F(ListasPorAtspi, ARowChosenOverAtspiIsTheRowModificarOpens) {
+    Dorvane& d = *dorvane_;
+    const std::string tabla = "description=grdContrib";
+    const std::string celdaA = "role=table cell & name=" + std::string(kRucA),
+                      celdaC = "role=table cell & name=" + std::string(kRucC);
+    std::string conToggle, estados, conCelda, conFila, detras[4];
+    int filaToggle = -1, vistaToggle = -1, filaCelda = -1, filaElegida = -1, filaDetras = -1;
+    bool pieOculto = false, bajoEncabezado = false, visibleDebajo = false;
+    bool abierta = false;
+    std::string ruc;
+    testing::When(
+        [&] { return d.EnPantalla(kFrmContAbrir); },
+        [&] {
+            auto& lista = static_cast<FrmContAbrir&>(*d.Forma(kFrmContAbrir));
+            Grid& g = lista.grdContrib;
+            QTableView* t = d.Tabla(g);
+            ASSERT_TRUE(test::Asentada(d.qt.WindowOf(lista)));
+            ASSERT_EQ(g.Row(), 0);
+
+            conToggle = Guion(kFrmContAbrir, {"--toggle", celdaC});
+            EventsUntil([&] { return g.Row() == 2 && t->currentIndex().row() == 2; });
+            filaToggle = g.Row();
+            vistaToggle = t->currentIndex().row();
+            estados =
+                Guion(kFrmContAbrir, {"--cell", tabla, "2,1", "--cell", tabla, "0,1", "--chosen", tabla});
+
+            // Through the table's Selection interface, then its Table interface.
+            conCelda = Guion(kFrmContAbrir, {"--selectcell", tabla, "0,1"});
+            EventsUntil([&] { return g.Row() == 0 && t->currentIndex().row() == 0; });
+            filaCelda = g.Row();
+            conFila = Guion(kFrmContAbrir, {"--selectrow", tabla, "1"});
+            EventsUntil([&] { return g.Row() == 1 && t->currentIndex().row() == 1; });
+            filaElegida = g.Row();
+            d.Foto(lista, carpeta_ / "FrmContAbrir_fila_por_atspi.png");
+
+            // Behind a message box: nothing reaches the grid.
+            testing::When(
+                [] {
+                    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                    return box && Shown(box);
+                },
+                [&] {
+                    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                    detras[0] = Guion(kFrmContAbrir, {"--selectrow", tabla, "0"});
+                    detras[1] = Guion(kFrmContAbrir, {"--toggle", celdaA});
+                    detras[2] = Guion(kFrmContAbrir, {"--focus", tabla});
+                    detras[3] = Guion(kFrmContAbrir, {"--selectcell", tabla, "2,1"});
+                    test::Events();
+                    filaDetras = g.Row();
+                    EXPECT_EQ(QApplication::activeModalWidget(), box);
+                    box->findChildren<QPushButton*>().value(0)->click();
+                });
+            d.inst.run.desktop->MsgBox("Un mensaje delante de la lista.", vbOKOnly, "Prueba");
+
+            // Cells that are not on the screen: the hidden footer's, a row under the headings.
+            auto* pie = d.qt.OuterWidgetOf(g)->findChild<QTableWidget*>();
+            QAccessibleInterface* celdaPie =
+                pie ? QAccessible::queryAccessibleInterface(pie)->tableInterface()->cellAt(0, 0) : nullptr;
+            pieOculto = pie && !pie->isVisible() && celdaPie && celdaPie->state().invisible;
+            for (int r = 0; r < 3; ++r) t->setRowHeight(r, t->viewport()->height());
+            test::Events();
+            t->scrollTo(t->model()->index(2, 0), QAbstractItemView::PositionAtTop);
+            test::Events();
+            QAccessibleTableInterface* celdas = QAccessible::queryAccessibleInterface(t)->tableInterface();
+            bajoEncabezado = t->visualRect(t->model()->index(1, 0)).bottom() < 0 &&
+                             celdas->cellAt(1, 0)->state().invisible;
+            visibleDebajo = !celdas->cellAt(2, 0)->state().invisible;
+            t->resizeRowsToContents();
+            t->scrollToTop();
+
+            testing::When(
+                [&] { return d.EnPantalla("Frm937"); },
+                [&] {
+                    auto& f = static_cast<Frm937&>(*d.Forma("Frm937"));
+                    abierta = true;
+                    ruc = f.sRuc;
+                    testing::When(
+                        [] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); },
+                        [] {
+                            auto* m = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                            const QString no = QStringLiteral("answer%1").arg(vbNo);
+                            if (auto* b = m->findChild<QPushButton*>(no)) b->click();
+                        });
+                    d.Pulsar(f.CmdCancelar);
+                });
+            testing::When([&] { return abierta && !d.Forma("Frm937") && d.EnPantalla(kFrmContAbrir); },
+                          [&] { d.Pulsar(lista.CmdOpciones(1)); });
+            const std::string pulsado = Guion(kFrmContAbrir, {"--press", "name=Modificar"});
+            EXPECT_TRUE(Dijo(pulsado, "pressed name=Modificar")) << pulsado;
+        });
+    d.Menu("&Declaraciones", "&Modificar");
+    ASSERT_TRUE(EventsUntil([&] { return !d.Forma(kFrmContAbrir); }, std::chrono::seconds(150)));
+
+    EXPECT_TRUE(Dijo(conToggle, "toggled " + celdaC)) << conToggle;
+    EXPECT_EQ(filaToggle, 2);
+    EXPECT_EQ(vistaToggle, 2);
+    EXPECT_TRUE(Tiene(estados, "cell " + tabla + " 2,1 ", "selected")) << estados;
+    EXPECT_FALSE(Tiene(estados, "cell " + tabla + " 0,1 ", "selected")) << estados;
+    EXPECT_TRUE(Dijo(estados, "chosen " + tabla + " " + kRucC + "|")) << estados;
+    EXPECT_TRUE(Dijo(conCelda, "selected cell " + tabla)) << conCelda;
+    EXPECT_EQ(filaCelda, 0);
+    EXPECT_TRUE(Dijo(conFila, "selected row " + tabla)) << conFila;
+    EXPECT_FALSE(Dijo(conFila, "not selected row")) << conFila;
+    EXPECT_EQ(filaElegida, 1);
+    EXPECT_TRUE(Dijo(detras[0], "not selected row " + tabla)) << detras[0];
+    EXPECT_TRUE(Dijo(detras[1], "not toggled " + celdaA)) << detras[1];
+    EXPECT_TRUE(Dijo(detras[2], "not focused " + tabla)) << detras[2];
+    EXPECT_TRUE(Dijo(detras[3], "not selected cell " + tabla)) << detras[3];
+    EXPECT_EQ(filaDetras, 1);
+    EXPECT_TRUE(pieOculto);
+    EXPECT_TRUE(bajoEncabezado);
+    EXPECT_TRUE(visibleDebajo);
+    EXPECT_TRUE(abierta);
+    EXPECT_EQ(ruc, kRucB);  // the chosen row's return
 }
 
 }  // namespace

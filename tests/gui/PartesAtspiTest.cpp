@@ -3,11 +3,12 @@
 // their lists drop nothing down and their boxes take no text and no focus; "Nº de cheque" takes the
 // text a screen reader writes (EditableText) and Grabar saves it, and any other box takes it as
 // typed keys; GrabFocus gives a combo box and the option "Cheque" the focus; the current cell of a
-// grid on a tab not shown is neither focused nor showing. Pictures stay in the test's working
-// folder.
+// grid on a tab not shown is neither focused nor showing; a screen reader's text answers at once and
+// is typed afterwards until a key opens a modal window. Pictures stay in the test's working folder.
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
@@ -19,9 +20,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "details/assistants/frmAsisCasillasEF.h"
+#include "details/registers/frmDetalleSocios.h"
 #include "returnform/Frm937.h"
 #include "shell/frmUbigeo.h"
 #include "tests/gui/PartesEnVentana.h"
@@ -335,6 +339,81 @@ TEST_F(PartesPorAtspi, AGridCellOnATabNotShownIsNeitherFocusedNorShowing) {
         EXPECT_FALSE(Tiene(*estados, "showing")) << dicho;
     }
     EXPECT_EQ(f.grdBalanceAPP.Row(), 0);
+}
+
+// A screen reader's text is answered at once and typed afterwards, key by key, until a key opens a
+// modal window. Over AT-SPI, "1234" added to the partners' "Porcentaje" is answered while the
+// message its "3" opens is still open, and the "4" is not typed behind it, nor does the box take the
+// focus there. "5000" set on box 301 as
+// the bus's bridge sets it returns before its assistant opens, and the assistant opens once, not
+// once per digit.
+TEST_F(PartesPorAtspi, AScreenReadersTextAnswersAtOnceAndStopsWhereAKeyOpensAWindow) {
+    Frm937& f = DeclaracionAbierta();
+    ResponderMensajes();
+    MostrarPestanas(f.cmdSocios(0));
+    respondedor_->stop();
+    const std::string porcentaje = "description=TxtValor(265)";
+    std::string dicho, mensaje, enElMensaje, queda, mostrado, foco;
+    bool contestadoConElMensaje = false;
+    AlAbrir<frmDetalleSocios>("frmDetalleSocios", [&](frmDetalleSocios& d) {
+        auto script = std::make_shared<test::AtspiScript>(
+            *bus_, std::vector<std::string>{"120", "frmDetalleSocios", "--inserttext", porcentaje, "1234"});
+        testing::When([] { return MensajeAbierto() != nullptr; },
+                      [&, script] {
+                          QMessageBox* box = MensajeAbierto();
+                          mensaje = box->text().toStdString();
+                          contestadoConElMensaje =
+                              EventsUntil([&] { return script->Ended(); }, std::chrono::seconds(150)) &&
+                              MensajeAbierto() == box;
+                          enElMensaje = d.TxtValor(265).Text.get();
+                          foco = Guion("frmDetalleSocios", {"--focus", porcentaje});  // behind it
+                          Foto("frmDetalleSocios_porcentaje_mensaje", box);
+                          DeclaracionEnVentana::Clic(box->findChildren<QPushButton*>().value(0));
+                      });
+        EXPECT_TRUE(EventsUntil(
+            [&] {
+                return script->Ended() && !mensaje.empty() &&
+                       QApplication::activeModalWidget() == qt_->WindowOf(d);
+            },
+            std::chrono::seconds(150)));
+        test::Events();
+        dicho = script->Said();
+        queda = d.TxtValor(265).Text.get();
+        mostrado = qobject_cast<QLineEdit*>(W(d.TxtValor(265)))->text().toStdString();
+        Foto("frmDetalleSocios_porcentaje", qt_->WindowOf(d));
+        d.bCambio = false;
+        Clic(d.cmdAccion(1));
+        EXPECT_TRUE(EventsUntil([&] { return !d.IsLoaded(); }));
+    });
+    AbrirCon(f.cmdSocios(0));
+    EXPECT_TRUE(Dijo(dicho, "inserted text " + porcentaje)) << dicho;
+    EXPECT_TRUE(contestadoConElMensaje) << dicho;
+    EXPECT_EQ(mensaje, "El Porcentaje no puede ser mayor a 100%.");
+    EXPECT_EQ(enElMensaje, "123");
+    EXPECT_TRUE(Dijo(foco, "not focused " + porcentaje)) << foco;
+    EXPECT_EQ(queda, "123");
+    EXPECT_EQ(mostrado, "123");
+
+    // Box 301 through its editable text, as the bridge writes a whole text.
+    MostrarPestanas(f.txtValor(301));
+    QWidget* caja = W(f.txtValor(301));
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(caja);
+    ASSERT_TRUE(a && a->editableTextInterface() && a->textInterface());
+    AlAbrir<frmAsisCasillasEF>("frmAsisCasillasEF", [&](frmAsisCasillasEF& l) {
+        Foto("frmAsisCasillasEF_por_texto", qt_->WindowOf(l));
+        Clic(l.cmdAccion(3));
+        EXPECT_TRUE(EventsUntil([&] { return !l.IsLoaded(); }));
+    });
+    const std::size_t antes = abiertos_.size();
+    a->editableTextInterface()->replaceText(0, a->textInterface()->characterCount(), QStringLiteral("5000"));
+    EXPECT_EQ(abiertos_.size(), antes);  // answered before the assistant opened
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    ASSERT_TRUE(EventsUntil(
+        [&] { return abiertos_.size() == antes + 1 && QApplication::activeModalWidget() == nullptr; }));
+    test::Events();
+    EXPECT_EQ(abiertos_.size(), antes + 1);
+    EXPECT_EQ(qobject_cast<QLineEdit*>(caja)->text().toStdString(), f.txtValor(301).Text.get());
+    EXPECT_EQ(f.txtValor(301).Text.get().find("5000"), std::string::npos);
 }
 
 }  // namespace

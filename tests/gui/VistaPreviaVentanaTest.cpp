@@ -6,6 +6,7 @@
 // to look at.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QImage>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -120,6 +121,18 @@ TEST_F(VistaPreviaEnPantalla, TheFirstSheetShowsOnTheLightCyanPaperAndTheToolbar
     EXPECT_TRUE(w->grab().save(QString::fromStdString((carpeta_ / "frmPreview_hoja1.png").string())));
     EXPECT_TRUE(imagen.save(QString::fromStdString((carpeta_ / "frmPreview_hoja1_completa.png").string())));
 
+    // A screen reader tells the sheets apart; the toolbar offers its captioned buttons only.
+    const QString cuenta = QStringLiteral(" de %1").arg(vista_->iTotalHojas);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(hoja)->text(QAccessible::Name), "Hoja 1" + cuenta);
+    auto* barra = w->findChild<QToolBar*>();
+    ASSERT_NE(barra, nullptr);
+    QAccessibleInterface* botones = QAccessible::queryAccessibleInterface(barra);
+    QStringList nombres;
+    for (int i = 0; i < botones->childCount(); ++i)
+        if (QAccessibleInterface* b = botones->child(i); b && b->role() != QAccessible::Separator)
+            nombres << b->text(QAccessible::Name);
+    EXPECT_EQ(nombres, (QStringList{"Pag Anterior", "Pag Sgt", "Imprimir", "Salir"}));
+
     // The vertical bar moves the sheet up inside its frame, no further than its foot: the sheet
     // stands where the bar's value, as it is when looked at, puts it.
     const int arriba = hoja->y();
@@ -133,6 +146,7 @@ TEST_F(VistaPreviaEnPantalla, TheFirstSheetShowsOnTheLightCyanPaperAndTheToolbar
     QWidget* segunda = qt_->WidgetOf(vista_->picPrevia(1));
     ASSERT_NE(segunda, nullptr);
     EXPECT_TRUE(EventsUntil([&] { return segunda->isVisible() && !hoja->isVisible(); }));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(segunda)->text(QAccessible::Name), "Hoja 2" + cuenta);
     Boton(vista_->tlbPrevia, "Pag Anterior");
     EXPECT_TRUE(EventsUntil([&] { return hoja->isVisible() && !segunda->isVisible(); }));
     Boton(vista_->tlbPrevia, "Salir");

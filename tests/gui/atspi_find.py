@@ -3,6 +3,7 @@
 
     atspi_find.py PID SECONDS WINDOW [--press QUERY] [--toggle QUERY] [--showmenu QUERY] [--focus QUERY]
                   [--settext QUERY TEXT] [--inserttext QUERY TEXT] [--cell QUERY ROW,COLUMN]
+                  [--selectrow QUERY ROW] [--selectcell QUERY ROW,COLUMN] [--chosen QUERY]
                   [--absent QUERY] QUERY...
 
 Waits (at most SECONDS) until the program PID shows a window whose accessible description
@@ -21,6 +22,11 @@ order given; each prints "pressed QUERY", "toggled QUERY", "showed menu QUERY", 
 "not pressed QUERY"... when it refused it). --cell QUERY ROW,COLUMN reads that cell of the table
 QUERY through its Table interface, without walking its cells, and prints
     cell QUERY ROW,COLUMN role=ROLE name=NAME states=STATE,STATE...
+--selectrow QUERY ROW chooses that row of the table QUERY through its Table interface
+("selected row QUERY", or "not selected row QUERY" when the program refused it);
+--selectcell QUERY ROW,COLUMN chooses that cell through the table's Selection interface
+("selected cell QUERY"); --chosen QUERY prints the children that its Selection interface reports
+chosen: "chosen QUERY NAME|NAME|...".
 --absent QUERY looks once, after the others were found, for an object that must not be in the
 window: "absent QUERY", or its "found" line when it is there.
 Exits 0 when every query was found (and its action run), 1 otherwise, 2 without AT-SPI for
@@ -88,9 +94,12 @@ ACTIONS = {"--press": (("Press", "press", "click"), "pressed"),
            "--focus": (None, "focused"),
            "--settext": ("settext", "set text"),
            "--inserttext": ("inserttext", "inserted text"),
-           "--cell": ("cell", "read cell")}
+           "--cell": ("cell", "read cell"),
+           "--selectrow": ("selectrow", "selected row"),
+           "--selectcell": ("selectcell", "selected cell"),
+           "--chosen": ("chosen", "read chosen")}
 # The options that take a second argument after their query.
-WITH_ARGUMENT = ("--settext", "--inserttext", "--cell")
+WITH_ARGUMENT = ("--settext", "--inserttext", "--cell", "--selectrow", "--selectcell")
 
 
 def run_action(acc, names, query, argument):
@@ -104,6 +113,21 @@ def run_action(acc, names, query, argument):
             return False
         end = Atspi.Text.get_character_count(acc)
         return Atspi.EditableText.insert_text(acc, end, argument, len(argument))
+    if names == "selectcell":
+        if acc.get_table_iface() is None or acc.get_selection_iface() is None:
+            return False
+        row, _, column = argument.partition(",")
+        cell = Atspi.Table.get_accessible_at(acc, int(row), int(column))
+        return cell is not None and Atspi.Selection.select_child(acc, cell.get_index_in_parent())
+    if names == "chosen":
+        if acc.get_selection_iface() is None:
+            return False
+        chosen = [Atspi.Selection.get_selected_child(acc, i)
+                  for i in range(Atspi.Selection.get_n_selected_children(acc))]
+        print("chosen %s %s" % (query, "|".join(c.get_name() if c else "" for c in chosen)))
+        return True
+    if names == "selectrow":
+        return acc.get_table_iface() is not None and Atspi.Table.add_row_selection(acc, int(argument))
     if names == "cell":
         row, _, column = argument.partition(",")
         if acc.get_table_iface() is None:

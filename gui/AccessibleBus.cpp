@@ -1,0 +1,152 @@
+// The accessibility bus as Qt's bridge serves it, with what this Qt's bridge does not give: the
+// table of a grid offers the Selection interface (its chosen cells are its current row's, and
+// choosing a cell makes it current, as Toggle does), and GrabFocus answers false where the focus
+// cannot go (a window that a modal window blocks, a widget that does not show). Every other call
+// goes to Qt's bridge, which stays where it is, under ours.
+#include <QAccessible>
+#include <QAccessibleInterface>
+#include <QApplication>
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusObjectPath>
+#include <QDBusVariant>
+#include <QDBusVirtualObject>
+#include <QPointer>
+#include <QTableView>
+#include <QVariantMap>
+#include <QWidget>
+
+#include "gui/Accessible.h"
+
+namespace qz::gui {
+
+namespace {
+
+// Qt's bridge: its connection to the accessibility bus and the path under which it serves every
+// object ("…/accessible/<id>").
+const QString kConnection = QStringLiteral("a11y");
+const QString kPath = QStringLiteral("/org/a11y/atspi/accessible");
+const QString kNullPath = QStringLiteral("/org/a11y/atspi/null");
+const QString kAccessible = QStringLiteral("org.a11y.atspi.Accessible");
+const QString kAction = QStringLiteral("org.a11y.atspi.Action");
+const QString kComponent = QStringLiteral("org.a11y.atspi.Component");
+const QString kSelection = QStringLiteral("org.a11y.atspi.Selection");
+const QString kTable = QStringLiteral("org.a11y.atspi.Table");
+const QString kProperties = QStringLiteral("org.freedesktop.DBus.Properties");
+const QString kOurs = QStringLiteral("qzAccessibleBus");
+
+QAccessibleInterface* InterfaceAt(const QString& path) {
+    if (!path.startsWith(kPath + QLatin1Char('/'))) return nullptr;
+    bool ok = false;
+    const QAccessible::Id id = path.mid(kPath.size() + 1).toUInt(&ok);
+    return ok ? QAccessible::accessibleInterface(id) : nullptr;
+}
+
+QString PathOf(QAccessibleInterface* i) {
+    return i ? kPath + QLatin1Char('/') + QString::number(QAccessible::uniqueId(i)) : kNullPath;
+}
+
+// The table of a grid of ours.
+QTableView* GridTable(QAccessibleInterface* i) {
+    auto* view = i ? qobject_cast<QTableView*>(i->object()) : nullptr;
+    return view && i->tableInterface() && IsDescribedGrid(view) ? view : nullptr;
+}
+
+class OurBus : public QDBusVirtualObject {
+  public:
+    explicit OurBus(QDBusVirtualObject* qts) : QDBusVirtualObject(qts), qts_(qts) { setObjectName(kOurs); }
+
+    QString introspect(const QString& path) const override {
+        return qts_ ? qts_->introspect(path) : QString();
+    }
+    bool handleMessage(const QDBusMessage& m, const QDBusConnection& c) override {
+        if (m.type() == QDBusMessage::MethodCallMessage && Answer(m, c)) return true;
+        return qts_ && qts_->handleMessage(m, c);
+    }
+
+  private:
+    static bool Reply(const QDBusMessage& m, const QDBusConnection& c, const QVariant& v) {
+        c.send(m.createReply(v));
+        return true;
+    }
+
+    bool Answer(const QDBusMessage& m, const QDBusConnection& c) const {
+        QAccessibleInterface* i = InterfaceAt(m.path());
+        if (!i || !i->isValid()) return false;
+        const QString in = m.interface(), what = m.member();
+        if (in == kComponent && what == QLatin1String("GrabFocus")) {
+            auto* w = qobject_cast<QWidget*>(i->object());
+            if (w && (BlockedByModal(w) || !w->isVisible())) return Reply(m, c, false);
+            return false;
+        }
+        QTableView* grid = GridTable(i);
+        if (!grid) return false;
+        if (in == kAccessible && what == QLatin1String("GetInterfaces"))
+            return Reply(m, c, QStringList{kAccessible, kAction, kComponent, kSelection, kTable});
+        if (in == kProperties && m.arguments().value(0).toString() == kSelection) {
+            const int count = static_cast<int>(i->tableInterface()->selectedCells().size());
+            if (what == QLatin1String("Get")) return Reply(m, c, QVariant::fromValue(QDBusVariant(count)));
+            if (what == QLatin1String("GetAll"))
+                return Reply(m, c, QVariantMap{{QStringLiteral("NSelectedChildren"), count}});
+            return false;
+        }
+        if (in != kSelection) return false;
+        const int n = m.arguments().value(0).toInt();
+        const QList<QAccessibleInterface*> chosen = i->tableInterface()->selectedCells();
+        if (what == QLatin1String("GetSelectedChild")) {
+            QDBusArgument place;
+            place.beginStructure();
+            place << c.baseService()
+                  << QDBusObjectPath(PathOf(n >= 0 && n < chosen.size() ? chosen[n] : nullptr));
+            place.endStructure();
+            return Reply(m, c, QVariant::fromValue(place));
+        }
+        if (what == QLatin1String("IsChildSelected")) {
+            QAccessibleInterface* cell = i->child(n);
+            return Reply(m, c, cell && cell->role() == QAccessible::Cell && cell->state().selected);
+        }
+        if (what == QLatin1String("SelectChild")) {
+            QAccessibleInterface* cell = i->child(n);
+            QAccessibleTableCellInterface* at = cell ? cell->tableCellInterface() : nullptr;
+            return Reply(m, c, at != nullptr && ChooseGridCell(grid, at->rowIndex(), at->columnIndex()));
+        }
+        // The current row is left only for another: nothing is cleared or chosen all at once.
+        return Reply(m, c, false);
+    }
+
+    QPointer<QDBusVirtualObject> qts_;
+};
+
+// On the application: ours serves the bus; a look for Qt's bridge is on its way.
+constexpr const char* kServed = "qzAccessibleBusServed";
+constexpr const char* kPending = "qzAccessibleBusPending";
+
+// Puts ours over Qt's bridge, once it serves the bus (from the event loop: the bus's connection
+// is not to be changed while it delivers a call).
+void Wrap() {
+    if (!qApp) return;
+    qApp->setProperty(kPending, false);
+    QDBusConnection bus(kConnection);
+    if (!bus.isConnected()) return;
+    auto* qts = qobject_cast<QDBusVirtualObject*>(bus.objectRegisteredAt(kPath));
+    if (!qts || qts->objectName() == kOurs) return;
+    bus.unregisterObject(kPath);
+    auto* ours = new OurBus(qts);
+    if (!bus.registerVirtualObject(kPath, ours, QDBusConnection::SubPath)) {
+        delete ours;
+        bus.registerVirtualObject(kPath, qts, QDBusConnection::SubPath);
+        return;
+    }
+    qApp->setProperty(kServed, true);
+}
+
+}  // namespace
+
+void ServeTheBusAsWell() {
+    if (!qApp || qApp->property(kServed).toBool() || qApp->property(kPending).toBool()) return;
+    qApp->setProperty(kPending, true);
+    QMetaObject::invokeMethod(qApp, &Wrap, Qt::QueuedConnection);
+}
+
+}  // namespace qz::gui
