@@ -55,6 +55,7 @@
 #include <limits>
 
 #include "gui/Accessible.h"
+#include "gui/FocusStyle.h"
 #include "gui/FormView.h"
 #include "gui/KeyMap.h"
 #include "gui/QtCanvas.h"
@@ -1562,9 +1563,20 @@ class GridView : public WidgetView<Grid, QWidget> {
 
 // A picture box: what code drew on it (its canvas), its picture, and the controls inside it.
 // The surface paints the first two.
+//
+// The box shows the focus with a frame along its edges, as the other controls do, while it has
+// the focus or a sheet inside it that the bars scroll (the box and its sheets are one area):
+// the sheets draw the frame where they cover the box's edges.
 class PictureSurface : public QWidget {
   public:
-    PictureSurface(PictureBox& c, QWidget* parent) : QWidget(parent), c_(c) {}
+    PictureSurface(PictureBox& c, QWidget* parent) : QWidget(parent), c_(c) {
+        QObject::connect(qApp, &QApplication::focusChanged, this, [this] {
+            const bool shown = AreaFocused();
+            if (shown == framed_) return;
+            framed_ = shown;
+            update();
+        });
+    }
     // As wide as the sheet shown inside it, when there is one.
     QSize sizeHint() const override {
         return sheetWidth > 0 ? QSize(sheetWidth, minimumHeight()) : QWidget::sizeHint();
@@ -1574,8 +1586,7 @@ class PictureSurface : public QWidget {
   protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
-        QColor back = VbColor(c_.BackColor);
-        p.fillRect(rect(), back.isValid() ? back : palette().color(QPalette::Window));
+        p.fillRect(rect(), Back());
         if (FileExists(c_.Picture.get())) p.drawPixmap(0, 0, QPixmap(Q(c_.Picture.get())));
         QtCanvas canvas(p, logicalDpiX(), logicalDpiY());
         c_.Canvas().Replay(canvas);
@@ -1583,10 +1594,51 @@ class PictureSurface : public QWidget {
             p.setPen(palette().color(QPalette::Mid));
             p.drawRect(rect().adjusted(0, 0, -1, -1));
         }
+        if (PictureSurface* area = framed_ ? Area() : nullptr)
+            gui::DrawFocusFrame(p, QRect(mapFrom(area, QPoint(0, 0)), area->size()), palette(), area->Fill());
+    }
+    void showEvent(QShowEvent* e) override {
+        QWidget::showEvent(e);
+        framed_ = AreaFocused();
+    }
+    // A sheet moved inside its area: the frame stays on the area's edges.
+    void moveEvent(QMoveEvent* e) override {
+        QWidget::moveEvent(e);
+        if (framed_) update();
     }
 
   private:
+    // The surface of the box whose edges frame the focus: the box the bars scroll, or this one.
+    PictureSurface* Area() {
+        const PictureBox* box = c_.Scrolled();
+        if (!box) box = &c_;
+        for (QWidget* w = this; w; w = w->parentWidget())
+            if (auto* s = dynamic_cast<PictureSurface*>(w); s && &s->c_ == box) return s;
+        return nullptr;
+    }
+    bool AreaFocused() {
+        PictureSurface* area = Area();
+        auto* focused = dynamic_cast<PictureSurface*>(QApplication::focusWidget());
+        if (!area || !focused) return false;
+        return focused == area || (area->isAncestorOf(focused) && focused->c_.Scrolled() == &area->c_);
+    }
+    QColor Back() const {
+        const QColor back = VbColor(c_.BackColor);
+        return back.isValid() ? back : palette().color(QPalette::Window);
+    }
+    // The darkest fill of the area, its own and its shown sheets', so that the frame stands out
+    // from each and is one colour all round.
+    QColor Fill() const {
+        QColor darkest = Back();
+        for (QObject* o : children())
+            if (auto* s = dynamic_cast<PictureSurface*>(o); s && s->isVisible())
+                if (gui::Contrast(s->Back(), Qt::white) > gui::Contrast(darkest, Qt::white))
+                    darkest = s->Back();
+        return darkest;
+    }
+
     PictureBox& c_;
+    bool framed_ = false;  // the area has the focus: the frame is drawn
 };
 
 class PictureView : public WidgetView<PictureBox, PictureSurface> {

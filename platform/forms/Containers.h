@@ -139,9 +139,12 @@ class PictureBox : public Control {
 
     // The bars that move what the box shows (a larger sheet inside it, placed by the bars'
     // Change): the keys on the box or on a box inside it (arrows, PageUp/PageDown, Home/End,
-    // with Ctrl too) and the wheel over them move the bars as the bars' own keys do.
+    // with Ctrl too) and the wheel over them move the bars as the bars' own keys do, but
+    // PageDown/PageUp, which move by the box's height less the vertical bar's small change.
     void ScrolledBy(ScrollBar* vertical, ScrollBar* horizontal);
     bool Scrolls() const { return Scrolled() != nullptr; }
+    // This box or the nearest picture box around it that the bars scroll; nullptr for none.
+    const PictureBox* Scrolled() const;
     // The user turns the wheel over the box by `lines` (negative up or left): the vertical
     // bar moves, or the horizontal one. False when no bar scrolls the box or it is out of reach.
     bool UserWheel(int lines, bool horizontal = false);
@@ -151,9 +154,6 @@ class PictureBox : public Control {
     void CopyDesignFrom(const Control& other) override;
 
   private:
-    // This box or the nearest picture box around it that the bars scroll; nullptr for none.
-    const PictureBox* Scrolled() const;
-
     RecordingCanvas canvas_;
     ScrollBar* vertical_ = nullptr;
     ScrollBar* horizontal_ = nullptr;
