@@ -114,6 +114,8 @@ bool TabSet::UserSelectTab(int index) {
         }
         ChooseTab(index);
         done = true;
+        // A Click that refused the tab (brought another back) leaves the focus where it was.
+        if (Tab != index) return;
         if (form.ActiveControl() == from && from != this && CanReceiveFocus()) form.MoveFocus(this, true);
     });
     return done;

@@ -77,7 +77,8 @@ class TabSet : public Control {
     void SetTabEnabled(int index, bool enabled);
 
     // The user clicks a tab: refused for a hidden or disabled tab. The tab set takes the focus
-    // after the Click; when it had it already, its GotFocus runs again (see ChooseTab).
+    // after the Click; when it had it already, its GotFocus runs again (see ChooseTab). A Click
+    // that brings another tab back refuses the tab: the focus stays where it was.
     bool UserSelectTab(int index);
     // Ctrl+Tab or Ctrl+PageDown (step 1), Ctrl+Shift+Tab or Ctrl+PageUp (step -1): the next
     // visible, enabled tab that way, round the end, chosen as by a click.
