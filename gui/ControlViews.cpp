@@ -8,6 +8,7 @@
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QFocusEvent>
+#include <QFocusFrame>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -1561,21 +1562,30 @@ class GridView : public WidgetView<Grid, QWidget> {
     int shownRow_ = -1;        // the current row as last drawn
 };
 
+// The focus frame of a picture box's area, over the sheets inside it. A QFocusFrame: clicks and
+// the wheel go through it to the sheet, and screen readers do not list it.
+class AreaFrame : public QFocusFrame {
+  public:
+    explicit AreaFrame(QWidget* area) : QFocusFrame(area) {}
+    QColor fill;
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        gui::DrawFocusFrame(p, rect(), palette(), fill);
+    }
+};
+
 // A picture box: what code drew on it (its canvas), its picture, and the controls inside it.
 // The surface paints the first two.
 //
 // The box shows the focus with a frame along its edges, as the other controls do, while it has
-// the focus or a sheet inside it that the bars scroll (the box and its sheets are one area):
-// the sheets draw the frame where they cover the box's edges.
+// the focus or a sheet inside it that the bars scroll has it (the box and its sheets are one
+// area): the frame lies over the sheets.
 class PictureSurface : public QWidget {
   public:
     PictureSurface(PictureBox& c, QWidget* parent) : QWidget(parent), c_(c) {
-        QObject::connect(qApp, &QApplication::focusChanged, this, [this] {
-            const bool shown = AreaFocused();
-            if (shown == framed_) return;
-            framed_ = shown;
-            update();
-        });
+        QObject::connect(qApp, &QApplication::focusChanged, this, [this] { Frame(); });
     }
     // As wide as the sheet shown inside it, when there is one.
     QSize sizeHint() const override {
@@ -1594,20 +1604,31 @@ class PictureSurface : public QWidget {
             p.setPen(palette().color(QPalette::Mid));
             p.drawRect(rect().adjusted(0, 0, -1, -1));
         }
-        if (PictureSurface* area = framed_ ? Area() : nullptr)
-            gui::DrawFocusFrame(p, QRect(mapFrom(area, QPoint(0, 0)), area->size()), palette(), area->Fill());
     }
-    void showEvent(QShowEvent* e) override {
-        QWidget::showEvent(e);
-        framed_ = AreaFocused();
+    void resizeEvent(QResizeEvent* e) override {
+        QWidget::resizeEvent(e);
+        if (frame_) frame_->setGeometry(rect());
     }
-    // A sheet moved inside its area: the frame stays on the area's edges.
-    void moveEvent(QMoveEvent* e) override {
-        QWidget::moveEvent(e);
-        if (framed_) update();
+    // A sheet added later stays under the frame.
+    bool event(QEvent* e) override {
+        if (e->type() == QEvent::ChildAdded && frame_ && frame_->isVisible()) frame_->raise();
+        return QWidget::event(e);
     }
 
   private:
+    // The frame shown on this box while its area has the focus, hidden otherwise.
+    void Frame() {
+        if (Area() != this || !AreaFocused()) {
+            if (frame_) frame_->hide();
+            return;
+        }
+        if (!frame_) frame_ = new AreaFrame(this);
+        frame_->fill = Fill();
+        frame_->setGeometry(rect());
+        frame_->raise();
+        frame_->show();
+        frame_->update();
+    }
     // The surface of the box whose edges frame the focus: the box the bars scroll, or this one.
     PictureSurface* Area() {
         const PictureBox* box = c_.Scrolled();
@@ -1617,10 +1638,9 @@ class PictureSurface : public QWidget {
         return nullptr;
     }
     bool AreaFocused() {
-        PictureSurface* area = Area();
         auto* focused = dynamic_cast<PictureSurface*>(QApplication::focusWidget());
-        if (!area || !focused) return false;
-        return focused == area || (area->isAncestorOf(focused) && focused->c_.Scrolled() == &area->c_);
+        if (!focused) return false;
+        return focused == this || (isAncestorOf(focused) && focused->c_.Scrolled() == &c_);
     }
     QColor Back() const {
         const QColor back = VbColor(c_.BackColor);
@@ -1638,7 +1658,7 @@ class PictureSurface : public QWidget {
     }
 
     PictureBox& c_;
-    bool framed_ = false;  // the area has the focus: the frame is drawn
+    AreaFrame* frame_ = nullptr;  // made the first time the area has the focus
 };
 
 class PictureView : public WidgetView<PictureBox, PictureSurface> {
