@@ -54,6 +54,7 @@
 #include <filesystem>
 #include <iterator>
 #include <limits>
+#include <memory>
 
 #include "gui/Accessible.h"
 #include "gui/FocusStyle.h"
@@ -1592,6 +1593,7 @@ class PictureSurface : public QWidget {
         return sheetWidth > 0 ? QSize(sheetWidth, minimumHeight()) : QWidget::sizeHint();
     }
     int sheetWidth = 0;  // pixels
+    std::weak_ptr<bool> alive;  // its view's: false once the box may be gone
 
   protected:
     void paintEvent(QPaintEvent*) override {
@@ -1616,9 +1618,14 @@ class PictureSurface : public QWidget {
     }
 
   private:
+    // The box, while its view stands for it; the focus moves while windows go away too.
+    const PictureBox* Box() const {
+        const auto a = alive.lock();
+        return a && *a ? &c_ : nullptr;
+    }
     // The frame shown on this box while its area has the focus, hidden otherwise.
     void Frame() {
-        if (Area() != this || !AreaFocused()) {
+        if (!Box() || Area() != this || !AreaFocused()) {
             if (frame_) frame_->hide();
             return;
         }
@@ -1631,7 +1638,7 @@ class PictureSurface : public QWidget {
     }
     // The surface of the box whose edges frame the focus: the box the bars scroll, or this one.
     PictureSurface* Area() {
-        const PictureBox* box = c_.Scrolled();
+        const PictureBox* box = Box() ? c_.Scrolled() : nullptr;
         if (!box) box = &c_;
         for (QWidget* w = this; w; w = w->parentWidget())
             if (auto* s = dynamic_cast<PictureSurface*>(w); s && &s->c_ == box) return s;
@@ -1640,7 +1647,7 @@ class PictureSurface : public QWidget {
     bool AreaFocused() {
         auto* focused = dynamic_cast<PictureSurface*>(QApplication::focusWidget());
         if (!focused) return false;
-        return focused == this || (isAncestorOf(focused) && focused->c_.Scrolled() == &c_);
+        return focused == this || (isAncestorOf(focused) && focused->Box() && focused->c_.Scrolled() == &c_);
     }
     QColor Back() const {
         const QColor back = VbColor(c_.BackColor);
@@ -1665,6 +1672,7 @@ class PictureView : public WidgetView<PictureBox, PictureSurface> {
   public:
     PictureView(FormView& v, PictureBox& c, QWidget* parent)
         : WidgetView(v, c, new PictureSurface(c, parent)) {
+        w_->alive = alive_;
         TakeInput();
     }
     QWidget* ChildArea(const Control&) override { return w_; }
