@@ -8,6 +8,7 @@
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QFocusEvent>
+#include <QFocusFrame>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -53,8 +54,10 @@
 #include <filesystem>
 #include <iterator>
 #include <limits>
+#include <memory>
 
 #include "gui/Accessible.h"
+#include "gui/FocusStyle.h"
 #include "gui/FormView.h"
 #include "gui/KeyMap.h"
 #include "gui/QtCanvas.h"
@@ -1624,22 +1627,42 @@ class GridView : public WidgetView<Grid, QWidget> {
     int shownRow_ = -1;        // the current row as last drawn
 };
 
+// The focus frame of a picture box's area, over the sheets inside it. A QFocusFrame: clicks and
+// the wheel go through it to the sheet, and screen readers do not list it.
+class AreaFrame : public QFocusFrame {
+  public:
+    explicit AreaFrame(QWidget* area) : QFocusFrame(area) {}
+    QColor fill;
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        gui::DrawFocusFrame(p, rect(), palette(), fill);
+    }
+};
+
 // A picture box: what code drew on it (its canvas), its picture, and the controls inside it.
 // The surface paints the first two.
+//
+// The box shows the focus with a frame along its edges, as the other controls do, while it has
+// the focus or a sheet inside it that the bars scroll has it (the box and its sheets are one
+// area): the frame lies over the sheets.
 class PictureSurface : public QWidget {
   public:
-    PictureSurface(PictureBox& c, QWidget* parent) : QWidget(parent), c_(c) {}
+    PictureSurface(PictureBox& c, QWidget* parent) : QWidget(parent), c_(c) {
+        QObject::connect(qApp, &QApplication::focusChanged, this, [this] { Frame(); });
+    }
     // As wide as the sheet shown inside it, when there is one.
     QSize sizeHint() const override {
         return sheetWidth > 0 ? QSize(sheetWidth, minimumHeight()) : QWidget::sizeHint();
     }
     int sheetWidth = 0;  // pixels
+    std::weak_ptr<bool> alive;  // its view's: false once the box may be gone
 
   protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
-        QColor back = VbColor(c_.BackColor);
-        p.fillRect(rect(), back.isValid() ? back : palette().color(QPalette::Window));
+        p.fillRect(rect(), Back());
         if (FileExists(c_.Picture.get())) p.drawPixmap(0, 0, QPixmap(Q(c_.Picture.get())));
         QtCanvas canvas(p, logicalDpiX(), logicalDpiY());
         c_.Canvas().Replay(canvas);
@@ -1648,15 +1671,72 @@ class PictureSurface : public QWidget {
             p.drawRect(rect().adjusted(0, 0, -1, -1));
         }
     }
+    void resizeEvent(QResizeEvent* e) override {
+        QWidget::resizeEvent(e);
+        if (frame_) frame_->setGeometry(rect());
+    }
+    // A sheet added later stays under the frame.
+    bool event(QEvent* e) override {
+        if (e->type() == QEvent::ChildAdded && frame_ && frame_->isVisible()) frame_->raise();
+        return QWidget::event(e);
+    }
 
   private:
+    // The box, while its view stands for it; the focus moves while windows go away too.
+    const PictureBox* Box() const {
+        const auto a = alive.lock();
+        return a && *a ? &c_ : nullptr;
+    }
+    // The frame shown on this box while its area has the focus, hidden otherwise.
+    void Frame() {
+        if (!Box() || Area() != this || !AreaFocused()) {
+            if (frame_) frame_->hide();
+            return;
+        }
+        if (!frame_) frame_ = new AreaFrame(this);
+        frame_->fill = Fill();
+        frame_->setGeometry(rect());
+        frame_->raise();
+        frame_->show();
+        frame_->update();
+    }
+    // The surface of the box whose edges frame the focus: the box the bars scroll, or this one.
+    PictureSurface* Area() {
+        const PictureBox* box = Box() ? c_.Scrolled() : nullptr;
+        if (!box) box = &c_;
+        for (QWidget* w = this; w; w = w->parentWidget())
+            if (auto* s = dynamic_cast<PictureSurface*>(w); s && &s->c_ == box) return s;
+        return nullptr;
+    }
+    bool AreaFocused() {
+        auto* focused = dynamic_cast<PictureSurface*>(QApplication::focusWidget());
+        if (!focused) return false;
+        return focused == this || (isAncestorOf(focused) && focused->Box() && focused->c_.Scrolled() == &c_);
+    }
+    QColor Back() const {
+        const QColor back = VbColor(c_.BackColor);
+        return back.isValid() ? back : palette().color(QPalette::Window);
+    }
+    // The darkest fill of the area, its own and its shown sheets', so that the frame stands out
+    // from each and is one colour all round.
+    QColor Fill() const {
+        QColor darkest = Back();
+        for (QObject* o : children())
+            if (auto* s = dynamic_cast<PictureSurface*>(o); s && s->isVisible())
+                if (gui::Contrast(s->Back(), Qt::white) > gui::Contrast(darkest, Qt::white))
+                    darkest = s->Back();
+        return darkest;
+    }
+
     PictureBox& c_;
+    AreaFrame* frame_ = nullptr;  // made the first time the area has the focus
 };
 
 class PictureView : public WidgetView<PictureBox, PictureSurface> {
   public:
     PictureView(FormView& v, PictureBox& c, QWidget* parent)
         : WidgetView(v, c, new PictureSurface(c, parent)) {
+        w_->alive = alive_;
         TakeInput();
     }
     QWidget* ChildArea(const Control&) override { return w_; }

@@ -98,6 +98,9 @@ class FocusStyle : public QProxyStyle {
             const QColor fill = o->palette.color(editable ? QPalette::Base : QPalette::Button);
             DrawRing(p, o->rect, FocusColour(o->palette, fill), kFocusFrame);
         }
+        // The style marks no focus on a scroll bar.
+        if (cc == CC_ScrollBar && Focused(o))
+            DrawRing(p, o->rect, FocusColour(o->palette, o->palette.color(QPalette::Window)), kFocusFrame);
     }
 };
 
@@ -116,6 +119,10 @@ QColor FocusColour(const QPalette& palette, const QColor& fill) {
         c = lightFill ? c.darker(115) : c.lighter(115);
     if (Contrast(c, fill) < kFocusContrast) c = lightFill ? QColor(Qt::black) : QColor(Qt::white);
     return c;
+}
+
+void DrawFocusFrame(QPainter& p, const QRect& r, const QPalette& palette, const QColor& fill) {
+    DrawRing(&p, r, FocusColour(palette, fill), kFocusFrame);
 }
 
 void ShowFocusPlainly() {

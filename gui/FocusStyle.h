@@ -3,7 +3,9 @@
 #pragma once
 
 class QColor;
+class QPainter;
 class QPalette;
+class QRect;
 
 namespace qz::gui {
 
@@ -18,6 +20,10 @@ inline constexpr int kFocusFrame = 2;  // pixels
 // stands out from the fill at a contrast of kFocusContrast at least.
 QColor FocusColour(const QPalette& palette, const QColor& fill);
 inline constexpr double kFocusContrast = 4.5;
+
+// A focus frame of kFocusFrame pixels along the inside of `r`, in the focus colour on `fill`: for
+// an area that draws its own focus (a picture box, a scroll bar).
+void DrawFocusFrame(QPainter& p, const QRect& r, const QPalette& palette, const QColor& fill);
 
 // The contrast ratio of two colours (1 to 21), as accessibility guidelines measure it.
 double Contrast(const QColor& a, const QColor& b);

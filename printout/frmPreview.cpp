@@ -500,8 +500,12 @@ frmPreview::frmPreview(RunState& run) : FormaVistaPrevia("frmPreview"), run_(run
     HScroll1.Max = 8000;
     HScroll1.SmallChange = 45;
     HScroll1.LargeChange = 45;
-    // The keys on the sheet's view and the wheel over it move the bars.
+    // The keys on the sheet's view and the wheel over it move the bars. The view is the one tab
+    // stop of the sheet's area: the sheets inside it and the bars are not stops of their own.
     picFondo.ScrolledBy(&vertical, &HScroll1);
+    hoja.TabStop = false;
+    vertical.TabStop = false;
+    HScroll1.TabStop = false;
     // Under the sheet, and after it in tab order: the sheet's view has the focus first.
     Add(tlbPrevia, "tlbPrevia").Move(0, 5400, 9585, 360);
     tlbPrevia.AddButton();

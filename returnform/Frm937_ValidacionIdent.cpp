@@ -341,7 +341,9 @@ bool Frm937::FallaIdent(int subTab, const std::string& mensaje, Control* foco) {
     SSTab1.Tab = 0;
     if (subTab >= 0) SSTab2.Tab = subTab;
     run_.desktop->MsgBox(mensaje, vbCritical, Caption.get());
-    if (foco) foco->SetFocus();
+    // Never to Salir, where the next Enter would start closing the form: the focus stays where
+    // it was.
+    if (foco && foco != &CmdCancelar) foco->SetFocus();
     run_.desktop->SetMousePointer(vbDefault);
     return false;
 }

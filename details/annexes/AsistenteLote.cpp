@@ -106,6 +106,7 @@ AsistenteLote::AsistenteLote(RunState& run, const FilaLote& fila)
         VScroll1.Value = 1;
         VScroll1.OnChange = [this] { VScroll1_Change(); };
         VScroll1.OnScroll = [this] { VScroll1_Change(); };
+        PaginasDeLineas(VScroll1, {Extremos(TxtMonto, fila.pagina1), Extremos(TxtMonto, fila.pagina2)});
     }
     Add(lblTotal, "lblTotal").Caption = std::string(fila.total);
     Add(TxtTotal, "TxtTotal").Enabled = false;

@@ -154,6 +154,7 @@ AsistenteAdiciones::AsistenteAdiciones(RunState& run, const FilaAdiciones& fila)
         VScroll1.Max = 2;
         VScroll1.Value = 1;
         VScroll1.OnChange = [this] { VScroll1_Change(); };
+        PaginasDeLineas(VScroll1, {Extremos(TxtMonto, fila.pagina1), Extremos(TxtMonto, fila.pagina2)});
     }
     Add(lblTotal, "lblTotal").Caption = std::string(fila.total);
     Add(txtTotal, std::string(fila.cajaTotal)).Enabled = false;

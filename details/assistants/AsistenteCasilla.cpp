@@ -92,6 +92,28 @@ void AsistenteCasilla::Mensaje(std::string_view texto) {
     run_.desktop->MsgBox(texto, vbCritical + vbOKOnly, Caption.get());
 }
 
+// ---- pages of lines ------------------------------------------------------------------------
+
+void AsistenteCasilla::PaginasDeLineas(ScrollBar& barra, std::vector<PaginaLineas> paginas) {
+    barraPaginas_ = &barra;
+    paginas_ = std::move(paginas);
+}
+
+bool AsistenteCasilla::TabTurnsPage(Control& from, bool backwards) {
+    if (!barraPaginas_) return false;
+    const int n = static_cast<int>(paginas_.size());
+    for (int p = 0; p < n; ++p) {
+        const PaginaLineas& pagina = paginas_[static_cast<std::size_t>(p)];
+        const int destino = backwards ? p - 1 : p + 1;
+        if (&from != (backwards ? pagina.primera : pagina.ultima) || destino < 0 || destino >= n) continue;
+        const PaginaLineas& otra = paginas_[static_cast<std::size_t>(destino)];
+        barraPaginas_->Value = barraPaginas_->Min.get() + destino;
+        (backwards ? otra.ultima : otra.primera)->SetFocus();
+        return true;
+    }
+    return false;
+}
+
 // ---- input rules ---------------------------------------------------------------------------
 
 void AsistenteCasilla::TeclaImporte(int& KeyAscii) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -73,10 +74,29 @@ class AsistenteCasilla : public FormaPublica {
     // Locked (or disabled) with the button-face background, or open and white.
     static void Gris(TextBox& caja, bool gris, bool deshabilitar = false);
 
+    // ---- pages of lines ---------------------------------------------------------------------
+    // Lines shown a page at a time, the page chosen by `barra` (its Min the first page, its Change
+    // showing the page and focusing its first line), each page given by its first and last line.
+    // Tab from a page's last line turns to the next page, as Enter does; Shift+Tab from a page's
+    // first line comes back to the last line of the page before.
+    struct PaginaLineas {
+        Control* primera;
+        Control* ultima;
+    };
+    void PaginasDeLineas(ScrollBar& barra, std::vector<PaginaLineas> paginas);
+    // The page of the boxes `lineas` of `cajas`, top to bottom.
+    static PaginaLineas Extremos(ControlArray<TextBox>& cajas, std::span<const int> lineas) {
+        return {&cajas(lineas.front()), &cajas(lineas.back())};
+    }
+    bool TabTurnsPage(Control& from, bool backwards) override;
+
     RunState& run_;
 
   private:
     ClaveSql Clave(bool enviada) const;
+
+    ScrollBar* barraPaginas_ = nullptr;
+    std::vector<PaginaLineas> paginas_;
     static std::string Filtro(std::initializer_list<RangoCasillas> rangos, Params& p);
 };
 

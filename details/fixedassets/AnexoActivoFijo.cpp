@@ -211,11 +211,15 @@ void AnexoActivoFijo::Construir() {
     for (int c = 0; c < n; ++c) {
         ControlArray<TextBox>& a = Columna(c);
         a.Wire(&TextBox::OnChange, [this, c](int i) { Celda_Change(c, i); });
-        a.Wire(&TextBox::OnGotFocus, [this, c](int i) { Celda_GotFocus(c, i); });
+        a.Wire(&TextBox::OnGotFocus, [this, c](int i) {
+            MostrarParte(c);
+            Celda_GotFocus(c, i);
+        });
         a.Wire(&TextBox::OnLostFocus, [this, c](int i) { Celda_LostFocus(c, i); });
         a.Wire(&TextBox::OnKeyPress, [this, c](int i, int& k) { Celda_KeyPress(c, i, k); });
     }
     TxtTotal.Wire(&TextBox::OnChange, [this](int i) { TxtTotal_Change(i); });
+    TxtTotal.Wire(&TextBox::OnGotFocus, [this, n](int) { MostrarParte(n); });
     HScroll1.OnChange = [this] { HScroll1_Change(); };
     HScroll1.OnScroll = [this] { HScroll1_Change(); };
     CmdGrabar.OnClick = [this] { CmdGrabar_Click(); };
@@ -398,6 +402,10 @@ void AnexoActivoFijo::Celda_KeyPress(int col, int index, int& KeyAscii) {
         }
     }
     KeyAscii = UtilDe(run_).FiltraNumero(static_cast<std::int16_t>(KeyAscii), false, false, false);
+}
+
+void AnexoActivoFijo::MostrarParte(int col) {
+    HScroll1.Value = col >= cfg_.izquierda ? kDerecha : 0;
 }
 
 void AnexoActivoFijo::HScroll1_Change() {

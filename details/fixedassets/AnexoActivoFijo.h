@@ -114,6 +114,10 @@ class AnexoActivoFijo : public AsistenteCasilla {
     AnexoActivoFijo(RunState& run, const ConfigAnexo& cfg);
 
   private:
+    // The part of the grid that holds column `col` (the line totals after the last) slides into
+    // view, as Enter slides it: a cell that takes the focus by Tab or Shift+Tab is never out of
+    // sight.
+    void MostrarParte(int col);
     void Construir();
     void Cargar();
     void Grabar(Database& db) const;

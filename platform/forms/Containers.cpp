@@ -1,5 +1,6 @@
 #include "platform/forms/Containers.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "platform/forms/Bars.h"
@@ -113,6 +114,8 @@ bool TabSet::UserSelectTab(int index) {
         }
         ChooseTab(index);
         done = true;
+        // A Click that refused the tab (brought another back) leaves the focus where it was.
+        if (Tab != index) return;
         if (form.ActiveControl() == from && from != this && CanReceiveFocus()) form.MoveFocus(this, true);
     });
     return done;
@@ -192,7 +195,15 @@ void PictureBox::ApplyKeyDown(int keyCode, int) {
     const PictureBox* box = Scrolled();
     if (!box) return;
     const bool across = keyCode == vbKeyLeft || keyCode == vbKeyRight;
-    if (ScrollBar* bar = across ? box->horizontal_ : box->vertical_) bar->UserScrollKey(keyCode);
+    ScrollBar* bar = across ? box->horizontal_ : box->vertical_;
+    if (!bar) return;
+    // A page is a screenful less a line, so that the line at the foot stays in view at the top.
+    if (keyCode == vbKeyPageDown || keyCode == vbKeyPageUp) {
+        const int page = std::max(bar->SmallChange.get(), box->ScaleHeight() - bar->SmallChange.get());
+        bar->UserScroll(bar->Value + (keyCode == vbKeyPageDown ? page : -page));
+        return;
+    }
+    bar->UserScrollKey(keyCode);
 }
 
 void PictureBox::CopyDesignFrom(const Control& other) {

@@ -77,7 +77,8 @@ class TabSet : public Control {
     void SetTabEnabled(int index, bool enabled);
 
     // The user clicks a tab: refused for a hidden or disabled tab. The tab set takes the focus
-    // after the Click; when it had it already, its GotFocus runs again (see ChooseTab).
+    // after the Click; when it had it already, its GotFocus runs again (see ChooseTab). A Click
+    // that brings another tab back refuses the tab: the focus stays where it was.
     bool UserSelectTab(int index);
     // Ctrl+Tab or Ctrl+PageDown (step 1), Ctrl+Shift+Tab or Ctrl+PageUp (step -1): the next
     // visible, enabled tab that way, round the end, chosen as by a click.
@@ -139,9 +140,12 @@ class PictureBox : public Control {
 
     // The bars that move what the box shows (a larger sheet inside it, placed by the bars'
     // Change): the keys on the box or on a box inside it (arrows, PageUp/PageDown, Home/End,
-    // with Ctrl too) and the wheel over them move the bars as the bars' own keys do.
+    // with Ctrl too) and the wheel over them move the bars as the bars' own keys do, but
+    // PageDown/PageUp, which move by the box's height less the vertical bar's small change.
     void ScrolledBy(ScrollBar* vertical, ScrollBar* horizontal);
     bool Scrolls() const { return Scrolled() != nullptr; }
+    // This box or the nearest picture box around it that the bars scroll; nullptr for none.
+    const PictureBox* Scrolled() const;
     // The user turns the wheel over the box by `lines` (negative up or left): the vertical
     // bar moves, or the horizontal one. False when no bar scrolls the box or it is out of reach.
     bool UserWheel(int lines, bool horizontal = false);
@@ -151,9 +155,6 @@ class PictureBox : public Control {
     void CopyDesignFrom(const Control& other) override;
 
   private:
-    // This box or the nearest picture box around it that the bars scroll; nullptr for none.
-    const PictureBox* Scrolled() const;
-
     RecordingCanvas canvas_;
     ScrollBar* vertical_ = nullptr;
     ScrollBar* horizontal_ = nullptr;

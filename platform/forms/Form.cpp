@@ -267,6 +267,12 @@ bool Form::MoveToNextControl(bool backwards) {
             return true;
         }
     }
+    if (active_ && active_->CanReceiveFocus()) {
+        Control* from = active_;
+        bool turned = false;
+        Dispatch([&] { turned = TabTurnsPage(*from, backwards); });
+        if (turned) return active_ != from;
+    }
     std::vector<Control*> order = TabOrder();
     int n = static_cast<int>(order.size());
     if (n == 0) return false;

@@ -157,6 +157,11 @@ class Form : public Control {
     // `part`: the part of a control made of parts that takes the focus (-1: its first).
     bool MoveFocus(Control* to, bool validated = false, int part = -1);
 
+    // Tab leaving `from` forwards (Shift+Tab backwards): a form that shows its controls a page at
+    // a time turns the page here and moves the focus into it. True when it did; false lets Tab
+    // go on in tab order.
+    virtual bool TabTurnsPage(Control& /*from*/, bool /*backwards*/) { return false; }
+
   private:
     friend class Control;
     friend class Desktop;

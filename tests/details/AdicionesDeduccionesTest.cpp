@@ -257,6 +257,41 @@ TEST_F(Adiciones, TheScrollBarShowsOnePageAndFocusesItsFirstLine) {
     });
 }
 
+// Tab from the last line of page 1 turns the page to its first line as Enter does, without opening
+// the line's form; Shift+Tab comes back to the last line of page 1; from the last line of page 2 Tab
+// goes on to the scroll bar.
+TEST_F(Adiciones, TabAndShiftTabTurnThePageBetweenItsLastAndFirstLines) {
+    Abrir(103, [&](AsistenteAdiciones& f) {
+        const std::size_t abiertas = inst.desk.ModalLog().size();
+        ASSERT_TRUE(f.TxtMonto(12).UserFocus());
+        EXPECT_TRUE(f.TxtMonto(12).UserPressKey(vbKeyTab));
+        EXPECT_EQ(test::Foco(f), "TxtMonto(13)");
+        EXPECT_EQ(f.VScroll1.Value.get(), 2);
+        EXPECT_FALSE(f.fraPagina1.Visible.get());
+        EXPECT_TRUE(f.fraPagina2.Visible.get());
+        EXPECT_TRUE(f.TxtMonto(13).UserPressKey(vbKeyTab, vbShiftMask));
+        EXPECT_EQ(test::Foco(f), "TxtMonto(12)");
+        EXPECT_EQ(f.VScroll1.Value.get(), 1);
+        EXPECT_TRUE(f.fraPagina1.Visible.get());
+        EXPECT_FALSE(f.fraPagina2.Visible.get());
+        EXPECT_TRUE(f.TxtMonto(12).UserPressKey(vbKeyTab, vbShiftMask));
+        EXPECT_EQ(test::Foco(f), "TxtMonto(11)");
+        f.VScroll1.Value = 2;
+        ASSERT_TRUE(f.TxtMonto(26).UserFocus());
+        EXPECT_TRUE(f.TxtMonto(26).UserPressKey(vbKeyTab));
+        EXPECT_EQ(test::Foco(f), "VScroll1");
+        EXPECT_EQ(f.VScroll1.Value.get(), 2);
+        EXPECT_EQ(inst.desk.ModalLog().size(), abiertas);
+        f.cmdCancelar.UserClick();
+    });
+    Abrir(105, [&](AsistenteAdiciones& f) {
+        ASSERT_TRUE(f.TxtMonto(7).UserFocus());
+        EXPECT_TRUE(f.TxtMonto(7).UserPressKey(vbKeyTab));
+        EXPECT_EQ(test::Foco(f), "CmdGrabar");
+        f.cmdCancelar.UserClick();
+    });
+}
+
 // ---- the store -------------------------------------------------------------------------------------
 
 TEST_F(Adiciones, BothButtonsStoreOnlyTheirRangeAndHandBackThePlainTotal) {

@@ -127,6 +127,13 @@ TEST_F(AnexoCeldas, EnterWalksALineAcrossBothHalvesAndTabFollowsTheTabOrder) {
         f.TxtAdiIncMayorVal(9).UserFocus();
         f.TxtAdiIncMayorVal(9).UserPressKey(vbKeyTab);
         EXPECT_EQ(Foco(f), "TxtAdiIncRevVol(1)");
+        // The part that takes the focus slides into view, as after Enter.
+        EXPECT_EQ(f.HScroll1.Value.get(), 45);
+        EXPECT_EQ(f.picColumnas.Left.get(), -4253);
+        f.TxtAdiIncRevVol(1).UserPressKey(vbKeyTab, vbShiftMask);
+        EXPECT_EQ(Foco(f), "TxtAdiIncMayorVal(9)");
+        EXPECT_EQ(f.HScroll1.Value.get(), 0);
+        EXPECT_EQ(f.picColumnas.Left.get(), izquierda);
         f.HScroll1.UserScroll(1);
         EXPECT_EQ(f.picColumnas.Left.get(), -95) << "dragged: proportional";
     });

@@ -229,6 +229,29 @@ TEST_F(Lotes, EnterOnTheLastLineOfPageOneTurnsThePageAndTheScrollBarTurnsItBothW
     });
 }
 
+// Tab from the last line of page 1 turns the page to its first line, as Enter does; Shift+Tab comes
+// back; the last line of page 2 ("Otros") goes on to Aceptar.
+TEST_F(Lotes, TabAndShiftTabTurnThePageBetweenItsLastAndFirstLines) {
+    Abrir(kAdiciones, [&](AsistenteLote& f) {
+        ASSERT_TRUE(f.TxtMonto(12).UserFocus());
+        EXPECT_TRUE(f.TxtMonto(12).UserPressKey(vbKeyTab));
+        EXPECT_EQ(test::Foco(f), "TxtMonto(13)");
+        EXPECT_EQ(f.VScroll1.Value.get(), 2);
+        EXPECT_TRUE(f.fraPagina2.Visible.get());
+        EXPECT_TRUE(f.TxtMonto(13).UserPressKey(vbKeyTab, vbShiftMask));
+        EXPECT_EQ(test::Foco(f), "TxtMonto(12)");
+        EXPECT_EQ(f.VScroll1.Value.get(), 1);
+        EXPECT_TRUE(f.fraPagina1.Visible.get());
+        f.VScroll1.Value = 2;
+        ASSERT_TRUE(f.TxtMonto(27).UserFocus());
+        EXPECT_TRUE(f.TxtMonto(27).UserPressKey(vbKeyTab));
+        EXPECT_EQ(test::Foco(f), "TxtMonto(26)");
+        EXPECT_TRUE(f.TxtMonto(26).UserPressKey(vbKeyTab));
+        EXPECT_EQ(test::Foco(f), "CmdGrabar");
+        f.cmdCancelar.UserClick();
+    });
+}
+
 // ---- load and store -----------------------------------------------------------------------------
 
 TEST_F(Lotes, TypedAmountsAreSummedStoredAsPlainDigitsAndHandedBack) {

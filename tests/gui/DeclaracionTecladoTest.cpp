@@ -1,7 +1,8 @@
 // The return form in its real window on a virtual display, used as a user does: mouse clicks on
 // the tabs and into the boxes, keys typed into the focused box, the pointer over a box, the
-// paste gestures, Validar with the inconsistency viewer and Grabar with its closing message. The
-// pictures stay in the test's working folder of the build, to look at.
+// paste gestures, Validar with the inconsistency viewer and Grabar with its closing message, a tab
+// refused by its access key and the focus back where it was. The pictures stay in the test's working
+// folder of the build, to look at.
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
@@ -22,6 +23,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTextBlock>
+#include <QTimer>
 
 #include <algorithm>
 #include <filesystem>
@@ -553,6 +555,54 @@ TEST_F(DeclaracionEnPantalla, OptionsAndCheckBoxesFocusedFromTheKeyboardDrawAFoc
     EXPECT_NE(opcion->grab().toImage(), opcionSinFoco);
     EXPECT_EQ(opcion->grab().toImage(), opcionConClic);
     Foto("Frm937_opcion_con_foco", qt_->OuterWidgetOf(f.Frame17));
+}
+
+// With the exoneration question unanswered and the focus on Validar, the real Alt+F ("Estados
+// Financieros") is refused with its message; the real Enter on the message brings the focus back to
+// Validar, not to Salir, with the identification tab shown and the form open.
+TEST_F(DeclaracionEnPantalla, AfterATabRefusedByAltFTheFocusIsBackOnValidar) {
+    if (!HayXdotool()) GTEST_SKIP() << "xdotool is not available";
+    Frm937& f = NuevaEnVentana();
+    f.OptTipoCont(0).Value = false;
+    f.OptTipoCont(1).Value = false;
+    QWidget* validar = W(f.CmdValidar);
+    ASSERT_NE(validar, nullptr);
+    f.CmdValidar.SetFocus();
+    ASSERT_TRUE(EventsUntil([&] { return f.CmdValidar.HasFocus() && validar->hasFocus(); }));
+
+    // The message runs its own event loop: it is answered from a timer, by the real Enter once it
+    // has the keys.
+    std::string texto;
+    bool respondido = false;
+    int esperas = 0;
+    QTimer respuesta;
+    respuesta.setInterval(10);
+    QObject::connect(&respuesta, &QTimer::timeout, [&] {
+        auto* mensaje = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (respondido && mensaje && ++esperas > 3000) {  // the Enter never reached it: no hang
+            ADD_FAILURE() << "the real Enter did not close the message";
+            mensaje->done(0);
+        }
+        if (respondido || !mensaje || !mensaje->isVisible() || QApplication::activeWindow() != mensaje)
+            return;
+        respondido = true;
+        texto = mensaje->text().toStdString();
+        Foto("Frm937_pestana_rechazada", mensaje);
+        EXPECT_TRUE(TeclasReales("Return"));
+    });
+    respuesta.start();
+    ASSERT_TRUE(TeclasReales("alt+f"));
+    ASSERT_TRUE(EventsUntil([&] {
+        return respondido && QApplication::activeModalWidget() == nullptr &&
+               QApplication::focusWidget() == validar;
+    })) << (f.ActiveControl() ? f.ActiveControl()->FullName() : "no control");
+    respuesta.stop();
+    EXPECT_EQ(texto, "Indique si está exonerado totalmente del Impuesto a la Renta por alguna norma legal.");
+    EXPECT_EQ(f.ActiveControl(), &f.CmdValidar);
+    EXPECT_EQ(f.SSTab1.Tab.get(), 0);
+    EXPECT_EQ(Barra(f.SSTab1)->currentIndex(), 0);
+    EXPECT_TRUE(f.IsLoaded());
+    Foto("Frm937_foco_tras_mensaje", qt_->WindowOf(f));
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // The preview with the keyboard and the wheel, in its real window on a virtual display, over the
-// printout of a stored return: the real keys (xdotool) scroll the sheet on its focused view, reach
-// the toolbar with Tab and page, print to a PDF and leave with its arrows, Space and Enter; the
-// real wheel over the sheet scrolls it. Pictures of the focused toolbar button and of the sheet
+// printout of a stored return: the real keys (xdotool) scroll the sheet on its focused view
+// (PageDown and PageUp a screenful less a line), go between the sheet's area, one tab stop framed
+// while it has the focus, and the toolbar with Tab and Shift+Tab, page, print to a PDF and leave
+// with the toolbar's arrows, Space and Enter; the real wheel over the sheet scrolls it. Pictures of
+// the sheet's area with and without the focus, of the focused toolbar button and of the sheet
 // scrolled by the wheel stay in the test's working folder of the build.
 #include <gtest/gtest.h>
 
@@ -16,12 +18,14 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "gui/QtCanvas.h"
 #include "gui/QtDesktop.h"
 #include "printout/frmPreview.h"
 #include "tests/gui/ImpresionEnPantalla.h"
+#include "tests/gui/MarcoDeFoco.h"
 
 namespace qz {
 namespace {
@@ -125,27 +129,53 @@ TEST_F(VistaPreviaTeclado, TheKeysAloneScrollTheSheetTurnItsPagesPrintItAndLeave
     ASSERT_NO_FATAL_FAILURE(Abrir());
     ASSERT_TRUE(EventsUntil([&] { return vista_->picFondo.HasFocus() && fondo_->hasFocus(); }));
 
-    // The keys of the sheet's view move the vertical bar by its own steps.
-    const int paso = vista_->vsbPic(0).SmallChange.get(), pagina = vista_->vsbPic(0).LargeChange.get();
+    // The keys of the sheet's view move the vertical bar by its own steps, but PageDown and PageUp,
+    // which move a screenful less a line.
+    const int paso = vista_->vsbPic(0).SmallChange.get();
+    const int pagina = vista_->picFondo.ScaleHeight() - paso;
+    ASSERT_GT(pagina, 10 * paso);
     const int fin = vista_->vsbPic(0).Max.get();
     struct Paso {
         const char* tecla;
         int valor;
     };
-    const Paso pasos[] = {
-        {"Down", paso},    {"Next", paso + pagina}, {"End", fin}, {"Up", fin - paso}, {"ctrl+Home", 0},
-        {"ctrl+End", fin}, {"Prior", fin - pagina}, {"Home", 0},  {"Next", pagina}};
+    // The bar stops at its ends.
+    const Paso pasos[] = {{"Down", paso},
+                          {"Next", std::min(fin, paso + pagina)},
+                          {"End", fin},
+                          {"Up", fin - paso},
+                          {"Prior", std::max(0, fin - paso - pagina)},
+                          {"ctrl+End", fin},
+                          {"ctrl+Home", 0},
+                          {"Next", std::min(fin, pagina)},
+                          {"Home", 0}};
     for (const Paso& p : pasos) {
         ASSERT_TRUE(Tecla(p.tecla));
         EXPECT_TRUE(EventsUntil([&] { return Bajada(p.valor); })) << p.tecla << ": " << Donde();
     }
 
-    // Tab reaches the toolbar: its first button that shows a caption has the focus, and draws it.
-    for (int i = 0; i < 6 && !vista_->tlbPrevia.HasFocus(); ++i) {
-        const Control* antes = vista_->ActiveControl();
-        ASSERT_TRUE(Tecla("Tab"));
-        ASSERT_TRUE(EventsUntil([&] { return vista_->ActiveControl() != antes; }));
+    // The sheet's area is one tab stop, framed while it has the focus: Tab and Shift+Tab go from it
+    // to the toolbar and back, never to the sheet or the bars.
+    const QImage con = test::Imagen(fondo_);
+    EXPECT_TRUE(con.save(QString::fromStdString((carpeta_ / "frmPreview_hoja_con_foco.png").string())));
+    const char* vueltas[] = {"Tab", "Tab", "shift+Tab", "shift+Tab", "Tab"};
+    bool primera = true;
+    for (const char* tecla : vueltas) {
+        const bool aLaBarra = !vista_->tlbPrevia.HasFocus();
+        ASSERT_TRUE(Tecla(tecla));
+        ASSERT_TRUE(EventsUntil([&] {
+            return aLaBarra ? vista_->tlbPrevia.HasFocus()
+                            : vista_->picFondo.HasFocus() && fondo_->hasFocus();
+        })) << tecla
+            << ": " << (vista_->ActiveControl() ? vista_->ActiveControl()->FullName() : "no control");
+        if (std::exchange(primera, false)) {
+            const QImage sin = test::Imagen(fondo_);
+            EXPECT_TRUE(
+                sin.save(QString::fromStdString((carpeta_ / "frmPreview_hoja_sin_foco.png").string())));
+            EXPECT_EQ(test::MarcoDeFoco(con, sin), "");
+        }
     }
+    // Tab reaches the toolbar at its first button that shows a caption, which draws the focus.
     ASSERT_TRUE(EventsUntil([&] { return Enfocado("Pag Anterior"); }))
         << (vista_->ActiveControl() ? vista_->ActiveControl()->FullName() : "no control");
     ASSERT_TRUE(Tecla("Right"));

@@ -378,7 +378,8 @@ TEST_F(VistaPrevia, TheToolbarPagesThroughTheSheets) {
 }
 
 // With the keys alone: the sheet's view has the focus first and its keys scroll the sheet through
-// the vertical bar; Tab reaches the toolbar, whose arrows and Space or Enter page and leave.
+// the vertical bar (PageDown a screenful less a line); Tab and Shift+Tab go between it and the
+// toolbar, whose arrows and Space or Enter page and leave.
 TEST_F(VistaPrevia, TheKeysAloneScrollTheSheetPageAndLeave) {
     Archivo(Reporte(2));
     desk.OnModal<frmPreview>([&](frmPreview& f) {
@@ -386,18 +387,29 @@ TEST_F(VistaPrevia, TheKeysAloneScrollTheSheetPageAndLeave) {
         ScrollBar& vertical = f.vsbPic(0);
         const std::pair<int, int> teclas[] = {{vbKeyDown, 0}, {vbKeyPageDown, 0}, {vbKeyEnd, vbCtrlMask},
                                               {vbKeyUp, 0},   {vbKeyHome, 0},     {vbKeyEnd, 0}};
+        // PageDown: the view's height less a line.
+        const int pagina = f.picFondo.ScaleHeight() - 400;
         int esperado = 0;
         for (auto [tecla, shift] : teclas) {
-            esperado = tecla == vbKeyHome ? 0
-                       : tecla == vbKeyEnd
-                           ? vertical.Max.get()
-                           : std::clamp(esperado + (tecla == vbKeyUp ? -400 : 400), 0, vertical.Max.get());
+            const int paso = tecla == vbKeyUp ? -400 : tecla == vbKeyPageDown ? pagina : 400;
+            esperado = tecla == vbKeyHome  ? 0
+                       : tecla == vbKeyEnd ? vertical.Max.get()
+                                           : std::clamp(esperado + paso, 0, vertical.Max.get());
             EXPECT_TRUE(f.ActiveControl()->UserPressKey(tecla, shift));
             EXPECT_EQ(vertical.Value.get(), esperado) << tecla;
             EXPECT_EQ(f.picPrevia(0).Top.get(), -esperado) << tecla;
         }
         EXPECT_GT(vertical.Value.get(), 0);
-        for (int i = 0; i < 6 && !f.tlbPrevia.HasFocus(); ++i) f.ActiveControl()->UserPressKey(vbKeyTab);
+        // The sheet's view and the toolbar are the tab stops: not the sheet, not the bars.
+        EXPECT_TRUE(f.ActiveControl()->UserPressKey(vbKeyTab));
+        EXPECT_TRUE(f.tlbPrevia.HasFocus());
+        EXPECT_TRUE(f.ActiveControl()->UserPressKey(vbKeyTab));
+        EXPECT_TRUE(f.picFondo.HasFocus());
+        EXPECT_TRUE(f.ActiveControl()->UserPressKey(vbKeyTab, vbShiftMask));
+        EXPECT_TRUE(f.tlbPrevia.HasFocus());
+        EXPECT_TRUE(f.ActiveControl()->UserPressKey(vbKeyTab, vbShiftMask));
+        EXPECT_TRUE(f.picFondo.HasFocus());
+        f.ActiveControl()->UserPressKey(vbKeyTab);
         ASSERT_TRUE(f.tlbPrevia.HasFocus());
         EXPECT_EQ(f.tlbPrevia.FocusButton(), 2);  // Pag Anterior
         f.tlbPrevia.UserPressKey(vbKeyRight);

@@ -1127,7 +1127,9 @@ struct CasoIdent {
 
 TEST_F(Validacion, TheIdentificationTabCheckStopsAtTheFirstMissingAnswer) {
     auto caja = [](int n) { return [n](Frm937& f) -> Control* { return &f.txtValor(n); }; };
-    const auto salir = Foco(&Frm937::CmdCancelar);
+    // Where the procedure names Salir the focus stays where it was: the next Enter would start
+    // closing the form.
+    const std::function<Control*(Frm937&)> queda;
     auto amazonia = [](Frm937& f) {
         f.OptLeyAmazonia(1).Value = true;
         f.CmdZona1.Enabled = true;
@@ -1160,15 +1162,15 @@ TEST_F(Validacion, TheIdentificationTabCheckStopsAtTheFirstMissingAnswer) {
         {"telefono de cinco", [](Frm937& f) { f.TxtTelefono.Text = "12 45"; },
          "Ingrese su número de teléfono o un número de referencia.", 0, Foco(&Frm937::TxtTelefono)},
         {"sin plan", [](Frm937& f) { f.OptPlan(1).Value = false; }, "Seleccione el Plan Contable utilizado.",
-         -1, salir},
+         -1, queda},
         {"declaracion existente", [](Frm937& f) { f.sDeclaracionNueva = "N"; },
          "La declaración que desea registrar ya existe, elija la opción modificar declaración o elija otro "
          "contribuyente.",
          0, Foco(&Frm937::CmbRuc)},
         {"rectificacion sin respuesta", [](Frm937& f) { f.OptRectifica(0).Value = false; },
-         "Indique si la presente declaración rectifica o sustituye a otra.", -1, salir},
+         "Indique si la presente declaración rectifica o sustituye a otra.", -1, queda},
         {"balance de 500 UIT sin respuesta", [](Frm937& f) { f.OptActEco(0).Value = false; }, kActEco, -1,
-         salir},
+         queda},
         {"solo ITF: termina tras la rectificacion",
          [](Frm937& f) {
              Rectificar(f);
@@ -1182,9 +1184,9 @@ TEST_F(Validacion, TheIdentificationTabCheckStopsAtTheFirstMissingAnswer) {
          },
          "", -1, nullptr},
         {"domicilio sin respuesta", [](Frm937& f) { f.OptDomiciliado(1).Value = false; },
-         "Indique la condición de domicilio.", 1, salir},
+         "Indique la condición de domicilio.", 1, queda},
         {"exoneracion sin respuesta", [](Frm937& f) { f.OptTipoCont(0).Value = false; },
-         "Indique si está exonerado totalmente del Impuesto a la Renta por alguna norma legal.", 1, salir},
+         "Indique si está exonerado totalmente del Impuesto a la Renta por alguna norma legal.", 1, queda},
         {"exonerado sin base legal", [](Frm937& f) { f.OptTipoCont(1).Value = true; },
          "Seleccione la base legal.", 1, Foco(&Frm937::cboBaseLegalExonera)},
         {"exonerado sin otra base legal",
@@ -1198,7 +1200,7 @@ TEST_F(Validacion, TheIdentificationTabCheckStopsAtTheFirstMissingAnswer) {
          },
          "Especifique Otros tipos de base legal.", 1, caja(216)},
         {"inafectacion sin respuesta", [](Frm937& f) { f.OptInafectacion(0).Value = false; },
-         "Está Inafecto al Impuesto a la Renta por alguna norma legal.", 1, salir},
+         "Está Inafecto al Impuesto a la Renta por alguna norma legal.", 1, queda},
         {"inafecto sin base legal",
          [](Frm937& f) {
              f.OptInafectacion(1).Value = true;
@@ -1216,24 +1218,24 @@ TEST_F(Validacion, TheIdentificationTabCheckStopsAtTheFirstMissingAnswer) {
          "Debe seleccionar si está deduciendo gastos por concepto de donaciones según lo dispuesto en el "
          "literal x) "
          "del artículo 37° del TUO del Impuesto a la Renta.",
-         1, salir},
+         1, queda},
         {"donaciones sin detalle", [](Frm937& f) { f.OptDonaciones(1).Value = true; },
          "Registre información de detalle de Donaciones.", 1, caja(227)},
         {"convenio sin respuesta", [](Frm937& f) { f.OptConvEstab(0).Value = false; },
-         "Indique si tiene o no convenio de estabilidad.", 1, salir},
+         "Indique si tiene o no convenio de estabilidad.", 1, queda},
         {"orden de convenio de 11", [](Frm937& f) { Convenio(f, "12345678901"); },
          "Registre correctamente el número de orden del formulario con el que comunicó el Convenio de "
          "Estabilidad.",
          1, caja(224)},
         {"contabilidad en moneda extranjera sin respuesta",
          [](Frm937& f) { f.OptContMonExt(0).Enabled = true; },
-         "Indique si está autorizado a llevar Contabilidad en Moneda Extranjera.", 1, salir},
+         "Indique si está autorizado a llevar Contabilidad en Moneda Extranjera.", 1, queda},
         {"declaracion en moneda extranjera sin respuesta",
          [](Frm937& f) { f.OptDecPagMonExt(2).Enabled = true; },
          "Indique si está autorizado a presentar sus Declaraciones de Tributos en Moneda Extranjera.", 1,
-         salir},
+         queda},
         {"beneficios sin respuesta", [](Frm937& f) { f.OptBeneficiosTrib(0).Value = false; },
-         "Indique si esta acogido o no a Beneficios Tributarios", 1, salir},
+         "Indique si esta acogido o no a Beneficios Tributarios", 1, queda},
         {"beneficio sin rubro", [](Frm937& f) { f.OptBeneficiosTrib(1).Value = true; },
          "Selecciones el rubro del beneficio.", 1, Foco(&Frm937::cboBeneficiosTrib)},
         {"otro rubro sin especificar",
@@ -1244,7 +1246,7 @@ TEST_F(Validacion, TheIdentificationTabCheckStopsAtTheFirstMissingAnswer) {
          },
          "Especifique Otros rubros del beneficio.", 1, caja(201)},
         {"mineria e hidrocarburos sin respuesta", [](Frm937& f) { f.SSTab2.SetTabVisible(2, true); },
-         "Indique si tiene concesiones mineras o hidrocarburos.", 2, salir},
+         "Indique si tiene concesiones mineras o hidrocarburos.", 2, queda},
         {"hidrocarburos sin casilla 276",
          [](Frm937& f) {
              Convenio(f, "12345678");  // shows the tab
@@ -1262,7 +1264,7 @@ TEST_F(Validacion, TheIdentificationTabCheckStopsAtTheFirstMissingAnswer) {
          "Registre información en la casillas 228.", 2, caja(228)},
         {"reorganizacion sin respuesta", [](Frm937& f) { f.OptReorganizacion(0).Value = false; },
          "Indicar si ha participado en un proceso de reorganización de sociedades durante el ejercicio 2010.",
-         4, salir},
+         4, queda},
         {"reorganizacion sin tipo",
          [&](Frm937& f) {
              reorganizacion(f);
@@ -1286,16 +1288,16 @@ TEST_F(Validacion, TheIdentificationTabCheckStopsAtTheFirstMissingAnswer) {
         {"ITAN sin respuesta", [](Frm937& f) { f.OptItan(0).Value = false; },
          "Indicar si presentado el Formulario Virtual - KRM 929 del Impuesto Temporal a los Activos Netos - "
          "ITAN.",
-         4, salir},
+         4, queda},
         {"anexo ITAN sin respuesta", [](Frm937& f) { f.OptItanAnexo(0).Enabled = true; },
          "Indicar si presentó Anexo aprobado por el Reg. del Impuesto Temporal a los Activos Netos - ITAN ( "
          "D.S.N° "
          "025-2005 EF).",
-         4, salir},
+         4, queda},
         {"pagos ITAN sin uso", [](Frm937& f) { f.OptItanAnexo(1).Value = true; },
          "Registre como son utilizados los pagos por concepto de Impuesto Temporal a los Activos Netos - "
          "ITAN.",
-         4, salir},
+         4, queda},
         {"inafecto: sin reorganizacion ni ITAN",
          [](Frm937& f) {
              f.OptInafectacion(1).Value = true;
@@ -1306,9 +1308,9 @@ TEST_F(Validacion, TheIdentificationTabCheckStopsAtTheFirstMissingAnswer) {
          },
          "", -1, nullptr},
         {"ley de la amazonia sin respuesta", [](Frm937& f) { f.OptLeyAmazonia(0).Value = false; },
-         "Señale si tiene acogimiento a la ley de amazonía.", 3, salir},
+         "Señale si tiene acogimiento a la ley de amazonía.", 3, queda},
         {"ubicacion sin respuesta", [](Frm937& f) { f.OptUbicAmazonia(0).Value = false; },
-         "Señale si esta ubicado en la amazonía.", 3, salir},
+         "Señale si esta ubicado en la amazonía.", 3, queda},
         {"domicilio fiscal sin respuesta",
          [&](Frm937& f) {
              amazonia(f);
@@ -1317,7 +1319,7 @@ TEST_F(Validacion, TheIdentificationTabCheckStopsAtTheFirstMissingAnswer) {
          "Indique si su domicilio fiscal se encuentra ubicado en la Amazonia y coincide con el lugar donde "
          "tiene su "
          "administración y contabilidad.",
-         3, salir},
+         3, queda},
         {"domicilio fiscal fuera",
          [&](Frm937& f) {
              amazonia(f);
@@ -1330,7 +1332,7 @@ TEST_F(Validacion, TheIdentificationTabCheckStopsAtTheFirstMissingAnswer) {
              amazonia(f);
              f.OptZona(1).Value = false;
          },
-         "Señale la zona a la que corresponde su domicilio.", 3, salir},
+         "Señale la zona a la que corresponde su domicilio.", 3, queda},
         {"zona sin ubigeo",
          [&](Frm937& f) {
              amazonia(f);
@@ -1403,6 +1405,25 @@ TEST_F(Validacion, TheIdentificationTabCheckStopsAtTheFirstMissingAnswer) {
             << foco->IsEffectivelyVisible();
         EXPECT_EQ(inst.desk.MousePointer(), vbDefault);
     }
+}
+
+// A tab of the return refused by the identification check: its message, the identification tab
+// back, and the focus where it was (Validar), not on Salir nor on the tab strip.
+TEST_F(Validacion, ATabRefusedByTheIdentificationCheckLeavesTheFocusWhereItWas) {
+    auto f = Aprobada();
+    inst.desk.ShowModeless(*f);
+    f->OptTipoCont(0).Value = false;
+    f->CmdValidar.SetFocus();
+    const std::size_t antes = inst.desk.Messages().size();
+    inst.desk.ExpectMsgBox(
+        "Indique si está exonerado totalmente del Impuesto a la Renta por alguna norma legal.", vbOK);
+    EXPECT_TRUE(f->SSTab1.UserSelectTab(1));
+    ASSERT_EQ(inst.desk.Messages().size(), antes + 1);
+    EXPECT_EQ(f->SSTab1.Tab.get(), 0);
+    EXPECT_EQ(f->SSTab2.Tab.get(), 1);
+    EXPECT_EQ(f->ActiveControl(), &f->CmdValidar)
+        << (f->ActiveControl() ? f->ActiveControl()->FullName() : "-");
+    EXPECT_TRUE(f->IsLoaded());
 }
 
 // ---- the Validate command ---------------------------------------------------------------------

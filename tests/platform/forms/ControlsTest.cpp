@@ -437,12 +437,14 @@ TEST(PictureBox, ItsRoomIsItsSizeUntilShownAtAnotherAndResizeFiresOnAChange) {
 }
 
 // The keys on a sheet that bars scroll, or on its view, and the wheel over them move the bars as
-// the bars' own keys would; the bars' Change places the sheet. A hidden bar takes nothing.
+// the bars' own keys would, but PageDown/PageUp, which move by the view's height less a line (the
+// small change) whatever the large change; the bars' Change places the sheet. A hidden bar takes
+// nothing.
 TEST(PictureBox, KeysAndTheWheelOnASheetThatBarsScrollMoveTheBars) {
     Form f("frmPreview");
     PictureBox fondo, hoja, otra;
     ScrollBar vsb(true), hsb;
-    f.Add(fondo, "picFondo");
+    f.Add(fondo, "picFondo").Move(0, 0, 12015, 5325);
     fondo.Add(hoja, "picPrevia").Move(0, 0, 18000, 15000);
     f.Add(vsb, "vsbPic");
     f.Add(hsb, "HScroll1");
@@ -467,10 +469,15 @@ TEST(PictureBox, KeysAndTheWheelOnASheetThatBarsScrollMoveTheBars) {
     };
     const Caso casos[] = {
         {&hoja, vbKeyDown, 0, -400, 0},
-        {&hoja, vbKeyPageDown, 0, -2400, 0},
-        {&fondo, vbKeyUp, 0, -2000, 0},
-        {&hoja, vbKeyEnd, 0, -11000, 0},
+        {&hoja, vbKeyPageDown, 0, -5325, 0},
+        {&fondo, vbKeyUp, 0, -4925, 0},
+        {&fondo, vbKeyPageDown, 0, -9850, 0},
+        {&hoja, vbKeyPageDown, 0, -11000, 0},
         {&hoja, vbKeyPageUp, vbShiftMask, -11000, 0},  // its KeyDown took the key
+        {&fondo, vbKeyPageUp, 0, -6075, 0},
+        {&hoja, vbKeyPageUp, 0, -1150, 0},
+        {&hoja, vbKeyPageUp, 0, 0, 0},
+        {&hoja, vbKeyEnd, 0, -11000, 0},
         {&hoja, vbKeyHome, 0, 0, 0},
         {&fondo, vbKeyEnd, vbCtrlMask, -11000, 0},
         {&hoja, vbKeyHome, vbCtrlMask, 0, 0},
