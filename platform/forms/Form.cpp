@@ -194,7 +194,8 @@ bool Form::FocusTo(Control* to, bool validated, int part, bool byTabKey) {
         // A tab set reached with the Tab key keeps the focus on its strip, where the arrows
         // change the tab: its GotFocus cannot send the focus on into the tab it shows.
         RaiseGotFocus(*to, byTabKey);
-        if (box && active_ == to && box->SelectsOnTab() && box->SelectionsByCode() == placed) box->SelectAll();
+        if (box && active_ == to && box->SelectsOnTab() && box->SelectionsByCode() == placed)
+            box->SelectAll();
     }
     return active_ == to;
 }

@@ -93,7 +93,8 @@ TEST(FocusStyleTest, AFocusedToolbarButtonShowsTheBoxesRing) {
     const auto ring = Ring(focused);
     ASSERT_TRUE(ring.has_value());
     const QColor fill = bar->palette().color(QPalette::Window);
-    EXPECT_GE(Contrast(*ring, fill), kFocusContrast) << ring->name().toStdString() << " on " << fill.name().toStdString();
+    EXPECT_GE(Contrast(*ring, fill), kFocusContrast)
+        << ring->name().toStdString() << " on " << fill.name().toStdString();
     EXPECT_FALSE(Ring(Picture(abrir)).has_value());
 }
 

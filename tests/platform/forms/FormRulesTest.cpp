@@ -380,7 +380,8 @@ TEST_F(FormRules, CtrlASelectsTheWholeTextPastAKeyFilter) {
     box.SelStart = 2;
     frm.log.clear();
     ASSERT_TRUE(box.UserPressKey(vbKeyA, vbCtrlMask));
-    EXPECT_EQ(frm.log, (Log{"txtValor_KeyDown(100,65)", "txtValor_KeyPress(100,1)", "txtValor_KeyUp(100,65)"}));
+    EXPECT_EQ(frm.log,
+              (Log{"txtValor_KeyDown(100,65)", "txtValor_KeyPress(100,1)", "txtValor_KeyUp(100,65)"}));
     EXPECT_EQ(box.SelStart.get(), 0);
     EXPECT_EQ(box.SelLength.get(), 6);
     ASSERT_TRUE(box.UserKey('7'));
