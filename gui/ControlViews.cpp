@@ -262,6 +262,11 @@ class TextInput {
         }
         if (!keepSelection_) ApplySelection();
     }
+    // The model's caret and selection shown again: a line edit drops its selection when the focus
+    // leaves it, the control keeps it (typing replaces it when the focus comes back by code).
+    void ShowSelection() {
+        if (!keepSelection_) ApplySelection();
+    }
     void SetReadOnly(bool ro) {
         if (line_) line_->setReadOnly(ro);
         if (multi_) multi_->setReadOnly(ro);
@@ -798,7 +803,10 @@ class TextView : public ControlView {
         return in_.OnMouse(e) || ControlView::OnMouse(target, e);
     }
     bool OnEvent(QObject* target, QEvent* e) override {
-        return in_.OnEvent(e) || ControlView::OnEvent(target, e);
+        if (in_.OnEvent(e)) return true;
+        const bool taken = ControlView::OnEvent(target, e);
+        if (e->type() == QEvent::FocusIn && !taken && !Dead() && c_.HasFocus()) in_.ShowSelection();
+        return taken;
     }
 
   protected:

@@ -89,8 +89,31 @@ class FocusStyle : public QProxyStyle {
         else if (e == PE_Frame && FramesFocus(w))
             DrawRing(p, o->rect.adjusted(1, 1, -1, -1), fill, kFocusFrame - 1);
     }
+    // Push buttons: the default button is drawn as any other, so that only the focused one is
+    // marked; the focused one has the ring of the boxes on its face.
+    void drawControl(ControlElement e, const QStyleOption* o, QPainter* p, const QWidget* w) const override {
+        const auto* button = qstyleoption_cast<const QStyleOptionButton*>(o);
+        if (!button || (e != CE_PushButton && e != CE_PushButtonBevel)) {
+            QProxyStyle::drawControl(e, o, p, w);
+            return;
+        }
+        QStyleOptionButton plain(*button);
+        plain.features &= ~(QStyleOptionButton::DefaultButton | QStyleOptionButton::AutoDefaultButton);
+        QProxyStyle::drawControl(e, &plain, p, w);
+        if (e == CE_PushButton && Focused(o))
+            DrawRing(p, o->rect, FocusColour(o->palette, o->palette.color(QPalette::Button)), kFocusFrame);
+    }
     void drawComplexControl(ComplexControl cc, const QStyleOptionComplex* o, QPainter* p,
                             const QWidget* w) const override {
+        // A toolbar's button with the focus: the ring of the boxes, on the bar's fill, in place
+        // of the style's pale frame.
+        if (cc == CC_ToolButton && Focused(o)) {
+            QStyleOptionToolButton plain(*qstyleoption_cast<const QStyleOptionToolButton*>(o));
+            plain.state &= ~State_HasFocus;
+            QProxyStyle::drawComplexControl(cc, &plain, p, w);
+            DrawRing(p, o->rect, FocusColour(o->palette, o->palette.color(QPalette::Window)), kFocusFrame);
+            return;
+        }
         QProxyStyle::drawComplexControl(cc, o, p, w);
         if (cc == CC_ComboBox && Focused(o)) {
             const auto* combo = qstyleoption_cast<const QStyleOptionComboBox*>(o);

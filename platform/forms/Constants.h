@@ -74,6 +74,7 @@ inline constexpr int vbKeyRight = 39;
 inline constexpr int vbKeyDown = 40;
 inline constexpr int vbKeyInsert = 45;
 inline constexpr int vbKeyDelete = 46;
+inline constexpr int vbKeyA = 65;
 inline constexpr int vbKeyV = 86;
 inline constexpr int vbKeyContextMenu = 93;  // the context-menu key (no VB name)
 inline constexpr int vbKeyF1 = 112;

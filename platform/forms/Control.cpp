@@ -332,6 +332,7 @@ void Control::RaiseKeyUp(int& keyCode, int shift) {
 void Control::KeySequence(int keyCode, int keyAscii, int shift) {
     int down = keyCode;
     if (down) RaiseKeyDown(down, shift);
+    if (down) ApplyShortcut(down, shift);
     if (keyAscii) {
         int ka = keyAscii;
         RaiseKeyPress(ka);

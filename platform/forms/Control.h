@@ -229,6 +229,9 @@ class Control {
     virtual void ApplyKey(int keyAscii);
     // The effect of a key without a character (Delete, arrows, Shift+Insert...).
     virtual void ApplyKeyDown(int keyCode, int shift);
+    // The effect of a key that KeyDown let through, whatever KeyPress then does with its
+    // character (Ctrl+A selects a box's text past a key filter that refuses control keys).
+    virtual void ApplyShortcut(int /*keyCode*/, int /*shift*/) {}
     // The effect of a user click before Click is raised (check boxes toggle, options select).
     // Returns whether Click is then raised by the caller.
     virtual bool ApplyClick();

@@ -7,6 +7,7 @@
 #include "platform/forms/Buttons.h"
 #include "platform/forms/Containers.h"
 #include "platform/forms/Desktop.h"
+#include "platform/forms/TextControls.h"
 #include "platform/text/Utf8.h"
 
 namespace qz {
@@ -202,9 +203,16 @@ bool Form::FocusTo(Control* to, bool validated, int part, bool byTabKey) {
     if (active_ == to) {
         to->NotifyChanged("Focus");
         NotifyChanged("ActiveControl");
+        // A box reached by Tab (or Enter as Tab) has its whole text selected once its GotFocus
+        // has run (which may rewrite the text), so that typing replaces it; a GotFocus that
+        // places the caret or the selection itself has the last word.
+        auto* box = byTabKey ? dynamic_cast<TextEditControl*>(to) : nullptr;
+        const int placed = box ? box->SelectionsByCode() : 0;
         // A tab set reached with the Tab key keeps the focus on its strip, where the arrows
         // change the tab: its GotFocus cannot send the focus on into the tab it shows.
         RaiseGotFocus(*to, byTabKey);
+        if (box && active_ == to && box->SelectsOnTab() && box->SelectionsByCode() == placed)
+            box->SelectAll();
     }
     return active_ == to;
 }

@@ -71,6 +71,11 @@ bool TextEditControl::UserSelectText(int start, int length) {
     return done;
 }
 
+void TextEditControl::SelectAll() {
+    SetSelStart(0);
+    SetSelLength(utf8::Length(Text.get()));
+}
+
 void TextEditControl::InsertTyped(std::string_view chars) {
     if (IsReadOnly()) return;
     std::string add(chars);
@@ -195,6 +200,10 @@ void TextEditControl::ApplyKeyDown(int keyCode, int shift) {
         default:
             return;
     }
+}
+
+void TextEditControl::ApplyShortcut(int keyCode, int shift) {
+    if (keyCode == vbKeyA && shift == vbCtrlMask) SelectAll();
 }
 
 bool TextEditControl::UserPaste(PasteVia via, std::string_view text) {
@@ -371,7 +380,8 @@ void MaskedEdit::InsertTyped(std::string_view chars) {
         return;
     }
     if (IsReadOnly()) return;
-    std::u32string t = utf8::Decode(Text.get());
+    // Typing over a selection empties its places first, unless nothing typed fits.
+    std::u32string t = SelLength > 0 ? WithoutSelection() : utf8::Decode(Text.get());
     int n = static_cast<int>(slots_.size());
     int pos = SelStart;
     bool any = false;
@@ -401,12 +411,31 @@ void MaskedEdit::InsertTyped(std::string_view chars) {
     if (any || pos != SelStart) StoreText(std::move(next), pos);
 }
 
+std::u32string MaskedEdit::WithoutSelection() const {
+    std::u32string t = utf8::Decode(Text.get());
+    const int end = std::min<int>(SelStart + SelLength, static_cast<int>(std::min(t.size(), slots_.size())));
+    for (int i = SelStart; i < end; ++i)
+        if (!slots_[i].literal) t[i] = Prompt();
+    return t;
+}
+
+void MaskedEdit::ClearSelection() {
+    std::string next;
+    for (char32_t c : WithoutSelection()) next += utf8::Encode(c);
+    const int start = SelStart;
+    StoreText(std::move(next), start);
+}
+
 void MaskedEdit::DeleteBack() {
     if (slots_.empty()) {
         TextEditControl::DeleteBack();
         return;
     }
     if (IsReadOnly()) return;
+    if (SelLength > 0) {
+        ClearSelection();
+        return;
+    }
     int pos = SelStart - 1;
     while (pos >= 0 && slots_[pos].literal) --pos;
     if (pos < 0) return;
@@ -423,6 +452,10 @@ void MaskedEdit::DeleteForward() {
         return;
     }
     if (IsReadOnly()) return;
+    if (SelLength > 0) {
+        ClearSelection();
+        return;
+    }
     int pos = SelStart, n = static_cast<int>(slots_.size());
     while (pos < n && slots_[pos].literal) ++pos;
     if (pos >= n) return;

@@ -38,10 +38,15 @@ class TextEditControl : public Control {
                                    static_cast<TextEditControl&>(c).SetTextByCode(v);
                                }};
     // Setting SelStart empties the selection; both are clamped to the text.
-    Property<int> SelStart{this, "SelStart", 0,
-                           [](Control& c, const int& v) { static_cast<TextEditControl&>(c).SetSelStart(v); }};
+    Property<int> SelStart{this, "SelStart", 0, [](Control& c, const int& v) {
+                               auto& t = static_cast<TextEditControl&>(c);
+                               ++t.selectionsByCode_;
+                               t.SetSelStart(v);
+                           }};
     Property<int> SelLength{this, "SelLength", 0, [](Control& c, const int& v) {
-                                static_cast<TextEditControl&>(c).SetSelLength(v);
+                                auto& t = static_cast<TextEditControl&>(c);
+                                ++t.selectionsByCode_;
+                                t.SetSelLength(v);
                             }};
     Property<int> MaxLength{this, "MaxLength", 0};  // 0: no limit
     // 0 none (the original's default): drops and middle-click pastes are refused; 2 accepts them.
@@ -67,6 +72,13 @@ class TextEditControl : public Control {
     bool UserPaste(PasteVia via, std::string_view text = {});
     // The user selects text with the mouse or the keyboard (characters).
     bool UserSelectText(int start, int length);
+    // Selects the whole text (Ctrl+A, a box reached by Tab).
+    void SelectAll();
+    // Whether the Tab key entering the control selects its text: single-line boxes and masked
+    // edits do; a multi-line box keeps its caret.
+    virtual bool SelectsOnTab() const { return false; }
+    // How many times code has set SelStart or SelLength.
+    int SelectionsByCode() const { return selectionsByCode_; }
 
   protected:
     virtual void SetTextByCode(const std::string& text);
@@ -86,11 +98,13 @@ class TextEditControl : public Control {
 
     void ApplyKey(int keyAscii) override;
     void ApplyKeyDown(int keyCode, int shift) override;
+    void ApplyShortcut(int keyCode, int shift) override;
     void CopyDesignFrom(const Control& other) override;
 
   private:
     void SetSelStart(int v);
     void SetSelLength(int v);
+    int selectionsByCode_ = 0;
 };
 
 class TextBox : public TextEditControl {
@@ -102,6 +116,8 @@ class TextBox : public TextEditControl {
     Property<int> Alignment{this, "Alignment", vbLeftJustify};
     Property<int> ScrollBars{this, "ScrollBars", 0};  // 0 none, 1 horizontal, 2 vertical, 3 both
     Property<int> BorderStyle{this, "BorderStyle", 1};
+
+    bool SelectsOnTab() const override { return !MultiLine; }
 
   protected:
     bool IsMultiLine() const override { return MultiLine; }
@@ -129,6 +145,8 @@ class MaskedEdit : public TextEditControl {
     // The user typed a character that the mask refuses: (InvalidText, StartPosition).
     Event<std::string&, int&> OnValidationError;
 
+    bool SelectsOnTab() const override { return true; }
+
   protected:
     void SetTextByCode(const std::string& text) override;
     void InsertTyped(std::string_view chars) override;
@@ -148,6 +166,10 @@ class MaskedEdit : public TextEditControl {
     bool Fits(const Slot& s, char32_t c) const;
     std::string Fill(std::string_view text) const;
     std::string Blank() const;
+    // The text with the places of the selection emptied (their prompt back).
+    std::u32string WithoutSelection() const;
+    // Stores the text with the selection's places emptied and the caret at its start.
+    void ClearSelection();
 };
 
 }  // namespace qz

@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
+#include <QToolBar>
 #include <QWindow>
 #include <algorithm>
 #include <chrono>
@@ -25,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "gui/FocusStyle.h"
 #include "gui/QtDesktop.h"
 #include "installer/Inskel.h"
 #include "shell/FrmConsultas.h"
@@ -239,6 +241,60 @@ TEST_F(OnScreen, TheMainWindowsMenuShowsItsSeparatorsAsLines) {
     }));
     ASSERT_TRUE(screen.save(QString::fromStdString(picture.string())));
     menu->hide();
+}
+
+// The main window's one stop, its toolbar, with the focus on Nueva: the button shows the boxes'
+// focus ring, standing out from the bar's fill at a contrast of 4.5 at least; the real Right takes
+// the ring to the next button, and Nueva is plain again.
+TEST_F(OnScreen, TheMainWindowsToolbarShowsItsFocusedButtonPlainly) {
+    if (!test::HayXdotool()) GTEST_SKIP() << "xdotool is not available";
+    const fs::path picture =
+        fs::current_path() / "MDIFrm_boton_con_foco.png";  // before Main enters its folder
+    XcbApplication app(display_->Name());
+    Dorvane dorvane;
+    ASSERT_NE(dorvane.principal, nullptr);
+    QWidget* main = dorvane.qt.WindowOf(*dorvane.principal);
+    ASSERT_TRUE(test::Asentada(main));
+    main->activateWindow();
+    ASSERT_TRUE(EventsUntil([&] { return QApplication::activeWindow() == main; }));
+    auto* bar = main->findChild<QToolBar*>();
+    ASSERT_NE(bar, nullptr);
+    std::vector<QWidget*> buttons;
+    for (QAction* a : bar->actions())
+        if (!a->isSeparator() && a->isVisible()) buttons.push_back(bar->widgetForAction(a));
+    ASSERT_GE(buttons.size(), 2u);
+    ASSERT_TRUE(EventsUntil([&] { return buttons[0]->hasFocus(); }));
+
+    auto grab = [](QWidget* w) { return w->grab().toImage().convertToFormat(QImage::Format_RGB32); };
+    // The colour of the ring of gui::kFocusFrame pixels along the edges (corners left out), when
+    // the ring is of one colour, another than just inside it; 0 otherwise.
+    auto ring = [](const QImage& img) -> QRgb {
+        const QRgb c = img.pixel(img.width() / 2, 0);
+        if (img.pixel(gui::kFocusFrame, img.height() / 2) == c) return 0;
+        for (int d = 0; d < gui::kFocusFrame; ++d) {
+            for (int x = 3; x < img.width() - 3; ++x)
+                if (img.pixel(x, d) != c || img.pixel(x, img.height() - 1 - d) != c) return 0;
+            for (int y = 3; y < img.height() - 3; ++y)
+                if (img.pixel(d, y) != c || img.pixel(img.width() - 1 - d, y) != c) return 0;
+        }
+        return c;
+    };
+    const QImage unfocused = grab(buttons[1]);
+    const QRgb fill = unfocused.pixel(unfocused.width() / 2, 1);  // the bar's, above the caption
+    const QImage focused = grab(buttons[0]);
+    ASSERT_TRUE(focused.save(QString::fromStdString(picture.string())));
+    const QRgb mark = ring(focused);
+    ASSERT_NE(mark, 0u) << "no ring of one colour";
+    EXPECT_GE(gui::Contrast(QColor(mark), QColor(fill)), gui::kFocusContrast)
+        << QColor(mark).name().toStdString() << " on " << QColor(fill).name().toStdString();
+    EXPECT_EQ(ring(unfocused), 0u);
+
+    ASSERT_TRUE(test::TeclaReal(display_->Name(), QStringLiteral("Right")));
+    ASSERT_TRUE(EventsUntil([&] { return buttons[1]->hasFocus(); }));
+    EXPECT_EQ(ring(grab(buttons[1])), mark);
+    EXPECT_EQ(ring(grab(buttons[0])), 0u);
+    EXPECT_TRUE(
+        main->grab().save(QString::fromStdString((picture.parent_path() / "MDIFrm_teclado.png").string())));
 }
 
 }  // namespace

@@ -517,6 +517,83 @@ TEST_F(DeclaracionEnPantalla, OnlyTheFocusedBoxShowsACaret) {
     f.txtmail.OnValidate = {};
 }
 
+// A filled box reached with the real Tab (or Shift+Tab) shows its text selected, and a digit typed
+// replaces it (not 7,900,000): box 463 follows; a real click places the caret with nothing
+// selected; Ctrl+A selects the whole text and the digits typed replace it; Alt+G saves what the
+// keys typed. The widget's caret and selection are the model's throughout.
+TEST_F(DeclaracionEnPantalla, ABoxReachedByTabIsReplacedByTypingAClickPlacesTheCaretAndCtrlASelectsAll) {
+    if (!HayXdotool()) GTEST_SKIP() << "xdotool is not available";
+    Frm937& f = GrabadaEnVentana([](Frm937& a) {
+        test::Poner(a, 461, "900,000");
+        test::Poner(a, 462, "3");
+    });
+    ResponderMensajes();
+    ASSERT_EQ(Texto(463), "899,997");
+    TextBox& ventas = f.txtValor(461);
+    QLineEdit* caja = Caja(461);
+    // The widget shows the model's caret and selection; `desde`, `largo` are what both hold.
+    auto seleccion = [&](int desde, int largo) {
+        const int inicio = caja->hasSelectedText() ? caja->selectionStart() : caja->cursorPosition();
+        return ventas.SelStart.get() == desde && ventas.SelLength.get() == largo && inicio == desde &&
+               static_cast<int>(caja->selectedText().size()) == largo;
+    };
+    auto donde = [&] {
+        return "model " + std::to_string(ventas.SelStart.get()) + "+" +
+               std::to_string(ventas.SelLength.get()) + ", widget " + std::to_string(caja->cursorPosition()) +
+               " '" + caja->selectedText().toStdString() + "' in '" + caja->text().toStdString() + "'";
+    };
+
+    Entrar(f.txtValor(462));
+    ASSERT_TRUE(TeclasReales("shift+Tab"));
+    ASSERT_TRUE(EventsUntil([&] { return ventas.HasFocus() && caja->hasFocus(); }))
+        << (f.ActiveControl() ? f.ActiveControl()->FullName() : "no control");
+    EXPECT_TRUE(EventsUntil([&] { return Texto(461) == "900000" && seleccion(0, 6); })) << donde();
+    Foto("Frm937_caja_seleccionada_con_tab", qt_->ContentOf(f));
+    ASSERT_TRUE(TeclasReales("7"));
+    ASSERT_TRUE(EventsUntil([&] { return ventas.Text.get() == "7"; })) << ventas.Text.get();
+    EXPECT_EQ(Texto(461), "7");
+    EXPECT_TRUE(seleccion(1, 0)) << donde();
+
+    // Tab on to box 462: its text selected in turn, box 463 recalculated.
+    ASSERT_TRUE(TeclasReales("Tab"));
+    ASSERT_TRUE(EventsUntil([&] { return f.txtValor(462).HasFocus() && Caja(462)->hasFocus(); }));
+    EXPECT_TRUE(EventsUntil([&] { return Caja(462)->selectedText() == Caja(462)->text(); }))
+        << Caja(462)->text().toStdString();
+    EXPECT_EQ(f.txtValor(462).SelLength.get(), utf8::Length(f.txtValor(462).Text.get()));
+    EXPECT_EQ(Texto(461), "7");
+    EXPECT_EQ(Texto(463), "4");
+
+    // A real click places the caret, selecting nothing.
+    ASSERT_TRUE(ClicReal(caja, QPoint(caja->width() - 4, caja->height() / 2)));
+    ASSERT_TRUE(EventsUntil([&] { return ventas.HasFocus() && caja->hasFocus() && Texto(461) == "7"; }));
+    EXPECT_TRUE(EventsUntil([&] { return seleccion(1, 0); })) << donde();
+
+    // Ctrl+A selects it all, past the box's key filter; the digits typed replace it.
+    ASSERT_TRUE(TeclasReales("ctrl+a"));
+    EXPECT_TRUE(EventsUntil([&] { return seleccion(0, 1); })) << donde();
+    ASSERT_TRUE(TeclasReales("2 5 0 0 0 0"));
+    ASSERT_TRUE(EventsUntil([&] { return ventas.Text.get() == "250000"; })) << ventas.Text.get();
+    EXPECT_EQ(Texto(461), "250000");
+    Foto("Frm937_caja_reemplazada", qt_->ContentOf(f));
+
+    // Saved with the keys: the stored boxes are what was typed.
+    mensajes_.clear();
+    ASSERT_TRUE(TeclasReales("alt+g"));
+    ASSERT_TRUE(EventsUntil([&] { return !mensajes_.empty(); }));
+    ASSERT_TRUE(EventsUntil([] { return QApplication::activeModalWidget() == nullptr; }));
+    EXPECT_FALSE(f.bErrorGrabacion);
+    EXPECT_FALSE(f.AlgunCambio);
+    EXPECT_EQ(Texto(463), "249,997");
+    auto valor = [&](const char* casilla) {
+        return db()
+            .Scalar("SELECT i_valor FROM DET WHERE DOC_ID_D = ? AND PERIODO = '2010' AND CASILLA = ?",
+                    {kRuc, casilla})
+            .Text();
+    };
+    EXPECT_EQ(valor("461"), "250000");
+    EXPECT_EQ(valor("463"), "249997");
+}
+
 // Option buttons and check boxes draw a focus frame whether a real click or the real Tab and
 // Shift+Tab focus them.
 TEST_F(DeclaracionEnPantalla, OptionsAndCheckBoxesFocusedFromTheKeyboardDrawAFocusFrame) {

@@ -37,6 +37,7 @@ namespace qz {
 namespace {
 
 using test::EventsUntil;
+using test::kAncho;
 using test::Imagen;
 using test::MarcoDeFoco;
 using test::MasComun;
@@ -244,6 +245,63 @@ TEST(LanzadorVelkor, ItsButtonShowsTheFocusFromTheStart) {
     boton->clearFocus();
     ASSERT_TRUE(EventsUntil([&] { return !boton->hasFocus(); }));
     EXPECT_NE(con, Imagen(boton));
+}
+
+// How many pixels of the ring kAncho pixels wide along the picture's edges have the colour `c`.
+int EnElBorde(const QImage& img, QRgb c) {
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            const bool borde =
+                x < kAncho || y < kAncho || x >= img.width() - kAncho || y >= img.height() - kAncho;
+            n += borde && img.pixel(x, y) == c;
+        }
+    return n;
+}
+
+// "Gastos no domic.", where Enter presses Nuevo (the list's default button): the real Tab from the
+// grid to Nuevo and on to Modificar frames the focused button alone. Nuevo, the default one, shows
+// the focus frame while it has the focus and nothing of it before or after, as Modificar.
+TEST_F(FocoVisible, OnlyTheFocusedButtonOfTheNonDomiciledListIsFramedNeverTheDefaultOne) {
+    if (!HayXdotool()) GTEST_SKIP() << "xdotool is not available";
+    Frm937& f = DeclaracionAbierta();
+    ASSERT_TRUE(f.IsLoaded());
+    ResponderMensajes();
+    MostrarPestanas(f.grdGastos);
+    ASSERT_TRUE(EventsUntil([&] { return f.cmdNoDomic(0).Default.get(); }));
+    auto* grilla = qobject_cast<QTableView*>(W(f.grdGastos));
+    QWidget* nuevo = W(f.cmdNoDomic(0));
+    QWidget* modificar = W(f.cmdNoDomic(1));
+    ASSERT_TRUE(grilla && nuevo && modificar);
+    ASSERT_TRUE(ClicReal(grilla->viewport(), QPoint(8, 8)));
+    ASSERT_TRUE(EventsUntil([&] { return grilla->hasFocus() && f.grdGastos.HasFocus(); }));
+    ASSERT_TRUE(EventsUntil([&] { return modificar->isEnabled(); }));
+    QWidget* ventana = nuevo->window();
+    const QImage nuevoAntes = Imagen(nuevo), modificarAntes = Imagen(modificar);
+    Foto("nodomic_grilla_con_foco", ventana);
+
+    ASSERT_TRUE(TabulaHasta(nuevo)) << (f.ActiveControl() ? f.ActiveControl()->FullName() : "no control");
+    const QImage nuevoCon = Imagen(nuevo);
+    nuevoCon.save(QString::fromStdString((carpeta_ / "nodomic_nuevo-con.png").string()));
+    Foto("nodomic_nuevo_con_foco", ventana);
+    EXPECT_EQ(MarcoDeFoco(nuevoCon, nuevoAntes), "");
+    const QRgb marco = nuevoCon.pixel(nuevoCon.width() / 2, 0);
+    EXPECT_EQ(EnElBorde(Imagen(modificar), marco), 0) << Rgb(marco);
+
+    ASSERT_TRUE(TeclasReales("Tab"));
+    ASSERT_TRUE(EventsUntil([&] { return modificar->hasFocus() && f.cmdNoDomic(1).HasFocus(); }))
+        << (f.ActiveControl() ? f.ActiveControl()->FullName() : "no control");
+    const QImage modificarCon = Imagen(modificar), nuevoDespues = Imagen(nuevo);
+    modificarCon.save(QString::fromStdString((carpeta_ / "nodomic_modificar-con.png").string()));
+    nuevoDespues.save(QString::fromStdString((carpeta_ / "nodomic_nuevo-sin.png").string()));
+    Foto("nodomic_modificar_con_foco", ventana);
+    EXPECT_EQ(MarcoDeFoco(modificarCon, modificarAntes), "");
+    EXPECT_EQ(modificarCon.pixel(modificarCon.width() / 2, 0), marco);
+    EXPECT_EQ(EnElBorde(nuevoDespues, marco), 0) << Rgb(marco);
+    EXPECT_EQ(EnElBorde(nuevoAntes, marco), 0) << Rgb(marco);
+    EXPECT_EQ(nuevoDespues, nuevoAntes);
+    EXPECT_TRUE(f.cmdNoDomic(0).Default.get());
+    EXPECT_TRUE(mensajes_.empty()) << mensajes_.front();
 }
 
 }  // namespace

@@ -307,6 +307,43 @@ TEST_F(FormViewTest, ClicksAndFocusMovesReachTheModel) {
     EXPECT_EQ(f.grdSocios.Columns("numero").Text(), "20500000001");
 }
 
+// The widget shows the model's selection: Shift+Tab selects the box's text, the selection the box
+// keeps shows again when code gives the focus back (a line edit drops it when the focus leaves),
+// so that what typing replaces is what is seen; a click places the caret, Ctrl+A selects all.
+TEST_F(FormViewTest, TheSelectionThatTypingReplacesIsTheOneShown) {
+    FrmMuestraGui& f = *frm_;
+    f.txtRazon.Text = "ABC";
+    f.txtValor(100).Text = "900";
+    f.txtValor(100).SetFocus();
+    QTest::keyClick(W(f.txtValor(100)), Qt::Key_Tab, Qt::ShiftModifier);
+    ASSERT_EQ(f.ActiveControl(), &f.txtRazon);
+    EXPECT_EQ(Line(f.txtRazon)->selectedText(), "ABC");
+    QTest::keyClick(W(f.txtRazon), Qt::Key_Tab);
+    ASSERT_EQ(window_->focusWidget(), W(f.txtValor(100)));
+    EXPECT_EQ(Line(f.txtValor(100))->selectedText(), "900");
+    EXPECT_EQ(f.txtRazon.SelLength.get(), 3);
+
+    f.txtRazon.SetFocus();
+    ASSERT_EQ(window_->focusWidget(), W(f.txtRazon));
+    EXPECT_EQ(Line(f.txtRazon)->selectedText(), "ABC");
+    QTest::keyClicks(W(f.txtRazon), "Z");
+    EXPECT_EQ(f.txtRazon.Text.get(), "Z");
+    EXPECT_EQ(Shown(f.txtRazon), "Z");
+
+    QLineEdit* box = Line(f.txtValor(100));
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() - 3, box->height() / 2));
+    ASSERT_EQ(f.ActiveControl(), &f.txtValor(100));
+    EXPECT_FALSE(box->hasSelectedText());
+    EXPECT_EQ(f.txtValor(100).SelLength.get(), 0);
+    EXPECT_EQ(f.txtValor(100).SelStart.get(), box->cursorPosition());
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(box->selectedText(), "900");
+    EXPECT_EQ(f.txtValor(100).SelLength.get(), 3);
+    QTest::keyClicks(box, "7");
+    EXPECT_EQ(f.txtValor(100).Text.get(), "7");
+    EXPECT_EQ(box->text(), "7");
+}
+
 TEST_F(FormViewTest, GridShowsRowsReadAgainAfterRefresh) {
     auto* grid = qobject_cast<QTableView*>(W(frm_->grdSocios));
     ASSERT_EQ(grid->model()->rowCount(), 3);

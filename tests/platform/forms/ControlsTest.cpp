@@ -60,6 +60,42 @@ TEST(MaskedEdit, KeepsLiteralsAndPromptsAndFillsPlacesInOrder) {
     EXPECT_EQ(year.Text.get(), "2010");
 }
 
+// Over a selection (Tab or Ctrl+A selects the whole text) a typed character empties the selected
+// places and fills the first; one that does not fit changes nothing; Delete and Backspace empty
+// them.
+TEST(MaskedEdit, TypingOrDeletingOverASelectionEmptiesItsPlaces) {
+    Form f("f");
+    MaskedEdit mke;
+    f.Add(mke, "mkeFecha").Mask = "##/##/####";
+    f.Load();
+    struct Case {
+        int start, length;
+        std::string keys;  // "<" Backspace, ">" Delete
+        std::string text;
+        int caret;
+    };
+    const Case cases[] = {
+        {0, 10, "1", "1_/__/____", 1}, {0, 10, "x", "15/06/2010", 0}, {0, 10, "<", "__/__/____", 0},
+        {3, 7, ">", "15/__/____", 3},  {2, 3, "0", "15/0_/2010", 4},  {6, 4, "2011", "15/06/2011", 10},
+    };
+    for (const Case& c : cases) {
+        mke.Text = "15/06/2010";
+        ASSERT_TRUE(mke.UserSelectText(c.start, c.length));
+        for (char k : c.keys) {
+            if (k == '<')
+                mke.UserPressKey(vbKeyBack);
+            else if (k == '>')
+                mke.UserPressKey(vbKeyDelete);
+            else
+                mke.UserKey(k);
+        }
+        EXPECT_EQ(mke.Text.get(), c.text) << c.start << "+" << c.length << " " << c.keys;
+        EXPECT_EQ(mke.SelStart.get(), c.caret) << c.start << "+" << c.length << " " << c.keys;
+    }
+    ASSERT_TRUE(mke.UserPressKey(vbKeyA, vbCtrlMask));
+    EXPECT_EQ(mke.SelLength.get(), 10);
+}
+
 TEST(MaskedEdit, WithoutMaskIsATextBox) {
     Form f("f");
     MaskedEdit mke;

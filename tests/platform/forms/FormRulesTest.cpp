@@ -314,6 +314,88 @@ TEST_F(FormRules, EnterQueuesATabThatMovesOnceTheKeyIsHandled) {
     EXPECT_EQ(frm.ActiveControl(), &frm.txtValor(128));
 }
 
+// Tab, Shift+Tab and Enter as Tab select the whole text of the box they reach, once its GotFocus
+// has run, so that typing replaces it; a GotFocus that places the caret itself wins. The focus
+// given by a click or by code keeps the caret; a multi-line box keeps it on Tab too.
+TEST_F(FormRules, ABoxReachedByTabHasItsTextSelectedSoThatTypingReplacesIt) {
+    frm.txtValor(100).Text = "900000";
+    frm.txtValor(101).Text = "12";
+    frm.txtValor(128).Text = "500";
+    frm.txtRazon.SetFocus();
+    auto selection = [](const TextBox& t) { return std::make_pair(t.SelStart.get(), t.SelLength.get()); };
+    using Sel = std::pair<int, int>;
+
+    ASSERT_TRUE(frm.txtRazon.UserPressKey(vbKeyTab));
+    ASSERT_EQ(frm.ActiveControl(), &frm.txtValor(100));
+    EXPECT_EQ(selection(frm.txtValor(100)), Sel(0, 6));
+    ASSERT_TRUE(frm.txtValor(100).UserKey('7'));
+    EXPECT_EQ(frm.txtValor(100).Text.get(), "7");
+    EXPECT_EQ(selection(frm.txtValor(100)), Sel(1, 0));
+    ASSERT_TRUE(frm.txtValor(100).UserKey(vbKeyReturn));  // Enter as Tab
+    ASSERT_EQ(frm.ActiveControl(), &frm.txtValor(101));
+    EXPECT_EQ(selection(frm.txtValor(101)), Sel(0, 2));
+    ASSERT_TRUE(frm.txtValor(101).UserPressKey(vbKeyTab, vbShiftMask));
+    EXPECT_EQ(selection(frm.txtValor(100)), Sel(0, 1));
+
+    // A GotFocus that rewrites the text (an amount shown with its commas, edited without) still
+    // leaves it all selected; one that places the caret has the last word.
+    TextBox& box = frm.txtValor(128);
+    box.Text = "1,500";
+    box.OnGotFocus = [&] { box.Text = "1500"; };
+    frm.txtValor(101).SetFocus();
+    ASSERT_TRUE(frm.txtValor(101).UserPressKey(vbKeyTab));
+    EXPECT_EQ(box.Text.get(), "1500");
+    EXPECT_EQ(selection(box), Sel(0, 4));
+    box.OnGotFocus = [&] { box.SelStart = 4; };
+    frm.txtValor(101).SetFocus();
+    ASSERT_TRUE(frm.txtValor(101).UserPressKey(vbKeyTab));
+    EXPECT_EQ(selection(box), Sel(4, 0));
+
+    // A click and code keep the caret where it was.
+    frm.txtRazon.Text = "ABC";
+    ASSERT_TRUE(frm.txtRazon.UserMouseDown(vbLeftButton));
+    EXPECT_EQ(selection(frm.txtRazon), Sel(0, 0));
+    frm.txtValor(100).SelStart = 1;
+    frm.txtValor(100).SetFocus();
+    EXPECT_EQ(selection(frm.txtValor(100)), Sel(1, 0));
+
+    Form f("f");
+    TextBox first, notes;
+    f.Add(first, "txtPrimero");
+    f.Add(notes, "txtNotas").MultiLine = true;
+    f.Load();
+    notes.Text = "one\r\ntwo";
+    first.SetFocus();
+    ASSERT_TRUE(first.UserPressKey(vbKeyTab));
+    ASSERT_EQ(f.ActiveControl(), &notes);
+    EXPECT_EQ(selection(notes), Sel(0, 0));
+}
+
+// Ctrl+A selects the whole text, past a key filter that refuses control keys, and a digit typed
+// then replaces it; a KeyDown that sets KeyCode to 0 keeps the selection as it was.
+TEST_F(FormRules, CtrlASelectsTheWholeTextPastAKeyFilter) {
+    TextBox& box = frm.txtValor(100);
+    box.Text = "900000";
+    box.SetFocus();
+    box.SelStart = 2;
+    frm.log.clear();
+    ASSERT_TRUE(box.UserPressKey(vbKeyA, vbCtrlMask));
+    EXPECT_EQ(frm.log,
+              (Log{"txtValor_KeyDown(100,65)", "txtValor_KeyPress(100,1)", "txtValor_KeyUp(100,65)"}));
+    EXPECT_EQ(box.SelStart.get(), 0);
+    EXPECT_EQ(box.SelLength.get(), 6);
+    ASSERT_TRUE(box.UserKey('7'));
+    EXPECT_EQ(box.Text.get(), "7");
+
+    frm.txtRazon.Text = "ABC";
+    frm.txtRazon.OnKeyDown = [](int& KeyCode, int) { KeyCode = 0; };
+    frm.txtRazon.SetFocus();
+    frm.txtRazon.SelStart = 1;
+    ASSERT_TRUE(frm.txtRazon.UserPressKey(vbKeyA, vbCtrlMask));
+    EXPECT_EQ(frm.txtRazon.SelStart.get(), 1);
+    EXPECT_EQ(frm.txtRazon.SelLength.get(), 0);
+}
+
 TEST_F(FormRules, ValidateCancelKeepsTheFocusAndStopsTheClick) {
     frm.txtValor(128).SetFocus();
     frm.txtValor(128).Text = "0";
