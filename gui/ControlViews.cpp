@@ -112,16 +112,23 @@ bool FileExists(const std::string& path) {
     return !path.empty() && std::filesystem::is_regular_file(path, ec);
 }
 
-// Shows `items` in a combo by `name`; the current entry is the last item whose `key` is
-// `chosen`, none when no item has it.
+// Shows `items` in a combo by `name` (its visible text); the current entry is the last item whose
+// `key` is `chosen`, none when no item has it. The entries are rebuilt only when they changed, so
+// that an open list keeps its highlighted entry.
 template <class Item, class Name, class Key>
 void FillCombo(QComboBox* combo, const std::vector<Item>& items, Name name, Key key,
                const std::string& chosen) {
-    combo->clear();
+    QStringList shown;
     int current = -1;
     for (std::size_t i = 0; i < items.size(); ++i) {
-        combo->addItem(Q(VisibleText(name(items[i]))));
+        shown << Q(VisibleText(name(items[i])));
         if (key(items[i]) == chosen) current = static_cast<int>(i);
+    }
+    bool same = shown.size() == combo->count();
+    for (int i = 0; same && i < combo->count(); ++i) same = combo->itemText(i) == shown[i];
+    if (!same) {
+        combo->clear();
+        combo->addItems(shown);
     }
     combo->setCurrentIndex(current);
 }
@@ -149,8 +156,8 @@ QListWidget* NewPickList(ControlView& cv, QWidget* parent, int lines, int extra)
 // choice, `afterPopup` shows the control again. Its list does not drop down on a window that a
 // modal window blocks (Qt's own ShowMenu and Press of a combo box, for assistive tools).
 // The list drops down with the chosen entry highlighted, or the first when none is chosen; then
-// the first Down chooses that first entry (as a Down on the closed combo does) rather than pass
-// over it.
+// the first Down stays on that first entry, which Enter chooses (as a Down on the closed combo
+// chooses it), rather than pass over it to the second.
 class ModelCombo : public QComboBox {
   public:
     // Its list keeps the entry shown selected, open or closed: a screen reader reads the combo's
@@ -194,10 +201,7 @@ class ModelCombo : public QComboBox {
             auto* k = static_cast<QKeyEvent*>(e);
             if (k->key() == Qt::Key_Down && !(k->modifiers() & Qt::AltModifier)) {
                 firstDown_ = false;
-                if (view()->currentIndex().row() == 0 && currentIndex() < 0) {
-                    emit activated(0);
-                    return true;
-                }
+                if (view()->currentIndex().row() == 0 && currentIndex() < 0) return true;
             } else if (k->key() != Qt::Key_Down) {
                 firstDown_ = false;
             }

@@ -2,9 +2,9 @@
 // display of 1366 x 768, opened by the "Nuevo" button of their lists on a saved return shown in
 // its window. Shrinkage: the list's question answered "Si", the issuer chosen by a click on an
 // item of its drop-down list, the document type by the keys on its list (the first Down chooses
-// the first entry, the next moves on; the items show no codes), the rest typed key by key, "&Grabar"
-// and "&Salir" clicked; the list read again behind the dialog and the working table hold the
-// row. Each dialog fits the screen, its controls carry their accessible names and descriptions,
+// the first entry, a Down on the entry chosen the next; the items show no codes), the rest typed
+// key by key, "&Grabar" and "&Salir" clicked; the list read again behind the dialog and the
+// working table hold the row. Each dialog fits the screen, its controls carry their accessible names and descriptions,
 // and its picture stays in the test's working folder.
 #include <gtest/gtest.h>
 
@@ -101,8 +101,8 @@ TEST_F(RegistrosDocumentoEnVentana, AShrinkageEnteredInTheRealDialogIsListedAndS
         Escribir(d.txtNumInforme, "inf-2010/07");  // "/" is not in a report number
         Escribir(d.mkeFecInfTecnico, "15032010");
         // The document type with the keys: Tab reaches it, Alt+Down drops its list down with the
-        // first entry highlighted, the first Down chooses that entry. The list shows each entry's
-        // visible text alone, without the codes after it.
+        // first entry highlighted, the first Down stays there and Enter chooses it. The list shows
+        // each entry's visible text alone, without the codes after it.
         QWindow* teclado = ventana->windowHandle();
         QTest::keyClick(teclado, Qt::Key_Tab);
         auto* tipos = qobject_cast<QComboBox*>(W(d.cboTipoDoc));
@@ -125,12 +125,17 @@ TEST_F(RegistrosDocumentoEnVentana, AShrinkageEnteredInTheRealDialogIsListedAndS
         Foto("frmDetalleMermas_tipos_de_documento", lista->window());
         QWindow* enLista = lista->window()->windowHandle();
         QTest::keyClick(enLista, Qt::Key_Down);
-        ASSERT_TRUE(EventsUntil([&] { return d.cboTipoDoc.ListIndex.get() == 0; }));
-        EXPECT_EQ(d.TipoDocumento(), "06");  // the first entry
-        EXPECT_TRUE(lista->isVisible());
+        test::Events();
         EXPECT_EQ(lista->currentIndex().row(), 0);
+        QTest::keyClick(enLista, Qt::Key_Return);
+        ASSERT_TRUE(EventsUntil([&] { return !lista->isVisible(); }));
+        EXPECT_EQ(d.cboTipoDoc.ListIndex.get(), 0);
+        EXPECT_EQ(d.TipoDocumento(), "06");  // the first entry
         EXPECT_EQ(tipos->currentText().toStdString(), Trim(d.cboTipoDoc.List(0).substr(0, 60)));
-        // The next Down goes on to the second entry, the DNI, which Enter chooses.
+        // Dropped down again on the entry chosen: Down goes on to the second, the DNI.
+        QTest::keyClick(teclado, Qt::Key_Down, Qt::AltModifier);
+        ASSERT_TRUE(EventsUntil([&] { return lista->isVisible(); }));
+        EXPECT_EQ(lista->currentIndex().row(), 0);
         QTest::keyClick(enLista, Qt::Key_Down);
         ASSERT_TRUE(EventsUntil([&] { return lista->currentIndex().row() == 1; }));
         QTest::keyClick(enLista, Qt::Key_Return);
