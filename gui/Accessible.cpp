@@ -13,6 +13,7 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeySequence>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -341,10 +342,11 @@ QAccessibleInterface* ToolbarFactory(const QString& className, QObject* object) 
 
 // --- combo boxes -----------------------------------------------------------------------------
 
-// A combo box of ours, as Qt's own view of a combo box reads it (on this platform its name is the
-// entry it shows, and its label names it through the relation), with the focus offered: Qt offers
-// no SetFocus on a combo box, so that no screen reader or automation could reach a list. A window
-// that a modal window blocks takes no focus from here, as it takes none from the mouse.
+// A combo box of ours, as Qt's own view of a combo box reads it, named by its label (its accessible
+// name; the label is also its labelled-by relation, wherever the layout put the label) and valued
+// by the visible text of what it shows, with the focus offered: Qt offers no SetFocus on a combo
+// box, so that no screen reader or automation could reach a list. A window that a modal window
+// blocks takes no focus from here, as it takes none from the mouse.
 class ComboAccessible : public QAccessibleWidget {
   public:
     explicit ComboAccessible(QComboBox* combo) : QAccessibleWidget(combo, QAccessible::ComboBox) {}
@@ -369,12 +371,24 @@ class ComboAccessible : public QAccessibleWidget {
     QAccessibleInterface* focusChild() const override { return Combo()->isEditable() ? child(1) : nullptr; }
 
     QString text(QAccessible::Text t) const override {
-        QString s;
-        if (t == QAccessible::Name || t == QAccessible::Value)
-            s = Combo()->isEditable() ? Combo()->lineEdit()->text() : Combo()->currentText();
-        else if (t == QAccessible::Accelerator)
-            s = QKeySequence(Qt::Key_Down).toString(QKeySequence::NativeText);
-        return s.isEmpty() ? QAccessibleWidget::text(t) : s;
+        if (t == QAccessible::Value) return Shown();
+        if (t == QAccessible::Accelerator)
+            return QKeySequence(Qt::Key_Down).toString(QKeySequence::NativeText);
+        QString s = QAccessibleWidget::text(t);
+        if (t == QAccessible::Name && s.isEmpty()) s = Shown();  // no label, no caption around it
+        return s;
+    }
+    QList<std::pair<QAccessibleInterface*, QAccessible::Relation>> relations(
+        QAccessible::Relation match) const override {
+        auto found = QAccessibleWidget::relations(match);
+        if (!(match & QAccessible::Label)) return found;
+        for (const auto& r : found)
+            if (r.second & QAccessible::Label) return found;
+        for (QLabel* label : widget()->window()->findChildren<QLabel*>())
+            if (label->buddy() == widget())
+                if (QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(label))
+                    found.append({iface, QAccessible::Label});
+        return found;
     }
     QAccessible::State state() const override {
         QAccessible::State s = QAccessibleWidget::state();
@@ -405,6 +419,11 @@ class ComboAccessible : public QAccessibleWidget {
 
   private:
     QComboBox* Combo() const { return static_cast<QComboBox*>(widget()); }
+    // The entry it shows as the eye sees it (the list's items carry only their visible text).
+    QString Shown() const {
+        if (!Combo()->isEditable()) return Combo()->currentText();
+        return QString::fromStdString(VisibleText(Combo()->lineEdit()->text().toStdString()));
+    }
 };
 
 QAccessibleInterface* ComboFactory(const QString& className, QObject* object) {

@@ -57,11 +57,11 @@ void DescribeAction(QAction* action, const QString& description);
 void DescribeChoice(QAbstractButton* button, bool option);
 // The same for a command button's widget: role "push button", its Press clicks it.
 void DescribeButton(QAbstractButton* button);
-// The widget of a combo box of ours: role "combo box", named by its chosen entry (its label
-// names it through the relation), its list as child; ShowMenu and Press drop the list down or
-// close it (the widget refuses to drop it down on a blocked window), and it takes the focus when
-// asked for it (SetFocus), as a click gives it, except on a window that a modal window blocks and
-// while it does not show.
+// The widget of a combo box of ours: role "combo box", named by its label (also its labelled-by
+// relation), its value the visible text of the entry it shows (VisibleText), its list as child;
+// ShowMenu and Press drop the list down or close it (the widget refuses to drop it down on a
+// blocked window), and it takes the focus when asked for it (SetFocus), as a click gives it,
+// except on a window that a modal window blocks and while it does not show.
 // Before the widget has a parent.
 void DescribeCombo(QComboBox* combo);
 // The table of a grid: its cells, column and row headings as Qt's own view of a table gives them,

@@ -115,16 +115,23 @@ bool FileExists(const std::string& path) {
     return !path.empty() && std::filesystem::is_regular_file(path, ec);
 }
 
-// Shows `items` in a combo by `name`; the current entry is the last item whose `key` is
-// `chosen`, none when no item has it.
+// Shows `items` in a combo by `name` (its visible text); the current entry is the last item whose
+// `key` is `chosen`, none when no item has it. The entries are rebuilt only when they changed, so
+// that an open list keeps its highlighted entry.
 template <class Item, class Name, class Key>
 void FillCombo(QComboBox* combo, const std::vector<Item>& items, Name name, Key key,
                const std::string& chosen) {
-    combo->clear();
+    QStringList shown;
     int current = -1;
     for (std::size_t i = 0; i < items.size(); ++i) {
-        combo->addItem(Q(name(items[i])));
+        shown << Q(VisibleText(name(items[i])));
         if (key(items[i]) == chosen) current = static_cast<int>(i);
+    }
+    bool same = shown.size() == combo->count();
+    for (int i = 0; same && i < combo->count(); ++i) same = combo->itemText(i) == shown[i];
+    if (!same) {
+        combo->clear();
+        combo->addItems(shown);
     }
     combo->setCurrentIndex(current);
 }
@@ -151,9 +158,21 @@ QListWidget* NewPickList(ControlView& cv, QWidget* parent, int lines, int extra)
 // its list closes the widget keeps what it shows, until the control has the choice or, with no
 // choice, `afterPopup` shows the control again. Its list does not drop down on a window that a
 // modal window blocks (Qt's own ShowMenu and Press of a combo box, for assistive tools).
+// The list drops down with the chosen entry highlighted, or the first when none is chosen; then
+// the first Down stays on that first entry, which Enter chooses (as a Down on the closed combo
+// chooses it), rather than pass over it to the second.
 class ModelCombo : public QComboBox {
   public:
-    using QComboBox::QComboBox;
+    // Its list keeps the entry shown selected, open or closed: a screen reader reads the combo's
+    // value there.
+    ModelCombo() {
+        connect(this, &QComboBox::currentIndexChanged, this, [this](int i) {
+            if (i >= 0)
+                view()->setCurrentIndex(model()->index(i, modelColumn(), rootModelIndex()));
+            else if (view()->selectionModel())
+                view()->selectionModel()->clear();
+        });
+    }
     std::function<bool()> beforePopup;
     std::function<void()> afterPopup;
     bool Closing() const { return closing_; }
@@ -162,6 +181,13 @@ class ModelCombo : public QComboBox {
     void showPopup() override {
         if (BlockedByModal(this) || (beforePopup && !beforePopup())) return;
         QComboBox::showPopup();
+        if (!view()->isVisible() || count() == 0) return;
+        firstDown_ = currentIndex() < 0;
+        const QModelIndex shown =
+            model()->index(std::max(currentIndex(), 0), modelColumn(), rootModelIndex());
+        view()->setCurrentIndex(shown);
+        view()->scrollTo(shown);
+        view()->installEventFilter(this);
     }
     void hidePopup() override {
         const bool shown = view()->isVisible();
@@ -181,9 +207,23 @@ class ModelCombo : public QComboBox {
         choosing_ = false;
     }
 
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (watched == view() && e->type() == QEvent::KeyPress && firstDown_) {
+            auto* k = static_cast<QKeyEvent*>(e);
+            if (k->key() == Qt::Key_Down && !(k->modifiers() & Qt::AltModifier)) {
+                firstDown_ = false;
+                if (view()->currentIndex().row() == 0 && currentIndex() < 0) return true;
+            } else if (k->key() != Qt::Key_Down) {
+                firstDown_ = false;
+            }
+        }
+        return QComboBox::eventFilter(watched, e);
+    }
+
   private:
     bool closing_ = false;
     bool choosing_ = false;
+    bool firstDown_ = false;  // the list dropped down with nothing chosen, no key pressed yet
 };
 
 // A combo box of ours: screen readers and automation may give it the focus (gui/Accessible.h).
@@ -926,8 +966,15 @@ class ComboView : public WidgetView<ComboBox, ModelCombo> {
   protected:
     void Sync(std::string_view p) override {
         if (Is(p, "List")) {
-            w_->clear();
-            for (const ListItem& it : c_.Items()) w_->addItem(Q(it.text));
+            // Rebuilt only when the entries changed: an open list keeps its highlighted entry.
+            QStringList shown;
+            for (const ListItem& it : c_.Items()) shown << Q(VisibleText(it.text));
+            bool same = shown.size() == w_->count();
+            for (int i = 0; same && i < w_->count(); ++i) same = w_->itemText(i) == shown[i];
+            if (!same) {
+                w_->clear();
+                w_->addItems(shown);
+            }
             FitEntries();
         }
         if (IsAny(p, "List", "ListIndex", "Text")) {
@@ -945,27 +992,19 @@ class ComboView : public WidgetView<ComboBox, ModelCombo> {
     }
 
   private:
-    // At most as wide as its longest entry needs (what stands after a long run of blanks is a code
-    // kept out of sight), up to kMostChars characters; that limit is never below kMaxChars.
+    // At most as wide as its longest entry's visible text needs, up to kMostChars characters; that
+    // limit is never below kMaxChars.
     void FitEntries() {
         const QFontMetrics fm(w_->font());
         int widest = 0;
-        for (const ListItem& it : c_.Items()) {
-            QString shown = Q(it.text);
-            if (int gap = shown.indexOf(HiddenTail()); gap >= 0) shown.truncate(gap);
-            while (!shown.isEmpty() && shown.back().isSpace()) shown.chop(1);
-            widest = std::max(widest, fm.horizontalAdvance(shown));
-        }
+        for (const ListItem& it : c_.Items())
+            widest = std::max(widest, fm.horizontalAdvance(Q(VisibleText(it.text))));
         QStyleOptionComboBox option;
         option.initFrom(w_);
         option.editable = editable_;
         const QSize entries(std::min(widest, fm.averageCharWidth() * kMostChars), fm.height());
         const int need = w_->style()->sizeFromContents(QStyle::CT_ComboBox, &option, entries, w_).width();
         w_->setMaximumWidth(std::max(fm.averageCharWidth() * kMaxChars, need));
-    }
-    static const QRegularExpression& HiddenTail() {
-        static const QRegularExpression tail(QStringLiteral(" {20,}\\S"));
-        return tail;
     }
     static constexpr int kMaxChars = 48;
     static constexpr int kMostChars = 100;

@@ -17,6 +17,14 @@ int NextByInitial(int count, int current, int keyAscii, const std::function<std:
     return -1;
 }
 
+std::string VisibleText(std::string_view entry) {
+    const std::size_t gap = entry.find(std::string(kHiddenGap, ' '));
+    if (gap != std::string_view::npos) entry = entry.substr(0, gap);
+    const std::size_t first = entry.find_first_not_of(' ');
+    if (first == std::string_view::npos) return {};
+    return std::string(entry.substr(first, entry.find_last_not_of(' ') + 1 - first));
+}
+
 // --- ListControl ---------------------------------------------------------------------------
 
 template <class Base>

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/forms/Control.h"
@@ -18,6 +19,13 @@ namespace qz {
 // The first entry after `current` (going round, -1 for none) whose text begins with the
 // character typed, without regard to case; -1 when no entry does.
 int NextByInitial(int count, int current, int keyAscii, const std::function<std::string(int)>& text);
+
+// What a combo's entry shows: its text before the first run of kHiddenGap or more blanks, without
+// the blanks around it. Entries are padded with blanks and carry codes after them, out of sight,
+// which the code reads back from the entry's text; the drop-down's items, the closed combo, its
+// width and what a screen reader reads show only this ("" for an entry of blanks alone).
+inline constexpr int kHiddenGap = 20;
+std::string VisibleText(std::string_view entry);
 
 struct ListItem {
     std::string text;
@@ -76,6 +84,8 @@ class ComboBox : public ListControl<TextEditControl> {
 
     // The user opens the drop-down list (DropDown).
     bool UserDropDown();
+    // What the closed combo shows: the visible text of its text (the chosen entry's).
+    std::string ShownText() const { return VisibleText(Text.get()); }
 
   protected:
     // Text in code: a drop-down list chooses the item with that text (Click), and ignores a

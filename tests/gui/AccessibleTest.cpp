@@ -7,6 +7,9 @@
 #include <QAccessibleInterface>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -18,14 +21,23 @@
 #include <string>
 #include <vector>
 
+#include "details/RegistrarDetalles.h"
+#include "details/registers/frmDetalleSocios.h"
 #include "gui/QtDesktop.h"
 #include "installer/Inskel.h"
+#include "platform/forms/ListControls.h"
+#include "platform/text/Fixed.h"
+#include "returnform/Frm937.h"
+#include "shell/Despachador.h"
 #include "shell/FrmConsultas.h"
 #include "shell/MDIFrm.h"
 #include "shell/Main.h"
+#include "shell/Parametros.h"
+#include "shell/Servicios.h"
 #include "tests/gui/GuiTestSupport.h"
 #include "tests/gui/SampleFormGui.h"
 #include "tests/platform/Wait.h"
+#include "tests/returnform/DeclaracionPrueba.h"
 #include "tests/shell/MainPrueba.h"
 
 namespace qz {
@@ -394,6 +406,198 @@ TEST(AccessibleWindows, MainWindowMenusAndTheConsultation) {
 
     principal->Unload();
     inst.run.desktop = &inst.desk;
+}
+
+// --- combo boxes of the return form and the partners register ---------------------------------
+
+// Every combo box of a window as a screen reader reads it: its label names it (and is its
+// labelled-by relation), its value and its list's items are the visible text of its entries, with
+// neither the run of blanks nor the codes that the entries carry after it.
+class CombosAccesibles : public test::DeclaracionPrueba {
+  protected:
+    void SetUp() override {
+        DeclaracionPrueba::SetUp();
+        RegistrarDetalles(run);
+        ConectarMensajesUtil(run);
+        run.desktop = &qt_;
+    }
+    void TearDown() override {
+        run.gfrmDeclaracion.reset();
+        ProcessEvents();
+        run.desktop = &inst.desk;
+    }
+
+    struct Combo {
+        std::string description, name;
+    };
+    // The combo boxes of `window`: their description and name, sorted, each checked for its value,
+    // its items and its relation.
+    static std::vector<Combo> Revisar(QWidget* window) {
+        std::vector<Combo> found;
+        for (QComboBox* combo : window->findChildren<QComboBox*>()) {
+            QAccessibleInterface* a = QAccessible::queryAccessibleInterface(combo);
+            if (!a) continue;
+            const std::string name = a->text(QAccessible::Name).toStdString();
+            std::string description = a->text(QAccessible::Description).toStdString();
+            found.push_back({description, name});
+            const std::string who = description + " " + name;
+            EXPECT_EQ(a->role(), QAccessible::ComboBox) << who;
+            EXPECT_EQ(a->text(QAccessible::Value),
+                      combo->isEditable() ? Q(VisibleText(Text(combo))) : combo->currentText())
+                << who;
+            // The label that names it, wherever the layout put it.
+            bool labelled = false;
+            for (const auto& [other, relation] : a->relations(QAccessible::Label))
+                if (auto* label = qobject_cast<QLabel*>(other->object()); label && label->buddy() == combo)
+                    labelled = other->text(QAccessible::Name).startsWith(Q(name));
+            EXPECT_TRUE(labelled) << who << " has no label of that name";
+            for (int i = 0; i < combo->count(); ++i) Visible(combo->itemText(i).toStdString(), who);
+            Visible(a->text(QAccessible::Value).toStdString(), who);
+        }
+        std::sort(found.begin(), found.end(), [](const Combo& x, const Combo& y) {
+            return std::tie(x.description, x.name) < std::tie(y.description, y.name);
+        });
+        return found;
+    }
+    // A visible text: no blanks around it, no run of blanks that hid a code, and no code after it.
+    static void Visible(const std::string& t, const std::string& who) {
+        EXPECT_EQ(t, Trim(t)) << who;
+        EXPECT_EQ(t.find(std::string(kHiddenGap, ' ')), std::string::npos) << who << ": " << t;
+    }
+    static std::string Lista(const std::vector<Combo>& combos) {
+        std::string s;
+        for (const Combo& c : combos) s += c.description + "=" + c.name + "; ";
+        return s;
+    }
+    static std::string Text(QComboBox* c) { return c->lineEdit()->text().toStdString(); }
+    static QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+    // The models' entries: each one's visible text is what the widget lists, with the entry's
+    // code left out.
+    static void MismasEntradas(const ComboBox& c, QWidget* w) {
+        auto* combo = qobject_cast<QComboBox*>(w);
+        ASSERT_NE(combo, nullptr) << c.FullName();
+        ASSERT_EQ(combo->count(), c.ListCount()) << c.FullName();
+        for (int i = 0; i < c.ListCount(); ++i) {
+            const std::string shown = combo->itemText(i).toStdString();
+            const std::string entry = c.List(i);
+            EXPECT_EQ(Trim(entry).rfind(shown, 0), 0u) << c.FullName() << " " << entry;
+            // What follows is blanks and the codes, never part of a name.
+            EXPECT_TRUE(Trim(entry.substr(entry.find(shown) + shown.size())).empty() ||
+                        entry.find(std::string(kHiddenGap, ' '), entry.find(shown)) != std::string::npos)
+                << c.FullName() << " " << entry;
+        }
+    }
+
+    QtDesktop qt_;
+};
+
+TEST_F(CombosAccesibles, EveryComboOfTheReturnFormIsNamedByItsLabelAndValuedByItsVisibleText) {
+    Cabecera(test::kRuc);
+    auto f = Forma();
+    qt_.ShowModeless(*f);
+    ProcessEvents();
+    ASSERT_TRUE(f->IsLoaded());
+    // The document type of the representative: its short name, not its length and kind codes.
+    int dni = -1;
+    for (int i = 0; i < f->cboTipDocRepLegal.ListCount() && dni < 0; ++i)
+        if (f->cboTipDocRepLegal.List(i).starts_with("01")) dni = i;
+    ASSERT_GE(dni, 0);
+    f->cboTipDocRepLegal.ListIndex = dni;
+    // The blank entry: an empty value, not 75 blanks.
+    ASSERT_EQ(Trim(f->cboBaseLegalExonera.List(0)), "");
+    f->cboBaseLegalExonera.ListIndex = 0;
+    ASSERT_GT(f->cboBaseLegalInafecta.ListCount(), 1);
+    f->cboBaseLegalInafecta.ListIndex = 1;
+    ProcessEvents();
+
+    QWidget* window = qt_.WindowOf(*f);
+    ASSERT_NE(window, nullptr);
+    auto found = ByDescription(window);
+    ASSERT_TRUE(found.count("cboTipDocRepLegal") && found.count("cboBaseLegalExonera") &&
+                found.count("cboBaseLegalInafecta"));
+    const std::string corto = Trim(DescripcionTipoDoc(db(), "1", 2));
+    ASSERT_FALSE(corto.empty());
+    EXPECT_EQ(found["cboTipDocRepLegal"]->text(QAccessible::Value).toStdString(), "01  -  " + corto);
+    EXPECT_EQ(found["cboBaseLegalExonera"]->text(QAccessible::Value).toStdString(), "");
+    EXPECT_EQ(found["cboBaseLegalInafecta"]->text(QAccessible::Value).toStdString(),
+              Trim(f->cboBaseLegalInafecta.List(1).substr(0, 160)));
+    for (const ComboBox* c : {&f->cboTipDocRepLegal, &f->cboBaseLegalExonera, &f->cboBaseLegalInafecta,
+                              &f->cboBeneficiosTrib, &f->cboTipoReorganizacion, &f->CmbZona})
+        MismasEntradas(*c, qt_.WidgetOf(*c));
+
+    const std::vector<Combo> expected = {
+        {"", "Banco"},  // a part of the payment control
+        {"CmbRuc", "RUC"},
+        {"CmbZona", "Código de zona de la colegiatura o registro"},
+        {"cboBaseLegalExonera", "Base Legal"},
+        {"cboBaseLegalInafecta", "Base Legal"},
+        {"cboBeneficiosTrib", "Rubro del Beneficio"},
+        {"cboTipDocRepLegal", "Tip. doc."},
+        {"cboTipoReorganizacion", "Tipo de Reorganización"},
+    };
+    const std::vector<Combo> combos = Revisar(window);
+    ASSERT_EQ(combos.size(), expected.size()) << Lista(combos);
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(combos[i].description, expected[i].description);
+        EXPECT_EQ(combos[i].name, expected[i].name) << expected[i].description;
+    }
+    f->Unload();
+}
+
+TEST_F(CombosAccesibles, EveryComboOfThePartnersRegisterIsNamedByItsLabelAndValuedByItsVisibleText) {
+    Cabecera(test::kRuc);
+    auto f = Forma();
+    qt_.ShowModeless(*f);
+    ProcessEvents();
+    ASSERT_TRUE(f->IsLoaded());
+    run.gfrmDeclaracion = std::move(f);
+    bool abierto = false;
+    testing::When(
+        [this] {
+            for (Form* d : qt_.Forms())
+                if (d->Name() == "frmDetalleSocios" && d->IsLoaded() && qt_.WindowOf(*d)) return true;
+            return false;
+        },
+        [&] {
+            abierto = true;
+            frmDetalleSocios* d = nullptr;
+            for (Form* k : qt_.Forms())
+                if (k->Name() == "frmDetalleSocios") d = dynamic_cast<frmDetalleSocios*>(k);
+            ASSERT_NE(d, nullptr);
+            // The blank entry chosen: an empty value, not 75 blanks; then the DNI.
+            ASSERT_EQ(Trim(d->CmbTipDoc245.List(0)), "");
+            d->CmbTipDoc245.ListIndex = 0;
+            ProcessEvents();
+            QWidget* window = qt_.WindowOf(*d);
+            auto found = ByDescription(window);
+            ASSERT_TRUE(found.count("CmbTipDoc245"));
+            EXPECT_EQ(found["CmbTipDoc245"]->text(QAccessible::Value).toStdString(), "");
+            EXPECT_EQ(found["CmbTipDoc245"]->text(QAccessible::Name).toStdString(), "Tipo de Documento");
+            for (int i = 0; i < d->CmbTipDoc245.ListCount(); ++i)
+                if (d->CmbTipDoc245.List(i).starts_with("01")) d->CmbTipDoc245.ListIndex = i;
+            d->cboTipoSocio240.ListIndex = 0;
+            ProcessEvents();
+            const std::string largo = Trim(DescripcionTipoDoc(db(), "1", 1));
+            EXPECT_EQ(found["CmbTipDoc245"]->text(QAccessible::Value).toStdString(), "01  -  " + largo);
+            for (const ComboBox* c : {&d->cboTipoSocio240, &d->CmbTipDoc245, &d->cboPais260})
+                MismasEntradas(*c, qt_.WidgetOf(*c));
+            const std::vector<Combo> expected = {
+                {"CmbTipDoc245", "Tipo de Documento"},
+                {"cboPais260", "País de Residencia"},
+                {"cboTipoSocio240", "Tipo de Socio"},
+            };
+            const std::vector<Combo> combos = Revisar(window);
+            ASSERT_EQ(combos.size(), expected.size()) << Lista(combos);
+            for (std::size_t i = 0; i < expected.size(); ++i) {
+                EXPECT_EQ(combos[i].description, expected[i].description);
+                EXPECT_EQ(combos[i].name, expected[i].name) << expected[i].description;
+            }
+            d->bCambio = false;
+            d->Unload();
+        });
+    AbrirDetalle(run, test::kRuc, 1, "frmDetalleSocios", "", "", false, "", {"", "", ""});
+    EXPECT_TRUE(abierto);
 }
 
 }  // namespace

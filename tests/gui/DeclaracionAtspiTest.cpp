@@ -190,8 +190,9 @@ TEST_F(DeclaracionPorAtspi, ToggleOnChequeThenTheKeysGiveABankAndANumberThatGrab
     EXPECT_EQ(casilla("015"), banco);
 }
 
-// As a screen reader reads the payment's parts: the bank list by its label "Banco" and the chosen
-// bank's name, the cheque number's box by its label.
+// As a screen reader reads the payment's parts: the bank list named by its label "Banco", which is
+// its labelled-by relation, and the chosen bank's name as the selected item of its list; the
+// cheque number's box by its label.
 TEST_F(DeclaracionPorAtspi, TheBankListIsReadWithItsLabelAndTheChosenBank) {
     Frm937& f = NuevaEnLaDeuda();
     FormaDePagoKRM& pago = f.FormaDePagoKRM1;
@@ -199,12 +200,15 @@ TEST_F(DeclaracionPorAtspi, TheBankListIsReadWithItsLabelAndTheChosenBank) {
     ASSERT_GE(pago.Bancos().size(), 2u);
     pago.tipopago = "C";
     pago.codbanco = pago.Bancos()[1].code;
-    const std::string banco = "name=" + pago.Bancos()[1].name;
+    const std::string banco = "role=list item & name=" + pago.Bancos()[1].name;
+    const std::string lista = "role=combo box & name=Banco";
     test::Events();
 
-    const std::string dicho = Automatizar({banco, "name=Nº de cheque"});
-    EXPECT_TRUE(Dijo(dicho, "found " + banco + " role=combo box " + banco + " ")) << dicho;
-    EXPECT_TRUE(Dijo(dicho, "labelled " + banco + " by Banco :\n")) << dicho;
+    const std::string dicho = Automatizar({lista, banco, "name=Nº de cheque"});
+    EXPECT_TRUE(Dijo(dicho, "found " + lista + " role=combo box name=Banco description=")) << dicho;
+    EXPECT_TRUE(Dijo(dicho, "labelled " + lista + " by Banco :\n")) << dicho;
+    const std::vector<std::string> elegido = test::EstadosDichos(dicho, "found " + banco + " ");
+    EXPECT_TRUE(std::find(elegido.begin(), elegido.end(), "selected") != elegido.end()) << dicho;
     EXPECT_TRUE(Dijo(dicho, "found name=Nº de cheque role=text name=Nº de cheque ")) << dicho;
     EXPECT_TRUE(Dijo(dicho, "labelled name=Nº de cheque by Nº de cheque :\n")) << dicho;
 }

@@ -115,7 +115,7 @@ TEST_F(PartesPorAtspi, TheChequeNumberWrittenByAScreenReaderIsSavedAndNothingRea
     EXPECT_EQ(pago.FocusPart(), FormaDePagoKRM::kNumberPart);  // as typing puts it there
 
     // Behind Grabar's message.
-    const std::string lista = "role=combo box & name=" + pago.Bancos().front().name;
+    const std::string lista = "role=combo box & name=Banco";
     std::string detras;
     bool desplegada = true, enfocada = true;
     std::string numeroDetras, mostradoDetras;
@@ -207,10 +207,8 @@ TEST_F(PartesPorAtspi, ShowMenuOnTheLocationListsBehindItsMessageDropsNothingDow
     const std::string nombres[3] = {"Departamento", "Provincia", "Distrito"};
     std::vector<std::string> args;
     for (int i = 0; i < 3; ++i) {
-        // A list is named by the entry it shows, or by its label while it shows none.
-        const QString shown = listas[i]->currentText();
-        args.insert(args.end(), {"--showmenu", "role=combo box & name=" +
-                                                   (shown.isEmpty() ? nombres[i] : shown.toStdString())});
+        // A list is named by its label, whatever entry it shows.
+        args.insert(args.end(), {"--showmenu", "role=combo box & name=" + nombres[i]});
     }
 
     std::string detras;

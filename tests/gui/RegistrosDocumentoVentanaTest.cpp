@@ -1,9 +1,10 @@
 // The shrinkage, obsolescence, royalties and rentals registers in their real windows on a virtual
 // display of 1366 x 768, opened by the "Nuevo" button of their lists on a saved return shown in
-// its window. Shrinkage: the list's question answered "Si", the issuer and the document type
-// chosen by clicks on the items of their drop-down lists, the rest typed key by key, "&Grabar"
-// and "&Salir" clicked; the list read again behind the dialog and the working table hold the
-// row. Each dialog fits the screen, its controls carry their accessible names and descriptions,
+// its window. Shrinkage: the list's question answered "Si", the issuer chosen by a click on an
+// item of its drop-down list, the document type by the keys on its list (the first Down chooses
+// the first entry, a Down on the entry chosen the next; the items show no codes), the rest typed
+// key by key, "&Grabar" and "&Salir" clicked; the list read again behind the dialog and the
+// working table hold the row. Each dialog fits the screen, its controls carry their accessible names and descriptions,
 // and its picture stays in the test's working folder.
 #include <gtest/gtest.h>
 
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "details/registers/frmDetalleMermas.h"
+#include "platform/text/Fixed.h"
 #include "returnform/Frm937.h"
 #include "tests/gui/RegistroEnVentana.h"
 
@@ -98,7 +100,47 @@ TEST_F(RegistrosDocumentoEnVentana, AShrinkageEnteredInTheRealDialogIsListedAndS
         EXPECT_TRUE(EventsUntil([&] { return !colegiatura->isReadOnly(); }));
         Escribir(d.txtNumInforme, "inf-2010/07");  // "/" is not in a report number
         Escribir(d.mkeFecInfTecnico, "15032010");
-        Elegir(d.cboTipoDoc, "01");
+        // The document type with the keys: Tab reaches it, Alt+Down drops its list down with the
+        // first entry highlighted, the first Down stays there and Enter chooses it. The list shows
+        // each entry's visible text alone, without the codes after it.
+        QWindow* teclado = ventana->windowHandle();
+        QTest::keyClick(teclado, Qt::Key_Tab);
+        auto* tipos = qobject_cast<QComboBox*>(W(d.cboTipoDoc));
+        ASSERT_NE(tipos, nullptr);
+        ASSERT_TRUE(EventsUntil([&] { return d.cboTipoDoc.HasFocus() && tipos->hasFocus(); }));
+        ASSERT_EQ(d.cboTipoDoc.ListIndex.get(), -1);
+        QTest::keyClick(teclado, Qt::Key_Down, Qt::AltModifier);
+        QAbstractItemView* lista = tipos->view();
+        ASSERT_TRUE(EventsUntil([&] { return lista->isVisible(); }));
+        ASSERT_TRUE(test::Asentada(lista->window()));
+        EXPECT_EQ(lista->currentIndex().row(), 0);
+        EXPECT_TRUE(lista->selectionModel()->isSelected(lista->currentIndex()));
+        ASSERT_EQ(tipos->count(), d.cboTipoDoc.ListCount());
+        for (int i = 0; i < tipos->count(); ++i) {
+            const std::string item = tipos->itemText(i).toStdString(), entrada = d.cboTipoDoc.List(i);
+            EXPECT_TRUE(entrada.starts_with(item) && item == Trim(item) && item.size() > 5) << item;
+            EXPECT_EQ(item.find("   "), std::string::npos) << item;  // no blanks, then no codes
+            EXPECT_EQ(Trim(entrada.substr(0, 60)), item) << entrada;
+        }
+        Foto("frmDetalleMermas_tipos_de_documento", lista->window());
+        QWindow* enLista = lista->window()->windowHandle();
+        QTest::keyClick(enLista, Qt::Key_Down);
+        test::Events();
+        EXPECT_EQ(lista->currentIndex().row(), 0);
+        QTest::keyClick(enLista, Qt::Key_Return);
+        ASSERT_TRUE(EventsUntil([&] { return !lista->isVisible(); }));
+        EXPECT_EQ(d.cboTipoDoc.ListIndex.get(), 0);
+        EXPECT_EQ(d.TipoDocumento(), "06");  // the first entry
+        EXPECT_EQ(tipos->currentText().toStdString(), Trim(d.cboTipoDoc.List(0).substr(0, 60)));
+        // Dropped down again on the entry chosen: Down goes on to the second, the DNI.
+        QTest::keyClick(teclado, Qt::Key_Down, Qt::AltModifier);
+        ASSERT_TRUE(EventsUntil([&] { return lista->isVisible(); }));
+        EXPECT_EQ(lista->currentIndex().row(), 0);
+        QTest::keyClick(enLista, Qt::Key_Down);
+        ASSERT_TRUE(EventsUntil([&] { return lista->currentIndex().row() == 1; }));
+        QTest::keyClick(enLista, Qt::Key_Return);
+        ASSERT_TRUE(EventsUntil([&] { return !lista->isVisible(); }));
+        EXPECT_EQ(d.cboTipoDoc.ListIndex.get(), 1);
         EXPECT_EQ(d.TipoDocumento(), "01");
         EXPECT_FALSE(d.txtDescDoc.Text.get().empty());
         Escribir(d.txtNumDoc, "4011a2233");  // a letter is not in a DNI

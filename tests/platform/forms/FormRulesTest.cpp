@@ -259,6 +259,32 @@ TEST(ComboBox, EditableComboTakesAnyTextAndFollowsTheList) {
     EXPECT_EQ(c.ListIndex.get(), 1);
 }
 
+// What an entry shows: the text before its codes, which stand after a long run of blanks; the code
+// reads the whole entry back.
+TEST(ComboBox, AnEntryShowsItsTextWithoutTheCodesAfterItsBlanks) {
+    const std::string blancos(kHiddenGap, ' ');
+    const struct {
+        std::string entry, shown;
+    } casos[] = {
+        {"01  -  DOC. NACIONAL DE IDENTIDAD" + std::string(38, ' ') + "08 5 1", "01  -  DOC. NACIONAL DE IDENTIDAD"},
+        {std::string(75, ' '), ""},                                  // the blank entry
+        {"LEY 27037" + blancos + "5", "LEY 27037"},                 // exactly the run that hides
+        {"9589" + std::string(13, ' ') + "PERU", "9589" + std::string(13, ' ') + "PERU"},  // fields apart
+        {"  Lima  ", "Lima"},
+        {"", ""},
+        {"ALFA" + blancos + "BETA" + blancos + "7", "ALFA"},
+    };
+    for (const auto& c : casos) EXPECT_EQ(VisibleText(c.entry), c.shown) << "[" << c.entry << "]";
+
+    Form f("f");
+    ComboBox cbo;
+    f.Add(cbo, "cbo").Style = vbComboDropdownList;
+    cbo.AddItem(casos[0].entry);
+    cbo.ListIndex = 0;
+    EXPECT_EQ(cbo.Text.get(), casos[0].entry);  // the code reads it whole
+    EXPECT_EQ(cbo.ShownText(), casos[0].shown);
+}
+
 TEST_F(FormRules, TabSetClickCarriesThePreviousTab) {
     TabSet& t = frm.SSTab1;
     EXPECT_FALSE(t.TabVisible(1));
