@@ -1697,8 +1697,10 @@ class AreaFrame : public QFocusFrame {
 class PictureSurface : public QWidget {
   public:
     PictureSurface(PictureBox& c, QWidget* parent) : QWidget(parent), c_(c) {
-        QObject::connect(qApp, &QApplication::focusChanged, this, [this] { Frame(); });
+        focusWatch_ = QObject::connect(qApp, &QApplication::focusChanged, this, [this] { Frame(); });
     }
+    // The focus moves while its QWidget part goes away: no more frames from then on.
+    ~PictureSurface() override { QObject::disconnect(focusWatch_); }
     // As wide as the sheet shown inside it, when there is one.
     QSize sizeHint() const override {
         return sheetWidth > 0 ? QSize(sheetWidth, minimumHeight()) : QWidget::sizeHint();
@@ -1777,6 +1779,7 @@ class PictureSurface : public QWidget {
 
     PictureBox& c_;
     AreaFrame* frame_ = nullptr;  // made the first time the area has the focus
+    QMetaObject::Connection focusWatch_;
 };
 
 class PictureView : public WidgetView<PictureBox, PictureSurface> {
