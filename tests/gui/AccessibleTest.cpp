@@ -536,12 +536,7 @@ TEST_F(CombosAccesibles, EveryComboOfTheReturnFormIsNamedByItsLabelAndValuedByIt
         {"cboTipDocRepLegal", "Tip. doc."},
         {"cboTipoReorganizacion", "Tipo de Reorganización"},
     };
-    const std::vector<Combo> combos = Revisar(window);
-    ASSERT_EQ(combos.size(), expected.size()) << Lista(combos);
-    for (std::size_t i = 0; i < expected.size(); ++i) {
-        EXPECT_EQ(combos[i].description, expected[i].description);
-        EXPECT_EQ(combos[i].name, expected[i].name) << expected[i].description;
-    }
+    EXPECT_EQ(Lista(Revisar(window)), Lista(expected));
     f->Unload();
 }
 
@@ -587,12 +582,7 @@ TEST_F(CombosAccesibles, EveryComboOfThePartnersRegisterIsNamedByItsLabelAndValu
                 {"cboPais260", "País de Residencia"},
                 {"cboTipoSocio240", "Tipo de Socio"},
             };
-            const std::vector<Combo> combos = Revisar(window);
-            ASSERT_EQ(combos.size(), expected.size()) << Lista(combos);
-            for (std::size_t i = 0; i < expected.size(); ++i) {
-                EXPECT_EQ(combos[i].description, expected[i].description);
-                EXPECT_EQ(combos[i].name, expected[i].name) << expected[i].description;
-            }
+            EXPECT_EQ(Lista(Revisar(window)), Lista(expected));
             d->bCambio = false;
             d->Unload();
         });

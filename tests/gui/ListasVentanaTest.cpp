@@ -135,6 +135,17 @@ struct Dorvane {
     void Foto(const Form& f, const fs::path& archivo) const {
         EXPECT_TRUE(qt.WindowOf(f)->grab().save(QString::fromStdString(archivo.string())));
     }
+    // Salir on the return form; leaving may ask whether to save: No.
+    void Salir(Frm937& f) const {
+        testing::When(
+            [] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); },
+            [] {
+                auto* m = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                const QString no = QStringLiteral("answer%1").arg(vbNo);
+                if (auto* b = m->findChild<QPushButton*>(no)) b->click();
+            });
+        Pulsar(f.CmdCancelar);
+    }
 
     test::InstalacionDorvane inst;
     QtDesktop qt;
@@ -180,15 +191,7 @@ TEST_F(ListasEnPantalla, DoubleClickOpensTheReturnAndClosingItShowsTheListOnTheS
                     auto& f = static_cast<Frm937&>(*d.Forma("Frm937"));
                     abierta = true;
                     ruc = f.sRuc;
-                    // Leaving may ask whether to save: No.
-                    testing::When(
-                        [] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); },
-                        [] {
-                            auto* m = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-                            const QString no = QStringLiteral("answer%1").arg(vbNo);
-                            if (auto* b = m->findChild<QPushButton*>(no)) b->click();
-                        });
-                    d.Pulsar(f.CmdCancelar);
+                    d.Salir(f);
                 });
             QTableView* tabla = d.Tabla(lista.grdContrib);
             const QRect celda = tabla->visualRect(tabla->model()->index(1, 1));
@@ -238,14 +241,7 @@ TEST_F(ListasEnPantalla, EnterOnARowOpensItOrAsksToDeleteItAsTheButtonDoes) {
                     auto& f = static_cast<Frm937&>(*d.Forma("Frm937"));
                     abierta = f.sRuc;
                     d.Foto(f, carpeta_ / "FrmContAbrir_enter_abre.png");
-                    testing::When(
-                        [] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); },
-                        [] {
-                            auto* m = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-                            const QString no = QStringLiteral("answer%1").arg(vbNo);
-                            if (auto* b = m->findChild<QPushButton*>(no)) b->click();
-                        });
-                    d.Pulsar(f.CmdCancelar);
+                    d.Salir(f);
                 });
             QTest::keyClick(tabla, Qt::Key_Down);
             EXPECT_TRUE(EventsUntil([&] { return lista.grdContrib.Row() == 1; }));
@@ -428,14 +424,7 @@ TEST_F(ListasPorAtspi, ARowChosenOverAtspiIsTheRowModificarOpens) {
                     auto& f = static_cast<Frm937&>(*d.Forma("Frm937"));
                     abierta = true;
                     ruc = f.sRuc;
-                    testing::When(
-                        [] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); },
-                        [] {
-                            auto* m = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-                            const QString no = QStringLiteral("answer%1").arg(vbNo);
-                            if (auto* b = m->findChild<QPushButton*>(no)) b->click();
-                        });
-                    d.Pulsar(f.CmdCancelar);
+                    d.Salir(f);
                 });
             testing::When([&] { return abierta && !d.Forma("Frm937") && d.EnPantalla(kFrmContAbrir); },
                           [&] { d.Pulsar(lista.CmdOpciones(1)); });
