@@ -137,14 +137,23 @@ struct Dorvane {
     }
     // Salir on the return form; leaving may ask whether to save: No.
     void Salir(Frm937& f) const {
-        testing::When(
-            [] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); },
-            [] {
-                auto* m = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-                const QString no = QStringLiteral("answer%1").arg(vbNo);
-                if (auto* b = m->findChild<QPushButton*>(no)) b->click();
-            });
+        testing::When([] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); },
+                      [] {
+                          auto* m = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                          const QString no = QStringLiteral("answer%1").arg(vbNo);
+                          if (auto* b = m->findChild<QPushButton*>(no)) b->click();
+                      });
         Pulsar(f.CmdCancelar);
+    }
+    // Once the return form shows: its taxpayer noted, then Salir.
+    void SalirAlAbrir(bool& abierta, std::string& ruc) {
+        testing::When([this] { return EnPantalla("Frm937"); },
+                      [this, &abierta, &ruc] {
+                          auto& f = static_cast<Frm937&>(*Forma("Frm937"));
+                          abierta = true;
+                          ruc = f.sRuc;
+                          Salir(f);
+                      });
     }
 
     test::InstalacionDorvane inst;
@@ -179,32 +188,25 @@ TEST_F(ListasEnPantalla, DoubleClickOpensTheReturnAndClosingItShowsTheListOnTheS
     bool abierta = false, cerrada = false;
     int filaAlVolver = -1, filaVista = -1;
     std::string ruc;
-    testing::When(
-        [&] { return d.EnPantalla(kFrmContAbrir); },
-        [&] {
-            auto& lista = static_cast<FrmContAbrir&>(*d.Forma(kFrmContAbrir));
-            ASSERT_TRUE(test::Asentada(d.qt.WindowOf(lista)));
-            d.Foto(lista, carpeta_ / "FrmContAbrir.png");
-            testing::When(
-                [&] { return d.EnPantalla("Frm937"); },
-                [&] {
-                    auto& f = static_cast<Frm937&>(*d.Forma("Frm937"));
-                    abierta = true;
-                    ruc = f.sRuc;
-                    d.Salir(f);
-                });
-            QTableView* tabla = d.Tabla(lista.grdContrib);
-            const QRect celda = tabla->visualRect(tabla->model()->index(1, 1));
-            DobleClic(tabla->viewport(), celda.center());
-            // Back from the return form, once the list is active again.
-            testing::When([&] { return abierta && !d.Forma("Frm937") && d.EnPantalla(kFrmContAbrir); },
+    testing::When([&] { return d.EnPantalla(kFrmContAbrir); },
+                  [&] {
+                      auto& lista = static_cast<FrmContAbrir&>(*d.Forma(kFrmContAbrir));
+                      ASSERT_TRUE(test::Asentada(d.qt.WindowOf(lista)));
+                      d.Foto(lista, carpeta_ / "FrmContAbrir.png");
+                      d.SalirAlAbrir(abierta, ruc);
+                      QTableView* tabla = d.Tabla(lista.grdContrib);
+                      const QRect celda = tabla->visualRect(tabla->model()->index(1, 1));
+                      DobleClic(tabla->viewport(), celda.center());
+                      // Back from the return form, once the list is active again.
+                      testing::When(
+                          [&] { return abierta && !d.Forma("Frm937") && d.EnPantalla(kFrmContAbrir); },
                           [&] {
                               cerrada = true;
                               filaAlVolver = lista.grdContrib.Row();
                               filaVista = d.Tabla(lista.grdContrib)->currentIndex().row();
                               d.Pulsar(lista.CmdOpciones(1));
                           });
-        });
+                  });
     d.Menu("&Declaraciones", "&Modificar");
     ASSERT_TRUE(EventsUntil([&] { return !d.Forma(kFrmContAbrir); }));
     EXPECT_TRUE(abierta);
@@ -235,14 +237,13 @@ TEST_F(ListasEnPantalla, EnterOnARowOpensItOrAsksToDeleteItAsTheButtonDoes) {
             auto& lista = static_cast<FrmContAbrir&>(*d.Forma(kFrmContAbrir));
             ASSERT_TRUE(test::Asentada(d.qt.WindowOf(lista)));
             QTableView* tabla = enLaGrilla(lista);
-            testing::When(
-                [&] { return d.EnPantalla("Frm937"); },
-                [&] {
-                    auto& f = static_cast<Frm937&>(*d.Forma("Frm937"));
-                    abierta = f.sRuc;
-                    d.Foto(f, carpeta_ / "FrmContAbrir_enter_abre.png");
-                    d.Salir(f);
-                });
+            testing::When([&] { return d.EnPantalla("Frm937"); },
+                          [&] {
+                              auto& f = static_cast<Frm937&>(*d.Forma("Frm937"));
+                              abierta = f.sRuc;
+                              d.Foto(f, carpeta_ / "FrmContAbrir_enter_abre.png");
+                              d.Salir(f);
+                          });
             QTest::keyClick(tabla, Qt::Key_Down);
             EXPECT_TRUE(EventsUntil([&] { return lista.grdContrib.Row() == 1; }));
             QTest::keyClick(tabla, Qt::Key_Return);
@@ -418,14 +419,7 @@ TEST_F(ListasPorAtspi, ARowChosenOverAtspiIsTheRowModificarOpens) {
             t->resizeRowsToContents();
             t->scrollToTop();
 
-            testing::When(
-                [&] { return d.EnPantalla("Frm937"); },
-                [&] {
-                    auto& f = static_cast<Frm937&>(*d.Forma("Frm937"));
-                    abierta = true;
-                    ruc = f.sRuc;
-                    d.Salir(f);
-                });
+            d.SalirAlAbrir(abierta, ruc);
             testing::When([&] { return abierta && !d.Forma("Frm937") && d.EnPantalla(kFrmContAbrir); },
                           [&] { d.Pulsar(lista.CmdOpciones(1)); });
             const std::string pulsado = Guion(kFrmContAbrir, {"--press", "name=Modificar"});
