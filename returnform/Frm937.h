@@ -366,9 +366,12 @@ class Frm937 : public Frm937Controles {
 
   public:
     // ---- saving (Frm937_Grabar.cpp, Frm937_GrabarDetalle.cpp) ---------------------------------
-    // The last save failed with a database error: nothing of it was stored.
+    // Saves the return (a sent one: its order number). True when it was stored; false when an
+    // entry check, a value that does not fit, the order number or the database refused it: the
+    // message was shown, nothing was stored and the form stays open with what was typed.
+    bool CmdGrabar_Click();
+    // The last save did not complete (CmdGrabar_Click's result negated).
     bool bErrorGrabacion = false;
-    void CmdGrabar_Click();
     // Steps of the save; `ruc` is the trimmed taxpayer number of the return.
     void LimpiarGruposDesactivados(const std::string& ruc);
     void GrabarCabecera(const std::string& ruc);
@@ -396,6 +399,8 @@ class Frm937 : public Frm937Controles {
     RunState& Run() const { return run_; }
 
   private:
+    // The save's steps behind CmdGrabar_Click, with its result.
+    bool GrabarDeclaracion();
     Database& Base() const;
     void Cargar();
     std::string NumeroOrdenLista() const;

@@ -108,8 +108,9 @@ bool EntradaValida(Frm937& f) {
     return true;
 }
 
-// A sent return: only its order number, once the utility component has verified it.
-void GrabarNumeroOrden(Frm937& f, const std::string& ruc) {
+// A sent return: only its order number, once the utility component has verified it. True when
+// it was stored (the form is then closed).
+bool GrabarNumeroOrden(Frm937& f, const std::string& ruc) {
     RunState& run = f.Run();
     Desktop& desk = *run.desktop;
     const std::string orden = Trim(f.TxtNumOrdenE(0).Text.get());
@@ -118,7 +119,7 @@ void GrabarNumeroOrden(Frm937& f, const std::string& ruc) {
         desk.MsgBox("Número de Orden Ingresado No corresponde a la declaración enviada.", vbInformation,
                     f.Caption.get());
         desk.SetMousePointer(vbDefault);
-        return;
+        return false;
     }
     Database& db = BaseAbierta(run);
     const ClaveSql clave =
@@ -162,15 +163,15 @@ void GrabarNumeroOrden(Frm937& f, const std::string& ruc) {
         det.Close();
         tr.Commit();
     } catch (const DbError& e) {
-        f.bErrorGrabacion = true;
         desk.SetMousePointer(vbDefault);
         MostrarErrorSQL(run, e);
-        return;
+        return false;
     }
     desk.MsgBox("El número de orden fue registrado satisfactoriamente.", vbExclamation, "Mensaje");
     desk.SetMousePointer(vbDefault);
     run.gsUbigeo.clear();
     f.Unload();
+    return true;
 }
 
 }  // namespace
@@ -183,25 +184,28 @@ bool Frm937::MineriaSinCreditos() const {
     return !SSTab1.TabEnabled(3) && OptMineria(1).Value;
 }
 
-void Frm937::CmdGrabar_Click() {
+bool Frm937::CmdGrabar_Click() {
+    // A save that ends by an exception did not complete either.
+    bErrorGrabacion = true;
+    bErrorGrabacion = !GrabarDeclaracion();
+    return !bErrorGrabacion;
+}
+
+bool Frm937::GrabarDeclaracion() {
     Desktop& desk = *run_.desktop;
-    bErrorGrabacion = false;
     const std::string ruc = RucDeclaracion();
     BusyPointer reloj(&desk);
-    if (bHistorico) {
-        GrabarNumeroOrden(*this, ruc);
-        return;
-    }
-    if (!EntradaValida(*this) || !ValoresCaben(ruc)) return;
+    if (bHistorico) return GrabarNumeroOrden(*this, ruc);
+    if (!EntradaValida(*this) || !ValoresCaben(ruc)) return false;
 
     Database& db = Base();
     const std::int16_t estadoAntes = run_.giEstadoGrabacion;
     bool avisoRenta = false, avisoITF = false;
     auto fallo = [&](const DbError& e) {
         run_.giEstadoGrabacion = estadoAntes;
-        bErrorGrabacion = true;
         reloj.Release();
         MostrarErrorSQL(run_, e);
+        return false;
     };
     try {
         Transaction tr(db);
@@ -225,14 +229,11 @@ void Frm937::CmdGrabar_Click() {
         }
         tr.Commit();
     } catch (const DbError& e) {
-        fallo(e);
-        return;
+        return fallo(e);
     } catch (const OverflowError&) {
-        fallo(DbError(6, "Desbordamiento"));
-        return;
+        return fallo(DbError(6, "Desbordamiento"));
     } catch (const TypeMismatchError&) {
-        fallo(DbError(13, "No coinciden los tipos"));
-        return;
+        return fallo(DbError(13, "No coinciden los tipos"));
     }
 
     reloj.Release();
@@ -253,6 +254,7 @@ void Frm937::CmdGrabar_Click() {
     else
         desk.MsgBox(MensajeError(db, 151), vbInformation, Caption.get());
     run_.giEstadoGrabacion = 1;
+    return true;
 }
 
 void Frm937::LimpiarGruposDesactivados(const std::string& ruc) {

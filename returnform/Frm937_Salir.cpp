@@ -51,9 +51,13 @@ void Frm937::CmdCancelar_Click() {
     }
 
     if (respuesta == vbYes) {
-        CmdGrabar_Click();
-        // A save that failed stored nothing: the form stays open with the changes.
-        if (bErrorGrabacion) return;
+        // A save that did not complete (a check, a value or the database refused it) stored
+        // nothing: the form stays open with what was typed, the focus where its message put it,
+        // and the leave goes no further.
+        if (!CmdGrabar_Click()) {
+            run_.giEstadoGrabacion = estadoAntes;
+            return;
+        }
         run_.gsUbigeo.clear();
         // A sent return's save has closed the form already.
         if (IsLoaded()) Unload();

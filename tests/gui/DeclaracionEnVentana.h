@@ -167,7 +167,8 @@ class DeclaracionEnVentana : public DeclaracionPrueba {
     }
 
     // Answers every message box of the program with that button (OK by default; a box without it
-    // with its first), keeping its text in `mensajes_`.
+    // with its first), keeping its text in `mensajes_`; with `fotoMensajes_` set, a picture of each
+    // box first, named after it and the box's number.
     void ResponderMensajes(int respuesta = vbOK) {
         respondedor_ = new QTimer(qApp);
         respondedor_->setInterval(10);
@@ -178,6 +179,7 @@ class DeclaracionEnVentana : public DeclaracionPrueba {
                 return;
             box->setProperty("qzVisto", true);
             mensajes_.push_back(box->text().toStdString());
+            if (!fotoMensajes_.empty()) Foto(fotoMensajes_ + "_" + std::to_string(mensajes_.size()), box);
             auto* boton = box->findChild<QPushButton*>(QStringLiteral("answer%1").arg(respuesta));
             if (!boton) boton = box->findChildren<QPushButton*>().value(0);
             if (boton) QTest::mouseClick(boton, Qt::LeftButton);
@@ -193,6 +195,7 @@ class DeclaracionEnVentana : public DeclaracionPrueba {
     std::unique_ptr<Frm937> f_;
     QTimer* respondedor_ = nullptr;
     std::vector<std::string> mensajes_;
+    std::string fotoMensajes_;
 };
 
 }  // namespace qz::test

@@ -450,6 +450,59 @@ TEST_F(DeclaracionEnPantalla, ACloseRequestOnAChangedReturnAsksToSaveAndCancelKe
     EXPECT_EQ(Filas("SELECT count(*) FROM CAB WHERE DOC_ID_D = ?", {kRuc}), 1);
 }
 
+// Salir and Yes to saving, when the save refuses the accountant's number: its message, then the
+// window stays with the phone typed and the focus on the refused box, and the stored return is as it
+// was. Put right, Salir and Yes store the phone and close the window.
+TEST_F(DeclaracionEnPantalla, YesOnLeavingWhenTheSaveRefusesKeepsTheWindowAndTheStoredReturn) {
+    Frm937& f = GrabadaEnVentana();
+    auto telefono = [&] {
+        return db()
+            .Scalar("SELECT i_valor FROM DET WHERE DOC_ID_D = ? AND PERIODO = '2010' AND CASILLA = '028'",
+                    {kRuc})
+            .Text();
+    };
+    ASSERT_EQ(telefono(), "4445566");
+    ResponderMensajes(vbYes);  // the leaving question Yes, every other message its OK
+    Reemplazar(f.TxtTelefono, "4451111");
+    Reemplazar(f.txtValor(208), "12345678901");
+    ASSERT_EQ(f.TxtTelefono.Text.get(), "4451111");
+    ASSERT_TRUE(f.AlgunCambio);
+    const auto antes = Volcado();
+    mensajes_.clear();
+    fotoMensajes_ = "Frm937_salir_si_rechazado_mensaje";
+
+    Clic(W(f.CmdCancelar));
+    ASSERT_TRUE(
+        EventsUntil([&] { return mensajes_.size() >= 2 && QApplication::activeModalWidget() == nullptr; }));
+    EXPECT_EQ(mensajes_,
+              (std::vector<std::string>{"¿La declaración ha sido modificada, desea guardar los cambios?",
+                                        "El RUC del contador no es Válido."}));
+    ASSERT_TRUE(f.IsLoaded());
+    QWidget* ventana = qt_->WindowOf(f);
+    ASSERT_NE(ventana, nullptr);
+    EXPECT_TRUE(ventana->isVisible());
+    QWidget* contador = W(f.txtValor(208));
+    EXPECT_TRUE(EventsUntil([&] { return contador->hasFocus() && f.txtValor(208).HasFocus(); }));
+    EXPECT_EQ(f.SSTab1.Tab.get(), 5);
+    EXPECT_EQ(qobject_cast<QLineEdit*>(W(f.TxtTelefono))->text().toStdString(), "4451111");
+    EXPECT_TRUE(f.AlgunCambio);
+    EXPECT_EQ(telefono(), "4445566");
+    EXPECT_TRUE(Diferencias(antes, Volcado()).empty())
+        << ::testing::PrintToString(Diferencias(antes, Volcado()));
+    Foto("Frm937_salir_si_rechazado", qt_->ContentOf(f));
+
+    // The accountant's number taken out, the same leave stores the phone and closes.
+    fotoMensajes_.clear();
+    Reemplazar(f.txtValor(208), "");
+    mensajes_.clear();
+    Clic(W(f.CmdCancelar));
+    ASSERT_TRUE(EventsUntil([&] { return qt_->WindowOf(f) == nullptr; }));
+    EXPECT_FALSE(f.IsLoaded());
+    ASSERT_FALSE(mensajes_.empty());
+    EXPECT_EQ(mensajes_.front(), "¿La declaración ha sido modificada, desea guardar los cambios?");
+    EXPECT_EQ(telefono(), "4451111");
+}
+
 // The taxpayer list of a new return is as wide as its longest entry: the entry shows whole, before
 // and after a choice.
 TEST_F(DeclaracionEnPantalla, TheTaxpayerListShowsItsLongestEntryWhole) {

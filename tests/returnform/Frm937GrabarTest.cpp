@@ -997,15 +997,135 @@ TEST_F(Grabar, AFailureWhileTheITFRectificationDeletesTheDetailRowsUndoesTheWhol
     EXPECT_FALSE(db().InTransaction());
 }
 
-TEST_F(Grabar, LeavingWithASaveRefusedAtAnEntryCheckClosesTheForm) {
-    auto f = NuevaDe(kRuc);
-    f->AlgunCambio = true;
-    f->OptPlan(1).Value = false;
-    inst.desk.ExpectMsgBox("desea guardar los cambios", vbYes);
-    inst.desk.ExpectMsgBox("Seleccione el Plan Contable utilizado.", vbOK);
-    f->CmdCancelar_Click();
-    EXPECT_FALSE(f->IsLoaded());
-    EXPECT_EQ(FilasDe("CAB"), 0);
+// Yes to saving on leaving, when the save does not complete (an entry check, a value beyond its
+// column, an order number not verified, the database): its message, then the form stays open with
+// what was typed and the focus where the message put it. Nothing is stored and no later step of the
+// leave runs: no unload, no deletion of a never-saved return's rows, the chosen location and the
+// legal distribution kept. Once put right, Yes stores and closes.
+TEST_F(Grabar, YesOnLeavingWithASaveThatDoesNotCompleteKeepsTheFormAndStoresNothing) {
+    struct Caso {
+        std::string nombre;
+        std::function<std::unique_ptr<Frm937>()> abrir;  // the form, changed
+        std::string mensaje;
+        int tab;                                // SSTab1 after the message; -1 as before
+        std::function<Control*(Frm937&)> foco;  // the focus after the message; empty: unchecked
+        std::function<void(Frm937&)> arreglar;  // what puts the save right; empty: not tried
+    };
+    auto telefono = [](std::unique_ptr<Frm937> f) {
+        f->TxtTelefono.Text = "4451111";
+        return f;
+    };
+    const std::vector<Caso> casos = {
+        {"the accountant's RUC",
+         [&] {
+             Casilla(kRuc, "028", "4459876");
+             auto f = telefono(Abierta());
+             SinPestanas(*f);  // the tab of the refusal checks no identification answer here
+             f->txtValor(208).Text = "12345678901";  // refused by the box's own check too
+             return f;
+         },
+         "El RUC del contador no es Válido.", 5, [](Frm937& f) { return &f.txtValor(208); },
+         [](Frm937& f) { f.txtValor(208).Text = ""; }},
+        {"the ITF question of a new return unanswered",
+         [&] {
+             auto f = telefono(NuevaDe(kRuc));
+             f->OptITF(0).Value = false;
+             // What an assistant stored for the return before it was ever saved.
+             Cabecera(kRuc, "0");
+             Casilla(kRuc, "128", "100");
+             return f;
+         },
+         "Debe contestar si ha efectuado el pago",
+         0,
+         {},
+         [](Frm937& f) { f.OptITF(0).Value = true; }},
+        {"the box 284 total beyond its column",
+         [&] {
+             auto f = telefono(Abierta());
+             Acta("201001", "4", "2000000000");
+             Acta("201002", "4", "200000000");
+             return f;
+         },
+         "Compensación LEY 28843 (casilla 284)",
+         -1,
+         {},
+         [this](Frm937&) { db().Execute("DELETE FROM TMPACTA"); }},
+        {"a sent return's order number not verified",
+         [&] {
+             Cabecera(kRuc, "654321", "001");
+             auto f = Forma(kRuc, true, "001");
+             f->sNumControl = "1234567890";
+             f->Load();
+             f->TxtNumOrdenE(0).Text = "123456";
+             f->TxtNumOrdenE(1).Text = "12";
+             return f;
+         },
+         "Número de Orden Ingresado No corresponde a la declaración enviada.",
+         -1,
+         {},
+         {}},
+        {"the database",
+         [&] {
+             auto f = telefono(Abierta());
+             db().Execute(
+                 "CREATE TRIGGER rechazo BEFORE INSERT ON DET BEGIN SELECT RAISE(ABORT, 'rechazada'); END");
+             return f;
+         },
+         "Error Número : ",
+         -1,
+         {},
+         [this](Frm937&) { db().Execute("DROP TRIGGER rechazo"); }},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        for (const char* t : {"CAB", "DET", "ACTA", "HCAB", "HDET"})
+            db().Execute("DELETE FROM " + std::string(t));
+        inst.desk.AllowUnqueuedOkOnly();  // what the boxes' own checks say while typing
+        auto f = c.abrir();
+        inst.desk.AllowUnqueuedOkOnly(false);
+        ASSERT_TRUE(f->IsLoaded());
+        ASSERT_TRUE(f->AlgunCambio);
+        const std::string tecleado = f->TxtTelefono.Text.get();
+        const int tab = f->SSTab1.Tab.get();
+        run.gsUbigeo = "150101";
+        run.gaDistribucion(477, 432) = "25";
+        run.giEstadoGrabacion = 2;
+        const auto antes = Volcado();
+        const std::size_t mensajes = inst.desk.Messages().size();
+
+        inst.desk.ExpectMsgBox("¿La declaración ha sido modificada, desea guardar los cambios?", vbYes);
+        inst.desk.ExpectMsgBox(c.mensaje, vbOK);
+        f->CmdCancelar_Click();
+        inst.desk.VerifyAllUsed();
+        EXPECT_EQ(inst.desk.Messages().size(), mensajes + 2);
+        EXPECT_TRUE(f->IsLoaded());
+        EXPECT_TRUE(f->bErrorGrabacion);
+        EXPECT_TRUE(f->AlgunCambio);
+        EXPECT_EQ(f->TxtTelefono.Text.get(), tecleado);
+        EXPECT_EQ(f->SSTab1.Tab.get(), c.tab < 0 ? tab : c.tab);
+        if (c.foco) EXPECT_EQ(f->ActiveControl(), c.foco(*f));
+        EXPECT_EQ(inst.desk.MousePointer(), vbDefault);
+        EXPECT_TRUE(Diferencias(antes, Volcado()).empty())
+            << ::testing::PrintToString(Diferencias(antes, Volcado()));
+        EXPECT_EQ(run.gsUbigeo, "150101");
+        EXPECT_EQ(run.gaDistribucion(477, 432), "25");
+        EXPECT_EQ(run.giEstadoGrabacion, 2);
+
+        if (c.arreglar) {
+            inst.desk.AllowUnqueuedOkOnly();  // the answer's own messages, the save's closing one
+            c.arreglar(*f);
+            inst.desk.ExpectMsgBox("desea guardar los cambios", vbYes);
+            f->CmdCancelar_Click();
+            inst.desk.AllowUnqueuedOkOnly(false);
+            EXPECT_FALSE(f->IsLoaded());
+            EXPECT_FALSE(f->bErrorGrabacion);
+            EXPECT_EQ(Det("028"), tecleado);
+        }
+        if (f->IsLoaded()) {
+            f->AlgunCambio = false;
+            f->Unload();
+        }
+    }
 }
 
 TEST_F(Grabar, AnnexNumbersAndTheBox284TotalBeyondTheirColumnsAreRefusedBeforeAnyWrite) {

@@ -215,7 +215,7 @@ TEST_F(Salir, AChangedTaxBoxMarksTheSavedReturnAsInconsistent) {
     }
 }
 
-TEST_F(Salir, TheStateIsMarkedBeforeTheSaveAndYesClosesTheForm) {
+TEST_F(Salir, TheStateIsMarkedBeforeTheSave) {
     Cabecera(kRuc);
     Casilla(kRuc, "113", "5000");
     Casilla(kRuc, "803", "0");
@@ -225,11 +225,11 @@ TEST_F(Salir, TheStateIsMarkedBeforeTheSaveAndYesClosesTheForm) {
     f->txtValor(113).Text = "7";
     f->AlgunCambio = true;
     inst.desk.ExpectMsgBox("¿La declaración ha sido modificada, desea guardar los cambios?", vbYes);
-    // The save stops at its entry check (no ITF answer stored); the form closes all the same.
+    // The save stops at its entry check (no ITF answer stored): the form stays open.
     inst.desk.ExpectMsgBox("Debe indicar si tiene saldo por regularizar del ITF", vbOK);
     f->CmdCancelar_Click();
     EXPECT_EQ(Estado(), 9);
-    EXPECT_FALSE(f->IsLoaded());
+    EXPECT_TRUE(f->IsLoaded());
 }
 
 TEST_F(Salir, NoOnANeverSavedReturnRemovesWhatTheAssistantsStored) {
