@@ -355,6 +355,10 @@ bool ControlView::OnMouse(QObject*, QMouseEvent* e) {
         case QEvent::MouseButtonDblClick: {
             int button = VbButton(e->button());
             if (!button) return false;
+            if (std::exchange(pressRefused_, false) && button == vbLeftButton && !c.HasFocus()) {
+                view_.SyncFocus();
+                return true;
+            }
             if (!c.UserMouseDown(button, shift, x, y)) return true;
             if (Dead()) return true;
             if (button == vbLeftButton && c.IsFocusable() && !c.HasFocus()) {
@@ -391,7 +395,16 @@ bool ControlView::OnEvent(QObject* target, QEvent* e) {
             view_.SyncFocus();
         } else {
             c.UserFocus();
-            if (!Dead() && !c.HasFocus()) view_.SyncFocus();
+            if (!Dead() && !c.HasFocus()) {
+                view_.SyncFocus();
+                // The toolkit gives the focus before it delivers the press: that press comes next.
+                if (static_cast<QFocusEvent*>(e)->reason() == Qt::MouseFocusReason) {
+                    pressRefused_ = true;
+                    QTimer::singleShot(0, [this, alive = std::weak_ptr<bool>(alive_)] {
+                        if (alive.lock()) pressRefused_ = false;
+                    });
+                }
+            }
         }
         // The focus went on meanwhile (refused, or moved by a procedure): the widget does not
         // take it late, which would leave it showing a caret beside the box that has it.

@@ -159,6 +159,9 @@ class ControlView {
 
     FormView& view_;
     Control* control_;
+    // The focus that the pointer's press gave was refused (a Validate): the press that follows
+    // at once does not ask again.
+    bool pressRefused_ = false;
     int subscription_ = 0;
     std::vector<std::pair<Control*, int>> follows_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

@@ -228,6 +228,17 @@ class Frm937 : public Frm937Controles {
     // ---- identification entry (Frm937_Identificacion.cpp) ------------------------------------
     void EnlazarIdentificacion();  // wires the handlers below
     void CmbRuc_Click();
+    // A taxpayer number typed, pasted or written by an assistive tool: the choice of its entry.
+    void CmbRuc_Change();
+    void CmbRuc_Validate(bool& Cancel);
+    // The entry of CmbRuc whose taxpayer number is `ruc`, or -1.
+    int EntradaContribuyente(const std::string& ruc) const;
+    // A number in CmbRuc that is no entry of its list is refused: a message, the focus on the combo
+    // with its text selected, and False. True for an entry or an empty combo.
+    bool RucEnLista();
+    // A saved return of the taxpayer for the run's period and form exists (DbError when the
+    // database cannot tell).
+    bool TieneDeclaracionGuardada(const std::string& ruc);
     void ChkRenta_Click();
     void ChkITF_Click();
     void cboBaseLegalExonera_Change();
@@ -346,6 +357,7 @@ class Frm937 : public Frm937Controles {
     // The taxpayer number of the return: CmbRuc for a new return, TxtNumRuc otherwise.
     std::string RucDeclaracion() const;
     std::string sDeclaracionNueva;       // "N": the chosen taxpayer already has a saved return
+    std::string sRucGrabada;             // the taxpayer whose new return this form has saved
     TotalesDeBalance aTotalesBalance{};  // as the last TotalesBalance left them
 
   private:

@@ -548,6 +548,7 @@ Frm937Controles::Frm937Controles() : FormaPublica("Frm937") {
     Add(CmdValidar, "CmdValidar").Caption = "&Validar";
     Add(CmdGrabar, "CmdGrabar").Caption = "&Grabar";
     Add(CmdCancelar, "CmdCancelar").Caption = "&Salir";
+    CmdCancelar.CausesValidation = false;  // Salir leaves while the taxpayer combo refuses its number
 
     // ==== never shown =========================================================================
     Add(TxtTotalSaldo, "TxtTotalSaldo").Visible = false;

@@ -20,6 +20,9 @@ namespace qz {
 namespace {
 
 constexpr std::string_view kAvisoOrdenPago = " La ZEVORA emitirá una Orden de Pago.";
+constexpr const char* kYaExiste =
+    "La declaración que desea registrar ya existe, elija la opción modificar declaración o elija otro "
+    "contribuyente.";
 
 struct Rango {
     int desde, hasta;
@@ -73,8 +76,12 @@ bool EntradaValida(Frm937& f) {
     const bool nueva = f.iAccion == 0;
     const bool sinITF = !f.OptITF(0).Value && !f.OptITF(1).Value;
     if (nueva) {
-        if (Trim(qz::Left(f.CmbRuc.Text.get(), 11)).empty())
-            return rechazar(0, "Debe seleccionar un Contribuyente.", &f.CmbRuc);
+        const std::string ruc = f.RucDeclaracion();
+        if (ruc.empty()) return rechazar(0, "Debe seleccionar un Contribuyente.", &f.CmbRuc);
+        if (!f.RucEnLista()) {
+            run.desktop->SetMousePointer(vbDefault);
+            return false;
+        }
         if (sinITF)
             return rechazar(0,
                             "Debe contestar si ha efectuado el pago de mas del 15% de sus obligaciones sin "
@@ -82,11 +89,25 @@ bool EntradaValida(Frm937& f) {
                             nullptr);
         if (!f.OptPlan(1).Value && !f.OptPlan(2).Value)
             return rechazar(0, "Seleccione el Plan Contable utilizado.", nullptr);
-        if (f.sDeclaracionNueva == "N")
-            return rechazar(0,
-                            "La declaración que desea registrar ya existe, elija la opción modificar "
-                            "declaración o elija otro contribuyente.",
-                            &f.CmbRuc);
+        if (f.sDeclaracionNueva == "N") return rechazar(0, kYaExiste, &f.CmbRuc);
+        // However the taxpayer was given, a new return never replaces a saved one: only the one
+        // this form saved itself is saved again.
+        if (ruc != f.sRucGrabada) {
+            bool existe = false;
+            try {
+                existe = f.TieneDeclaracionGuardada(ruc);
+            } catch (const DbError& e) {
+                f.bErrorGrabacion = true;
+                run.desktop->SetMousePointer(vbDefault);
+                MostrarErrorSQL(run, e);
+                return false;
+            }
+            if (existe) {
+                f.sDeclaracionNueva = "N";
+                f.sRuc.clear();
+                return rechazar(0, kYaExiste, &f.CmbRuc);
+            }
+        }
     }
     if (f.CondicionRenta()) {
         const Util& util = UtilDe(run);
@@ -228,6 +249,7 @@ bool Frm937::GrabarDeclaracion() {
             db.Execute(borrar + " AND val(CASILLA) = 108", clave.valores);
         }
         tr.Commit();
+        if (iAccion == 0) sRucGrabada = ruc;
     } catch (const DbError& e) {
         return fallo(e);
     } catch (const OverflowError&) {

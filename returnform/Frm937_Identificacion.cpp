@@ -62,6 +62,8 @@ std::string CodigoCombo(const ComboBox& cbo) {
 
 void Frm937::EnlazarIdentificacion() {
     CmbRuc.OnClick = [this] { CmbRuc_Click(); };
+    CmbRuc.OnChange = [this] { CmbRuc_Change(); };
+    CmbRuc.OnValidate = [this](bool& Cancel) { CmbRuc_Validate(Cancel); };
     ChkRenta.OnClick = [this] { ChkRenta_Click(); };
     ChkITF.OnClick = [this] { ChkITF_Click(); };
     cboBaseLegalExonera.OnChange = [this] { cboBaseLegalExonera_Change(); };
@@ -128,11 +130,7 @@ void Frm937::CmbRuc_Click() {
     const std::string ruc = Trim(qz::Left(CmbRuc.Text.get(), 11));
     bool existe = false;
     try {
-        const ClaveSql clave = ClaveDeclaracion(ruc, run_.gsPeriodo, run_.gsFormulario);
-        Recordset rs =
-            Base().OpenRecordset("SELECT * FROM " + std::string(kTablaCab) + clave.donde, clave.valores);
-        existe = !rs.Eof();
-        rs.Close();
+        existe = TieneDeclaracionGuardada(ruc);
     } catch (const DbError& e) {
         // The choice is left undecided: the earlier answer of the check stands.
         MostrarErrorSQL(run_, e);
@@ -154,6 +152,51 @@ void Frm937::CmbRuc_Click() {
     TxtTelefono.SetFocus();
     MuestraBarraEstado(run_, ruc, Trim(TxtRazon.Text.get()), run_.gsPeriodo, run_.gsFormulario);
     AlgunCambio = true;
+}
+
+void Frm937::CmbRuc_Change() {
+    // Once the text names an entry it becomes that entry, checked as when it is chosen from the
+    // list; the taxpayer accepted already is not checked again, as choosing its entry again is not.
+    const std::string ruc = Trim(qz::Left(CmbRuc.Text.get(), 11));
+    const int entrada = EntradaContribuyente(ruc);
+    if (entrada < 0 || (sDeclaracionNueva == "S" && ruc == sRuc)) return;
+    if (CmbRuc.ListIndex != entrada)
+        CmbRuc.ListIndex = entrada;  // Click
+    else
+        CmbRuc_Click();
+    if (CmbRuc.HasFocus()) CmbRuc.SelectAll();
+}
+
+void Frm937::CmbRuc_Validate(bool& Cancel) {
+    if (!RucEnLista()) Cancel = true;
+}
+
+int Frm937::EntradaContribuyente(const std::string& ruc) const {
+    if (ruc.empty()) return -1;
+    for (int i = 0; i < CmbRuc.ListCount(); ++i)
+        if (Trim(qz::Left(CmbRuc.List(i), 11)) == ruc) return i;
+    return -1;
+}
+
+bool Frm937::RucEnLista() {
+    const std::string ruc = Trim(qz::Left(CmbRuc.Text.get(), 11));
+    if (ruc.empty() || EntradaContribuyente(ruc) >= 0) return true;
+    SSTab1.Tab = 0;
+    SSTab2.Tab = 0;  // the combo's page, so that the focus can reach it
+    run_.desktop->MsgBox("El RUC ingresado no pertenece a la lista de contribuyentes.", vbCritical + vbOKOnly,
+                         Caption.get());
+    CmbRuc.SetFocus();
+    CmbRuc.SelectAll();
+    return false;
+}
+
+bool Frm937::TieneDeclaracionGuardada(const std::string& ruc) {
+    const ClaveSql clave = ClaveDeclaracion(ruc, run_.gsPeriodo, run_.gsFormulario);
+    Recordset rs =
+        Base().OpenRecordset("SELECT * FROM " + std::string(kTablaCab) + clave.donde, clave.valores);
+    const bool existe = !rs.Eof();
+    rs.Close();
+    return existe;
 }
 
 void Frm937::ChkRenta_Click() {

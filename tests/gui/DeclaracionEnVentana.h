@@ -79,8 +79,8 @@ class DeclaracionEnVentana : public DeclaracionPrueba {
     }
 
     // A saved return of kRuc that passes every rule, stored through the form (`cambio` made
-    // first) and shown in its window, active. Leaving its identification tab finds every answer.
-    Frm937& GrabadaEnVentana(const std::function<void(Frm937&)>& cambio = {}) {
+    // first), without a window.
+    void GrabarAprobada(const std::function<void(Frm937&)>& cambio = {}) {
         auto f = Aprobada();
         if (cambio) cambio(*f);
         inst.desk.AllowUnqueuedOkOnly();
@@ -89,6 +89,10 @@ class DeclaracionEnVentana : public DeclaracionPrueba {
         EXPECT_FALSE(f->bErrorGrabacion);
         f->AlgunCambio = false;
         f->Unload();
+    }
+    // The same, then shown in its window, active. Leaving its identification tab finds every answer.
+    Frm937& GrabadaEnVentana(const std::function<void(Frm937&)>& cambio = {}) {
+        GrabarAprobada(cambio);
         return Reabrir();
     }
     // The saved return of kRuc shown in its window, active.

@@ -342,6 +342,77 @@ TEST_F(DeclaracionEnPantalla, ATaxpayerClickedInTheOpenListIsChosen) {
     Foto("Frm937_contribuyente_elegido", qt_->ContentOf(f));
 }
 
+// The RUC of a taxpayer with a saved return typed by real keys into the taxpayer combo of a new
+// return gets the list's question, and Grabar refuses: the saved return keeps its rows. A number of
+// no taxpayer of the list is refused when Tab leaves the combo, and Grabar cannot pass it either.
+TEST_F(DeclaracionEnPantalla, ATypedTaxpayerNeverReplacesItsSavedReturn) {
+    if (!HayXdotool()) GTEST_SKIP() << "xdotool is not available";
+    GrabarAprobada();
+    const long filasDet = Filas("SELECT count(*) FROM DET WHERE DOC_ID_D = ?", {kRuc});
+    ASSERT_GT(filasDet, 10);
+    const auto antes = Volcado();
+    auto sinCambios = [&] {
+        const auto ahora = Volcado();
+        for (const char* t : {"CAB", "DET", "ACTA"}) EXPECT_EQ(ahora.at(t), antes.at(t)) << t;
+        EXPECT_EQ(Filas("SELECT count(*) FROM DET WHERE DOC_ID_D = ?", {kRuc}), filasDet);
+    };
+    const std::string yaExiste =
+        "La declaración que desea registrar ya existe, elija la opción modificar declaración o elija otro "
+        "contribuyente.";
+    const std::string fueraDeLista = "El RUC ingresado no pertenece a la lista de contribuyentes.";
+    // The messages answered so far are `n`, and no other has come (each comes within the event
+    // that raised it).
+    auto respondidos = [&](std::size_t n) {
+        return EventsUntil(
+                   [&] { return mensajes_.size() >= n && QApplication::activeModalWidget() == nullptr; }) &&
+               mensajes_.size() == n;
+    };
+    auto teclas = [](const std::string& numero) {
+        std::string t;
+        for (char c : numero) t += std::string(1, c) + " ";
+        return t;
+    };
+
+    Frm937& f = Mostrar(std::make_unique<Frm937>(run));
+    QWidget* combo = W(f.CmbRuc);
+    ASSERT_TRUE(EventsUntil([&] { return f.CmbRuc.HasFocus() && combo->hasFocus(); }));
+    ResponderMensajes();
+    ASSERT_TRUE(TeclasReales(teclas(kRuc)));
+    ASSERT_TRUE(respondidos(1));
+    EXPECT_EQ(mensajes_.back(), yaExiste);
+    EXPECT_EQ(f.sDeclaracionNueva, "N");
+    EXPECT_TRUE(f.CmbRuc.Text.get().starts_with(kRuc));
+    EXPECT_TRUE(EventsUntil([&] { return f.CmbRuc.HasFocus() && combo->hasFocus(); }));
+
+    // The questions answered, then Grabar: the same question, nothing stored.
+    test::Marcar(f.OptPlan, 1);
+    test::ResponderNo(f);
+    test::Events();
+    Clic(W(f.CmdGrabar));
+    ASSERT_TRUE(respondidos(2));
+    EXPECT_EQ(mensajes_.back(), yaExiste);
+    EXPECT_TRUE(f.IsLoaded());
+    sinCambios();
+    Foto("Frm937_ruc_tecleado_con_declaracion", qt_->ContentOf(f));
+
+    // A number of no taxpayer, typed over the selected entry: Tab is refused and the focus stays;
+    // Grabar clicked is refused the same way.
+    ASSERT_TRUE(EventsUntil([&] { return f.CmbRuc.HasFocus() && combo->hasFocus(); }));
+    ASSERT_TRUE(TeclasReales("ctrl+a " + teclas("20999999991") + "Tab"));
+    ASSERT_TRUE(respondidos(3));
+    EXPECT_EQ(mensajes_.back(), fueraDeLista);
+    EXPECT_EQ(f.CmbRuc.Text.get(), "20999999991");
+    EXPECT_TRUE(EventsUntil([&] { return f.CmbRuc.HasFocus() && combo->hasFocus(); }));
+    Clic(W(f.CmdGrabar));
+    ASSERT_TRUE(respondidos(4));
+    EXPECT_EQ(mensajes_.back(), fueraDeLista);
+    EXPECT_TRUE(f.IsLoaded());
+    EXPECT_TRUE(EventsUntil([&] { return f.CmbRuc.HasFocus() && combo->hasFocus(); }));
+    sinCambios();
+    EXPECT_EQ(Filas("SELECT count(*) FROM CAB"), 1);
+    Foto("Frm937_ruc_tecleado_fuera_de_lista", qt_->ContentOf(f));
+}
+
 TEST_F(DeclaracionEnPantalla, GrabarStoresWhatWasTypedAndReopeningShowsIt) {
     Frm937& f = GrabadaEnVentana();
     Reemplazar(f.TxtTelefono, "3334455");

@@ -33,6 +33,7 @@ void Poner(Frm937& f, int casilla, const std::string& texto) {
 const std::string kYaExiste =
     "La declaración que desea registrar ya existe, elija la opción modificar declaración o elija otro "
     "contribuyente.";
+const std::string kFueraDeLista = "El RUC ingresado no pertenece a la lista de contribuyentes.";
 
 class Identificacion : public test::DeclaracionPrueba {
   protected:
@@ -153,6 +154,128 @@ TEST_F(Identificacion, AFailingCheckOfTheTaxpayerShowsTheStatementsErrorAndDecid
     EXPECT_EQ(f->sRuc, kRuc);
     EXPECT_TRUE(f->IsLoaded());
     db().Execute("ALTER TABLE CAB_X RENAME TO CAB");
+}
+
+// A taxpayer number given in the combo's text: typed key by key, or pasted whole.
+struct Escritura {
+    const char* como;
+    std::function<void(ComboBox&, const std::string&)> escribir;
+};
+const Escritura kEscrituras[] = {
+    {"typed", [](ComboBox& c, const std::string& ruc) { ASSERT_TRUE(c.UserType(ruc)); }},
+    {"pasted",
+     [](ComboBox& c, const std::string& ruc) {
+         c.GetForm()->GetDesktop()->ClipboardSetText(ruc);
+         ASSERT_TRUE(c.UserPaste(PasteVia::CtrlV));
+     }},
+};
+
+TEST_F(Identificacion, ATaxpayerNumberWrittenInTheComboIsCheckedAsAChoiceFromTheList) {
+    Cabecera(kOtroRuc);
+    for (const char* casilla : {"028", "461", "813"}) Casilla(kOtroRuc, casilla, "4451234");
+    const auto guardada = Volcado();
+    for (const Escritura& e : kEscrituras) {
+        SCOPED_TRACE(e.como);
+        // A taxpayer without a saved return: its entry, accepted, the phone next.
+        Nuevo();
+        e.escribir(f->CmbRuc, kRuc);
+        EXPECT_EQ(f->CmbRuc.ListIndex.get(), 0);
+        EXPECT_EQ(f->CmbRuc.Text.get(), f->CmbRuc.List(0));
+        EXPECT_EQ(f->sDeclaracionNueva, "S");
+        EXPECT_EQ(f->sRuc, kRuc);
+        EXPECT_EQ(Trim(f->TxtRazon.Text.get()), kRazon);
+        EXPECT_EQ(f->ActiveControl(), &f->TxtTelefono);
+        EXPECT_EQ(Barra().numdoc.get(), kRuc);
+
+        // A taxpayer with a saved return: the list's question, the combo again with its entry
+        // selected, and neither Validar nor Grabar replaces the saved return.
+        Nuevo();
+        inst.desk.ExpectMsgBox(kYaExiste, vbOK);
+        e.escribir(f->CmbRuc, kOtroRuc);
+        EXPECT_EQ(inst.desk.Messages().back().icon, vbCritical);
+        EXPECT_TRUE(f->CmbRuc.Text.get().starts_with(kOtroRuc));
+        EXPECT_EQ(f->sDeclaracionNueva, "N");
+        EXPECT_EQ(f->sRuc, "");
+        EXPECT_EQ(f->ActiveControl(), &f->CmbRuc);
+        EXPECT_EQ(f->CmbRuc.SelText(), f->CmbRuc.Text.get());
+        test::ResponderNo(*f);
+        inst.desk.ExpectMsgBox(kYaExiste, vbOK);
+        f->CmdValidar_Click();
+        inst.desk.ExpectMsgBox(kYaExiste, vbOK);
+        ASSERT_TRUE(f->CmdGrabar.UserClick());
+        EXPECT_EQ(inst.desk.Messages().back().text, kYaExiste);
+        EXPECT_TRUE(f->IsLoaded());
+        for (const char* t : {"CAB", "DET", "ACTA"}) EXPECT_EQ(Volcado()[t], guardada.at(t)) << t;
+        f->AlgunCambio = false;
+        f->Unload();
+    }
+}
+
+TEST_F(Identificacion, ANumberThatIsNoTaxpayerOfTheListIsRefusedOnLeavingTheComboAndOnSaving) {
+    run.gsSysUser = "CONTADOR";  // a taxpayer of another user is not in this user's list
+    for (const std::string& ruc : {std::string("20999999991"), std::string(kRuc)}) {
+        SCOPED_TRACE(ruc);
+        Nuevo();
+        ASSERT_EQ(f->EntradaContribuyente(ruc), -1);
+        test::ResponderNo(*f);
+        ASSERT_TRUE(f->CmbRuc.UserType(ruc));
+        EXPECT_EQ(f->CmbRuc.ListIndex.get(), -1);
+
+        // Leaving the combo: refused, the number selected to be typed over.
+        inst.desk.ExpectMsgBox(kFueraDeLista, vbOK);
+        EXPECT_FALSE(f->TxtTelefono.UserFocus());
+        EXPECT_EQ(inst.desk.Messages().back().icon, vbCritical);
+        EXPECT_EQ(f->ActiveControl(), &f->CmbRuc);
+        EXPECT_EQ(f->CmbRuc.SelText(), ruc);
+
+        // Saving by a road that does not leave the combo: refused, nothing stored.
+        const auto antes = Volcado();
+        inst.desk.ExpectMsgBox(kFueraDeLista, vbOK);
+        f->CmdGrabar_Click();
+        EXPECT_TRUE(test::DeclaracionPrueba::Diferencias(antes, Volcado()).empty());
+        EXPECT_EQ(Filas("SELECT count(*) FROM CAB"), 0);
+
+        // The combo emptied lets the focus go; with the number typed again, Salir still leaves.
+        ASSERT_TRUE(f->CmbRuc.UserPressKey(vbKeyDelete));
+        EXPECT_EQ(f->CmbRuc.Text.get(), "");
+        EXPECT_TRUE(f->TxtTelefono.UserFocus());
+        ASSERT_TRUE(f->CmbRuc.UserType(ruc));
+        f->AlgunCambio = false;
+        EXPECT_TRUE(f->CmdCancelar.UserClick());
+        EXPECT_FALSE(f->IsLoaded());
+        EXPECT_EQ(Filas("SELECT count(*) FROM CAB"), 0);
+    }
+}
+
+TEST_F(Identificacion, ASaveOfANewReturnNeverReplacesASavedOneButSavesItsOwnAgain) {
+    // Saved from a new return, then saved again from the same form.
+    f = Aprobada();
+    inst.desk.AllowUnqueuedOkOnly();
+    f->CmdGrabar_Click();
+    ASSERT_EQ(Filas("SELECT count(*) FROM CAB WHERE DOC_ID_D = ?", {kRuc}), 1);
+    f->TxtTelefono.Text = "4001122";
+    f->CmdGrabar_Click();
+    inst.desk.AllowUnqueuedOkOnly(false);
+    EXPECT_FALSE(f->bErrorGrabacion);
+    EXPECT_EQ(Filas("SELECT count(*) FROM DET WHERE DOC_ID_D = ? AND CASILLA = '028' AND i_valor = '4001122'",
+                    {kRuc}),
+              1);
+    f->AlgunCambio = false;
+    f->Unload();
+
+    // Another new return of that taxpayer whose check was passed by (the answer forced): the save
+    // refuses, and the saved return stays as it was.
+    const auto guardada = Volcado();
+    inst.desk.ExpectMsgBox(kYaExiste, vbOK);
+    f = Aprobada();
+    ASSERT_EQ(f->sDeclaracionNueva, "S");
+    f->TxtTelefono.Text = "4009999";
+    const auto antes = Volcado();
+    inst.desk.ExpectMsgBox(kYaExiste, vbOK);
+    f->CmdGrabar_Click();
+    EXPECT_EQ(f->sDeclaracionNueva, "N");
+    EXPECT_TRUE(test::DeclaracionPrueba::Diferencias(antes, Volcado()).empty());
+    for (const char* t : {"CAB", "DET", "ACTA"}) EXPECT_EQ(Volcado()[t], guardada.at(t)) << t;
 }
 
 // ---- the rectified concepts --------------------------------------------------------------------
