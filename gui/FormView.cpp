@@ -454,6 +454,10 @@ class FormWindow : public Base {
         }
         Base::keyPressEvent(e);
     }
+    void changeEvent(QEvent* e) override {
+        Base::changeEvent(e);
+        if (e->type() == QEvent::WindowStateChange && view_ && !view_->dead()) view_->WindowStateChanged();
+    }
     void resizeEvent(QResizeEvent* e) override {
         Base::resizeEvent(e);
         if (e->spontaneous() && view_ && !view_->dead())
@@ -1598,6 +1602,26 @@ void FormView::UserResized(int widthPx, int heightPx) {
         ReportError(e);
     }
     syncingSize_ = false;
+}
+
+// Some window managers draw minimize and maximize buttons on every window, whatever its hints
+// (openbox does). A dialog whose form offers no such button is put back at once: a modal dialog
+// minimized would take the main window with it, out of reach. The form's own WindowState stays.
+void FormView::WindowStateChanged() {
+    if (dead_ || !window_ || kind_ != WindowKind::Dialog) return;
+    Qt::WindowStates refused;
+    const Qt::WindowFlags flags = window_->windowFlags();
+    if (!(flags & Qt::WindowMinimizeButtonHint) && form_->WindowState != 1) refused |= Qt::WindowMinimized;
+    if (!(flags & Qt::WindowMaximizeButtonHint) && form_->WindowState != 2) refused |= Qt::WindowMaximized;
+    if (!(window_->windowState() & refused)) return;
+    // After the window system's change has run its course.
+    QTimer::singleShot(0, window_, [w = window_, refused] {
+        if (!w || !(w->windowState() & refused)) return;
+        w->setWindowState(w->windowState() & ~refused);
+        w->show();
+        w->raise();
+        w->activateWindow();
+    });
 }
 
 // The original stopped the program on an error nobody handled; here the user reads it and the

@@ -240,6 +240,8 @@ class FormView : public QObject {
     // The user closes the window.
     void UserClose();
     void UserResized(int widthPx, int heightPx);
+    // The window system changed the window's state (minimized, maximized, normal).
+    void WindowStateChanged();
     // An error of the form's procedures while handling the user: a message box, and the run goes on.
     void ReportError(const std::exception& e);
     // The caption of `source` changed: the accessible names that read it (the control that a

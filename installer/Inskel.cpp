@@ -86,6 +86,16 @@ bool Inskel::AbrirBaseDatos(const std::string& carpeta) {
             desktop_.MsgBox(NoEsLaBase(ruta, faltan), vbOKOnly, "Error de Conección");
             return false;
         }
+        // The update drops and rebuilds tables, the working tables of an open return among them.
+        bloqueo_ = std::make_unique<DatabaseLock>(ruta);
+        if (bloqueo_->Busy()) {
+            bloqueo_.reset();
+            desktop_.MsgBox("La base de datos " + ruta +
+                                " está en uso por la Aplicación o por otra instalación en curso. Cierre la"
+                                " Aplicación y vuelva a ejecutar la instalación.",
+                            vbOKOnly, "Error de Conección");
+            return false;
+        }
         gdbBase = Database::Open(ruta);
         // Another program writing: one bounded wait for its lock, taken and given back unused;
         // when it is still held the run ends here, before any statement waits and fails.
@@ -93,6 +103,7 @@ bool Inskel::AbrirBaseDatos(const std::string& carpeta) {
         return true;
     } catch (const DbError& e) {
         gdbBase.Close();
+        bloqueo_.reset();
         std::string mensaje;
         if (e.Number() == dberr::kFileLocked) {
             mensaje = " " + std::to_string(e.Number()) + "- Base de datos esta bloqueda";

@@ -4,11 +4,13 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "common/Tablas.h"
 #include "platform/data/Database.h"
+#include "platform/system/DatabaseLock.h"
 
 namespace qz {
 
@@ -36,9 +38,10 @@ class Inskel {
     int Main();
 
     // Opens the program folder followed directly by DBName into gdbBase: first a read-only
-    // look, and a file without the base tables is refused; then the open for work and a wait of
-    // at most esperaBaseOcupada for another program that is writing to it. On failure shows
-    // one connection message and returns false; nothing has been touched.
+    // look, and a file without the base tables is refused; then the file's lock, refused while
+    // Dorvane or another Inskel holds it; then the open for work and a wait of at most
+    // esperaBaseOcupada for another program that is writing to it. On failure shows one
+    // connection message and returns false; nothing has been touched.
     bool AbrirBaseDatos(const std::string& carpeta);
 
     // Tables and keys, field properties, reference rows; closes the database at its end. False
@@ -73,6 +76,7 @@ class Inskel {
   private:
     Desktop& desktop_;
     int fallas_ = 0;
+    std::unique_ptr<DatabaseLock> bloqueo_;  // held to the end of the run
 };
 
 // Entry of the program: one run of Inskel with its messages on `desktop`; the exit status.

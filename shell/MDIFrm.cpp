@@ -143,8 +143,8 @@ void MDIFrm::MDIForm_Load() {
 }
 
 void MDIFrm::MDIForm_Unload(int& /*Cancel*/) {
-    // Releasing the connection closes it. Nothing is asked before closing.
-    run_.gdbBase.reset();
+    // Nothing is asked before closing.
+    CerrarBaseDatos(run_);
     run_.goUtil.reset();
     FormLoaded();
 }
@@ -168,10 +168,7 @@ void MDIFrm::FormLoaded() {
 }
 
 void MDIFrm::mnuSalir_Click() {
-    if (run_.gdbBase) {
-        run_.gdbBase->Close();
-        run_.gdbBase.reset();
-    }
+    CerrarBaseDatos(run_);
     run_.goUtil.reset();
     Unload();
 }

@@ -6,12 +6,24 @@
 #include "common/Settings.h"
 #include "platform/data/Database.h"
 #include "platform/forms/Desktop.h"
+#include "platform/system/DatabaseLock.h"
 #include "platform/util/Util.h"
 #include "shell/MDIFrm.h"
 #include "shell/Servicios.h"
 #include "shell/cWindows.h"
 
 namespace qz {
+
+namespace {
+
+constexpr std::string_view kTituloAplicacion = "Declaración Pago Anual Impuesto a la Renta";
+
+std::string TextoBaseEnUso(const std::string& ruta) {
+    return "La base de datos " + ruta +
+           " ya está en uso por otra copia de la Aplicación o por su instalación.";
+}
+
+}  // namespace
 
 std::unique_ptr<MDIFrm> Main(RunState& run, const EntornoArranque& entorno) {
     run.goUtil = std::make_shared<Util>();
@@ -26,7 +38,7 @@ std::unique_ptr<MDIFrm> Main(RunState& run, const EntornoArranque& entorno) {
 
     if (entorno.instanciaPrevia && entorno.instanciaPrevia()) {
         run.desktop->MsgBox("La Aplicación ya se encuentra en ejecución", vbInformation + vbOKOnly,
-                            "Declaración Pago Anual Impuesto a la Renta");
+                            kTituloAplicacion);
         return nullptr;
     }
 
@@ -43,12 +55,28 @@ bool AbrirBaseDatos(RunState& run) {
         // workgroup file and its default user have no counterpart: the database file is the
         // whole connection.
         GrabarIni("SystemDB", run.gsSysPath + std::string(kWorkgroupFile));
+        // Opening a return empties the working tables that every program on the file shares, and
+        // Inskel rebuilds them: a second program would delete this one's rows, or this one its.
+        CerrarBaseDatos(run);
+        run.bloqueoBase = std::make_unique<DatabaseLock>(run.gsBaseDatos);
+        if (run.bloqueoBase->Busy()) {
+            run.bloqueoBase.reset();
+            run.desktop->MsgBox(TextoBaseEnUso(run.gsBaseDatos), vbInformation + vbOKOnly, kTituloAplicacion);
+            return false;
+        }
         run.gdbBase = std::make_unique<Database>(Database::Open(run.gsBaseDatos));
         return true;
     } catch (const DbError& e) {
+        run.bloqueoBase.reset();
         run.desktop->MsgBox(TextoErrorConexion(e), vbOKOnly, "Error de Conección");
         return false;
     }
+}
+
+void CerrarBaseDatos(RunState& run) {
+    if (run.gdbBase) run.gdbBase->Close();
+    run.gdbBase.reset();
+    run.bloqueoBase.reset();
 }
 
 }  // namespace qz

@@ -32,9 +32,13 @@ struct EntornoArranque {
 // failed in the load). run.desktop must be set.
 std::unique_ptr<MDIFrm> Main(RunState& run, const EntornoArranque& entorno = {});
 
-// Writes SystemDB, then opens the database gsBaseDatos into gdbBase, shared and read-write.
-// On failure shows the "Error de Conección" message and returns false: the caller ends the
-// program.
+// Writes SystemDB, then opens the database gsBaseDatos into gdbBase, shared and read-write,
+// holding its lock (bloqueoBase) against another Dorvane or Inskel on the same file. On failure
+// shows the "Error de Conección" message, or the message that the database is in use, and
+// returns false: the caller ends the program.
 bool AbrirBaseDatos(RunState& run);
+
+// Closes gdbBase and gives back the database's lock.
+void CerrarBaseDatos(RunState& run);
 
 }  // namespace qz

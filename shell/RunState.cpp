@@ -7,6 +7,7 @@
 #include "platform/data/Database.h"
 #include "platform/forms/Form.h"
 #include "platform/print/Canvas.h"
+#include "platform/system/DatabaseLock.h"
 
 namespace qz {
 

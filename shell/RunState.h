@@ -12,6 +12,7 @@
 namespace qz {
 
 class Database;
+class DatabaseLock;
 class Desktop;
 class Util;
 class Form;
@@ -33,6 +34,7 @@ struct RunState {
     // Run and settings.
     std::shared_ptr<Util> goUtil;
     std::unique_ptr<Database> gdbBase;
+    std::unique_ptr<DatabaseLock> bloqueoBase;  // held with gdbBase: no other program works on the file
     Desktop* desktop = nullptr;  // the window services of this run
     // A new print job on the default printer for the file printed (its name or path, empty for
     // none): a PDF written in the printer's place is named after it (ArchivoPdf). Empty, or

@@ -2,7 +2,9 @@
 // own folder, or the program named by $QZ_DORVANE), without a shell.
 #pragma once
 
+#include <QPoint>
 #include <QPushButton>
+#include <QRect>
 #include <QWidget>
 #include <memory>
 
@@ -14,5 +16,9 @@ std::unique_ptr<QWidget> MostrarVentana();
 
 // The window's button.
 QPushButton* Boton(QWidget& ventana);
+
+// Where a window frame `marco` goes to lie inside `area`, moved the least (to the area's top left
+// when it is larger).
+QPoint PosicionDentro(const QRect& marco, const QRect& area);
 
 }  // namespace velkor

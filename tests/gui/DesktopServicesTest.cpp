@@ -198,6 +198,66 @@ TEST(QtDesktopModal, ShowModalReturnsWhenTheFormUnloadsAndOnlyItsButtonsCloseIt)
     EXPECT_EQ(conSalir.salidas, std::vector<bool>{true});
 }
 
+// The hints of a dialog's buttons follow its form; and since some window managers draw close,
+// minimize and maximize on every window whatever its hints (openbox does), a dialog whose form
+// offers no minimize or maximize button is put back when the window system minimizes or
+// maximizes it. One that offers them keeps the state.
+TEST(QtDesktopModal, ADialogKeepsToTheButtonsItsFormOffers) {
+    QtDesktop desk;
+    struct Caso {
+        const char* que;
+        bool modal;
+        int borderStyle;
+        bool controlBox;
+        bool cierre, minMax;  // the buttons hinted
+    };
+    const Caso casos[] = {
+        {"modal without a control box", true, 2, false, false, false},
+        {"modal", true, 2, true, true, false},
+        {"fixed, modeless", false, 3, true, true, false},
+        {"fixed, modeless, without a control box", false, 1, false, false, false},
+        {"sizable, modeless", false, 2, true, true, true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        FrmCerrable frm;
+        frm.BorderStyle = c.borderStyle;
+        frm.ControlBox = c.controlBox;
+        const auto revisar = [&] {
+            QWidget* w = desk.WindowOf(frm);
+            const Qt::WindowFlags f = w->windowFlags();
+            EXPECT_TRUE(f & Qt::CustomizeWindowHint);
+            EXPECT_TRUE(f & Qt::WindowTitleHint);
+            EXPECT_EQ(bool(f & Qt::WindowCloseButtonHint), c.cierre);
+            EXPECT_EQ(bool(f & Qt::WindowMinimizeButtonHint), c.minMax);
+            EXPECT_EQ(bool(f & Qt::WindowMaximizeButtonHint), c.minMax);
+            for (Qt::WindowState estado : {Qt::WindowMinimized, Qt::WindowMaximized}) {
+                w->setWindowState(estado);  // as the window manager's button does
+                ProcessEvents();
+                if (c.minMax) {
+                    EXPECT_TRUE(w->windowState() & estado);
+                    w->setWindowState(Qt::WindowNoState);
+                } else {
+                    EXPECT_TRUE(QTest::qWaitFor(
+                        [&] { return w->windowState() == Qt::WindowNoState && w->isVisible(); }));
+                }
+            }
+            EXPECT_EQ(frm.WindowState.get(), 0);
+            frm.Unload();
+        };
+        if (c.modal) {
+            When([&] { return desk.WindowOf(frm) && desk.WindowOf(frm)->isVisible(); }, revisar);
+            desk.ShowModal(frm);
+        } else {
+            desk.ShowModeless(frm);
+            ASSERT_TRUE(
+                QTest::qWaitFor([&] { return desk.WindowOf(frm) && desk.WindowOf(frm)->isVisible(); }));
+            revisar();
+        }
+        EXPECT_FALSE(frm.IsLoaded());
+    }
+}
+
 class FrmFalla : public Form {
   public:
     CommandButton cmdGrabar;

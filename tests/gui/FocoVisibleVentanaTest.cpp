@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyle>
 #include <QStyleOption>
 #include <QTableView>
@@ -245,6 +246,32 @@ TEST(LanzadorVelkor, ItsButtonShowsTheFocusFromTheStart) {
     boton->clearFocus();
     ASSERT_TRUE(EventsUntil([&] { return !boton->hasFocus(); }));
     EXPECT_NE(con, Imagen(boton));
+}
+
+// The launcher's window lies wholly on the screen, title bar included: a frame that a window
+// manager put partly off the screen's free area comes back inside it.
+TEST(LanzadorVelkor, ItsWindowLiesOnTheScreen) {
+    const QRect area(0, 0, 1366, 740);
+    struct Caso {
+        QRect marco;
+        QPoint dentro;
+    };
+    const Caso casos[] = {
+        {{1039, -20, 293, 69}, {1039, 0}},  // the title bar above the screen
+        {{1200, 10, 293, 69}, {1073, 10}},  // past the right edge
+        {{-5, 700, 293, 69}, {0, 671}},     // left of and below the area
+        {{100, 100, 293, 69}, {100, 100}},  // inside: stays
+        {{50, -30, 1500, 900}, {0, 0}},     // larger than the area: its top left
+    };
+    for (const Caso& c : casos) EXPECT_EQ(velkor::PosicionDentro(c.marco, area), c.dentro) << c.marco.y();
+
+    test::VirtualDisplay pantalla;
+    if (!pantalla.Ok()) GTEST_SKIP() << "Xvfb is not available";
+    test::XcbApplication app(pantalla.Name());
+    const std::unique_ptr<QWidget> ventana = velkor::MostrarVentana();
+    ASSERT_TRUE(test::Asentada(ventana.get()));
+    const QRect libre = ventana->screen()->availableGeometry();
+    EXPECT_TRUE(libre.contains(ventana->frameGeometry())) << ventana->frameGeometry().y();
 }
 
 // How many pixels of the ring kAncho pixels wide along the picture's edges have the colour `c`.

@@ -15,6 +15,7 @@
 #include "InstalacionPrueba.h"
 #include "installer/EsquemaDetalle.h"
 #include "installer/Inskel.h"
+#include "platform/system/DatabaseLock.h"
 
 namespace qz::test {
 namespace {
@@ -209,6 +210,41 @@ TEST(InskelArranque, DatabaseBusyPastTheWaitEndsTheRunWithOneMessage) {
     }
     auto db = inst.Abrir();
     EXPECT_EQ(Estado(db), antes);
+}
+
+// Dorvane holds the database while it runs: the update, which empties TMPACTA and rebuilds
+// tables, would take the rows of its open return. One message naming the file, nothing changed.
+TEST(InskelArranque, ADatabaseDorvaneHoldsIsLeftAsItWas) {
+    Instalacion inst;
+    {
+        DesktopGrabador desktop;
+        ASSERT_EQ(inst.Ejecutar(desktop), 0);
+        auto db = inst.Abrir();
+        db.Execute("INSERT INTO TMPACTA (per_pag,tipo_asist,factor) VALUES ('201001','1',1.5)");
+    }
+    const auto antes = [&] {
+        auto db = inst.Abrir();
+        return Estado(db);
+    }();
+    {
+        DatabaseLock dorvane(inst.BaseDatos());
+        ASSERT_TRUE(dorvane.Held());
+        DesktopGrabador desktop;
+        EXPECT_EQ(inst.Ejecutar(desktop), 1);
+        ASSERT_EQ(desktop.mensajes.size(), 1u);
+        EXPECT_EQ(desktop.mensajes[0].text,
+                  "La base de datos " + inst.BaseDatos().string() +
+                      " está en uso por la Aplicación o por otra instalación en curso."
+                      " Cierre la Aplicación y vuelva a ejecutar la instalación.");
+        EXPECT_EQ(desktop.mensajes[0].title, "Error de Conección");
+        auto db = inst.Abrir();
+        EXPECT_EQ(Estado(db), antes);
+    }
+    // Once Dorvane has ended, the run goes through.
+    DesktopGrabador desktop;
+    EXPECT_EQ(inst.Ejecutar(desktop), 0);
+    auto db = inst.Abrir();
+    EXPECT_EQ(Filas(db, "TMPACTA"), 0);
 }
 
 TEST(InskelArranque, SysPathEndingInTwoSeparatorsIsUsedWithOne) {

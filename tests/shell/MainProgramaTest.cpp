@@ -6,13 +6,18 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "platform/data/Database.h"
 #include "platform/system/WindowList.h"
 #include "tests/platform/Wait.h"
 #include "tests/platform/system/VirtualDisplay.h"
@@ -47,20 +52,23 @@ class ProgramaEnPantalla : public VirtualDisplayTest {
         for (pid_t p : iniciados_) Terminar(p);
     }
 
-    // Starts a program of the build on the display, without waiting for it.
-    pid_t Iniciar(const std::string& programa, std::vector<std::string> args = {}) {
+    // Starts a program of the build on the display, without waiting for it; `entorno` names
+    // variables that replace this process's.
+    pid_t Iniciar(const std::string& programa, std::vector<std::string> args = {},
+                  const std::vector<std::string>& entorno = {}) {
+        const auto nombre = [](const std::string& v) { return v.substr(0, v.find('=') + 1); };
+        const auto nombrada = [&](const std::vector<std::string>& lista, const std::string& v) {
+            return std::any_of(lista.begin(), lista.end(),
+                               [&](const std::string& l) { return nombre(l) == nombre(v); });
+        };
+        std::vector<std::string> propias = entorno;
+        for (std::string v : {"DISPLAY=" + display_->Name(), "XDG_RUNTIME_DIR=" + runtime_.string(),
+                              std::string("QT_QPA_PLATFORM=xcb"), std::string("ASAN_OPTIONS=detect_leaks=0")})
+            if (!nombrada(propias, v)) propias.push_back(v);
         std::vector<std::string> env;
-        for (char** e = environ; *e; ++e) {
-            const std::string v = *e;
-            if (v.rfind("DISPLAY=", 0) == 0 || v.rfind("XDG_RUNTIME_DIR=", 0) == 0 ||
-                v.rfind("ASAN_OPTIONS=", 0) == 0 || v.rfind("QT_QPA_PLATFORM=", 0) == 0)
-                continue;
-            env.push_back(v);
-        }
-        env.push_back("DISPLAY=" + display_->Name());
-        env.push_back("XDG_RUNTIME_DIR=" + runtime_.string());
-        env.push_back("QT_QPA_PLATFORM=xcb");
-        env.push_back("ASAN_OPTIONS=detect_leaks=0");
+        for (char** e = environ; *e; ++e)
+            if (!nombrada(propias, *e)) env.push_back(*e);
+        env.insert(env.end(), propias.begin(), propias.end());
         const std::string ruta = std::string(QZ_BIN_DIR) + "/" + programa;
         std::vector<std::string> argv{ruta};
         argv.insert(argv.end(), args.begin(), args.end());
@@ -94,6 +102,17 @@ class ProgramaEnPantalla : public VirtualDisplayTest {
     // busy machine starts slowly).
     bool Aparece(const std::string& titulo) {
         return test::WaitUntil([&] { return HasWindowTitled(Titulos(), titulo); });
+    }
+
+    // One run of inskel without a display, on the settings folder `ini`: its exit status and
+    // what it wrote on standard error.
+    std::pair<int, std::string> Inskel(const fs::path& ini) {
+        const fs::path err = inst.Carpeta() / "inskel.err";
+        const std::string orden = "env -u DISPLAY -u WAYLAND_DISPLAY QZ900_INI_DIR='" + ini.string() + "' '" +
+                                  std::string(QZ_BIN_DIR) + "/inskel' 2>'" + err.string() + "'";
+        const int estado = std::system(orden.c_str());
+        std::ifstream f(err, std::ios::binary);
+        return {WEXITSTATUS(estado), std::string(std::istreambuf_iterator<char>(f), {})};
     }
 
     InstalacionDorvane inst;
@@ -159,6 +178,77 @@ TEST_F(ProgramaEnPantalla, AMissingDatabaseShowsTheConnectionError) {
     Iniciar("dorvane");
     ASSERT_TRUE(Aparece(kConexion));
     EXPECT_FALSE(fs::exists(inst.Carpeta() / "NOEXISTE.db"));
+}
+
+// Two installations, each with its program folder (its own lock folder) and settings file, whose
+// DBPath names one database: the working tables of an open return are the database's, so while
+// the first copy runs the second is refused, and so is the installer, and the first's rows stay.
+TEST_F(ProgramaEnPantalla, ASecondInstallationOnTheSameDatabaseIsRefusedWhileTheFirstRuns) {
+    ASSERT_EQ(Inskel(inst.Carpeta()).first, 0);
+    // The stored partners of a return, and the working rows of the first copy's open return.
+    Database& db = inst.base.db;
+    for (const char* tabla : {"F935SOCIOS", "TMPF935SOCIOS"})
+        for (const char* socio : {"10203040", "50607080"})
+            db.Execute(
+                std::string("INSERT INTO ") + tabla +
+                    " (tip_doc_d, doc_id_d, periodo, formulario, tipo_socio, tipo_doc_socio,"
+                    " nro_doc_socio, des_nom_razon) VALUES (6, '20100000009', '2010', '0951', '01', 1, ?, ?)",
+                socio, std::string("SOCIO ") + socio);
+    db.Execute("INSERT INTO TMPACTA (per_pag, tipo_asist, factor) VALUES ('201001', '1', 1.5)");
+    const auto filas = [&db] {
+        std::vector<std::string> r;
+        for (const char* sql : {"SELECT nro_doc_socio || des_nom_razon FROM F935SOCIOS ORDER BY 1",
+                                "SELECT nro_doc_socio || des_nom_razon FROM TMPF935SOCIOS ORDER BY 1",
+                                "SELECT per_pag || tipo_asist FROM TMPACTA"})
+            for (Recordset rs = db.OpenRecordset(sql); !rs.Eof(); rs.MoveNext())
+                r.push_back(rs.Field(0).Text());
+        return r;
+    };
+    const std::vector<std::string> antes = filas();
+    ASSERT_EQ(antes.size(), 5u);
+
+    XClient x(display_->Name());
+    x.Window("Velkor");
+    const pid_t primera = Iniciar("dorvane");
+    ASSERT_TRUE(Aparece(kCaption));
+
+    // The second installation reaches the database through a link to its folder.
+    const fs::path segunda = inst.Carpeta() / "segunda";
+    for (const char* c : {"TMP", "RPT", "run"}) fs::create_directories(segunda / c);
+    fs::permissions(segunda / "run", fs::perms::owner_all);
+    fs::create_directory_symlink(inst.Carpeta(), segunda / "datos");
+    std::ofstream(segunda / "QZ900.INI", std::ios::binary)
+        << "[Options]\r\nSysPath=" << segunda.string() << "/\r\nDBPath=" << segunda.string()
+        << "/datos/\r\nDBName=QZ900.db\r\nSysUser=ADMIN\r\n";
+    const std::vector<std::string> entornoSegunda{"QZ900_INI_DIR=" + segunda.string(),
+                                                  "XDG_RUNTIME_DIR=" + (segunda / "run").string()};
+    const pid_t otra = Iniciar("dorvane", {}, entornoSegunda);
+    ASSERT_TRUE(test::WaitUntil([&] { return x.PidOfWindowTitled(kOtraCopia) == otra; }));
+    // Once the message is answered the second copy ends, and the first goes on alone.
+    ASSERT_TRUE(x.CloseWindowTitled(kOtraCopia));
+    int estado = 0;
+    ASSERT_TRUE(test::WaitUntil([&] { return ::waitpid(otra, &estado, WNOHANG) == otra; }));
+    EXPECT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) != 0);
+    EXPECT_TRUE(test::WaitUntil([&] {
+        const auto titulos = Titulos();
+        return std::count(titulos.begin(), titulos.end(), kCaption) == 1;
+    }));
+    EXPECT_TRUE(Vive(primera));
+
+    // The installer, which empties the working tables, is refused with the file's name.
+    const auto [codigo, salida] = Inskel(inst.Carpeta());
+    EXPECT_NE(codigo, 0);
+    EXPECT_NE(salida.find("La base de datos " + inst.base.Ruta() + " está en uso"), std::string::npos)
+        << salida;
+    EXPECT_EQ(filas(), antes);
+
+    // The first copy killed: the system has released its lock, and the second starts.
+    Terminar(primera);
+    const pid_t tercera = Iniciar("dorvane", {}, entornoSegunda);
+    ASSERT_TRUE(test::WaitUntil([&] { return x.PidOfWindowTitled(kCaption) == tercera; }));
+    EXPECT_FALSE(HasWindowTitled(Titulos(), kOtraCopia));
+    EXPECT_EQ(filas(), antes);
+    Terminar(tercera);
 }
 
 TEST_F(ProgramaEnPantalla, TheStandInLauncherStartsDorvane) {

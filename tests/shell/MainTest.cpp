@@ -8,6 +8,7 @@
 
 #include "platform/data/Database.h"
 #include "platform/forms/Constants.h"
+#include "platform/system/DatabaseLock.h"
 #include "shell/MDIFrm.h"
 #include "shell/cWindows.h"
 #include "tests/shell/MainPrueba.h"
@@ -172,6 +173,34 @@ TEST(Main, ALockedDatabaseShowsError3051) {
     EXPECT_EQ(inst.desk.Messages()[0].text, " 3051- Base esta bloqueda");
     EXPECT_EQ(inst.desk.Messages()[0].title, "Error de Conección");
     EXPECT_EQ(inst.desk.Messages()[0].icon, 0);
+}
+
+TEST(Main, ADatabaseAnotherProgramHoldsIsRefusedWithItsPathAndFreedOnExit) {
+    InstalacionDorvane inst;
+    // Another installation holds the file, reached by another path.
+    fs::create_directory_symlink(inst.Carpeta(), inst.Carpeta() / "enlace");
+    auto otra = std::make_unique<DatabaseLock>(inst.Carpeta() / "enlace" / "QZ900.db");
+    ASSERT_TRUE(otra->Held());
+    inst.desk.ExpectMsgBox(vbOK);
+    EXPECT_EQ(Main(inst.run, Entorno({"Velkor"}, false)), nullptr);
+    ASSERT_EQ(inst.desk.Messages().size(), 1u);
+    const auto& m = inst.desk.Messages()[0];
+    EXPECT_EQ(m.text, "La base de datos " + inst.base.Ruta() +
+                          " ya está en uso por otra copia de la Aplicación o por su instalación.");
+    EXPECT_EQ(m.title, "Declaración Pago Anual Impuesto a la Renta");
+    EXPECT_EQ(m.icon, vbInformation);
+    EXPECT_EQ(m.buttons, vbOKOnly);
+    EXPECT_EQ(inst.run.gdbBase, nullptr);
+    EXPECT_EQ(inst.run.bloqueoBase, nullptr);
+    EXPECT_TRUE(otra->Held());
+
+    // Once it is free, the program starts and holds it until its exit.
+    otra.reset();
+    auto principal = Main(inst.run, Entorno({"Velkor"}, false));
+    ASSERT_NE(principal, nullptr);
+    EXPECT_TRUE(DatabaseLock(inst.base.Ruta()).Busy());
+    principal->mnuSalir_Click();
+    EXPECT_FALSE(DatabaseLock(inst.base.Ruta()).Busy());
 }
 
 }  // namespace
