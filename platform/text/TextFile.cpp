@@ -3,6 +3,7 @@
 #include "platform/text/Cp1252.h"
 #include "platform/text/Utf8.h"
 
+#include <cstring>
 #include <fstream>
 #include <iterator>
 
@@ -32,18 +33,16 @@ std::size_t SequenceLength(unsigned char b) {
 }
 
 // The whole file read once by the rule of Encoding::Cp1252OrUtf8: UTF-8 or not, whether it
-// begins with the byte-order mark, and the line of its first character without a 1252 byte
-// (0: none).
+// begins with the byte-order mark, and the offset of its first character without a 1252 byte.
 struct Utf8Scan {
     bool utf8 = false, bom = false;
-    int unstorableLine = 0;
+    std::optional<std::uint64_t> unstorable;
 };
 
 Utf8Scan ScanUtf8(std::FILE* file, const std::filesystem::path& path) {
     Utf8Scan scan;
     std::string data, block(kBlock, '\0');
-    int line = 1;
-    bool afterCr = false;
+    std::uint64_t consumed = 0;  // bytes of the file before data[0]
     for (bool first = true, end = false; !end; first = false) {
         const std::size_t n = std::fread(block.data(), 1, kBlock, file);
         if (n < kBlock && std::ferror(file)) throw TextFileError("Cannot read " + path.string());
@@ -55,24 +54,37 @@ Utf8Scan ScanUtf8(std::FILE* file, const std::filesystem::path& path) {
             i = kUtf8Bom.size();
         }
         while (i < data.size()) {
-            const auto b = static_cast<unsigned char>(data[i]);
-            if (b < 0x80) {  // line ends counted as the reader cuts lines
-                if (b == '\r' || (b == '\n' && !afterCr)) ++line;
-                afterCr = b == '\r';
-                ++i;
-                continue;
+            for (std::uint64_t w; i + 8 <= data.size(); i += 8) {  // plain ASCII a word at a time
+                std::memcpy(&w, data.data() + i, 8);
+                if (w & 0x8080808080808080ull) break;
             }
-            if (!end && i + SequenceLength(b) > data.size()) break;  // ends in the next block
+            while (i < data.size() && static_cast<unsigned char>(data[i]) < 0x80) ++i;
+            if (i == data.size()) break;
+            if (!end && i + SequenceLength(static_cast<unsigned char>(data[i])) > data.size())
+                break;  // ends in the next block
             const utf8::CodePoint cp = utf8::Next(data, i);
             if (!cp.valid) return {};
             scan.utf8 = true;
-            afterCr = false;
-            if (scan.unstorableLine == 0 && !HasCp1252Byte(cp.value)) scan.unstorableLine = line;
+            if (!scan.unstorable && !HasCp1252Byte(cp.value)) scan.unstorable = consumed + i;
             i += cp.length;
         }
+        consumed += i;
         data.erase(0, i);
     }
     return scan;
+}
+
+// The 1-based line of the byte at `offset`, the lines cut as LineReader cuts them.
+int LineAt(std::FILE* file, std::uint64_t offset, const std::filesystem::path& path) {
+    std::rewind(file);
+    int line = 1;
+    bool afterCr = false;
+    for (int c; offset > 0 && (c = std::fgetc(file)) != EOF; --offset) {
+        if (c == '\r' || (c == '\n' && !afterCr)) ++line;
+        afterCr = c == '\r';
+    }
+    if (std::ferror(file)) throw TextFileError("Cannot read " + path.string());
+    return line;
 }
 
 }  // namespace
@@ -104,7 +116,7 @@ LineReader::LineReader(const std::filesystem::path& path, std::size_t maxBytes, 
     if (encoding == Encoding::Cp1252) return;
     try {
         const Utf8Scan scan = ScanUtf8(file_, path_);
-        if (scan.unstorableLine > 0) throw UnstorableTextError(scan.unstorableLine);
+        if (scan.unstorable) throw UnstorableTextError(LineAt(file_, *scan.unstorable, path_));
         utf8_ = scan.utf8;
         start_ = scan.bom ? kUtf8Bom.size() : 0;
         Rewind();
