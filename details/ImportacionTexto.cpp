@@ -183,7 +183,14 @@ bool ImportacionTexto::ImportarArchivo() {
                                           (flFiles.ListCount() > 0 ? flFiles.List(0) : NombreArchivo());
 
     // First pass: the form of the whole file, before anything is written.
-    const std::optional<std::vector<std::string>> lineas = ReadLines(entrada);
+    std::optional<std::vector<std::string>> lineas;
+    try {
+        lineas = ReadLines(entrada, Encoding::Cp1252OrUtf8);
+    } catch (const UnstorableTextError& e) {
+        espera.Release();
+        Mensaje(e.what(), vbCritical);
+        return false;
+    }
     if (!lineas) {
         espera.Release();
         Mensaje("Error Número 53 - No se encontró el archivo " + entrada.filename().string(), vbCritical);

@@ -479,7 +479,10 @@ frmTransferencia::Resultado frmTransferencia::Transferencia() {
         // The whole file first: seven separators on every line, each ending with "|".
         std::unique_ptr<LineReader> lector;
         try {
-            lector = std::make_unique<LineReader>(archivo, kLineaMaxima);
+            lector = std::make_unique<LineReader>(archivo, kLineaMaxima, Encoding::Cp1252OrUtf8);
+        } catch (const UnstorableTextError& e) {
+            run_.desktop->MsgBox(e.what(), vbCritical + vbOKOnly, Caption.get());
+            return r;
         } catch (const TextFileError&) {
             throw FallaDeRuta(archivo, true);
         }

@@ -301,7 +301,13 @@ ImportacionPagos::Resultado ImportacionPagos::Importar() {
 }
 
 ImportacionPagos::Resultado ImportacionPagos::Transferencia(const std::filesystem::path& miembro) {
-    const std::optional<std::vector<std::string>> texto = ReadLines(miembro);
+    std::optional<std::vector<std::string>> texto;
+    try {
+        texto = ReadLines(miembro, Encoding::Cp1252OrUtf8);
+    } catch (const UnstorableTextError& e) {
+        Mensaje(e.what(), vbCritical);
+        return Resultado::Rechazado;
+    }
     const std::optional<std::vector<LineaPagos>> lineas =
         texto ? RevisarLineas(*texto, fila_.campos.size()) : std::nullopt;
     if (!lineas) {

@@ -41,6 +41,10 @@ std::string Cp1252ToUtf8(std::string_view bytes) {
     return out;
 }
 
+bool HasCp1252Byte(char32_t c) {
+    return c == '?' || ToCp1252(c) != '?';
+}
+
 std::string Utf8ToCp1252(std::string_view text) {
     std::string out;
     AppendCp1252(out, text);

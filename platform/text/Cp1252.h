@@ -12,6 +12,9 @@ namespace qz {
 // the same number, so that any file reads and writes back unchanged.
 std::string Cp1252ToUtf8(std::string_view bytes);
 
+// True for a character that has a 1252 byte (one of the 256 that Cp1252ToUtf8 gives).
+bool HasCp1252Byte(char32_t c);
+
 // Each character becomes its 1252 byte; a character with no 1252 code, and each byte of an
 // invalid UTF-8 sequence, becomes "?".
 std::string Utf8ToCp1252(std::string_view text);

@@ -22,18 +22,39 @@ struct LineTooLongError : TextFileError {
     using TextFileError::TextFileError;
 };
 
+// How a file's bytes are read.
+// - Cp1252: each byte is its 1252 character; the files the system writes itself.
+// - Cp1252OrUtf8: the files other programs write, read by the imports. A file that is valid
+//   UTF-8 and holds at least one multi-byte sequence (a UTF-8 byte-order mark counts, and is
+//   dropped) is read as the text it holds, when every character has a 1252 byte, the only ones
+//   the system stores; when one has none, the whole file is refused (UnstorableTextError)
+//   before any line is read. Any other file (bytes that are no valid UTF-8, or plain ASCII,
+//   the same both ways) is read as 1252.
+enum class Encoding { Cp1252, Cp1252OrUtf8 };
+
+// A UTF-8 file holding a character that has no 1252 byte, first found on `line` (1-based, the
+// lines cut as the readers cut them). Its text is the message the imports show.
+struct UnstorableTextError : TextFileError {
+    explicit UnstorableTextError(int line);
+    int line;
+};
+
 // The lines of a text file, converted to UTF-8. A line ends at CR LF, at a lone LF or at a lone
 // CR (the original's line input stopped at CR); a last line without an ending is kept; an empty
-// file has no lines. Nothing when the file is missing or cannot be read.
-std::optional<std::vector<std::string>> ReadLines(const std::filesystem::path& path);
+// file has no lines. Nothing when the file is missing or cannot be read; throws
+// UnstorableTextError for a file that its encoding refuses.
+std::optional<std::vector<std::string>> ReadLines(const std::filesystem::path& path,
+                                                  Encoding encoding = Encoding::Cp1252);
 
 // A text file read one line at a time, the lines cut as ReadLines cuts them (a NUL byte is an
 // ordinary character): only the line in hand is kept, whatever the size of the file.
 class LineReader {
   public:
-    // Opens the file; throws TextFileError when it is missing, not a file or cannot be read.
-    // A line longer than maxBytes throws LineTooLongError when it is reached.
-    explicit LineReader(const std::filesystem::path& path, std::size_t maxBytes = SIZE_MAX);
+    // Opens the file; throws TextFileError when it is missing, not a file or cannot be read,
+    // and UnstorableTextError when its encoding refuses it (Cp1252OrUtf8 reads the whole file
+    // once to know). A line longer than maxBytes throws LineTooLongError when it is reached.
+    explicit LineReader(const std::filesystem::path& path, std::size_t maxBytes = SIZE_MAX,
+                        Encoding encoding = Encoding::Cp1252);
     ~LineReader();
     LineReader(const LineReader&) = delete;
     LineReader& operator=(const LineReader&) = delete;
@@ -49,10 +70,13 @@ class LineReader {
 
   private:
     bool Fill();
+    void Decode(std::string& line) const;
 
     std::FILE* file_ = nullptr;
     std::filesystem::path path_;
     std::size_t max_;
+    bool utf8_ = false;      // the bytes are the text (Cp1252OrUtf8 found UTF-8)
+    std::size_t start_ = 0;  // bytes before the first line: a UTF-8 byte-order mark
     std::string buffer_, bytes_;
     std::size_t pos_ = 0;
     std::uint64_t offset_ = 0;

@@ -411,6 +411,38 @@ TEST_F(ImportarCasEF, AMalformedFileIsRefusedWholeLeavingNoRowNoSpoolRowAndNoRep
     EXPECT_EQ(Spool(), 0);
 }
 
+// A file saved in UTF-8 (as Linux editors write) stores the text it holds; one with a character
+// that 1252 cannot store is refused whole, by its line.
+TEST_F(ImportarCasEF, AUtf8FileStoresItsTextAndOneWithACharacterThatCannotBeStoredIsRefused) {
+    const std::string caña = L({"6", rucCliente, "0", "", "", "", "CAÑA DEL NORTE SA", "20000"});
+    const auto poner = [&](const std::string& bytes) {
+        std::ofstream(carpeta / kArchivo, std::ios::binary | std::ios::trunc) << bytes;
+    };
+    poner(caña + "\n" + L({"0", "Z1", "0", "", "", "", "北京 SA", "20000"}) + "\n");
+    const auto antes = Volcado();
+    const auto reportes = CarpetaReportes();
+    Dialogo([&](frmImportarCasEF& f) {
+        const std::string mensaje = "El archivo contiene caracteres que no se pueden almacenar (línea 2).";
+        inst.desk.ExpectMsgBox(mensaje, vbOK);
+        Aceptar(f, false);
+        inst.desk.VerifyAllUsed();
+        EXPECT_EQ(UltimoMensaje().text, mensaje);
+        EXPECT_EQ(UltimoMensaje().icon, vbCritical);
+        EXPECT_EQ(UltimoMensaje().title, kCaption);
+        EXPECT_EQ(Diferencias(antes, Volcado()), std::vector<std::string>{});
+        EXPECT_EQ(CarpetaReportes(), reportes);
+
+        poner(caña + "\n");
+        inst.desk.ExpectMsgBox(std::string(kCargaSatisfactoria), vbOK);
+        Aceptar(f, false);
+        inst.desk.VerifyAllUsed();
+        EXPECT_EQ(Etiquetas(f), Cuentas(1, 0, 0));
+    });
+    EXPECT_EQ(Guardado("301", 6, rucCliente, {"des_nom_razon", "des_razon"}),
+              "CAÑA DEL NORTE SA;CAÑA DEL NORTE SA");
+    EXPECT_EQ(Filas("SELECT count(*) FROM TMPF935CASEF"), 1);
+}
+
 TEST_F(ImportarCasEF, LongNamesAndLongLinesImport) {
     const std::string razon(300, 'r');
     Escribir({L({"0", "Z1", "0", "", "", "", razon, "20000"}),

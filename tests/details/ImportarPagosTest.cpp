@@ -238,6 +238,18 @@ TEST_F(ImportarPagos, AGoodArchiveReplacesOnlyItsKind) {
     EXPECT_FALSE(std::filesystem::exists(ProgramFolder() / "LEEME.TXT"));
 }
 
+// A member saved in UTF-8 with its byte-order mark (as some editors write it) is read as its text.
+TEST_F(ImportarPagos, AMemberSavedInUtf8WithItsMarkIsLoaded) {
+    Archivo(Nombre("frmImportAnticipo"),
+            {{.nombre = Miembro("frmImportAnticipo"), .datos = "\xEF\xBB\xBF" "201003|12|\r\n201104|8|\r\n"}});
+    run.giImportado = false;
+    inst.desk.ExpectMsgBox(std::string(kImportacionTerminada), vbOK);
+    Importar("frmImportAnticipo");
+    inst.desk.VerifyAllUsed();
+    EXPECT_TRUE(run.giImportado);
+    EXPECT_EQ(Todo(), (std::vector<std::string>{"201003|12|~|~|~|~|~|9|~", "201104|8|~|~|~|~|~|9|~"}));
+}
+
 struct Danado {
     const char* caso;
     std::vector<MiembroZip> miembros;  // "{M}" in a name, or no name, stands for the member's; none: `bytes`
@@ -274,6 +286,11 @@ TEST_F(ImportarPagos, ADamagedArchiveChangesNothingAndLeavesNothingBehind) {
         {"in a folder", {{.nombre = "x/{M}", .datos = buena}}, {}, kArchivoDanado, true},
         {"up a folder", {{.nombre = "../{M}", .datos = buena}}, {}, kArchivoDanado, true},
         {"two of them", {{.datos = buena}, {.nombre = "{m}", .datos = buena}}, {}, kArchivoDanado, false},
+        {"UTF-8 with a character 1252 cannot store",
+         {{.datos = "\xEF\xBB\xBF" + buena + "201002|1||||||\r\n201003|2||||||中\r\n"}},
+         {},
+         "El archivo contiene caracteres que no se pueden almacenar (línea 3).",
+         false},
     };
     Mes("201005", "50", "4");
     const std::vector<std::string> antes = Todo();

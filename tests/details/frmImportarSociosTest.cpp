@@ -222,6 +222,37 @@ TEST_F(ImportarSocios, AMalformedFileIsRefusedBeforeAnythingIsWritten) {
     });
 }
 
+// A file saved in UTF-8 holds its own text; one with a character that 1252 cannot store is
+// refused whole, by its line.
+TEST_F(ImportarSocios, AUtf8FileIsReadAsItsTextOrRefusedWhenACharacterCannotBeStored) {
+    const std::string caña = L({"2", "6", "20100070970", "CAÑA DEL NORTE SA", "", "", "30", "01/01/2005"});
+    const auto poner = [&](const std::string& bytes) {
+        std::ofstream(carpeta / kArchivo, std::ios::binary | std::ios::trunc) << bytes;
+    };
+    poner(caña + "\r\n" + L({"1", "1", "40112233", "Wrocław Juan", "15/03/1970", "", "50", "01/02/2001"}));
+    const auto antes = Volcado();
+    const auto reportes = CarpetaReportes();
+    Dialogo("0", [&](frmImportarSocios& f) {
+        const std::string mensaje = "El archivo contiene caracteres que no se pueden almacenar (línea 2).";
+        inst.desk.ExpectMsgBox(mensaje, vbOK);
+        Aceptar(f, false);
+        EXPECT_EQ(UltimoMensaje().text, mensaje);
+        EXPECT_EQ(UltimoMensaje().icon, vbCritical);
+        EXPECT_EQ(UltimoMensaje().title, "Importar Detalle de Socios");
+        EXPECT_EQ(Diferencias(antes, Volcado()), std::vector<std::string>{});
+        EXPECT_EQ(CarpetaReportes(), reportes);
+        EXPECT_EQ(Etiquetas(f), EtiquetasIniciales());
+
+        poner("\xEF\xBB\xBF" + caña + "\r\n");
+        Aceptar(f, false);
+        EXPECT_EQ(Etiquetas(f), Cuentas(1, 0, 0));
+    });
+    EXPECT_EQ(Mensajes(), std::vector<std::string>{
+                              "El archivo contiene caracteres que no se pueden almacenar (línea 2)."});
+    EXPECT_EQ(Guardado("20100070970", {"tipo_socio", "des_nom_razon"}), "02;CAÑA DEL NORTE SA");
+    EXPECT_EQ(Filas("SELECT count(*) FROM TMPF935SOCIOS"), 1);
+}
+
 // ---- the line rules ------------------------------------------------------------------------
 
 TEST_F(ImportarSocios, EachLineReportsEveryRuleItFailsInRuleOrder) {

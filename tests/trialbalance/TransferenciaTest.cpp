@@ -370,6 +370,40 @@ TEST_F(Transferencia, AMalformedFileIsRefusedWithItsMessageAndChangesNothing) {
     EXPECT_EQ(desk().Messages().back().title, "Error");
 }
 
+// A file saved in UTF-8 is read as its text: its byte-order mark is no part of the first code,
+// and a code with "Ñ" goes to the error file as "Ñ". One with a character that 1252 cannot store
+// is refused whole, by its line.
+TEST_F(Transferencia, AUtf8FileIsReadAsItsTextAndOneThatCannotBeStoredIsRefused) {
+    Lineas({balance + "|100||||||", "99999|1||||||"});
+    desk().ExpectMsgBox("tiene errores", vbOK);
+    Importar();
+    const std::vector<std::string> antes = Tabla();
+    const std::string errores = Bytes(Errores());
+
+    const std::string mensaje = "El archivo contiene caracteres que no se pueden almacenar (línea 2).";
+    PonerBytes(Archivo(), "\xEF\xBB\xBF" + balance + "|7|0|0|0|0|0|\r\n" + balance2 + "|1||||||Łódź\r\n");
+    desk().ExpectMsgBox(mensaje, vbOK);
+    const Corrida refusal = Importar();
+    EXPECT_EQ(desk().Messages().back().text, mensaje);
+    EXPECT_EQ(desk().Messages().back().icon, vbCritical);
+    EXPECT_EQ(desk().Messages().back().title, "Importar");
+    EXPECT_EQ(refusal.transferidos, kTransferidos0);
+    EXPECT_EQ(refusal.rechazados, kRechazados0);
+    EXPECT_FALSE(refusal.transferido);
+    EXPECT_EQ(refusal.descargas, 1);
+    EXPECT_TRUE(Tabla() == antes);
+    EXPECT_EQ(Bytes(Errores()), errores);
+
+    PonerBytes(Archivo(), "\xEF\xBB\xBF" + balance + "|7|0|0|0|0|0|\r\n9Ñ|1||||||\r\n");
+    desk().ExpectMsgBox("tiene errores", vbOK);
+    const Corrida r = Importar();
+    EXPECT_EQ(r.transferidos, "1 Transferidos");
+    EXPECT_EQ(r.rechazados, "1 Rechazados");
+    EXPECT_EQ(Importe(balance, "saldos_ini_d").Text(), "7");
+    EXPECT_TRUE(Bytes(Errores()).ends_with("\r\n9\xD1      El codigo de cuenta no es v\xE1lido\r\n"))
+        << Bytes(Errores());
+}
+
 TEST_F(Transferencia, SalirDuringARunStopsItAtItsNextYieldAndTheFormClosesOnceChangingNothing) {
     Lineas({balance + "|100||||||", "99999|1||||||"});
     desk().ExpectMsgBox("tiene errores", vbOK);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/text/Cp1252.h"
 #include "tests/platform/TestFolder.h"
 
 namespace qz {
@@ -136,6 +137,84 @@ TEST_F(TextFileTest, LineReaderRefusesAMissingFileAndALineOverItsLimit) {
     ASSERT_TRUE(reader.Next(l));
     EXPECT_EQ(l, "12345");
     EXPECT_THROW(reader.Next(l), LineTooLongError);
+}
+
+// An import file: UTF-8 when it is valid UTF-8 with a multi-byte sequence, 1252 otherwise; a UTF-8
+// file with a character that 1252 has no byte for is refused, naming its line.
+TEST_F(TextFileTest, AnImportFileIsReadAsUtf8OnlyWhenItIsAndEveryCharacterFits) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::vector<std::string> lines;  // UTF-8
+        int refusedLine = 0;
+    };
+    std::string bytes128;
+    for (int b = 0x80; b <= 0xFF; ++b) bytes128 += static_cast<char>(b);
+    const std::string alto = Cp1252ToUtf8(bytes128);
+    const std::vector<Case> cases = {
+        {"1252", "CA\xD1" "A DEL NORTE SA|\r\nJos\xE9 \x80 5\r\n", {"CAÑA DEL NORTE SA|", "José € 5"}},
+        {"UTF-8", "CAÑA DEL NORTE SA|\r\nJosé € 5\r\n", {"CAÑA DEL NORTE SA|", "José € 5"}},
+        {"UTF-8 with its byte-order mark", "\xEF\xBB\xBF" "CAÑA|\nañ", {"CAÑA|", "añ"}},
+        {"byte-order mark and ASCII", "\xEF\xBB\xBF" "a|\r\n", {"a|"}},
+        {"every 1252 character beyond ASCII, in UTF-8", alto, {alto}},
+        {"Ł", "a|\r\nb|\r\nWROCŁAW|\r\n", {}, 3},
+        {"中 after lone CR and LF line ends", "a\rb\n\r\n中", {}, 4},
+        {"U+0080, which 1252 gives to no byte", "a\xC2\x80", {}, 1},
+        {"a refused character before bytes that are no UTF-8", "中\r\nCA\xD1" "A", {"\u00E4\u00B8\u00AD", "CAÑA"}},
+        {"invalid UTF-8 that is valid 1252", "CA\xD1" "A", {"CAÑA"}},
+        {"a UTF-8 sequence cut at the end", "ok Ñ\r\nend \xC3", {"ok \u00C3\u2018", "end \u00C3"}},
+        {"byte-order mark and then 1252", "\xEF\xBB\xBF" "CA\xD1" "A", {"ï»¿CAÑA"}},
+        {"pure ASCII", "abc|\r\ndef|", {"abc|", "def|"}},
+        {"empty", "", {}},
+    };
+    const fs::path file = dir_ / "import.txt";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PutBytes(file, c.bytes);
+        if (c.refusedLine == 0) {
+            EXPECT_EQ(ReadLines(file, Encoding::Cp1252OrUtf8), c.lines);
+            continue;
+        }
+        try {
+            ReadLines(file, Encoding::Cp1252OrUtf8);
+            ADD_FAILURE() << "not refused";
+        } catch (const UnstorableTextError& e) {
+            EXPECT_EQ(e.line, c.refusedLine);
+            EXPECT_EQ(std::string(e.what()), "El archivo contiene caracteres que no se pueden almacenar (línea " +
+                                                 std::to_string(c.refusedLine) + ").");
+        }
+        EXPECT_THROW(LineReader(file, SIZE_MAX, Encoding::Cp1252OrUtf8), UnstorableTextError);
+    }
+    // The system's own files stay 1252 byte by byte.
+    PutBytes(file, "CAÑA");
+    EXPECT_EQ(ReadLines(file), (std::vector<std::string>{"CAÃ‘A"}));
+    EXPECT_EQ(ReadLines(dir_ / "missing.txt", Encoding::Cp1252OrUtf8), std::nullopt);
+}
+
+TEST_F(TextFileTest, AnImportLineReaderFindsUtf8AcrossItsBlocksAndRewindsPastTheMark) {
+    // "Ñ" split by the 64 KiB block, its line the second; a later line with "Ł" in the second
+    // block is refused by its number.
+    const std::string primera = std::string(65530, 'a');
+    const std::string bytes = "\xEF\xBB\xBF" + primera + "\r\nÑ|\r\n";
+    const fs::path file = dir_ / "big.txt";
+    PutBytes(file, bytes);
+    LineReader reader(file, 100000, Encoding::Cp1252OrUtf8);
+    std::vector<std::string> lines;
+    for (std::string l; reader.Next(l);) lines.push_back(l);
+    EXPECT_TRUE(lines == (std::vector<std::string>{primera, "Ñ|"}));
+    EXPECT_EQ(reader.Offset(), bytes.size());
+    reader.Rewind();
+    std::string l;
+    ASSERT_TRUE(reader.Next(l));
+    EXPECT_TRUE(l == primera);
+
+    PutBytes(file, bytes + "x\nŁ\n");
+    try {
+        LineReader refused(file, 100000, Encoding::Cp1252OrUtf8);
+        ADD_FAILURE() << "not refused";
+    } catch (const UnstorableTextError& e) {
+        EXPECT_EQ(e.line, 4);
+    }
 }
 
 }  // namespace
