@@ -307,6 +307,10 @@ class TextInput {
     void ShowSelection() {
         if (!keepSelection_) ApplySelection();
     }
+    // The widget took the focus and the control has it (`taken`: the view stopped the event).
+    void FocusTaken(const QEvent* e, bool taken) {
+        if (e->type() == QEvent::FocusIn && !taken && !cv_.Dead() && c_.HasFocus()) ShowSelection();
+    }
     void SetReadOnly(bool ro) {
         if (line_) line_->setReadOnly(ro);
         if (multi_) multi_->setReadOnly(ro);
@@ -845,7 +849,7 @@ class TextView : public ControlView {
     bool OnEvent(QObject* target, QEvent* e) override {
         if (in_.OnEvent(e)) return true;
         const bool taken = ControlView::OnEvent(target, e);
-        if (e->type() == QEvent::FocusIn && !taken && !Dead() && c_.HasFocus()) in_.ShowSelection();
+        in_.FocusTaken(e, taken);
         return taken;
     }
 
@@ -960,7 +964,9 @@ class ComboView : public WidgetView<ComboBox, ModelCombo> {
     }
     bool OnEvent(QObject* target, QEvent* e) override {
         if (editable_ && in_.OnEvent(e)) return true;
-        return ControlView::OnEvent(target, e);
+        const bool taken = ControlView::OnEvent(target, e);
+        if (editable_) in_.FocusTaken(e, taken);
+        return taken;
     }
 
   protected:
@@ -1705,7 +1711,7 @@ class PictureSurface : public QWidget {
     QSize sizeHint() const override {
         return sheetWidth > 0 ? QSize(sheetWidth, minimumHeight()) : QWidget::sizeHint();
     }
-    int sheetWidth = 0;  // pixels
+    int sheetWidth = 0;         // pixels
     std::weak_ptr<bool> alive;  // its view's: false once the box may be gone
 
   protected:

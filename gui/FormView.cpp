@@ -394,11 +394,14 @@ bool ControlView::OnEvent(QObject* target, QEvent* e) {
         if (!TakesUserInput()) {
             view_.SyncFocus();
         } else {
-            c.UserFocus();
+            // Only a click places the caret; any other focus the window system gives (a
+            // shortcut, a window activated or closed over this one) selects a box's text.
+            const bool click = static_cast<QFocusEvent*>(e)->reason() == Qt::MouseFocusReason;
+            c.UserFocus(click ? FocusBy::Pointer : FocusBy::Program);
             if (!Dead() && !c.HasFocus()) {
                 view_.SyncFocus();
                 // The toolkit gives the focus before it delivers the press: that press comes next.
-                if (static_cast<QFocusEvent*>(e)->reason() == Qt::MouseFocusReason) {
+                if (click) {
                     pressRefused_ = true;
                     QTimer::singleShot(0, [this, alive = std::weak_ptr<bool>(alive_)] {
                         if (alive.lock()) pressRefused_ = false;
@@ -1649,6 +1652,9 @@ bool FormView::eventFilter(QObject* watched, QEvent* event) {
         switch (type) {
             case QEvent::KeyPress: {
                 auto* key = static_cast<QKeyEvent*>(event);
+                // Stamped by the display when it has a stamp (a list's search by keys typed).
+                std::optional<Desktop::KeyPressedAt> at;
+                if (key->timestamp() != 0) at.emplace(desktop_, static_cast<std::int64_t>(key->timestamp()));
                 // The keys between tabs reach the model whatever the widget does with them.
                 if (StepsTabs(*form_, key)) return RouteKeyTo(cv->control(), key);
                 return cv->OnKey(key);

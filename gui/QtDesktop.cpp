@@ -430,6 +430,10 @@ void QtDesktop::DoEvents() {
     d_->Yield(false);
 }
 
+int QtDesktop::KeyboardInterval() const {
+    return QApplication::keyboardInputInterval();
+}
+
 // The same, but input for the window of `onTop` goes through now: its buttons can be pressed
 // while the procedure under way yields.
 void QtDesktop::DoEventsFor(Form& onTop) {

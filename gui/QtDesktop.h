@@ -55,6 +55,7 @@ class QtDesktop : public Desktop {
     bool OpenUrl(std::string_view url) override;
     void DoEvents() override;
     void DoEventsFor(Form& onTop) override;
+    int KeyboardInterval() const override;
 
     // Shows `main` modeless (an MDI form becomes the MDI frame) and runs the event loop until it
     // is unloaded or hidden. Returns 0.

@@ -370,8 +370,9 @@ class Frm937 : public Frm937Controles {
     bool ReglasVehiculosYPagos(const std::string& sTipo, const std::string& ruc);
     // The accountant's and legal representative's documents (message boxes).
     bool ValidaFirmantes();
-    // One failing check of the identification tab: its tab, message, focus and False.
-    bool FallaIdent(int subTab, const std::string& mensaje, Control* foco);
+    // One failing check of the identification tab: its tab, message, focus and False. `foco` is
+    // the box to correct (CmdCancelar or nullptr: none); `pregunta`, the question unanswered.
+    bool FallaIdent(int subTab, const std::string& mensaje, Control* foco, Control* pregunta = nullptr);
     // The message file could not be written: a message box, and False.
     bool ArchivoMensNoGrabable();
     std::unique_ptr<TextFileWriter> archivoMens_;  // Mens.txt while a validation writes it

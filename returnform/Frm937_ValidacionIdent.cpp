@@ -337,13 +337,21 @@ bool Frm937::ReglasIdentificacion(const std::string& sTipo, const std::string& r
     return true;
 }
 
-bool Frm937::FallaIdent(int subTab, const std::string& mensaje, Control* foco) {
+bool Frm937::FallaIdent(int subTab, const std::string& mensaje, Control* foco, Control* pregunta) {
+    Control* estaba = ActiveControl();
     SSTab1.Tab = 0;
     if (subTab >= 0) SSTab2.Tab = subTab;
     run_.desktop->MsgBox(mensaje, vbCritical, Caption.get());
     // Never to Salir, where the next Enter would start closing the form: the focus stays where
-    // it was.
-    if (foco && foco != &CmdCancelar) foco->SetFocus();
+    // it was while that is still shown; where the tabs put it behind (or the window left it on a
+    // control out of the tab order, the help line), it goes to the question unanswered.
+    Control* ahora = ActiveControl();
+    const bool perdido = (estaba && !estaba->CanReceiveFocus()) || !ahora || !ahora->CanReceiveFocus() ||
+                         !ahora->TabStop.get();
+    if (foco && foco != &CmdCancelar)
+        foco->SetFocus();
+    else if (pregunta && perdido)
+        pregunta->SetFocus();
     run_.desktop->SetMousePointer(vbDefault);
     return false;
 }
@@ -362,13 +370,13 @@ bool Frm937::ValidaContForm1() {
             kSinSubTab,
             "Debe contestar si ha efectuado el pago de mas del 15% de sus obligaciones sin utilizar "
             "dinero en efectivo o Medios de Pago.",
-            nullptr);
+            nullptr, &OptITF(0));
     const int largoTelefono = Len(TxtTelefono.Text.get());
     if (largoTelefono >= 1 && largoTelefono <= 5)
         return FallaIdent(kGenerales, "Ingrese su número de teléfono o un número de referencia.",
                           &TxtTelefono);
     if (CondicionRenta() && SinRespuesta(OptPlan, 1, 2))
-        return FallaIdent(kSinSubTab, "Seleccione el Plan Contable utilizado.", &CmdCancelar);
+        return FallaIdent(kSinSubTab, "Seleccione el Plan Contable utilizado.", &CmdCancelar, &OptPlan(1));
     if (iAccion == 0 && sDeclaracionNueva == "N")
         return FallaIdent(
             kGenerales,
@@ -377,7 +385,7 @@ bool Frm937::ValidaContForm1() {
             &CmbRuc);
     if (SinRespuesta(OptRectifica))
         return FallaIdent(kSinSubTab, "Indique si la presente declaración rectifica o sustituye a otra.",
-                          &CmdCancelar);
+                          &CmdCancelar, &OptRectifica(0));
     if (CondicionRenta() && SinRespuesta(OptActEco))
         return FallaIdent(
             kSinSubTab,
@@ -385,17 +393,18 @@ bool Frm937::ValidaContForm1() {
                 " iguales o superiores a S/. 1'750,000 (500 UIT) y se encuentra obligado a declarar "
                 "el Balance de Comprobación según la Resolución de Zevoria que aprueba el presente "
                 "formulario.",
-            &CmdCancelar);
+            &CmdCancelar, &OptActEco(0));
     if (!CondicionRenta()) return true;
 
     // Domicile, exoneration, non-liability, donations, agreements, currency, benefits.
     if (SinRespuesta(OptDomiciliado))
-        return FallaIdent(kExoneraciones, "Indique la condición de domicilio.", &CmdCancelar);
+        return FallaIdent(kExoneraciones, "Indique la condición de domicilio.", &CmdCancelar,
+                          &OptDomiciliado(0));
     if (OptTipoCont(1).Enabled.get() && SinRespuesta(OptTipoCont))
         return FallaIdent(
             kExoneraciones,
             "Indique si está exonerado totalmente del Impuesto a la Renta por alguna norma legal.",
-            &CmdCancelar);
+            &CmdCancelar, &OptTipoCont(0));
     if (OptTipoCont(1).Value.get()) {
         if (Vacia(cboBaseLegalExonera))
             return FallaIdent(kExoneraciones, "Seleccione la base legal.", &cboBaseLegalExonera);
@@ -404,7 +413,7 @@ bool Frm937::ValidaContForm1() {
     }
     if (OptInafectacion(1).Enabled.get() && SinRespuesta(OptInafectacion))
         return FallaIdent(kExoneraciones, "Está Inafecto al Impuesto a la Renta por alguna norma legal.",
-                          &CmdCancelar);
+                          &CmdCancelar, &OptInafectacion(0));
     if (OptInafectacion(1).Value.get()) {
         if (Vacia(cboBaseLegalInafecta))
             return FallaIdent(kExoneraciones, "Seleccione la base legal.", &cboBaseLegalInafecta);
@@ -416,11 +425,12 @@ bool Frm937::ValidaContForm1() {
             kExoneraciones,
             "Debe seleccionar si está deduciendo gastos por concepto de donaciones según lo dispuesto "
             "en el literal x) del artículo 37° del TUO del Impuesto a la Renta.",
-            &CmdCancelar);
+            &CmdCancelar, &OptDonaciones(0));
     if (OptDonaciones(1).Value.get() && txtValor(227).Enabled.get() && Vacia(txtValor(227)))
         return FallaIdent(kExoneraciones, "Registre información de detalle de Donaciones.", &txtValor(227));
     if (OptConvEstab(0).Enabled.get() && SinRespuesta(OptConvEstab))
-        return FallaIdent(kExoneraciones, "Indique si tiene o no convenio de estabilidad.", &CmdCancelar);
+        return FallaIdent(kExoneraciones, "Indique si tiene o no convenio de estabilidad.", &CmdCancelar,
+                          &OptConvEstab(0));
     const int largo224 = Len(txtValor(224).Text.get());
     if (OptConvEstab(1).Value.get() && (Vacia(txtValor(224)) || largo224 < 8 || largo224 > 10))
         return FallaIdent(
@@ -431,15 +441,15 @@ bool Frm937::ValidaContForm1() {
     if (OptContMonExt(0).Enabled.get() && SinRespuesta(OptContMonExt))
         return FallaIdent(kExoneraciones,
                           "Indique si está autorizado a llevar Contabilidad en Moneda Extranjera.",
-                          &CmdCancelar);
+                          &CmdCancelar, &OptContMonExt(0));
     if (OptDecPagMonExt(2).Enabled.get() && SinRespuesta(OptDecPagMonExt, 1, 2))
         return FallaIdent(
             kExoneraciones,
             "Indique si está autorizado a presentar sus Declaraciones de Tributos en Moneda Extranjera.",
-            &CmdCancelar);
+            &CmdCancelar, &OptDecPagMonExt(1));
     if (OptBeneficiosTrib(0).Enabled.get() && SinRespuesta(OptBeneficiosTrib))
         return FallaIdent(kExoneraciones, "Indique si esta acogido o no a Beneficios Tributarios",
-                          &CmdCancelar);
+                          &CmdCancelar, &OptBeneficiosTrib(0));
     if (OptBeneficiosTrib(1).Value.get()) {
         if (SinTexto(cboBeneficiosTrib))
             return FallaIdent(kExoneraciones, "Selecciones el rubro del beneficio.", &cboBeneficiosTrib);
@@ -450,8 +460,8 @@ bool Frm937::ValidaContForm1() {
     // Mining and hydrocarbons, while their tab is shown.
     if (SSTab2.TabVisible(2)) {
         if (SinRespuesta(OptHidrocarburos) && SinRespuesta(OptMineria))
-            return FallaIdent(kMineria, "Indique si tiene concesiones mineras o hidrocarburos.",
-                              &CmdCancelar);
+            return FallaIdent(kMineria, "Indique si tiene concesiones mineras o hidrocarburos.", &CmdCancelar,
+                              &OptHidrocarburos(0));
         if (OptHidrocarburos(1).Value.get() &&
             (SinTexto(txtValor(275)) || SinTexto(txtValor(276)) || SinTexto(txtValor(277))))
             return FallaIdent(kMineria, "Registre información en las casillas 275, 276 y 277.",
@@ -468,7 +478,7 @@ bool Frm937::ValidaContForm1() {
                 "Indicar si ha participado en un proceso de reorganización de sociedades durante el "
                 "ejercicio " +
                     periodo + ".",
-                &CmdCancelar);
+                &CmdCancelar, &OptReorganizacion(0));
         if (OptReorganizacion(1).Value.get()) {
             if (SinTexto(cboTipoReorganizacion))
                 return FallaIdent(kReorganizacion, "Debe seleccionar el tipo de Reorganización",
@@ -487,13 +497,13 @@ bool Frm937::ValidaContForm1() {
                 kReorganizacion,
                 "Indicar si presentado el Formulario Virtual - KRM 929 del Impuesto Temporal a los "
                 "Activos Netos - ITAN.",
-                &CmdCancelar);
+                &CmdCancelar, &OptItan(0));
         if (OptItanAnexo(0).Enabled.get() && SinRespuesta(OptItanAnexo))
             return FallaIdent(
                 kReorganizacion,
                 "Indicar si presentó Anexo aprobado por el Reg. del Impuesto Temporal a los Activos "
                 "Netos - ITAN ( D.S.N° 025-2005 EF).",
-                &CmdCancelar);
+                &CmdCancelar, &OptItanAnexo(0));
         if (OptItanAnexo(1).Value.get() && !Marcada(chkItanPagos(0)) && !Marcada(chkItanPagos(1)))
             return FallaIdent(
                 kReorganizacion,
@@ -505,9 +515,11 @@ bool Frm937::ValidaContForm1() {
     // Amazon and border regime, while its tab is shown.
     if (!SSTab2.TabVisible(3)) return true;
     if (Frame19.Enabled.get() && SinRespuesta(OptLeyAmazonia))
-        return FallaIdent(kAmazonia, "Señale si tiene acogimiento a la ley de amazonía.", &CmdCancelar);
+        return FallaIdent(kAmazonia, "Señale si tiene acogimiento a la ley de amazonía.", &CmdCancelar,
+                          &OptLeyAmazonia(0));
     if (Frame21.Enabled.get() && SinRespuesta(OptUbicAmazonia))
-        return FallaIdent(kAmazonia, "Señale si esta ubicado en la amazonía.", &CmdCancelar);
+        return FallaIdent(kAmazonia, "Señale si esta ubicado en la amazonía.", &CmdCancelar,
+                          &OptUbicAmazonia(0));
     if (!OptLeyAmazonia(1).Value.get() && !OptUbicAmazonia(1).Value.get()) return true;
     if (OptDomFiscal(0).Value.get()) return true;
     if (SinRespuesta(OptDomFiscal))
@@ -515,9 +527,10 @@ bool Frm937::ValidaContForm1() {
             kAmazonia,
             "Indique si su domicilio fiscal se encuentra ubicado en la Amazonia y coincide con el lugar "
             "donde tiene su administración y contabilidad.",
-            &CmdCancelar);
+            &CmdCancelar, &OptDomFiscal(0));
     if (SinRespuesta(OptZona))
-        return FallaIdent(kAmazonia, "Señale la zona a la que corresponde su domicilio.", &CmdCancelar);
+        return FallaIdent(kAmazonia, "Señale la zona a la que corresponde su domicilio.", &CmdCancelar,
+                          &OptZona(0));
     if (SinTexto(TxtUbigeo))
         return FallaIdent(kAmazonia, "Señale el ubigeo al que corresponde su zona.", &CmdZona1);
     if (SinTexto(TxtOfReg)) return FallaIdent(kAmazonia, "Ingrese la oficina registral.", &TxtOfReg);

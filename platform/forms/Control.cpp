@@ -299,7 +299,7 @@ int CharForKey(int keyCode, int shift) {
 
 bool Control::TakeFocusForInput() {
     if (!IsFocusable() || HasFocus()) return true;
-    return form_->MoveFocus(this);
+    return form_->FocusTo(this, false, -1, FocusBy::Pointer);
 }
 
 void Control::RaiseKeyDown(int& keyCode, int shift) {
@@ -346,10 +346,10 @@ void Control::KeySequence(int keyCode, int keyAscii, int shift) {
     }
 }
 
-bool Control::UserFocus() {
+bool Control::UserFocus(FocusBy by) {
     if (!Reachable() || !IsFocusable()) return false;
     bool ok = false;
-    form_->Dispatch([&] { ok = form_->MoveFocus(this); });
+    form_->Dispatch([&] { ok = form_->FocusTo(this, false, -1, by); });
     return ok;
 }
 

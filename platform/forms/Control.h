@@ -27,6 +27,11 @@ class Desktop;
 template <class T>
 class ControlArray;
 
+// Who gives a control the focus: the program (code, a window opening, a window or message closed
+// over it, any focus the window system gives), the Tab key (or Enter as Tab) moving through the
+// tab order, or the user's pointer (a click, or input aimed at the control).
+enum class FocusBy { Program, TabKey, Pointer };
+
 // An event slot: empty until the form assigns its procedure.
 template <class... A>
 using Event = std::function<void(A...)>;
@@ -188,7 +193,8 @@ class Control {
     // control that is disabled or hidden (itself or a container), or on a form not loaded,
     // receives nothing and the call returns false. A focusable control first takes the focus, as a click or a
     // keystroke into it would (a Validate that cancels stops the action there).
-    bool UserFocus();
+    // `by`: a click by default; the window system's other focus moves come as the program's.
+    bool UserFocus(FocusBy by = FocusBy::Pointer);
     bool UserClick();
     bool UserDblClick();
     // A character typed (KeyAscii; letters beyond ASCII are their Unicode code points, which

@@ -1,6 +1,7 @@
 #include "platform/forms/Desktop.h"
 
 #include <algorithm>
+#include <chrono>
 #include <stdexcept>
 
 #include "platform/forms/Form.h"
@@ -48,8 +49,11 @@ Desktop::~Desktop() {
     for (Form* f : forms_) f->AttachDesktop(nullptr);
 }
 
+// Once answered, the box the focus goes back to is typed over (a refused value typed again).
 int Desktop::MsgBox(std::string_view prompt, int buttons, std::string_view title) {
-    return ShowMessage(MakeMessageBox(prompt, buttons, title));
+    const int answer = ShowMessage(MakeMessageBox(prompt, buttons, title));
+    if (Form* f = ActiveForm()) f->SelectFocusedText();
+    return answer;
 }
 
 void Desktop::Attach(Form& form) {
@@ -127,6 +131,13 @@ void Desktop::DoEventsFor(Form& /*onTop*/) {
 void Desktop::SendKeys(std::string_view keys) {
     if (!utf8::EqualNoCase(keys, "{TAB}")) return;
     if (Form* f = ActiveForm()) f->SendTab();
+}
+
+std::int64_t Desktop::KeyTime() const {
+    if (keyTime_) return *keyTime_;
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 
 Form* Desktop::ActiveForm() const {

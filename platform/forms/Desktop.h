@@ -4,6 +4,8 @@
 // programs that run without windows.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -87,6 +89,25 @@ class Desktop {
     // SendKeys "{TAB}" to the active form; other keys are not supported and do nothing.
     void SendKeys(std::string_view keys);
 
+    // When the key being handled was pressed, in milliseconds: the window system's stamp while
+    // it delivers a key (KeyPressedAt), the steady clock otherwise.
+    std::int64_t KeyTime() const;
+    // Keys typed this close together (milliseconds) go on with a list's search for the entry
+    // they begin.
+    virtual int KeyboardInterval() const { return 400; }
+    // While it lives, the key being delivered was pressed at `ms`.
+    class KeyPressedAt {
+      public:
+        KeyPressedAt(Desktop& d, std::int64_t ms) : d_(d), was_(d.keyTime_) { d.keyTime_ = ms; }
+        ~KeyPressedAt() { d_.keyTime_ = was_; }
+        KeyPressedAt(const KeyPressedAt&) = delete;
+        KeyPressedAt& operator=(const KeyPressedAt&) = delete;
+
+      private:
+        Desktop& d_;
+        std::optional<std::int64_t> was_;
+    };
+
     // The modal form on top, else the last form shown.
     Form* ActiveForm() const;
     const std::vector<Form*>& Forms() const { return forms_; }
@@ -114,6 +135,7 @@ class Desktop {
     std::vector<Form*> modal_;
     std::string clipboard_;
     int mousePointer_ = vbDefault;
+    std::optional<std::int64_t> keyTime_;
 };
 
 // The hourglass while a procedure runs and the normal pointer when it ends, also when it ends by

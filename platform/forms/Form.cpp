@@ -7,6 +7,7 @@
 #include "platform/forms/Buttons.h"
 #include "platform/forms/Containers.h"
 #include "platform/forms/Desktop.h"
+#include "platform/forms/ListControls.h"
 #include "platform/forms/TextControls.h"
 #include "platform/text/Utf8.h"
 
@@ -145,12 +146,14 @@ void Form::Show(int modal) {
 
 void Form::ShowInternal() {
     Visible = true;
+    const int placed = selectionsByCode_;
     Dispatch([&] {
         Raise(OnResize);
         if (!loaded_ || !Visible) return;
         Raise(OnActivate);
         if (!loaded_ || !Visible) return;
         if (!active_) FocusFirst();
+        SelectFocusedText(placed);
     });
 }
 
@@ -172,10 +175,20 @@ bool Form::UserResize(int width, int height) {
 // --- focus ---------------------------------------------------------------------------------
 
 bool Form::MoveFocus(Control* to, bool validated, int part) {
-    return FocusTo(to, validated, part, false);
+    return FocusTo(to, validated, part, FocusBy::Program);
 }
 
-bool Form::FocusTo(Control* to, bool validated, int part, bool byTabKey) {
+void Form::SelectFocusedText(int placed) {
+    auto* box = dynamic_cast<TextEditControl*>(active_);
+    if (box && box->SelectsOnFocus() && selectionsByCode_ == placed && box->Reachable()) box->SelectAll();
+}
+
+void Form::SelectFocusedText() {
+    SelectFocusedText(selectionsByCode_);
+}
+
+bool Form::FocusTo(Control* to, bool validated, int part, FocusBy by) {
+    const bool byTabKey = by == FocusBy::TabKey;
     auto* parts = dynamic_cast<PartsControl*>(to);
     if (to == active_) {
         if (parts && part >= 0) parts->SetPart(part);
@@ -188,10 +201,19 @@ bool Form::FocusTo(Control* to, bool validated, int part, bool byTabKey) {
     }
     if (to->form_ != this || !to->CanReceiveFocus() || KeptOnStrip(*to)) return false;
     Control* from = active_;
+    if (auto* combo = dynamic_cast<ComboBox*>(from)) {
+        combo->ChooseTypedEntry();
+        if (active_ != from) return active_ == to;  // its Click moved the focus
+    }
     if (from && to->CausesValidation && !validated) {
         bool cancel = false;
+        const int placed = selectionsByCode_;
         Raise(from->OnValidate, cancel);
-        if (cancel) return false;
+        if (cancel) {
+            // A refused value is typed over once the focus stays with it.
+            if (active_ == from) SelectFocusedText(placed);
+            return false;
+        }
         if (active_ != from) return active_ == to;  // the handler moved the focus itself
     }
     active_ = to;
@@ -203,16 +225,15 @@ bool Form::FocusTo(Control* to, bool validated, int part, bool byTabKey) {
     if (active_ == to) {
         to->NotifyChanged("Focus");
         NotifyChanged("ActiveControl");
-        // A box reached by Tab (or Enter as Tab) has its whole text selected once its GotFocus
-        // has run (which may rewrite the text), so that typing replaces it; a GotFocus that
-        // places the caret or the selection itself has the last word.
-        auto* box = byTabKey ? dynamic_cast<TextEditControl*>(to) : nullptr;
-        const int placed = box ? box->SelectionsByCode() : 0;
+        // A box that the keyboard or the program gives the focus has its whole text selected
+        // once its GotFocus has run (which may rewrite the text), so that typing replaces it; a
+        // GotFocus that places the caret or the selection itself has the last word, and a click
+        // keeps the caret it places.
+        const int placed = selectionsByCode_;
         // A tab set reached with the Tab key keeps the focus on its strip, where the arrows
         // change the tab: its GotFocus cannot send the focus on into the tab it shows.
         RaiseGotFocus(*to, byTabKey);
-        if (box && active_ == to && box->SelectsOnTab() && box->SelectionsByCode() == placed)
-            box->SelectAll();
+        if (by != FocusBy::Pointer && active_ == to) SelectFocusedText(placed);
     }
     return active_ == to;
 }
@@ -299,7 +320,7 @@ bool Form::MoveToNextControl(bool backwards) {
         bool moved = false;
         Dispatch([&] {
             Holding holding(heldStrip_, HeldStrip{});  // a strip held outside does not hold this key
-            moved = FocusTo(c, false, part, true);
+            moved = FocusTo(c, false, part, FocusBy::TabKey);
         });
         return moved;
     }
@@ -323,7 +344,12 @@ void Form::SendTab() {
 void Form::DoEvents() {
     if (pendingActivate_) {
         pendingActivate_ = false;
-        if (loaded_ && Visible) Dispatch([&] { Raise(OnActivate); });
+        const int placed = selectionsByCode_;
+        if (loaded_ && Visible)
+            Dispatch([&] {
+                Raise(OnActivate);
+                SelectFocusedText(placed);  // the box the focus comes back to
+            });
     }
     while (pendingTabs_ > 0 && loaded_) {
         --pendingTabs_;

@@ -162,9 +162,17 @@ class Form : public Control {
     // go on in tab order.
     virtual bool TabTurnsPage(Control& /*from*/, bool /*backwards*/) { return false; }
 
+    // The box that has the focus, a single-line one, has its whole text selected (a message
+    // answered over it); with `placed`, only when code placed no caret or selection since
+    // SelectionsPlaced() was `placed`.
+    void SelectFocusedText();
+    void SelectFocusedText(int placed);
+    int SelectionsPlaced() const { return selectionsByCode_; }
+
   private:
     friend class Control;
     friend class Desktop;
+    friend class TextEditControl;
     friend class TabSet;
     template <class T>
     friend class ControlArray;
@@ -173,7 +181,7 @@ class Form : public Control {
     void Remove(Control& c, std::unique_ptr<Control> owned);
     void EndOfEvent();
     bool EligibleForTab(const Control& c, const std::vector<Control*>& order) const;
-    bool FocusTo(Control* to, bool validated, int part, bool byTabKey);
+    bool FocusTo(Control* to, bool validated, int part, FocusBy by);
     bool KeptOnStrip(const Control& to) const;
     // GotFocus of the control that takes the focus; a tab set with `holdStrip` keeps the focus
     // on its strip meanwhile (see KeptOnStrip).
@@ -202,6 +210,7 @@ class Form : public Control {
     int pendingTabs_ = 0;
     bool draining_ = false;
     bool pendingActivate_ = false;
+    int selectionsByCode_ = 0;  // how many times code set a box's SelStart or SelLength
     bool loaded_ = false;
     bool modal_ = false;
     CommandButton* exitButton_ = nullptr;

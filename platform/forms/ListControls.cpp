@@ -1,20 +1,33 @@
 #include "platform/forms/ListControls.h"
 
+#include "platform/forms/Desktop.h"
 #include "platform/forms/Form.h"
 #include "platform/text/Utf8.h"
 
 namespace qz {
 
-int NextByInitial(int count, int current, int keyAscii, const std::function<std::string(int)>& text) {
-    if (count <= 0 || keyAscii < 32) return -1;
-    const char32_t key = utf8::Upper(static_cast<char32_t>(keyAscii));
+int NextByTyped(int count, int current, std::u32string_view typed,
+                const std::function<std::string(int)>& text) {
+    if (count <= 0 || typed.empty()) return -1;
+    std::u32string key;
+    for (char32_t k : typed) key += utf8::Upper(k);
+    const bool again = key.find_first_not_of(key[0]) == std::u32string::npos;
+    if (again) key.resize(1);
     const int from = current < 0 || current >= count ? -1 : current;
-    for (int step = 1; step <= count; ++step) {
+    for (int step = again || from < 0 ? 1 : 0, last = step + count; step < last; ++step) {
         const int i = (from + step) % count;
         const std::u32string t = utf8::Decode(text(i));
-        if (!t.empty() && utf8::Upper(t[0]) == key) return i;
+        if (t.size() < key.size()) continue;
+        bool starts = true;
+        for (std::size_t k = 0; starts && k < key.size(); ++k) starts = utf8::Upper(t[k]) == key[k];
+        if (starts) return i;
     }
     return -1;
+}
+
+int NextByInitial(int count, int current, int keyAscii, const std::function<std::string(int)>& text) {
+    if (keyAscii < 32) return -1;
+    return NextByTyped(count, current, std::u32string(1, static_cast<char32_t>(keyAscii)), text);
 }
 
 std::string VisibleText(std::string_view entry) {
@@ -139,9 +152,15 @@ bool ListControl<Base>::MoveIndexByKey(int keyCode) {
 }
 
 template <class Base>
-bool ListControl<Base>::SelectByInitial(int keyAscii) {
+bool ListControl<Base>::SelectByTyping(int keyAscii) {
     if (this->Locked) return false;
-    const int i = NextByInitial(ListCount(), ListIndex, keyAscii, [this](int k) { return items_[k].text; });
+    Desktop* d = this->FormDesktop();
+    const std::int64_t at = d ? d->KeyTime() : 0;
+    if (!d || at < typedAt_ || at - typedAt_ > d->KeyboardInterval()) typed_.clear();
+    typed_ += static_cast<char32_t>(keyAscii);
+    typedAt_ = at;
+    const int i =
+        NextByTyped(ListCount(), ListIndex, typed_, [this](int k) { return VisibleText(items_[k].text); });
     if (i < 0) return false;
     SetListIndex(i);
     return true;
@@ -173,6 +192,17 @@ void ComboBox::TextStored() {
     if (!syncing_) ListIndex.Assign(FindExact(Text.get()));
 }
 
+void ComboBox::ChooseTypedEntry() {
+    if (Style == vbComboDropdownList || ListIndex >= 0 || Locked) return;
+    const std::string typed = VisibleText(Text.get());
+    if (typed.empty()) return;
+    for (int i = 0; i < ListCount(); ++i)
+        if (utf8::EqualNoCase(VisibleText(items_[i].text), typed)) {
+            SetListIndex(i);
+            return;
+        }
+}
+
 bool ComboBox::UserDropDown() {
     if (!Reachable()) return false;
     bool done = false;
@@ -187,7 +217,7 @@ bool ComboBox::UserDropDown() {
 void ComboBox::ApplyKey(int keyAscii) {
     if (Style == vbComboDropdownList) {
         if (keyAscii >= 32)
-            SelectByInitial(keyAscii);
+            SelectByTyping(keyAscii);
         else
             Control::ApplyKey(keyAscii);
         return;
@@ -258,7 +288,7 @@ void ListBox::ApplyKey(int keyAscii) {
         return;
     }
     if (keyAscii >= 32) {
-        SelectByInitial(keyAscii);
+        SelectByTyping(keyAscii);
         return;
     }
     Control::ApplyKey(keyAscii);

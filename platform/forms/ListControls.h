@@ -6,6 +6,7 @@
 // without events. List(i) of a missing item is the empty text.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -16,8 +17,13 @@
 
 namespace qz {
 
-// The first entry after `current` (going round, -1 for none) whose text begins with the
-// character typed, without regard to case; -1 when no entry does.
+// The entry whose text begins with the keys typed one soon after another (`typed`), without
+// regard to case, going round: from the current entry on (-1 for none); from the next one for a
+// single key, or a key typed again and again ("11" goes on to the next entry that starts with
+// 1). -1 when no entry does.
+int NextByTyped(int count, int current, std::u32string_view typed,
+                const std::function<std::string(int)>& text);
+// The first entry after `current` whose text begins with the character typed.
 int NextByInitial(int count, int current, int keyAscii, const std::function<std::string(int)>& text);
 
 // What a combo's entry shows: its text before the first run of kHiddenGap or more blanks, without
@@ -63,12 +69,17 @@ class ListControl : public Base {
     void SetIndexSilently(int v);
     // Up and Down move through the list.
     bool MoveIndexByKey(int keyCode);
-    // The next item after the current one whose text starts with the character.
-    bool SelectByInitial(int keyAscii);
+    // The item whose visible text starts with the keys typed within the desktop's keyboard
+    // interval of each other, this one last (NextByTyped).
+    bool SelectByTyping(int keyAscii);
     void CopyListFrom(const ListControl& other) { Sorted = other.Sorted.get(); }
 
     std::vector<ListItem> items_;
     int newIndex_ = -1;
+
+  private:
+    std::u32string typed_;      // the keys of the search under way
+    std::int64_t typedAt_ = 0;  // when its last key was pressed (Desktop::KeyTime)
 };
 
 class ComboBox : public ListControl<TextEditControl> {
@@ -86,6 +97,11 @@ class ComboBox : public ListControl<TextEditControl> {
     bool UserDropDown();
     // What the closed combo shows: the visible text of its text (the chosen entry's).
     std::string ShownText() const { return VisibleText(Text.get()); }
+    bool SelectsOnFocus() const override { return Style != vbComboDropdownList; }
+    // Left by the focus with the visible text of an entry typed (its codes hidden after it, so
+    // that the text is not the entry's), the combo that can be typed into chooses that entry, as
+    // the list would (Click).
+    void ChooseTypedEntry();
 
   protected:
     // Text in code: a drop-down list chooses the item with that text (Click), and ignores a

@@ -71,6 +71,10 @@ bool TextEditControl::UserSelectText(int start, int length) {
     return done;
 }
 
+void TextEditControl::NoteSelectionByCode() {
+    if (Form* f = GetForm()) ++f->selectionsByCode_;
+}
+
 void TextEditControl::SelectAll() {
     SetSelStart(0);
     SetSelLength(utf8::Length(Text.get()));

@@ -40,12 +40,12 @@ class TextEditControl : public Control {
     // Setting SelStart empties the selection; both are clamped to the text.
     Property<int> SelStart{this, "SelStart", 0, [](Control& c, const int& v) {
                                auto& t = static_cast<TextEditControl&>(c);
-                               ++t.selectionsByCode_;
+                               t.NoteSelectionByCode();
                                t.SetSelStart(v);
                            }};
     Property<int> SelLength{this, "SelLength", 0, [](Control& c, const int& v) {
                                 auto& t = static_cast<TextEditControl&>(c);
-                                ++t.selectionsByCode_;
+                                t.NoteSelectionByCode();
                                 t.SetSelLength(v);
                             }};
     Property<int> MaxLength{this, "MaxLength", 0};  // 0: no limit
@@ -72,13 +72,13 @@ class TextEditControl : public Control {
     bool UserPaste(PasteVia via, std::string_view text = {});
     // The user selects text with the mouse or the keyboard (characters).
     bool UserSelectText(int start, int length);
-    // Selects the whole text (Ctrl+A, a box reached by Tab).
+    // Selects the whole text (Ctrl+A, a box that the keyboard or the program gives the focus).
     void SelectAll();
-    // Whether the Tab key entering the control selects its text: single-line boxes and masked
-    // edits do; a multi-line box keeps its caret.
-    virtual bool SelectsOnTab() const { return false; }
-    // How many times code has set SelStart or SelLength.
-    int SelectionsByCode() const { return selectionsByCode_; }
+    // Whether the focus given by the keyboard or by the program (Tab, a window opening, a message
+    // answered, a refused value, code) selects the whole text, so that typing replaces it: single-
+    // line boxes, masked edits and the edit line of an editable combo do; a multi-line box keeps
+    // its caret. A click keeps the caret it places.
+    virtual bool SelectsOnFocus() const { return false; }
 
   protected:
     virtual void SetTextByCode(const std::string& text);
@@ -104,7 +104,7 @@ class TextEditControl : public Control {
   private:
     void SetSelStart(int v);
     void SetSelLength(int v);
-    int selectionsByCode_ = 0;
+    void NoteSelectionByCode();
 };
 
 class TextBox : public TextEditControl {
@@ -117,7 +117,7 @@ class TextBox : public TextEditControl {
     Property<int> ScrollBars{this, "ScrollBars", 0};  // 0 none, 1 horizontal, 2 vertical, 3 both
     Property<int> BorderStyle{this, "BorderStyle", 1};
 
-    bool SelectsOnTab() const override { return !MultiLine; }
+    bool SelectsOnFocus() const override { return !MultiLine; }
 
   protected:
     bool IsMultiLine() const override { return MultiLine; }
@@ -145,7 +145,7 @@ class MaskedEdit : public TextEditControl {
     // The user typed a character that the mask refuses: (InvalidText, StartPosition).
     Event<std::string&, int&> OnValidationError;
 
-    bool SelectsOnTab() const override { return true; }
+    bool SelectsOnFocus() const override { return true; }
 
   protected:
     void SetTextByCode(const std::string& text) override;

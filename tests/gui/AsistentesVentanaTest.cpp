@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "details/assistants/FrmAnexo108.h"
+#include "details/assistants/frmSaldoFavorEjercAnt.h"
 #include "returnform/Frm937.h"
 #include "tests/gui/RegistroEnVentana.h"
 
@@ -69,6 +70,40 @@ TEST_F(AsistentesEnVentana, ADigitInBox108OpensTheAssistantWhoseCompensationLand
                                                "887|0|", "888|0|", "889|0|", "890|0|", "891|0|", "892|0|",
                                                "893|0|", "894|0|", "895|0|", "896|12000|", "897|8500|"}))
         << "box 895 is the return form's own";
+}
+
+// The box 127 assistant opens with the focus in its first amount, the stored one selected: the
+// amount typed replaces it, and Aceptar stores it and hands box 127 its total.
+TEST_F(AsistentesEnVentana, Box127sAssistantOpensWithItsStoredAmountSelectedAndTypingReplacesIt) {
+    Frm937& f = DeclaracionAbierta();
+    ASSERT_TRUE(f.IsLoaded());
+    db().Execute("DELETE FROM DET WHERE DOC_ID_D = ? AND CASILLA = '202'", kRuc);
+    Casilla(kRuc, "202", "10000");
+    ResponderMensajes();
+
+    AlAbrir<frmSaldoFavorEjercAnt>("frmSaldoFavorEjercAnt", [&](frmSaldoFavorEjercAnt& a) {
+        TextBox& saldo = a.TxtValor(202);
+        auto* caja = qobject_cast<QLineEdit*>(W(saldo));
+        ASSERT_NE(caja, nullptr);
+        ASSERT_TRUE(EventsUntil([&] { return saldo.HasFocus() && caja->hasFocus(); }))
+            << (a.ActiveControl() ? a.ActiveControl()->FullName() : "no control");
+        EXPECT_EQ(caja->text(), QStringLiteral("10000"));
+        EXPECT_EQ(caja->selectedText(), QStringLiteral("10000"));
+        Foto("frmSaldoFavorEjercAnt_al_abrir", qt_->WindowOf(a));
+        QTest::keyClicks(caja, "12000");
+        test::Events();
+        EXPECT_EQ(saldo.Text.get(), "12000");
+        EXPECT_EQ(a.TxtValor(frmSaldoFavorEjercAnt::kTotal).Text.get(), "12,000");
+        Clic(a.cmdAccion(0));
+        EXPECT_TRUE(EventsUntil([&] { return !a.IsLoaded(); }));
+    });
+    AbrirConDigito(f, 127);
+    EXPECT_EQ(abiertos_, std::vector<std::string>{"frmSaldoFavorEjercAnt"});
+    EXPECT_TRUE(mensajes_.empty()) << mensajes_.front();
+    EXPECT_TRUE(EventsUntil([&] { return f.txtValor(127).Text.get() == "(12,000)"; }))
+        << f.txtValor(127).Text.get();
+    EXPECT_EQ(FilasDe("SELECT i_valor FROM DET WHERE DOC_ID_D = ? AND CASILLA = '202'", {kRuc}),
+              std::vector<std::string>{"12000|"});
 }
 
 }  // namespace

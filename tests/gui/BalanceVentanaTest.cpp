@@ -148,6 +148,44 @@ TEST_F(BalanceEnVentana, AnAccountTypedInThePerAccountFormShowsInTheTabAndIsStor
     EXPECT_TRUE(EventsUntil([&] { return fuera().empty(); })) << fuera();
 }
 
+// The closed account list of the per-account form: "701" typed quickly with the real keys lands
+// on the account that starts with 701 (not on one that starts with 1), whose amounts it loads;
+// the balance typed next is stored for that account.
+TEST_F(BalanceEnVentana, AccountKeysTypedQuicklyInTheClosedListFindTheAccountThatStartsWithThem) {
+    if (!HayXdotool()) GTEST_SKIP() << "xdotool is not available";
+    Frm937& f = DeclaracionAbierta();
+    ASSERT_TRUE(f.IsLoaded());
+    ResponderMensajes();
+    ASSERT_FALSE(PrimeraCuenta(f).empty());
+    std::string cuenta;
+    AlAbrir<frmDetalleBalance>("frmDetalleBalance", [&](frmDetalleBalance& d) {
+        int buscada = -1;
+        for (int i = 0; i < d.cboCuentas.ListCount() && buscada < 0; ++i)
+            if (VisibleText(d.cboCuentas.List(i)).rfind("701", 0) == 0) buscada = i;
+        ASSERT_GE(buscada, 0) << "no account 701 in the list";
+        ASSERT_NE(d.cboCuentas.ListIndex.get(), buscada);
+        QWidget* lista = W(d.cboCuentas);
+        ASSERT_TRUE(d.cboCuentas.SetFocus());
+        ASSERT_TRUE(EventsUntil([&] { return lista->hasFocus(); }));
+        ASSERT_TRUE(TeclasReales("7 0 1"));
+        EXPECT_TRUE(EventsUntil([&] { return d.cboCuentas.ListIndex.get() == buscada; }))
+            << d.cboCuentas.Text.get();
+        cuenta = Trim(qz::Left(d.cboCuentas.Text.get(), 6));
+        EXPECT_EQ(qobject_cast<QComboBox*>(lista)->currentIndex(), buscada);
+        Foto("frmDetalleBalance_701", qt_->WindowOf(d));
+        Escribir(d.txtSaldoIni(0), "2500");
+        Clic(d.CmdGrabar);
+        EXPECT_TRUE(EventsUntil([&] { return d.bGrabado; }));
+        Clic(d.cmdCerrar);
+        EXPECT_TRUE(EventsUntil([&] { return !d.IsLoaded(); }));
+    });
+    AbrirCon(f.cmdDetalleBalance);
+    EXPECT_TRUE(mensajes_.empty()) << mensajes_.front();
+    ASSERT_EQ(cuenta.rfind("701", 0), 0u) << cuenta;
+    EXPECT_EQ(FilasDe("SELECT saldos_ini_d FROM TMPF945BALANCE WHERE codigo = ?", {cuenta}),
+              std::vector<std::string>{"2500|"});
+}
+
 // The per-account form open over the return: the Press action on the return's Grabar behind it is
 // refused as a click would be (nothing saved, no message); Salir then closes the form.
 TEST_F(BalanceEnVentana, PressOnTheReturnsGrabarBehindThePerAccountFormIsRefused) {

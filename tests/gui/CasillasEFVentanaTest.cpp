@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,8 @@
 #include "details/assistants/frmAsisCasillasEFIng.h"
 #include "details/assistants/frmImportarCasEF.h"
 #include "platform/system/SingleInstance.h"
+#include "platform/text/Fixed.h"
+#include "platform/text/Legacy.h"
 #include "platform/text/TextFile.h"
 #include "printout/frmPreview.h"
 #include "returnform/Frm937.h"
@@ -70,6 +73,26 @@ class CasillasEFEnVentana : public test::RegistroAtspi {
         AbrirConDigito(f, 301);
         ASSERT_FALSE(HasFatalFailure());
         EXPECT_EQ(abiertos_.size(), dialogos);
+    }
+    // Box 301's list opened by a digit typed into the box, "Nuevo" clicked: `pasos` on the entry,
+    // which closes it with its Salir, unchanged; then the list closed by its Salir.
+    void EntradaNueva(Frm937& f, const std::function<void(frmAsisCasillasEFIng&)>& pasos) {
+        AlAbrir<frmAsisCasillasEF>("frmAsisCasillasEF", [&](frmAsisCasillasEF& l) {
+            AlAbrir<frmAsisCasillasEFIng>("frmAsisCasillasEFIng", [&](frmAsisCasillasEFIng& d) {
+                pasos(d);
+                d.bCambio = false;
+                Clic(d.cmdAccion(1));
+                EXPECT_TRUE(EventsUntil([&] { return !d.IsLoaded(); }));
+            });
+            const std::size_t antes = abiertos_.size();
+            Clic(l.cmdAccion(0));
+            ASSERT_TRUE(
+                EventsUntil([&] { return abiertos_.size() > antes && !Dialogo("frmAsisCasillasEFIng"); }));
+            Clic(l.cmdAccion(3));
+            EXPECT_TRUE(EventsUntil([&] { return !l.IsLoaded(); }));
+        });
+        AbrirCasilla301(f, 2);
+        EXPECT_EQ(abiertos_, (std::vector<std::string>{"frmAsisCasillasEF", "frmAsisCasillasEFIng"}));
     }
     std::vector<std::string> Documentos() {
         return FilasDe("SELECT tipo_doc, nro_doc, saldo FROM " + TablaTrabajo(kTablaF935Casef) +
@@ -179,24 +202,51 @@ TEST_F(CasillasEFEnVentana, TheEntryShowsTheNameOfEveryDocumentTypeWhole) {
     Frm937& f = DeclaracionAbierta();
     ASSERT_TRUE(f.IsLoaded());
     ResponderMensajes();
-    AlAbrir<frmAsisCasillasEF>("frmAsisCasillasEF", [&](frmAsisCasillasEF& l) {
-        AlAbrir<frmAsisCasillasEFIng>("frmAsisCasillasEFIng", [&](frmAsisCasillasEFIng& d) {
-            Cabe(d);
-            EXPECT_EQ(NombresEnteros(d.cboDocumento, d.txtDescDoc), "");
-            Foto("frmAsisCasillasEFIng", qt_->WindowOf(d));
-            d.bCambio = false;
-            Clic(d.cmdAccion(1));
-            EXPECT_TRUE(EventsUntil([&] { return !d.IsLoaded(); }));
-        });
-        const std::size_t antes = abiertos_.size();
-        Clic(l.cmdAccion(0));
-        ASSERT_TRUE(
-            EventsUntil([&] { return abiertos_.size() > antes && !Dialogo("frmAsisCasillasEFIng"); }));
-        Clic(l.cmdAccion(3));
-        EXPECT_TRUE(EventsUntil([&] { return !l.IsLoaded(); }));
+    EntradaNueva(f, [&](frmAsisCasillasEFIng& d) {
+        Cabe(d);
+        EXPECT_EQ(NombresEnteros(d.cboDocumento, d.txtDescDoc), "");
+        Foto("frmAsisCasillasEFIng", qt_->WindowOf(d));
     });
-    AbrirConDigito(f, 301);
-    EXPECT_EQ(abiertos_, (std::vector<std::string>{"frmAsisCasillasEF", "frmAsisCasillasEFIng"}));
+}
+
+// A DNI of seven digits is refused when the document is saved: the focus back in the number with
+// all of it selected, so that the number typed again replaces it, and that one is stored.
+TEST_F(CasillasEFEnVentana, ARefusedDniIsTypedOverAndTheNumberTypedAgainIsStored) {
+    Frm937& f = DeclaracionAbierta();
+    ASSERT_TRUE(f.IsLoaded());
+    ResponderMensajes();
+    EntradaNueva(f, [&](frmAsisCasillasEFIng& d) {
+        int dni = -1;
+        for (int i = 0; i < d.cboDocumento.ListCount(); ++i)
+            if (Trim(qz::Left(d.cboDocumento.List(i), 2)) == "01") dni = i;
+        ASSERT_GE(dni, 0);
+        ASSERT_TRUE(d.cboDocumento.UserSelectItem(dni));
+        Escribir(d.TxtApePat, "PEREZ");
+        Escribir(d.txtNombre1, "ANA");
+        Escribir(d.txtSaldo, "20000");
+        Escribir(d.TxtNumDoc, "1234567");
+        ASSERT_EQ(d.TxtNumDoc.Text.get(), "1234567");
+        Clic(d.cmdAccion(0));
+        auto* numero = qobject_cast<QLineEdit*>(W(d.TxtNumDoc));
+        ASSERT_NE(numero, nullptr);
+        ASSERT_TRUE(EventsUntil([&] {
+            return !mensajes_.empty() && QApplication::activeModalWidget() == qt_->WindowOf(d) &&
+                   d.TxtNumDoc.HasFocus() && numero->hasFocus();
+        })) << (d.ActiveControl() ? d.ActiveControl()->FullName() : "no control");
+        EXPECT_EQ(mensajes_.front(), "Número de Documento Inválido");
+        EXPECT_TRUE(EventsUntil([&] { return numero->selectedText() == QStringLiteral("1234567"); }))
+            << numero->selectedText().toStdString();
+        Foto("frmAsisCasillasEFIng_dni_rechazado", qt_->WindowOf(d));
+        QTest::keyClicks(QApplication::focusWidget(), "41234567");
+        test::Events();
+        EXPECT_EQ(d.TxtNumDoc.Text.get(), "41234567");
+        Clic(d.cmdAccion(0));
+        EXPECT_TRUE(EventsUntil([&] { return d.TxtNumDoc.Text.get().empty(); }));  // saved, cleared
+        EXPECT_EQ(mensajes_.size(), 1u);
+    });
+    const std::vector<std::string> documentos = Documentos();
+    ASSERT_EQ(documentos.size(), 1u);
+    EXPECT_EQ(documentos.front().rfind("01|41234567|", 0), 0u) << documentos.front();
 }
 
 }  // namespace

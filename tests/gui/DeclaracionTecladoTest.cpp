@@ -153,6 +153,19 @@ class DeclaracionEnPantalla : public test::DeclaracionEnVentana {
 
     Visor visor_;
 
+    // Grabar clicked, its messages answered: what DET then holds for the box of kRuc.
+    std::string Grabada(const std::string& casilla) {
+        ResponderMensajes();
+        Clic(W(f_->CmdGrabar));
+        EXPECT_TRUE(EventsUntil([&] { return !mensajes_.empty(); }));
+        EXPECT_TRUE(EventsUntil([] { return QApplication::activeModalWidget() == nullptr; }));
+        EXPECT_FALSE(f_->bErrorGrabacion);
+        return db()
+            .Scalar("SELECT i_valor FROM DET WHERE DOC_ID_D = ? AND PERIODO = '2010' AND CASILLA = ?",
+                    {kRuc, casilla})
+            .Text();
+    }
+
     // The focus taken away from the boxes: a click on the help line below them.
     void Salir() {
         QWidget* ayuda = W(f_->TxtAyuda);
@@ -718,6 +731,57 @@ TEST_F(DeclaracionEnPantalla, ABoxReachedByTabIsReplacedByTypingAClickPlacesTheC
     EXPECT_EQ(valor("463"), "249997");
 }
 
+// A saved return opened again has the focus in its phone with the whole number selected: the
+// number typed replaces it, and Grabar stores the new one.
+TEST_F(DeclaracionEnPantalla, ThePhoneFocusedAtTheOpeningIsTypedOverAndStored) {
+    Frm937& f = GrabadaEnVentana([](Frm937& a) { a.TxtTelefono.Text = "4459876"; });
+    auto* telefono = qobject_cast<QLineEdit*>(W(f.TxtTelefono));
+    ASSERT_NE(telefono, nullptr);
+    ASSERT_TRUE(EventsUntil([&] { return f.TxtTelefono.HasFocus() && telefono->hasFocus(); }))
+        << (f.ActiveControl() ? f.ActiveControl()->FullName() : "no control");
+    EXPECT_EQ(telefono->selectedText(), QStringLiteral("4459876"));
+    EXPECT_EQ(f.TxtTelefono.SelLength.get(), 7);
+    Foto("Frm937_telefono_al_abrir", qt_->ContentOf(f));
+    Teclear("4451111");
+    EXPECT_EQ(f.TxtTelefono.Text.get(), "4451111");
+
+    EXPECT_EQ(Grabada("028"), "4451111");
+}
+
+// The zone of the accountant's registration reached by Tab shows its entry selected: the zone
+// typed replaces it, and leaving the combo chooses the entry of that name, whose code box 209
+// takes and Grabar stores.
+TEST_F(DeclaracionEnPantalla, AZoneTypedIntoTheComboReachedByTabReplacesItAndGivesBox209ItsCode) {
+    if (!HayXdotool()) GTEST_SKIP() << "xdotool is not available";
+    auto zona = [](Frm937& a, const std::string& codigo) {
+        for (int i = 0; i < a.CmbZona.ListCount(); ++i)
+            if (Right(a.CmbZona.List(i), 2) == codigo) a.CmbZona.ListIndex = i;
+    };
+    Frm937& f = GrabadaEnVentana([&](Frm937& a) { zona(a, "15"); });
+    ASSERT_EQ(f.txtValor(209).Text.get(), "15");
+    auto* combo = qobject_cast<QComboBox*>(W(f.CmbZona));
+    ASSERT_NE(combo, nullptr);
+    ASSERT_TRUE(combo->isEditable());
+    Entrar(f.TxtNombreN);
+    ASSERT_TRUE(TeclasReales("Tab"));
+    ASSERT_TRUE(EventsUntil([&] { return f.CmbZona.HasFocus() && combo->hasFocus(); }))
+        << (f.ActiveControl() ? f.ActiveControl()->FullName() : "no control");
+    EXPECT_TRUE(EventsUntil([&] {
+        return !combo->lineEdit()->selectedText().isEmpty() &&
+               combo->lineEdit()->selectedText() == combo->lineEdit()->text();
+    })) << combo->lineEdit()->text().toStdString();
+    ASSERT_TRUE(TeclasReales("P I U R A"));
+    ASSERT_TRUE(EventsUntil([&] { return f.CmbZona.Text.get() == "PIURA"; })) << f.CmbZona.Text.get();
+    EXPECT_EQ(combo->lineEdit()->text(), QStringLiteral("PIURA"));
+    Foto("Frm937_zona_tecleada", qt_->ContentOf(f));
+    ASSERT_TRUE(TeclasReales("Tab"));
+    ASSERT_TRUE(EventsUntil([&] { return f.txtValor(209).Text.get() == "20"; }))
+        << f.txtValor(209).Text.get();
+    EXPECT_EQ(f.CmbZona.ShownText(), "PIURA");
+
+    EXPECT_EQ(Grabada("209"), "20");
+}
+
 // Option buttons and check boxes draw a focus frame whether a real click or the real Tab and
 // Shift+Tab focus them.
 TEST_F(DeclaracionEnPantalla, OptionsAndCheckBoxesFocusedFromTheKeyboardDrawAFocusFrame) {
@@ -804,6 +868,32 @@ TEST_F(DeclaracionEnPantalla, AfterATabRefusedByAltFTheFocusIsBackOnValidar) {
     EXPECT_EQ(Barra(f.SSTab1)->currentIndex(), 0);
     EXPECT_TRUE(f.IsLoaded());
     Foto("Frm937_foco_tras_mensaje", qt_->WindowOf(f));
+}
+
+// Leaving the identification with the real Alt+F from the phone while the agreement question of
+// another identification page is unanswered: the message brings that page forward, and the focus,
+// whose box it put behind, goes to the question (not to the help line below the tabs).
+TEST_F(DeclaracionEnPantalla, ARefusalThatHidesTheFocusedBoxPutsTheFocusOnTheQuestion) {
+    if (!HayXdotool()) GTEST_SKIP() << "xdotool is not available";
+    Frm937& f = NuevaEnVentana();
+    f.OptConvEstab(0).Value = false;
+    f.OptConvEstab(1).Value = false;
+    Entrar(f.TxtTelefono);
+    ResponderMensajes();
+    ASSERT_TRUE(TeclasReales("alt+f"));
+    QWidget* pregunta = W(f.OptConvEstab(0));
+    ASSERT_TRUE(EventsUntil([&] {
+        return !mensajes_.empty() && QApplication::activeModalWidget() == nullptr &&
+               QApplication::focusWidget() == pregunta;
+    })) << (f.ActiveControl() ? f.ActiveControl()->FullName() : "no control")
+        << " / "
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->accessibleDescription().toStdString()
+                                        : "no widget");
+    EXPECT_EQ(mensajes_.front(), "Indique si tiene o no convenio de estabilidad.");
+    EXPECT_EQ(f.ActiveControl(), &f.OptConvEstab(0));
+    EXPECT_EQ(f.SSTab1.Tab.get(), 0);
+    EXPECT_EQ(f.SSTab2.Tab.get(), 1);
+    Foto("Frm937_foco_en_la_pregunta", qt_->WindowOf(f));
 }
 
 }  // namespace

@@ -48,7 +48,10 @@ TEST_F(ImpresionElegida, APreviewedRangeDoesNotLimitTheNextPrint) {
         desk().OnModal<frmImpxPag>([&](frmImpxPag& r) {
             EXPECT_EQ(r.Caption.get(), "Impresión de 5 páginas");
             EXPECT_EQ(r.txtTotPaginas.Text.get(), "5");
-            r.txtPagDesde.Text = "2";
+            // The dialog opens in "Desde", its 1 selected: the page typed replaces it.
+            EXPECT_EQ(r.ActiveControl(), &r.txtPagDesde);
+            EXPECT_TRUE(r.txtPagDesde.UserType("2"));
+            EXPECT_EQ(r.txtPagDesde.Text.get(), "2");
             r.txtPagHasta.Text = "3";
             desk().OnModal<frmPreview>([&](frmPreview& v) {
                 hojas.push_back(v.iTotalHojas);

@@ -211,6 +211,32 @@ TEST_F(Pestanas, EveryOtherMainTabChecksTheAnswersAndAMissingOneBringsTheIdentif
     EXPECT_EQ(f->HelpContextID.get(), 1043);
 }
 
+// A question of another identification page unanswered when the identification is left: the focus
+// stays where it was while that is still shown; a box of the page that the message puts behind
+// hands the focus to the question.
+TEST_F(Pestanas, AnUnansweredQuestionOfAnotherPageTakesTheFocusThatItsPageHid) {
+    Respondida();
+    f->OptConvEstab(0).Value = false;
+    f->OptConvEstab(1).Value = false;
+    ASSERT_TRUE(f->OptConvEstab(0).Enabled.get());
+    const std::string mensaje = "Indique si tiene o no convenio de estabilidad.";
+    const struct {
+        Control* estaba;
+        Control* queda;
+    } casos[] = {{&f->TxtTelefono, &f->OptConvEstab(0)}, {&f->CmdValidar, &f->CmdValidar}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.estaba->FullName());
+        f->SSTab2.Tab = 0;
+        ASSERT_TRUE(c.estaba->SetFocus());
+        inst.desk.ExpectMsgBox(mensaje, vbOK);
+        f->SSTab1.UserSelectTab(1);
+        inst.desk.VerifyAllUsed();
+        EXPECT_EQ(f->SSTab1.Tab.get(), 0);
+        EXPECT_EQ(f->SSTab2.Tab.get(), 1);
+        EXPECT_EQ(f->ActiveControl(), c.queda);
+    }
+}
+
 TEST_F(Pestanas, TheMainTabsFocusChecksTheAnswersOnlyWhenTheIncomeTaxIsDeclared) {
     struct Caso {
         std::string nombre;

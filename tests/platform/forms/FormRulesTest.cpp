@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -51,7 +52,8 @@ TEST_F(FormRules, ChangeOnlyWhenTheTextChangesByCodeOrTyping) {
          "123", 0},
         {"user deletes with Backspace",
          [&] {
-             box.SetFocus();
+             box.SetFocus();  // selects the text: the caret goes to its end first
+             box.UserPressKey(vbKeyEnd);
              box.UserPressKey(vbKeyBack);
          },
          "12", 1},
@@ -259,6 +261,61 @@ TEST(ComboBox, EditableComboTakesAnyTextAndFollowsTheList) {
     EXPECT_EQ(c.ListIndex.get(), 1);
 }
 
+// A closed list finds the entry that begins with the keys typed within the keyboard interval of
+// each other, as the window system's own lists do; a key typed later starts a new search, and one
+// key typed again goes round the entries with that initial.
+TEST(ListKeys, AClosedListFindsTheEntryThatBeginsWithTheKeysTypedTogether) {
+    ScriptedDesktop desk;
+    Form f("f");
+    ComboBox cuentas;
+    ListBox lista;
+    f.Add(cuentas, "cboCuenta").Style = vbComboDropdownList;
+    f.Add(lista, "lstCuenta");
+    const std::vector<std::string> entradas = {"101 Caja",
+                                               "104 Cuentas corrientes",
+                                               "12 Clientes",
+                                               "701 Ventas",
+                                               "702 Ventas de productos",
+                                               "70 Ventas netas",
+                                               "  771 Ganancia" + std::string(kHiddenGap, ' ') + "9"};
+    for (const std::string& e : entradas) {
+        cuentas.AddItem(e);
+        lista.AddItem(e);
+    }
+    desk.Attach(f);
+    f.Load();
+    const int gap = desk.KeyboardInterval();
+    const struct {
+        std::string keys;
+        int apart;  // milliseconds between two keys
+        int from;   // the entry chosen before
+        int lands;
+    } casos[] = {
+        {"701", 10, -1, 3}, {"701", 10, 0, 3},   {"702", 10, 3, 4},      {"70", 10, 0, 3},
+        {"7", 10, 3, 4},    {"77", 10, 3, 5},    {"701", gap + 1, 0, 0},  // 1 alone: 101 again
+        {"1", 10, 0, 1},    {"11", 10, 0, 2},    {"771", 10, 0, 6},      {"c", 10, 2, 2},
+        {"10", 10, 6, 0},   {"104c", 10, -1, 1}, {"7x", 10, 0, 3},
+    };
+    std::int64_t at = 1000000;
+    for (const auto& c : casos) {
+        for (auto* control : std::vector<Control*>{&cuentas, &lista}) {
+            if (control == &cuentas)
+                cuentas.ListIndex = c.from;
+            else
+                lista.ListIndex = c.from;
+            at += 10 * gap;  // a new search
+            for (char k : c.keys) {
+                Desktop::KeyPressedAt pressed(desk, at);
+                ASSERT_TRUE(control->UserKey(k));
+                at += c.apart;
+            }
+            const int landed = control == &cuentas ? cuentas.ListIndex.get() : lista.ListIndex.get();
+            EXPECT_EQ(landed, c.lands)
+                << control->Name() << " \"" << c.keys << "\" " << c.apart << " ms from " << c.from;
+        }
+    }
+}
+
 // What an entry shows: the text before its codes, which stand after a long run of blanks; the code
 // reads the whole entry back.
 TEST(ComboBox, AnEntryShowsItsTextWithoutTheCodesAfterItsBlanks) {
@@ -377,13 +434,11 @@ TEST_F(FormRules, ABoxReachedByTabHasItsTextSelectedSoThatTypingReplacesIt) {
     ASSERT_TRUE(frm.txtValor(101).UserPressKey(vbKeyTab));
     EXPECT_EQ(selection(box), Sel(4, 0));
 
-    // A click and code keep the caret where it was.
+    // A click keeps the caret where it was.
     frm.txtRazon.Text = "ABC";
+    frm.txtRazon.SelStart = 2;
     ASSERT_TRUE(frm.txtRazon.UserMouseDown(vbLeftButton));
-    EXPECT_EQ(selection(frm.txtRazon), Sel(0, 0));
-    frm.txtValor(100).SelStart = 1;
-    frm.txtValor(100).SetFocus();
-    EXPECT_EQ(selection(frm.txtValor(100)), Sel(1, 0));
+    EXPECT_EQ(selection(frm.txtRazon), Sel(2, 0));
 
     Form f("f");
     TextBox first, notes;
@@ -395,6 +450,113 @@ TEST_F(FormRules, ABoxReachedByTabHasItsTextSelectedSoThatTypingReplacesIt) {
     ASSERT_TRUE(first.UserPressKey(vbKeyTab));
     ASSERT_EQ(f.ActiveControl(), &notes);
     EXPECT_EQ(selection(notes), Sel(0, 0));
+}
+
+// Every focus that the program gives a single-line box selects its whole text, as Tab does, so
+// that typing replaces it: code's SetFocus, the window system's focus (a shortcut, a window
+// activated), a value refused, a message answered, a window opening and a window closed over it.
+// Only the pointer places the caret; code that places it has the last word.
+TEST_F(FormRules, ABoxTheProgramGivesTheFocusIsTypedOverAndOnlyAClickPlacesTheCaret) {
+    auto selection = [](const TextEditControl& t) {
+        return std::make_pair(t.SelStart.get(), t.SelLength.get());
+    };
+    using Sel = std::pair<int, int>;
+    desk.ShowModeless(frm);
+    TextBox& valor = frm.txtValor(100);
+    TextBox& razon = frm.txtRazon;
+    valor.Text = "4459876";
+    razon.Text = "ACME";
+
+    ASSERT_TRUE(valor.SetFocus());
+    EXPECT_EQ(selection(valor), Sel(0, 7));
+    ASSERT_TRUE(valor.UserType("4451111"));
+    EXPECT_EQ(valor.Text.get(), "4451111");
+    razon.SelStart = 2;
+    ASSERT_TRUE(razon.UserFocus());  // a click
+    EXPECT_EQ(selection(razon), Sel(2, 0));
+    ASSERT_TRUE(valor.UserFocus(FocusBy::Program));
+    EXPECT_EQ(selection(valor), Sel(0, 7));
+
+    // Refused: box 128 keeps the focus with its text selected; the next value replaces it.
+    TextBox& refusing = frm.txtValor(128);
+    refusing.Text = "0";
+    ASSERT_TRUE(refusing.UserFocus());
+    refusing.SelStart = 1;
+    refusing.UserPressKey(vbKeyTab);
+    ASSERT_EQ(frm.ActiveControl(), &refusing);
+    EXPECT_EQ(selection(refusing), Sel(0, 1));
+    ASSERT_TRUE(refusing.UserType("5"));
+    EXPECT_EQ(refusing.Text.get(), "5");
+
+    // A message answered over a box: its text selected, unless the code after it places the caret.
+    razon.UserFocus();
+    razon.SelStart = 4;
+    desk.AllowUnqueuedOkOnly();
+    desk.MsgBox("El valor no es válido.");
+    EXPECT_EQ(selection(razon), Sel(0, 4));
+    razon.OnValidate = [&](bool& cancel) {
+        desk.MsgBox("Corrija la razón social.");
+        razon.SelStart = 1;
+        cancel = true;
+    };
+    razon.SelStart = 4;
+    EXPECT_FALSE(valor.SetFocus());
+    EXPECT_EQ(selection(razon), Sel(1, 0));
+    razon.OnValidate = nullptr;
+
+    // A refused date typed over; the edit line of a combo that can be typed into is selected too.
+    Form f("f");
+    MaskedEdit fecha;
+    ComboBox zona, lista;
+    TextBox nota;
+    f.Add(fecha, "mkeFecha").Mask = "##/##/####";
+    const std::string oculto(kHiddenGap, ' ');
+    f.Add(zona, "cboZona").AddItem("LIMA" + oculto + "15");
+    zona.AddItem("PIURA" + oculto + "20");
+    std::string zonaElegida;
+    zona.OnClick = [&] { zonaElegida = zona.Text.get().substr(zona.Text.get().size() - 2); };
+    f.Add(lista, "cboLista").Style = vbComboDropdownList;
+    f.Add(nota, "txtNota");
+    lista.AddItem("LIMA");
+    fecha.OnValidate = [&](bool& cancel) { cancel = fecha.ClipText() == "31022005"; };
+    desk.Attach(f);
+    f.Load();
+    ASSERT_TRUE(fecha.UserType("31022005"));
+    fecha.UserPressKey(vbKeyTab);
+    ASSERT_EQ(f.ActiveControl(), &fecha);
+    EXPECT_EQ(selection(fecha), Sel(0, 10));
+    ASSERT_TRUE(fecha.UserType("28022005"));
+    EXPECT_EQ(fecha.Text.get(), "28/02/2005");
+    zona.Text = "LIMA";
+    ASSERT_TRUE(fecha.UserPressKey(vbKeyTab));
+    ASSERT_EQ(f.ActiveControl(), &zona);
+    ASSERT_TRUE(zona.UserType("piura"));
+    EXPECT_EQ(zona.Text.get(), "piura");
+    EXPECT_EQ(zona.ListIndex.get(), -1);
+    // Left with an entry's visible text, the combo chooses that entry, as its list would.
+    ASSERT_TRUE(zona.UserPressKey(vbKeyTab));
+    EXPECT_EQ(zona.ListIndex.get(), 1);
+    EXPECT_EQ(zonaElegida, "20");
+    EXPECT_EQ(zona.ShownText(), "PIURA");
+    EXPECT_FALSE(lista.SelectsOnFocus());
+
+    // A window opening, and the window over it closed: the box that has the focus is selected, also
+    // when the code gave it the focus before writing its text.
+    Form ventana("ventana"), encima("encima");
+    TextBox monto;
+    ventana.Add(monto, "txtMonto");
+    ventana.OnActivate = [&] {
+        monto.SetFocus();
+        monto.Text = "10000";
+    };
+    desk.ShowModeless(ventana);
+    ASSERT_EQ(ventana.ActiveControl(), &monto);
+    EXPECT_EQ(selection(monto), Sel(0, 5));
+    monto.SelStart = 5;
+    ventana.OnActivate = nullptr;
+    desk.OnModal("encima", [&](Form& e) { e.Unload(); });
+    desk.ShowModal(encima);
+    EXPECT_EQ(selection(monto), Sel(0, 5));
 }
 
 // Ctrl+A selects the whole text, past a key filter that refuses control keys, and a digit typed
