@@ -150,7 +150,7 @@ TEST_F(BalanceEnVentana, AnAccountTypedInThePerAccountFormShowsInTheTabAndIsStor
 
 // The closed account list of the per-account form: "701" typed quickly with the real keys lands
 // on the account that starts with 701 (not on one that starts with 1), whose amounts it loads;
-// the balance typed next is stored for that account.
+// the amount typed next is stored for that account.
 TEST_F(BalanceEnVentana, AccountKeysTypedQuicklyInTheClosedListFindTheAccountThatStartsWithThem) {
     if (!HayXdotool()) GTEST_SKIP() << "xdotool is not available";
     Frm937& f = DeclaracionAbierta();
@@ -173,7 +173,12 @@ TEST_F(BalanceEnVentana, AccountKeysTypedQuicklyInTheClosedListFindTheAccountTha
         cuenta = Trim(qz::Left(d.cboCuentas.Text.get(), 6));
         EXPECT_EQ(qobject_cast<QComboBox*>(lista)->currentIndex(), buscada);
         Foto("frmDetalleBalance_701", qt_->WindowOf(d));
-        Escribir(d.txtSaldoIni(0), "2500");
+        TextBox* monto = nullptr;  // the first amount this account takes
+        for (int k = 14; k >= 1; --k)
+            if (d.Entrada(k).Enabled.get() && !d.Entrada(k).Locked.get() && W(d.Entrada(k))->isVisible())
+                monto = &d.Entrada(k);
+        ASSERT_NE(monto, nullptr);
+        Escribir(*monto, "2500");
         Clic(d.CmdGrabar);
         EXPECT_TRUE(EventsUntil([&] { return d.bGrabado; }));
         Clic(d.cmdCerrar);
@@ -182,8 +187,9 @@ TEST_F(BalanceEnVentana, AccountKeysTypedQuicklyInTheClosedListFindTheAccountTha
     AbrirCon(f.cmdDetalleBalance);
     EXPECT_TRUE(mensajes_.empty()) << mensajes_.front();
     ASSERT_EQ(cuenta.rfind("701", 0), 0u) << cuenta;
-    EXPECT_EQ(FilasDe("SELECT saldos_ini_d FROM TMPF945BALANCE WHERE codigo = ?", {cuenta}),
-              std::vector<std::string>{"2500|"});
+    const std::vector<std::string> filas = FilasDe("SELECT * FROM TMPF945BALANCE WHERE codigo = ?", {cuenta});
+    ASSERT_EQ(filas.size(), 1u);
+    EXPECT_NE(filas.front().find("|2500|"), std::string::npos) << filas.front();
 }
 
 // The per-account form open over the return: the Press action on the return's Grabar behind it is

@@ -244,9 +244,7 @@ TEST_F(CasillasEFEnVentana, ARefusedDniIsTypedOverAndTheNumberTypedAgainIsStored
         EXPECT_TRUE(EventsUntil([&] { return d.TxtNumDoc.Text.get().empty(); }));  // saved, cleared
         EXPECT_EQ(mensajes_.size(), 1u);
     });
-    const std::vector<std::string> documentos = Documentos();
-    ASSERT_EQ(documentos.size(), 1u);
-    EXPECT_EQ(documentos.front().rfind("01|41234567|", 0), 0u) << documentos.front();
+    EXPECT_EQ(Documentos(), std::vector<std::string>{"1|41234567|20000|"});
 }
 
 }  // namespace
