@@ -223,6 +223,8 @@ void Frm937::CmdGrabar_Click() {
             db.Execute(borrar + DentroDe(kAsistente108), clave.valores);
             db.Execute(borrar + " AND val(CASILLA) = 108", clave.valores);
         }
+        // What is stored now is what leaving without saving keeps.
+        copiaGrabada_.Conservar(db, ClaveDeclaracion(ruc, run_.gsPeriodo, run_.gsFormulario));
         tr.Commit();
     } catch (const DbError& e) {
         fallo(e);
