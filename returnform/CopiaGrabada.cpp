@@ -31,7 +31,8 @@ void CopiaGrabada::Tomar(Database& db, const ClaveSql& clave, bool conFilas) {
     Transaction tr(db);
     for (std::string_view t : kTablasDeclaracion) {
         const std::string tabla(t);
-        db.Execute("CREATE TEMP TABLE IF NOT EXISTS COPIA_" + tabla + " AS SELECT * FROM " + tabla + " WHERE 0");
+        db.Execute("CREATE TEMP TABLE IF NOT EXISTS COPIA_" + tabla + " AS SELECT * FROM " + tabla +
+                   " WHERE 0");
         db.Execute("DELETE FROM " + Copia(t) + clave.donde, clave.valores);
         if (conFilas)
             db.Execute("INSERT INTO " + Copia(t) + " SELECT * FROM " + tabla + clave.donde, clave.valores);
@@ -52,9 +53,9 @@ void CopiaGrabada::Descartar(Database& db, const ClaveSql& clave) {
 bool CopiaGrabada::Difiere(Database& db, const ClaveSql& clave, std::string_view tabla) {
     const std::string grabada = "SELECT * FROM " + std::string(tabla) + clave.donde;
     const std::string copia = "SELECT * FROM " + Copia(tabla) + clave.donde;
-    const std::string sql = "SELECT (SELECT count(*) FROM (" + grabada + ")) <> (SELECT count(*) FROM (" + copia +
-                            ")) OR EXISTS (" + grabada + " EXCEPT " + copia + ") OR EXISTS (" + copia +
-                            " EXCEPT " + grabada + ")";
+    const std::string sql = "SELECT (SELECT count(*) FROM (" + grabada + ")) <> (SELECT count(*) FROM (" +
+                            copia + ")) OR EXISTS (" + grabada + " EXCEPT " + copia + ") OR EXISTS (" +
+                            copia + " EXCEPT " + grabada + ")";
     return db.Scalar(sql, Repetidos(clave, 6)).ToBool();
 }
 

@@ -22,8 +22,9 @@ class CopiaGrabada {
     // Whether the stored rows of a return kept differ from the kept ones.
     bool Difiere(Database& db) const;
     // Puts back every return kept, in one transaction: each table's rows of the return deleted
-    // and the kept ones written where they differ. The copy stays as it was: putting it back again changes nothing.
-    // Kept rows last as long as the connection, or until the return is taken again.
+    // and the kept ones written where they differ. The copy stays as it was: putting it back
+    // again changes nothing. Kept rows last as long as the connection, or until the return is
+    // taken again.
     void Restaurar(Database& db) const;
 
   private:

@@ -32,26 +32,30 @@ TEST_F(DeshacerEnVentana, SalirAndNoAfterTheFixedAssetAnnexLeaveTheSavedReturnAs
     AlAbrir<FrmAnexo317A>("FrmAnexo317A", [&](FrmAnexo317A& a) {
         Escribir(a.TxtSaldoIni(1), "5000");
         QTest::keyClick(W(a.TxtSaldoIni(1)), Qt::Key_Tab);
-        ASSERT_TRUE(EventsUntil([&] { return a.TxtTotalCas.Text.get() == "5,000"; })) << a.TxtTotalCas.Text.get();
+        ASSERT_TRUE(EventsUntil([&] { return a.TxtTotalCas.Text.get() == "5,000"; }))
+            << a.TxtTotalCas.Text.get();
         Foto("Deshacer_FrmAnexo317A", qt_->WindowOf(a));
         Clic(a.CmdGrabar);
         EXPECT_TRUE(EventsUntil([&] { return !a.IsLoaded(); }));
     });
     AbrirConDigito(f, 317);
     EXPECT_EQ(abiertos_, std::vector<std::string>{"FrmAnexo317A"});
-    ASSERT_TRUE(EventsUntil([&] { return Val(FormatText(f.txtValor(317).Text.get(), "##########0")) == 5000; }))
-        << f.txtValor(317).Text.get();
+    ASSERT_TRUE(EventsUntil([&] {
+        return Val(FormatText(f.txtValor(317).Text.get(), "##########0")) == 5000;
+    })) << f.txtValor(317).Text.get();
     Foto("Deshacer_Frm937_317", qt_->WindowOf(f));
     // The annex wrote straight into the saved tables.
     EXPECT_EQ(FilasDe("SELECT i_valor FROM DET WHERE DOC_ID_D = ? AND CASILLA = '318'", {kRuc}),
               std::vector<std::string>{"5000|"});
-    EXPECT_EQ(FilasDe("SELECT ClaseAct FROM F935MOV_IME WHERE DOC_ID_D = ? AND CASILLA = '317'", {kRuc}).size(),
-              9u);
+    EXPECT_EQ(
+        FilasDe("SELECT ClaseAct FROM F935MOV_IME WHERE DOC_ID_D = ? AND CASILLA = '317'", {kRuc}).size(),
+        9u);
 
     MostrarPestanas(f.CmdCancelar);
     Clic(f.CmdCancelar);
     ASSERT_TRUE(EventsUntil([&] { return !f.IsLoaded(); }));
-    EXPECT_EQ(mensajes_, std::vector<std::string>{"¿La declaración ha sido modificada, desea guardar los cambios?"});
+    EXPECT_EQ(mensajes_,
+              std::vector<std::string>{"¿La declaración ha sido modificada, desea guardar los cambios?"});
     EXPECT_EQ(VolcadoGrabado(), antes) << ::testing::PrintToString(Diferencias(antes, VolcadoGrabado()));
     EXPECT_EQ(FilasDe("SELECT estado FROM CAB WHERE DOC_ID_D = ?", {kRuc}), estado);
 }

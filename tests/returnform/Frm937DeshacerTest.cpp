@@ -28,10 +28,13 @@ class Deshacer : public test::AnexoActivoPrueba {
   protected:
     using Grabadas = std::map<std::string, std::vector<std::string>>;
 
-    long Estado() { return db().Scalar("SELECT estado FROM CAB WHERE DOC_ID_D = ?", {std::string(kRuc)}).ToLong(); }
+    long Estado() {
+        return db().Scalar("SELECT estado FROM CAB WHERE DOC_ID_D = ?", {std::string(kRuc)}).ToLong();
+    }
     std::string Casilla(const std::string& casilla) {
         return db()
-            .Scalar("SELECT i_valor FROM DET WHERE DOC_ID_D = ? AND CASILLA = ?", {std::string(kRuc), casilla})
+            .Scalar("SELECT i_valor FROM DET WHERE DOC_ID_D = ? AND CASILLA = ?",
+                    {std::string(kRuc), casilla})
             .Text();
     }
     using test::DeclaracionPrueba::Casilla;
@@ -114,7 +117,7 @@ TEST_F(Deshacer, NoPutsBackEveryRowThatTheReturnsFormsWroteIntoTheSavedTables) {
              Terrenos(d, "5000");
              EXPECT_EQ(Casilla("318"), "5000");
              EXPECT_EQ(Filas("SELECT count(*) FROM F935MOV_IME WHERE DOC_ID_D = ? AND CASILLA = '317'",
-                               {std::string(kRuc)}),
+                             {std::string(kRuc)}),
                        9);
          }},
         {"box 328 annex",
@@ -205,8 +208,9 @@ TEST_F(Deshacer, YesStoresEverythingAndNoAfterASaveGoesBackToThatSave) {
     EXPECT_EQ(Casilla("520"), "1234");
     EXPECT_EQ(Val(Casilla("317")), 5300);
     EXPECT_EQ(Val(Casilla("103")), 1244);  // with line 521 stored before
-    EXPECT_EQ(Filas("SELECT count(*) FROM F935MOV_IME WHERE DOC_ID_D = ? AND CASILLA = '317'", {std::string(kRuc)}),
-              9);
+    EXPECT_EQ(
+        Filas("SELECT count(*) FROM F935MOV_IME WHERE DOC_ID_D = ? AND CASILLA = '317'", {std::string(kRuc)}),
+        9);
     run.gfrmDeclaracion.reset();
 
     auto f = Forma();
@@ -220,9 +224,32 @@ TEST_F(Deshacer, YesStoresEverythingAndNoAfterASaveGoesBackToThatSave) {
     Adiciones(*f, "777");
     ASSERT_EQ(Casilla("520"), "777");
     Salir(*f, vbNo);
-    EXPECT_EQ(VolcadoGrabado(), grabadas) << ::testing::PrintToString(Diferencias(grabadas, VolcadoGrabado()));
+    EXPECT_EQ(VolcadoGrabado(), grabadas)
+        << ::testing::PrintToString(Diferencias(grabadas, VolcadoGrabado()));
     EXPECT_EQ(Casilla("318"), "6000");
     EXPECT_EQ(Casilla("520"), "1234");
+}
+
+// A restore that the database refuses: its message, the form open with its changes, nothing
+// of the restore half done; once the table takes it, No puts the return back.
+TEST_F(Deshacer, ARefusedRestoreKeepsTheFormOpenAndChangesNothing) {
+    Frm937& d = Guardada();
+    const Grabadas antes = VolcadoGrabado();
+    Adiciones(d, "1,234");
+    Terrenos(d, "5000");
+    const Grabadas escritas = VolcadoGrabado();
+    db().Execute(
+        "CREATE TRIGGER rechazo BEFORE DELETE ON F935MOV_IME BEGIN SELECT RAISE(ABORT, 'rechazada'); END");
+    inst.desk.ExpectMsgBox(kPregunta, vbNo);
+    inst.desk.ExpectMsgBox("Error Número : ", vbOK);
+    d.CmdCancelar_Click();
+    inst.desk.VerifyAllUsed();
+    EXPECT_TRUE(d.IsLoaded());
+    EXPECT_EQ(VolcadoGrabado(), escritas);
+    db().Execute("DROP TRIGGER rechazo");
+    Salir(d, vbNo);
+    EXPECT_FALSE(d.IsLoaded());
+    EXPECT_EQ(VolcadoGrabado(), antes);
 }
 
 // A new return: a payee and an assistant's boxes (with the header it adds) are written at once;
@@ -257,8 +284,9 @@ TEST_F(Deshacer, NoOnANewReturnLeavesNoRowOfItInAnySavedTable) {
     Salir(*d, vbNo);
     EXPECT_FALSE(d->IsLoaded());
     for (std::string_view tabla : kTablasDeclaracion)
-        EXPECT_EQ(Filas("SELECT count(*) FROM " + std::string(tabla) + " WHERE DOC_ID_D = ?", {std::string(kRuc)}),
-                  0)
+        EXPECT_EQ(
+            Filas("SELECT count(*) FROM " + std::string(tabla) + " WHERE DOC_ID_D = ?", {std::string(kRuc)}),
+            0)
             << tabla;
     Grabadas esperadas = antes;
     esperadas.erase("F935MOV_IME");
