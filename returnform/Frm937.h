@@ -14,6 +14,7 @@
 
 #include "platform/data/Database.h"
 #include "platform/text/TextFile.h"
+#include "returnform/CopiaGrabada.h"
 #include "returnform/Frm937Controles.h"
 #include "shell/RunState.h"
 #include "trialbalance/TotalesBalance.h"
@@ -405,9 +406,20 @@ class Frm937 : public Frm937Controles {
 
     // ---- leaving (Frm937_Salir.cpp) --------------------------------------------------------
     void CmdCancelar_Click();
-    // Deletes the header, boxes and assistant rows of a return that was never saved (its
-    // header carries the control code "0"); a saved return is never touched.
+    // Deletes every row, in every table of kTablasDeclaracion, of a return that was never saved
+    // (its header carries the control code "0"); a saved return is never touched.
     void BorrarNoGrabada(const std::string& ruc);
+
+    // ---- leaving without saving (Frm937_Deshacer.cpp) ----------------------------------------
+    // Keeps the stored rows of the return of `ruc` (trimmed) for leaving without saving: as
+    // they are now (`grabada`), or none for a return never saved. False, after the database's
+    // message, when they could not be kept.
+    bool ConservarGrabada(const std::string& ruc, bool grabada);
+    // Whether the stored rows of the returns kept changed since (true when that cannot be read).
+    bool CambiosGrabados();
+    // Puts the kept rows back and deletes the never-saved return of `rucNueva` (BorrarNoGrabada),
+    // in one transaction. False, after the database's message, when nothing could be undone.
+    bool DeshacerCambios(const std::string& rucNueva);
 
     RunState& Run() const { return run_; }
 
@@ -425,6 +437,7 @@ class Frm937 : public Frm937Controles {
     void TotalDeMeses(int fila, int casilla);
 
     RunState& run_;
+    CopiaGrabada copiaGrabada_;
 };
 
 // The 21 annex boxes, open to typing in a sent return too.

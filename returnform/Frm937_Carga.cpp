@@ -131,6 +131,9 @@ void Frm937::Cargar() {
     CargarTablasTrabajo(clave);
     EnlazarListas(clave);
     CargarBalance(clave);
+    // The saved return's rows as opened, put back if it is left without saving.
+    if (iAccion == 1 && !bHistorico)
+        copiaGrabada_.Conservar(db, ClaveDeclaracion(clave, run_.gsPeriodo, run_.gsFormulario));
     tr.Commit();
 
     // Vehicles of this return.

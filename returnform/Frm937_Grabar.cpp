@@ -248,6 +248,8 @@ bool Frm937::GrabarDeclaracion() {
             db.Execute(borrar + DentroDe(kAsistente108), clave.valores);
             db.Execute(borrar + " AND val(CASILLA) = 108", clave.valores);
         }
+        // What is stored now is what leaving without saving keeps.
+        copiaGrabada_.Conservar(db, ClaveDeclaracion(ruc, run_.gsPeriodo, run_.gsFormulario));
         tr.Commit();
         if (iAccion == 0) sRucGrabada = ruc;
     } catch (const DbError& e) {

@@ -149,6 +149,7 @@ void Frm937::CmbRuc_Click() {
     }
     sDeclaracionNueva = "S";
     sRuc = ruc;
+    ConservarGrabada(ruc, false);
     TxtTelefono.SetFocus();
     MuestraBarraEstado(run_, ruc, Trim(TxtRazon.Text.get()), run_.gsPeriodo, run_.gsFormulario);
     AlgunCambio = true;

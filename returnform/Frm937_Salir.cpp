@@ -30,7 +30,8 @@ void Frm937::CmdCancelar_Click() {
 
     // A close request may be withdrawn at the question: the form stays as it was, nothing written.
     int respuesta = vbNo;
-    if (!run_.gbRecuperar && AlgunCambio)
+    // Rows that its forms wrote into the saved tables are changes too.
+    if (!run_.gbRecuperar && (AlgunCambio || (!bHistorico && CambiosGrabados())))
         respuesta =
             run_.desktop->MsgBox("¿La declaración ha sido modificada, desea guardar los cambios?",
                                  (ClosingOnRequest() ? vbYesNoCancel : vbYesNo) + vbQuestion, Caption.get());
@@ -39,7 +40,8 @@ void Frm937::CmdCancelar_Click() {
         return;
     }
 
-    if (marcarInconsistente) {
+    // Leaving without saving puts the stored return back as it was: the mark goes with a save only.
+    if (marcarInconsistente && respuesta == vbYes) {
         Recordset cab = db.OpenRecordset("SELECT * FROM " + std::string(kTablaCab) + clave.donde,
                                          clave.valores, RecordsetType::Dynaset);
         if (!cab.Eof()) {
@@ -65,8 +67,12 @@ void Frm937::CmdCancelar_Click() {
         return;
     }
 
-    // A sent return is only viewed: nothing of the saved return is deleted from it.
-    if (!bHistorico) BorrarNoGrabada(Trim(qz::Left(CmbRuc.Text.get(), 11)));
+    // What the form and its forms wrote into the saved tables is undone; a failure keeps the form
+    // open. A sent return is only viewed: nothing of the saved return is deleted from it.
+    if (!bHistorico && !DeshacerCambios(Trim(qz::Left(CmbRuc.Text.get(), 11)))) {
+        run_.giEstadoGrabacion = estadoAntes;
+        return;
+    }
     MuestraBarraEstado(run_, "", "", run_.gsPeriodo, run_.gsFormulario);
     run_.gsUbigeo.clear();
     for (DataControl* d :
@@ -85,7 +91,7 @@ void Frm937::BorrarNoGrabada(const std::string& ruc) {
     const Value cnumero =
         db.Scalar("SELECT cNumero FROM " + std::string(kTablaCab) + clave.donde, clave.valores);
     if (cnumero.IsNull() || cnumero.Text() != "0") return;
-    for (std::string_view tabla : {kTablaCab, kTablaDet, kTablaActa})
+    for (std::string_view tabla : kTablasDeclaracion)
         db.Execute("DELETE FROM " + std::string(tabla) + clave.donde, clave.valores);
     tr.Commit();
 }

@@ -94,8 +94,9 @@ TEST_F(AlmacenCasillas, TheBoxWriterStoresEachValueAsItsBoxAsks) {
 }
 
 // A new return: box 127's Aceptar adds the never-saved header; the return form's save makes it a
-// saved one; box 108's Aceptar (the form still holding action 0) keeps it saved.
-TEST_F(AlmacenCasillas, ANewReturnSavedBetweenTwoAssistantsKeepsEveryRowWhenLeftWithNo) {
+// saved one; box 108's Aceptar (the form still holding action 0) keeps it saved. Left without
+// saving, the rows are those of the save.
+TEST_F(AlmacenCasillas, ANewReturnSavedBetweenTwoAssistantsKeepsTheSavedRowsWhenLeftWithNo) {
     auto f = Aprobada();
     test::Poner(*f, 106, "1,000");
     auto parte127 = [&] {
@@ -113,6 +114,7 @@ TEST_F(AlmacenCasillas, ANewReturnSavedBetweenTwoAssistantsKeepsEveryRowWhenLeft
     const std::string guardado = CNumeroCabecera();
     EXPECT_EQ(guardado.size(), 6u);
     EXPECT_EQ(f->iAccion, 0);
+    const auto grabadas = VolcadoGrabado();
     DesdeCasilla<FrmAnexo108>(*f, 108, [](FrmAnexo108& a) {
         a.TxtMonto(0).Text = "40";
         a.TxtMonto(1).Text = "10";
@@ -120,13 +122,13 @@ TEST_F(AlmacenCasillas, ANewReturnSavedBetweenTwoAssistantsKeepsEveryRowWhenLeft
         EXPECT_FALSE(a.IsLoaded());
     });
     EXPECT_EQ(CNumeroCabecera(), guardado);
+    EXPECT_EQ(Casillas().at("881"), "40");
     f->AlgunCambio = false;
+    inst.desk.ExpectMsgBox("¿La declaración ha sido modificada", vbNo);
     f->CmdCancelar_Click();
     EXPECT_EQ(CNumeroCabecera(), guardado);
-    const auto det = Casillas();
-    EXPECT_EQ(det.at("202"), "500");
-    EXPECT_EQ(det.at("881"), "40");
-    EXPECT_EQ(det.at("885"), "0");
+    EXPECT_EQ(Casillas().at("202"), "500");
+    EXPECT_EQ(VolcadoGrabado(), grabadas);
 }
 
 TEST_F(AlmacenCasillas, ANewReturnNeverSavedLosesItsHeaderBoxesAndMonthsWhenLeftWithNo) {

@@ -247,11 +247,13 @@ TEST_F(AnexoActivo, ANewReturnGetsItsHeaderOnceAndKeepsItsSavedHeader) {
     EXPECT_EQ(guardado.size(), 6u);
     aceptar("200");
     EXPECT_EQ(CNumeroCabecera(), guardado);
+    // Left without saving: the annex's rows as the save stored them, the header still saved.
     f->AlgunCambio = false;
+    inst.desk.ExpectMsgBox("¿La declaración ha sido modificada", vbNo);
     f->CmdCancelar_Click();
     EXPECT_EQ(CNumeroCabecera(), guardado);
-    EXPECT_EQ(Movimientos(317)[0], "1|200|||||||||200");
-    EXPECT_EQ(Casillas().at("318"), "200");
+    EXPECT_EQ(Movimientos(317)[0], "1|100|||||||||100");
+    EXPECT_EQ(Casillas().at("318"), "100");
 }
 
 TEST_F(AnexoActivo, ARefusedBoxRowLeavesEveryRowAndKeepsTheDialogOpen) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "common/Tablas.h"
 #include "installer/Inskel.h"
 #include "platform/data/Database.h"
 #include "platform/forms/Constants.h"
@@ -179,6 +180,12 @@ class DeclaracionPrueba : public ::testing::Test {
             std::sort(filas.begin(), filas.end());
             r[t] = filas;
         }
+        return r;
+    }
+    // The rows of the saved tables of the returns (CAB, DET, ACTA and the detail tables) only.
+    std::map<std::string, std::vector<std::string>> VolcadoGrabado() {
+        std::map<std::string, std::vector<std::string>> r = Volcado();
+        std::erase_if(r, [](const auto& t) { return TablaDeDeclaracion(t.first).empty(); });
         return r;
     }
     // The differing tables of two dumps, by name.

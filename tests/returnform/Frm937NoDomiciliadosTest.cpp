@@ -311,7 +311,7 @@ TEST_F(NoDomiciliados, ASentReturnTotalsItsSentCopyAndIgnoresADoubleClick) {
     EXPECT_EQ(Cuenta("F935NODOMIC"), 1);
 }
 
-TEST_F(NoDomiciliados, WithoutAnAcceptedTaxpayerNothingOpensAndAnAddedPayeeOutlivesLeaving) {
+TEST_F(NoDomiciliados, WithoutAnAcceptedTaxpayerNothingOpensAndAnAddedPayeeGoesWithTheUnsavedReturn) {
     Cabecera(kOtroRuc);
     Pagado(kOtroRuc, "7", "PX-100", "DE OTRA DECLARACION", "30");
     f = Nueva();
@@ -334,7 +334,7 @@ TEST_F(NoDomiciliados, WithoutAnAcceptedTaxpayerNothingOpensAndAnAddedPayeeOutli
     EXPECT_EQ(Cuenta("F935NODOMIC"), 1);
     ASSERT_EQ(Mensajes().size(), 1u);
 
-    // Accepted: the payee is written under it at once and stays when the return is left unsaved.
+    // Accepted: the payee is written under it at once, and goes when the return is left unsaved.
     for (int i = 0; i < f->CmbRuc.ListCount(); ++i)
         if (f->CmbRuc.List(i).starts_with(kRuc)) f->CmbRuc.ListIndex = i;
     ASSERT_EQ(f->sRuc, kRuc);
@@ -348,7 +348,7 @@ TEST_F(NoDomiciliados, WithoutAnAcceptedTaxpayerNothingOpensAndAnAddedPayeeOutli
     inst.desk.ExpectMsgBox("ha sido modificada", vbNo);
     f->CmdCancelar_Click();
     EXPECT_FALSE(f->IsLoaded());
-    EXPECT_EQ(Cuenta("F935NODOMIC", "DOC_ID_D = ? AND nro_doc = 'PX-300'", {kRuc}), 1);
+    EXPECT_EQ(Cuenta("F935NODOMIC", "DOC_ID_D = ? AND nro_doc = 'PX-300'", {kRuc}), 0);
     EXPECT_EQ(Cuenta("F935NODOMIC", "DOC_ID_D = ?", {kOtroRuc}), 1);
 }
 

@@ -194,25 +194,30 @@ TEST_F(Salir, AChangedTaxBoxMarksTheSavedReturnAsInconsistent) {
         {"totally exonerated", "5000", "6,000", false, true, false, 1, 0},
         {"ITF-only rectification", "5000", "6,000", false, false, true, 1, 0},
     };
-    for (const Caso& c : casos) {
-        SCOPED_TRACE(c.que);
-        db().Execute("DELETE FROM CAB");
-        db().Execute("DELETE FROM DET");
-        Cabecera(kRuc);
-        if (!c.grabado.empty()) Casilla(kRuc, "113", c.grabado);
-        Casilla(kRuc, "803", c.exonerado ? "1" : "0");
-        if (c.soloITF) Casilla(kRuc, "871", "01");
-        run.giOpcion = static_cast<std::int16_t>(c.opcion);
-        auto f = Forma();
-        f->Load();
-        ASSERT_TRUE(f->IsLoaded());
-        f->txtValor(113).Text = c.caja;
-        f->AlgunCambio = false;
-        f->CmdCancelar_Click();
-        EXPECT_FALSE(f->IsLoaded());
-        EXPECT_EQ(Estado(), c.estado);
-        EXPECT_EQ(run.giEstadoGrabacion, 3);
-    }
+    // The save that Yes runs stops at its entry check (no ITF answer stored): the mark stays.
+    // Leaving without saving puts the stored return back: no mark.
+    for (const Caso& c : casos)
+        for (int respuesta : {vbYes, vbNo}) {
+            SCOPED_TRACE(std::string(c.que) + (respuesta == vbYes ? ", Yes" : ", No"));
+            db().Execute("DELETE FROM CAB");
+            db().Execute("DELETE FROM DET");
+            Cabecera(kRuc);
+            if (!c.grabado.empty()) Casilla(kRuc, "113", c.grabado);
+            Casilla(kRuc, "803", c.exonerado ? "1" : "0");
+            if (c.soloITF) Casilla(kRuc, "871", "01");
+            run.giOpcion = static_cast<std::int16_t>(c.opcion);
+            auto f = Forma();
+            f->Load();
+            ASSERT_TRUE(f->IsLoaded());
+            f->txtValor(113).Text = c.caja;
+            f->AlgunCambio = true;
+            inst.desk.ExpectMsgBox("desea guardar los cambios", respuesta);
+            inst.desk.AllowUnqueuedOkOnly();
+            f->CmdCancelar_Click();
+            inst.desk.AllowUnqueuedOkOnly(false);
+            EXPECT_EQ(Estado(), respuesta == vbYes ? c.estado : 0);
+            EXPECT_EQ(run.giEstadoGrabacion, 3);
+        }
 }
 
 TEST_F(Salir, TheStateIsMarkedBeforeTheSave) {
@@ -232,7 +237,7 @@ TEST_F(Salir, TheStateIsMarkedBeforeTheSave) {
     EXPECT_TRUE(f->IsLoaded());
 }
 
-TEST_F(Salir, NoOnANeverSavedReturnRemovesWhatTheAssistantsStored) {
+TEST_F(Salir, NoOnANeverSavedReturnRemovesEveryRowThatItsFormsStored) {
     // A new return whose taxpayer is chosen, then an assistant stores its header ("0"), boxes
     // and rows.
     auto f = Nueva();
@@ -251,7 +256,7 @@ TEST_F(Salir, NoOnANeverSavedReturnRemovesWhatTheAssistantsStored) {
     EXPECT_EQ(Filas("SELECT count(*) FROM CAB"), 0);
     EXPECT_EQ(Filas("SELECT count(*) FROM DET"), 0);
     EXPECT_EQ(Filas("SELECT count(*) FROM ACTA"), 0);
-    EXPECT_EQ(Filas("SELECT count(*) FROM F935MOV_IME"), 1);  // written straight by its form: stays
+    EXPECT_EQ(Filas("SELECT count(*) FROM F935MOV_IME"), 0);  // written straight by its form: goes too
 }
 
 TEST_F(Salir, ASavedReturnIsNeverRemovedAndNoQuestionWithoutChangesOrDuringARecovery) {
@@ -307,7 +312,7 @@ TEST_F(Salir, ACloseRequestLeavesThroughSalir) {
     f->CmdCancelar.UserClick();
     EXPECT_EQ(inst.desk.Messages().back().buttons, vbYesNo);
     EXPECT_FALSE(f->IsLoaded());
-    EXPECT_EQ(Estado(), 9);
+    EXPECT_EQ(Estado(), 0);  // left without saving: the stored return as it was
 
     // Answered No, a close request leaves as Salir does: a never-saved return's assistant rows go.
     db().Execute("DELETE FROM CAB");

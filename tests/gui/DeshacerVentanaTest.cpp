@@ -1,0 +1,64 @@
+// Leaving a saved return without saving, in its real window on a virtual display of 1366 x 768:
+// box 317's fixed-asset annex, opened by a digit typed into the box, stores Terrenos 5000 at once;
+// Salir clicked and the question answered by its No button close the return, and every row of
+// the saved tables (its header's state included) is as before it was opened. Pictures of the
+// annex and of the return with box 317 filled stay in the test's working folder.
+#include <gtest/gtest.h>
+
+#include <QTest>
+#include <string>
+#include <vector>
+
+#include "details/fixedassets/FrmAnexo317A.h"
+#include "platform/text/Legacy.h"
+#include "returnform/Frm937.h"
+#include "tests/gui/RegistroEnVentana.h"
+
+namespace qz {
+namespace {
+
+using test::EventsUntil;
+using test::kRuc;
+
+class DeshacerEnVentana : public test::RegistroEnVentana {};
+
+TEST_F(DeshacerEnVentana, SalirAndNoAfterTheFixedAssetAnnexLeaveTheSavedReturnAsItWas) {
+    Frm937& f = DeclaracionAbierta();
+    ASSERT_TRUE(f.IsLoaded());
+    const auto antes = VolcadoGrabado();
+    const std::vector<std::string> estado = FilasDe("SELECT estado FROM CAB WHERE DOC_ID_D = ?", {kRuc});
+    ResponderMensajes(vbNo);
+
+    AlAbrir<FrmAnexo317A>("FrmAnexo317A", [&](FrmAnexo317A& a) {
+        Escribir(a.TxtSaldoIni(1), "5000");
+        QTest::keyClick(W(a.TxtSaldoIni(1)), Qt::Key_Tab);
+        ASSERT_TRUE(EventsUntil([&] { return a.TxtTotalCas.Text.get() == "5,000"; }))
+            << a.TxtTotalCas.Text.get();
+        Foto("Deshacer_FrmAnexo317A", qt_->WindowOf(a));
+        Clic(a.CmdGrabar);
+        EXPECT_TRUE(EventsUntil([&] { return !a.IsLoaded(); }));
+    });
+    AbrirConDigito(f, 317);
+    EXPECT_EQ(abiertos_, std::vector<std::string>{"FrmAnexo317A"});
+    ASSERT_TRUE(EventsUntil([&] {
+        return Val(FormatText(f.txtValor(317).Text.get(), "##########0")) == 5000;
+    })) << f.txtValor(317).Text.get();
+    Foto("Deshacer_Frm937_317", qt_->WindowOf(f));
+    // The annex wrote straight into the saved tables.
+    EXPECT_EQ(FilasDe("SELECT i_valor FROM DET WHERE DOC_ID_D = ? AND CASILLA = '318'", {kRuc}),
+              std::vector<std::string>{"5000|"});
+    EXPECT_EQ(
+        FilasDe("SELECT ClaseAct FROM F935MOV_IME WHERE DOC_ID_D = ? AND CASILLA = '317'", {kRuc}).size(),
+        9u);
+
+    MostrarPestanas(f.CmdCancelar);
+    Clic(f.CmdCancelar);
+    ASSERT_TRUE(EventsUntil([&] { return !f.IsLoaded(); }));
+    EXPECT_EQ(mensajes_,
+              std::vector<std::string>{"¿La declaración ha sido modificada, desea guardar los cambios?"});
+    EXPECT_EQ(VolcadoGrabado(), antes) << ::testing::PrintToString(Diferencias(antes, VolcadoGrabado()));
+    EXPECT_EQ(FilasDe("SELECT estado FROM CAB WHERE DOC_ID_D = ?", {kRuc}), estado);
+}
+
+}  // namespace
+}  // namespace qz
