@@ -483,7 +483,7 @@ class ComboLineAccessible : public QAccessibleWidget,
     QString textBeforeOffset(int offset, QAccessible::TextBoundaryType type, int* start, int* end) const override {
         int from = 0, to = 0;
         Piece(offset, type, &from, &to);
-        return from > 0 && Whole(type) ? Piece(from - 1, type, start, end) : None(start, end);
+        return from > 0 && Stepwise(type) ? Piece(from - 1, type, start, end) : None(start, end);
     }
     QString textAtOffset(int offset, QAccessible::TextBoundaryType type, int* start, int* end) const override {
         return Piece(offset, type, start, end);
@@ -491,7 +491,7 @@ class ComboLineAccessible : public QAccessibleWidget,
     QString textAfterOffset(int offset, QAccessible::TextBoundaryType type, int* start, int* end) const override {
         int from = 0, to = 0;
         Piece(offset, type, &from, &to);
-        return to >= 0 && Whole(type) ? Piece(to, type, start, end) : None(start, end);
+        return to >= 0 && Stepwise(type) ? Piece(to, type, start, end) : None(start, end);
     }
     QRect characterRect(int) const override { return {}; }
     int offsetAtPoint(const QPoint& point) const override {
@@ -530,7 +530,7 @@ class ComboLineAccessible : public QAccessibleWidget,
     int FromVisible(int position) const { return Lead() + std::clamp(position, 0, characterCount()); }
     // A character or a word has others before and after it; a line edit's line, sentence or
     // paragraph is its whole text.
-    static bool Whole(QAccessible::TextBoundaryType type) {
+    static bool Stepwise(QAccessible::TextBoundaryType type) {
         return type == QAccessible::CharBoundary || type == QAccessible::WordBoundary;
     }
     static QString None(int* start, int* end) {
@@ -541,7 +541,7 @@ class ComboLineAccessible : public QAccessibleWidget,
     QString Piece(int offset, QAccessible::TextBoundaryType type, int* start, int* end) const {
         const QString shown = Visible();
         const int size = static_cast<int>(shown.size());
-        if (offset < 0 || offset > size || (Whole(type) && offset == size)) return None(start, end);
+        if (offset < 0 || offset > size || (Stepwise(type) && offset == size)) return None(start, end);
         int from = 0, to = size;
         if (type == QAccessible::CharBoundary) {
             from = offset;

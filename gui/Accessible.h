@@ -81,8 +81,9 @@ void DescribeButton(QAbstractButton* button);
 // relation), its value the visible text of the entry it shows (VisibleText), its list as child;
 // ShowMenu and Press drop the list down or close it (the widget refuses to drop it down on a
 // blocked window), and it takes the focus when asked for it (SetFocus), as a click gives it,
-// except on a window that a modal window blocks and while it does not show.
-// Before the widget has a parent.
+// except on a window that a modal window blocks and while it does not show. Its edit line, where
+// one can type, reads and writes the visible text too; an entry of its open list that a tool
+// toggles is chosen as Enter chooses it. Before the widget has a parent.
 void DescribeCombo(QComboBox* combo);
 // The table of a grid: its cells, column and row headings as Qt's own view of a table gives them,
 // with each cell's state as it stands on the screen: "showing" only while the table shows and
