@@ -12,6 +12,7 @@
 #include <QHash>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,6 +21,7 @@
 #include <QPointer>
 #include <QTabBar>
 #include <QTableView>
+#include <QTextBoundaryFinder>
 #include <QToolBar>
 #include <QToolButton>
 #include <QWindow>
@@ -173,7 +175,9 @@ class MenuItemAccessible : public QAccessibleInterface, public QAccessibleAction
         if (name == pressAction()) {
             // Later, as a button's press: the item may open a modal form, and the caller has its
             // answer now.
-            QMetaObject::invokeMethod(action_.data(), &QAction::trigger, Qt::QueuedConnection);
+            Later(owner_, [action = action_] {
+                if (action && action->isEnabled()) action->trigger();
+            });
         } else if (name == showMenuAction()) {
             if (QMenu* sub = Submenu(); sub && sub->isVisible())
                 sub->hide();
@@ -238,25 +242,26 @@ class ButtonAccessible : public QAccessibleWidget {
         return s;
     }
 
+    // A button that does not show (on a tab not shown) offers nothing: a click cannot reach it.
     QStringList actionNames() const override {
-        if (BlockedByModal(widget())) return {};
+        if (BlockedByModal(widget()) || !widget()->isVisible()) return {};
         QStringList names;
         if (widget()->isEnabled()) {
             if (Choice()) names << toggleAction();
             names << pressAction();
         }
-        // The focus only where it can go: a button on a tab not shown takes none.
-        return widget()->isVisible() ? names + QAccessibleWidget::actionNames() : names;
+        return names + QAccessibleWidget::actionNames();
     }
     void doAction(const QString& name) override {
-        if (BlockedByModal(widget())) return;
+        if (!actionNames().contains(name)) return;
         const bool click = name == pressAction() || (Choice() && name == toggleAction());
         if (!click) {
-            if (actionNames().contains(name)) QAccessibleWidget::doAction(name);
+            QAccessibleWidget::doAction(name);
             return;
         }
-        if (widget()->isEnabled())
-            QMetaObject::invokeMethod(Button(), &QAbstractButton::click, Qt::QueuedConnection);
+        Later(Button(), [button = QPointer<QAbstractButton>(Button())] {
+            if (button) button->click();
+        });
     }
 
   private:
@@ -426,7 +431,162 @@ class ComboAccessible : public QAccessibleWidget {
     }
 };
 
+// The edit line of a combo box of ours one can type in: its text, as a screen reader reads and
+// writes it, is what the eye sees (VisibleText); the codes that an entry keeps after its visible
+// text stay hidden, and stay after a text written over the visible part.
+class ComboLineAccessible : public QAccessibleWidget,
+                            public QAccessibleTextInterface,
+                            public QAccessibleEditableTextInterface {
+  public:
+    explicit ComboLineAccessible(QLineEdit* line) : QAccessibleWidget(line, QAccessible::EditableText) {}
+
+    void* interface_cast(QAccessible::InterfaceType t) override {
+        if (t == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
+        if (t == QAccessible::EditableTextInterface) return static_cast<QAccessibleEditableTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(t);
+    }
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Value) return Visible();
+        QString s = QAccessibleWidget::text(t);
+        if (t == QAccessible::Name && s.isEmpty())
+            if (QAccessibleInterface* combo = parent()) s = combo->text(QAccessible::Name);
+        return s;
+    }
+    void setText(QAccessible::Text t, const QString& text) override {
+        if (t == QAccessible::Value) replaceText(0, characterCount(), text);
+    }
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.editable = !Line()->isReadOnly();
+        s.readOnly = Line()->isReadOnly();
+        s.selectableText = true;
+        return s;
+    }
+
+    // The text read.
+    QString text(int start, int end) const override { return Visible().mid(start, end - start); }
+    int characterCount() const override { return static_cast<int>(Visible().size()); }
+    int cursorPosition() const override { return ToVisible(Line()->cursorPosition()); }
+    void setCursorPosition(int position) override { Line()->setCursorPosition(FromVisible(position)); }
+    int selectionCount() const override { return Line()->hasSelectedText() ? 1 : 0; }
+    void selection(int index, int* start, int* end) const override {
+        *start = *end = 0;
+        if (index != 0 || !Line()->hasSelectedText()) return;
+        *start = ToVisible(Line()->selectionStart());
+        *end = ToVisible(Line()->selectionEnd());
+    }
+    void addSelection(int start, int end) override { setSelection(0, start, end); }
+    void removeSelection(int) override { Line()->deselect(); }
+    void setSelection(int, int start, int end) override {
+        Line()->setSelection(FromVisible(start), FromVisible(end) - FromVisible(start));
+    }
+    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType type, int* start, int* end) const override {
+        int from = 0, to = 0;
+        Piece(offset, type, &from, &to);
+        return from > 0 && Stepwise(type) ? Piece(from - 1, type, start, end) : None(start, end);
+    }
+    QString textAtOffset(int offset, QAccessible::TextBoundaryType type, int* start, int* end) const override {
+        return Piece(offset, type, start, end);
+    }
+    QString textAfterOffset(int offset, QAccessible::TextBoundaryType type, int* start, int* end) const override {
+        int from = 0, to = 0;
+        Piece(offset, type, &from, &to);
+        return to >= 0 && Stepwise(type) ? Piece(to, type, start, end) : None(start, end);
+    }
+    QRect characterRect(int) const override { return {}; }
+    int offsetAtPoint(const QPoint& point) const override {
+        return ToVisible(Line()->cursorPositionAt(Line()->mapFromGlobal(point)));
+    }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int offset, int* start, int* end) const override {
+        *start = *end = offset;
+        return {};
+    }
+
+    // The text written: over the visible part, as the bus's bridge writes a line edit's.
+    void deleteText(int start, int end) override { replaceText(start, end, {}); }
+    void insertText(int offset, const QString& text) override { replaceText(offset, offset, text); }
+    void replaceText(int start, int end, const QString& text) override {
+        QString shown = Visible();
+        start = std::clamp(start, 0, static_cast<int>(shown.size()));
+        end = std::clamp(end, start, static_cast<int>(shown.size()));
+        shown.replace(start, end - start, text);
+        const QString all = Line()->text();
+        const int lead = Lead();
+        Line()->setText(all.left(lead) + shown + all.mid(lead + characterCount()));
+    }
+
+  private:
+    QLineEdit* Line() const { return static_cast<QLineEdit*>(widget()); }
+    QString Visible() const { return Q(VisibleText(Line()->text().toStdString())); }
+    // The blanks before the visible text.
+    int Lead() const {
+        const QString all = Line()->text();
+        int lead = 0;
+        while (lead < all.size() && all[lead] == QLatin1Char(' ')) ++lead;
+        return Visible().isEmpty() ? 0 : lead;
+    }
+    int ToVisible(int position) const { return std::clamp(position - Lead(), 0, characterCount()); }
+    int FromVisible(int position) const { return Lead() + std::clamp(position, 0, characterCount()); }
+    // A character or a word has others before and after it; a line edit's line, sentence or
+    // paragraph is its whole text.
+    static bool Stepwise(QAccessible::TextBoundaryType type) {
+        return type == QAccessible::CharBoundary || type == QAccessible::WordBoundary;
+    }
+    static QString None(int* start, int* end) {
+        *start = *end = -1;
+        return {};
+    }
+    // The character, word or whole text of the visible text at `offset`.
+    QString Piece(int offset, QAccessible::TextBoundaryType type, int* start, int* end) const {
+        const QString shown = Visible();
+        const int size = static_cast<int>(shown.size());
+        if (offset < 0 || offset > size || (Stepwise(type) && offset == size)) return None(start, end);
+        int from = 0, to = size;
+        if (type == QAccessible::CharBoundary) {
+            from = offset;
+            to = offset + 1;
+        } else if (type == QAccessible::WordBoundary) {
+            QTextBoundaryFinder words(QTextBoundaryFinder::Word, shown);
+            words.setPosition(offset + 1);
+            from = static_cast<int>(words.toPreviousBoundary());
+            words.setPosition(offset);
+            to = static_cast<int>(words.toNextBoundary());
+            if (from < 0 || to < 0) return None(start, end);
+        }
+        *start = from;
+        *end = to;
+        return shown.mid(from, to - from);
+    }
+};
+
+// An entry of the open list that an assistive tool toggles is chosen as Enter chooses the
+// highlighted one: the combo box shows it and the control takes it. Qt's Toggle on an entry
+// selects it without making it the list's current entry, which neither the keys nor the mouse
+// do (they select the entry they make current): what is chosen and not current then is the tool's.
+void ChooseToggledEntries(QComboBox* combo) {
+    QAbstractItemView* view = combo->view();
+    QObject::connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, combo,
+                     [combo](const QItemSelection& chosen) {
+                         if (!combo->view()->isVisible() || chosen.indexes().isEmpty()) return;
+                         Later(combo->view(), [combo = QPointer<QComboBox>(combo)] {
+                             QAbstractItemView* list = combo ? combo->view() : nullptr;
+                             if (!list || !list->isVisible()) return;
+                             const QModelIndexList rows = list->selectionModel()->selectedIndexes();
+                             if (rows.isEmpty() || rows.front() == list->currentIndex()) return;
+                             list->setCurrentIndex(rows.front());
+                             QKeyEvent enter(QEvent::ShortcutOverride, Qt::Key_Return, Qt::NoModifier);
+                             QCoreApplication::sendEvent(list, &enter);
+                         });
+                     });
+}
+
 QAccessibleInterface* ComboFactory(const QString& className, QObject* object) {
+    if (auto* line = qobject_cast<QLineEdit*>(object); line && className == QLatin1String("QLineEdit")) {
+        auto* owner = qobject_cast<QComboBox*>(line->parentWidget());
+        const bool ours = owner && owner->property(kComboProperty).toBool();
+        return ours ? new ComboLineAccessible(line) : nullptr;
+    }
     auto* combo = qobject_cast<QComboBox*>(object);
     if (!combo || className != QLatin1String("QComboBox") || !combo->property(kComboProperty).toBool())
         return nullptr;
@@ -547,8 +707,9 @@ class GridPlaceAccessible : public QAccessibleInterface,
     // (through the grid's row change), once the call has returned. Not on a window that a modal
     // window blocks.
     QStringList actionNames() const override {
-        return isValid() && GridChoosable(view_) && !BlockedByModal(view_) ? QStringList{toggleAction()}
-                                                                           : QStringList{};
+        return isValid() && GridChoosable(view_) && view_->isVisible() && !BlockedByModal(view_)
+                   ? QStringList{toggleAction()}
+                   : QStringList{};
     }
     void doAction(const QString& name) override {
         if (name == toggleAction() && isValid()) ChooseGridCell(view_, row_, column_);
@@ -763,12 +924,9 @@ class TabAccessible : public QAccessibleInterface, public QAccessibleActionInter
     }
     void doAction(const QString& name) override {
         if (name != pressAction() || actionNames().isEmpty()) return;
-        QMetaObject::invokeMethod(
-            bar_.data(),
-            [bar = bar_, index = index_] {
-                if (bar && !BlockedByModal(bar)) bar->setCurrentIndex(index);
-            },
-            Qt::QueuedConnection);
+        Later(bar_, [bar = bar_, index = index_] {
+            if (bar && bar->isTabEnabled(index) && bar->isTabVisible(index)) bar->setCurrentIndex(index);
+        });
     }
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
@@ -921,6 +1079,7 @@ void DescribeButton(QAbstractButton* button) {
 void DescribeCombo(QComboBox* combo) {
     InstallFactories();
     combo->setProperty(kComboProperty, true);
+    ChooseToggledEntries(combo);
 }
 
 void DescribeGrid(QTableView* table) {
@@ -949,17 +1108,15 @@ bool IsDescribedGrid(const QTableView* view) {
 }
 
 bool ChooseGridCell(QTableView* view, int row, int column) {
-    if (!GridChoosable(view) || BlockedByModal(view) || !view->model()) return false;
+    // A table that does not show (a tab not shown) takes no click.
+    if (!GridChoosable(view) || !view->isVisible() || BlockedByModal(view) || !view->model()) return false;
     if (!view->model()->index(row, column, view->rootIndex()).isValid()) return false;
     // Later, as a click's row change: it may show a message box, and the caller has its answer.
-    QMetaObject::invokeMethod(
-        view,
-        [table = QPointer<QTableView>(view), row, column] {
-            if (!table || !GridChoosable(table) || BlockedByModal(table)) return;
-            const QModelIndex i = table->model()->index(row, column, table->rootIndex());
-            if (i.isValid()) table->setCurrentIndex(i);
-        },
-        Qt::QueuedConnection);
+    Later(view, [table = QPointer<QTableView>(view), row, column] {
+        if (!table || !GridChoosable(table) || !table->model()) return;
+        const QModelIndex i = table->model()->index(row, column, table->rootIndex());
+        if (i.isValid()) table->setCurrentIndex(i);
+    });
     return true;
 }
 

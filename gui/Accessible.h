@@ -8,6 +8,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <string_view>
 
 class QAbstractButton;
@@ -46,6 +47,25 @@ QString AccessibleDescription(const Control& c);
 // nor a window it owns: the mouse and the keys do not reach it, and neither do assistive actions.
 bool BlockedByModal(const QWidget* w);
 
+// The calls of an assistive tool that act later (a press, a toggle, a text written, a row chosen)
+// wait in one queue of the application and run from the event loop one after another, in the
+// order they arrived, each as a whole: the next starts once the one under way has returned. An
+// action on a window that a modal window blocks, or that the desktop holds its input back from
+// (SetAssistiveGate), waits until the window takes input again; meanwhile later actions on other
+// windows run (those on the modal window itself, so that a tool can answer a message that an
+// earlier Press opened, even while that Press waits in it). An action whose widget is gone is
+// dropped. The caller answers the tool before `act` runs, and only where the action can be done.
+void Later(QWidget* target, std::function<void()> act);
+// Actions that wait in the queue (for tests).
+int ActionsWaiting();
+// Where the desktop holds input back from a window (a DoEvents under way): no queued action runs
+// on a window while `open` says no. Empty: every window takes its actions.
+void SetAssistiveGate(std::function<bool(const QWidget* window)> open);
+// A text box's widget (a line edit, a multi-line edit) takes a text from an assistive tool as the
+// keys reach it: it shows, is enabled, and no modal window blocks its window. A locked box takes
+// it too: its keys may act (an annex box opens its annex), and its control refuses the rest.
+bool TakesOutsideText(const QWidget* edit);
+
 // A menu item: its action reports `description` (its name is the action's text); the items of
 // QMenus and QMenuBars read both through an accessible interface of ours.
 void DescribeAction(QAction* action, const QString& description);
@@ -61,8 +81,9 @@ void DescribeButton(QAbstractButton* button);
 // relation), its value the visible text of the entry it shows (VisibleText), its list as child;
 // ShowMenu and Press drop the list down or close it (the widget refuses to drop it down on a
 // blocked window), and it takes the focus when asked for it (SetFocus), as a click gives it,
-// except on a window that a modal window blocks and while it does not show.
-// Before the widget has a parent.
+// except on a window that a modal window blocks and while it does not show. Its edit line, where
+// one can type, reads and writes the visible text too; an entry of its open list that a tool
+// toggles is chosen as Enter chooses it. Before the widget has a parent.
 void DescribeCombo(QComboBox* combo);
 // The table of a grid: its cells, column and row headings as Qt's own view of a table gives them,
 // with each cell's state as it stands on the screen: "showing" only while the table shows and

@@ -1,7 +1,9 @@
 // The accessibility bus as Qt's bridge serves it, with what this Qt's bridge does not give: the
 // table of a grid offers the Selection interface (its chosen cells are its current row's, and
 // choosing a cell makes it current, as Toggle does), and GrabFocus answers false where the focus
-// cannot go (a window that a modal window blocks, a widget that does not show). Every other call
+// cannot go (a window that a modal window blocks, a widget that does not show), and a text box
+// that would not take a text written through EditableText (TakesOutsideText) answers false. Every
+// other call
 // goes to Qt's bridge, which stays where it is, under ours.
 #include <QAccessible>
 #include <QAccessibleInterface>
@@ -12,6 +14,8 @@
 #include <QDBusObjectPath>
 #include <QDBusVariant>
 #include <QDBusVirtualObject>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QTableView>
 #include <QVariantMap>
@@ -31,6 +35,7 @@ const QString kNullPath = QStringLiteral("/org/a11y/atspi/null");
 const QString kAccessible = QStringLiteral("org.a11y.atspi.Accessible");
 const QString kAction = QStringLiteral("org.a11y.atspi.Action");
 const QString kComponent = QStringLiteral("org.a11y.atspi.Component");
+const QString kEditableText = QStringLiteral("org.a11y.atspi.EditableText");
 const QString kSelection = QStringLiteral("org.a11y.atspi.Selection");
 const QString kTable = QStringLiteral("org.a11y.atspi.Table");
 const QString kProperties = QStringLiteral("org.freedesktop.DBus.Properties");
@@ -78,6 +83,12 @@ class OurBus : public QDBusVirtualObject {
         if (in == kComponent && what == QLatin1String("GrabFocus")) {
             auto* w = qobject_cast<QWidget*>(i->object());
             if (w && (BlockedByModal(w) || !w->isVisible())) return Reply(m, c, false);
+            return false;
+        }
+        if (in == kEditableText && what != QLatin1String("CopyText")) {
+            auto* w = qobject_cast<QWidget*>(i->object());
+            const bool box = qobject_cast<QLineEdit*>(w) || qobject_cast<QPlainTextEdit*>(w);
+            if (box && !TakesOutsideText(w)) return Reply(m, c, false);
             return false;
         }
         QTableView* grid = GridTable(i);

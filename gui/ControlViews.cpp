@@ -287,13 +287,19 @@ class TextInput {
     // While it holds, a change the widget made to its own text is left for the owner to settle.
     std::function<bool()> holdRevert;
     // A text that reaches the widget from outside (an assistive tool's EditableText) is typed
-    // into the control, later, from the event loop (the tool has its answer at once; a key may
-    // open a modal window); otherwise it is undone.
+    // into the control, later, from the assistive actions' queue (the tool has its answer at once;
+    // a key may open a modal window); otherwise it is undone.
     bool typesOutsideText = false;
 
     void Sync(std::string_view p) {
         if (!IsAny(p, "Text", "SelStart", "SelLength", "Refresh")) return;
-        QString shown = Shown();
+        // A tool's text waiting to be typed stays shown: its next write starts from it.
+        QString shown = pending_ > 0 ? written_ : Shown();
+        if (pending_ > 0) {
+            if (WidgetText() != shown && line_) line_->setText(shown);
+            if (WidgetText() != shown && multi_) multi_->setPlainText(shown);
+            return;
+        }
         if (WidgetText() != shown) {
             if (line_)
                 line_->setText(shown);
@@ -460,7 +466,7 @@ class TextInput {
 
     // Widget -> model: the caret or selection the user made with the mouse or the keyboard.
     void PushSelection(bool force = false) {
-        if (cv_.Dead() || (cv_.view().syncing && !force)) return;
+        if (cv_.Dead() || (cv_.view().syncing && !force) || pending_ > 0) return;
         auto [s, e] = WidgetSelection();
         int ms = WidgetToModel(s), me = WidgetToModel(e);
         if (ms == c_.SelStart && me - ms == c_.SelLength) return;
@@ -487,18 +493,33 @@ class TextInput {
         return c_.OLEDropMode != 0 && d->mimeData()->hasText() && c_.Reachable() && !c_.Locked;
     }
     // Anything that changed the widget's text behind the model's back is undone (the widget shows
-    // the control's text), and typed later where it is typed.
+    // the control's text), or, written by an assistive tool where the box takes it, typed later.
     void Revert() {
         if (cv_.Dead() || cv_.view().syncing || (holdRevert && holdRevert())) return;
-        if (typesOutsideText && cv_.view().TakesUserInput()) TypeOutsideTextLater();
-        if (!cv_.Dead()) cv_.Update("Text");
+        if (typesOutsideText && TakesOutsideText(Widget())) {
+            TypeOutsideTextLater();
+            return;
+        }
+        cv_.Update("Text");
     }
-    // The widget's new text as typing over the characters it replaces, from the event loop, with
-    // the control's key events, filters and MaxLength, key by key; a disabled or locked box
-    // refuses it as it refuses keys. Once a key has opened a modal window, or the window takes no
-    // input, the rest is not typed.
+    // The widget's new text, whole, typed over the control's from the assistive actions' queue,
+    // after the actions queued before it; the widget shows it until then.
     void TypeOutsideTextLater() {
-        const QString was = Shown(), now = WidgetText();
+        written_ = WidgetText();
+        ++pending_;
+        Later(Widget(), [this, alive = std::weak_ptr<bool>(alive_), text = written_] {
+            if (alive.expired()) return;
+            --pending_;
+            TypeOver(text);
+            if (!alive.expired() && !cv_.Dead()) cv_.Update("Text");
+        });
+    }
+    // `now` typed over the characters of the control's text that differ from it, with the
+    // control's key events, filters and MaxLength, key by key; a disabled or locked box refuses
+    // it as it refuses keys. Once a key has opened a modal window, or the window takes no input,
+    // the rest is not typed.
+    void TypeOver(const QString& now) {
+        const QString was = Shown();
         const int most = static_cast<int>(std::min(was.size(), now.size()));
         int head = 0, tail = 0;
         while (head < most && was[head] == now[head]) ++head;
@@ -514,25 +535,19 @@ class TextInput {
         }
         const int from = WidgetToModel(head), to = WidgetToModel(static_cast<int>(was.size()) - tail);
         if (typed.isEmpty() && from == to) return;
-        QMetaObject::invokeMethod(
-            Widget(),
-            [this, alive = std::weak_ptr<bool>(alive_), from, to, keys = U8(typed)] {
-                if (alive.expired()) return;
-                auto takes = [&] { return !alive.expired() && !cv_.Dead() && cv_.view().TakesUserInput(); };
-                if (!takes() || !c_.UserSelectText(from, to - from)) return;
-                if (keys.empty()) {
-                    if (takes()) c_.UserPressKey(vbKeyDelete);
-                } else {
-                    for (char32_t k : utf8::Decode(keys)) {
-                        if (!takes()) return;
-                        ModalShown modal;
-                        c_.UserType(utf8::Encode(k));
-                        if (modal.Seen()) break;
-                    }
-                }
-                if (!alive.expired() && !cv_.Dead()) cv_.Update("Text");
-            },
-            Qt::QueuedConnection);
+        std::weak_ptr<bool> alive(alive_);
+        auto takes = [&] { return !alive.expired() && !cv_.Dead() && cv_.view().TakesUserInput(); };
+        if (!takes() || !c_.UserSelectText(from, to - from)) return;
+        if (typed.isEmpty()) {
+            if (takes()) c_.UserPressKey(vbKeyDelete);
+            return;
+        }
+        for (char32_t k : utf8::Decode(U8(typed))) {
+            if (!takes()) return;
+            ModalShown modal;
+            c_.UserType(utf8::Encode(k));
+            if (modal.Seen()) return;
+        }
     }
     QString WidgetText() const { return line_ ? line_->text() : multi_->toPlainText(); }
     // The text as the widget shows it: a multi-line box shows CR LF as one line break.
@@ -594,6 +609,9 @@ class TextInput {
     QPlainTextEdit* multi_ = nullptr;
     bool keepSelection_ = false;
     bool passThrough_ = false;
+    // The tool's texts waiting in the queue, and the last one written.
+    int pending_ = 0;
+    QString written_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // a text typed later finds it
 };
 

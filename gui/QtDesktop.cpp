@@ -16,6 +16,7 @@
 #include <QUrl>
 #include <stdexcept>
 
+#include "gui/Accessible.h"
 #include "gui/FocusStyle.h"
 #include "gui/FormView.h"
 #include "gui/QtDesktopImpl.h"
@@ -136,6 +137,12 @@ void QtDesktop::Impl::BackTo(const QPointer<QWidget>& owner) {
 
 // --- desktop -------------------------------------------------------------------------------
 
+// An assistive tool's queued actions wait, as the user's input does, while a DoEvents holds the
+// input back from their window.
+static void HoldAssistiveActions(const QtDesktop::Impl& d) {
+    gui::SetAssistiveGate([&d](const QWidget* window) { return d.TakesInput(window); });
+}
+
 QtDesktop::QtDesktop() : d_(std::make_unique<Impl>(*this)) {
     if (!QCoreApplication::instance())
         d_->app = std::make_unique<OwnedApplication>(std::vector<std::string>{"qz900"});
@@ -143,15 +150,18 @@ QtDesktop::QtDesktop() : d_(std::make_unique<Impl>(*this)) {
         throw std::logic_error("QtDesktop needs a QApplication, not a console application");
     QApplication::setQuitOnLastWindowClosed(false);
     gui::ShowFocusPlainly();
+    HoldAssistiveActions(*d_);
 }
 
 QtDesktop::QtDesktop(AdoptApplication, void* application) : d_(std::make_unique<Impl>(*this)) {
     d_->app.reset(static_cast<OwnedApplication*>(application));
     QApplication::setQuitOnLastWindowClosed(false);
     gui::ShowFocusPlainly();
+    HoldAssistiveActions(*d_);
 }
 
 QtDesktop::~QtDesktop() {
+    gui::SetAssistiveGate({});
     std::vector<const Form*> forms;
     for (auto& [f, v] : d_->views) forms.push_back(f);
     for (const Form* f : forms) d_->CloseView(*f, true);

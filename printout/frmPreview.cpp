@@ -616,6 +616,9 @@ void frmPreview::Previsualizar(const std::vector<std::string>& lineas) {
     const Encajes encajes = Encajar(pasos, picPrevia(0).Canvas());
     std::size_t encaje = 0;
     int hojas = 1;
+    // The page of the return that each sheet shows, and the return's last page.
+    std::vector<int> paginas;
+    int ultima = 1;
     // The sheet keeps the page's orientation, so that its right edge is the printed page's.
     Orientation orientacion = Orientation::Portrait;
     for (std::size_t i = 0; i < pasos.size(); ++i) {
@@ -628,6 +631,7 @@ void frmPreview::Previsualizar(const std::vector<std::string>& lineas) {
             picPrevia(0).BackColor = p.color;
         } else if (p.tipo == Paso::Dibujo) {
             const Comando& k = p.comando;
+            ultima = std::max(ultima, k.Pagina());
             if (!rango.Incluye(k.Pagina())) continue;
             std::int16_t destino = k.hoja;
             if (!rango.activo) {
@@ -647,6 +651,10 @@ void frmPreview::Previsualizar(const std::vector<std::string>& lineas) {
                 }
                 destino = static_cast<std::int16_t>(picPrevia.UBound());
             }
+            if (destino >= 0 && static_cast<std::size_t>(destino) >= paginas.size())
+                paginas.resize(static_cast<std::size_t>(destino) + 1, 0);
+            if (destino >= 0 && paginas[static_cast<std::size_t>(destino)] == 0)
+                paginas[static_cast<std::size_t>(destino)] = k.Pagina();
             if (picPrevia.Exists(destino)) {
                 Canvas& hoja = picPrevia(destino).Canvas();
                 if (hoja.GetOrientation() != orientacion) hoja.SetOrientation(orientacion);
@@ -656,11 +664,16 @@ void frmPreview::Previsualizar(const std::vector<std::string>& lineas) {
         }
     }
     iTotalHojas = static_cast<std::int16_t>(hojas);
-    // A screen reader tells the sheets apart by their page and the count.
-    for (int i = 0; i < iTotalHojas; ++i)
-        if (picPrevia.Exists(i))
-            picPrevia(i).AccessibleName =
-                "Hoja " + std::to_string(i + 1) + " de " + std::to_string(iTotalHojas);
+    // A screen reader tells the sheets apart by the page of the return each shows and the
+    // return's page count, also when a range of pages shows (pages 2 to 4 of 5: "Hoja 2 de 5").
+    const int total = std::max(ultima, static_cast<int>(iTotalHojas));
+    paginas.resize(static_cast<std::size_t>(iTotalHojas), 0);
+    for (int i = 0; i < iTotalHojas; ++i) {
+        if (!picPrevia.Exists(i)) continue;
+        const int pagina = paginas[static_cast<std::size_t>(i)];  // 0: a sheet left empty
+        picPrevia(i).AccessibleName = "Hoja " + std::to_string(pagina > 0 ? pagina : i + 1) + " de " +
+                                      std::to_string(total);
+    }
 }
 
 bool frmPreview::Imprimir(const std::string& sNombreArchivo, const std::vector<std::string>& lineas) {

@@ -3,6 +3,7 @@
 // declares it) with its accessible name, value and state.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QAccessibleInterface>
 #include <QAction>
@@ -23,6 +24,7 @@
 
 #include "details/RegistrarDetalles.h"
 #include "details/registers/frmDetalleSocios.h"
+#include "gui/Accessible.h"
 #include "gui/QtDesktop.h"
 #include "installer/Inskel.h"
 #include "platform/forms/ListControls.h"
@@ -239,6 +241,129 @@ TEST_F(AccessibleTest, ATextWrittenByAScreenReaderIsTypedAfterTheCallReturns) {
         EXPECT_EQ(c.control.Text.get(), "1500") << c.control.FullName();
         EXPECT_EQ(c.edit->text(QAccessible::Value), QStringLiteral("1500")) << c.control.FullName();
     }
+}
+
+// An assistive tool's calls that act later run in the order they came, each as a whole: texts
+// written in a burst (each whole, or one character added at a time at the end the box shows)
+// leave the last one written, and a toggle sent after a text finds the text typed. A box that
+// would not take a text (disabled, on a tab not shown) refuses it and nothing waits.
+TEST_F(AccessibleTest, CallsThatActLaterRunInTheOrderTheyCameEachAsAWhole) {
+    auto found = ByDescription(window_);
+    ASSERT_TRUE(found.count("txtValor(461)") && found.count("txtRazon") && found.count("optZona(1)") &&
+                found.count("txtApagado"));
+    auto escribir = [](QAccessibleInterface* caja, const QString& texto) {
+        caja->editableTextInterface()->replaceText(0, caja->textInterface()->characterCount(), texto);
+    };
+    auto anadir = [](QAccessibleInterface* caja, const QString& texto) {
+        caja->editableTextInterface()->insertText(caja->textInterface()->characterCount(), texto);
+    };
+    for (const char* t : {"1", "12", "123", "1234"}) escribir(found["txtValor(461)"], QString::fromLatin1(t));
+    for (const char* t : {"1", "2", "3", "4", "5", "6", "7"}) anadir(found["txtRazon"], QString::fromLatin1(t));
+    std::string razonAlMarcar = "?";
+    frm_.optZona(1).OnClick = [&] { razonAlMarcar = frm_.txtRazon.Text.get(); };
+    found["optZona(1)"]->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    // Answered, nothing typed yet; the boxes show what was written last.
+    EXPECT_EQ(frm_.txtValor(461).Text.get(), "");
+    EXPECT_EQ(found["txtValor(461)"]->text(QAccessible::Value), QStringLiteral("1234"));
+    EXPECT_EQ(found["txtRazon"]->text(QAccessible::Value), QStringLiteral("1234567"));
+    EXPECT_EQ(gui::ActionsWaiting(), 12);
+    EXPECT_TRUE(test::WaitUntil([&] {
+        ProcessEvents();
+        return gui::ActionsWaiting() == 0 && frm_.optZona(1).Value.get();
+    }));
+    EXPECT_EQ(frm_.txtValor(461).Text.get(), "1234");
+    EXPECT_EQ(frm_.txtRazon.Text.get(), "1234567");
+    EXPECT_EQ(razonAlMarcar, "1234567");
+    EXPECT_EQ(found["txtRazon"]->text(QAccessible::Value), QStringLiteral("1234567"));
+
+    // Refused where the keys would not reach: nothing waits, nothing changes.
+    QWidget* oculta = desk_.WidgetOf(frm_.txtOculta);
+    ASSERT_NE(oculta, nullptr);
+    for (QWidget* w : {desk_.WidgetOf(frm_.txtApagado), oculta}) {
+        EXPECT_FALSE(gui::TakesOutsideText(w));
+        escribir(QAccessible::queryAccessibleInterface(w), QStringLiteral("99"));
+        EXPECT_EQ(gui::ActionsWaiting(), 0);
+    }
+    EXPECT_TRUE(gui::TakesOutsideText(desk_.WidgetOf(frm_.txtRazon)));
+    ProcessEvents();
+    EXPECT_EQ(frm_.txtApagado.Text.get(), "");
+    EXPECT_EQ(frm_.txtOculta.Text.get(), "");
+}
+
+// A Press that opens a message box: the actions sent after it on the window behind wait until the
+// message is answered, then run; none is lost.
+TEST_F(AccessibleTest, ActionsBehindAMessageThatAnEarlierPressOpenedWaitForItsAnswer) {
+    auto found = ByDescription(window_);
+    ASSERT_TRUE(found.count("optZona(1)") && found.count("chkIgv"));
+    int answer = 0, igvTrasLaPregunta = -1, esperando = -1;
+    frm_.optZona(1).OnClick = [&] { answer = frm_.GetDesktop()->MsgBox("¿Zona 2?", vbYesNo); };
+    testing::When([] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) != nullptr; },
+                  [&] {
+                      ProcessEvents();
+                      igvTrasLaPregunta = frm_.Count("chkIgv_Click(1)");
+                      esperando = gui::ActionsWaiting();
+                      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                      if (auto* yes = box->findChild<QPushButton*>(QStringLiteral("answer%1").arg(vbYes)))
+                          yes->click();
+                  });
+    found["optZona(1)"]->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    found["chkIgv"]->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    EXPECT_TRUE(test::WaitUntil([&] {
+        ProcessEvents();
+        return answer != 0 && frm_.Count("chkIgv_Click(1)") == 1;
+    }));
+    EXPECT_EQ(answer, vbYes);
+    EXPECT_EQ(igvTrasLaPregunta, 0);
+    EXPECT_EQ(esperando, 1);
+    EXPECT_EQ(gui::ActionsWaiting(), 0);
+}
+
+// Toggle on an entry of the open list of a list-only combo box chooses it as a click does: the
+// list closes and the control shows the entry. The edit line of a combo box one can type in reads
+// and writes the entry's visible text; its hidden codes stay.
+TEST_F(AccessibleTest, AComboBoxsEntriesAndEditLineAreTheVisibleOnes) {
+    auto* tipo = qobject_cast<QComboBox*>(desk_.WidgetOf(frm_.cboTipo));
+    ASSERT_NE(tipo, nullptr);
+    ASSERT_GE(tipo->count(), 2);
+    frm_.cboTipo.ListIndex = 0;
+    ProcessEvents();
+    tipo->showPopup();
+    ASSERT_TRUE(test::WaitUntil([&] {
+        ProcessEvents();
+        return tipo->view()->isVisible();
+    }));
+    QAccessibleInterface* lista = QAccessible::queryAccessibleInterface(tipo->view());
+    ASSERT_NE(lista, nullptr);
+    QAccessibleInterface* entrada = nullptr;
+    for (int i = 0; i < lista->childCount() && !entrada; ++i)
+        if (QAccessibleInterface* e = lista->child(i); e && e->text(QAccessible::Name) == tipo->itemText(1))
+            entrada = e;
+    ASSERT_TRUE(entrada && entrada->actionInterface());
+    entrada->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    EXPECT_TRUE(test::WaitUntil([&] {
+        ProcessEvents();
+        return frm_.cboTipo.ListIndex.get() == 1 && !tipo->view()->isVisible();
+    }));
+    EXPECT_EQ(tipo->currentIndex(), 1);
+    EXPECT_EQ(frm_.Count("cboTipo_Click(1)"), 1);
+
+    const std::string oculto(kHiddenGap, ' ');
+    frm_.cboZona.Text = "LIMA" + oculto + "15";
+    ProcessEvents();
+    auto found = ByDescription(window_);
+    QAccessibleInterface* linea = found["cboZona"]->child(1);
+    ASSERT_TRUE(linea && linea->textInterface() && linea->editableTextInterface());
+    EXPECT_EQ(linea->text(QAccessible::Value), QStringLiteral("LIMA"));
+    EXPECT_EQ(linea->textInterface()->characterCount(), 4);
+    EXPECT_EQ(linea->textInterface()->text(0, 4), QStringLiteral("LIMA"));
+    linea->editableTextInterface()->replaceText(0, linea->textInterface()->characterCount(),
+                                                QStringLiteral("PIURA"));
+    EXPECT_TRUE(test::WaitUntil([&] {
+        ProcessEvents();
+        return gui::ActionsWaiting() == 0;
+    }));
+    EXPECT_EQ(frm_.cboZona.Text.get(), "PIURA" + oculto + "15");
+    EXPECT_EQ(linea->text(QAccessible::Value), QStringLiteral("PIURA"));
 }
 
 // Toggle and Press run the control's Click as a mouse click does, once the call has returned (a

@@ -26,6 +26,7 @@
 
 #include "details/assistants/frmAsisCasillasEF.h"
 #include "details/registers/frmDetalleSocios.h"
+#include "gui/Accessible.h"
 #include "returnform/Frm937.h"
 #include "shell/frmUbigeo.h"
 #include "tests/gui/PartesEnVentana.h"
@@ -123,8 +124,8 @@ TEST_F(PartesPorAtspi, TheChequeNumberWrittenByAScreenReaderIsSavedAndNothingRea
                   [&, this] {
                       QMessageBox* box = MensajeAbierto();
                       QWidget* antes = qt_->WindowOf(f)->focusWidget();
-                      detras = Guion(
-                          "Frm937", {"--showmenu", lista, "--settext", numero_, "99ZZ123", "--focus", lista});
+                      detras = Guion("Frm937", {"--showmenu", lista, "--focus", lista}) +
+                               Guion("Frm937", {"--settext", numero_, "99ZZ123"});
                       test::Events();
                       desplegada = w.bancos->view()->isVisible();
                       enfocada = qt_->WindowOf(f)->focusWidget() != antes;
@@ -141,6 +142,7 @@ TEST_F(PartesPorAtspi, TheChequeNumberWrittenByAScreenReaderIsSavedAndNothingRea
     respondedor_->stop();
     EXPECT_TRUE(Dijo(detras, "found " + lista)) << detras;
     EXPECT_TRUE(Dijo(detras, "not focused " + lista)) << detras;
+    EXPECT_TRUE(Dijo(detras, "not set text " + numero_)) << detras;
     EXPECT_FALSE(desplegada);
     EXPECT_FALSE(enfocada);
     EXPECT_EQ(numeroDetras, "00012345");
@@ -167,6 +169,7 @@ TEST_F(PartesPorAtspi, TheChequeNumberWrittenByAScreenReaderIsSavedAndNothingRea
     ASSERT_TRUE(pago.UserChooseKind("E"));
     ASSERT_TRUE(EventsUntil([&] { return !w.numero->isEnabled(); }));
     dicho = Guion("Frm937", {"--settext", numero_, "99ZZ123"});
+    EXPECT_TRUE(Dijo(dicho, "not set text " + numero_)) << dicho;
     test::Events();
     EXPECT_EQ(pago.nrocheque.get(), veinte) << dicho;
     EXPECT_EQ(w.numero->text().toStdString(), veinte);
@@ -337,6 +340,84 @@ TEST_F(PartesPorAtspi, AGridCellOnATabNotShownIsNeitherFocusedNorShowing) {
         EXPECT_FALSE(Tiene(*estados, "showing")) << dicho;
     }
     EXPECT_EQ(f.grdBalanceAPP.Row(), 0);
+
+    // Nor is a row of it chosen there, by the table or by its selection: both answer no; the
+    // buttons of a tab not shown offer no Press either.
+    dicho = Guion("Frm937", {"--selectrow", grilla, "1"}) + Guion("Frm937", {"--selectcell", grilla, "1,1"});
+    EXPECT_TRUE(Dijo(dicho, "not selected row " + grilla)) << dicho;
+    EXPECT_TRUE(Dijo(dicho, "not selected cell " + grilla)) << dicho;
+    ASSERT_FALSE(W(f.cmdSocios(0))->isVisible());
+    EXPECT_FALSE(AccionEnProceso(W(f.cmdSocios(0)), QAccessibleActionInterface::pressAction()));
+    test::Events();
+    EXPECT_EQ(f.grdBalanceAPP.Row(), 0);
+    EXPECT_EQ(gui::ActionsWaiting(), 0);
+}
+
+// Texts written over AT-SPI in a burst, without waiting for them to be typed, and Grabar pressed
+// right after them: the phone holds the last text written, whole ("1" to "1234" set, then "5",
+// "6" and "7" added one at a time at its end), and Grabar, which runs after them, saves it. Box
+// 461 the same with amounts.
+TEST_F(PartesPorAtspi, TextsWrittenInABurstLeaveTheLastOneWhichGrabarSaves) {
+    Frm937& f = NuevaEnVentana();
+    ResponderMensajes();
+    auto casilla = [&](const char* n) {
+        return db()
+            .Scalar("SELECT i_valor FROM DET WHERE DOC_ID_D = ? AND PERIODO = '2010' AND CASILLA = ?",
+                    {f.sRuc, n})
+            .Text();
+    };
+    struct Caso {
+        TextBox& caja;
+        std::vector<std::string> escritos, anadidos;
+        const char *casilla, *guardado;
+    };
+    const std::vector<Caso> casos = {
+        {f.TxtTelefono, {"1", "12", "123", "1234"}, {"5", "6", "7"}, "028", "1234567"},
+        {f.txtValor(461), {"100000", "250000", "350000"}, {}, "461", "350000"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.casilla);
+        MostrarPestanas(c.caja);
+        const std::string consulta = "description=" + c.caja.FullName();
+        std::vector<std::string> args;
+        for (const std::string& t : c.escritos) args.insert(args.end(), {"--settext", consulta, t});
+        for (const std::string& t : c.anadidos) args.insert(args.end(), {"--inserttext", consulta, t});
+        args.insert(args.end(), {"--press", "description=CmdGrabar"});
+        mensajes_.clear();
+        const std::string dicho = Automatizar("Frm937", args);
+        EXPECT_TRUE(Dijo(dicho, "pressed description=CmdGrabar")) << dicho;
+        ASSERT_TRUE(EventsUntil([&] {
+            return !mensajes_.empty() && QApplication::activeModalWidget() == nullptr && gui::ActionsWaiting() == 0;
+        }));
+        EXPECT_FALSE(f.bErrorGrabacion);
+        EXPECT_EQ(casilla(c.casilla), c.guardado);
+        Foto(std::string("Frm937_rafaga_") + c.casilla, qt_->ContentOf(f));
+    }
+    EXPECT_EQ(f.TxtTelefono.Text.get(), "1234567");
+}
+
+// The first Press of "Estados Financieros" on an opened return loads that tab while it yields to
+// the event loop; a Press on Grabar sent right after it waits for it and then saves, as the bridge
+// calls both (the walk over the bus to the main tab strip passes every cell of the return).
+TEST_F(PartesPorAtspi, TwoPressesInABurstTheTabThenGrabarBothTakeEffect) {
+    Frm937& f = DeclaracionAbierta();
+    ResponderMensajes();
+    ASSERT_EQ(f.SSTab1.Tab.get(), 0);
+    QAccessibleInterface* tira = QAccessible::queryAccessibleInterface(Barra(f.SSTab1));
+    ASSERT_NE(tira, nullptr);
+    QAccessibleInterface* estados = tira->child(1);
+    ASSERT_TRUE(estados && estados->actionInterface());
+    ASSERT_EQ(estados->text(QAccessible::Name).toStdString(), "Estados  Financieros");
+    mensajes_.clear();
+    estados->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_TRUE(PulsarEnProceso(W(f.CmdGrabar)));
+    ASSERT_TRUE(EventsUntil([&] {
+        return !mensajes_.empty() && QApplication::activeModalWidget() == nullptr && gui::ActionsWaiting() == 0;
+    }));
+    EXPECT_EQ(f.SSTab1.Tab.get(), 1);
+    EXPECT_FALSE(f.bErrorGrabacion);
+    EXPECT_NE(mensajes_.front().find("grabada"), std::string::npos) << mensajes_.front();
+    Foto("Frm937_pestana_y_grabar", qt_->ContentOf(f));
 }
 
 // A screen reader's text is answered at once and typed afterwards, key by key, until a key opens a

@@ -173,6 +173,34 @@ TEST_F(VistaPrevia, TheReaderDrawsEachPageOnItsSheet) {
     }
 }
 
+// A screen reader reads each sheet by the page of the return it shows and the return's page
+// count, a range of pages included.
+TEST_F(VistaPrevia, EachSheetIsNamedByItsPageOfTheReturn) {
+    struct Caso {
+        int desde, hasta;  // 0: no range
+        std::vector<std::string> nombres;
+    };
+    const std::vector<Caso> casos = {
+        {0, 0, {"Hoja 1 de 5", "Hoja 2 de 5", "Hoja 3 de 5", "Hoja 4 de 5", "Hoja 5 de 5"}},
+        {2, 4, {"Hoja 2 de 5", "Hoja 3 de 5", "Hoja 4 de 5"}},
+        {1, 2, {"Hoja 1 de 5", "Hoja 2 de 5"}},
+        {5, 5, {"Hoja 5 de 5"}},
+    };
+    Archivo(Reporte(5));
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::to_string(c.desde) + "-" + std::to_string(c.hasta));
+        run.gbRangoPaginas = false;
+        if (c.desde) Rango(c.desde, c.hasta);
+        frmPreview f(run);
+        f.sObject = "PresPrevia";
+        f.pDesencripta("00000001.PRN", "PresPrevia");
+        std::vector<std::string> nombres;
+        for (int i = 0; i < f.iTotalHojas; ++i) nombres.push_back(f.picPrevia(i).AccessibleName.get());
+        EXPECT_EQ(nombres, c.nombres);
+        if (c.desde) EXPECT_EQ(Hojas(f).front(), (std::vector<std::string>{"P" + std::to_string(c.desde)}));
+    }
+}
+
 TEST_F(VistaPrevia, TextsStandAtTheirCornerInTheReportFont) {
     Archivo({"<!font!>Arial<!/font!>", "pPos|300|350|  PATRIMONIO |True|9|0|",
              "pPosVerti|100|200|AB|False|8|0|", "pCuadro|150|300|6000|570|0|"});

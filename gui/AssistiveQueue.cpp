@@ -1,0 +1,111 @@
+// The application's queue of the assistive tools' actions that act later (see Later in
+// gui/Accessible.h).
+#include <QApplication>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+#include <algorithm>
+#include <deque>
+#include <utility>
+#include <vector>
+
+#include "gui/Accessible.h"
+
+namespace qz::gui {
+
+namespace {
+
+// While an action waits for its window, the queue looks again this often (milliseconds).
+constexpr int kLookAgainMs = 20;
+
+std::function<bool(const QWidget*)>& Gate() {
+    static std::function<bool(const QWidget*)> gate;
+    return gate;
+}
+
+class AssistiveQueue : public QObject {
+  public:
+    AssistiveQueue() : QObject(qApp) {
+        timer_.setSingleShot(true);
+        QObject::connect(&timer_, &QTimer::timeout, this, [this] { Run(); });
+    }
+
+    static AssistiveQueue& Of() {
+        static QPointer<AssistiveQueue> queue;  // one per application, ended with it
+        if (!queue) queue = new AssistiveQueue;
+        return *queue;
+    }
+
+    void Add(QWidget* target, std::function<void()> act) {
+        waiting_.push_back({target, std::move(act)});
+        Soon(0);
+    }
+    int Waiting() const { return static_cast<int>(waiting_.size()); }
+
+  private:
+    struct Action {
+        QPointer<QWidget> target;
+        std::function<void()> act;
+    };
+
+    void Soon(int ms) {
+        if (!timer_.isActive() || timer_.remainingTime() > ms) timer_.start(ms);
+    }
+    static bool Ready(const Action& a) {
+        return !BlockedByModal(a.target) && (!Gate() || Gate()(a.target->window()));
+    }
+    // The first action that can run now; an action waiting for its window keeps its place, so
+    // that the actions on one window run in their order.
+    void Run() {
+        std::erase_if(waiting_, [](const Action& a) { return !a.target; });
+        if (waiting_.empty()) return;
+        // The action under way has not returned: the next waits, unless that action opened a
+        // modal window whose own loop runs now (the actions it blocks wait all the same).
+        if (!running_.empty() && QApplication::activeModalWidget() == running_.back()) {
+            Soon(kLookAgainMs);
+            return;
+        }
+        auto next = std::find_if(waiting_.begin(), waiting_.end(), Ready);
+        if (next == waiting_.end()) {
+            Soon(kLookAgainMs);
+            return;
+        }
+        Action a = std::move(*next);
+        waiting_.erase(next);
+        running_.push_back(QApplication::activeModalWidget());
+        struct Done {
+            AssistiveQueue& q;
+            ~Done() {
+                q.running_.pop_back();
+                if (!q.waiting_.empty()) q.Soon(0);
+            }
+        } done{*this};
+        a.act();
+    }
+
+    std::deque<Action> waiting_;
+    // The modal window on top when each action under way started, the latest last.
+    std::vector<QPointer<QWidget>> running_;
+    QTimer timer_;
+};
+
+}  // namespace
+
+void Later(QWidget* target, std::function<void()> act) {
+    if (!qApp || !target) return;
+    AssistiveQueue::Of().Add(target, std::move(act));
+}
+
+int ActionsWaiting() {
+    return qApp ? AssistiveQueue::Of().Waiting() : 0;
+}
+
+void SetAssistiveGate(std::function<bool(const QWidget* window)> open) {
+    Gate() = std::move(open);
+}
+
+bool TakesOutsideText(const QWidget* edit) {
+    return edit && edit->isVisible() && edit->isEnabled() && !BlockedByModal(edit);
+}
+
+}  // namespace qz::gui
