@@ -157,23 +157,38 @@ void ReplaceFile(const std::filesystem::path& temporary, const std::filesystem::
     throw TextFileError(FileErrorText("Cannot write", path, error));
 }
 
+void CopyFile(const std::filesystem::path& from, const std::filesystem::path& to) {
+    std::ifstream in(from, std::ios::binary);
+    if (!in) throw TextFileError(FileErrorText("Cannot read", from, errno != 0 ? errno : ENOENT));
+    TextFileWriter out(to);
+    std::string block(1 << 16, '\0');
+    while (in) {
+        in.read(block.data(), static_cast<std::streamsize>(block.size()));
+        out.WriteBytes(std::string_view(block.data(), static_cast<std::size_t>(in.gcount())));
+    }
+    if (in.bad()) throw TextFileError(FileErrorText("Cannot read", from, EIO));
+    out.Close();
+}
+
 void FailFileStepForTests(FileStep step, int n) {
     gInjected[static_cast<int>(step)].store(n);
 }
 
 TextFileWriter::TextFileWriter(const std::filesystem::path& path, Mode mode) : path_(path), mode_(mode) {
+    std::error_code ec;
+    if (const std::filesystem::path absolute = std::filesystem::absolute(path, ec); !ec) path_ = absolute;
     struct stat st {};
-    const bool exists = ::stat(path.c_str(), &st) == 0;
+    const bool exists = ::stat(path_.c_str(), &st) == 0;
     if (exists && S_ISDIR(st.st_mode)) Fail("Cannot open for writing", EISDIR);
     if (mode == Mode::Append) {
         appendExisted_ = exists;
         appendFrom_ = exists ? static_cast<std::uintmax_t>(st.st_size) : 0;
-        file_ = std::fopen(path.c_str(), "ab");
+        file_ = std::fopen(path_.c_str(), "ab");
     } else if (exists && !S_ISREG(st.st_mode)) {
-        file_ = std::fopen(path.c_str(), "wb");  // a device or a pipe: nothing to replace
+        file_ = std::fopen(path_.c_str(), "wb");  // a device or a pipe: nothing to replace
     } else {
         for (int attempt = 0; attempt < 100 && file_ == nullptr; ++attempt) {
-            temporary_ = TemporaryPathFor(path);
+            temporary_ = TemporaryPathFor(path_);
             const int fd = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
             if (fd < 0) {
                 if (errno == EEXIST) continue;
@@ -245,24 +260,21 @@ void TextFileWriter::Close() {
 
 bool TextFileWriter::CloseAsNew(const std::filesystem::path& path) {
     if (done_ || temporary_.empty()) throw TextFileError("Not a new file: " + path.string());
+    path_ = path;  // the name that a failure names
     if (file_ != nullptr) Finish();
     int error = 0;
     if (Injected(FileStep::Rename)) {
         error = ENOSPC;
-    } else if (::renameat2(AT_FDCWD, temporary_.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) != 0) {
+    } else if (::renameat2(AT_FDCWD, temporary_.c_str(), AT_FDCWD, path_.c_str(), RENAME_NOREPLACE) != 0) {
         error = errno;
         if (error == EINVAL || error == ENOSYS) {
             // A file system without the exclusive rename: a link fails the same way on a held name.
-            error = ::link(temporary_.c_str(), path.c_str()) == 0 ? 0 : errno;
+            error = ::link(temporary_.c_str(), path_.c_str()) == 0 ? 0 : errno;
             if (error == 0) ::unlink(temporary_.c_str());
         }
     }
     if (error == EEXIST) return false;
-    if (error != 0) {
-        path_ = path;
-        Fail("Cannot write", error);
-    }
-    path_ = path;
+    if (error != 0) Fail("Cannot write", error);
     temporary_.clear();
     done_ = true;
     return true;

@@ -75,6 +75,10 @@ std::filesystem::path TemporaryPathFor(const std::filesystem::path& path);
 // `temporary`, leaves `path` as it was and throws TextFileError naming `path`.
 void ReplaceFile(const std::filesystem::path& temporary, const std::filesystem::path& path);
 
+// The bytes of `from` copied over `to` through TextFileWriter: all of them or none. Throws
+// TextFileError naming the file that failed.
+void CopyFile(const std::filesystem::path& from, const std::filesystem::path& to);
+
 // An open output file. Text is given in UTF-8 and written in 1252.
 //
 // Output writes a file aside in the same folder and Close gives it the name when every byte is
