@@ -15,7 +15,7 @@ double Maximo(Database& db, std::string_view sql, const Params& params) {
 }  // namespace
 
 std::string RegistrarSpool(Database& db, std::string_view usuario, std::string_view codRep,
-                           const Value& tipDoc, std::string_view docId) {
+                           const Value& tipDoc, std::string_view docId, const PublicarSpool& publicar) {
     Transaction tx(db);
     const double secTipo = Maximo(db,
                                   "SELECT max(Secuencia) AS SecTipo FROM SPOOL WHERE CodRep = ?"
@@ -32,8 +32,13 @@ std::string RegistrarSpool(Database& db, std::string_view usuario, std::string_v
         " VALUES (?, ?, ?, ?, ?, ?, ?)",
         {Value(codRep), Value(secuencia), Value(archivo), Value(Now()), Value(usuario), tipDoc,
          Value(docId)});
+    if (publicar) publicar(archivo);
     tx.Commit();
     return archivo;
+}
+
+void BorrarSpool(Database& db, std::string_view archivo) {
+    db.Execute("DELETE FROM SPOOL WHERE Archivo = ?", {Value(archivo)});
 }
 
 }  // namespace qz

@@ -2,6 +2,7 @@
 // digits and ".PRN". File numbers count over the whole table, sequences per report code.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -23,7 +24,15 @@ inline constexpr std::string_view kRepResumen = "RPJ044";            // Repluma'
 // name. Values that do not begin with the full width of digits are left out of the maxima.
 // Creates no file; DbError when the table cannot be read or the row stored (3163 once a
 // number outgrows its width).
+//
+// With `publicar`, the report file is complete before its row exists: it is called with the new
+// name inside the transaction to give a finished file that name; what it throws leaves no row.
+using PublicarSpool = std::function<void(const std::string& archivo)>;
 std::string RegistrarSpool(Database& db, std::string_view usuario, std::string_view codRep,
-                           const Value& tipDoc, std::string_view docId);
+                           const Value& tipDoc, std::string_view docId, const PublicarSpool& publicar = {});
+
+// Removes the row of a report file that could not be written, so that no row names a file
+// that does not exist. DbError when the table cannot be written.
+void BorrarSpool(Database& db, std::string_view archivo);
 
 }  // namespace qz

@@ -1,5 +1,9 @@
 #include "declarations/FrmTipPrnR.h"
 
+#include <filesystem>
+#include <system_error>
+
+#include "common/Spool.h"
 #include "platform/text/Fixed.h"
 #include "shell/Despachador.h"
 #include "shell/Formularios.h"
@@ -90,6 +94,12 @@ bool FrmTipPrnR::GenerarArchivo() {
         ConError([&] { run_.gsNombreArchivo = RegistrarSpool(run_, reporte, 6, Trim(run_.gsRuc)); });
     if (!registrado) return false;
     if (run_.imprimeReporte) run_.imprimeReporte(run_);
+    // A report file that could not be written (its failure told) keeps no row and shows nothing.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(std::filesystem::path(run_.gsRutaRpt) / run_.gsNombreArchivo, ec)) {
+        ConError([&] { BorrarSpool(BaseAbierta(run_), run_.gsNombreArchivo); });
+        return false;
+    }
     return true;
 }
 

@@ -10,11 +10,19 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QString>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <stdexcept>
+#include <string_view>
+#include <utility>
+
+#include "platform/text/TextFile.h"
 
 namespace qz {
 
@@ -107,6 +115,7 @@ struct QtCanvas::Impl {
     std::string printerName;
     int documents = 0;
     std::vector<std::string> files;
+    std::filesystem::path pdfTemporary;  // where the PDF is written until it is complete
     std::unique_ptr<QPagedPaintDevice> device;
     // Painter target
     QPainter* external = nullptr;
@@ -221,7 +230,8 @@ struct QtCanvas::Impl {
                     std::error_code ec;
                     std::filesystem::create_directories(parent, ec);
                 }
-                auto w = std::make_unique<QPdfWriter>(QString::fromStdString(path));
+                pdfTemporary = TemporaryPathFor(path);
+                auto w = std::make_unique<QPdfWriter>(QString::fromStdString(pdfTemporary.string()));
                 w->setResolution(static_cast<int>(dpiX));
                 w->setCreator(QStringLiteral("QZ900"));
                 w->setPageSize(QPageSize(QPageSize::A4));
@@ -232,8 +242,13 @@ struct QtCanvas::Impl {
             device->setPageOrientation(ToQt(o));
             if (!painter.begin(device.get())) {
                 device.reset();
-                throw std::runtime_error("No se puede imprimir en " +
-                                         (target == Target::Pdf ? files.back() : printerName));
+                if (target == Target::Pdf) {
+                    const std::string path = files.back();
+                    const int error = WriteError();
+                    DropPdf();
+                    throw TextFileError(FileErrorText("Cannot open for writing", path, error));
+                }
+                throw std::runtime_error("No se puede imprimir en " + printerName);
             }
         }
         Olvida();
@@ -246,10 +261,54 @@ struct QtCanvas::Impl {
 
     void CloseDocument() {
         if (!docOpen) return;
-        painter.end();
-        if (target == Target::Pdf) device.reset();  // the file is written when the writer goes
+        const bool ended = painter.end();
         docOpen = false;
         pageOpen = false;
+        if (target != Target::Pdf) return;
+        device.reset();  // the file is written when the writer goes
+        // The writer does not tell a failed write: the file must be a whole PDF before it gets
+        // its name.
+        const std::string path = files.back();
+        const int error = ended && WholePdf(pdfTemporary) ? 0 : WriteError();
+        if (error != 0) {
+            DropPdf();
+            throw TextFileError(FileErrorText("Cannot write", path, error));
+        }
+        try {
+            ReplaceFile(std::exchange(pdfTemporary, {}), path);
+        } catch (const TextFileError&) {
+            files.pop_back();
+            throw;
+        }
+    }
+
+    // A PDF that is not written: no file under its name, none aside.
+    void DropPdf() {
+        std::error_code ec;
+        if (!pdfTemporary.empty()) std::filesystem::remove(pdfTemporary, ec);
+        pdfTemporary.clear();
+        files.pop_back();
+    }
+
+    // The cause of a PDF not written: the folder's, else a full disk.
+    int WriteError() const {
+        const std::filesystem::path folder = std::filesystem::path(files.back()).parent_path();
+        if (!folder.empty() && ::access(folder.c_str(), W_OK) != 0) return errno;
+        return ENOSPC;
+    }
+
+    // Begins with the PDF header and ends with its end-of-file mark.
+    static bool WholePdf(const std::filesystem::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        char head[5] = {};
+        if (!in.read(head, 5) || std::string_view(head, 5) != "%PDF-") return false;
+        in.seekg(0, std::ios::end);
+        const std::streamoff size = in.tellg();
+        const std::streamoff tail = std::min<std::streamoff>(size, 64);
+        std::string end(static_cast<std::size_t>(tail), '\0');
+        in.seekg(size - tail);
+        if (!in.read(end.data(), tail)) return false;
+        return end.find("%%EOF") != std::string::npos;
     }
 };
 

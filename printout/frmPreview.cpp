@@ -727,6 +727,11 @@ bool frmPreview::Imprimir(const std::string& sNombreArchivo, const std::vector<s
         if (!c.Files().empty()) archivoImpreso_ = c.Files().back();
         impresora_ = nullptr;
         return true;
+    } catch (const TextFileError& e) {
+        impresora_ = nullptr;
+        if (run_.desktop)
+            run_.desktop->MsgBox(MensajeImpresion(kErrArchivoImpresion, e.what()), vbCritical, "Impresión");
+        return false;
     } catch (const std::exception& e) {
         impresora_ = nullptr;
         const std::string mensaje = MensajeImpresion(kErrImpresora, e.what());

@@ -150,6 +150,8 @@ void ImprimeInconsistencias(RunState& run) {
             if (!impresora) throw FalloImpresion{kErrImpresora, "Printer error"};
             DibujaInconsistencias(*impresora, *lineas, Now());
             archivo = impresora->Files().empty() ? std::string() : impresora->Files().back();
+        } catch (const TextFileError& e) {
+            throw FalloImpresion{kErrArchivoImpresion, e.what()};
         } catch (const std::exception& e) {
             throw FalloImpresion{kErrImpresora, e.what()};
         }

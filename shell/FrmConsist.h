@@ -45,6 +45,9 @@ void ImprimeTexto(Canvas& impresora, int iX, int iY, std::string_view sTexto, bo
 // The four sides of the rectangle (iX1, iY1)-(iX2, iY2), one pixel wide.
 void DibujaRecuadro(Canvas& impresora, int iX1, int iY1, int iX2, int iY2);
 
+// A print file (the PDF) that could not be written; its description names the file and the cause.
+inline constexpr int kErrArchivoImpresion = 75;
+
 // The message of a printout failure by its number; empty for a failure that shows nothing.
 std::string MensajeImpresion(int numero, std::string_view descripcion);
 // What the user is told of a print that went to the file `archivo`, there being no printer.

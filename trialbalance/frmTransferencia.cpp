@@ -213,6 +213,13 @@ FallaImportacion FallaDeRuta(const fs::path& ruta, bool leer) {
     return {kErrorAcceso, "Error de acceso a la ruta o al archivo " + ruta.string()};
 }
 
+// A file that could not be written: the path's failure and its cause.
+FallaImportacion FallaEscritura(const fs::path& ruta, const TextFileError& causa) {
+    FallaImportacion f = FallaDeRuta(ruta, false);
+    f.descripcion += "\n" + std::string(causa.what());
+    return f;
+}
+
 }  // namespace
 
 std::string_view MensajeTransferencia(std::string_view codigo) {
@@ -404,8 +411,6 @@ class frmTransferencia::Corrida {
     }
     ~Corrida() {
         reporte_.reset();
-        std::error_code ec;
-        if (!temporal_.empty()) fs::remove(temporal_, ec);
         f_.bImportando = false;
         f_.cmdTransferir.Enabled = true;
     }
@@ -422,41 +427,33 @@ class frmTransferencia::Corrida {
         return f_.bCancelado;
     }
 
-    // The error file under a temporary name beside its own.
+    // The error file: it takes the place of the previous one once complete.
     void AbrirReporte(const fs::path& destino) {
-        temporal_ = destino;
-        temporal_ += ".tmp";
         try {
-            reporte_ = std::make_unique<TextFileWriter>(temporal_);
-        } catch (const TextFileError&) {
-            temporal_.clear();
-            throw FallaDeRuta(destino, false);
+            reporte_ = std::make_unique<TextFileWriter>(destino);
+        } catch (const TextFileError& e) {
+            throw FallaEscritura(destino, e);
         }
     }
     TextFileWriter& Reporte() { return *reporte_; }
     // The error file takes the place of the previous one, or both go when it stayed empty.
     void CerrarReporte(const fs::path& destino, bool vacio) {
-        try {
-            reporte_->Close();
-        } catch (const TextFileError&) {
-            throw FallaDeRuta(destino, false);
-        }
-        std::error_code ec;
         if (vacio) {
+            reporte_.reset();
+            std::error_code ec;
             fs::remove(destino, ec);  // BorroErr: a failure is ignored
             return;
         }
-        fs::rename(temporal_, destino, ec);
-        if (ec)
-            throw FallaImportacion{kErrorAcceso,
-                                   "Error de acceso a la ruta o al archivo " + destino.string()};
-        temporal_.clear();
+        try {
+            reporte_->Close();
+        } catch (const TextFileError& e) {
+            throw FallaEscritura(destino, e);
+        }
     }
 
   private:
     frmTransferencia& f_;
     std::unique_ptr<TextFileWriter> reporte_;
-    fs::path temporal_;
     bool cedido_ = false;
     std::chrono::steady_clock::time_point ultimo_;
 };

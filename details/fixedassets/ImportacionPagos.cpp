@@ -283,7 +283,14 @@ ImportacionPagos::Resultado ImportacionPagos::Importar() {
         return Resultado::Ilegible;
     }
     const std::filesystem::path miembro = carpeta->Path() / "pagos.txt";
-    switch (ExtractZipMember(ruta, *indice, (*miembros)[*indice], miembro, kTopeMiembro)) {
+    ZipResult extraido;
+    try {
+        extraido = ExtractZipMember(ruta, *indice, (*miembros)[*indice], miembro, kTopeMiembro);
+    } catch (const TextFileError& e) {
+        Mensaje(std::string(kErrorDescomprimir) + "\n" + e.what(), vbCritical);
+        return Resultado::Ilegible;
+    }
+    switch (extraido) {
         case ZipResult::Done:
             break;
         case ZipResult::TooLarge:

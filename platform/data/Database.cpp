@@ -59,6 +59,11 @@ Database Database::Open(const std::string& path, OpenMode mode) {
     if (path.empty() || !fs::exists(path, ec) || fs::is_directory(path, ec)) {
         throw DbError(dberr::kFileNotFound, "No se encuentra el archivo '" + path + "'");
     }
+    // The engine takes an empty file for a new database: every query would then find nothing
+    // and the first write would make it one. A read-only look shows it without tables.
+    if (mode == OpenMode::ReadWrite && fs::is_regular_file(path, ec) && fs::file_size(path, ec) == 0 && !ec)
+        throw DbError(dberr::kUnrecognizedFormat,
+                      "El archivo '" + path + "' está vacío: no es una base de datos del sistema", "empty file");
     sqlite3* db = nullptr;
     const bool readOnly = mode == OpenMode::ReadOnly;
     // One thread uses a connection: no connection mutex.

@@ -1,6 +1,5 @@
 #include "platform/system/IniFile.h"
 
-#include <unistd.h>
 #include <cctype>
 #include <cstdlib>
 #include <fstream>
@@ -8,6 +7,7 @@
 #include <vector>
 
 #include "platform/text/Cp1252.h"
+#include "platform/text/TextFile.h"
 #include "platform/text/Utf8.h"
 
 namespace qz {
@@ -187,33 +187,17 @@ bool WritePrivateProfileString(std::string_view section, std::string_view key, s
     for (const auto& line : lines) text += line + "\r\n";
     const std::string bytes = ini.bom ? std::string(kUtf8Bom) + text : Utf8ToCp1252(text);
 
-    // A link stays a link: the file it names is replaced, by a temporary file beside it that
-    // takes its permissions.
+    // A link stays a link: the file it names is replaced whole, keeping its permissions.
     const std::filesystem::path target = ThroughLinks(file);
     if (target.empty()) return false;
-    std::filesystem::path temp = target;
-    temp += ".tmp" + std::to_string(::getpid());
-    std::error_code ec;
-    const auto mode = std::filesystem::status(target, ec);
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        if (std::filesystem::exists(mode)) std::filesystem::permissions(temp, mode.permissions(), ec);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.flush();
-        if (!out) {
-            out.close();
-            std::error_code ignored;
-            std::filesystem::remove(temp, ignored);
-            return false;
-        }
-    }
-    std::filesystem::rename(temp, target, ec);
-    if (ec) {
-        std::filesystem::remove(temp, ec);
+    try {
+        TextFileWriter out(target);
+        out.WriteBytes(bytes);
+        out.Close();
+        return true;
+    } catch (const TextFileError&) {
         return false;
     }
-    return true;
 }
 
 }  // namespace qz

@@ -3,13 +3,32 @@
 #include "platform/text/Cp1252.h"
 #include "platform/text/Utf8.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <random>
+#include <utility>
 
 namespace qz {
 
 namespace {
+
+// Steps made to fail by FailFileStepForTests: the count of steps left before the failure.
+std::atomic<int> gInjected[5];
+
+bool Injected(FileStep step) {
+    std::atomic<int>& left = gInjected[static_cast<int>(step)];
+    for (int n = left.load(); n > 0;)
+        if (left.compare_exchange_weak(n, n - 1)) return n == 1;
+    return false;
+}
 
 std::optional<std::string> ReadBytes(const std::filesystem::path& path) {
     std::error_code ec;
@@ -208,14 +227,83 @@ void WriteLines(const std::filesystem::path& path, const std::vector<std::string
     writer.Close();
 }
 
-TextFileWriter::TextFileWriter(const std::filesystem::path& path, Mode mode) : path_(path) {
-    file_ = std::fopen(path.c_str(), mode == Mode::Append ? "ab" : "wb");
-    if (file_ == nullptr) throw TextFileError("Cannot open " + path.string() + " for writing");
+std::string FileErrorText(std::string_view what, const std::filesystem::path& path, int error) {
+    return std::string(what) + " " + path.string() + ": " + std::strerror(error);
+}
+
+std::filesystem::path TemporaryPathFor(const std::filesystem::path& path) {
+    static std::atomic<unsigned> counter{0};
+    static const unsigned salt = std::random_device{}();
+    const std::string name = "." + path.filename().string() + "." + std::to_string(::getpid()) + "-" +
+                             std::to_string(salt % 100000) + "-" + std::to_string(++counter) + ".tmp";
+    return path.parent_path() / name;
+}
+
+void ReplaceFile(const std::filesystem::path& temporary, const std::filesystem::path& path) {
+    int error = 0;
+    if (Injected(FileStep::Rename))
+        error = ENOSPC;
+    else if (std::rename(temporary.c_str(), path.c_str()) != 0)
+        error = errno;
+    if (error == 0) return;
+    ::unlink(temporary.c_str());
+    throw TextFileError(FileErrorText("Cannot write", path, error));
+}
+
+void CopyFile(const std::filesystem::path& from, const std::filesystem::path& to) {
+    std::ifstream in(from, std::ios::binary);
+    if (!in) throw TextFileError(FileErrorText("Cannot read", from, errno != 0 ? errno : ENOENT));
+    TextFileWriter out(to);
+    std::string block(1 << 16, '\0');
+    while (in) {
+        in.read(block.data(), static_cast<std::streamsize>(block.size()));
+        out.WriteBytes(std::string_view(block.data(), static_cast<std::size_t>(in.gcount())));
+    }
+    if (in.bad()) throw TextFileError(FileErrorText("Cannot read", from, EIO));
+    out.Close();
+}
+
+void FailFileStepForTests(FileStep step, int n) {
+    gInjected[static_cast<int>(step)].store(n);
+}
+
+TextFileWriter::TextFileWriter(const std::filesystem::path& path, Mode mode) : path_(path), mode_(mode) {
+    std::error_code ec;
+    if (const std::filesystem::path absolute = std::filesystem::absolute(path, ec); !ec) path_ = absolute;
+    struct stat st {};
+    const bool exists = ::stat(path_.c_str(), &st) == 0;
+    if (exists && S_ISDIR(st.st_mode)) Fail("Cannot open for writing", EISDIR);
+    if (mode == Mode::Append) {
+        appendExisted_ = exists;
+        appendFrom_ = exists ? static_cast<std::uintmax_t>(st.st_size) : 0;
+        file_ = std::fopen(path_.c_str(), "ab");
+    } else if (exists && !S_ISREG(st.st_mode)) {
+        file_ = std::fopen(path_.c_str(), "wb");  // a device or a pipe: nothing to replace
+    } else {
+        for (int attempt = 0; attempt < 100 && file_ == nullptr; ++attempt) {
+            temporary_ = TemporaryPathFor(path_);
+            const int fd = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (fd < 0) {
+                if (errno == EEXIST) continue;
+                temporary_.clear();
+                break;
+            }
+            if (exists) ::fchmod(fd, st.st_mode & 07777);  // the file replaced keeps its permissions
+            file_ = ::fdopen(fd, "wb");
+            if (file_ == nullptr) {
+                const int error = errno;
+                ::close(fd);
+                errno = error;
+            }
+        }
+    }
+    if (file_ == nullptr) Fail("Cannot open for writing", errno);
+    if (Injected(FileStep::Open)) Fail("Cannot open for writing", ENOSPC);
     std::setvbuf(file_, nullptr, _IOFBF, 1 << 16);
 }
 
 TextFileWriter::~TextFileWriter() {
-    if (file_ != nullptr) std::fclose(file_);
+    if (!done_) Abandon();
 }
 
 void TextFileWriter::WriteLine(std::string_view text) {
@@ -229,18 +317,78 @@ void TextFileWriter::Write(std::string_view text) {
     Put(Utf8ToCp1252(text));
 }
 
+void TextFileWriter::WriteBytes(std::string_view bytes) {
+    Put(bytes);
+}
+
 void TextFileWriter::Put(std::string_view bytes) {
     if (file_ == nullptr) throw TextFileError("Write to a closed file: " + path_.string());
+    if (Injected(FileStep::Write)) Fail("Cannot write", ENOSPC);
+    errno = 0;
     if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size())
-        throw TextFileError("Cannot write " + path_.string());
+        Fail("Cannot write", errno != 0 ? errno : EIO);
+}
+
+void TextFileWriter::Finish() {
+    int error = 0;
+    if (Injected(FileStep::Flush))
+        error = ENOSPC;
+    else if (std::fflush(file_) != 0 || std::ferror(file_) != 0)
+        error = errno != 0 ? errno : EIO;
+    std::FILE* file = file_;
+    file_ = nullptr;
+    if (std::fclose(file) != 0 && error == 0) error = errno;
+    if (error == 0 && Injected(FileStep::Close)) error = ENOSPC;
+    if (error != 0) Fail("Cannot write", error);
 }
 
 void TextFileWriter::Close() {
-    if (file_ == nullptr) return;
-    const bool failed = std::ferror(file_) != 0;
-    const bool closeFailed = std::fclose(file_) != 0;
+    if (done_) return;
+    if (file_ != nullptr) Finish();
+    done_ = true;
+    if (temporary_.empty()) return;
+    const std::filesystem::path temporary = std::exchange(temporary_, {});
+    ReplaceFile(temporary, path_);
+}
+
+bool TextFileWriter::CloseAsNew(const std::filesystem::path& path) {
+    if (done_ || temporary_.empty()) throw TextFileError("Not a new file: " + path.string());
+    path_ = path;  // the name that a failure names
+    if (file_ != nullptr) Finish();
+    int error = 0;
+    if (Injected(FileStep::Rename)) {
+        error = ENOSPC;
+    } else if (::renameat2(AT_FDCWD, temporary_.c_str(), AT_FDCWD, path_.c_str(), RENAME_NOREPLACE) != 0) {
+        error = errno;
+        if (error == EINVAL || error == ENOSYS) {
+            // A file system without the exclusive rename: a link fails the same way on a held name.
+            error = ::link(temporary_.c_str(), path_.c_str()) == 0 ? 0 : errno;
+            if (error == 0) ::unlink(temporary_.c_str());
+        }
+    }
+    if (error == EEXIST) return false;
+    if (error != 0) Fail("Cannot write", error);
+    temporary_.clear();
+    done_ = true;
+    return true;
+}
+
+void TextFileWriter::Abandon() noexcept {
+    done_ = true;
+    if (file_ != nullptr) std::fclose(file_);
     file_ = nullptr;
-    if (failed || closeFailed) throw TextFileError("Cannot write " + path_.string());
+    if (!temporary_.empty()) ::unlink(temporary_.c_str());
+    temporary_.clear();
+    if (mode_ != Mode::Append) return;
+    if (appendExisted_)
+        (void)::truncate(path_.c_str(), static_cast<off_t>(appendFrom_));
+    else
+        ::unlink(path_.c_str());
+}
+
+void TextFileWriter::Fail(std::string_view what, int error) {
+    Abandon();
+    throw TextFileError(FileErrorText(what, path_, error));
 }
 
 }  // namespace qz

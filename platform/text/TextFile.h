@@ -13,7 +13,7 @@
 
 namespace qz {
 
-// A file that cannot be opened, written or closed.
+// A file that cannot be opened, written or closed. The message names the file and the cause.
 struct TextFileError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
@@ -86,14 +86,34 @@ class LineReader {
 // The whole file converted to UTF-8, line endings as they are. Nothing when it cannot be read.
 std::optional<std::string> ReadTextFile(const std::filesystem::path& path);
 
-// Writes the lines, each ending in CR LF, replacing the file. Throws TextFileError.
+// Writes the lines, each ending in CR LF, replacing the file whole. Throws TextFileError.
 void WriteLines(const std::filesystem::path& path, const std::vector<std::string>& lines);
 
-// An open output file. Text is given in UTF-8 and written in 1252. The file is closed by Close
-// or, at the latest, by the destructor (which reports no error: call Close to learn of one).
+// "<what> <path>: <cause>", the cause being the system's text for the error number.
+std::string FileErrorText(std::string_view what, const std::filesystem::path& path, int error);
+
+// A name for a file being written that takes the place of `path` once complete: in the same
+// folder (so that moving it there is one rename), hidden, and held by no file.
+std::filesystem::path TemporaryPathFor(const std::filesystem::path& path);
+// Moves the complete file `temporary` to `path`, replacing what is there; on failure removes
+// `temporary`, leaves `path` as it was and throws TextFileError naming `path`.
+void ReplaceFile(const std::filesystem::path& temporary, const std::filesystem::path& path);
+
+// The bytes of `from` copied over `to` through TextFileWriter: all of them or none. Throws
+// TextFileError naming the file that failed.
+void CopyFile(const std::filesystem::path& from, const std::filesystem::path& to);
+
+// An open output file. Text is given in UTF-8 and written in 1252.
+//
+// Output writes a file aside in the same folder and Close gives it the name when every byte is
+// on disk: a failed write, flush or close (a full disk, a folder that cannot be written) throws
+// TextFileError naming the file and the cause, and leaves no file under the name, nor changes
+// the one that was there. A writer destroyed before its Close leaves nothing either. A name
+// that holds no regular file (a device) is written as it is. Append adds at the end of the
+// file; a failure or a writer not closed cuts the file back to its length before.
 class TextFileWriter {
   public:
-    enum class Mode { Output, Append };  // Output empties the file; Append adds at its end
+    enum class Mode { Output, Append };
 
     // Opens the file, creating it when missing. Throws TextFileError.
     explicit TextFileWriter(const std::filesystem::path& path, Mode mode = Mode::Output);
@@ -105,17 +125,36 @@ class TextFileWriter {
     void WriteLine(std::string_view text = {});
     // The text alone, no line end: pieces of a line.
     void Write(std::string_view text);
-    // Flushes and closes; throws TextFileError when the data could not be written. Nothing
-    // happens when the file is already closed.
+    // Bytes as they are, no conversion (a member taken out of an archive).
+    void WriteBytes(std::string_view bytes);
+    // Flushes, closes and gives the file its name; throws TextFileError when the data could
+    // not all be written. Nothing happens when the file is already closed.
     void Close();
+    // Output only: flushes and closes as Close, then gives the file the name `path` (in the
+    // same folder) unless a file already holds it. False then: the file waits, closed, for
+    // another name (or goes with the writer). Throws TextFileError as Close.
+    bool CloseAsNew(const std::filesystem::path& path);
     bool IsOpen() const { return file_ != nullptr; }
 
   private:
     void Put(std::string_view bytes);
+    void Finish();
+    void Abandon() noexcept;
+    [[noreturn]] void Fail(std::string_view what, int error);
 
     std::FILE* file_ = nullptr;
-    std::filesystem::path path_;
-    std::string line_;  // the line being converted, kept to reuse its storage
+    std::filesystem::path path_;       // the name the file gets
+    std::filesystem::path temporary_;  // where it is written; empty when written in place
+    Mode mode_;
+    std::uintmax_t appendFrom_ = 0;  // Append: the length before
+    bool appendExisted_ = false;     // Append: the file was there
+    bool done_ = false;              // closed and named
+    std::string line_;               // the line being converted, kept to reuse its storage
 };
+
+// Tests: the step of a writer that fails as on a full disk (ENOSPC), counted over every writer
+// of the process from the call on; n = 0 clears it.
+enum class FileStep { Open, Write, Flush, Close, Rename };
+void FailFileStepForTests(FileStep step, int n);
 
 }  // namespace qz

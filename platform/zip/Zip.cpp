@@ -5,8 +5,10 @@
 
 #include <array>
 #include <cerrno>
-#include <fstream>
+#include <string_view>
 #include <system_error>
+
+#include "platform/text/TextFile.h"
 
 namespace qz {
 
@@ -64,8 +66,7 @@ ZipResult Extract(const std::filesystem::path& archive, std::uint64_t index, con
 
     Member member(zip.get(), index);
     if (!member.get()) return ZipResult::Unreadable;
-    std::ofstream out(destination, std::ios::binary | std::ios::trunc);
-    if (!out) return ZipResult::Unreadable;
+    TextFileWriter out(destination);
     std::array<char, 64 * 1024> buffer;
     std::uint64_t total = 0;
     for (;;) {
@@ -74,10 +75,10 @@ ZipResult Extract(const std::filesystem::path& archive, std::uint64_t index, con
         if (n == 0) break;
         total += static_cast<std::uint64_t>(n);
         if (total > maxBytes) return ZipResult::TooLarge;
-        out.write(buffer.data(), n);
+        out.WriteBytes(std::string_view(buffer.data(), static_cast<std::size_t>(n)));
     }
-    out.close();
-    return out ? ZipResult::Done : ZipResult::Unreadable;
+    out.Close();
+    return ZipResult::Done;
 }
 
 }  // namespace
@@ -98,6 +99,7 @@ std::optional<std::vector<std::string>> ListZipMembers(const std::filesystem::pa
 
 ZipResult ExtractZipMember(const std::filesystem::path& archive, std::uint64_t index, const std::string& name,
                            const std::filesystem::path& destination, std::uint64_t maxBytes) {
+    // The member is written aside and named when complete: a result but Done leaves no file.
     const ZipResult r = Extract(archive, index, name, destination, maxBytes);
     if (r != ZipResult::Done) {
         std::error_code ec;

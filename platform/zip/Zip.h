@@ -22,7 +22,9 @@ enum class ZipResult {
 std::optional<std::vector<std::string>> ListZipMembers(const std::filesystem::path& archive);
 
 // Extracts member `index`, whose name must be `name`, into `destination` (replaced). Over
-// `maxBytes` the extraction stops. On any result but Done, `destination` is removed.
+// `maxBytes` the extraction stops. On any result but Done, `destination` is removed. A file that
+// cannot be written (a full disk) throws TextFileError naming it and the cause, and leaves no
+// file under its name.
 ZipResult ExtractZipMember(const std::filesystem::path& archive, std::uint64_t index, const std::string& name,
                            const std::filesystem::path& destination, std::uint64_t maxBytes);
 

@@ -45,8 +45,7 @@ int Verimon::Main() {
         "Existen datos inconsistentes en la información a enviar. Revisar el archivo " + rutaReporte,
         vbCritical + vbOKOnly, kTituloInconsistencias);
     if (!Borrar(rutaMarca)) return 1;
-    MarcaError(rutaMarca);
-    return 0;
+    return MarcaError(rutaMarca) ? 0 : 1;
 }
 
 bool Verimon::ValidaConsistencia(std::string_view tipDoc, std::string_view ruc, std::string_view formulario,
@@ -65,12 +64,14 @@ bool Verimon::ValidaConsistencia(std::string_view tipDoc, std::string_view ruc, 
     return verificacion.veredicto;
 }
 
-void Verimon::MarcaError(const std::string& rutaMarca) {
+bool Verimon::MarcaError(const std::string& rutaMarca) {
     try {
-        TextFileWriter marca(rutaMarca);
-        marca.WriteLine(kMarcaError);
-        marca.Close();
-    } catch (const TextFileError&) {
+        WriteLines(rutaMarca, {std::string(kMarcaError)});
+        return true;
+    } catch (const TextFileError& e) {
+        sat_.Escritorio().MsgBox("No se pudo escribir el archivo " + rutaMarca + "\n" + e.what(),
+                                 vbCritical + vbOKOnly, kTituloEjecucion);
+        return false;
     }
 }
 

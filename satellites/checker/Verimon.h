@@ -22,8 +22,8 @@ class Verimon {
     explicit Verimon(Satelite& satelite) : sat_(satelite) {}
 
     // The work after the common start-up. The exit status: 0 when the check reached its
-    // verdict, pass or fail; 1 when it could not (the report or a result file could not be
-    // made or removed), after a message.
+    // verdict, pass or fail; 1 when it could not (the report, the marker or a result file could
+    // not be made or removed, the database could not be read), after a message.
     int Main();
 
     // Creates the report at `rutaReporte`, writes its header, runs the rules on the return
@@ -32,8 +32,9 @@ class Verimon {
     bool ValidaConsistencia(std::string_view tipDoc, std::string_view ruc, std::string_view formulario,
                             std::string_view periodo, const std::string& rutaReporte);
 
-    // Writes the error marker; a marker that cannot be written is left without a message.
-    void MarcaError(const std::string& rutaMarca);
+    // Writes the error marker; false after a message naming it and the cause when it cannot be
+    // written whole (no marker is left then).
+    bool MarcaError(const std::string& rutaMarca);
 
     // Document type, taxpayer number without blanks, form number, the six period characters and
     // the week flag, with nothing between them.

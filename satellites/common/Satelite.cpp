@@ -94,6 +94,13 @@ void Satelite::CerrarReporte() {
     reporte->Close();
 }
 
+bool Satelite::CerrarReporteComo(const fs::path& ruta) {
+    if (!reporte_) throw TextFileError("no hay un archivo de reporte abierto");
+    if (!reporte_->CloseAsNew(ruta)) return false;
+    reporte_.reset();
+    return true;
+}
+
 void Satelite::ImprimirLinea(std::string_view texto) {
     if (!reporte_) throw TextFileError("no hay un archivo de reporte abierto");
     if (bNuevaPagina) {

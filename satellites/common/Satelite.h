@@ -55,6 +55,9 @@ class Satelite {
                       TextFileWriter::Mode modo = TextFileWriter::Mode::Output);
     // Closes it; TextFileError when its lines could not all be written.
     void CerrarReporte();
+    // Closes it under the name `ruta` unless a file already holds that name: false then, and
+    // it waits for another name. TextFileError as CerrarReporte.
+    bool CerrarReporteComo(const std::filesystem::path& ruta);
     // One line to the current report file: first the shift-in line when a new page is pending;
     // an empty or blank text is written as one blank. TextFileError when it cannot be written.
     void ImprimirLinea(std::string_view texto);

@@ -1,15 +1,12 @@
 #include "satellites/reportprinter/Repluma.h"
 
 #include <exception>
-#include <filesystem>
-#include <system_error>
 
+#include "platform/data/DbError.h"
 #include "platform/forms/Desktop.h"
 #include "platform/text/TextFile.h"
 
 namespace qz {
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -37,23 +34,23 @@ void Repluma::Fallo(int numero, std::string_view mensaje) {
 
 bool Repluma::ImprimirReporte(std::string_view archivo) {
     bErrorImpresion = false;
+    bTextoEscrito = false;
     sat_.bNuevaPagina = false;
     const std::string nombre(archivo);
     const std::string reporte = sat_.gsRutaReportes + nombre;
     const std::string texto = sat_.gsRutaReportes + nombre.substr(0, nombre.find('.')) + ".txt";
+    bool abierto = false;
     try {
         if (!Satelite::DentroDeCarpeta(reporte, sat_.gsRutaReportes) ||
             !Satelite::DentroDeCarpeta(texto, sat_.gsRutaReportes))
             throw FallaImpresion{kErrorArchivo, "Nombre de archivo no válido: " + nombre};
-        try {
-            sat_.AbrirReporte(texto);
-        } catch (const TextFileError& e) {
-            throw FallaImpresion{kErrorArchivo, e.what()};
-        }
+        sat_.AbrirReporte(texto);
+        abierto = true;
         if (!sat_.ExisteArchivo(reporte)) {
             sat_.Escritorio().MsgBox("Archivo Físico del Reporte no Existe", vbCritical + vbOKOnly,
                                      kTituloErrorImprimir);
             sat_.CerrarReporte();
+            bTextoEscrito = true;
             return false;
         }
         const auto lineas = ReadLines(reporte);
@@ -85,34 +82,51 @@ bool Repluma::ImprimirReporte(std::string_view archivo) {
             }
         }
         sat_.CerrarReporte();
+        bTextoEscrito = true;
     } catch (const FallaImpresion& f) {
         Fallo(f.numero, f.mensaje);
+        // After a tag without its closer what was written stays, and is copied.
+        try {
+            if (abierto) sat_.CerrarReporte();
+            bTextoEscrito = abierto;
+        } catch (const TextFileError& e) {
+            Fallo(kErrorArchivo, e.what());
+        }
     } catch (const TextFileError& e) {
         Fallo(kErrorArchivo, e.what());
-    }
-    // After a failure what was written stays, and is copied.
-    try {
-        sat_.CerrarReporte();
-    } catch (const TextFileError&) {
     }
     return true;
 }
 
 int Repluma::Main() {
     const LineaComando& c = sat_.campos;
-    const std::string base = GenerarResumen(c.tipoDoc, c.ruc, c.formulario, c.periodo, c.etiqueta, c.semana);
-    if (!ImprimirReporte(base + ".PRN")) return 1;
+    std::string base;
+    try {
+        base = GenerarResumen(c.tipoDoc, c.ruc, c.formulario, c.periodo, c.etiqueta, c.semana);
+    } catch (const DbError& e) {
+        sat_.Escritorio().MsgBox("No se pudo usar la base de datos " + sat_.gsBaseDatos +
+                                     "\n " + std::to_string(e.Number()) + " - " + e.Description(),
+                                 vbCritical + vbOKOnly, kTituloErrorImprimir);
+        return 1;
+    } catch (const TextFileError& e) {
+        sat_.Escritorio().MsgBox("No se pudo escribir el reporte\n" + std::string(e.what()),
+                                 vbCritical + vbOKOnly, kTituloErrorImprimir);
+        return 1;
+    }
+    if (!ImprimirReporte(base + ".PRN") || !bTextoEscrito) return 1;
 
     const std::string origen = sat_.gsRutaReportes + base + ".txt";
     const std::string destino = sat_.gsRutaIntercambio + base + ".TXT";
-    std::error_code ec;
-    if (!Satelite::DentroDeCarpeta(destino, sat_.gsRutaIntercambio))
-        ec = std::make_error_code(std::errc::invalid_argument);
-    if (!ec) fs::copy_file(origen, destino, fs::copy_options::overwrite_existing, ec);
-    if (ec) {
-        sat_.Escritorio().MsgBox(
-            "No se pudo copiar el archivo " + origen + " en " + destino + "\n" + ec.message(),
-            vbCritical + vbOKOnly, kTituloErrorImprimir);
+    std::string causa;
+    if (!Satelite::DentroDeCarpeta(destino, sat_.gsRutaIntercambio)) causa = "Nombre de archivo no válido";
+    try {
+        if (causa.empty()) CopyFile(origen, destino);
+    } catch (const TextFileError& e) {
+        causa = e.what();
+    }
+    if (!causa.empty()) {
+        sat_.Escritorio().MsgBox("No se pudo copiar el archivo " + origen + " en " + destino + "\n" + causa,
+                                 vbCritical + vbOKOnly, kTituloErrorImprimir);
         return 1;
     }
     return bErrorImpresion ? 1 : 0;

@@ -23,19 +23,24 @@ class Repluma {
     explicit Repluma(Satelite& satelite) : sat_(satelite) {}
 
     // The work after the common start-up. The exit status: 0 for a completed run, a return
-    // without a header included; 1 after a message when the plain report is missing, its
-    // rendering failed (the partial text is still copied) or the copy into TMP failed.
+    // without a header included; 1 after a message when the database cannot be read, a file
+    // cannot be written, the plain report is missing, its rendering failed (the partial text
+    // of a tag without its closer is still copied) or the copy into TMP failed.
     int Main();
 
     // Renders the report file `archivo` of RPT into RPT/<archivo up to its first ".">.txt: tag
     // lines are left out, "<!np!>" puts a shift-in line before the next line written. False,
     // after a message, when the report file does not exist. A failure while rendering shows its
-    // message, keeps what was written and sets bErrorImpresion; the answer stays true.
+    // message and sets bErrorImpresion; the answer stays true. A tag without its closer keeps
+    // what was written; a text that cannot be written leaves none (bTextoEscrito false).
     bool ImprimirReporte(std::string_view archivo);
     bool bErrorImpresion = false;
+    bool bTextoEscrito = false;
 
     // Writes the markup file and the plain report; returns the plain report's base name: form
-    // number, period, week flag and tag. A step that fails is skipped.
+    // number, period, week flag and tag. The markup file gets its SPOOL row once complete. A
+    // database that cannot be read throws DbError and a file that cannot be written
+    // TextFileError; a value of a line that cannot be read is left empty.
     std::string GenerarResumen(std::string_view tipDoc, std::string_view ruc, std::string_view formulario,
                                std::string_view periodo, std::string_view etiqueta, std::string_view semana);
 

@@ -1,7 +1,5 @@
 // The summary of a stored return: the markup file and the plain report of GenerarResumen, with
 // its lookups, amounts and trace.
-#include <cerrno>
-#include <cstdio>
 #include <exception>
 #include <functional>
 #include <optional>
@@ -11,6 +9,7 @@
 #include "common/Bancos.h"
 #include "common/Spool.h"
 #include "common/Tablas.h"
+#include "platform/data/DbError.h"
 #include "platform/text/Fixed.h"
 #include "platform/text/TextFile.h"
 #include "printout/EscritorReporte.h"
@@ -106,10 +105,13 @@ std::string Pos(int x, int y, std::string_view texto, std::string_view negrita =
            std::string(negrita) + "|10|0|";
 }
 
-// A value of a line that cannot be read is left empty, so no line repeats the one before.
+// A value of a line that cannot be read is left empty, so no line repeats the one before; a
+// database that cannot be read ends the summary.
 std::string Parte(const std::function<std::string()>& leer) {
     try {
         return leer();
+    } catch (const DbError&) {
+        throw;
     } catch (const std::exception&) {
         return {};
     }
@@ -210,12 +212,7 @@ void Repluma::CabeceraResumen() {
         Pos(300, 600, FormatDate(ahora_, "hh:nn:ss"), "false"),
         Pos(1300, 1100, "Resumen de declaración generada - Formulario 0951", "false"),
     };
-    for (const auto& l : lineas) {
-        try {
-            sat_.ImprimirLinea(l);
-        } catch (const std::exception&) {
-        }
-    }
+    for (const auto& l : lineas) sat_.ImprimirLinea(l);
 }
 
 void Repluma::EscribirResumen(Resumen& r, bool marcas) {
@@ -282,10 +279,7 @@ void Repluma::EscribirResumen(Resumen& r, bool marcas) {
                 break;
         }
         if (!texto) continue;
-        try {
-            sat_.ImprimirLinea(marcas ? Pos(300, linea.y, *texto) : TextoReporte(*texto));
-        } catch (const std::exception&) {
-        }
+        sat_.ImprimirLinea(marcas ? Pos(300, linea.y, *texto) : TextoReporte(*texto));
     }
 }
 
@@ -307,12 +301,6 @@ std::string Repluma::GenerarResumen(std::string_view tipDoc, std::string_view ru
     // The header of the return by document type, taxpayer, period and form.
     const ClaveSql clave = ClaveDeclaracion(r.ruc, r.periodoConsulta, r.formulario, {.tipDoc = r.tipo});
     const std::string consulta = "SELECT * FROM " + std::string(kTablaCab) + clave.donde;
-    const auto trazar = [&] {
-        try {
-            EscribirTraza(traza);
-        } catch (const std::exception&) {
-        }
-    };
     const auto leerCabecera = [&](const Recordset& rs) {
         r.efectivo = rs.Fields("Efectivo");
         r.cheque = rs.Fields("Cheque");
@@ -321,90 +309,64 @@ std::string Repluma::GenerarResumen(std::string_view tipDoc, std::string_view ru
         r.rectifica = rs.Fields("Rectifica");
     };
 
-    // Pass 1: the markup file, registered in SPOOL under a name that no file holds yet.
-    bool conArchivo = false;
-    try {
-        for (int intento = 0; intento < kIntentosArchivo && !conArchivo; ++intento) {
-            const std::string archivo =
-                RegistrarSpool(sat_.gdbBase, sat_.gsSysUser, kRepResumen, Value(r.tipDoc), r.ruc15);
-            const std::string ruta = sat_.gsRutaReportes + archivo;
-            if (!Satelite::DentroDeCarpeta(ruta, sat_.gsRutaReportes)) break;
-            std::FILE* nuevo = std::fopen(ruta.c_str(), "wx");
-            if (!nuevo) {
-                if (errno == EEXIST) continue;
-                break;
+    // Pass 1: the markup file, written aside in RPT and registered in SPOOL once complete, under
+    // a name that no file holds yet.
+    sat_.AbrirReporte(sat_.gsRutaReportes + std::string(kRepResumen) + ".PRN");
+    EscribirTraza(traza);
+    for (Recordset rs = sat_.gdbBase.OpenRecordset(consulta, clave.valores); !rs.Eof(); rs.MoveNext()) {
+        CabeceraResumen();
+        leerCabecera(rs);
+        Recordset det = sat_.gdbBase.OpenRecordset(
+            "SELECT CASILLA, I_VALOR FROM " + std::string(kTablaDet) + clave.donde +
+                " AND (CASILLA = '146' OR CASILLA = '180' OR CASILLA = '165' OR CASILLA = '181')",
+            clave.valores);
+        for (; !det.Eof(); det.MoveNext()) {
+            const std::optional<double> monto = ParseNumericText(det.Fields("I_VALOR").Text());
+            if (!monto) continue;
+            switch (static_cast<int>(Val(det.Fields("CASILLA").Text()))) {
+                case 146:
+                    r.c146 = *monto;
+                    break;
+                case 165:
+                    r.c165 = *monto;
+                    break;
+                case 180:
+                    r.c180 = *monto;
+                    break;
+                case 181:
+                    r.c181 = *monto;
+                    break;
+                default:
+                    break;
             }
-            std::fclose(nuevo);
-            sat_.AbrirReporte(ruta);
-            conArchivo = true;
         }
-    } catch (const std::exception&) {
+        EscribirResumen(r, true);
     }
-    trazar();
-    try {
-        for (Recordset rs = sat_.gdbBase.OpenRecordset(consulta, clave.valores); !rs.Eof(); rs.MoveNext()) {
-            if (conArchivo) CabeceraResumen();
-            leerCabecera(rs);
-            try {
-                Recordset det = sat_.gdbBase.OpenRecordset(
-                    "SELECT CASILLA, I_VALOR FROM " + std::string(kTablaDet) + clave.donde +
-                        " AND (CASILLA = '146' OR CASILLA = '180' OR CASILLA = '165' OR CASILLA = '181')",
-                    clave.valores);
-                for (; !det.Eof(); det.MoveNext()) {
-                    const std::optional<double> monto = ParseNumericText(det.Fields("I_VALOR").Text());
-                    if (!monto) continue;
-                    switch (static_cast<int>(Val(det.Fields("CASILLA").Text()))) {
-                        case 146:
-                            r.c146 = *monto;
-                            break;
-                        case 165:
-                            r.c165 = *monto;
-                            break;
-                        case 180:
-                            r.c180 = *monto;
-                            break;
-                        case 181:
-                            r.c181 = *monto;
-                            break;
-                        default:
-                            break;
-                    }
-                }
-            } catch (const std::exception&) {
-            }
-            if (conArchivo) EscribirResumen(r, true);
-        }
-    } catch (const std::exception&) {
+    bool registrado = false;
+    for (int intento = 0; intento < kIntentosArchivo && !registrado; ++intento) {
+        RegistrarSpool(sat_.gdbBase, sat_.gsSysUser, kRepResumen, Value(r.tipDoc), r.ruc15,
+                       [&](const std::string& archivo) {
+                           const std::string ruta = sat_.gsRutaReportes + archivo;
+                           if (!Satelite::DentroDeCarpeta(ruta, sat_.gsRutaReportes))
+                               throw TextFileError("Nombre de archivo no válido: " + ruta);
+                           registrado = sat_.CerrarReporteComo(ruta);
+                       });
     }
-    try {
-        sat_.CerrarReporte();
-    } catch (const std::exception&) {
-    }
+    if (!registrado) throw TextFileError("Ningún nombre libre para el reporte en " + sat_.gsRutaReportes);
 
     // Pass 2: the plain report, with the amounts of pass 1.
     const std::string base = r.formulario + r.periodo + r.semana + r.etiqueta;
     const std::string plano = sat_.gsRutaReportes + base + ".PRN";
-    bool conPlano = false;
-    try {
-        if (Satelite::DentroDeCarpeta(plano, sat_.gsRutaReportes)) {
-            sat_.AbrirReporte(plano);
-            conPlano = true;
-        }
-    } catch (const std::exception&) {
+    if (!Satelite::DentroDeCarpeta(plano, sat_.gsRutaReportes))
+        throw TextFileError("Nombre de archivo no válido: " + plano);
+    sat_.AbrirReporte(plano);
+    EscribirTraza(traza);
+    Recordset rs = sat_.gdbBase.OpenRecordset(consulta, clave.valores);
+    if (!rs.Eof()) {
+        leerCabecera(rs);
+        EscribirResumen(r, false);
     }
-    trazar();
-    try {
-        Recordset rs = sat_.gdbBase.OpenRecordset(consulta, clave.valores);
-        if (!rs.Eof() && conPlano) {
-            leerCabecera(rs);
-            EscribirResumen(r, false);
-        }
-    } catch (const std::exception&) {
-    }
-    try {
-        sat_.CerrarReporte();
-    } catch (const std::exception&) {
-    }
+    sat_.CerrarReporte();
     return base;
 }
 

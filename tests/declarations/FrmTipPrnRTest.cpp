@@ -2,6 +2,9 @@
 // row per print, the page-range form, the whole file printed by Imprimir, and failures.
 #include "declarations/FrmTipPrnR.h"
 
+#include <filesystem>
+
+#include "platform/text/TextFile.h"
 #include "tests/declarations/ListasPrueba.h"
 
 namespace qz::test {
@@ -48,6 +51,8 @@ class FrmTipPrnRTest : public ListasPrueba {
                                 r.gsNumControl, r.gsDestino, r.gsNombreArchivo, r.giTipoReporte,
                                 r.gbConAnexos});
             r.giTotalPaginas = 3;
+            // The printout's file, unless the test makes its writing fail.
+            if (!falloEscritura) WriteLines(std::filesystem::path(r.gsRutaRpt) / r.gsNombreArchivo, {"pNuevaHoja"});
         };
         RegistrarForma(run(), kFrmImpxPag, [](RunState&) -> std::unique_ptr<Form> {
             return std::make_unique<FrmImpxPagSimulado>();
@@ -84,6 +89,7 @@ class FrmTipPrnRTest : public ListasPrueba {
 
     std::vector<Entrega> entregas;
     std::vector<std::string> rangos, impresos;
+    bool falloEscritura = false;
 };
 
 TEST_F(FrmTipPrnRTest, SavedReturnsPrintWithAndWithoutAnnexesEachInANewSpoolFile) {
@@ -169,6 +175,19 @@ TEST_F(FrmTipPrnRTest, AnEmptyListPrintsNothingAndAFailedSpoolEndsTheCommand) {
     EXPECT_EQ(desk().Messages().back().title, "Error");
     EXPECT_TRUE(entregas.empty());
     EXPECT_TRUE(rangos.empty());
+}
+
+TEST_F(FrmTipPrnRTest, AReportFileNotWrittenKeepsNoSpoolRowAndShowsNothing) {
+    Cabecera(kRucA);
+    falloEscritura = true;
+    Abrir(false, [&](FrmTipPrnR& f) {
+        f.CmdImprimir(0).UserClick();  // Preliminar
+        f.CmdImprimir(1).UserClick();  // Imprimir
+    });
+    EXPECT_EQ(entregas.size(), 2u);
+    EXPECT_TRUE(Spool().empty());
+    EXPECT_TRUE(rangos.empty());
+    EXPECT_TRUE(impresos.empty());
 }
 
 }  // namespace

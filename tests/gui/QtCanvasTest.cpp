@@ -9,9 +9,14 @@
 #include <string>
 #include <vector>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <csignal>
+
 #include "gui/QtCanvas.h"
+#include "platform/text/TextFile.h"
 #include "tests/gui/GuiTestSupport.h"
 
 namespace qz::testing {
@@ -103,6 +108,50 @@ TEST_F(QtCanvasTest, PrinterWithoutOneConfiguredWritesThePdf) {
     ASSERT_EQ(printer->GetTarget(), QtCanvas::Target::Pdf);
     Draw(*printer);
     EXPECT_EQ(ReadPdf(ReadFile(path)).pages, 2);
+}
+
+// A disk that fills while the PDF is written (writes past a few KB fail, as on a full disk): the
+// end of the document says so, naming the file, and no PDF, whole or part, takes its name.
+TEST_F(QtCanvasTest, APdfThatCannotBeWrittenWholeLeavesNoFileUnderItsName) {
+    const std::string path = (folder_ / "00000002.pdf").string();
+    { std::ofstream(path, std::ios::binary) << "anterior"; }
+    auto pdf = QtCanvas::ForPdf(path);
+    Draw(*pdf);  // the first document is written whole
+    EXPECT_EQ(ReadPdf(ReadFile(path)).pages, 2);
+    { std::ofstream(path, std::ios::binary) << "anterior"; }
+
+    struct rlimit antes {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &antes), 0);
+    const auto senal = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit lleno = antes;
+    lleno.rlim_cur = 4096;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &lleno), 0);
+    auto otro = QtCanvas::ForPdf(path);
+    std::string error;
+    try {
+        for (int i = 0; i < 40; ++i) {  // well over the limit
+            otro->Text(1440, 1440, "Página " + std::to_string(i));
+            otro->NewPage();
+        }
+        otro->EndDoc();
+    } catch (const TextFileError& e) {
+        error = e.what();
+    }
+    ::setrlimit(RLIMIT_FSIZE, &antes);
+    std::signal(SIGXFSZ, senal);
+    EXPECT_EQ(error, FileErrorText("Cannot write", path, ENOSPC));
+    EXPECT_TRUE(otro->Files().empty());
+    EXPECT_EQ(ReadFile(path), "anterior");
+    std::vector<std::string> archivos;
+    for (const auto& e : std::filesystem::directory_iterator(folder_)) archivos.push_back(e.path().string());
+    EXPECT_EQ(archivos, std::vector<std::string>{path});
+
+    // A folder that is not there and cannot be made: refused at the start, naming the file.
+    { std::ofstream((folder_ / "archivo").string()) << "x"; }
+    const std::string imposible = (folder_ / "archivo" / "x.pdf").string();
+    auto tercero = QtCanvas::ForPdf(imposible);
+    EXPECT_THROW(tercero->Text(1440, 1440, "x"), TextFileError);
+    EXPECT_TRUE(tercero->Files().empty());
 }
 
 TEST_F(QtCanvasTest, SheetsDrawEachPageAtItsOrientation) {

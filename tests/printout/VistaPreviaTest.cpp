@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -622,6 +623,33 @@ TEST_F(VistaPrevia, APrintThatWentToAFileTellsItsPathOnce) {
     desk.ExpectMsgBox("No existe una impresora seleccionada.Verifique.", vbOK);
     MostrarArchivo(run, "00000001.PRN", "xx");
     EXPECT_EQ(desk.Messages().size(), 3u);
+    // A file that could not be written whole (a full disk): its failure, never the file's notice.
+    class ArchivoLleno : public EnArchivo {
+      public:
+        using EnArchivo::EnArchivo;
+
+      protected:
+        void DoEndDoc() override { throw TextFileError(FileErrorText("Cannot write", "/rpt/00000002.pdf", ENOSPC)); }
+    };
+    run.printer = [this, pdf](const std::string&) -> std::unique_ptr<Canvas> {
+        impresiones.emplace_back();
+        return std::make_unique<ArchivoLleno>(impresiones.back(), pdf);
+    };
+    const std::string fallo =
+        "Error Técnico : ( 75) " + FileErrorText("Cannot write", "/rpt/00000002.pdf", ENOSPC);
+    desk.ExpectMsgBox(fallo, vbOK);
+    MostrarArchivo(run, "00000001.PRN", "xx");
+    desk.ExpectMsgBox(fallo, vbOK);
+    desk.OnModal<frmPreview>([&](frmPreview& f) {
+        f.tlbPrevia.UserClickButton(4);
+        f.tlbPrevia.UserClickButton(5);
+    });
+    MostrarArchivo(run, "00000001.PRN", "Vprevia");
+    ASSERT_EQ(desk.Messages().size(), 5u);
+    for (std::size_t i : {3u, 4u}) {
+        EXPECT_EQ(desk.Messages()[i].text, fallo);
+        EXPECT_EQ(desk.Messages()[i].icon, vbCritical);
+    }
 }
 
 // ---- the page-range dialog ----

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/data/Database.h"
 #include "platform/system/SingleInstance.h"
 #include "platform/text/Fixed.h"
 #include "tests/satellites/ProgramaPrueba.h"
@@ -233,6 +234,52 @@ TEST_F(ReplumaPrograma, AFailedCopyIsReported) {
               0u)
         << c.error;
     EXPECT_TRUE(fs::exists(rpt + kBase + ".txt"));
+}
+
+TEST_F(ReplumaPrograma, ALockedEmptyOrForeignDatabaseIsToldAndLeavesNoRow) {
+    inst.Cabecera("1", "", "", "", "0");
+    const auto antesRpt = Archivos(rpt);
+    const auto sinArchivos = [&](const std::string& caso) {
+        EXPECT_TRUE(Spool().empty()) << caso;
+        EXPECT_EQ(Archivos(rpt), antesRpt) << caso;
+        EXPECT_FALSE(fs::exists(tmp + kBase + ".TXT")) << caso;
+    };
+    {
+        // Another program holds a write transaction past the wait.
+        Transaction otro(inst.db);
+        inst.db.Execute("UPDATE CLAVES SET Tipo = Tipo");
+        const Corrida c = Correr(kLineaSatelite);
+        EXPECT_NE(c.estado, 0);
+        EXPECT_EQ(c.error.rfind("Error al Imprimir: No se pudo usar la base de datos " + carpeta + "QZ900.db", 0),
+                  0u)
+            << c.error;
+        EXPECT_NE(c.error.find("bloqueada"), std::string::npos) << c.error;
+    }
+    sinArchivos("locked");
+
+    // An empty file, and a database of something else, in the place of the system's.
+    std::ofstream(carpeta + "VACIA.db");
+    Database::CreateEmptyDatabase(carpeta + "OTRA.db");
+    for (const std::string nombre : {"VACIA.db", "OTRA.db"}) {
+        inst.inst.EscribirIni({"SysPath=" + carpeta, "DBPath=" + carpeta, "DBName=" + nombre, "SysUser=ADMIN"});
+        const Corrida c = Correr(kLineaSatelite);
+        EXPECT_NE(c.estado, 0) << nombre;
+        EXPECT_NE(c.error.find(nombre), std::string::npos) << c.error;
+        sinArchivos(nombre);
+    }
+    EXPECT_EQ(fs::file_size(carpeta + "VACIA.db"), 0u);
+}
+
+TEST_F(ReplumaPrograma, AMissingReportFolderLeavesNoRow) {
+    inst.Cabecera("1", "", "", "", "0");
+    fs::remove_all(rpt);
+    const Corrida c = Correr(kLineaSatelite);
+    EXPECT_NE(c.estado, 0);
+    EXPECT_EQ(c.error.rfind("Error al Imprimir: No se pudo escribir el reporte Cannot open for writing " + rpt, 0),
+              0u)
+        << c.error;
+    EXPECT_TRUE(Spool().empty());
+    EXPECT_FALSE(fs::exists(rpt));
 }
 
 TEST_F(ReplumaPrograma, AMissingDatabaseAndASecondRepluma) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -124,6 +125,19 @@ TEST_F(VerimonPrograma, AMissingDatabaseIsNotCreatedAndSystemDBIsWritten) {
     EXPECT_FALSE(fs::exists(carpeta + "NOEXISTE.db"));
     EXPECT_EQ(GetPrivateProfileString("Options", "SystemDB", "", inst.inst.Ini()), carpeta + "QZ900.MDW");
     EXPECT_EQ(GetPrivateProfileString("Options", "DBName", "", inst.inst.Ini()), "NOEXISTE.db");
+    EXPECT_EQ(Intercambio(), antes);
+}
+
+TEST_F(VerimonPrograma, AnEmptyDatabaseFileIsToldAndPassesNothing) {
+    std::ofstream(carpeta + "VACIA.db");
+    inst.inst.EscribirIni({"SysPath=" + carpeta, "DBPath=" + carpeta, "DBName=VACIA.db", "SysUser=ADMIN"});
+    const auto antes = Intercambio();
+    const Corrida c = Correr(kLineaSatelite);
+    EXPECT_NE(c.estado, 0);
+    EXPECT_EQ(c.error.rfind("Error de Conección: El archivo '" + carpeta + "VACIA.db' está vacío", 0), 0u)
+        << c.error;
+    EXPECT_NE(c.error.find(" 3343"), std::string::npos) << c.error;
+    EXPECT_EQ(fs::file_size(carpeta + "VACIA.db"), 0u);
     EXPECT_EQ(Intercambio(), antes);
 }
 

@@ -40,6 +40,10 @@ TEST(DatabaseOpenTest, FileThatIsNoDatabaseRaises3343) {
     std::ofstream(folder.File("notes.db"))
         << "this is not a database file, only some text to fill the header";
     EXPECT_EQ(ErrorOf([&] { Database::Open(folder.File("notes.db")); }), dberr::kUnrecognizedFormat);
+    // An empty file is not one to work on either, and stays empty.
+    std::ofstream(folder.File("vacia.db"));
+    EXPECT_EQ(ErrorOf([&] { Database::Open(folder.File("vacia.db")); }), dberr::kUnrecognizedFormat);
+    EXPECT_EQ(std::filesystem::file_size(folder.File("vacia.db")), 0u);
 }
 
 TEST(DatabaseOpenTest, CreateEmptyDatabaseRefusesAnExistingFile) {

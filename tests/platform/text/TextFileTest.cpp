@@ -1,10 +1,13 @@
 #include "platform/text/TextFile.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -42,7 +45,8 @@ TEST_F(TextFileTest, WrittenInCp1252WithCrLfAndReadBack) {
         w.Write(" – ");
         w.WriteLine("ñ");
         w.WriteLine();
-    }  // closed by the destructor
+        w.Close();
+    }
     EXPECT_EQ(Bytes(file),
               "Conecci\xF3n\r\nCategor\xED"
               "a \x96 \xF1\r\n\r\n");
@@ -64,9 +68,12 @@ TEST_F(TextFileTest, OutputTruncatesAndAppendAdds) {
     {
         TextFileWriter w(file, TextFileWriter::Mode::Append);
         w.WriteLine("two");
+        w.Close();
     }
     EXPECT_EQ(Bytes(file), "one\r\ntwo\r\n");
-    TextFileWriter(dir_ / "new.txt", TextFileWriter::Mode::Append).WriteLine("x");
+    TextFileWriter nuevo(dir_ / "new.txt", TextFileWriter::Mode::Append);
+    nuevo.WriteLine("x");
+    nuevo.Close();
     EXPECT_EQ(Bytes(dir_ / "new.txt"), "x\r\n");
 }
 
@@ -98,6 +105,119 @@ TEST_F(TextFileTest, MissingFileOrFolder) {
     EXPECT_EQ(ReadLines(dir_), std::nullopt);  // a folder is no file
     EXPECT_THROW(TextFileWriter(dir_ / "no-such-folder" / "x.txt"), TextFileError);
     EXPECT_THROW(WriteLines(dir_ / "no-such-folder" / "x.txt", {"a"}), TextFileError);
+}
+
+// The files of the folder and their bytes.
+std::map<std::string, std::string> Folder(const fs::path& dir) {
+    std::map<std::string, std::string> r;
+    for (const auto& e : fs::directory_iterator(dir)) {
+        std::ifstream in(e.path(), std::ios::binary);
+        r[e.path().filename().string()] = {std::istreambuf_iterator<char>(in), {}};
+    }
+    return r;
+}
+
+TEST_F(TextFileTest, AFailedStepLeavesTheNamedFileAsItWas) {
+    struct Case {
+        const char* name;
+        FileStep step;
+        int n;  // the n-th time the step is taken fails
+        TextFileWriter::Mode mode;
+        bool old;  // a file holds the name before
+    };
+    const Case cases[] = {
+        {"open, new file", FileStep::Open, 1, TextFileWriter::Mode::Output, false},
+        {"second write", FileStep::Write, 2, TextFileWriter::Mode::Output, true},
+        {"flush", FileStep::Flush, 1, TextFileWriter::Mode::Output, true},
+        {"flush, new file", FileStep::Flush, 1, TextFileWriter::Mode::Output, false},
+        {"close", FileStep::Close, 1, TextFileWriter::Mode::Output, true},
+        {"rename", FileStep::Rename, 1, TextFileWriter::Mode::Output, true},
+        {"append, write", FileStep::Write, 2, TextFileWriter::Mode::Append, true},
+        {"append, flush", FileStep::Flush, 1, TextFileWriter::Mode::Append, true},
+        {"append, flush, new file", FileStep::Flush, 1, TextFileWriter::Mode::Append, false},
+    };
+    const fs::path file = dir_ / "REPORTE.PRN";
+    for (const Case& c : cases) {
+        fs::remove(file);
+        if (c.old) PutBytes(file, "anterior\r\n");
+        const auto before = Folder(dir_);
+        FailFileStepForTests(c.step, c.n);
+        try {
+            TextFileWriter w(file, c.mode);
+            w.WriteLine("uno");
+            w.WriteLine("dos");
+            w.Close();
+            ADD_FAILURE() << c.name << ": no failure";
+        } catch (const TextFileError& e) {
+            EXPECT_EQ(std::string(e.what()), FileErrorText(c.step == FileStep::Open ? "Cannot open for writing"
+                                                                                    : "Cannot write",
+                                                           file, ENOSPC))
+                << c.name;
+        }
+        FailFileStepForTests(c.step, 0);
+        EXPECT_EQ(Folder(dir_), before) << c.name;  // no partial file, no file aside
+    }
+    // The same writer with no failure gives the file.
+    fs::remove(file);
+    WriteLines(file, {"uno"});
+    EXPECT_EQ(Folder(dir_), (std::map<std::string, std::string>{{"REPORTE.PRN", "uno\r\n"}}));
+}
+
+TEST_F(TextFileTest, AWriterNotClosedLeavesNothing) {
+    const fs::path file = dir_ / "a.txt";
+    PutBytes(file, "anterior\r\n");
+    {
+        TextFileWriter w(file);
+        w.WriteLine("a medias");
+    }
+    {
+        TextFileWriter w(file, TextFileWriter::Mode::Append);
+        w.WriteLine("a medias");
+    }
+    EXPECT_EQ(Folder(dir_), (std::map<std::string, std::string>{{"a.txt", "anterior\r\n"}}));
+}
+
+TEST_F(TextFileTest, RealFailuresNameTheFile) {
+    // A full device: the data fails at its flush.
+    if (fs::exists("/dev/full")) {
+        TextFileWriter w("/dev/full");
+        w.WriteLine("0951 ERROR");
+        try {
+            w.Close();
+            ADD_FAILURE() << "/dev/full took the data";
+        } catch (const TextFileError& e) {
+            EXPECT_EQ(std::string(e.what()), FileErrorText("Cannot write", "/dev/full", ENOSPC));
+        }
+        EXPECT_TRUE(fs::is_character_file("/dev/full"));
+    }
+    // A folder that cannot be written (not for root, who writes anyway).
+    const fs::path cerrada = dir_ / "cerrada";
+    fs::create_directory(cerrada);
+    PutBytes(cerrada / "x.txt", "anterior\r\n");
+    fs::permissions(cerrada, fs::perms::owner_read | fs::perms::owner_exec);
+    if (::geteuid() != 0) {
+        try {
+            WriteLines(cerrada / "x.txt", {"nuevo"});
+            ADD_FAILURE() << "a folder that cannot be written took the file";
+        } catch (const TextFileError& e) {
+            EXPECT_EQ(std::string(e.what()), FileErrorText("Cannot open for writing", cerrada / "x.txt", EACCES));
+        }
+        EXPECT_EQ(Bytes(cerrada / "x.txt"), "anterior\r\n");
+    }
+    fs::permissions(cerrada, fs::perms::owner_all);
+    // A folder in the place of the name.
+    EXPECT_THROW(WriteLines(cerrada, {"x"}), TextFileError);
+    EXPECT_TRUE(fs::is_directory(cerrada));
+}
+
+TEST_F(TextFileTest, CloseAsNewTakesOnlyAFreeName) {
+    PutBytes(dir_ / "00000001.PRN", "ajeno\r\n");
+    TextFileWriter w(dir_ / "00000001.PRN");
+    w.WriteLine("resumen");
+    EXPECT_FALSE(w.CloseAsNew(dir_ / "00000001.PRN"));
+    EXPECT_TRUE(w.CloseAsNew(dir_ / "00000002.PRN"));
+    EXPECT_EQ(Folder(dir_), (std::map<std::string, std::string>{{"00000001.PRN", "ajeno\r\n"},
+                                                                 {"00000002.PRN", "resumen\r\n"}}));
 }
 
 TEST_F(TextFileTest, WriteLinesReplacesTheFile) {

@@ -4,8 +4,10 @@
 #include <sys/stat.h>
 
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
+#include "platform/text/TextFile.h"
 #include "tests/platform/TestFolder.h"
 #include "tests/platform/zip/ArchivoZip.h"
 
@@ -79,6 +81,26 @@ TEST(ZipTest, RefusesDamagedArchivesAndLeavesNoFile) {
     EXPECT_FALSE(ListZipMembers(dir.File("missing.zip")));
     EscribirArchivo(dir.File("b.zip"), "PK garbage");
     EXPECT_FALSE(ListZipMembers(dir.File("b.zip")));
+}
+
+TEST(ZipTest, AMemberThatCannotBeWrittenLeavesNoPartFile) {
+    TempFolder dir;
+    EscribirArchivo(dir.File("a.zip"), BytesZip({{.nombre = "m", .datos = std::string(1000, 'x')}}));
+    EscribirArchivo(dir.File("salida"), "anterior");
+    for (const FileStep paso : {FileStep::Write, FileStep::Flush, FileStep::Rename}) {
+        FailFileStepForTests(paso, 1);
+        try {
+            ExtractZipMember(dir.File("a.zip"), 0, "m", dir.File("salida"), kTope);
+            ADD_FAILURE() << "no failure";
+        } catch (const TextFileError& e) {
+            EXPECT_NE(std::string(e.what()).find(dir.File("salida")), std::string::npos) << e.what();
+        }
+        FailFileStepForTests(paso, 0);
+        EXPECT_EQ(Leer(dir.File("salida")), "anterior");
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 2);
+    }
+    EXPECT_EQ(ExtractZipMember(dir.File("a.zip"), 0, "m", dir.File("salida"), kTope), ZipResult::Done);
+    EXPECT_EQ(Leer(dir.File("salida")), std::string(1000, 'x'));
 }
 
 TEST(ZipTest, ScratchFolderIsPrivateAndGoesAway) {
