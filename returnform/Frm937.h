@@ -361,7 +361,7 @@ class Frm937 : public Frm937Controles {
     // One failing check of the identification tab: its tab, message, focus and False.
     bool FallaIdent(int subTab, const std::string& mensaje, Control* foco);
     // The message file could not be written: a message box, and False.
-    bool ArchivoMensNoGrabable();
+    bool ArchivoMensNoGrabable(const std::string& causa);
     std::unique_ptr<TextFileWriter> archivoMens_;  // Mens.txt while a validation writes it
 
   public:
