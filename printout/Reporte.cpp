@@ -103,8 +103,19 @@ void GeneraReporte(RunState& run, const TablaSecciones& secciones) {
     EscritorReporte escritor(run, std::filesystem::path(run.gsRutaRpt) / run.gsNombreArchivo,
                              kAnchoDeclaracion);
     Reporte r{run, escritor, secciones};
-    escritor.AgregaEtiqueta(kEtiquetaFuente);
-    CalculaPaginas(r);
+    try {
+        escritor.AgregaEtiqueta(kEtiquetaFuente);
+        CalculaPaginas(r);
+    } catch (const TextFileError&) {
+        throw;  // no part file under the report's name
+    } catch (...) {
+        // What was written before another failure stays, as the printout always left it.
+        try {
+            escritor.Cerrar();
+        } catch (const TextFileError&) {
+        }
+        throw;
+    }
     const int hojas = std::max({1, static_cast<int>(run.giNumHojas), run.giHoja + 1});
     escritor.AgregaEtiqueta(EtiquetaHojas(hojas));
     escritor.AgregaEtiqueta(kEtiquetaColorDeclaracion);

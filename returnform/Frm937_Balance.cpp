@@ -171,9 +171,10 @@ void Frm937::cmdArchivo_Click() {
         ArchivoCab935(archivo);
         ArchivoDet935(archivo);
         archivo.Close();
-    } catch (const TextFileError&) {
+    } catch (const TextFileError& e) {
         run_.desktop->SetMousePointer(vbDefault);
-        run_.desktop->MsgBox("No se pudo escribir el archivo " + ruta.string(), vbCritical + vbOKOnly,
+        run_.desktop->MsgBox("No se pudo escribir el archivo " + ruta.string() + "\n" + e.what(),
+                             vbCritical + vbOKOnly,
                              Caption.get());
         return;
     }

@@ -37,8 +37,8 @@ bool Frm937::ValidaDeclaracion(const std::string& sTipo) {
         run_.gsNombreArchivo = run_.gsSysPath + "Mens.txt";
         try {
             archivoMens_ = std::make_unique<TextFileWriter>(run_.gsNombreArchivo);
-        } catch (const TextFileError&) {
-            return ArchivoMensNoGrabable();
+        } catch (const TextFileError& e) {
+            return ArchivoMensNoGrabable(e.what());
         }
     }
 
@@ -48,6 +48,11 @@ bool Frm937::ValidaDeclaracion(const std::string& sTipo) {
         desk.MsgBox("Debe seleccionar un Contribuyente.", vbCritical, Caption.get());
         CmbRuc.SetFocus();
         desk.SetMousePointer(vbDefault);
+        try {
+            if (archivoMens_) archivoMens_->Close();  // the file stays, empty
+        } catch (const TextFileError&) {
+            // The validation ends with its own message; the file before stays as it was.
+        }
         archivoMens_.reset();
         return false;
     }
@@ -58,9 +63,9 @@ bool Frm937::ValidaDeclaracion(const std::string& sTipo) {
                    ReglasDeuda(sTipo) && ReglasVehiculosYPagos(sTipo, ruc);
         if (archivoMens_) archivoMens_->Close();
         archivoMens_.reset();
-    } catch (const TextFileError&) {
+    } catch (const TextFileError& e) {
         archivoMens_.reset();
-        return ArchivoMensNoGrabable();
+        return ArchivoMensNoGrabable(e.what());
     } catch (...) {
         archivoMens_.reset();
         throw;
@@ -72,10 +77,10 @@ bool Frm937::ValidaDeclaracion(const std::string& sTipo) {
     return ValidaFirmantes();
 }
 
-bool Frm937::ArchivoMensNoGrabable() {
+bool Frm937::ArchivoMensNoGrabable(const std::string& causa) {
     run_.desktop->SetMousePointer(vbDefault);
     run_.desktop->MsgBox("No se puede grabar el archivo de inconsistencias " + run_.gsNombreArchivo +
-                             ". Verifique que la carpeta del programa permita grabar archivos.",
+                             ". Verifique que la carpeta del programa permita grabar archivos.\n" + causa,
                          vbCritical, Caption.get());
     return false;
 }
