@@ -239,7 +239,7 @@ class Frm937 : public Frm937Controles {
     bool RucEnLista();
     // A saved return of the taxpayer for the run's period and form exists (DbError when the
     // database cannot tell).
-    bool TieneDeclaracionGuardada(const std::string& ruc);
+    bool TieneDeclaracionGuardada(const std::string& ruc, bool sinCabeceraDeAsistente = false);
     void ChkRenta_Click();
     void ChkITF_Click();
     void cboBaseLegalExonera_Change();

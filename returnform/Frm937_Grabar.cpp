@@ -95,7 +95,8 @@ bool EntradaValida(Frm937& f) {
         if (ruc != f.sRucGrabada) {
             bool existe = false;
             try {
-                existe = f.TieneDeclaracionGuardada(ruc);
+                // The header that this form's own assistants added is no saved return.
+                existe = f.TieneDeclaracionGuardada(ruc, true);
             } catch (const DbError& e) {
                 f.bErrorGrabacion = true;
                 run.desktop->SetMousePointer(vbDefault);

@@ -191,11 +191,12 @@ bool Frm937::RucEnLista() {
     return false;
 }
 
-bool Frm937::TieneDeclaracionGuardada(const std::string& ruc) {
+bool Frm937::TieneDeclaracionGuardada(const std::string& ruc, bool sinCabeceraDeAsistente) {
     const ClaveSql clave = ClaveDeclaracion(ruc, run_.gsPeriodo, run_.gsFormulario);
     Recordset rs =
         Base().OpenRecordset("SELECT * FROM " + std::string(kTablaCab) + clave.donde, clave.valores);
-    const bool existe = !rs.Eof();
+    // cNumero "0": the header an assistant adds for a return never saved.
+    const bool existe = !rs.Eof() && !(sinCabeceraDeAsistente && Trim(rs["cNumero"].Text()) == "0");
     rs.Close();
     return existe;
 }

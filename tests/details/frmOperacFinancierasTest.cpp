@@ -249,7 +249,7 @@ TEST_F(Operaciones, KeyTextsAreValuesNotStatements) {
         EXPECT_FALSE(f.IsLoaded());
     });
     std::vector<FilaTexto> esperadas = antes;
-    esperadas[1]["des_nom_razon"] = "XSEGUNDA";  // typed where the caret stands, at the start
+    esperadas[1]["des_nom_razon"] = "X";  // the focus the window gave it selects the text: typed over
     esperadas[1]["cnumero"] = "000000";
     EXPECT_EQ(Operaciones_(), esperadas);
     // The first row was left unsaved (a loaded row asks).

@@ -44,6 +44,16 @@ class Grabar : public test::DeclaracionPrueba {
         EXPECT_TRUE(f->IsLoaded());
         return f;
     }
+    // A sent return opened to record its order number, given one that does not verify.
+    std::unique_ptr<Frm937> EnviadaConOrdenErrado() {
+        Cabecera(kRuc, "654321", "001");
+        auto f = Forma(kRuc, true, "001");
+        f->sNumControl = "1234567890";
+        f->Load();
+        f->TxtNumOrdenE(0).Text = "123456";
+        f->TxtNumOrdenE(1).Text = "12";
+        return f;
+    }
     // A new return with the taxpayer chosen, the rectification and ITF questions answered "No"
     // and chart 1.
     std::unique_ptr<Frm937> NuevaDe(const std::string& ruc) {
@@ -1051,15 +1061,7 @@ TEST_F(Grabar, YesOnLeavingWithASaveThatDoesNotCompleteKeepsTheFormAndStoresNoth
          {},
          [this](Frm937&) { db().Execute("DELETE FROM TMPACTA"); }},
         {"a sent return's order number not verified",
-         [&] {
-             Cabecera(kRuc, "654321", "001");
-             auto f = Forma(kRuc, true, "001");
-             f->sNumControl = "1234567890";
-             f->Load();
-             f->TxtNumOrdenE(0).Text = "123456";
-             f->TxtNumOrdenE(1).Text = "12";
-             return f;
-         },
+         [&] { return EnviadaConOrdenErrado(); },
          "Número de Orden Ingresado No corresponde a la declaración enviada.",
          -1,
          {},
@@ -1265,12 +1267,7 @@ TEST_F(Grabar, ASentReturnRecordsAVerifiedOrderNumberAndClosesOnce) {
 }
 
 TEST_F(Grabar, AWrongOrderNumberWritesNothingAndKeepsTheFormOpen) {
-    Cabecera(kRuc, "654321", "001");
-    auto f = Forma(kRuc, true, "001");
-    f->sNumControl = "1234567890";
-    f->Load();
-    f->TxtNumOrdenE(0).Text = "123456";
-    f->TxtNumOrdenE(1).Text = "12";
+    auto f = EnviadaConOrdenErrado();
     const auto antes = Volcado();
     inst.desk.ExpectMsgBox("Número de Orden Ingresado No corresponde a la declaración enviada.", vbOK);
     f->CmdGrabar_Click();

@@ -194,7 +194,8 @@ TEST_F(Salir, AChangedTaxBoxMarksTheSavedReturnAsInconsistent) {
         {"totally exonerated", "5000", "6,000", false, true, false, 1, 0},
         {"ITF-only rectification", "5000", "6,000", false, false, true, 1, 0},
     };
-    // The save that Yes runs stops at its entry check (no ITF answer stored): the mark stays.
+    // The save that Yes runs stops at its entry check (no ITF answer stored): the mark stays and
+    // the form stays open.
     // Leaving without saving puts the stored return back: no mark.
     for (const Caso& c : casos)
         for (int respuesta : {vbYes, vbNo}) {
@@ -216,7 +217,8 @@ TEST_F(Salir, AChangedTaxBoxMarksTheSavedReturnAsInconsistent) {
             f->CmdCancelar_Click();
             inst.desk.AllowUnqueuedOkOnly(false);
             EXPECT_EQ(Estado(), respuesta == vbYes ? c.estado : 0);
-            EXPECT_EQ(run.giEstadoGrabacion, 3);
+            // A refused save keeps the form open and the state it had.
+            EXPECT_EQ(run.giEstadoGrabacion, respuesta == vbYes ? 0 : 3);
         }
 }
 
