@@ -464,6 +464,10 @@ inline void Conmutar(TextBox& t, bool abrir, ComoCasilla como = {}) {
 }
 
 // Back colours of the boxes beyond white and button face.
+// The taxpayer of a new return already has a saved return.
+inline constexpr const char* kDeclaracionYaExiste =
+    "La declaración que desea registrar ya existe, elija la opción modificar declaración o elija otro "
+    "contribuyente.";
 inline constexpr int kColorCian = 0xFFFF00;                                     // filled from a list
 inline constexpr int kColorBarraDesplazamiento = static_cast<int>(0x80000000);  // vehicle boxes locked
 

@@ -20,9 +20,6 @@ namespace qz {
 namespace {
 
 constexpr std::string_view kAvisoOrdenPago = " La ZEVORA emitirá una Orden de Pago.";
-constexpr const char* kYaExiste =
-    "La declaración que desea registrar ya existe, elija la opción modificar declaración o elija otro "
-    "contribuyente.";
 
 struct Rango {
     int desde, hasta;
@@ -89,7 +86,7 @@ bool EntradaValida(Frm937& f) {
                             nullptr);
         if (!f.OptPlan(1).Value && !f.OptPlan(2).Value)
             return rechazar(0, "Seleccione el Plan Contable utilizado.", nullptr);
-        if (f.sDeclaracionNueva == "N") return rechazar(0, kYaExiste, &f.CmbRuc);
+        if (f.sDeclaracionNueva == "N") return rechazar(0, kDeclaracionYaExiste, &f.CmbRuc);
         // However the taxpayer was given, a new return never replaces a saved one: only the one
         // this form saved itself is saved again.
         if (ruc != f.sRucGrabada) {
@@ -106,7 +103,7 @@ bool EntradaValida(Frm937& f) {
             if (existe) {
                 f.sDeclaracionNueva = "N";
                 f.sRuc.clear();
-                return rechazar(0, kYaExiste, &f.CmbRuc);
+                return rechazar(0, kDeclaracionYaExiste, &f.CmbRuc);
             }
         }
     }

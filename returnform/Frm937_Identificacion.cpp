@@ -139,10 +139,7 @@ void Frm937::CmbRuc_Click() {
     if (existe) {
         SSTab1.Tab = 0;
         sDeclaracionNueva = "N";
-        run_.desktop->MsgBox(
-            "La declaración que desea registrar ya existe, elija la opción modificar declaración o elija "
-            "otro contribuyente.",
-            vbCritical + vbOKOnly, Caption.get());
+        run_.desktop->MsgBox(kDeclaracionYaExiste, vbCritical + vbOKOnly, Caption.get());
         CmbRuc.SetFocus();
         sRuc.clear();
         return;

@@ -168,11 +168,7 @@ void Frm937::CmdValidar_Click() {
                 nullptr);
         if (SinRespuesta(OptPlan, 1, 2)) return falla("Seleccione el Plan Contable utilizado.", nullptr);
         if (sDeclaracionNueva == "N")
-            return falla(
-                "La declaración que desea registrar ya existe, elija la opción modificar declaración o elija "
-                "otro "
-                "contribuyente.",
-                &CmbRuc);
+            return falla(kDeclaracionYaExiste, &CmbRuc);
     }
 
     // A cheque needs its bank and its number.

@@ -378,11 +378,7 @@ bool Frm937::ValidaContForm1() {
     if (CondicionRenta() && SinRespuesta(OptPlan, 1, 2))
         return FallaIdent(kSinSubTab, "Seleccione el Plan Contable utilizado.", &CmdCancelar, &OptPlan(1));
     if (iAccion == 0 && sDeclaracionNueva == "N")
-        return FallaIdent(
-            kGenerales,
-            "La declaración que desea registrar ya existe, elija la opción modificar declaración o "
-            "elija otro contribuyente.",
-            &CmbRuc);
+        return FallaIdent(kGenerales, kDeclaracionYaExiste, &CmbRuc);
     if (SinRespuesta(OptRectifica))
         return FallaIdent(kSinSubTab, "Indique si la presente declaración rectifica o sustituye a otra.",
                           &CmdCancelar, &OptRectifica(0));
