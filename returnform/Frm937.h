@@ -12,9 +12,9 @@
 #include <string_view>
 #include <vector>
 
+#include "common/CopiaGrabada.h"
 #include "platform/data/Database.h"
 #include "platform/text/TextFile.h"
-#include "returnform/CopiaGrabada.h"
 #include "returnform/Frm937Controles.h"
 #include "shell/RunState.h"
 #include "trialbalance/TotalesBalance.h"
@@ -409,6 +409,11 @@ class Frm937 : public Frm937Controles {
     // Deletes every row, in every table of kTablasDeclaracion, of a return that was never saved
     // (its header carries the control code "0"); a saved return is never touched.
     void BorrarNoGrabada(const std::string& ruc);
+    // Box 113 changed since the return was saved: its header is marked as stored with
+    // inconsistencies (state 9, a new control code).
+    void MarcarInconsistente(const std::string& ruc);
+    // The taxpayer whose header the save marks first (set by the leave for its save only).
+    std::string sRucInconsistente;
 
     // ---- leaving without saving (Frm937_Deshacer.cpp) ----------------------------------------
     // Keeps the stored rows of the return of `ruc` (trimmed) for leaving without saving: as
@@ -420,6 +425,8 @@ class Frm937 : public Frm937Controles {
     // Puts the kept rows back and deletes the never-saved return of `rucNueva` (BorrarNoGrabada),
     // in one transaction. False, after the database's message, when nothing could be undone.
     bool DeshacerCambios(const std::string& rucNueva);
+    // The form goes: what differs from the kept rows is put back, and nothing is kept any more.
+    void SoltarGrabada();
 
     RunState& Run() const { return run_; }
 

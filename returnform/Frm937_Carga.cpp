@@ -132,8 +132,7 @@ void Frm937::Cargar() {
     EnlazarListas(clave);
     CargarBalance(clave);
     // The saved return's rows as opened, put back if it is left without saving.
-    if (iAccion == 1 && !bHistorico)
-        copiaGrabada_.Conservar(db, ClaveDeclaracion(clave, run_.gsPeriodo, run_.gsFormulario));
+    if (iAccion == 1 && !bHistorico) copiaGrabada_.Conservar(db, {clave, run_.gsPeriodo, run_.gsFormulario});
     tr.Commit();
 
     // Vehicles of this return.

@@ -11,7 +11,7 @@ namespace qz {
 bool Frm937::ConservarGrabada(const std::string& ruc, bool grabada) {
     try {
         Database& db = Base();
-        const ClaveSql clave = ClaveDeclaracion(ruc, run_.gsPeriodo, run_.gsFormulario);
+        const ClaveCopia clave{ruc, run_.gsPeriodo, run_.gsFormulario};
         if (grabada)
             copiaGrabada_.Conservar(db, clave);
         else
@@ -42,6 +42,22 @@ bool Frm937::DeshacerCambios(const std::string& rucNueva) {
     } catch (const DbError& e) {
         MostrarErrorSQL(run_, e);
         return false;
+    }
+}
+
+void Frm937::SoltarGrabada() {
+    // With the database closed already (the program ends), what is kept stays in it and is put
+    // back at the next start.
+    if (copiaGrabada_.Vacia() || !run_.gdbBase || !run_.gdbBase->IsOpen()) return;
+    try {
+        Database& db = Base();
+        Transaction tr(db);
+        copiaGrabada_.Restaurar(db);
+        copiaGrabada_.Soltar(db);
+        tr.Commit();
+    } catch (const DbError& e) {
+        // What is kept stays in the database and is put back at the program's next start.
+        MostrarErrorSQL(run_, e);
     }
 }
 

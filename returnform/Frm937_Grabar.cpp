@@ -228,6 +228,11 @@ bool Frm937::GrabarDeclaracion() {
     };
     try {
         Transaction tr(db);
+        const ClaveCopia copia{ruc, run_.gsPeriodo, run_.gsFormulario};
+        // The save's own writes take no copy: what it stores is what leaving keeps.
+        copiaGrabada_.Suspender(db, copia);
+        // The leave's mark of a changed box 113, before the header that the save writes.
+        if (!sRucInconsistente.empty()) MarcarInconsistente(sRucInconsistente);
         LimpiarGruposDesactivados(ruc);
         GrabarCabecera(ruc);
         GrabarCasillas(ruc);
@@ -247,7 +252,7 @@ bool Frm937::GrabarDeclaracion() {
             db.Execute(borrar + " AND val(CASILLA) = 108", clave.valores);
         }
         // What is stored now is what leaving without saving keeps.
-        copiaGrabada_.Conservar(db, ClaveDeclaracion(ruc, run_.gsPeriodo, run_.gsFormulario));
+        copiaGrabada_.Conservar(db, copia);
         tr.Commit();
         if (iAccion == 0) sRucGrabada = ruc;
     } catch (const DbError& e) {

@@ -40,23 +40,15 @@ void Frm937::CmdCancelar_Click() {
         return;
     }
 
-    // Leaving without saving puts the stored return back as it was: the mark goes with a save only.
-    if (marcarInconsistente && respuesta == vbYes) {
-        Recordset cab = db.OpenRecordset("SELECT * FROM " + std::string(kTablaCab) + clave.donde,
-                                         clave.valores, RecordsetType::Dynaset);
-        if (!cab.Eof()) {
-            cab.Edit();
-            cab["estado"] = 9;
-            cab["cNumero"] = CalcularCNumero(cab, 5);
-            cab.Update();
-        }
-    }
-
     if (respuesta == vbYes) {
-        // A save that did not complete (a check, a value or the database refused it) stored
-        // nothing: the form stays open with what was typed, the focus where its message put it,
-        // and the leave goes no further.
-        if (!CmdGrabar_Click()) {
+        // The mark goes with the save, in its transaction. A save that did not complete (a
+        // check, a value or the database refused it) stored nothing, the mark included: the form
+        // stays open with what was typed, the focus where its message put it, and the leave goes
+        // no further.
+        if (marcarInconsistente) sRucInconsistente = ruc;
+        const bool grabada = CmdGrabar_Click();
+        sRucInconsistente.clear();
+        if (!grabada) {
             run_.giEstadoGrabacion = estadoAntes;
             return;
         }
@@ -82,6 +74,17 @@ void Frm937::CmdCancelar_Click() {
         d->Close();
     BorrarArray();
     Unload();
+}
+
+void Frm937::MarcarInconsistente(const std::string& ruc) {
+    const ClaveSql clave = ClaveDeclaracion(ruc, run_.gsPeriodo, run_.gsFormulario);
+    Recordset cab = Base().OpenRecordset("SELECT * FROM " + std::string(kTablaCab) + clave.donde,
+                                         clave.valores, RecordsetType::Dynaset);
+    if (cab.Eof()) return;
+    cab.Edit();
+    cab["estado"] = 9;
+    cab["cNumero"] = CalcularCNumero(cab, 5);
+    cab.Update();
 }
 
 void Frm937::BorrarNoGrabada(const std::string& ruc) {

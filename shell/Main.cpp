@@ -3,6 +3,7 @@
 #include <string>
 
 #include "common/Conexion.h"
+#include "common/CopiaGrabada.h"
 #include "common/Settings.h"
 #include "platform/data/Database.h"
 #include "platform/forms/Desktop.h"
@@ -21,6 +22,20 @@ constexpr std::string_view kTituloAplicacion = "Declaración Pago Anual Impuesto
 std::string TextoBaseEnUso(const std::string& ruta) {
     return "La base de datos " + ruta +
            " ya está en uso por otra copia de la Aplicación o por su instalación.";
+}
+
+// A session that ended without leaving its return (killed, a crash, a power cut) left what it
+// kept of the stored return: it is put back before anything else, and the user is told which.
+void DeshacerSesionInterrumpida(RunState& run) {
+    const std::vector<ClaveCopia> cambiadas = CopiaGrabada::RestaurarInterrumpidas(*run.gdbBase);
+    if (cambiadas.empty()) return;
+    std::string lista;
+    for (const ClaveCopia& c : cambiadas) lista += "\nRUC " + c.ruc + ", período " + c.periodo;
+    run.desktop->MsgBox(
+        "Una sesión anterior terminó sin salir de la declaración. Sus cambios no grabados se deshicieron; "
+        "la declaración queda como se grabó por última vez:" +
+            lista,
+        vbInformation + vbOKOnly, kTituloAplicacion);
 }
 
 }  // namespace
@@ -65,9 +80,10 @@ bool AbrirBaseDatos(RunState& run) {
             return false;
         }
         run.gdbBase = std::make_unique<Database>(Database::Open(run.gsBaseDatos));
+        DeshacerSesionInterrumpida(run);
         return true;
     } catch (const DbError& e) {
-        run.bloqueoBase.reset();
+        CerrarBaseDatos(run);
         run.desktop->MsgBox(TextoErrorConexion(e), vbOKOnly, "Error de Conección");
         return false;
     }

@@ -536,8 +536,10 @@ TEST_F(DeclaracionEnPantalla, ACloseRequestOnAChangedReturnAsksToSaveAndCancelKe
 
 // Salir and Yes to saving, when the save refuses the accountant's number: its message, then the
 // window stays with the phone typed and the focus on the refused box, and the stored return is as it
-// was. Put right, Salir and Yes store the phone and close the window.
+// was, its header too, though the tax of box 113 changed (the leave's mark goes with the save only).
+// Put right, Salir and Yes store the phone and close the window.
 TEST_F(DeclaracionEnPantalla, YesOnLeavingWhenTheSaveRefusesKeepsTheWindowAndTheStoredReturn) {
+    run.giOpcion = 1;  // opened from the list of saved returns
     Frm937& f = GrabadaEnVentana();
     auto telefono = [&] {
         return db()
@@ -545,9 +547,19 @@ TEST_F(DeclaracionEnPantalla, YesOnLeavingWhenTheSaveRefusesKeepsTheWindowAndThe
                     {kRuc})
             .Text();
     };
+    auto cabecera = [&] {
+        return std::vector<std::string>{
+            db().Scalar("SELECT estado || '|' || cNumero FROM CAB WHERE DOC_ID_D = ?", {kRuc}).Text()};
+    };
     ASSERT_EQ(telefono(), "4445566");
+    const std::vector<std::string> cabeceraAntes = cabecera();
+    ASSERT_EQ(cabeceraAntes.size(), 1u);
+    ASSERT_TRUE(cabeceraAntes[0].starts_with("0|")) << cabeceraAntes[0];
     ResponderMensajes(vbYes);  // the leaving question Yes, every other message its OK
     Reemplazar(f.TxtTelefono, "4451111");
+    const std::string impuesto = f.txtValor(113).Text.get();
+    Reemplazar(f.txtValor(100), "100000");
+    ASSERT_NE(f.txtValor(113).Text.get(), impuesto);
     Reemplazar(f.txtValor(208), "12345678901");
     ASSERT_EQ(f.TxtTelefono.Text.get(), "4451111");
     ASSERT_TRUE(f.AlgunCambio);
@@ -571,6 +583,7 @@ TEST_F(DeclaracionEnPantalla, YesOnLeavingWhenTheSaveRefusesKeepsTheWindowAndThe
     EXPECT_EQ(qobject_cast<QLineEdit*>(W(f.TxtTelefono))->text().toStdString(), "4451111");
     EXPECT_TRUE(f.AlgunCambio);
     EXPECT_EQ(telefono(), "4445566");
+    EXPECT_EQ(cabecera(), cabeceraAntes);
     EXPECT_TRUE(Diferencias(antes, Volcado()).empty())
         << ::testing::PrintToString(Diferencias(antes, Volcado()));
     Foto("Frm937_salir_si_rechazado", qt_->ContentOf(f));

@@ -9,9 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "details/assistants/AsistenteAdiciones.h"
+#include "details/assistants/frmAdicDeduc.h"
 #include "details/fixedassets/FrmAnexo317A.h"
 #include "platform/text/Legacy.h"
 #include "returnform/Frm937.h"
+#include "shell/Main.h"
 #include "tests/gui/RegistroEnVentana.h"
 
 namespace qz {
@@ -58,6 +61,63 @@ TEST_F(DeshacerEnVentana, SalirAndNoAfterTheFixedAssetAnnexLeaveTheSavedReturnAs
               std::vector<std::string>{"¿La declaración ha sido modificada, desea guardar los cambios?"});
     EXPECT_EQ(VolcadoGrabado(), antes) << ::testing::PrintToString(Diferencias(antes, VolcadoGrabado()));
     EXPECT_EQ(FilasDe("SELECT estado FROM CAB WHERE DOC_ID_D = ?", {kRuc}), estado);
+}
+
+// The program ends in the middle of the session (killed, a crash): box 103's assistant has stored
+// 7777 in the real window, and the return is never left. The next start puts the return back as
+// last saved and says so in its message box; nothing else of the database changes.
+TEST_F(DeshacerEnVentana, TheNextStartPutsBackWhatASessionThatDidNotEndStored) {
+    Frm937& f = DeclaracionAbierta();
+    ASSERT_TRUE(f.IsLoaded());
+    const auto antes = VolcadoGrabado();
+    ResponderMensajes();
+
+    AlAbrir<FrmAnexo103>("FrmAnexo103", [&](FrmAnexo103& a) {
+        AlAbrir<frmAdicDeduc>("frmAdicDeduc", [&](frmAdicDeduc& l) {
+            Clic(l.ChkElegir(0));
+            ASSERT_TRUE(EventsUntil([&] { return l.ChkElegir(0).Value.get() == vbChecked; }));
+            Escribir(l.TxtMonto(0), "7777");
+            Escribir(l.TxtMonto(1), "0");
+            ASSERT_TRUE(EventsUntil([&] { return l.TxtMonto(2).Text.get() == "7,777"; }))
+                << l.TxtMonto(2).Text.get();
+            Clic(l.CmdGrabar);
+            EXPECT_TRUE(EventsUntil([&] { return !l.IsLoaded(); }));
+        });
+        QWidget* linea = W(a.TxtMonto(0));
+        DeclaracionEnVentana::Clic(linea);
+        ASSERT_TRUE(EventsUntil([&] { return linea->hasFocus(); }));
+        QTest::keyClick(linea, Qt::Key_Return);
+        ASSERT_TRUE(EventsUntil([&] {
+            return Dialogo("frmAdicDeduc") == nullptr && Val(a.txtTotal.Text.get()) > 0;
+        })) << a.txtTotal.Text.get();
+        Foto("Interrumpida_FrmAnexo103", qt_->WindowOf(a));
+        Clic(a.CmdGrabar);
+        EXPECT_TRUE(EventsUntil([&] { return !a.IsLoaded(); }));
+    });
+    AbrirConDigito(f, 103, Qt::Key_Return);
+    ASSERT_EQ(FilasDe("SELECT i_valor FROM DET WHERE DOC_ID_D = ? AND CASILLA = '520'", {kRuc}),
+              std::vector<std::string>{"7777|"});
+    Foto("Interrumpida_Frm937_103", qt_->WindowOf(f));
+
+    // The end: the connection goes as a killed process's would, nothing of the leave runs.
+    run.gdbBase->Close();
+    run.gdbBase.reset();
+    run.bloqueoBase.reset();
+
+    // The next start, its message in a real box.
+    mensajes_.clear();
+    fotoMensajes_ = "Interrumpida_mensaje";
+    ASSERT_TRUE(AbrirBaseDatos(run));
+    ASSERT_TRUE(
+        EventsUntil([&] { return !mensajes_.empty() && QApplication::activeModalWidget() == nullptr; }));
+    fotoMensajes_.clear();
+    ASSERT_EQ(mensajes_.size(), 1u);
+    EXPECT_TRUE(mensajes_[0].starts_with("Una sesión anterior terminó sin salir de la declaración."))
+        << mensajes_[0];
+    EXPECT_NE(mensajes_[0].find("RUC " + std::string(kRuc) + ", período 2010"), std::string::npos)
+        << mensajes_[0];
+    EXPECT_EQ(VolcadoGrabado(), antes) << ::testing::PrintToString(Diferencias(antes, VolcadoGrabado()));
+    EXPECT_EQ(FilasDe("SELECT count(*) FROM COPIA_TABLAS", {}), std::vector<std::string>{"0|"});
 }
 
 }  // namespace

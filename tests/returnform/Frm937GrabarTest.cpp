@@ -1036,6 +1036,21 @@ TEST_F(Grabar, YesOnLeavingWithASaveThatDoesNotCompleteKeepsTheFormAndStoresNoth
          },
          "El RUC del contador no es Válido.", 5, [](Frm937& f) { return &f.txtValor(208); },
          [](Frm937& f) { f.txtValor(208).Text = ""; }},
+        {"the accountant's RUC, with the tax of box 113 changed (the leave's mark goes with the save)",
+         [&] {
+             Casilla(kRuc, "028", "4459876");
+             Casilla(kRuc, "113", "0");
+             run.giOpcion = 1;
+             auto f = telefono(Abierta());
+             SinPestanas(*f);
+             f->OptTipoCont(0).Value = true;
+             f->txtValor(100).Text = "100000";
+             EXPECT_EQ(f->txtValor(113).Text.get(), "30,000");
+             f->txtValor(208).Text = "12345678901";
+             return f;
+         },
+         "El RUC del contador no es Válido.", 5, [](Frm937& f) { return &f.txtValor(208); },
+         [](Frm937& f) { f.txtValor(208).Text = ""; }},
         {"the ITF question of a new return unanswered",
          [&] {
              auto f = telefono(NuevaDe(kRuc));

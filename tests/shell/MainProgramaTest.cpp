@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "common/CopiaGrabada.h"
 #include "platform/data/Database.h"
 #include "platform/system/WindowList.h"
 #include "tests/platform/Wait.h"
@@ -249,6 +250,57 @@ TEST_F(ProgramaEnPantalla, ASecondInstallationOnTheSameDatabaseIsRefusedWhileThe
     EXPECT_FALSE(HasWindowTitled(Titulos(), kOtraCopia));
     EXPECT_EQ(filas(), antes);
     Terminar(tercera);
+}
+
+// A dorvane killed with a saved return open, after an assistant wrote into it, left what it kept
+// of the return: the real program's next start puts the return back before anything else, says
+// so in a message box, then runs; the start after that says nothing.
+TEST_F(ProgramaEnPantalla, TheStartAfterAKilledSessionPutsItsReturnBackAndSaysSo) {
+    ASSERT_EQ(Inskel(inst.Carpeta()).first, 0);
+    const ClaveCopia clave{"20100000009", "2010", "0951"};
+    Database& db = inst.base.db;
+    db.Execute(
+        "INSERT INTO CAB (TIP_DOC_D, DOC_ID_D, PERIODO, FORMULARIO, estado, cNumero) VALUES (6, ?, '2010', "
+        "'0951', 0, '123456')",
+        clave.ruc);
+    db.Execute(
+        "INSERT INTO DET (TIP_DOC_D, DOC_ID_D, PERIODO, FORMULARIO, CASILLA, i_valor) VALUES (6, ?, "
+        "'2010', '0951', '103', '1000')",
+        clave.ruc);
+    const auto filas = [&] {
+        std::vector<std::string> r;
+        for (Recordset rs = db.OpenRecordset("SELECT CASILLA || '=' || i_valor FROM DET ORDER BY 1");
+             !rs.Eof(); rs.MoveNext())
+            r.push_back(rs.Field(0).Text());
+        return r;
+    };
+    const std::vector<std::string> antes = filas();
+    {
+        Database sesion = Database::Open(inst.base.Ruta());
+        CopiaGrabada copia;
+        copia.Conservar(sesion, clave);
+        sesion.Execute("UPDATE DET SET i_valor = '7777' WHERE DOC_ID_D = ? AND CASILLA = '103'", clave.ruc);
+        sesion.Execute(
+            "INSERT INTO DET (TIP_DOC_D, DOC_ID_D, PERIODO, FORMULARIO, CASILLA, i_valor) VALUES (6, ?, "
+            "'2010', '0951', '520', '7777')",
+            clave.ruc);
+    }
+    ASSERT_NE(filas(), antes);
+
+    XClient x(display_->Name());
+    x.Window("Velkor");
+    const pid_t primera = Iniciar("dorvane");
+    ASSERT_TRUE(test::WaitUntil([&] { return x.PidOfWindowTitled(kOtraCopia) == primera; }));
+    EXPECT_EQ(filas(), antes);
+    ASSERT_TRUE(x.CloseWindowTitled(kOtraCopia));
+    ASSERT_TRUE(Aparece(kCaption));
+    Terminar(primera);
+
+    const pid_t segunda = Iniciar("dorvane");
+    ASSERT_TRUE(test::WaitUntil([&] { return x.PidOfWindowTitled(kCaption) == segunda; }));
+    EXPECT_FALSE(HasWindowTitled(Titulos(), kOtraCopia));
+    EXPECT_EQ(filas(), antes);
+    Terminar(segunda);
 }
 
 TEST_F(ProgramaEnPantalla, TheStandInLauncherStartsDorvane) {

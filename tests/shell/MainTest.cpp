@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/CopiaGrabada.h"
 #include "platform/data/Database.h"
 #include "platform/forms/Constants.h"
 #include "platform/system/DatabaseLock.h"
@@ -201,6 +202,44 @@ TEST(Main, ADatabaseAnotherProgramHoldsIsRefusedWithItsPathAndFreedOnExit) {
     EXPECT_TRUE(DatabaseLock(inst.base.Ruta()).Busy());
     principal->mnuSalir_Click();
     EXPECT_FALSE(DatabaseLock(inst.base.Ruta()).Busy());
+}
+
+// The program was killed with a saved return open after an assistant wrote into it: the next
+// start puts the return back as last saved, says which, and runs; the one after says nothing.
+TEST(Main, TheNextStartPutsBackWhatASessionThatDidNotEndWroteAndSaysSo) {
+    InstalacionDorvane inst;
+    const ClaveCopia clave{"20100000001", "2010", "0951"};
+    {
+        Database sesion = Database::Open(inst.base.Ruta());
+        sesion.Execute(
+            "INSERT INTO CAB (TIP_DOC_D, DOC_ID_D, PERIODO, FORMULARIO, estado, cNumero) VALUES (6, ?, "
+            "'2010', '0951', 0, '123456')",
+            clave.ruc);
+        CopiaGrabada copia;
+        copia.Conservar(sesion, clave);
+        sesion.Execute(
+            "INSERT INTO DET (TIP_DOC_D, DOC_ID_D, PERIODO, FORMULARIO, CASILLA, i_valor) VALUES (6, ?, "
+            "'2010', '0951', '520', '7777')",
+            clave.ruc);
+    }
+    inst.desk.ExpectMsgBox(vbOK);
+    auto principal = Main(inst.run, Entorno({"Velkor"}, false));
+    ASSERT_NE(principal, nullptr);
+    ASSERT_EQ(inst.desk.Messages().size(), 1u);
+    EXPECT_EQ(
+        inst.desk.Messages()[0].text,
+        "Una sesión anterior terminó sin salir de la declaración. Sus cambios no grabados se deshicieron; la "
+        "declaración queda como se grabó por última vez:\nRUC 20100000001, período 2010");
+    EXPECT_EQ(inst.desk.Messages()[0].icon, vbInformation);
+    EXPECT_EQ(inst.run.gdbBase->Scalar("SELECT count(*) FROM DET WHERE DOC_ID_D = ?", clave.ruc).ToLong(), 0);
+    EXPECT_EQ(inst.run.gdbBase->Scalar("SELECT cNumero FROM CAB WHERE DOC_ID_D = ?", clave.ruc).Text(),
+              "123456");
+    principal->mnuSalir_Click();
+
+    auto otra = Main(inst.run, Entorno({"Velkor"}, false));
+    ASSERT_NE(otra, nullptr);
+    EXPECT_EQ(inst.desk.Messages().size(), 1u);
+    otra->mnuSalir_Click();
 }
 
 }  // namespace

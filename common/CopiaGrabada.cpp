@@ -1,0 +1,259 @@
+#include "common/CopiaGrabada.h"
+
+#include <algorithm>
+
+#include "common/Tablas.h"
+
+namespace qz {
+namespace {
+
+// Which saved table of which return has its copy taken (a copy may have no rows).
+constexpr std::string_view kTablaTomadas = "COPIA_TABLAS";
+// The returns whose first write into a saved table takes a copy: this connection's only.
+constexpr std::string_view kTablaVigiladas = "temp.COPIA_VIGILADAS";
+
+std::string Copia(std::string_view tabla) {
+    return "COPIA_" + std::string(tabla);
+}
+
+// " WHERE TIP_DOC_D = 6 AND DOC_ID_D = ? AND PERIODO = ? AND FORMULARIO = ?"
+std::string DondeClave() {
+    return " WHERE " + std::string(kColTipDoc) + " = " + std::to_string(kTipDocRuc) + " AND " +
+           std::string(kColDocId) + " = ? AND " + std::string(kColPeriodo) + " = ? AND " +
+           std::string(kColFormulario) + " = ?";
+}
+
+Params Valores(const ClaveCopia& c) {
+    return {Value(c.ruc), Value(c.periodo), Value(c.formulario)};
+}
+
+// The key, then the table's name, for the statements on COPIA_TABLAS.
+Params ValoresTabla(const ClaveCopia& c, std::string_view tabla) {
+    Params p = Valores(c);
+    p.emplace_back(std::string(tabla));
+    return p;
+}
+
+const std::string& DondeTomada() {
+    static const std::string s = " WHERE ruc = ? AND periodo = ? AND formulario = ? AND tabla = ?";
+    return s;
+}
+
+// The copy's columns, in its order: those of the saved table when the copy was made.
+std::string Columnas(Database& db, std::string_view tabla) {
+    std::string s;
+    for (const FieldInfo& f : db.Fields(Copia(tabla))) s += (s.empty() ? "\"" : ", \"") + f.name + "\"";
+    return s;
+}
+
+std::vector<std::string> Nombres(const std::vector<FieldInfo>& campos) {
+    std::vector<std::string> n;
+    for (const FieldInfo& f : campos) n.push_back(f.name);
+    return n;
+}
+
+bool Vigilando(Database& db) {
+    return db
+        .Scalar("SELECT count(*) FROM sqlite_temp_master WHERE type = 'table' AND name = 'COPIA_VIGILADAS'")
+        .ToBool();
+}
+
+// One trigger: before the first write of `suceso` into `tabla` for a watched return whose copy of
+// that table is not taken yet, the table's rows of the return are copied. `fila` is NEW or OLD.
+std::string Disparador(std::string_view tabla, std::string_view suceso, std::string_view fila,
+                       std::string_view nombre, const std::string& columnas) {
+    const std::string t(tabla), f(fila);
+    auto col = [&](std::string_view c) { return f + "." + std::string(c); };
+    const std::string clave = col(kColDocId) + ", " + col(kColPeriodo) + ", " + col(kColFormulario);
+    const std::string igual = "ruc = " + col(kColDocId) + " AND periodo = " + col(kColPeriodo) +
+                              " AND formulario = " + col(kColFormulario);
+    return "CREATE TEMP TRIGGER IF NOT EXISTS \"copia_" + t + "_" + std::string(nombre) + "\" BEFORE " +
+           std::string(suceso) + " ON main.\"" + t + "\" WHEN " + col(kColTipDoc) + " = " +
+           std::to_string(kTipDocRuc) + " AND EXISTS (SELECT 1 FROM COPIA_VIGILADAS WHERE " + igual +
+           ") AND NOT EXISTS (SELECT 1 FROM " + std::string(kTablaTomadas) + " WHERE " + igual +
+           " AND tabla = '" + t + "') BEGIN INSERT INTO " + std::string(kTablaTomadas) +
+           " (ruc, periodo, formulario, tabla) VALUES (" + clave + ", '" + t + "'); INSERT INTO " +
+           Copia(tabla) + " (" + columnas + ") SELECT " + columnas + " FROM \"" + t + "\" WHERE " +
+           std::string(kColTipDoc) + " = " + std::to_string(kTipDocRuc) + " AND " + std::string(kColDocId) +
+           " = " + col(kColDocId) + " AND " + std::string(kColPeriodo) + " = " + col(kColPeriodo) + " AND " +
+           std::string(kColFormulario) + " = " + col(kColFormulario) + "; END";
+}
+
+// The copy tables (made once, again when a saved table's columns changed and nothing is kept
+// of it) and this connection's watch: its list and its triggers.
+void Preparar(Database& db) {
+    if (Vigilando(db)) return;
+    Transaction tr(db);
+    db.Execute("CREATE TABLE IF NOT EXISTS " + std::string(kTablaTomadas) +
+               " (ruc TEXT COLLATE NOCASE NOT NULL, periodo TEXT COLLATE NOCASE NOT NULL, formulario TEXT "
+               "COLLATE NOCASE NOT NULL, tabla TEXT COLLATE NOCASE NOT NULL, PRIMARY KEY (ruc, periodo, "
+               "formulario, tabla))");
+    // A table the installer has not made yet takes no write either.
+    for (std::string_view t : kTablasDeclaracion) {
+        if (!db.TableExists(t)) continue;
+        const std::vector<FieldInfo> campos = db.Fields(t);
+        if (db.TableExists(Copia(t))) {
+            if (Nombres(db.Fields(Copia(t))) == Nombres(campos)) continue;
+            const bool guardada =
+                db.Scalar("SELECT count(*) FROM " + std::string(kTablaTomadas) + " WHERE tabla = ?",
+                          {Value(std::string(t))})
+                    .ToBool();
+            if (guardada) continue;
+            db.Execute("DROP TABLE " + Copia(t));
+        }
+        db.CreateTable(Copia(t), campos, {});
+    }
+    db.Execute(
+        "CREATE TEMP TABLE COPIA_VIGILADAS (ruc TEXT COLLATE NOCASE NOT NULL, periodo TEXT COLLATE NOCASE "
+        "NOT "
+        "NULL, formulario TEXT COLLATE NOCASE NOT NULL, PRIMARY KEY (ruc, periodo, formulario))");
+    for (std::string_view t : kTablasDeclaracion) {
+        if (!db.TableExists(t)) continue;
+        const std::string columnas = Columnas(db, t);
+        db.Execute(Disparador(t, "INSERT", "NEW", "alta", columnas));
+        db.Execute(Disparador(t, "UPDATE", "OLD", "cambio", columnas));
+        db.Execute(Disparador(t, "UPDATE", "NEW", "cambio_nueva", columnas));
+        db.Execute(Disparador(t, "DELETE", "OLD", "baja", columnas));
+    }
+    tr.Commit();
+}
+
+void Vigilar(Database& db, const ClaveCopia& c) {
+    db.Execute("INSERT OR IGNORE INTO " + std::string(kTablaVigiladas) +
+                   " (ruc, periodo, formulario) VALUES (?, ?, ?)",
+               Valores(c));
+}
+
+// The saved tables whose copy of the return is taken.
+std::vector<std::string> Tomadas(Database& db, const ClaveCopia& c) {
+    std::vector<std::string> t;
+    Recordset rs = db.OpenRecordset("SELECT tabla FROM " + std::string(kTablaTomadas) +
+                                        " WHERE ruc = ? AND periodo = ? AND formulario = ?",
+                                    Valores(c));
+    for (; !rs.Eof(); rs.MoveNext()) t.push_back(rs["tabla"].Text());
+    return t;
+}
+
+// Drops what is kept of the return (its copies and their list).
+void Olvidar(Database& db, const ClaveCopia& c) {
+    for (const std::string& t : Tomadas(db, c)) {
+        const std::string_view tabla = TablaDeDeclaracion(t);
+        if (!tabla.empty() && db.TableExists(Copia(tabla)))
+            db.Execute("DELETE FROM " + Copia(tabla) + DondeClave(), Valores(c));
+    }
+    db.Execute(
+        "DELETE FROM " + std::string(kTablaTomadas) + " WHERE ruc = ? AND periodo = ? AND formulario = ?",
+        Valores(c));
+}
+
+bool DifiereTabla(Database& db, const ClaveCopia& c, std::string_view tabla) {
+    const std::string columnas = Columnas(db, tabla);
+    const std::string grabada = "SELECT " + columnas + " FROM \"" + std::string(tabla) + "\"" + DondeClave();
+    const std::string copia = "SELECT " + columnas + " FROM " + Copia(tabla) + DondeClave();
+    const std::string sql = "SELECT (SELECT count(*) FROM (" + grabada + ")) <> (SELECT count(*) FROM (" +
+                            copia + ")) OR EXISTS (" + grabada + " EXCEPT " + copia + ") OR EXISTS (" +
+                            copia + " EXCEPT " + grabada + ")";
+    Params p;
+    for (int i = 0; i < 6; ++i) {
+        const Params v = Valores(c);
+        p.insert(p.end(), v.begin(), v.end());
+    }
+    return db.Scalar(sql, p).ToBool();
+}
+
+// Puts back the tables of the return whose copy is taken; whether any stored row changed.
+bool RestaurarClave(Database& db, const ClaveCopia& c) {
+    bool cambio = false;
+    for (const std::string& t : Tomadas(db, c)) {
+        const std::string_view tabla = TablaDeDeclaracion(t);
+        if (tabla.empty() || !db.TableExists(Copia(tabla)) || !DifiereTabla(db, c, tabla)) continue;
+        const std::string columnas = Columnas(db, tabla);
+        db.Execute("DELETE FROM \"" + std::string(tabla) + "\"" + DondeClave(), Valores(c));
+        db.Execute("INSERT INTO \"" + std::string(tabla) + "\" (" + columnas + ") SELECT " + columnas +
+                       " FROM " + Copia(tabla) + DondeClave(),
+                   Valores(c));
+        cambio = true;
+    }
+    return cambio;
+}
+
+}  // namespace
+
+void CopiaGrabada::Conservar(Database& db, const ClaveCopia& clave) {
+    Preparar(db);
+    Transaction tr(db);
+    Olvidar(db, clave);
+    Vigilar(db, clave);
+    tr.Commit();
+    if (std::find(claves_.begin(), claves_.end(), clave) == claves_.end()) claves_.push_back(clave);
+}
+
+void CopiaGrabada::Descartar(Database& db, const ClaveCopia& clave) {
+    Preparar(db);
+    Transaction tr(db);
+    // An empty copy of every table: putting it back deletes whatever is stored of the return.
+    for (std::string_view t : kTablasDeclaracion)
+        db.Execute("INSERT OR IGNORE INTO " + std::string(kTablaTomadas) +
+                       " (ruc, periodo, formulario, tabla) VALUES (?, ?, ?, ?)",
+                   ValoresTabla(clave, t));
+    Vigilar(db, clave);
+    tr.Commit();
+    if (std::find(claves_.begin(), claves_.end(), clave) == claves_.end()) claves_.push_back(clave);
+}
+
+void CopiaGrabada::Suspender(Database& db, const ClaveCopia& clave) {
+    if (!Vigilando(db)) return;
+    db.Execute(
+        "DELETE FROM " + std::string(kTablaVigiladas) + " WHERE ruc = ? AND periodo = ? AND formulario = ?",
+        Valores(clave));
+}
+
+bool CopiaGrabada::Difiere(Database& db) const {
+    if (claves_.empty() || !db.TableExists(kTablaTomadas)) return false;
+    for (const ClaveCopia& c : claves_)
+        for (const std::string& t : Tomadas(db, c)) {
+            const std::string_view tabla = TablaDeDeclaracion(t);
+            if (!tabla.empty() && db.TableExists(Copia(tabla)) && DifiereTabla(db, c, tabla)) return true;
+        }
+    return false;
+}
+
+void CopiaGrabada::Restaurar(Database& db) const {
+    if (claves_.empty() || !db.TableExists(kTablaTomadas)) return;
+    Transaction tr(db);
+    for (const ClaveCopia& c : claves_) RestaurarClave(db, c);
+    tr.Commit();
+}
+
+void CopiaGrabada::Soltar(Database& db) {
+    if (claves_.empty()) return;
+    Transaction tr(db);
+    for (const ClaveCopia& c : claves_) {
+        if (db.TableExists(kTablaTomadas)) Olvidar(db, c);
+        Suspender(db, c);
+    }
+    tr.Commit();
+    claves_.clear();
+}
+
+std::vector<ClaveCopia> CopiaGrabada::RestaurarInterrumpidas(Database& db) {
+    std::vector<ClaveCopia> cambiadas;
+    if (!db.TableExists(kTablaTomadas)) return cambiadas;
+    std::vector<ClaveCopia> claves;
+    {
+        Recordset rs = db.OpenRecordset("SELECT DISTINCT ruc, periodo, formulario FROM " +
+                                        std::string(kTablaTomadas) + " ORDER BY ruc, periodo, formulario");
+        for (; !rs.Eof(); rs.MoveNext())
+            claves.push_back({rs["ruc"].Text(), rs["periodo"].Text(), rs["formulario"].Text()});
+    }
+    if (claves.empty()) return cambiadas;
+    Transaction tr(db);
+    for (const ClaveCopia& c : claves) {
+        if (RestaurarClave(db, c)) cambiadas.push_back(c);
+        Olvidar(db, c);
+    }
+    tr.Commit();
+    return cambiadas;
+}
+
+}  // namespace qz

@@ -1,0 +1,173 @@
+// The copy of a stored return kept while a form works on it: taken at the first write into a
+// saved table, put back on leaving without saving, and put back at the next start when the
+// program ended without leaving the return.
+#include "common/CopiaGrabada.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/common/BasePrueba.h"
+
+namespace qz {
+namespace {
+
+const ClaveCopia kGrabada{"20100000001", "2010", "0951"};
+const ClaveCopia kNueva{"20200000002", "2010", "0951"};
+const ClaveCopia kAjena{"20300000003", "2010", "0951"};
+
+class Copia : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        for (const ClaveCopia* c : {&kGrabada, &kAjena}) {
+            Cab(base.db, *c, "123456");
+            Det(base.db, *c, "100", "5000");
+            Det(base.db, *c, "113", "1500");
+        }
+    }
+    static void Cab(Database& db, const ClaveCopia& c, const std::string& cnumero) {
+        db.Execute(
+            "INSERT INTO CAB (TIP_DOC_D, DOC_ID_D, PERIODO, FORMULARIO, estado, cNumero) VALUES (6, ?, ?, ?, "
+            "0, ?)",
+            {Value(c.ruc), Value(c.periodo), Value(c.formulario), Value(cnumero)});
+    }
+    static void Det(Database& db, const ClaveCopia& c, const std::string& casilla, const std::string& valor) {
+        db.Execute(
+            "INSERT INTO DET (TIP_DOC_D, DOC_ID_D, PERIODO, FORMULARIO, CASILLA, i_valor, cNumero) VALUES "
+            "(6, ?, ?, ?, ?, ?, '1')",
+            {Value(c.ruc), Value(c.periodo), Value(c.formulario), Value(casilla), Value(valor)});
+    }
+    // Every row of CAB, DET and ACTA, as text, in order.
+    std::vector<std::string> Filas() {
+        std::vector<std::string> r;
+        for (const char* t : {"CAB", "DET", "ACTA"}) {
+            Recordset rs =
+                base.db.OpenRecordset(std::string("SELECT * FROM ") + t + " ORDER BY 1, 2, 3, 4, 5");
+            for (; !rs.Eof(); rs.MoveNext()) {
+                std::string fila = t;
+                for (int i = 0; i < rs.FieldCount(); ++i) fila += "|" + rs[i].Text();
+                r.push_back(fila);
+            }
+        }
+        return r;
+    }
+    long Tomadas() { return base.db.Scalar("SELECT count(*) FROM COPIA_TABLAS").ToLong(); }
+
+    // What a form of the session writes into the saved tables: every kind of write.
+    static void Escribir(Database& db) {
+        db.Execute("UPDATE DET SET i_valor = '7777' WHERE DOC_ID_D = ? AND CASILLA = '100'", kGrabada.ruc);
+        db.Execute("DELETE FROM DET WHERE DOC_ID_D = ? AND CASILLA = '113'", kGrabada.ruc);
+        Det(db, kGrabada, "520", "7777");
+        db.Execute("UPDATE CAB SET estado = 9 WHERE DOC_ID_D = ?", kGrabada.ruc);
+    }
+    // An assistant of a return never saved: its rows and the header it adds.
+    static void EscribirNueva(Database& db) {
+        Cab(db, kNueva, "0");
+        Det(db, kNueva, "520", "1111");
+    }
+
+    test::BasePrueba base;
+};
+
+// The program killed mid-session: the next start puts the saved return back as it was stored,
+// deletes the never-saved one, tells which changed, and changes nothing else (another return
+// written by the same session without watching it keeps that write).
+TEST_F(Copia, ASessionThatDidNotEndIsPutBackAtTheNextStartAndNothingElse) {
+    const std::vector<std::string> antes = Filas();
+    {
+        Database sesion = Database::Open(base.Ruta());
+        CopiaGrabada copia;
+        copia.Conservar(sesion, kGrabada);
+        copia.Descartar(sesion, kNueva);
+        EXPECT_FALSE(copia.Difiere(sesion));
+        Escribir(sesion);
+        EscribirNueva(sesion);
+        EXPECT_TRUE(copia.Difiere(sesion));
+        sesion.Execute("UPDATE DET SET i_valor = '42' WHERE DOC_ID_D = ? AND CASILLA = '100'", kAjena.ruc);
+        sesion.Close();  // no leave: the copy stays in the database
+    }
+    ASSERT_NE(Filas(), antes);
+    const std::vector<ClaveCopia> cambiadas = CopiaGrabada::RestaurarInterrumpidas(base.db);
+    EXPECT_EQ(cambiadas, (std::vector<ClaveCopia>{kGrabada, kNueva}));
+    EXPECT_EQ(
+        base.db.Scalar("SELECT i_valor FROM DET WHERE DOC_ID_D = ? AND CASILLA = '100'", kAjena.ruc).Text(),
+        "42");
+    base.db.Execute("UPDATE DET SET i_valor = '5000' WHERE DOC_ID_D = ? AND CASILLA = '100'", kAjena.ruc);
+    EXPECT_EQ(Filas(), antes);
+    EXPECT_EQ(Tomadas(), 0);
+    // Once put back there is nothing left to put back.
+    EXPECT_TRUE(CopiaGrabada::RestaurarInterrumpidas(base.db).empty());
+}
+
+// A start after sessions that ended cleanly, or that never wrote, tells nothing and changes
+// nothing.
+TEST_F(Copia, NothingIsPutBackAfterALeaveOrASessionThatWroteNothing) {
+    const std::vector<std::string> antes = Filas();
+    EXPECT_TRUE(CopiaGrabada::RestaurarInterrumpidas(base.db).empty());  // never watched at all
+    {
+        Database sesion = Database::Open(base.Ruta());
+        CopiaGrabada copia;
+        copia.Conservar(sesion, kGrabada);
+        copia.Descartar(sesion, kNueva);
+        sesion.Close();
+    }
+    EXPECT_TRUE(CopiaGrabada::RestaurarInterrumpidas(base.db).empty());
+    {
+        Database sesion = Database::Open(base.Ruta());
+        CopiaGrabada copia;
+        copia.Conservar(sesion, kGrabada);
+        Escribir(sesion);
+        copia.Restaurar(sesion);
+        copia.Soltar(sesion);
+        EXPECT_TRUE(copia.Vacia());
+        // Not watched any more: a later write is no change to put back.
+        sesion.Execute("UPDATE CAB SET estado = 9 WHERE DOC_ID_D = ?", kGrabada.ruc);
+        sesion.Execute("UPDATE CAB SET estado = 0 WHERE DOC_ID_D = ?", kGrabada.ruc);
+    }
+    EXPECT_EQ(Tomadas(), 0);
+    EXPECT_TRUE(CopiaGrabada::RestaurarInterrumpidas(base.db).empty());
+    EXPECT_EQ(Filas(), antes);
+}
+
+// A save stores what leaving keeps from then on; a save rolled back keeps the copy taken
+// before it, so leaving without saving still goes back to the return as opened.
+TEST_F(Copia, ASaveRolledBackKeepsTheCopyOfTheReturnAsOpened) {
+    const std::vector<std::string> antes = Filas();
+    Database sesion = Database::Open(base.Ruta());
+    CopiaGrabada copia;
+    copia.Conservar(sesion, kGrabada);
+    Det(sesion, kGrabada, "520", "7777");  // an assistant, before the save
+    {
+        Transaction tr(sesion);
+        copia.Suspender(sesion, kGrabada);
+        sesion.Execute("DELETE FROM DET WHERE DOC_ID_D = ?", kGrabada.ruc);
+        Det(sesion, kGrabada, "100", "1");
+        copia.Conservar(sesion, kGrabada);
+        tr.Rollback();
+    }
+    EXPECT_TRUE(copia.Difiere(sesion));
+    copia.Restaurar(sesion);
+    EXPECT_EQ(Filas(), antes);
+
+    // The same save committed: what it stored is what leaving keeps.
+    Det(sesion, kGrabada, "520", "7777");
+    {
+        Transaction tr(sesion);
+        copia.Suspender(sesion, kGrabada);
+        sesion.Execute("UPDATE DET SET i_valor = '1' WHERE DOC_ID_D = ? AND CASILLA = '100'", kGrabada.ruc);
+        copia.Conservar(sesion, kGrabada);
+        tr.Commit();
+    }
+    const std::vector<std::string> grabadas = Filas();
+    EXPECT_FALSE(copia.Difiere(sesion));
+    sesion.Execute("DELETE FROM DET WHERE DOC_ID_D = ? AND CASILLA = '520'", kGrabada.ruc);
+    EXPECT_TRUE(copia.Difiere(sesion));
+    copia.Restaurar(sesion);
+    EXPECT_EQ(Filas(), grabadas);
+    copia.Restaurar(sesion);  // again: nothing changes
+    EXPECT_EQ(Filas(), grabadas);
+}
+
+}  // namespace
+}  // namespace qz
