@@ -216,7 +216,7 @@ TEST_F(EscrituraPorAtspi, TheUsersKeysStayInTheBoxWithTheFocusWhileAScreenReader
     test::Events();
     EXPECT_EQ(f.txtValor(311).Text.get(), "941235");
     EXPECT_EQ(f.txtValor(313).Text.get(), "5,000");
-    EXPECT_EQ(f.txtValor(326).Text.get(), "70");
+    EXPECT_EQ(f.txtValor(326).Text.get(), "(70)");  // an amortization, left: shown as a deduction
     EXPECT_EQ(f.txtValor(327).Text.get(), "12");
     EXPECT_TRUE(f.txtValor(311).HasFocus());
     Foto("Frm937_activo_rafaga_y_teclas", qt_->ContentOf(f));
@@ -225,14 +225,9 @@ TEST_F(EscrituraPorAtspi, TheUsersKeysStayInTheBoxWithTheFocusWhileAScreenReader
     std::map<std::string, std::string> despues = Guardadas(f), esperadas = antes;
     esperadas["311"] = "941235";
     esperadas["313"] = "5000";
-    esperadas["326"] = "70";
+    esperadas["326"] = "-70";
     esperadas["327"] = "12";
-    // The total of the assets, computed as the box shows it.
-    std::string total = f.txtValor(330).Text.get();
-    std::erase(total, ',');
-    ASSERT_TRUE(despues.contains("330"));
-    EXPECT_EQ(despues.at("330"), total);
-    esperadas["330"] = total;
+    esperadas["330"] = "946177";  // the total of the assets: 941235 + 5000 - 70 + 12
     EXPECT_EQ(despues, esperadas);
 }
 

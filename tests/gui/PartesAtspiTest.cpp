@@ -392,7 +392,8 @@ TEST_F(PartesPorAtspi, TextsWrittenInABurstLeaveTheLastOneWhichGrabarSaves) {
         const std::string dicho = Automatizar("Frm937", args);
         EXPECT_TRUE(Dijo(dicho, "pressed description=CmdGrabar")) << dicho;
         ASSERT_TRUE(EventsUntil([&] {
-            return !mensajes_.empty() && QApplication::activeModalWidget() == nullptr && gui::ActionsWaiting() == 0;
+            return !mensajes_.empty() && QApplication::activeModalWidget() == nullptr &&
+                   gui::ActionsWaiting() == 0;
         }));
         EXPECT_FALSE(f.bErrorGrabacion);
         EXPECT_EQ(casilla(c.casilla), c.guardado);
@@ -417,7 +418,8 @@ TEST_F(PartesPorAtspi, TwoPressesInABurstTheTabThenGrabarBothTakeEffect) {
     estados->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_TRUE(PulsarEnProceso(W(f.CmdGrabar)));
     ASSERT_TRUE(EventsUntil([&] {
-        return !mensajes_.empty() && QApplication::activeModalWidget() == nullptr && gui::ActionsWaiting() == 0;
+        return !mensajes_.empty() && QApplication::activeModalWidget() == nullptr &&
+               gui::ActionsWaiting() == 0;
     }));
     EXPECT_EQ(f.SSTab1.Tab.get(), 1);
     EXPECT_FALSE(f.bErrorGrabacion);
