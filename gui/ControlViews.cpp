@@ -514,41 +514,100 @@ class TextInput {
             if (!alive.expired() && !cv_.Dead()) cv_.Update("Text");
         });
     }
-    // `now` typed over the characters of the control's text that differ from it, with the
-    // control's key events, filters and MaxLength, key by key; a disabled or locked box refuses
-    // it as it refuses keys. Once a key has opened a modal window, or the window takes no input,
-    // the rest is not typed.
+    // `now` written as the user would type it, through the box's own rules: the box takes the
+    // focus as a click gives it (its GotFocus may rewrite what it shows: an amount drops its
+    // separators), then the characters of the text it holds then that differ from `now` are typed
+    // over, with the control's key events, filters and MaxLength, key by key. Where that leaves
+    // another text than `now` (a key handler that rewrote the text), the text is deleted and `now`
+    // typed whole. The focus then goes back to the control of the form that had it, as a click
+    // takes it there (the box's Validate and LostFocus run), with its caret and selection: the
+    // user's keys stay where the user put them. A disabled or locked box refuses the keys as it
+    // refuses the user's. Once a key has opened a modal window, or the window takes no input, the
+    // rest is not typed and the focus stays where that window left it.
     void TypeOver(const QString& now) {
-        const QString was = Shown();
-        const int most = static_cast<int>(std::min(was.size(), now.size()));
-        int head = 0, tail = 0;
-        while (head < most && was[head] == now[head]) ++head;
-        if (head > 0 && was[head - 1].isHighSurrogate()) --head;
-        while (tail < most - head && was[was.size() - 1 - tail] == now[now.size() - 1 - tail]) ++tail;
-        if (tail > 0 && was[was.size() - tail].isLowSurrogate()) --tail;
-        QString typed = now.mid(head, now.size() - head - tail);
-        if (multi_) {
-            typed.replace(QChar('\n'), QChar('\r'));  // a line break is Enter
-        } else {
-            typed.remove(QChar('\r'));
-            typed.remove(QChar('\n'));
+        QString target = now;
+        if (!multi_) {
+            target.remove(QChar('\r'));
+            target.remove(QChar('\n'));
         }
-        const int from = WidgetToModel(head), to = WidgetToModel(static_cast<int>(was.size()) - tail);
-        if (typed.isEmpty() && from == to) return;
         std::weak_ptr<bool> alive(alive_);
         auto takes = [&] { return !alive.expired() && !cv_.Dead() && cv_.view().TakesUserInput(); };
-        if (!takes() || !c_.UserSelectText(from, to - from)) return;
-        if (typed.isEmpty()) {
-            if (takes()) c_.UserPressKey(vbKeyDelete);
-            return;
+        if (!takes()) return;
+        Form* form = c_.GetForm();
+        if (!form) return;
+        const HeldFocus before(form->ActiveControl());
+        ModalShown modal;
+        auto goOn = [&] { return takes() && !modal.Seen(); };
+        if (!c_.HasFocus() && !c_.UserFocus(FocusBy::Pointer)) return;
+        if (!goOn() || !c_.HasFocus()) return;
+        TypeDifference(target, goOn);
+        if (goOn() && c_.HasFocus() && Shown() != target) {
+            const int len = utf8::Length(c_.Text.get());
+            if (len == 0 || (c_.UserSelectText(0, len) && goOn() && c_.UserPressKey(vbKeyDelete)))
+                TypeKeys(target, goOn);
         }
-        for (char32_t k : utf8::Decode(U8(typed))) {
-            if (!takes()) return;
-            ModalShown modal;
+        if (goOn()) before.GiveBack(c_);
+    }
+    // The characters of the control's text that differ from `target` typed over.
+    template <class GoOn>
+    void TypeDifference(const QString& target, const GoOn& goOn) {
+        const QString was = Shown();
+        const int most = static_cast<int>(std::min(was.size(), target.size()));
+        int head = 0, tail = 0;
+        while (head < most && was[head] == target[head]) ++head;
+        if (head > 0 && was[head - 1].isHighSurrogate()) --head;
+        while (tail < most - head && was[was.size() - 1 - tail] == target[target.size() - 1 - tail]) ++tail;
+        if (tail > 0 && was[was.size() - tail].isLowSurrogate()) --tail;
+        const QString typed = target.mid(head, target.size() - head - tail);
+        const int from = WidgetToModel(head), to = WidgetToModel(static_cast<int>(was.size()) - tail);
+        if (typed.isEmpty() && from == to) return;
+        if (!c_.UserSelectText(from, to - from) || !goOn()) return;
+        if (typed.isEmpty())
+            c_.UserPressKey(vbKeyDelete);
+        else
+            TypeKeys(typed, goOn);
+    }
+    // `text` typed key by key (a line break is Enter) while `goOn` holds.
+    template <class GoOn>
+    void TypeKeys(const QString& text, const GoOn& goOn) {
+        QString keys = text;
+        keys.replace(QChar('\n'), QChar('\r'));
+        for (char32_t k : utf8::Decode(U8(keys))) {
+            if (!goOn()) return;
             c_.UserType(utf8::Encode(k));
-            if (modal.Seen()) return;
         }
     }
+    // The control that had the form's focus before a tool's text was typed, with its caret and
+    // selection (or its part), to be given it back.
+    class HeldFocus {
+      public:
+        explicit HeldFocus(Control* had) : had_(had) {
+            if (auto* text = dynamic_cast<TextEditControl*>(had)) {
+                text_ = text->Text.get();
+                start_ = text->SelStart;
+                length_ = text->SelLength;
+            }
+            if (auto* parts = dynamic_cast<PartsControl*>(had)) part_ = parts->FocusPart();
+        }
+        // Back from `written`, as a click on it takes it (Validate and LostFocus of `written`
+        // run; a Validate that refuses keeps it there).
+        void GiveBack(Control& written) const {
+            Form* form = written.GetForm();
+            if (!had_ || !form || form->ActiveControl() == had_ ||
+                std::ranges::find(form->Controls(), had_) == form->Controls().end())
+                return;
+            auto* parts = dynamic_cast<PartsControl*>(had_);
+            if (!(parts && part_ >= 0 ? parts->UserFocusPart(part_) : had_->UserFocus(FocusBy::Pointer)))
+                return;
+            auto* text = dynamic_cast<TextEditControl*>(had_);
+            if (text && text->HasFocus() && text->Text.get() == text_) text->UserSelectText(start_, length_);
+        }
+
+      private:
+        Control* had_;
+        std::string text_;
+        int start_ = 0, length_ = 0, part_ = -1;
+    };
     QString WidgetText() const { return line_ ? line_->text() : multi_->toPlainText(); }
     // The text as the widget shows it: a multi-line box shows CR LF as one line break.
     QString Shown() const {

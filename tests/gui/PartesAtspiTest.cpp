@@ -178,17 +178,22 @@ TEST_F(PartesPorAtspi, TheChequeNumberWrittenByAScreenReaderIsSavedAndNothingRea
 
 // Any other box takes a screen reader's text as the keys would type it: its filter keeps the
 // digits of the telephone and MaxLength its first ten, and the box shows what the return holds.
+// The focus goes back to the control that had it.
 TEST_F(PartesPorAtspi, ABoxTakesAScreenReadersTextThroughItsFilterAndMaxLength) {
     Frm937& f = NuevaEnVentana();
     ASSERT_EQ(f.TxtTelefono.MaxLength.get(), 10);
     auto* caja = qobject_cast<QLineEdit*>(W(f.TxtTelefono));
     ASSERT_NE(caja, nullptr);
+    DeclaracionEnVentana::Clic(W(f.txtmail));
+    ASSERT_TRUE(EventsUntil([&] { return f.txtmail.HasFocus(); }));
     const std::string dicho = Guion("Frm937", {"--settext", "description=TxtTelefono", "12AB3456789012"});
     EXPECT_TRUE(Dijo(dicho, "set text description=TxtTelefono")) << dicho;
     ASSERT_TRUE(EventsUntil([&] { return f.TxtTelefono.Text.get() == "1234567890"; }))
         << f.TxtTelefono.Text.get();
     EXPECT_EQ(caja->text().toStdString(), "1234567890");
-    EXPECT_TRUE(f.TxtTelefono.HasFocus());
+    ASSERT_TRUE(EventsUntil([&] { return gui::ActionsWaiting() == 0; }));
+    EXPECT_TRUE(f.txtmail.HasFocus());
+    EXPECT_TRUE(W(f.txtmail)->hasFocus());
     EXPECT_TRUE(f.AlgunCambio);
 }
 
@@ -387,7 +392,8 @@ TEST_F(PartesPorAtspi, TextsWrittenInABurstLeaveTheLastOneWhichGrabarSaves) {
         const std::string dicho = Automatizar("Frm937", args);
         EXPECT_TRUE(Dijo(dicho, "pressed description=CmdGrabar")) << dicho;
         ASSERT_TRUE(EventsUntil([&] {
-            return !mensajes_.empty() && QApplication::activeModalWidget() == nullptr && gui::ActionsWaiting() == 0;
+            return !mensajes_.empty() && QApplication::activeModalWidget() == nullptr &&
+                   gui::ActionsWaiting() == 0;
         }));
         EXPECT_FALSE(f.bErrorGrabacion);
         EXPECT_EQ(casilla(c.casilla), c.guardado);
@@ -412,7 +418,8 @@ TEST_F(PartesPorAtspi, TwoPressesInABurstTheTabThenGrabarBothTakeEffect) {
     estados->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_TRUE(PulsarEnProceso(W(f.CmdGrabar)));
     ASSERT_TRUE(EventsUntil([&] {
-        return !mensajes_.empty() && QApplication::activeModalWidget() == nullptr && gui::ActionsWaiting() == 0;
+        return !mensajes_.empty() && QApplication::activeModalWidget() == nullptr &&
+               gui::ActionsWaiting() == 0;
     }));
     EXPECT_EQ(f.SSTab1.Tab.get(), 1);
     EXPECT_FALSE(f.bErrorGrabacion);

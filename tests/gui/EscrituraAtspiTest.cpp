@@ -1,0 +1,235 @@
+// Texts that a screen reader writes over AT-SPI into the boxes of "Estados Financieros > Activo",
+// on a virtual display: each box holds exactly the text written, whatever it showed before (an
+// amount formatted with its separators, a text selected, nothing), and Grabar stores it; the keys
+// the user types meanwhile into the box that has the focus stay in that box, and the box written
+// is formatted as it is left. The stored rows are read after Grabar. Pictures stay in the test's
+// working folder.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTest>
+
+#include <chrono>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "gui/Accessible.h"
+#include "returnform/Frm937.h"
+#include "tests/gui/RegistroAtspi.h"
+
+namespace qz {
+namespace {
+
+using test::EventsUntil;
+
+class EscrituraPorAtspi : public test::RegistroAtspi {
+  protected:
+    void SetUp() override {
+        RegistroAtspi::SetUp();
+        if (!IsSkipped() && !bus_) GTEST_SKIP() << test::kSinBusDeAccesibilidad;
+    }
+
+    // A new return, its messages answered, on "Estados Financieros > Activo".
+    Frm937& EnElActivo() {
+        Frm937& f = NuevaEnVentana();
+        ResponderMensajes();
+        MostrarPestanas(f.txtValor(311));
+        EXPECT_TRUE(EventsUntil([&] { return W(f.txtValor(311))->isVisible(); }));
+        respondedor_->stop();
+        return f;
+    }
+    QLineEdit* Caja(Frm937& f, int casilla) { return qobject_cast<QLineEdit*>(W(f.txtValor(casilla))); }
+    std::string Muestra(Frm937& f, int casilla) { return Caja(f, casilla)->text().toStdString(); }
+    // The user clicks into the box; it has the focus, in the model and on the screen.
+    void ClicEn(Frm937& f, int casilla) {
+        DeclaracionEnVentana::Clic(Caja(f, casilla));
+        ASSERT_TRUE(EventsUntil([&] {
+            return f.txtValor(casilla).HasFocus() && Caja(f, casilla)->hasFocus();
+        })) << casilla;
+    }
+    // The user clicks into the box and types `digitos` with the keys.
+    void Teclear(Frm937& f, int casilla, const std::string& digitos) {
+        ClicEn(f, casilla);
+        for (char k : digitos) QTest::keyClick(QApplication::focusWidget(), k);
+        ASSERT_TRUE(EventsUntil([&] { return f.txtValor(casilla).Text.get() == digitos; }))
+            << casilla << " " << f.txtValor(casilla).Text.get();
+    }
+    // Grabar clicked, its messages answered.
+    void Grabar(Frm937& f) {
+        mensajes_.clear();
+        ResponderMensajes();
+        DeclaracionEnVentana::Clic(W(f.CmdGrabar));
+        ASSERT_TRUE(EventsUntil([&] { return !mensajes_.empty(); }));
+        ASSERT_TRUE(EventsUntil([] { return QApplication::activeModalWidget() == nullptr; }));
+        respondedor_->stop();
+        EXPECT_FALSE(f.bErrorGrabacion);
+    }
+    // The return's stored boxes: box -> value.
+    std::map<std::string, std::string> Guardadas(const Frm937& f) {
+        std::map<std::string, std::string> filas;
+        Recordset det = db().OpenRecordset(
+            "SELECT CASILLA, i_valor FROM DET WHERE DOC_ID_D = ? AND PERIODO = '2010'", Params{f.sRuc});
+        for (; !det.Eof(); det.MoveNext()) filas[det["CASILLA"].Text()] = det["i_valor"].Text();
+        return filas;
+    }
+    // The script run on the return form's window with `args`; it runs while the test goes on.
+    std::unique_ptr<test::AtspiScript> Guion(std::vector<std::string> args) {
+        args.insert(args.begin(), {"120", "Frm937"});
+        return std::make_unique<test::AtspiScript>(*bus_, args);
+    }
+    static std::string Consulta(int casilla) {
+        return "description=txtValor(" + std::to_string(casilla) + ")";
+    }
+    // Real keys typed on the display (xdotool), one after another, while the program goes on.
+    bool TeclasDelUsuario(const std::string& teclas) {
+        QProcess p;
+        QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+        entorno.insert(QStringLiteral("DISPLAY"), QString::fromStdString(display_->Name()));
+        p.setProcessEnvironment(entorno);
+        p.start(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"),
+                                            QStringLiteral("40"), QString::fromStdString(teclas)});
+        if (!EventsUntil([&] { return p.state() == QProcess::NotRunning; }, std::chrono::seconds(60)))
+            return false;
+        test::Events();
+        return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    }
+};
+
+// Each box written as a screen reader writes a whole text (EditableText's SetTextContents): the
+// amounts that the box shows formatted, an empty box, and the box that has the focus with part of
+// its text selected. Every text is written in one burst while the focus stays in box 327, which
+// keeps it with its selection until its own text is written; the boxes left show their amounts
+// formatted, and Grabar stores each amount as written.
+TEST_F(EscrituraPorAtspi, EachBoxHoldsTheTextWrittenWhateverItShowedAndGrabarStoresIt) {
+    Frm937& f = EnElActivo();
+    struct Caso {
+        int casilla;
+        std::string tecleado, mostrado, escrito, formateado;
+    };
+    const std::vector<Caso> casos = {
+        {311, "1234567", "1,234,567", "1234567", "1,234,567"},
+        {313, "2000", "2,000", "2000", "2,000"},
+        {314, "5000", "5,000", "500", "500"},
+        {315, "9991", "9,991", "9991", "9,991"},
+        {316, "", "", "4321", "4,321"},
+    };
+    for (const Caso& c : casos)
+        if (!c.tecleado.empty()) Teclear(f, c.casilla, c.tecleado);
+    // Box 327 keeps the focus, "234" of its "123456" selected.
+    Teclear(f, 327, "123456");
+    for (const Caso& c : casos) EXPECT_EQ(Muestra(f, c.casilla), c.mostrado) << c.casilla;
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+    for (int i = 0; i < 3; ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left, Qt::ShiftModifier);
+    ASSERT_TRUE(EventsUntil([&] { return f.txtValor(327).SelText() == "234"; })) << f.txtValor(327).SelText();
+    Foto("Frm937_activo_antes_de_escribir", qt_->ContentOf(f));
+
+    std::vector<std::string> args;
+    for (const Caso& c : casos) args.insert(args.end(), {"--settext", Consulta(c.casilla), c.escrito});
+    {
+        auto script = Guion(args);
+        ASSERT_TRUE(EventsUntil([&] { return script->Ended(); }, std::chrono::seconds(150)))
+            << script->Said();
+        EXPECT_TRUE(script->Succeeded()) << script->Said();
+        for (const Caso& c : casos) EXPECT_TRUE(Dijo(script->Said(), "set text " + Consulta(c.casilla)));
+    }
+    ASSERT_TRUE(EventsUntil([&] { return gui::ActionsWaiting() == 0; }));
+    test::Events();
+    // The focus and the selection are still the user's.
+    EXPECT_EQ(f.txtValor(327).SelText(), "234");
+    EXPECT_TRUE(f.txtValor(327).HasFocus());
+    EXPECT_TRUE(Caja(f, 327)->hasFocus());
+    EXPECT_EQ(Caja(f, 327)->selectedText().toStdString(), "234");
+    for (const Caso& c : casos) EXPECT_EQ(Muestra(f, c.casilla), c.formateado) << c.casilla;
+
+    // Box 327 written over its selection, while it has the focus.
+    {
+        auto script = Guion({"--settext", Consulta(327), "777"});
+        ASSERT_TRUE(EventsUntil([&] { return script->Ended(); }, std::chrono::seconds(150)))
+            << script->Said();
+        EXPECT_TRUE(script->Succeeded()) << script->Said();
+    }
+    ASSERT_TRUE(EventsUntil([&] {
+        return gui::ActionsWaiting() == 0 && f.txtValor(327).Text.get() == "777";
+    })) << f.txtValor(327).Text.get();
+    EXPECT_TRUE(f.txtValor(327).HasFocus());
+    EXPECT_EQ(Muestra(f, 327), "777");
+    Foto("Frm937_activo_escrito", qt_->ContentOf(f));
+
+    Grabar(f);
+    const std::map<std::string, std::string> guardadas = Guardadas(f);
+    for (const Caso& c : casos) {
+        auto it = guardadas.find(std::to_string(c.casilla));
+        ASSERT_NE(it, guardadas.end()) << c.casilla;
+        EXPECT_EQ(it->second, c.escrito) << c.casilla;
+    }
+    ASSERT_TRUE(guardadas.contains("327"));
+    EXPECT_EQ(guardadas.at("327"), "777");
+    EXPECT_EQ(Muestra(f, 327), "777");  // left for Grabar: formatted, the same digits
+}
+
+// The user clicks into box 311 and types with the real keys while a screen reader writes box 327
+// and then, in a burst, boxes 313, 326 and 327: every key lands in box 311, each box written holds
+// exactly its text, and Grabar changes nothing else of the stored return than those boxes and
+// their total.
+TEST_F(EscrituraPorAtspi, TheUsersKeysStayInTheBoxWithTheFocusWhileAScreenReaderWritesOthers) {
+    if (!HayXdotool()) GTEST_SKIP() << "xdotool is not available";
+    Frm937& f = EnElActivo();
+    Grabar(f);
+    const std::map<std::string, std::string> antes = Guardadas(f);
+    ASSERT_FALSE(antes.empty());
+
+    ClicEn(f, 311);
+    ASSERT_TRUE(TeclasDelUsuario("9"));
+    ASSERT_TRUE(EventsUntil([&] { return f.txtValor(311).Text.get() == "9"; })) << f.txtValor(311).Text.get();
+    {
+        auto script = Guion({"--settext", Consulta(327), "12"});
+        ASSERT_TRUE(EventsUntil([&] { return script->Ended(); }, std::chrono::seconds(150)))
+            << script->Said();
+        EXPECT_TRUE(script->Succeeded()) << script->Said();
+    }
+    ASSERT_TRUE(TeclasDelUsuario("4"));  // the text written may still wait in the queue
+    ASSERT_TRUE(EventsUntil([&] { return gui::ActionsWaiting() == 0; }));
+    test::Events();
+    EXPECT_EQ(f.txtValor(311).Text.get(), "94");
+    EXPECT_EQ(f.txtValor(327).Text.get(), "12");
+    EXPECT_TRUE(f.txtValor(311).HasFocus());
+    EXPECT_TRUE(Caja(f, 311)->hasFocus());
+    Foto("Frm937_activo_teclas_y_lector", qt_->ContentOf(f));
+
+    // A burst: the script writes while the keys are typed.
+    {
+        auto script = Guion({"--settext", Consulta(313), "5000", "--settext", Consulta(326), "70",
+                             "--settext", Consulta(327), "3", "--settext", Consulta(327), "12"});
+        ASSERT_TRUE(TeclasDelUsuario("123"));
+        ASSERT_TRUE(EventsUntil([&] { return script->Ended(); }, std::chrono::seconds(150)))
+            << script->Said();
+        EXPECT_TRUE(script->Succeeded()) << script->Said();
+    }
+    ASSERT_TRUE(TeclasDelUsuario("5"));
+    ASSERT_TRUE(EventsUntil([&] { return gui::ActionsWaiting() == 0; }));
+    test::Events();
+    EXPECT_EQ(f.txtValor(311).Text.get(), "941235");
+    EXPECT_EQ(f.txtValor(313).Text.get(), "5,000");
+    EXPECT_EQ(f.txtValor(326).Text.get(), "(70)");  // an amortization, left: shown as a deduction
+    EXPECT_EQ(f.txtValor(327).Text.get(), "12");
+    EXPECT_TRUE(f.txtValor(311).HasFocus());
+    Foto("Frm937_activo_rafaga_y_teclas", qt_->ContentOf(f));
+
+    Grabar(f);
+    std::map<std::string, std::string> despues = Guardadas(f), esperadas = antes;
+    esperadas["311"] = "941235";
+    esperadas["313"] = "5000";
+    esperadas["326"] = "-70";
+    esperadas["327"] = "12";
+    esperadas["330"] = "946177";  // the total of the assets: 941235 + 5000 - 70 + 12
+    EXPECT_EQ(despues, esperadas);
+}
+
+}  // namespace
+}  // namespace qz
