@@ -33,11 +33,9 @@ class DistributionTable {
 struct RunState {
     // Run and settings.
     std::shared_ptr<Util> goUtil;
-    // Held with gdbBase: no other program works on the file. Declared first, so it goes after
-    // the connection: closing its descriptor of the file would end the connection's locks.
-    std::unique_ptr<DatabaseLock> bloqueoBase;
     std::unique_ptr<Database> gdbBase;
-    Desktop* desktop = nullptr;  // the window services of this run
+    std::unique_ptr<DatabaseLock> bloqueoBase;  // held with gdbBase: no other program works on the file
+    Desktop* desktop = nullptr;                 // the window services of this run
     // A new print job on the default printer for the file printed (its name or path, empty for
     // none): a PDF written in the printer's place is named after it (ArchivoPdf). Empty, or
     // giving nullptr, when there is no printer.
