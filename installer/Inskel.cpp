@@ -55,6 +55,10 @@ std::string NoEsLaBase(const std::string& ruta, const std::vector<std::string_vi
 
 Inskel::Inskel(Desktop& desktop) : desktop_(desktop) {}
 
+Inskel::~Inskel() {
+    gdbBase.Close();
+}
+
 bool Inskel::ErrorTolerado(int numero) {
     return std::find(std::begin(kErroresTolerados), std::end(kErroresTolerados), numero) !=
            std::end(kErroresTolerados);

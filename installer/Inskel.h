@@ -29,6 +29,8 @@ class Inskel {
   public:
     // Message boxes go to `desktop`.
     explicit Inskel(Desktop& desktop);
+    // The connection closes before the database's lock goes.
+    ~Inskel();
 
     // The program: reads SysPath, opens the database, runs the update sequence. Returns the
     // process exit status: 0 when the sequence ran to its end without a failed statement (the

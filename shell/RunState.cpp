@@ -24,7 +24,11 @@ void DistributionTable::Clear() {
 }
 
 RunState::RunState() = default;
-RunState::~RunState() = default;
+RunState::~RunState() {
+    // The connection goes before the lock: closing the lock's descriptor of the file would end
+    // the connection's own locks on it.
+    gdbBase.reset();
+}
 
 RunState& App() {
     static RunState state;

@@ -303,6 +303,66 @@ TEST_F(ProgramaEnPantalla, TheStartAfterAKilledSessionPutsItsReturnBackAndSaysSo
     Terminar(segunda);
 }
 
+// The same refusal by a name that is no link (a hard link, with its own lock file, WAL and
+// shared memory beside it) and from another session (another XDG_RUNTIME_DIR) where the
+// database's folder takes no lock file: the lock of this machine is the database file's own.
+// Once the first copy is killed, the second starts.
+TEST_F(ProgramaEnPantalla, ASecondCopyIsRefusedByAHardLinkAndFromAnotherSession) {
+    struct Caso {
+        const char* que;
+        const char* carpeta;
+        bool enlaceDuro;
+    };
+    const Caso casos[] = {
+        {"a hard link in the second installation's folder", "segunda", true},
+        {"another session, with no lock file beside the database", "sesion", false},
+    };
+    XClient x(display_->Name());
+    x.Window("Velkor");
+    const fs::path besideLock = inst.base.Ruta() + ".lock";
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        const fs::path segunda = inst.Carpeta() / c.carpeta;
+        for (const char* d : {"TMP", "RPT", "run", "datos"}) fs::create_directories(segunda / d);
+        fs::permissions(segunda / "run", fs::perms::owner_all);
+        fs::path datos = inst.Carpeta();
+        if (c.enlaceDuro) {
+            datos = segunda / "datos";
+            fs::create_hard_link(inst.base.Ruta(), datos / "QZ900.db");
+        } else {
+            // Something in the lock file's place, as a folder that takes no new file leaves none.
+            fs::remove(besideLock);
+            fs::create_directory(besideLock);
+        }
+        std::ofstream(segunda / "QZ900.INI", std::ios::binary)
+            << "[Options]\r\nSysPath=" << segunda.string() << "/\r\nDBPath=" << datos.string()
+            << "/\r\nDBName=QZ900.db\r\nSysUser=ADMIN\r\n";
+        const std::vector<std::string> entornoSegunda{"QZ900_INI_DIR=" + segunda.string(),
+                                                      "XDG_RUNTIME_DIR=" + (segunda / "run").string()};
+
+        const pid_t primera = Iniciar("dorvane");
+        ASSERT_TRUE(test::WaitUntil([&] { return x.PidOfWindowTitled(kCaption) == primera; }));
+        const pid_t otra = Iniciar("dorvane", {}, entornoSegunda);
+        ASSERT_TRUE(test::WaitUntil([&] { return x.PidOfWindowTitled(kOtraCopia) == otra; }));
+        ASSERT_TRUE(x.CloseWindowTitled(kOtraCopia));
+        int estado = 0;
+        ASSERT_TRUE(test::WaitUntil([&] { return ::waitpid(otra, &estado, WNOHANG) == otra; }));
+        EXPECT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) != 0);
+        EXPECT_TRUE(Vive(primera));
+        const auto titulos = Titulos();
+        EXPECT_EQ(std::count(titulos.begin(), titulos.end(), kCaption), 1);
+
+        // The first copy killed: the lock went with it, and the second starts.
+        Terminar(primera);
+        const pid_t tercera = Iniciar("dorvane", {}, entornoSegunda);
+        ASSERT_TRUE(test::WaitUntil([&] { return x.PidOfWindowTitled(kCaption) == tercera; }));
+        EXPECT_FALSE(HasWindowTitled(Titulos(), kOtraCopia));
+        Terminar(tercera);
+        ASSERT_TRUE(test::WaitUntil([&] { return !HasWindowTitled(Titulos(), kCaption); }));
+        if (!c.enlaceDuro) fs::remove(besideLock);
+    }
+}
+
 TEST_F(ProgramaEnPantalla, TheStandInLauncherStartsDorvane) {
     const pid_t velkor = Iniciar("velkor", {"--iniciar"});
     ASSERT_TRUE(Aparece("Velkor"));
