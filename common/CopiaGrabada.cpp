@@ -58,17 +58,28 @@ bool Vigilando(Database& db) {
         .ToBool();
 }
 
-// One trigger: before the first write of `suceso` into `tabla` for a watched return whose copy of
-// that table is not taken yet, the table's rows of the return are copied. `fila` is NEW or OLD.
-std::string Disparador(std::string_view tabla, std::string_view suceso, std::string_view fila,
-                       std::string_view nombre, const std::string& columnas) {
-    const std::string t(tabla), f(fila);
+// The writes that take a copy: a row added, changed (by its key before the change: the forms never
+// change a return's key) or deleted.
+struct Suceso {
+    std::string_view suceso, fila, nombre;
+};
+constexpr Suceso kSucesos[] = {
+    {"INSERT", "NEW", "alta"}, {"UPDATE", "OLD", "cambio"}, {"DELETE", "OLD", "baja"}};
+
+std::string NombreDisparador(std::string_view tabla, const Suceso& s) {
+    return "copia_" + std::string(tabla) + "_" + std::string(s.nombre);
+}
+
+// One trigger: before the first write of its kind into `tabla` for a watched return whose copy
+// of that table is not taken yet, the table's rows of the return are copied.
+std::string Disparador(std::string_view tabla, const Suceso& s, const std::string& columnas) {
+    const std::string t(tabla), f(s.fila);
     auto col = [&](std::string_view c) { return f + "." + std::string(c); };
     const std::string clave = col(kColDocId) + ", " + col(kColPeriodo) + ", " + col(kColFormulario);
     const std::string igual = "ruc = " + col(kColDocId) + " AND periodo = " + col(kColPeriodo) +
                               " AND formulario = " + col(kColFormulario);
-    return "CREATE TEMP TRIGGER IF NOT EXISTS \"copia_" + t + "_" + std::string(nombre) + "\" BEFORE " +
-           std::string(suceso) + " ON main.\"" + t + "\" WHEN " + col(kColTipDoc) + " = " +
+    return "CREATE TEMP TRIGGER IF NOT EXISTS \"" + NombreDisparador(tabla, s) + "\" BEFORE " +
+           std::string(s.suceso) + " ON main.\"" + t + "\" WHEN " + col(kColTipDoc) + " = " +
            std::to_string(kTipDocRuc) + " AND EXISTS (SELECT 1 FROM COPIA_VIGILADAS WHERE " + igual +
            ") AND NOT EXISTS (SELECT 1 FROM " + std::string(kTablaTomadas) + " WHERE " + igual +
            " AND tabla = '" + t + "') BEGIN INSERT INTO " + std::string(kTablaTomadas) +
@@ -79,41 +90,49 @@ std::string Disparador(std::string_view tabla, std::string_view suceso, std::str
            std::string(kColFormulario) + " = " + col(kColFormulario) + "; END";
 }
 
+bool ConDisparadores(Database& db) {
+    return db
+        .Scalar("SELECT count(*) FROM sqlite_temp_master WHERE type = 'trigger' AND name = ?",
+                {Value(NombreDisparador(kTablaCab, kSucesos[0]))})
+        .ToBool();
+}
+
 // The copy tables (made once, again when a saved table's columns changed and nothing is kept
 // of it) and this connection's watch: its list and its triggers.
 void Preparar(Database& db) {
-    if (Vigilando(db)) return;
+    const bool vigilando = Vigilando(db);
+    if (vigilando && ConDisparadores(db)) return;
     Transaction tr(db);
-    db.Execute("CREATE TABLE IF NOT EXISTS " + std::string(kTablaTomadas) +
-               " (ruc TEXT COLLATE NOCASE NOT NULL, periodo TEXT COLLATE NOCASE NOT NULL, formulario TEXT "
-               "COLLATE NOCASE NOT NULL, tabla TEXT COLLATE NOCASE NOT NULL, PRIMARY KEY (ruc, periodo, "
-               "formulario, tabla))");
-    // A table the installer has not made yet takes no write either.
-    for (std::string_view t : kTablasDeclaracion) {
-        if (!db.TableExists(t)) continue;
-        const std::vector<FieldInfo> campos = db.Fields(t);
-        if (db.TableExists(Copia(t))) {
-            if (Nombres(db.Fields(Copia(t))) == Nombres(campos)) continue;
-            const bool guardada =
-                db.Scalar("SELECT count(*) FROM " + std::string(kTablaTomadas) + " WHERE tabla = ?",
-                          {Value(std::string(t))})
-                    .ToBool();
-            if (guardada) continue;
-            db.Execute("DROP TABLE " + Copia(t));
+    if (!vigilando) {
+        db.Execute(
+            "CREATE TABLE IF NOT EXISTS " + std::string(kTablaTomadas) +
+            " (ruc TEXT COLLATE NOCASE NOT NULL, periodo TEXT COLLATE NOCASE NOT NULL, formulario TEXT "
+            "COLLATE NOCASE NOT NULL, tabla TEXT COLLATE NOCASE NOT NULL, PRIMARY KEY (ruc, periodo, "
+            "formulario, tabla))");
+        // A table the installer has not made yet takes no write either.
+        for (std::string_view t : kTablasDeclaracion) {
+            if (!db.TableExists(t)) continue;
+            const std::vector<FieldInfo> campos = db.Fields(t);
+            if (db.TableExists(Copia(t))) {
+                if (Nombres(db.Fields(Copia(t))) == Nombres(campos)) continue;
+                const bool guardada =
+                    db.Scalar("SELECT count(*) FROM " + std::string(kTablaTomadas) + " WHERE tabla = ?",
+                              {Value(std::string(t))})
+                        .ToBool();
+                if (guardada) continue;
+                db.Execute("DROP TABLE " + Copia(t));
+            }
+            db.CreateTable(Copia(t), campos, {});
         }
-        db.CreateTable(Copia(t), campos, {});
+        db.Execute(
+            "CREATE TEMP TABLE COPIA_VIGILADAS (ruc TEXT COLLATE NOCASE NOT NULL, periodo TEXT COLLATE "
+            "NOCASE "
+            "NOT NULL, formulario TEXT COLLATE NOCASE NOT NULL, PRIMARY KEY (ruc, periodo, formulario))");
     }
-    db.Execute(
-        "CREATE TEMP TABLE COPIA_VIGILADAS (ruc TEXT COLLATE NOCASE NOT NULL, periodo TEXT COLLATE NOCASE "
-        "NOT "
-        "NULL, formulario TEXT COLLATE NOCASE NOT NULL, PRIMARY KEY (ruc, periodo, formulario))");
     for (std::string_view t : kTablasDeclaracion) {
         if (!db.TableExists(t)) continue;
         const std::string columnas = Columnas(db, t);
-        db.Execute(Disparador(t, "INSERT", "NEW", "alta", columnas));
-        db.Execute(Disparador(t, "UPDATE", "OLD", "cambio", columnas));
-        db.Execute(Disparador(t, "UPDATE", "NEW", "cambio_nueva", columnas));
-        db.Execute(Disparador(t, "DELETE", "OLD", "baja", columnas));
+        for (const Suceso& s : kSucesos) db.Execute(Disparador(t, s, columnas));
     }
     tr.Commit();
 }
@@ -201,11 +220,12 @@ void CopiaGrabada::Descartar(Database& db, const ClaveCopia& clave) {
     if (std::find(claves_.begin(), claves_.end(), clave) == claves_.end()) claves_.push_back(clave);
 }
 
-void CopiaGrabada::Suspender(Database& db, const ClaveCopia& clave) {
-    if (!Vigilando(db)) return;
-    db.Execute(
-        "DELETE FROM " + std::string(kTablaVigiladas) + " WHERE ruc = ? AND periodo = ? AND formulario = ?",
-        Valores(clave));
+void CopiaGrabada::Suspender(Database& db) {
+    // The triggers cost every row written: the save drops them, and Conservar makes them again.
+    if (!ConDisparadores(db)) return;
+    for (std::string_view t : kTablasDeclaracion)
+        for (const Suceso& s : kSucesos)
+            db.Execute("DROP TRIGGER IF EXISTS temp.\"" + NombreDisparador(t, s) + "\"");
 }
 
 bool CopiaGrabada::Difiere(Database& db) const {
@@ -230,8 +250,14 @@ void CopiaGrabada::Soltar(Database& db) {
     Transaction tr(db);
     for (const ClaveCopia& c : claves_) {
         if (db.TableExists(kTablaTomadas)) Olvidar(db, c);
-        Suspender(db, c);
+        if (Vigilando(db))
+            db.Execute("DELETE FROM " + std::string(kTablaVigiladas) +
+                           " WHERE ruc = ? AND periodo = ? AND formulario = ?",
+                       Valores(c));
     }
+    // Nothing watched any more: no write pays for the triggers.
+    if (Vigilando(db) && !db.Scalar("SELECT count(*) FROM " + std::string(kTablaVigiladas)).ToBool())
+        Suspender(db);
     tr.Commit();
     claves_.clear();
 }

@@ -32,8 +32,9 @@ class CopiaGrabada {
     // A return that was never saved: putting it back leaves no row of it. Rows already kept of
     // it by this form stay kept.
     void Descartar(Database& db, const ClaveCopia& clave);
-    // Inside the save's transaction: its writes take no copy (Conservar follows them).
-    void Suspender(Database& db, const ClaveCopia& clave);
+    // Inside the save's transaction: no write takes a copy until Conservar, which follows the
+    // save's writes (what they store is what leaving keeps).
+    void Suspender(Database& db);
     // Whether the stored rows of a return kept differ from the kept ones.
     bool Difiere(Database& db) const;
     // Puts back every return kept, in one transaction: each table's rows of the return deleted

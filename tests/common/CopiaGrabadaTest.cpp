@@ -140,7 +140,7 @@ TEST_F(Copia, ASaveRolledBackKeepsTheCopyOfTheReturnAsOpened) {
     Det(sesion, kGrabada, "520", "7777");  // an assistant, before the save
     {
         Transaction tr(sesion);
-        copia.Suspender(sesion, kGrabada);
+        copia.Suspender(sesion);
         sesion.Execute("DELETE FROM DET WHERE DOC_ID_D = ?", kGrabada.ruc);
         Det(sesion, kGrabada, "100", "1");
         copia.Conservar(sesion, kGrabada);
@@ -154,7 +154,7 @@ TEST_F(Copia, ASaveRolledBackKeepsTheCopyOfTheReturnAsOpened) {
     Det(sesion, kGrabada, "520", "7777");
     {
         Transaction tr(sesion);
-        copia.Suspender(sesion, kGrabada);
+        copia.Suspender(sesion);
         sesion.Execute("UPDATE DET SET i_valor = '1' WHERE DOC_ID_D = ? AND CASILLA = '100'", kGrabada.ruc);
         copia.Conservar(sesion, kGrabada);
         tr.Commit();
