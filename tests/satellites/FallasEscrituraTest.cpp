@@ -74,25 +74,24 @@ class FallasEscritura : public ::testing::Test {
 };
 
 TEST_F(FallasEscritura, ReplumaFailsAtEachFileWithoutAPartFileOrARowForIt) {
-    // The flushes of a run, in order: the trace, the markup file (registered once complete), the
-    // trace again, the plain report, its text, the copy into TMP.
+    // The flushes of a run, in order: the trace, the trace again, the plain report, its text, the
+    // copy into TMP, then the markup file, named and registered last. A run that fails at any of
+    // them registers nothing and leaves no markup file.
     struct Caso {
         const char* nombre;
         FileStep paso;
         int n;
         std::string archivo;                // the file named by the message
-        std::vector<std::string> spool;     // SPOOL rows after the run
         std::vector<std::string> ausentes;  // files that must not be there
     };
     const std::string rpt = carpeta + "RPT/", tmp = carpeta + "TMP/";
     const std::vector<Caso> casos = {
-        {"the trace", FileStep::Flush, 1, carpeta + "Trace.txt", {}, {rpt + "00000001.PRN", rpt + kBase + ".PRN"}},
-        {"the markup file", FileStep::Flush, 2, rpt + "00000001.PRN", {}, {rpt + "00000001.PRN", rpt + kBase + ".PRN"}},
-        {"the markup file's name", FileStep::Rename, 1, rpt + "00000001.PRN", {}, {rpt + "00000001.PRN"}},
-        {"the markup file's first line", FileStep::Write, 2, rpt + "RPJ044.PRN", {}, {rpt + "00000001.PRN"}},
-        {"the plain report", FileStep::Flush, 4, rpt + kBase + ".PRN", {"00000001.PRN"}, {rpt + kBase + ".PRN", rpt + kBase + ".txt"}},
-        {"the text", FileStep::Flush, 5, rpt + kBase + ".txt", {"00000001.PRN"}, {rpt + kBase + ".txt", tmp + kBase + ".TXT"}},
-        {"the copy into TMP", FileStep::Flush, 6, tmp + kBase + ".TXT", {"00000001.PRN"}, {tmp + kBase + ".TXT"}},
+        {"the trace", FileStep::Flush, 1, carpeta + "Trace.txt", {rpt + "00000001.PRN", rpt + kBase + ".PRN"}},
+        {"the plain report", FileStep::Flush, 3, rpt + kBase + ".PRN", {rpt + kBase + ".PRN", rpt + kBase + ".txt"}},
+        {"the text", FileStep::Flush, 4, rpt + kBase + ".txt", {rpt + kBase + ".txt", tmp + kBase + ".TXT"}},
+        {"the copy into TMP", FileStep::Flush, 5, tmp + kBase + ".TXT", {tmp + kBase + ".TXT"}},
+        {"the markup file", FileStep::Flush, 6, rpt + "00000001.PRN", {}},
+        {"the markup file's name", FileStep::Rename, 1, rpt + "00000001.PRN", {}},
     };
     const auto limpiar = [&] {
         inst.db.Execute("DELETE FROM SPOOL");
@@ -112,12 +111,28 @@ TEST_F(FallasEscritura, ReplumaFailsAtEachFileWithoutAPartFileOrARowForIt) {
         const std::string& texto = desktop.mensajes.back().text;
         EXPECT_NE(texto.find(FileErrorText("Cannot write", c.archivo, ENOSPC)), std::string::npos)
             << texto;
+        EXPECT_EQ(desktop.mensajes.size(), 1u);
         EXPECT_EQ(desktop.mensajes.back().icon, vbCritical);
-        EXPECT_EQ(Spool(), c.spool);
+        EXPECT_TRUE(Spool().empty());
+        EXPECT_FALSE(fs::exists(rpt + "00000001.PRN"));
         for (const std::string& a : c.ausentes) EXPECT_FALSE(fs::exists(a)) << a;
         // Nothing left aside either.
         for (const char* sub : {"RPT", "TMP"})
             for (const auto& [nombre, bytes] : Archivos(carpeta + sub)) EXPECT_NE(nombre[0], '.') << nombre;
+    }
+
+    // The markup file's first line, and the file itself, before it has a name: the message
+    // names the folder it was written in.
+    for (const auto& [paso, texto] : {std::pair{FileStep::Write, "Cannot write a new file in"},
+                                      std::pair{FileStep::Open, "Cannot create a file in"}}) {
+        SCOPED_TRACE(texto);
+        limpiar();
+        EXPECT_EQ(Correr<Repluma>(paso, 2, "repluma"), 1);
+        ASSERT_EQ(desktop.mensajes.size(), 1u);
+        EXPECT_NE(desktop.mensajes[0].text.find(FileErrorText(texto, rpt, ENOSPC)), std::string::npos)
+            << desktop.mensajes[0].text;
+        EXPECT_TRUE(Spool().empty());
+        EXPECT_TRUE(Archivos(rpt).empty());
     }
 
     // Without a failure: the row, its file and the copy.

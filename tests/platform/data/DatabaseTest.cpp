@@ -94,6 +94,27 @@ TEST_F(DbTest, DatabaseHeldExclusivelyRaises3051) {
     EXPECT_NO_THROW(Database::Open(path_));
 }
 
+// A database that may be read but not written (the file, or the folder where its journal goes,
+// made immutable: the superuser is refused too) is no lock: 3027, saying so, and no wait.
+TEST_F(DbTest, ADatabaseThatCannotBeWrittenRaises3027NotALock) {
+    db_.Execute("CREATE TABLE t (a INT)");
+    db_.Close();
+    for (const bool carpeta : {false, true}) {
+        SCOPED_TRACE(carpeta ? "its folder" : "the file");
+        test::ImmutableFile fijo(carpeta ? folder_.Path() : std::filesystem::path(path_));
+        if (!fijo.Ok()) GTEST_SKIP() << "no immutable files here";
+        try {
+            Database::Open(path_);
+            ADD_FAILURE() << "opened a database that cannot be written";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.Number(), dberr::kReadOnly);
+            EXPECT_EQ(e.Description(), "No se puede grabar en la base de datos '" + path_ +
+                                           "': el archivo o su carpeta son de solo lectura");
+        }
+    }
+    EXPECT_NO_THROW(Database::Open(path_));
+}
+
 TEST_F(DbTest, RollbackJournalInAnExclusiveTransactionRaises3051) {
     db_.Execute("PRAGMA journal_mode=DELETE");
     db_.Execute("CREATE TABLE t (a INT)");

@@ -220,6 +220,45 @@ TEST_F(TextFileTest, CloseAsNewTakesOnlyAFreeName) {
                                                                  {"00000002.PRN", "resumen\r\n"}}));
 }
 
+// A new file of a folder: no name until CloseAsNew gives one; before that a failure names the
+// folder, and nothing is left in it.
+TEST_F(TextFileTest, ANewFileInAFolderIsNamedOnlyByCloseAsNew) {
+    {
+        TextFileWriter w(TextFileWriter::NewFileIn{dir_});
+        w.WriteLine("resumen");
+        EXPECT_THROW(w.Close(), TextFileError);
+        EXPECT_TRUE(w.CloseAsNew(dir_ / "00000001.PRN"));
+    }
+    {
+        TextFileWriter w(TextFileWriter::NewFileIn{dir_});
+        w.WriteLine("perdido");
+    }
+    EXPECT_EQ(Folder(dir_), (std::map<std::string, std::string>{{"00000001.PRN", "resumen\r\n"}}));
+    const struct {
+        FileStep step;
+        int n;
+        const char* what;
+    } cases[] = {{FileStep::Open, 1, "Cannot create a file in"}, {FileStep::Write, 1, "Cannot write a new file in"}};
+    for (const auto& c : cases) {
+        FailFileStepForTests(c.step, c.n);
+        try {
+            TextFileWriter w(TextFileWriter::NewFileIn{dir_});
+            w.WriteLine("x");
+            ADD_FAILURE() << c.what << ": no failure";
+        } catch (const TextFileError& e) {
+            EXPECT_EQ(std::string(e.what()), FileErrorText(c.what, dir_, ENOSPC));
+        }
+        FailFileStepForTests(c.step, 0);
+    }
+    try {
+        TextFileWriter w(TextFileWriter::NewFileIn{dir_ / "NOHAY"});
+        ADD_FAILURE() << "a missing folder took a file";
+    } catch (const TextFileError& e) {
+        EXPECT_EQ(std::string(e.what()), FileErrorText("Cannot create a file in", dir_ / "NOHAY", ENOENT));
+    }
+    EXPECT_EQ(Folder(dir_), (std::map<std::string, std::string>{{"00000001.PRN", "resumen\r\n"}}));
+}
+
 TEST_F(TextFileTest, WriteLinesReplacesTheFile) {
     const fs::path file = dir_ / "whole.txt";
     PutBytes(file, "something longer than the new contents\r\n");
