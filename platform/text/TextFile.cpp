@@ -369,9 +369,9 @@ void TextFileWriter::Close() {
 
 bool TextFileWriter::CloseAsNew(const std::filesystem::path& path) {
     if (done_ || temporary_.empty()) throw TextFileError("Not a new file: " + path.string());
-    path_ = path;  // the name that a failure names
+    if (file_ != nullptr) Finish();  // a failure names what the writer was given
+    path_ = path;                    // from here on a failure names this name
     unnamed_ = false;
-    if (file_ != nullptr) Finish();
     int error = 0;
     if (Injected(FileStep::Rename)) {
         error = ENOSPC;

@@ -115,6 +115,8 @@ int Repluma::Main() {
         }
         return false;
     };
+    // The row comes last: a database that cannot take it is found before any file is written.
+    if (!paso([&] { Transaction prueba(sat_.gdbBase); })) return 1;
     std::string base;
     if (!paso([&] { base = GenerarResumen(c.tipoDoc, c.ruc, c.formulario, c.periodo, c.etiqueta, c.semana); }))
         return 1;

@@ -53,6 +53,7 @@ class ImpresionElegida : public ListasPrueba {
             f.grdContrib.UserSelectCell(0, 0);
             desk().OnModal<frmImpxPag>([&](frmImpxPag& r) {
                 rangos.push_back(r.Tag.get());
+                r.txtPagHasta.Text = "5";
                 desk().OnModal<frmPreview>([&](frmPreview& v) {
                     vistas.push_back(v.sRut);
                     v.tlbPrevia.UserClickButton(5);
@@ -136,9 +137,8 @@ TEST_F(ImpresionElegida, AReportNotWrittenWholeIsToldOnceAndNothingFollows) {
         {"the first line", FileStep::Write, 1,
          "Error Técnico : ( 75) " + FileErrorText("Cannot write a new file in", carpeta, ENOSPC)},
         {"the flush", FileStep::Flush, 1,
-         "Error Técnico : ( 75) " + FileErrorText("Cannot write", rpt / "00000002.PRN", ENOSPC)},
-        {"the name", FileStep::Rename, 1,
-         "Error Técnico : ( 75) " + FileErrorText("Cannot write", rpt / "00000002.PRN", ENOSPC)},
+         "Error Técnico : ( 75) " + FileErrorText("Cannot write a new file in", carpeta, ENOSPC)},
+        {"the name", FileStep::Rename, 1, "Error Técnico : ( 75) Cannot write " + carpeta},
         {"the folder", FileStep::Open, 1,
          "Error Técnico : ( 75) " + FileErrorText("Cannot create a file in", carpeta, ENOSPC)},
         {"the SPOOL row", FileStep::Open, 0, "Error Técnico : ( 3001) "},

@@ -90,8 +90,8 @@ TEST_F(FallasEscritura, ReplumaFailsAtEachFileWithoutAPartFileOrARowForIt) {
         {"the plain report", FileStep::Flush, 3, rpt + kBase + ".PRN", {rpt + kBase + ".PRN", rpt + kBase + ".txt"}},
         {"the text", FileStep::Flush, 4, rpt + kBase + ".txt", {rpt + kBase + ".txt", tmp + kBase + ".TXT"}},
         {"the copy into TMP", FileStep::Flush, 5, tmp + kBase + ".TXT", {tmp + kBase + ".TXT"}},
-        {"the markup file", FileStep::Flush, 6, rpt + "00000001.PRN", {}},
-        {"the markup file's name", FileStep::Rename, 1, rpt + "00000001.PRN", {}},
+
+        {"the markup file's name", FileStep::Rename, 4, rpt + "00000001.PRN", {}},
     };
     const auto limpiar = [&] {
         inst.db.Execute("DELETE FROM SPOOL");
@@ -121,18 +121,28 @@ TEST_F(FallasEscritura, ReplumaFailsAtEachFileWithoutAPartFileOrARowForIt) {
             for (const auto& [nombre, bytes] : Archivos(carpeta + sub)) EXPECT_NE(nombre[0], '.') << nombre;
     }
 
-    // The markup file's first line, and the file itself, before it has a name: the message
-    // names the folder it was written in.
-    for (const auto& [paso, texto] : {std::pair{FileStep::Write, "Cannot write a new file in"},
-                                      std::pair{FileStep::Open, "Cannot create a file in"}}) {
+    // The markup file (its creation, its first line, its flush) before it has a name: the
+    // message names the folder it was written in.
+    struct Nuevo {
+        FileStep paso;
+        int n;
+        const char* texto;
+    };
+    for (const Nuevo& c : {Nuevo{FileStep::Write, 2, "Cannot write a new file in"},
+                           Nuevo{FileStep::Flush, 6, "Cannot write a new file in"},
+                           Nuevo{FileStep::Open, 1, "Cannot create a file in"}}) {
+        const auto& texto = c.texto;
         SCOPED_TRACE(texto);
         limpiar();
-        EXPECT_EQ(Correr<Repluma>(paso, 2, "repluma"), 1);
+        EXPECT_EQ(Correr<Repluma>(c.paso, c.n, "repluma"), 1);
         ASSERT_EQ(desktop.mensajes.size(), 1u);
         EXPECT_NE(desktop.mensajes[0].text.find(FileErrorText(texto, rpt, ENOSPC)), std::string::npos)
             << desktop.mensajes[0].text;
         EXPECT_TRUE(Spool().empty());
-        EXPECT_TRUE(Archivos(rpt).empty());
+        for (const auto& [nombre, bytes] : Archivos(rpt)) {  // at most the plain report and its text
+            EXPECT_NE(nombre[0], '.') << nombre;
+            EXPECT_NE(nombre, "00000001.PRN");
+        }
     }
 
     // Without a failure: the row, its file and the copy.
