@@ -41,7 +41,7 @@ struct RunState {
     std::shared_ptr<Util> goUtil;
     std::unique_ptr<Database> gdbBase;
     std::unique_ptr<DatabaseLock> bloqueoBase;  // held with gdbBase: no other program works on the file
-    Desktop* desktop = nullptr;  // the window services of this run
+    Desktop* desktop = nullptr;                 // the window services of this run
     // A new print job on the default printer for the file printed (its name or path, empty for
     // none): a PDF written in the printer's place is named after it (ArchivoPdf). Empty, or
     // giving nullptr, when there is no printer.

@@ -36,8 +36,10 @@ DbError FileLocked(const std::string& path, const std::string& engine) {
 // A file that this process may read but not write (its permissions, an immutable file, a
 // read-only mount or folder): not a lock, and no wait frees it.
 DbError ReadOnlyFile(const std::string& path, const std::string& engine) {
-    return DbError(dberr::kReadOnly,
-                   "No se puede grabar en la base de datos '" + path + "': el archivo o su carpeta son de solo lectura", engine);
+    return DbError(
+        dberr::kReadOnly,
+        "No se puede grabar en la base de datos '" + path + "': el archivo o su carpeta son de solo lectura",
+        engine);
 }
 
 }  // namespace
@@ -70,7 +72,8 @@ Database Database::Open(const std::string& path, OpenMode mode) {
     // and the first write would make it one. A read-only look shows it without tables.
     if (mode == OpenMode::ReadWrite && fs::is_regular_file(path, ec) && fs::file_size(path, ec) == 0 && !ec)
         throw DbError(dberr::kUnrecognizedFormat,
-                      "El archivo '" + path + "' está vacío: no es una base de datos del sistema", "empty file");
+                      "El archivo '" + path + "' está vacío: no es una base de datos del sistema",
+                      "empty file");
     sqlite3* db = nullptr;
     const bool readOnly = mode == OpenMode::ReadOnly;
     // One thread uses a connection: no connection mutex.

@@ -109,8 +109,8 @@ int LineAt(std::FILE* file, std::uint64_t offset, const std::filesystem::path& p
 }  // namespace
 
 UnstorableTextError::UnstorableTextError(int line)
-    : TextFileError("El archivo contiene caracteres que no se pueden almacenar (línea " + std::to_string(line) +
-                    ")."),
+    : TextFileError("El archivo contiene caracteres que no se pueden almacenar (línea " +
+                    std::to_string(line) + ")."),
       line(line) {}
 
 std::optional<std::vector<std::string>> ReadLines(const std::filesystem::path& path, Encoding encoding) {
@@ -280,16 +280,19 @@ TextFileWriter::TextFileWriter(const std::filesystem::path& path, Mode mode) : p
     } else if (exists && !S_ISREG(st.st_mode)) {
         file_ = std::fopen(path_.c_str(), "wb");  // a device or a pipe: nothing to replace
     } else {
-        OpenAside(exists ? static_cast<int>(st.st_mode & 07777) : -1);  // the file replaced keeps its permissions
+        OpenAside(exists ? static_cast<int>(st.st_mode & 07777)
+                         : -1);  // the file replaced keeps its permissions
     }
     if (file_ == nullptr) Fail("Cannot open for writing", errno);
     if (Injected(FileStep::Open)) Fail("Cannot open for writing", ENOSPC);
     std::setvbuf(file_, nullptr, _IOFBF, 1 << 16);
 }
 
-TextFileWriter::TextFileWriter(const NewFileIn& where) : path_(where.folder), mode_(Mode::Output), unnamed_(true) {
+TextFileWriter::TextFileWriter(const NewFileIn& where)
+    : path_(where.folder), mode_(Mode::Output), unnamed_(true) {
     std::error_code ec;
-    if (const std::filesystem::path absolute = std::filesystem::absolute(where.folder, ec); !ec) path_ = absolute;
+    if (const std::filesystem::path absolute = std::filesystem::absolute(where.folder, ec); !ec)
+        path_ = absolute;
     OpenAside(-1);
     if (file_ == nullptr) Fail("Cannot open for writing", errno);
     if (Injected(FileStep::Open)) Fail("Cannot open for writing", ENOSPC);
@@ -406,9 +409,9 @@ void TextFileWriter::Abandon() noexcept {
 void TextFileWriter::Fail(std::string_view what, int error) {
     Abandon();
     if (unnamed_)
-        throw TextFileError(FileErrorText(what.starts_with("Cannot open") ? "Cannot create a file in"
-                                                                         : "Cannot write a new file in",
-                                          path_, error));
+        throw TextFileError(FileErrorText(
+            what.starts_with("Cannot open") ? "Cannot create a file in" : "Cannot write a new file in", path_,
+            error));
     throw TextFileError(FileErrorText(what, path_, error));
 }
 

@@ -118,7 +118,8 @@ int Repluma::Main() {
     // The row comes last: a database that cannot take it is found before any file is written.
     if (!paso([&] { Transaction prueba(sat_.gdbBase); })) return 1;
     std::string base;
-    if (!paso([&] { base = GenerarResumen(c.tipoDoc, c.ruc, c.formulario, c.periodo, c.etiqueta, c.semana); }))
+    if (!paso(
+            [&] { base = GenerarResumen(c.tipoDoc, c.ruc, c.formulario, c.periodo, c.etiqueta, c.semana); }))
         return 1;
     if (!ImprimirReporte(base + ".PRN") || !bTextoEscrito) return 1;
 

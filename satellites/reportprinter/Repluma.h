@@ -82,7 +82,7 @@ class Repluma {
     Satelite& sat_;
     std::unique_ptr<TextFileWriter> marcas_;  // the markup file, until registered
     std::string tipDocMarcas_, rucMarcas_;    // the taxpayer its row names
-    Date ahora_ = Now();  // the date and time that the summary shows
+    Date ahora_ = Now();                      // the date and time that the summary shows
 };
 
 // The program: start-up with the command line `lineaComando`, then the summary. The exit status.

@@ -48,7 +48,8 @@ class FrmTipPrnRTest : public ListasPrueba {
         ListasPrueba::SetUp();
         run().imprimeReporte = [this](RunState& r, const NombrarReporte& nombrar) {
             entregas.push_back({r.gsRuc, r.gsPeriodo, r.gsFormulario, r.gsRazonSocial, r.gsCorrel,
-                                r.gsNumControl, r.gsDestino, r.gsNombreArchivo, r.giTipoReporte, r.gbConAnexos});
+                                r.gsNumControl, r.gsDestino, r.gsNombreArchivo, r.giTipoReporte,
+                                r.gbConAnexos});
             r.giTotalPaginas = 3;
             // The printout's file, unless the test makes its writing fail; named once complete.
             try {

@@ -70,7 +70,8 @@ class ImpresionElegida : public ListasPrueba {
     // SPOOL rows as "code file taxpayer".
     std::vector<std::string> Spool() {
         std::vector<std::string> r;
-        for (Recordset rs = db().OpenRecordset("SELECT CodRep, Archivo, Doc_id_d FROM SPOOL ORDER BY Archivo");
+        for (Recordset rs =
+                 db().OpenRecordset("SELECT CodRep, Archivo, Doc_id_d FROM SPOOL ORDER BY Archivo");
              !rs.Eof(); rs.MoveNext())
             r.push_back(rs.Field(0).Text() + " " + rs.Field(1).Text() + " " + rs.Field(2).Text());
         return r;
@@ -83,7 +84,7 @@ class ImpresionElegida : public ListasPrueba {
         return r;
     }
 
-    std::vector<int> impresas;  // pages of each print job
+    std::vector<int> impresas;                         // pages of each print job
     std::vector<std::string> nombres, rangos, vistas;  // what the printer, the range and the preview got
 };
 
@@ -147,7 +148,8 @@ TEST_F(ImpresionElegida, AReportNotWrittenWholeIsToldOnceAndNothingFollows) {
         SCOPED_TRACE(c.nombre);
         const auto antes = Rpt();
         if (c.n == 0)
-            db().Execute("CREATE TRIGGER lleno BEFORE INSERT ON SPOOL BEGIN SELECT RAISE(ABORT, 'sin espacio'); END");
+            db().Execute(
+                "CREATE TRIGGER lleno BEFORE INSERT ON SPOOL BEGIN SELECT RAISE(ABORT, 'sin espacio'); END");
         const std::size_t mensajes = desk().Messages().size();
         desk().ExpectMsgBox(vbOK);
         desk().ExpectMsgBox(vbOK);

@@ -30,7 +30,8 @@ constexpr const char* kBase =
 // The files of a folder, hidden ones included, and their bytes.
 std::map<std::string, std::string> Archivos(const fs::path& carpeta) {
     std::map<std::string, std::string> r;
-    for (const auto& e : fs::directory_iterator(carpeta)) r[e.path().filename().string()] = test::Bytes(e.path());
+    for (const auto& e : fs::directory_iterator(carpeta))
+        r[e.path().filename().string()] = test::Bytes(e.path());
     return r;
 }
 
@@ -42,8 +43,8 @@ class FallasEscritura : public ::testing::Test {
         inst.Casilla("146", "1234567");
     }
     void TearDown() override {
-        for (const FileStep paso : {FileStep::Open, FileStep::Write, FileStep::Flush, FileStep::Close,
-                                    FileStep::Rename})
+        for (const FileStep paso :
+             {FileStep::Open, FileStep::Write, FileStep::Flush, FileStep::Close, FileStep::Rename})
             FailFileStepForTests(paso, 0);
         fs::current_path(antes_);
     }
@@ -86,8 +87,16 @@ TEST_F(FallasEscritura, ReplumaFailsAtEachFileWithoutAPartFileOrARowForIt) {
     };
     const std::string rpt = carpeta + "RPT/", tmp = carpeta + "TMP/";
     const std::vector<Caso> casos = {
-        {"the trace", FileStep::Flush, 1, carpeta + "Trace.txt", {rpt + "00000001.PRN", rpt + kBase + ".PRN"}},
-        {"the plain report", FileStep::Flush, 3, rpt + kBase + ".PRN", {rpt + kBase + ".PRN", rpt + kBase + ".txt"}},
+        {"the trace",
+         FileStep::Flush,
+         1,
+         carpeta + "Trace.txt",
+         {rpt + "00000001.PRN", rpt + kBase + ".PRN"}},
+        {"the plain report",
+         FileStep::Flush,
+         3,
+         rpt + kBase + ".PRN",
+         {rpt + kBase + ".PRN", rpt + kBase + ".txt"}},
         {"the text", FileStep::Flush, 4, rpt + kBase + ".txt", {rpt + kBase + ".txt", tmp + kBase + ".TXT"}},
         {"the copy into TMP", FileStep::Flush, 5, tmp + kBase + ".TXT", {tmp + kBase + ".TXT"}},
 
@@ -109,8 +118,7 @@ TEST_F(FallasEscritura, ReplumaFailsAtEachFileWithoutAPartFileOrARowForIt) {
         EXPECT_EQ(Correr<Repluma>(c.paso, c.n, "repluma"), 1);
         ASSERT_FALSE(desktop.mensajes.empty());
         const std::string& texto = desktop.mensajes.back().text;
-        EXPECT_NE(texto.find(FileErrorText("Cannot write", c.archivo, ENOSPC)), std::string::npos)
-            << texto;
+        EXPECT_NE(texto.find(FileErrorText("Cannot write", c.archivo, ENOSPC)), std::string::npos) << texto;
         EXPECT_EQ(desktop.mensajes.size(), 1u);
         EXPECT_EQ(desktop.mensajes.back().icon, vbCritical);
         EXPECT_TRUE(Spool().empty());

@@ -29,7 +29,8 @@ constexpr const char* kBase =
     "0951201000"
     "0ETIQUETA";
 constexpr const char* kTraza =
-    "SELECT * FROM CAB WHERE Tip_doc_d= 6 AND Doc_id_d='20501122336'  AND PERIODO='2010' AND Formulario='0951'";
+    "SELECT * FROM CAB WHERE Tip_doc_d= 6 AND Doc_id_d='20501122336'  AND PERIODO='2010' AND "
+    "Formulario='0951'";
 
 std::string Derecha(const std::string& texto, int ancho) {
     return PadLeft(texto, ancho);
@@ -251,8 +252,9 @@ TEST_F(ReplumaPrograma, ALockedEmptyOrForeignDatabaseIsToldAndLeavesNoRow) {
         inst.db.Execute("UPDATE CLAVES SET Tipo = Tipo");
         const Corrida c = Correr(kLineaSatelite);
         EXPECT_NE(c.estado, 0);
-        EXPECT_EQ(c.error.rfind("Error al Imprimir: No se pudo usar la base de datos " + carpeta + "QZ900.db", 0),
-                  0u)
+        EXPECT_EQ(
+            c.error.rfind("Error al Imprimir: No se pudo usar la base de datos " + carpeta + "QZ900.db", 0),
+            0u)
             << c.error;
         EXPECT_NE(c.error.find("bloqueada"), std::string::npos) << c.error;
     }
@@ -262,7 +264,8 @@ TEST_F(ReplumaPrograma, ALockedEmptyOrForeignDatabaseIsToldAndLeavesNoRow) {
     std::ofstream(carpeta + "VACIA.db");
     Database::CreateEmptyDatabase(carpeta + "OTRA.db");
     for (const std::string nombre : {"VACIA.db", "OTRA.db"}) {
-        inst.inst.EscribirIni({"SysPath=" + carpeta, "DBPath=" + carpeta, "DBName=" + nombre, "SysUser=ADMIN"});
+        inst.inst.EscribirIni(
+            {"SysPath=" + carpeta, "DBPath=" + carpeta, "DBName=" + nombre, "SysUser=ADMIN"});
         const Corrida c = Correr(kLineaSatelite);
         EXPECT_NE(c.estado, 0) << nombre;
         EXPECT_NE(c.error.find(nombre), std::string::npos) << c.error;
@@ -277,8 +280,9 @@ TEST_F(ReplumaPrograma, AMissingReportFolderLeavesNoRow) {
     const Corrida c = Correr(kLineaSatelite);
     EXPECT_NE(c.estado, 0);
     // The message names the folder that the new file was to be written in.
-    EXPECT_EQ(c.error.rfind("Error al Imprimir: No se pudo escribir el reporte Cannot create a file in " + rpt, 0),
-              0u)
+    EXPECT_EQ(
+        c.error.rfind("Error al Imprimir: No se pudo escribir el reporte Cannot create a file in " + rpt, 0),
+        0u)
         << c.error;
     EXPECT_TRUE(Spool().empty());
     EXPECT_FALSE(fs::exists(rpt));

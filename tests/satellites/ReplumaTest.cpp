@@ -219,7 +219,8 @@ TEST(Repluma, PaymentLinesByTheHeader) {
                   "0951201000"
                   "0ETIQUETA");
         const std::string archivo = repluma.RegistrarResumen();
-        EXPECT_EQ(sat.gdbBase.Scalar("SELECT max(Archivo) FROM SPOOL WHERE CodRep = 'RPJ044'").Text(), archivo);
+        EXPECT_EQ(sat.gdbBase.Scalar("SELECT max(Archivo) FROM SPOOL WHERE CodRep = 'RPJ044'").Text(),
+                  archivo);
         const auto lineas = ReadLines(sat.gsRutaReportes + archivo);
         ASSERT_TRUE(lineas) << c.nombre;
         std::vector<std::string> pago;

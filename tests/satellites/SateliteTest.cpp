@@ -240,8 +240,9 @@ TEST_F(ConfiguracionSatelite, ADatabaseThatCannotBeWritten) {
                      programa[0] == 'v' ? Satelite::SystemDB::Grabar : Satelite::SystemDB::NoGrabar);
         EXPECT_FALSE(sat.Preparar(""));
         ASSERT_EQ(desktop.mensajes.size(), 1u);
-        EXPECT_EQ(desktop.mensajes[0].text, "No se puede grabar en la base de datos '" + carpeta +
-                                                "QZ900.db': el archivo o su carpeta son de solo lectura\n 3027");
+        EXPECT_EQ(desktop.mensajes[0].text,
+                  "No se puede grabar en la base de datos '" + carpeta +
+                      "QZ900.db': el archivo o su carpeta son de solo lectura\n 3027");
         EXPECT_EQ(desktop.mensajes[0].title, "Error de Conección");
     }
 }
