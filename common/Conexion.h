@@ -9,7 +9,8 @@
 namespace qz {
 
 // A locked file (3051): the number with a leading blank followed by "- Base esta bloqueda";
-// any other failure: its description, a line feed, then the number with a leading blank.
+// any other failure (3027 for a database that cannot be written among them): its description, a
+// line feed, then the number with a leading blank.
 std::string TextoErrorConexion(const DbError& error);
 
 }  // namespace qz

@@ -1,6 +1,7 @@
 #include "common/Spool.h"
 
 #include "platform/text/Legacy.h"
+#include "platform/text/TextFile.h"
 
 namespace qz {
 
@@ -26,15 +27,23 @@ std::string RegistrarSpool(Database& db, std::string_view usuario, std::string_v
                                  " WHERE substr(Archivo,1,8) GLOB '[0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9]'",
                                  {});
     const std::string secuencia = FormatNumber(secTipo + 1, "000000");
-    const std::string archivo = FormatNumber(secRep + 1, "00000000") + ".PRN";
-    db.Execute(
-        "INSERT INTO SPOOL (CodRep, Secuencia, Archivo, Fecha, Usuario, TIP_DOC_D, Doc_id_d)"
-        " VALUES (?, ?, ?, ?, ?, ?, ?)",
-        {Value(codRep), Value(secuencia), Value(archivo), Value(Now()), Value(usuario), tipDoc,
-         Value(docId)});
-    if (publicar) publicar(archivo);
-    tx.Commit();
-    return archivo;
+    for (int intento = 0; intento < kIntentosSpool; ++intento) {
+        const std::string archivo = FormatNumber(secRep + 1 + intento, "00000000") + ".PRN";
+        db.Execute(
+            "INSERT INTO SPOOL (CodRep, Secuencia, Archivo, Fecha, Usuario, TIP_DOC_D, Doc_id_d)"
+            " VALUES (?, ?, ?, ?, ?, ?, ?)",
+            {Value(codRep), Value(secuencia), Value(archivo), Value(Now()), Value(usuario), tipDoc,
+             Value(docId)});
+        if (publicar && !publicar(archivo)) {
+            // A file left from before holds the name: it stays, and stands for no new row.
+            BorrarSpool(db, archivo);
+            continue;
+        }
+        tx.Commit();
+        return archivo;
+    }
+    throw TextFileError("Ningún nombre libre para el reporte: " + std::to_string(kIntentosSpool) +
+                        " archivos ocupados");
 }
 
 void BorrarSpool(Database& db, std::string_view archivo) {

@@ -26,8 +26,11 @@ inline constexpr std::string_view kRepResumen = "RPJ044";            // Repluma'
 // number outgrows its width).
 //
 // With `publicar`, the report file is complete before its row exists: it is called with the new
-// name inside the transaction to give a finished file that name; what it throws leaves no row.
-using PublicarSpool = std::function<void(const std::string& archivo)>;
+// name inside the transaction to give a finished file that name. When a file already holds the
+// name it answers false, and the next file number is tried (at most kIntentosSpool names, then
+// TextFileError); what it throws leaves no row.
+using PublicarSpool = std::function<bool(const std::string& archivo)>;
+inline constexpr int kIntentosSpool = 10000;
 std::string RegistrarSpool(Database& db, std::string_view usuario, std::string_view codRep,
                            const Value& tipDoc, std::string_view docId, const PublicarSpool& publicar = {});
 

@@ -90,17 +90,25 @@ bool FrmTipPrnR::GenerarArchivo() {
     run_.giTipoReporte = 2;
     run_.gbConAnexos = ChkAnexo.Value == vbChecked;
     const std::string_view reporte = run_.gbConAnexos ? kReporteConAnexos : kReporteSinAnexos;
-    const bool registrado =
-        ConError([&] { run_.gsNombreArchivo = RegistrarSpool(run_, reporte, 6, Trim(run_.gsRuc)); });
-    if (!registrado) return false;
-    if (run_.imprimeReporte) run_.imprimeReporte(run_);
-    // A report file that could not be written (its failure told) keeps no row and shows nothing.
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(std::filesystem::path(run_.gsRutaRpt) / run_.gsNombreArchivo, ec)) {
-        ConError([&] { BorrarSpool(BaseAbierta(run_), run_.gsNombreArchivo); });
-        return false;
-    }
-    return true;
+    // The complete file takes the first SPOOL name that no file in RPT holds, with its row, in
+    // one transaction: a file left from before never stands for this print.
+    const NombrarReporte nombrar = [&](const TomarNombre& tomar) {
+        std::filesystem::path nombrado;  // the file once named, until its row is stored
+        try {
+            return RegistrarSpool(BaseAbierta(run_), run_.gsSysUser, reporte, 6, Trim(run_.gsRuc),
+                                  [&](const std::string& archivo) {
+                                      if (!tomar(archivo)) return false;
+                                      nombrado = std::filesystem::path(run_.gsRutaRpt) / archivo;
+                                      return true;
+                                  });
+        } catch (...) {
+            std::error_code ec;
+            if (!nombrado.empty()) std::filesystem::remove(nombrado, ec);
+            throw;
+        }
+    };
+    // A print that failed has told it: nothing is shown.
+    return run_.imprimeReporte && run_.imprimeReporte(run_, nombrar);
 }
 
 void FrmTipPrnR::Preliminar() {

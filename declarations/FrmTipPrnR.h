@@ -1,6 +1,7 @@
 // The print chooser: a saved (bHistorico False) or sent (True) return of the run's period and
 // form number, printed with or without its annexes, as a preview over a page range
-// (Preliminar) or straight to the printer (Imprimir). Each print registers its file in SPOOL.
+// (Preliminar) or straight to the printer (Imprimir). Each print registers its file in SPOOL
+// once the file is complete.
 #pragma once
 
 #include "declarations/ListaDeclaraciones.h"
@@ -30,8 +31,8 @@ class FrmTipPrnR : public ListaDeclaraciones {
     void grdContrib_KeyPress(int& KeyAscii) override;
 
   private:
-    // Steps common to Preliminar and Imprimir: the row into the run state, the spool entry and
-    // the print-markup file. False when the list is empty or a step failed.
+    // Steps common to Preliminar and Imprimir: the row into the run state, then the print-markup
+    // file with its spool entry. False when the list is empty or a step failed (told).
     bool GenerarArchivo();
     void Preliminar();
     void Imprimir();

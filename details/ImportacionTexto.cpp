@@ -221,6 +221,7 @@ bool ImportacionTexto::ImportarArchivo() {
     Database& db = BaseAbierta(run_);
     std::filesystem::path archivoReporte;
     std::string nombreReporte;
+    bool escrito = false;  // the report took its name: a file of this import
     try {
         Transaction tx(db);
         nombreReporte = RegistrarSpool(run_, fila_.codRep, kTipoDocRuc, sRuc);
@@ -251,11 +252,13 @@ bool ImportacionTexto::ImportarArchivo() {
         if (pendientes) Etiquetas(*pendientes, true);
         reporte_->Cerrar();
         reporte_.reset();
+        escrito = true;
         tx.Commit();
     } catch (const std::exception& e) {
         reporte_.reset();
         std::error_code ec;
-        if (!archivoReporte.empty()) std::filesystem::remove(archivoReporte, ec);
+        // Only the report this import wrote goes; a file left there from before stays.
+        if (escrito) std::filesystem::remove(archivoReporte, ec);
         agregados_ = rechazados_ = modificados_ = 0;
         Etiquetas({}, true);
         Deshacer();

@@ -96,6 +96,10 @@ EscritorReporte::EscritorReporte(RunState& run, const std::filesystem::path& arc
                                  Reloj reloj)
     : run_(run), archivo_(archivo), reloj_(std::move(reloj)), giAnchoLinea(ancho) {}
 
+EscritorReporte::EscritorReporte(RunState& run, const TextFileWriter::NewFileIn& carpeta, std::int16_t ancho,
+                                 Reloj reloj)
+    : run_(run), archivo_(carpeta), reloj_(std::move(reloj)), giAnchoLinea(ancho) {}
+
 void EscritorReporte::Escribe(std::string_view linea) {
     archivo_.WriteLine(linea);
 }
@@ -180,6 +184,10 @@ void EscritorReporte::CabeceraErrores() {
 
 void EscritorReporte::Cerrar() {
     archivo_.Close();
+}
+
+bool EscritorReporte::CerrarComo(const std::filesystem::path& archivo) {
+    return archivo_.CloseAsNew(archivo);
 }
 
 void EscribeLineaArchivo(TextFileWriter& archivo, std::string_view linea) {

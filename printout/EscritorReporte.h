@@ -56,6 +56,9 @@ class EscritorReporte {
     // one to the run's giHoja. Throws TextFileError when the file cannot be opened.
     EscritorReporte(RunState& run, const std::filesystem::path& archivo, std::int16_t ancho,
                     Reloj reloj = Now);
+    // The same over a new file in `carpeta`, written aside until CerrarComo names it.
+    EscritorReporte(RunState& run, const TextFileWriter::NewFileIn& carpeta, std::int16_t ancho,
+                    Reloj reloj = Now);
     EscritorReporte(const EscritorReporte&) = delete;
     EscritorReporte& operator=(const EscritorReporte&) = delete;
 
@@ -77,6 +80,9 @@ class EscritorReporte {
 
     // Flushes and closes; throws TextFileError when the data could not be written.
     void Cerrar();
+    // A new file: flushes, closes and gives it the name `archivo` unless a file holds that name
+    // (false: it waits for another). Throws TextFileError as Cerrar.
+    bool CerrarComo(const std::filesystem::path& archivo);
 
     std::int16_t AnchoLinea() const { return giAnchoLinea; }
     std::int16_t LineaReporte() const { return giLineaReporte; }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -81,27 +82,40 @@ int Reporte::NuevaHoja() {
     return run.giHoja;
 }
 
-void ImprimeReporte(RunState& run) {
-    ImprimeReporte(run, SeccionesDeclaracion());
+bool ImprimeReporte(RunState& run) {
+    return ImprimeReporte(run, SeccionesDeclaracion());
 }
 
-void ImprimeReporte(RunState& run, const TablaSecciones& secciones) {
+bool ImprimeReporte(RunState& run, const NombrarReporte& nombrar) {
+    return ImprimeReporte(run, SeccionesDeclaracion(), nombrar);
+}
+
+bool ImprimeReporte(RunState& run, const TablaSecciones& secciones, const NombrarReporte& nombrar) {
     run.giHoja = 0;
+    if (nombrar) run.gsNombreArchivo.clear();
     BusyPointer reloj(run.desktop);
     try {
-        GeneraReporte(run, secciones);
+        GeneraReporte(run, secciones, nombrar);
+        return true;
     } catch (...) {
         const Fallo f = FalloActual();
+        if (nombrar) run.gsNombreArchivo.clear();
         run.giTotalPaginas = static_cast<std::int16_t>(std::max(1, run.giHoja + 1));
         const std::string texto = MensajeReporte(f.numero, f.descripcion);
         if (!texto.empty()) Mensaje(run, texto, kTituloImpresion);
+        return false;
     }
 }
 
-void GeneraReporte(RunState& run, const TablaSecciones& secciones) {
+void GeneraReporte(RunState& run, const TablaSecciones& secciones, const NombrarReporte& nombrar) {
     run.giHoja = 0;
-    EscritorReporte escritor(run, std::filesystem::path(run.gsRutaRpt) / run.gsNombreArchivo,
-                             kAnchoDeclaracion);
+    const std::filesystem::path carpeta(run.gsRutaRpt);
+    std::optional<EscritorReporte> archivo;
+    if (nombrar)
+        archivo.emplace(run, TextFileWriter::NewFileIn{carpeta}, kAnchoDeclaracion);
+    else
+        archivo.emplace(run, carpeta / run.gsNombreArchivo, kAnchoDeclaracion);
+    EscritorReporte& escritor = *archivo;
     Reporte r{run, escritor, secciones};
     try {
         escritor.AgregaEtiqueta(kEtiquetaFuente);
@@ -109,9 +123,10 @@ void GeneraReporte(RunState& run, const TablaSecciones& secciones) {
     } catch (const TextFileError&) {
         throw;  // no part file under the report's name
     } catch (...) {
-        // What was written before another failure stays, as the printout always left it.
+        // What was written before another failure stays, as the printout always left it; a new
+        // file that is not complete gets no name.
         try {
-            escritor.Cerrar();
+            if (!nombrar) escritor.Cerrar();
         } catch (const TextFileError&) {
         }
         throw;
@@ -120,7 +135,11 @@ void GeneraReporte(RunState& run, const TablaSecciones& secciones) {
     escritor.AgregaEtiqueta(EtiquetaHojas(hojas));
     escritor.AgregaEtiqueta(kEtiquetaColorDeclaracion);
     run.giTotalPaginas = CInt(hojas);
-    escritor.Cerrar();
+    if (nombrar)
+        run.gsNombreArchivo =
+            nombrar([&](const std::string& nombre) { return escritor.CerrarComo(carpeta / nombre); });
+    else
+        escritor.Cerrar();
     Puntero(run, vbDefault);
     if (run.desktop) run.desktop->DoEvents();
 }
@@ -169,6 +188,8 @@ void ImprimeSecciones(Reporte& r) {
         if (CuentaDeduccionesMH(run) > 0) Imprime(r, Seccion::DeduccionesMH);
         if (CuentaDistribucionLegal(run) > 0) Imprime(r, Seccion::DistribucionLegal);
         if (CuentaOtrasAdicDeduc(run) > 0) Imprime(r, Seccion::OtrasAdicDeduc);
+    } catch (const TextFileError&) {
+        throw;  // the file is gone: the driver tells it, once
     } catch (...) {
         const Fallo f = FalloActual();
         Mensaje(run, f.numero == 482 || f.numero == 484 ? "Error - " + f.descripcion : f.descripcion, {});

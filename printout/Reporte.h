@@ -63,18 +63,24 @@ const TablaSecciones& SeccionesDeclaracion();
 // the body, "<!nHojas!>" N "<!/nHojas!>" and "<!Color!>&H00FFFFC0&<!/Color!>", N being the
 // larger of the sheets counted before the body and the sheets written; giTotalPaginas takes N.
 // A failure outside the body is shown under "Impresión" (no message for 53, 55 and 2055) and
-// leaves the file closed without its closing tags, and giTotalPaginas the sheets written.
-void ImprimeReporte(RunState& run);
-void ImprimeReporte(RunState& run, const TablaSecciones& secciones);
+// leaves giTotalPaginas the sheets written; the answer is then false.
+//
+// Without a namer the file is gsNombreArchivo in the report folder, replaced whole; a failure
+// outside the body other than the file's leaves it closed without its closing tags. With one,
+// the file is written aside in the report folder and, once complete, takes the name that the
+// namer gives (gsNombreArchivo); after a failure no file is named and gsNombreArchivo is empty.
+bool ImprimeReporte(RunState& run);
+bool ImprimeReporte(RunState& run, const NombrarReporte& nombrar);
+bool ImprimeReporte(RunState& run, const TablaSecciones& secciones, const NombrarReporte& nombrar = {});
 
 // The message of a failure of the printout outside its body, by the original's error number;
 // empty for 53, 55 and 2055, which show nothing.
 std::string MensajeReporte(int numero, std::string_view descripcion);
 
 // The driver: opens the file, writes the header tag, runs CalculaPaginas, writes the closing
-// tags, sets giTotalPaginas and closes the file; pending window events run once it is closed.
-// Failures reach the caller.
-void GeneraReporte(RunState& run, const TablaSecciones& secciones);
+// tags, sets giTotalPaginas and closes (or names) the file; pending window events run once it
+// is closed. Failures reach the caller.
+void GeneraReporte(RunState& run, const TablaSecciones& secciones, const NombrarReporte& nombrar = {});
 
 // Loads the boxes, counts the detail tables (flags and giNumHojas) and prints the body.
 void CalculaPaginas(Reporte& r);
@@ -82,7 +88,8 @@ void CalculaPaginas(Reporte& r);
 // The body: the return's sections and, with annexes, a new portrait sheet, the assistants and
 // the annex lists and sheets that have rows. A failure inside a section is shown (critical
 // icon; "Error - " before the description for 482 and 484) and ends the body; the driver still
-// closes the file with its closing tags.
+// closes the file with its closing tags. A file that cannot be written reaches the driver,
+// whose message is the only one.
 void ImprimeSecciones(Reporte& r);
 
 }  // namespace qz

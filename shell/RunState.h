@@ -30,19 +30,27 @@ class DistributionTable {
     std::array<std::string, 11 * 11> cells_;
 };
 
+// Names a complete report file in the report folder: calls `tomar` with names until it answers
+// true (false: a file holds that name already) and returns the name taken. What it throws ends
+// the print with its message.
+using TomarNombre = std::function<bool(const std::string& nombre)>;
+using NombrarReporte = std::function<std::string(const TomarNombre& tomar)>;
+
 struct RunState {
     // Run and settings.
     std::shared_ptr<Util> goUtil;
     std::unique_ptr<Database> gdbBase;
     std::unique_ptr<DatabaseLock> bloqueoBase;  // held with gdbBase: no other program works on the file
-    Desktop* desktop = nullptr;  // the window services of this run
+    Desktop* desktop = nullptr;                 // the window services of this run
     // A new print job on the default printer for the file printed (its name or path, empty for
     // none): a PDF written in the printer's place is named after it (ArchivoPdf). Empty, or
     // giving nullptr, when there is no printer.
     std::function<std::unique_ptr<Canvas>(const std::string& impreso)> printer;
     // ImprimeReporte: writes the print-markup file of the return that the run state names
-    // (the printout sets it where the program starts); the print chooser calls it.
-    std::function<void(RunState&)> imprimeReporte;
+    // (the printout sets it where the program starts); the print chooser calls it. The file,
+    // once complete, gets the name that the namer gives it (NombrarReporte), left in
+    // gsNombreArchivo. False after its failure was told: no file, gsNombreArchivo empty.
+    std::function<bool(RunState&, const NombrarReporte&)> imprimeReporte;
     // Forms built outside the shell that its openers create, by class name (RegistrarForma).
     std::map<std::string, std::function<std::unique_ptr<Form>(RunState&)>, std::less<>> formFactories;
     std::string gsSysPath;

@@ -35,7 +35,9 @@ int main() {
     qz::RegistrarForma<qz::frmImpxPag>(run, qz::kFrmImpxPag);
     qz::RegistrarForma<qz::frmPreview>(run, "frmPreview");
     qz::RegistrarDetalles(run);
-    run.imprimeReporte = [](qz::RunState& r) { qz::ImprimeReporte(r); };
+    run.imprimeReporte = [](qz::RunState& r, const qz::NombrarReporte& n) {
+        return qz::ImprimeReporte(r, n);
+    };
     // The default printer; without one, a PDF file in the report folder named after the file
     // printed.
     run.printer = [&run](const std::string& impreso) -> std::unique_ptr<qz::Canvas> {

@@ -33,6 +33,15 @@ DbError FileLocked(const std::string& path, const std::string& engine) {
                    engine);
 }
 
+// A file that this process may read but not write (its permissions, an immutable file, a
+// read-only mount or folder): not a lock, and no wait frees it.
+DbError ReadOnlyFile(const std::string& path, const std::string& engine) {
+    return DbError(
+        dberr::kReadOnly,
+        "No se puede grabar en la base de datos '" + path + "': el archivo o su carpeta son de solo lectura",
+        engine);
+}
+
 }  // namespace
 
 Database::Database() = default;
@@ -63,7 +72,8 @@ Database Database::Open(const std::string& path, OpenMode mode) {
     // and the first write would make it one. A read-only look shows it without tables.
     if (mode == OpenMode::ReadWrite && fs::is_regular_file(path, ec) && fs::file_size(path, ec) == 0 && !ec)
         throw DbError(dberr::kUnrecognizedFormat,
-                      "El archivo '" + path + "' está vacío: no es una base de datos del sistema", "empty file");
+                      "El archivo '" + path + "' está vacío: no es una base de datos del sistema",
+                      "empty file");
     sqlite3* db = nullptr;
     const bool readOnly = mode == OpenMode::ReadOnly;
     // One thread uses a connection: no connection mutex.
@@ -78,7 +88,7 @@ Database Database::Open(const std::string& path, OpenMode mode) {
         throw FileLocked(path, msg);
     }
     auto conn = std::make_shared<Connection>(db, path);  // closes db on any failure below
-    if (!readOnly && sqlite3_db_readonly(db, "main") == 1) throw FileLocked(path, "read-only file");
+    if (!readOnly && sqlite3_db_readonly(db, "main") == 1) throw ReadOnlyFile(path, "read-only file");
     sqlite3_extended_result_codes(db, 1);
     detail::RegisterFunctions(db);
 
@@ -87,6 +97,9 @@ Database Database::Open(const std::string& path, OpenMode mode) {
     rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
         const int primary = rc & 0xff;
+        // The file is open: what cannot be opened now is its journal beside it.
+        if (!readOnly && (primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN))
+            throw ReadOnlyFile(path, sqlite3_errmsg(db));
         if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED || primary == SQLITE_CANTOPEN ||
             primary == SQLITE_PERM || primary == SQLITE_READONLY) {
             throw FileLocked(path, sqlite3_errmsg(db));

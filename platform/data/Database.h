@@ -38,7 +38,8 @@ class Database {
 
     // Opens an existing database file, shared and read-write. Never creates one: a missing
     // file raises 3024 and leaves no file behind. A file held exclusively by another
-    // connection, or one that may not be written (ReadWrite), raises 3051.
+    // connection raises 3051; one that may not be written (ReadWrite: the file, or its folder
+    // where the journal goes, read-only) raises 3027 with a description that says so.
     static Database Open(const std::string& path, OpenMode mode = OpenMode::ReadWrite);
     // Creates a new empty database file (3204 when the file exists). For tests and tools;
     // the programs open their database with Open only.

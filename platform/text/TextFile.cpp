@@ -109,8 +109,8 @@ int LineAt(std::FILE* file, std::uint64_t offset, const std::filesystem::path& p
 }  // namespace
 
 UnstorableTextError::UnstorableTextError(int line)
-    : TextFileError("El archivo contiene caracteres que no se pueden almacenar (línea " + std::to_string(line) +
-                    ")."),
+    : TextFileError("El archivo contiene caracteres que no se pueden almacenar (línea " +
+                    std::to_string(line) + ")."),
       line(line) {}
 
 std::optional<std::vector<std::string>> ReadLines(const std::filesystem::path& path, Encoding encoding) {
@@ -280,26 +280,44 @@ TextFileWriter::TextFileWriter(const std::filesystem::path& path, Mode mode) : p
     } else if (exists && !S_ISREG(st.st_mode)) {
         file_ = std::fopen(path_.c_str(), "wb");  // a device or a pipe: nothing to replace
     } else {
-        for (int attempt = 0; attempt < 100 && file_ == nullptr; ++attempt) {
-            temporary_ = TemporaryPathFor(path_);
-            const int fd = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-            if (fd < 0) {
-                if (errno == EEXIST) continue;
-                temporary_.clear();
-                break;
-            }
-            if (exists) ::fchmod(fd, st.st_mode & 07777);  // the file replaced keeps its permissions
-            file_ = ::fdopen(fd, "wb");
-            if (file_ == nullptr) {
-                const int error = errno;
-                ::close(fd);
-                errno = error;
-            }
-        }
+        OpenAside(exists ? static_cast<int>(st.st_mode & 07777)
+                         : -1);  // the file replaced keeps its permissions
     }
     if (file_ == nullptr) Fail("Cannot open for writing", errno);
     if (Injected(FileStep::Open)) Fail("Cannot open for writing", ENOSPC);
     std::setvbuf(file_, nullptr, _IOFBF, 1 << 16);
+}
+
+TextFileWriter::TextFileWriter(const NewFileIn& where)
+    : path_(where.folder), mode_(Mode::Output), unnamed_(true) {
+    std::error_code ec;
+    if (const std::filesystem::path absolute = std::filesystem::absolute(where.folder, ec); !ec)
+        path_ = absolute;
+    OpenAside(-1);
+    if (file_ == nullptr) Fail("Cannot open for writing", errno);
+    if (Injected(FileStep::Open)) Fail("Cannot open for writing", ENOSPC);
+    std::setvbuf(file_, nullptr, _IOFBF, 1 << 16);
+}
+
+void TextFileWriter::OpenAside(int permissions) {
+    // A folder given alone: the temporary name is taken beside a name of its own.
+    const std::filesystem::path beside = unnamed_ ? path_ / "PRN" : path_;
+    for (int attempt = 0; attempt < 100 && file_ == nullptr; ++attempt) {
+        temporary_ = TemporaryPathFor(beside);
+        const int fd = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0) {
+            if (errno == EEXIST) continue;
+            temporary_.clear();
+            break;
+        }
+        if (permissions >= 0) ::fchmod(fd, static_cast<mode_t>(permissions));
+        file_ = ::fdopen(fd, "wb");
+        if (file_ == nullptr) {
+            const int error = errno;
+            ::close(fd);
+            errno = error;
+        }
+    }
 }
 
 TextFileWriter::~TextFileWriter() {
@@ -344,6 +362,7 @@ void TextFileWriter::Finish() {
 
 void TextFileWriter::Close() {
     if (done_) return;
+    if (unnamed_) throw TextFileError("No name given to a new file in " + path_.string());
     if (file_ != nullptr) Finish();
     done_ = true;
     if (temporary_.empty()) return;
@@ -353,8 +372,9 @@ void TextFileWriter::Close() {
 
 bool TextFileWriter::CloseAsNew(const std::filesystem::path& path) {
     if (done_ || temporary_.empty()) throw TextFileError("Not a new file: " + path.string());
-    path_ = path;  // the name that a failure names
-    if (file_ != nullptr) Finish();
+    if (file_ != nullptr) Finish();  // a failure names what the writer was given
+    path_ = path;                    // from here on a failure names this name
+    unnamed_ = false;
     int error = 0;
     if (Injected(FileStep::Rename)) {
         error = ENOSPC;
@@ -388,6 +408,10 @@ void TextFileWriter::Abandon() noexcept {
 
 void TextFileWriter::Fail(std::string_view what, int error) {
     Abandon();
+    if (unnamed_)
+        throw TextFileError(FileErrorText(
+            what.starts_with("Cannot open") ? "Cannot create a file in" : "Cannot write a new file in", path_,
+            error));
     throw TextFileError(FileErrorText(what, path_, error));
 }
 

@@ -117,6 +117,13 @@ class TextFileWriter {
 
     // Opens the file, creating it when missing. Throws TextFileError.
     explicit TextFileWriter(const std::filesystem::path& path, Mode mode = Mode::Output);
+    // A new file in a folder, written aside until CloseAsNew gives it a name there (Close
+    // refuses it). Until then a failure names the folder: "Cannot create a file in <folder>"
+    // or "Cannot write a new file in <folder>".
+    struct NewFileIn {
+        std::filesystem::path folder;
+    };
+    explicit TextFileWriter(const NewFileIn& where);
     ~TextFileWriter();
     TextFileWriter(const TextFileWriter&) = delete;
     TextFileWriter& operator=(const TextFileWriter&) = delete;
@@ -137,6 +144,7 @@ class TextFileWriter {
     bool IsOpen() const { return file_ != nullptr; }
 
   private:
+    void OpenAside(int permissions);  // -1: a new file's own
     void Put(std::string_view bytes);
     void Finish();
     void Abandon() noexcept;
@@ -149,6 +157,7 @@ class TextFileWriter {
     std::uintmax_t appendFrom_ = 0;  // Append: the length before
     bool appendExisted_ = false;     // Append: the file was there
     bool done_ = false;              // closed and named
+    bool unnamed_ = false;           // NewFileIn: path_ is the folder until CloseAsNew
     std::string line_;               // the line being converted, kept to reuse its storage
 };
 

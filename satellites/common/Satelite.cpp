@@ -94,11 +94,13 @@ void Satelite::CerrarReporte() {
     reporte->Close();
 }
 
-bool Satelite::CerrarReporteComo(const fs::path& ruta) {
-    if (!reporte_) throw TextFileError("no hay un archivo de reporte abierto");
-    if (!reporte_->CloseAsNew(ruta)) return false;
+void Satelite::AbrirReporteNuevo(const fs::path& carpeta) {
     reporte_.reset();
-    return true;
+    reporte_ = std::make_unique<TextFileWriter>(TextFileWriter::NewFileIn{carpeta});
+}
+
+std::unique_ptr<TextFileWriter> Satelite::ApartarReporte() {
+    return std::move(reporte_);
 }
 
 void Satelite::ImprimirLinea(std::string_view texto) {

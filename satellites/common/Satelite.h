@@ -55,9 +55,11 @@ class Satelite {
                       TextFileWriter::Mode modo = TextFileWriter::Mode::Output);
     // Closes it; TextFileError when its lines could not all be written.
     void CerrarReporte();
-    // Closes it under the name `ruta` unless a file already holds that name: false then, and
-    // it waits for another name. TextFileError as CerrarReporte.
-    bool CerrarReporteComo(const std::filesystem::path& ruta);
+    // Opens a new report file in `carpeta`, written aside until it is given a name.
+    void AbrirReporteNuevo(const std::filesystem::path& carpeta);
+    // Takes the current report file out, open, for its writer to be closed later (a new one
+    // with CloseAsNew); the next lines need another AbrirReporte.
+    std::unique_ptr<TextFileWriter> ApartarReporte();
     // One line to the current report file: first the shift-in line when a new page is pending;
     // an empty or blank text is written as one blank. TextFileError when it cannot be written.
     void ImprimirLinea(std::string_view texto);

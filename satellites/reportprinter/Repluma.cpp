@@ -100,19 +100,27 @@ bool Repluma::ImprimirReporte(std::string_view archivo) {
 
 int Repluma::Main() {
     const LineaComando& c = sat_.campos;
+    // A step that reads the database or writes a file: its failure told, the run failed.
+    const auto paso = [&](const auto& accion) {
+        try {
+            accion();
+            return true;
+        } catch (const DbError& e) {
+            sat_.Escritorio().MsgBox("No se pudo usar la base de datos " + sat_.gsBaseDatos + "\n " +
+                                         std::to_string(e.Number()) + " - " + e.Description(),
+                                     vbCritical + vbOKOnly, kTituloErrorImprimir);
+        } catch (const TextFileError& e) {
+            sat_.Escritorio().MsgBox("No se pudo escribir el reporte\n" + std::string(e.what()),
+                                     vbCritical + vbOKOnly, kTituloErrorImprimir);
+        }
+        return false;
+    };
+    // The row comes last: a database that cannot take it is found before any file is written.
+    if (!paso([&] { Transaction prueba(sat_.gdbBase); })) return 1;
     std::string base;
-    try {
-        base = GenerarResumen(c.tipoDoc, c.ruc, c.formulario, c.periodo, c.etiqueta, c.semana);
-    } catch (const DbError& e) {
-        sat_.Escritorio().MsgBox("No se pudo usar la base de datos " + sat_.gsBaseDatos +
-                                     "\n " + std::to_string(e.Number()) + " - " + e.Description(),
-                                 vbCritical + vbOKOnly, kTituloErrorImprimir);
+    if (!paso(
+            [&] { base = GenerarResumen(c.tipoDoc, c.ruc, c.formulario, c.periodo, c.etiqueta, c.semana); }))
         return 1;
-    } catch (const TextFileError& e) {
-        sat_.Escritorio().MsgBox("No se pudo escribir el reporte\n" + std::string(e.what()),
-                                 vbCritical + vbOKOnly, kTituloErrorImprimir);
-        return 1;
-    }
     if (!ImprimirReporte(base + ".PRN") || !bTextoEscrito) return 1;
 
     const std::string origen = sat_.gsRutaReportes + base + ".txt";
@@ -129,6 +137,7 @@ int Repluma::Main() {
                                  vbCritical + vbOKOnly, kTituloErrorImprimir);
         return 1;
     }
+    if (!paso([&] { RegistrarResumen(); })) return 1;
     return bErrorImpresion ? 1 : 0;
 }
 

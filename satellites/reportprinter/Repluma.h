@@ -4,10 +4,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "platform/text/Legacy.h"
+#include "platform/text/TextFile.h"
 #include "satellites/common/Satelite.h"
 
 namespace qz {
@@ -25,7 +27,8 @@ class Repluma {
     // The work after the common start-up. The exit status: 0 for a completed run, a return
     // without a header included; 1 after a message when the database cannot be read, a file
     // cannot be written, the plain report is missing, its rendering failed (the partial text
-    // of a tag without its closer is still copied) or the copy into TMP failed.
+    // of a tag without its closer is still copied) or the copy into TMP failed. The markup file
+    // is registered last, once every file is written: a run that fails before registers none.
     int Main();
 
     // Renders the report file `archivo` of RPT into RPT/<archivo up to its first ".">.txt: tag
@@ -38,11 +41,16 @@ class Repluma {
     bool bTextoEscrito = false;
 
     // Writes the markup file and the plain report; returns the plain report's base name: form
-    // number, period, week flag and tag. The markup file gets its SPOOL row once complete. A
-    // database that cannot be read throws DbError and a file that cannot be written
-    // TextFileError; a value of a line that cannot be read is left empty.
+    // number, period, week flag and tag. The plain report replaces its file whole; the markup
+    // file waits aside for RegistrarResumen. A database that cannot be read throws DbError and
+    // a file that cannot be written TextFileError; a value of a line that cannot be read is
+    // left empty.
     std::string GenerarResumen(std::string_view tipDoc, std::string_view ruc, std::string_view formulario,
                                std::string_view periodo, std::string_view etiqueta, std::string_view semana);
+    // Gives the markup file of GenerarResumen the first SPOOL file name that no file in RPT
+    // holds, and its RPJ044 row, in one transaction; returns the name. DbError or TextFileError
+    // leave neither row nor file.
+    std::string RegistrarResumen();
 
     // The eight header lines of the markup file.
     void CabeceraResumen();
@@ -72,7 +80,9 @@ class Repluma {
     void Fallo(int numero, std::string_view mensaje);
 
     Satelite& sat_;
-    Date ahora_ = Now();  // the date and time that the summary shows
+    std::unique_ptr<TextFileWriter> marcas_;  // the markup file, until registered
+    std::string tipDocMarcas_, rucMarcas_;    // the taxpayer its row names
+    Date ahora_ = Now();                      // the date and time that the summary shows
 };
 
 // The program: start-up with the command line `lineaComando`, then the summary. The exit status.

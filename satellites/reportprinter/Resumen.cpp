@@ -1,6 +1,7 @@
 // The summary of a stored return: the markup file and the plain report of GenerarResumen, with
 // its lookups, amounts and trace.
 #include <exception>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <span>
@@ -21,8 +22,6 @@ namespace {
 
 constexpr std::string_view kFormatoMonto = "###,###,###,##0";
 constexpr int kRellenoMaximo = 80;
-// Registrations tried when each new markup name is already held by a file.
-constexpr int kIntentosArchivo = 100;
 
 // What each line of the summary shows.
 enum class Dato {
@@ -309,9 +308,10 @@ std::string Repluma::GenerarResumen(std::string_view tipDoc, std::string_view ru
         r.rectifica = rs.Fields("Rectifica");
     };
 
-    // Pass 1: the markup file, written aside in RPT and registered in SPOOL once complete, under
-    // a name that no file holds yet.
-    sat_.AbrirReporte(sat_.gsRutaReportes + std::string(kRepResumen) + ".PRN");
+    // Pass 1: the markup file, written aside in RPT; it is named and registered once the run's
+    // other files are written.
+    marcas_.reset();
+    sat_.AbrirReporteNuevo(sat_.gsRutaReportes);
     EscribirTraza(traza);
     for (Recordset rs = sat_.gdbBase.OpenRecordset(consulta, clave.valores); !rs.Eof(); rs.MoveNext()) {
         CabeceraResumen();
@@ -342,17 +342,9 @@ std::string Repluma::GenerarResumen(std::string_view tipDoc, std::string_view ru
         }
         EscribirResumen(r, true);
     }
-    bool registrado = false;
-    for (int intento = 0; intento < kIntentosArchivo && !registrado; ++intento) {
-        RegistrarSpool(sat_.gdbBase, sat_.gsSysUser, kRepResumen, Value(r.tipDoc), r.ruc15,
-                       [&](const std::string& archivo) {
-                           const std::string ruta = sat_.gsRutaReportes + archivo;
-                           if (!Satelite::DentroDeCarpeta(ruta, sat_.gsRutaReportes))
-                               throw TextFileError("Nombre de archivo no válido: " + ruta);
-                           registrado = sat_.CerrarReporteComo(ruta);
-                       });
-    }
-    if (!registrado) throw TextFileError("Ningún nombre libre para el reporte en " + sat_.gsRutaReportes);
+    marcas_ = sat_.ApartarReporte();
+    tipDocMarcas_ = r.tipDoc;
+    rucMarcas_ = r.ruc15;
 
     // Pass 2: the plain report, with the amounts of pass 1.
     const std::string base = r.formulario + r.periodo + r.semana + r.etiqueta;
@@ -368,6 +360,28 @@ std::string Repluma::GenerarResumen(std::string_view tipDoc, std::string_view ru
     }
     sat_.CerrarReporte();
     return base;
+}
+
+std::string Repluma::RegistrarResumen() {
+    if (!marcas_) throw TextFileError("No hay un reporte por registrar en " + sat_.gsRutaReportes);
+    const auto marcas = std::move(marcas_);
+    std::filesystem::path nombrado;  // the markup file once named, until its row is stored
+    try {
+        return RegistrarSpool(sat_.gdbBase, sat_.gsSysUser, kRepResumen, Value(tipDocMarcas_), rucMarcas_,
+                              [&](const std::string& archivo) {
+                                  const std::string ruta = sat_.gsRutaReportes + archivo;
+                                  if (!Satelite::DentroDeCarpeta(ruta, sat_.gsRutaReportes))
+                                      throw TextFileError("Nombre de archivo no válido: " + ruta);
+                                  if (!marcas->CloseAsNew(ruta)) return false;
+                                  nombrado = ruta;
+                                  return true;
+                              });
+    } catch (...) {
+        // A row not stored after the file was named: no file stands without its row.
+        std::error_code ec;
+        if (!nombrado.empty()) std::filesystem::remove(nombrado, ec);
+        throw;
+    }
 }
 
 }  // namespace qz

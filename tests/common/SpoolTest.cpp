@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/text/TextFile.h"
 #include "tests/common/BasePrueba.h"
 
 namespace qz {
@@ -85,6 +86,36 @@ TEST(RegistrarSpool, FailureLeavesTheTableAsItWas) {
     Fila(base.db, "RPJ043", "999999", "00000001.PRN");
     EXPECT_THROW(RegistrarSpool(base.db, "ADMIN", "RPJ043", 6, "20501122336"), DbError);
     EXPECT_EQ(base.db.Scalar("SELECT count(*) FROM SPOOL").ToLong(), 1);
+    EXPECT_FALSE(base.db.InTransaction());
+}
+
+// A name that a file holds already is passed over inside the one transaction: the row names the
+// name taken, its sequence is the code's next; a refusal or a failure of the naming stores nothing.
+TEST(RegistrarSpool, TheNamingTakesTheFirstFreeNameOrStoresNothing) {
+    BasePrueba base(false);
+    Fila(base.db, "RPJ044", "000003", "00000004.PRN");
+    const std::set<std::string> ocupados = {"00000005.PRN", "00000006.PRN"};
+    std::vector<std::string> probados;
+    const auto publicar = [&](const std::string& archivo) {
+        probados.push_back(archivo);
+        EXPECT_TRUE(base.db.InTransaction());
+        return !ocupados.contains(archivo);
+    };
+    EXPECT_EQ(RegistrarSpool(base.db, "ADMIN", "RPJ043", 6, "20604455660", publicar), "00000007.PRN");
+    EXPECT_EQ(probados, (std::vector<std::string>{"00000005.PRN", "00000006.PRN", "00000007.PRN"}));
+    EXPECT_EQ(base.db.Scalar("SELECT count(*) FROM SPOOL").ToLong(), 2);
+    EXPECT_EQ(base.db.Scalar("SELECT Secuencia FROM SPOOL WHERE Archivo = '00000007.PRN'").Text(), "000001");
+
+    // The naming fails: no row. Every name held: no row either, after a bounded search.
+    EXPECT_THROW(RegistrarSpool(base.db, "ADMIN", "RPJ043", 6, "20604455660",
+                                [](const std::string&) -> bool { throw TextFileError("lleno"); }),
+                 TextFileError);
+    int intentos = 0;
+    EXPECT_THROW(RegistrarSpool(base.db, "ADMIN", "RPJ043", 6, "20604455660",
+                                [&](const std::string&) { return ++intentos < 0; }),
+                 TextFileError);
+    EXPECT_EQ(intentos, kIntentosSpool);
+    EXPECT_EQ(base.db.Scalar("SELECT count(*) FROM SPOOL").ToLong(), 2);
     EXPECT_FALSE(base.db.InTransaction());
 }
 

@@ -46,13 +46,26 @@ class FrmTipPrnRTest : public ListasPrueba {
   protected:
     void SetUp() override {
         ListasPrueba::SetUp();
-        run().imprimeReporte = [this](RunState& r) {
+        run().imprimeReporte = [this](RunState& r, const NombrarReporte& nombrar) {
             entregas.push_back({r.gsRuc, r.gsPeriodo, r.gsFormulario, r.gsRazonSocial, r.gsCorrel,
                                 r.gsNumControl, r.gsDestino, r.gsNombreArchivo, r.giTipoReporte,
                                 r.gbConAnexos});
             r.giTotalPaginas = 3;
-            // The printout's file, unless the test makes its writing fail.
-            if (!falloEscritura) WriteLines(std::filesystem::path(r.gsRutaRpt) / r.gsNombreArchivo, {"pNuevaHoja"});
+            // The printout's file, unless the test makes its writing fail; named once complete.
+            try {
+                if (falloEscritura) throw TextFileError("Cannot write " + r.gsRutaRpt);
+                TextFileWriter archivo(TextFileWriter::NewFileIn{r.gsRutaRpt});
+                archivo.WriteLine("pNuevaHoja " + r.gsRuc);
+                r.gsNombreArchivo = nombrar([&](const std::string& nombre) {
+                    return archivo.CloseAsNew(std::filesystem::path(r.gsRutaRpt) / nombre);
+                });
+                entregas.back().archivo = r.gsNombreArchivo;
+                return true;
+            } catch (const std::exception& e) {
+                r.gsNombreArchivo.clear();
+                r.desktop->MsgBox(e.what(), vbCritical, "Impresión");
+                return false;
+            }
         };
         RegistrarForma(run(), kFrmImpxPag, [](RunState&) -> std::unique_ptr<Form> {
             return std::make_unique<FrmImpxPagSimulado>();
@@ -172,19 +185,26 @@ TEST_F(FrmTipPrnRTest, AnEmptyListPrintsNothingAndAFailedSpoolEndsTheCommand) {
     db().Execute("CREATE TRIGGER lleno BEFORE INSERT ON SPOOL BEGIN SELECT RAISE(ABORT, 'sin espacio'); END");
     desk().ExpectMsgBox(vbOK);
     Abrir(false, [&](FrmTipPrnR& f) { f.CmdImprimir(0).UserClick(); });
-    EXPECT_EQ(desk().Messages().back().title, "Error");
-    EXPECT_TRUE(entregas.empty());
+    // The printout tells the failure of the row that would name its file, and names none.
+    EXPECT_EQ(desk().Messages().back().title, "Impresión");
+    EXPECT_NE(desk().Messages().back().text.find("sin espacio"), std::string::npos);
+    EXPECT_EQ(entregas.size(), 1u);
     EXPECT_TRUE(rangos.empty());
+    EXPECT_TRUE(std::filesystem::is_empty(run().gsRutaRpt));
 }
 
 TEST_F(FrmTipPrnRTest, AReportFileNotWrittenKeepsNoSpoolRowAndShowsNothing) {
     Cabecera(kRucA);
     falloEscritura = true;
+    desk().ExpectMsgBox(vbOK);
+    desk().ExpectMsgBox(vbOK);
+    const std::size_t antes = desk().Messages().size();
     Abrir(false, [&](FrmTipPrnR& f) {
         f.CmdImprimir(0).UserClick();  // Preliminar
         f.CmdImprimir(1).UserClick();  // Imprimir
     });
     EXPECT_EQ(entregas.size(), 2u);
+    EXPECT_EQ(desk().Messages().size(), antes + 2);  // one each
     EXPECT_TRUE(Spool().empty());
     EXPECT_TRUE(rangos.empty());
     EXPECT_TRUE(impresos.empty());

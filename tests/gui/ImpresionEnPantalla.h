@@ -43,7 +43,7 @@ class ImpresionEnPantalla : public ImpresionPrueba {
         app_ = std::make_unique<XcbApplication>(display_->Name());
         qt_ = std::make_unique<QtDesktop>();
         run.desktop = qt_.get();
-        run.imprimeReporte = [](RunState& r) { ImprimeReporte(r); };
+        run.imprimeReporte = [](RunState& r, const NombrarReporte& n) { return ImprimeReporte(r, n); };
         RegistrarForma<frmImpxPag>(run, kFrmImpxPag);
         RegistrarForma<frmPreview>(run, "frmPreview");
     }

@@ -1,7 +1,10 @@
 // Test helpers: a new empty folder for the running test, and one that goes away with its owner.
 #pragma once
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -43,6 +46,37 @@ class TempFolder {
 
   private:
     std::filesystem::path path_;
+};
+
+// A file or folder made immutable while this lives: no one writes it, renames over it or
+// removes it, nor adds a file to the folder, the superuser included. Ok() is false where the
+// file system or the process cannot set the flag.
+class ImmutableFile {
+  public:
+    explicit ImmutableFile(const std::filesystem::path& path) : path_(path), ok_(Set(true)) {}
+    ~ImmutableFile() {
+        if (ok_) Set(false);
+    }
+    ImmutableFile(const ImmutableFile&) = delete;
+    ImmutableFile& operator=(const ImmutableFile&) = delete;
+    bool Ok() const { return ok_; }
+
+  private:
+    bool Set(bool on) const {
+        const int fd = ::open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) return false;
+        int flags = 0;
+        bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+        if (ok) {
+            flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+            ok = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        }
+        ::close(fd);
+        return ok;
+    }
+
+    std::filesystem::path path_;
+    bool ok_;
 };
 
 // An environment variable set while this lives, then put back as it was (or unset).

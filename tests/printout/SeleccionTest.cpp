@@ -23,7 +23,7 @@ class Seleccion : public ListasPrueba {
   protected:
     void SetUp() override {
         ListasPrueba::SetUp();
-        run().imprimeReporte = [](RunState& r) { ImprimeReporte(r); };
+        run().imprimeReporte = [](RunState& r, const NombrarReporte& n) { return ImprimeReporte(r, n); };
         RegistrarForma(run(), kFrmImpxPag,
                        [](RunState&) -> std::unique_ptr<Form> { return std::make_unique<RangoSimulado>(); });
         desk().OnEveryModal<RangoSimulado>([this](RangoSimulado& f) {

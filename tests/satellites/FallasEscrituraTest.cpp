@@ -30,7 +30,8 @@ constexpr const char* kBase =
 // The files of a folder, hidden ones included, and their bytes.
 std::map<std::string, std::string> Archivos(const fs::path& carpeta) {
     std::map<std::string, std::string> r;
-    for (const auto& e : fs::directory_iterator(carpeta)) r[e.path().filename().string()] = test::Bytes(e.path());
+    for (const auto& e : fs::directory_iterator(carpeta))
+        r[e.path().filename().string()] = test::Bytes(e.path());
     return r;
 }
 
@@ -42,8 +43,8 @@ class FallasEscritura : public ::testing::Test {
         inst.Casilla("146", "1234567");
     }
     void TearDown() override {
-        for (const FileStep paso : {FileStep::Open, FileStep::Write, FileStep::Flush, FileStep::Close,
-                                    FileStep::Rename})
+        for (const FileStep paso :
+             {FileStep::Open, FileStep::Write, FileStep::Flush, FileStep::Close, FileStep::Rename})
             FailFileStepForTests(paso, 0);
         fs::current_path(antes_);
     }
@@ -74,25 +75,32 @@ class FallasEscritura : public ::testing::Test {
 };
 
 TEST_F(FallasEscritura, ReplumaFailsAtEachFileWithoutAPartFileOrARowForIt) {
-    // The flushes of a run, in order: the trace, the markup file (registered once complete), the
-    // trace again, the plain report, its text, the copy into TMP.
+    // The flushes of a run, in order: the trace, the trace again, the plain report, its text, the
+    // copy into TMP, then the markup file, named and registered last. A run that fails at any of
+    // them registers nothing and leaves no markup file.
     struct Caso {
         const char* nombre;
         FileStep paso;
         int n;
         std::string archivo;                // the file named by the message
-        std::vector<std::string> spool;     // SPOOL rows after the run
         std::vector<std::string> ausentes;  // files that must not be there
     };
     const std::string rpt = carpeta + "RPT/", tmp = carpeta + "TMP/";
     const std::vector<Caso> casos = {
-        {"the trace", FileStep::Flush, 1, carpeta + "Trace.txt", {}, {rpt + "00000001.PRN", rpt + kBase + ".PRN"}},
-        {"the markup file", FileStep::Flush, 2, rpt + "00000001.PRN", {}, {rpt + "00000001.PRN", rpt + kBase + ".PRN"}},
-        {"the markup file's name", FileStep::Rename, 1, rpt + "00000001.PRN", {}, {rpt + "00000001.PRN"}},
-        {"the markup file's first line", FileStep::Write, 2, rpt + "RPJ044.PRN", {}, {rpt + "00000001.PRN"}},
-        {"the plain report", FileStep::Flush, 4, rpt + kBase + ".PRN", {"00000001.PRN"}, {rpt + kBase + ".PRN", rpt + kBase + ".txt"}},
-        {"the text", FileStep::Flush, 5, rpt + kBase + ".txt", {"00000001.PRN"}, {rpt + kBase + ".txt", tmp + kBase + ".TXT"}},
-        {"the copy into TMP", FileStep::Flush, 6, tmp + kBase + ".TXT", {"00000001.PRN"}, {tmp + kBase + ".TXT"}},
+        {"the trace",
+         FileStep::Flush,
+         1,
+         carpeta + "Trace.txt",
+         {rpt + "00000001.PRN", rpt + kBase + ".PRN"}},
+        {"the plain report",
+         FileStep::Flush,
+         3,
+         rpt + kBase + ".PRN",
+         {rpt + kBase + ".PRN", rpt + kBase + ".txt"}},
+        {"the text", FileStep::Flush, 4, rpt + kBase + ".txt", {rpt + kBase + ".txt", tmp + kBase + ".TXT"}},
+        {"the copy into TMP", FileStep::Flush, 5, tmp + kBase + ".TXT", {tmp + kBase + ".TXT"}},
+
+        {"the markup file's name", FileStep::Rename, 4, rpt + "00000001.PRN", {}},
     };
     const auto limpiar = [&] {
         inst.db.Execute("DELETE FROM SPOOL");
@@ -110,14 +118,39 @@ TEST_F(FallasEscritura, ReplumaFailsAtEachFileWithoutAPartFileOrARowForIt) {
         EXPECT_EQ(Correr<Repluma>(c.paso, c.n, "repluma"), 1);
         ASSERT_FALSE(desktop.mensajes.empty());
         const std::string& texto = desktop.mensajes.back().text;
-        EXPECT_NE(texto.find(FileErrorText("Cannot write", c.archivo, ENOSPC)), std::string::npos)
-            << texto;
+        EXPECT_NE(texto.find(FileErrorText("Cannot write", c.archivo, ENOSPC)), std::string::npos) << texto;
+        EXPECT_EQ(desktop.mensajes.size(), 1u);
         EXPECT_EQ(desktop.mensajes.back().icon, vbCritical);
-        EXPECT_EQ(Spool(), c.spool);
+        EXPECT_TRUE(Spool().empty());
+        EXPECT_FALSE(fs::exists(rpt + "00000001.PRN"));
         for (const std::string& a : c.ausentes) EXPECT_FALSE(fs::exists(a)) << a;
         // Nothing left aside either.
         for (const char* sub : {"RPT", "TMP"})
             for (const auto& [nombre, bytes] : Archivos(carpeta + sub)) EXPECT_NE(nombre[0], '.') << nombre;
+    }
+
+    // The markup file (its creation, its first line, its flush) before it has a name: the
+    // message names the folder it was written in.
+    struct Nuevo {
+        FileStep paso;
+        int n;
+        const char* texto;
+    };
+    for (const Nuevo& c : {Nuevo{FileStep::Write, 2, "Cannot write a new file in"},
+                           Nuevo{FileStep::Flush, 6, "Cannot write a new file in"},
+                           Nuevo{FileStep::Open, 1, "Cannot create a file in"}}) {
+        const auto& texto = c.texto;
+        SCOPED_TRACE(texto);
+        limpiar();
+        EXPECT_EQ(Correr<Repluma>(c.paso, c.n, "repluma"), 1);
+        ASSERT_EQ(desktop.mensajes.size(), 1u);
+        EXPECT_NE(desktop.mensajes[0].text.find(FileErrorText(texto, rpt, ENOSPC)), std::string::npos)
+            << desktop.mensajes[0].text;
+        EXPECT_TRUE(Spool().empty());
+        for (const auto& [nombre, bytes] : Archivos(rpt)) {  // at most the plain report and its text
+            EXPECT_NE(nombre[0], '.') << nombre;
+            EXPECT_NE(nombre, "00000001.PRN");
+        }
     }
 
     // Without a failure: the row, its file and the copy.

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -28,7 +29,8 @@ constexpr const char* kBase =
     "0951201000"
     "0ETIQUETA";
 constexpr const char* kTraza =
-    "SELECT * FROM CAB WHERE Tip_doc_d= 6 AND Doc_id_d='20501122336'  AND PERIODO='2010' AND Formulario='0951'";
+    "SELECT * FROM CAB WHERE Tip_doc_d= 6 AND Doc_id_d='20501122336'  AND PERIODO='2010' AND "
+    "Formulario='0951'";
 
 std::string Derecha(const std::string& texto, int ancho) {
     return PadLeft(texto, ancho);
@@ -133,7 +135,7 @@ TEST_F(ReplumaPrograma, AChequeRectificationOfAMonth) {
     inst.CasillaPeriodo("201003", "146", "2500");
     inst.CasillaPeriodo("201003", "180", "2500");
     inst.Casilla("146", "999");  // the year's return is not read
-    // A file already holds the next name: the summary registers again.
+    // A file already holds the next name: the summary takes the next free one.
     std::ofstream(rpt + "00000001.PRN") << "ajeno\r\n";
     const std::string linea =
         "0620501122336    0951201003"
@@ -145,8 +147,8 @@ TEST_F(ReplumaPrograma, AChequeRectificationOfAMonth) {
     const Corrida c = Correr(linea);
     EXPECT_EQ(c.estado, 0) << c.error;
     EXPECT_EQ(Bytes(rpt + "00000001.PRN"), "ajeno\r\n");
-    ASSERT_EQ(Spool().size(), 2u);
-    EXPECT_EQ(Spool()[1][2], "00000002.PRN");
+    EXPECT_EQ(Spool(), (std::vector<std::vector<std::string>>{
+                           {"RPJ044", "000001", "00000002.PRN", "ADMIN", "6", "20501122336    "}}));
     EXPECT_EQ(SinFechas(Bytes(rpt + "00000002.PRN")),
               Disco(Marcas({
                   {1500, "DOCUMENTO       : RUC  20501122336"},
@@ -250,8 +252,9 @@ TEST_F(ReplumaPrograma, ALockedEmptyOrForeignDatabaseIsToldAndLeavesNoRow) {
         inst.db.Execute("UPDATE CLAVES SET Tipo = Tipo");
         const Corrida c = Correr(kLineaSatelite);
         EXPECT_NE(c.estado, 0);
-        EXPECT_EQ(c.error.rfind("Error al Imprimir: No se pudo usar la base de datos " + carpeta + "QZ900.db", 0),
-                  0u)
+        EXPECT_EQ(
+            c.error.rfind("Error al Imprimir: No se pudo usar la base de datos " + carpeta + "QZ900.db", 0),
+            0u)
             << c.error;
         EXPECT_NE(c.error.find("bloqueada"), std::string::npos) << c.error;
     }
@@ -261,7 +264,8 @@ TEST_F(ReplumaPrograma, ALockedEmptyOrForeignDatabaseIsToldAndLeavesNoRow) {
     std::ofstream(carpeta + "VACIA.db");
     Database::CreateEmptyDatabase(carpeta + "OTRA.db");
     for (const std::string nombre : {"VACIA.db", "OTRA.db"}) {
-        inst.inst.EscribirIni({"SysPath=" + carpeta, "DBPath=" + carpeta, "DBName=" + nombre, "SysUser=ADMIN"});
+        inst.inst.EscribirIni(
+            {"SysPath=" + carpeta, "DBPath=" + carpeta, "DBName=" + nombre, "SysUser=ADMIN"});
         const Corrida c = Correr(kLineaSatelite);
         EXPECT_NE(c.estado, 0) << nombre;
         EXPECT_NE(c.error.find(nombre), std::string::npos) << c.error;
@@ -275,11 +279,55 @@ TEST_F(ReplumaPrograma, AMissingReportFolderLeavesNoRow) {
     fs::remove_all(rpt);
     const Corrida c = Correr(kLineaSatelite);
     EXPECT_NE(c.estado, 0);
-    EXPECT_EQ(c.error.rfind("Error al Imprimir: No se pudo escribir el reporte Cannot open for writing " + rpt, 0),
-              0u)
+    // The message names the folder that the new file was to be written in.
+    EXPECT_EQ(
+        c.error.rfind("Error al Imprimir: No se pudo escribir el reporte Cannot create a file in " + rpt, 0),
+        0u)
         << c.error;
     EXPECT_TRUE(Spool().empty());
     EXPECT_FALSE(fs::exists(rpt));
+}
+
+// As a restored database or an installation over an old folder leave them: SPOOL emptied and
+// RPT holding 00000001.PRN of another taxpayer, writable or not.
+TEST_F(ReplumaPrograma, AFileLeftFromBeforeNeverStandsForTheNewSummary) {
+    inst.Cabecera("1234579", "", "", "", "0");
+    const std::string ajeno = "pPos|300|1500|DOCUMENTO       : RUC  20604455660|False|10|0|\r\n";
+    for (const bool inmutable : {false, true}) {
+        SCOPED_TRACE(inmutable ? "an old file that cannot be written" : "an old file");
+        inst.db.Execute("DELETE FROM SPOOL");
+        for (const auto& e : fs::directory_iterator(rpt)) fs::remove(e.path());
+        std::ofstream(rpt + "00000001.PRN", std::ios::binary) << ajeno;
+        std::optional<test::ImmutableFile> fijo;
+        if (inmutable) {
+            fijo.emplace(rpt + "00000001.PRN");
+            if (!fijo->Ok()) continue;  // a file system without the flag
+        }
+        const Corrida c = Correr(kLineaSatelite);
+        EXPECT_EQ(c.estado, 0) << c.error;
+        EXPECT_EQ(c.error, "");
+        EXPECT_EQ(Spool(), (std::vector<std::vector<std::string>>{
+                               {"RPJ044", "000001", "00000002.PRN", "ADMIN", "6", "20501122336    "}}));
+        EXPECT_EQ(Bytes(rpt + "00000001.PRN"), ajeno);
+        const std::string nuestro = Bytes(rpt + "00000002.PRN");
+        EXPECT_NE(nuestro.find("DOCUMENTO       : RUC  20501122336"), std::string::npos) << nuestro;
+        EXPECT_EQ(nuestro.find("20604455660"), std::string::npos);
+        EXPECT_EQ(Archivos(rpt).size(), 4u);  // the old file, the new one, the plain report, its text
+    }
+}
+
+// A report folder that takes no file (an immutable folder, which even the superuser cannot
+// write): one message naming it, and nothing registered.
+TEST_F(ReplumaPrograma, AReportFolderThatTakesNoFileIsToldOnceAndRegistersNothing) {
+    inst.Cabecera("1", "", "", "", "0");
+    test::ImmutableFile cerrada(rpt);
+    if (!cerrada.Ok()) GTEST_SKIP() << "no immutable folders here";
+    const Corrida c = Correr(kLineaSatelite);
+    EXPECT_NE(c.estado, 0);
+    EXPECT_EQ(c.error, "Error al Imprimir: No se pudo escribir el reporte Cannot create a file in " + rpt +
+                           ": Operation not permitted\n");
+    EXPECT_TRUE(Spool().empty());
+    EXPECT_TRUE(Archivos(rpt).empty());
 }
 
 TEST_F(ReplumaPrograma, AMissingDatabaseAndASecondRepluma) {

@@ -218,8 +218,9 @@ TEST(Repluma, PaymentLinesByTheHeader) {
         EXPECT_EQ(repluma.GenerarResumen("06", "20501122336    ", "0951", "201000", "ETIQUETA", "0"),
                   "0951201000"
                   "0ETIQUETA");
-        const std::string archivo =
-            sat.gdbBase.Scalar("SELECT max(Archivo) FROM SPOOL WHERE CodRep = 'RPJ044'").Text();
+        const std::string archivo = repluma.RegistrarResumen();
+        EXPECT_EQ(sat.gdbBase.Scalar("SELECT max(Archivo) FROM SPOOL WHERE CodRep = 'RPJ044'").Text(),
+                  archivo);
         const auto lineas = ReadLines(sat.gsRutaReportes + archivo);
         ASSERT_TRUE(lineas) << c.nombre;
         std::vector<std::string> pago;

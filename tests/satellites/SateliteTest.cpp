@@ -228,6 +228,25 @@ TEST_F(ConfiguracionSatelite, ARefusedStartTouchesNoFile) {
     EXPECT_EQ(m.buttons, vbOKOnly);
 }
 
+// A database that cannot be written is told as such, not as a lock, by either program.
+TEST_F(ConfiguracionSatelite, ADatabaseThatCannotBeWritten) {
+    Ini({"SysPath=" + carpeta, "DBPath=" + carpeta, "DBName=QZ900.db"});
+    test::ImmutableFile fijo(carpeta + "QZ900.db");
+    if (!fijo.Ok()) GTEST_SKIP() << "no immutable files here";
+    for (const char* programa : {"repluma", "verimon"}) {
+        SCOPED_TRACE(programa);
+        desktop.mensajes.clear();
+        Satelite sat(desktop, programa,
+                     programa[0] == 'v' ? Satelite::SystemDB::Grabar : Satelite::SystemDB::NoGrabar);
+        EXPECT_FALSE(sat.Preparar(""));
+        ASSERT_EQ(desktop.mensajes.size(), 1u);
+        EXPECT_EQ(desktop.mensajes[0].text,
+                  "No se puede grabar en la base de datos '" + carpeta +
+                      "QZ900.db': el archivo o su carpeta son de solo lectura\n 3027");
+        EXPECT_EQ(desktop.mensajes[0].title, "Error de Conección");
+    }
+}
+
 TEST_F(ConfiguracionSatelite, ALockedDatabase) {
     Ini({"SysPath=" + carpeta, "DBPath=" + carpeta, "DBName=QZ900.db"});
     inst.db.Execute("PRAGMA locking_mode=EXCLUSIVE");

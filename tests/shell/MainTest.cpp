@@ -176,6 +176,19 @@ TEST(Main, ALockedDatabaseShowsError3051) {
     EXPECT_EQ(inst.desk.Messages()[0].icon, 0);
 }
 
+TEST(Main, ADatabaseThatCannotBeWrittenIsToldSoAndNotAsLocked) {
+    InstalacionDorvane inst;
+    test::ImmutableFile fijo(inst.Carpeta() / "QZ900.db");
+    if (!fijo.Ok()) GTEST_SKIP() << "no immutable files here";
+    inst.desk.ExpectMsgBox(vbOK);
+    EXPECT_EQ(Main(inst.run, Entorno({"Velkor"}, false)), nullptr);
+    ASSERT_EQ(inst.desk.Messages().size(), 1u);
+    EXPECT_EQ(inst.desk.Messages()[0].text, "No se puede grabar en la base de datos '" +
+                                                (inst.Carpeta() / "QZ900.db").string() +
+                                                "': el archivo o su carpeta son de solo lectura\n 3027");
+    EXPECT_EQ(inst.desk.Messages()[0].title, "Error de Conección");
+}
+
 TEST(Main, ADatabaseAnotherProgramHoldsIsRefusedWithItsPathAndFreedOnExit) {
     InstalacionDorvane inst;
     // Another installation holds the file, reached by another path.

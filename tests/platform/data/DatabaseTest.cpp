@@ -94,6 +94,27 @@ TEST_F(DbTest, DatabaseHeldExclusivelyRaises3051) {
     EXPECT_NO_THROW(Database::Open(path_));
 }
 
+// A database that may be read but not written (the file, or the folder where its journal goes,
+// made immutable: the superuser is refused too) is no lock: 3027, saying so, and no wait.
+TEST_F(DbTest, ADatabaseThatCannotBeWrittenRaises3027NotALock) {
+    db_.Execute("CREATE TABLE t (a INT)");
+    db_.Close();
+    for (const bool carpeta : {false, true}) {
+        SCOPED_TRACE(carpeta ? "its folder" : "the file");
+        test::ImmutableFile fijo(carpeta ? folder_.Path() : std::filesystem::path(path_));
+        if (!fijo.Ok()) GTEST_SKIP() << "no immutable files here";
+        try {
+            Database::Open(path_);
+            ADD_FAILURE() << "opened a database that cannot be written";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.Number(), dberr::kReadOnly);
+            EXPECT_EQ(e.Description(), "No se puede grabar en la base de datos '" + path_ +
+                                           "': el archivo o su carpeta son de solo lectura");
+        }
+    }
+    EXPECT_NO_THROW(Database::Open(path_));
+}
+
 TEST_F(DbTest, RollbackJournalInAnExclusiveTransactionRaises3051) {
     db_.Execute("PRAGMA journal_mode=DELETE");
     db_.Execute("CREATE TABLE t (a INT)");
@@ -294,10 +315,10 @@ TEST_F(ConstraintTest, FailuresCarryTheOriginalNumbers) {
 // A copy between tables weighs the target's checks once when the source's own declaration
 // already enforces them; whatever the source may hold beyond them is checked value by value.
 TEST_F(ConstraintTest, CopiedRowsPassTheTargetsChecks) {
-    const std::vector<FieldInfo> campos = {NumberField("tip_doc_d", FieldType::Byte, true),
-                                           TextField("doc_id_d", 11, true), TextField("des_razon", 5, false, false),
-                                           TextField("opcional", 5, false, true), NumberField("cant", FieldType::Integer),
-                                           NumberField("largo", FieldType::Long)};
+    const std::vector<FieldInfo> campos = {
+        NumberField("tip_doc_d", FieldType::Byte, true), TextField("doc_id_d", 11, true),
+        TextField("des_razon", 5, false, false),         TextField("opcional", 5, false, true),
+        NumberField("cant", FieldType::Integer),         NumberField("largo", FieldType::Long)};
     db_.CreateTable("TMPF935X", campos, {"PK_TMPF935X", {"tip_doc_d", "doc_id_d"}});
     // Sources declared like the target but for one column: wider, letting in the empty text, or
     // without the checks its declaration names.
@@ -319,8 +340,9 @@ TEST_F(ConstraintTest, CopiedRowsPassTheTargetsChecks) {
     const std::string donde = " WHERE tip_doc_d = ? AND doc_id_d = ?";
 
     // Same declarations: every row arrives as stored, and a constant that fits.
-    EXPECT_EQ(db_.CopyRows("TMPF935X", "F935X", columnas({{"opcional", "'00000'"}}), " WHERE tip_doc_d = ?", {6}),
-              2);
+    EXPECT_EQ(
+        db_.CopyRows("TMPF935X", "F935X", columnas({{"opcional", "'00000'"}}), " WHERE tip_doc_d = ?", {6}),
+        2);
     EXPECT_EQ(db_.Scalar("SELECT des_razon || '|' || opcional FROM TMPF935X WHERE doc_id_d = '2'"),
               Value("ñandú|00000"));
     db_.Execute("DELETE FROM TMPF935X");
@@ -335,8 +357,16 @@ TEST_F(ConstraintTest, CopiedRowsPassTheTargetsChecks) {
     const std::vector<Caso> casos = {
         {"wider source", "ANCHA", "(6, '3', 'toolong', 'a', 1, 1)", {}, dberr::kFieldTooSmall},
         {"source that lets in the empty text", "LIBRE", "(6, '5', '', 'a', 1, 1)", {}, dberr::kZeroLength},
-        {"source without the width check", "CRUDA", "(6, '4', 'a', 'toolong', 1, 1)", {}, dberr::kFieldTooSmall},
-        {"source without the range check", "CRUDA", "(6, '6', 'a', 'a', 99999, 1)", {}, dberr::kNumericOverflow},
+        {"source without the width check",
+         "CRUDA",
+         "(6, '4', 'a', 'toolong', 1, 1)",
+         {},
+         dberr::kFieldTooSmall},
+        {"source without the range check",
+         "CRUDA",
+         "(6, '6', 'a', 'a', 99999, 1)",
+         {},
+         dberr::kNumericOverflow},
         {"constant too wide", "F935X", nullptr, {{"opcional", "'000000'"}}, dberr::kFieldTooSmall},
         {"empty constant where none is allowed", "F935X", nullptr, {{"des_razon", "''"}}, dberr::kZeroLength},
         {"computed value", "F935X", nullptr, {{"des_razon", "des_razon || 'xx'"}}, dberr::kFieldTooSmall},
@@ -358,7 +388,9 @@ TEST_F(ConstraintTest, CopiedRowsPassTheTargetsChecks) {
     EXPECT_EQ(ErrorOf([&] { db_.CopyRows("TMPF935X", "F935X", columnas({}), " WHERE tip_doc_d = ?", {6}); }),
               dberr::kDuplicateKey);
     EXPECT_EQ(db_.Scalar("SELECT count(*) FROM TMPF935X"), Value(1));
-    EXPECT_EQ(ErrorOf([&] { db_.Execute("INSERT INTO TMPF935X (tip_doc_d, doc_id_d) VALUES (6, '123456789012')"); }),
+    EXPECT_EQ(ErrorOf([&] {
+                  db_.Execute("INSERT INTO TMPF935X (tip_doc_d, doc_id_d) VALUES (6, '123456789012')");
+              }),
               dberr::kFieldTooSmall);
 }
 

@@ -149,9 +149,9 @@ TEST_F(TextFileTest, AFailedStepLeavesTheNamedFileAsItWas) {
             w.Close();
             ADD_FAILURE() << c.name << ": no failure";
         } catch (const TextFileError& e) {
-            EXPECT_EQ(std::string(e.what()), FileErrorText(c.step == FileStep::Open ? "Cannot open for writing"
-                                                                                    : "Cannot write",
-                                                           file, ENOSPC))
+            EXPECT_EQ(std::string(e.what()),
+                      FileErrorText(c.step == FileStep::Open ? "Cannot open for writing" : "Cannot write",
+                                    file, ENOSPC))
                 << c.name;
         }
         FailFileStepForTests(c.step, 0);
@@ -200,7 +200,8 @@ TEST_F(TextFileTest, RealFailuresNameTheFile) {
             WriteLines(cerrada / "x.txt", {"nuevo"});
             ADD_FAILURE() << "a folder that cannot be written took the file";
         } catch (const TextFileError& e) {
-            EXPECT_EQ(std::string(e.what()), FileErrorText("Cannot open for writing", cerrada / "x.txt", EACCES));
+            EXPECT_EQ(std::string(e.what()),
+                      FileErrorText("Cannot open for writing", cerrada / "x.txt", EACCES));
         }
         EXPECT_EQ(Bytes(cerrada / "x.txt"), "anterior\r\n");
     }
@@ -217,7 +218,47 @@ TEST_F(TextFileTest, CloseAsNewTakesOnlyAFreeName) {
     EXPECT_FALSE(w.CloseAsNew(dir_ / "00000001.PRN"));
     EXPECT_TRUE(w.CloseAsNew(dir_ / "00000002.PRN"));
     EXPECT_EQ(Folder(dir_), (std::map<std::string, std::string>{{"00000001.PRN", "ajeno\r\n"},
-                                                                 {"00000002.PRN", "resumen\r\n"}}));
+                                                                {"00000002.PRN", "resumen\r\n"}}));
+}
+
+// A new file of a folder: no name until CloseAsNew gives one; before that a failure names the
+// folder, and nothing is left in it.
+TEST_F(TextFileTest, ANewFileInAFolderIsNamedOnlyByCloseAsNew) {
+    {
+        TextFileWriter w(TextFileWriter::NewFileIn{dir_});
+        w.WriteLine("resumen");
+        EXPECT_THROW(w.Close(), TextFileError);
+        EXPECT_TRUE(w.CloseAsNew(dir_ / "00000001.PRN"));
+    }
+    {
+        TextFileWriter w(TextFileWriter::NewFileIn{dir_});
+        w.WriteLine("perdido");
+    }
+    EXPECT_EQ(Folder(dir_), (std::map<std::string, std::string>{{"00000001.PRN", "resumen\r\n"}}));
+    const struct {
+        FileStep step;
+        int n;
+        const char* what;
+    } cases[] = {{FileStep::Open, 1, "Cannot create a file in"},
+                 {FileStep::Write, 1, "Cannot write a new file in"}};
+    for (const auto& c : cases) {
+        FailFileStepForTests(c.step, c.n);
+        try {
+            TextFileWriter w(TextFileWriter::NewFileIn{dir_});
+            w.WriteLine("x");
+            ADD_FAILURE() << c.what << ": no failure";
+        } catch (const TextFileError& e) {
+            EXPECT_EQ(std::string(e.what()), FileErrorText(c.what, dir_, ENOSPC));
+        }
+        FailFileStepForTests(c.step, 0);
+    }
+    try {
+        TextFileWriter w(TextFileWriter::NewFileIn{dir_ / "NOHAY"});
+        ADD_FAILURE() << "a missing folder took a file";
+    } catch (const TextFileError& e) {
+        EXPECT_EQ(std::string(e.what()), FileErrorText("Cannot create a file in", dir_ / "NOHAY", ENOENT));
+    }
+    EXPECT_EQ(Folder(dir_), (std::map<std::string, std::string>{{"00000001.PRN", "resumen\r\n"}}));
 }
 
 TEST_F(TextFileTest, WriteLinesReplacesTheFile) {
@@ -272,18 +313,37 @@ TEST_F(TextFileTest, AnImportFileIsReadAsUtf8OnlyWhenItIsAndEveryCharacterFits) 
     for (int b = 0x80; b <= 0xFF; ++b) bytes128 += static_cast<char>(b);
     const std::string alto = Cp1252ToUtf8(bytes128);
     const std::vector<Case> cases = {
-        {"1252", "CA\xD1" "A DEL NORTE SA|\r\nJos\xE9 \x80 5\r\n", {"CAÑA DEL NORTE SA|", "José € 5"}},
+        {"1252",
+         "CA\xD1"
+         "A DEL NORTE SA|\r\nJos\xE9 \x80 5\r\n",
+         {"CAÑA DEL NORTE SA|", "José € 5"}},
         {"UTF-8", "CAÑA DEL NORTE SA|\r\nJosé € 5\r\n", {"CAÑA DEL NORTE SA|", "José € 5"}},
-        {"UTF-8 with its byte-order mark", "\xEF\xBB\xBF" "CAÑA|\nañ", {"CAÑA|", "añ"}},
-        {"byte-order mark and ASCII", "\xEF\xBB\xBF" "a|\r\n", {"a|"}},
+        {"UTF-8 with its byte-order mark",
+         "\xEF\xBB\xBF"
+         "CAÑA|\nañ",
+         {"CAÑA|", "añ"}},
+        {"byte-order mark and ASCII",
+         "\xEF\xBB\xBF"
+         "a|\r\n",
+         {"a|"}},
         {"every 1252 character beyond ASCII, in UTF-8", alto, {alto}},
         {"Ł", "a|\r\nb|\r\nWROCŁAW|\r\n", {}, 3},
         {"中 after lone CR and LF line ends", "a\rb\n\r\n中", {}, 4},
         {"U+0080, which 1252 gives to no byte", "a\xC2\x80", {}, 1},
-        {"a refused character before bytes that are no UTF-8", "中\r\nCA\xD1" "A", {"\u00E4\u00B8\u00AD", "CAÑA"}},
-        {"invalid UTF-8 that is valid 1252", "CA\xD1" "A", {"CAÑA"}},
+        {"a refused character before bytes that are no UTF-8",
+         "中\r\nCA\xD1"
+         "A",
+         {"\u00E4\u00B8\u00AD", "CAÑA"}},
+        {"invalid UTF-8 that is valid 1252",
+         "CA\xD1"
+         "A",
+         {"CAÑA"}},
         {"a UTF-8 sequence cut at the end", "ok Ñ\r\nend \xC3", {"ok \u00C3\u2018", "end \u00C3"}},
-        {"byte-order mark and then 1252", "\xEF\xBB\xBF" "CA\xD1" "A", {"ï»¿CAÑA"}},
+        {"byte-order mark and then 1252",
+         "\xEF\xBB\xBF"
+         "CA\xD1"
+         "A",
+         {"ï»¿CAÑA"}},
         {"pure ASCII", "abc|\r\ndef|", {"abc|", "def|"}},
         {"empty", "", {}},
     };
@@ -300,8 +360,9 @@ TEST_F(TextFileTest, AnImportFileIsReadAsUtf8OnlyWhenItIsAndEveryCharacterFits) 
             ADD_FAILURE() << "not refused";
         } catch (const UnstorableTextError& e) {
             EXPECT_EQ(e.line, c.refusedLine);
-            EXPECT_EQ(std::string(e.what()), "El archivo contiene caracteres que no se pueden almacenar (línea " +
-                                                 std::to_string(c.refusedLine) + ").");
+            EXPECT_EQ(std::string(e.what()),
+                      "El archivo contiene caracteres que no se pueden almacenar (línea " +
+                          std::to_string(c.refusedLine) + ").");
         }
         EXPECT_THROW(LineReader(file, SIZE_MAX, Encoding::Cp1252OrUtf8), UnstorableTextError);
     }
