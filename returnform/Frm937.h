@@ -237,6 +237,11 @@ class Frm937 : public Frm937Controles {
     // A number in CmbRuc that is no entry of its list is refused: a message, the focus on the combo
     // with its text selected, and False. True for an entry or an empty combo.
     bool RucEnLista();
+    // A new return's taxpayer changes from `anterior` to `nuevo`: the stored rows that the forms
+    // wrote for `anterior` are put back as kept (none for a never-saved return), the working
+    // rows move to `nuevo`, and the boxes filled by the assistants that store their lines are
+    // emptied. All of it or nothing: false after the database's message.
+    bool DejarContribuyente(const std::string& anterior, const std::string& nuevo);
     // A saved return of the taxpayer for the run's period and form exists (DbError when the
     // database cannot tell).
     bool TieneDeclaracionGuardada(const std::string& ruc, bool sinCabeceraDeAsistente = false);
@@ -359,6 +364,7 @@ class Frm937 : public Frm937Controles {
     std::string RucDeclaracion() const;
     std::string sDeclaracionNueva;       // "N": the chosen taxpayer already has a saved return
     std::string sRucGrabada;             // the taxpayer whose new return this form has saved
+    std::string sRucTomada;              // the taxpayer last accepted for a new return
     TotalesDeBalance aTotalesBalance{};  // as the last TotalesBalance left them
 
   private:

@@ -130,7 +130,9 @@ void Frm937::CmbRuc_Click() {
     const std::string ruc = Trim(qz::Left(CmbRuc.Text.get(), 11));
     bool existe = false;
     try {
-        existe = TieneDeclaracionGuardada(ruc);
+        // The return this form saved is its own, and the header its assistants added for the
+        // taxpayer it took is no saved return.
+        existe = ruc != sRucGrabada && TieneDeclaracionGuardada(ruc, ruc == sRucTomada);
     } catch (const DbError& e) {
         // The choice is left undecided: the earlier answer of the check stands.
         MostrarErrorSQL(run_, e);
@@ -144,9 +146,23 @@ void Frm937::CmbRuc_Click() {
         sRuc.clear();
         return;
     }
+    // Another taxpayer than the one taken before: what the forms wrote for that one goes first.
+    // A refusal of the database leaves the choice undecided, as above.
+    const bool cambio = !sRucTomada.empty() && sRucTomada != ruc;
+    if (cambio && !DejarContribuyente(sRucTomada, ruc)) return;
     sDeclaracionNueva = "S";
     sRuc = ruc;
-    ConservarGrabada(ruc, false);
+    // What leaving without saving puts back, taken once per taxpayer taken: none of a
+    // never-saved return, the last save of the one this form saved.
+    if (ruc != sRucTomada) ConservarGrabada(ruc, ruc == sRucGrabada);
+    sRucTomada = ruc;
+    if (cambio) {
+        // The payees' list and total, stored for the taxpayer of the return, follow it.
+        if (dtaNoDomiciliados.HasRecordset())
+            EnlazarNoDomiciliados();
+        else
+            TotalNoDomiciliados();
+    }
     TxtTelefono.SetFocus();
     MuestraBarraEstado(run_, ruc, Trim(TxtRazon.Text.get()), run_.gsPeriodo, run_.gsFormulario);
     AlgunCambio = true;
@@ -186,6 +202,37 @@ bool Frm937::RucEnLista() {
     CmbRuc.SetFocus();
     CmbRuc.SelectAll();
     return false;
+}
+
+bool Frm937::DejarContribuyente(const std::string& anterior, const std::string& nuevo) {
+    try {
+        Database& db = Base();
+        Transaction tr(db);
+        // Every return kept goes back as it was kept: the one taken before (a never-saved one
+        // leaves no row, its assistants' header included), and the new one if it was taken
+        // before too.
+        copiaGrabada_.Restaurar(db);
+        BorrarNoGrabada(anterior);
+        // The working rows are the screen's lists: they follow the taxpayer and are stored
+        // under the new one by the save. The lines of boxes 103 and 105 go with those boxes.
+        const ClaveSql clave = ClaveDeclaracion(anterior, run_.gsPeriodo, run_.gsFormulario);
+        db.Execute("DELETE FROM " + TablaTrabajo(kTablaF945Adicdeduc) + clave.donde, clave.valores);
+        Params p{Value(nuevo)};
+        p.insert(p.end(), clave.valores.begin(), clave.valores.end());
+        for (std::string_view tabla : kTablasDetalle)
+            if (TieneTablaTrabajo(tabla) && tabla != kTablaF945Balance && tabla != kTablaF945Adicdeduc)
+                db.Execute(
+                    "UPDATE " + TablaTrabajo(tabla) + " SET " + std::string(kColDocId) + " = ?" + clave.donde,
+                    p);
+        tr.Commit();
+    } catch (const DbError& e) {
+        MostrarErrorSQL(run_, e);
+        return false;
+    }
+    // The boxes whose assistants store their lines in the saved tables are emptied with those
+    // lines: the new taxpayer has none, and a box is never stored without its lines.
+    LimpiarCasillas({103, 105, 108, 127, 317, 380, 381, 382, 328, 383});
+    return true;
 }
 
 bool Frm937::TieneDeclaracionGuardada(const std::string& ruc, bool sinCabeceraDeAsistente) {
