@@ -146,9 +146,10 @@ void Frm937::CmbRuc_Click() {
         sRuc.clear();
         return;
     }
-    // Another taxpayer than the one taken before: what the forms wrote for that one goes first.
-    // A refusal of the database leaves the choice undecided, as above.
-    const bool cambio = !sRucTomada.empty() && sRucTomada != ruc;
+    // Another taxpayer than the one taken before, or the same after the list refused another
+    // (its name emptied the boxes): what the forms wrote for the one taken goes first. A
+    // refusal of the database leaves the choice undecided, as above.
+    const bool cambio = !sRucTomada.empty() && (sRucTomada != ruc || sRuc.empty());
     if (cambio && !DejarContribuyente(sRucTomada, ruc)) return;
     sDeclaracionNueva = "S";
     sRuc = ruc;

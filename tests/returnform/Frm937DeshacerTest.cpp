@@ -393,30 +393,38 @@ TEST_F(Deshacer, ANewReturnWhoseTaxpayerChangesKeepsNothingOfTheFirstAndStoresTh
         }
 }
 
-// The taxpayer changed back and forth, and to one the list refuses in between: only the last
-// one accepted keeps what was written, the others nothing.
-TEST_F(Deshacer, ATaxpayerRefusedInBetweenStillLeavesNothingOfTheFirst) {
+// A taxpayer refused by the list in between: what was written for the first stays while its
+// return is on the screen; chosen again, its boxes come back empty (its name reloads them) and
+// its assistant's lines go with them. Yes then stores it whole, the refused one untouched.
+TEST_F(Deshacer, TheFirstTaxpayerChosenAgainAfterARefusedOneKeepsNoLineWithoutItsBox) {
     const std::string a = kRuc, b = kOtroRuc;
     for (std::string_view t : kTablasDeclaracion) db().Execute("DELETE FROM " + std::string(t));
     auto d = Aprobada();
     Adiciones(*d, "1111");
-    // kOtroRuc with a saved return: refused, and what was written for kRuc stays while the form
-    // is open (the return is still kRuc's on the screen).
     Cabecera(b);
-    const Grabadas conB = VolcadoGrabado();
+    Casilla(b, "520", "99");
+    const Grabadas conA = VolcadoGrabado();
     inst.desk.ExpectMsgBox(kDeclaracionYaExiste, vbOK);
     d->CmbRuc.Text = b;
     EXPECT_EQ(d->sDeclaracionNueva, "N");
-    EXPECT_EQ(VolcadoGrabado(), conB);
-    // Then kRuc again: its rows and box stay, nothing is undone.
+    EXPECT_EQ(VolcadoGrabado(), conA);
+
     d->CmbRuc.Text = a;
     EXPECT_EQ(d->sDeclaracionNueva, "S");
-    EXPECT_EQ(Casilla("520"), "1111");
-    EXPECT_EQ(d->txtValor(103).Text.get(), "1,111");
-    Salir(*d, vbNo);
+    EXPECT_EQ(d->txtValor(103).Text.get(), "");
     EXPECT_EQ(Filas("SELECT count(*) FROM DET WHERE DOC_ID_D = ?", {a}), 0);
     EXPECT_EQ(Filas("SELECT count(*) FROM CAB WHERE DOC_ID_D = ?", {a}), 0);
-    EXPECT_EQ(Filas("SELECT count(*) FROM CAB WHERE DOC_ID_D = ?", {b}), 1);
+
+    Adiciones(*d, "2222");
+    inst.desk.AllowUnqueuedOkOnly();
+    Salir(*d, vbYes);
+    inst.desk.AllowUnqueuedOkOnly(false);
+    EXPECT_FALSE(d->IsLoaded());
+    EXPECT_EQ(Val(Casilla("103")), 2222);
+    EXPECT_EQ(Casilla("520"), "2222");
+    EXPECT_EQ(db().Scalar("SELECT i_valor FROM DET WHERE DOC_ID_D = ? AND CASILLA = '520'", {b}).Text(),
+              "99");
+    EXPECT_EQ(Filas("SELECT count(*) FROM DET WHERE DOC_ID_D = ?", {b}), 1);
 }
 
 }  // namespace
