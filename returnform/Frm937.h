@@ -237,11 +237,11 @@ class Frm937 : public Frm937Controles {
     // A number in CmbRuc that is no entry of its list is refused: a message, the focus on the combo
     // with its text selected, and False. True for an entry or an empty combo.
     bool RucEnLista();
-    // A new return's taxpayer changes from `anterior` to `nuevo`: the stored rows that the forms
-    // wrote for `anterior` are put back as kept (none for a never-saved return), the working
-    // rows move to `nuevo`, and the boxes filled by the assistants that store their lines are
-    // emptied. All of it or nothing: false after the database's message.
-    bool DejarContribuyente(const std::string& anterior, const std::string& nuevo);
+    // A new return's taxpayer `anterior` is left for another: the stored rows that the forms
+    // wrote for it are put back as kept (none for a never-saved return), and the boxes filled by
+    // the assistants that store their lines are emptied, with the working lines of boxes 103
+    // and 105. All of it or nothing: false after the database's message.
+    bool DejarContribuyente(const std::string& anterior);
     // A saved return of the taxpayer for the run's period and form exists (DbError when the
     // database cannot tell).
     bool TieneDeclaracionGuardada(const std::string& ruc, bool sinCabeceraDeAsistente = false);

@@ -132,7 +132,7 @@ void Frm937::CmbRuc_Click() {
     try {
         // The return this form saved is its own, and the header its assistants added for the
         // taxpayer it took is no saved return.
-        existe = ruc != sRucGrabada && TieneDeclaracionGuardada(ruc, ruc == sRucTomada);
+        existe = !(!ruc.empty() && ruc == sRucGrabada) && TieneDeclaracionGuardada(ruc, ruc == sRucTomada);
     } catch (const DbError& e) {
         // The choice is left undecided: the earlier answer of the check stands.
         MostrarErrorSQL(run_, e);
@@ -149,14 +149,16 @@ void Frm937::CmbRuc_Click() {
     // Another taxpayer than the one taken before, or the same after the list refused another
     // (its name emptied the boxes): what the forms wrote for the one taken goes first. A
     // refusal of the database leaves the choice undecided, as above.
-    const bool cambio = !sRucTomada.empty() && (sRucTomada != ruc || sRuc.empty());
-    if (cambio && !DejarContribuyente(sRucTomada, ruc)) return;
+    const bool cambio = !ruc.empty() && !sRucTomada.empty() && (sRucTomada != ruc || sRuc.empty());
+    if (cambio && !DejarContribuyente(sRucTomada)) return;
     sDeclaracionNueva = "S";
     sRuc = ruc;
     // What leaving without saving puts back, taken once per taxpayer taken: none of a
     // never-saved return, the last save of the one this form saved.
-    if (ruc != sRucTomada) ConservarGrabada(ruc, ruc == sRucGrabada);
-    sRucTomada = ruc;
+    if (!ruc.empty() && ruc != sRucTomada) {
+        ConservarGrabada(ruc, ruc == sRucGrabada);
+        sRucTomada = ruc;
+    }
     if (cambio) {
         // The payees' list and total, stored for the taxpayer of the return, follow it.
         if (dtaNoDomiciliados.HasRecordset())
@@ -205,7 +207,7 @@ bool Frm937::RucEnLista() {
     return false;
 }
 
-bool Frm937::DejarContribuyente(const std::string& anterior, const std::string& nuevo) {
+bool Frm937::DejarContribuyente(const std::string& anterior) {
     try {
         Database& db = Base();
         Transaction tr(db);
@@ -214,17 +216,10 @@ bool Frm937::DejarContribuyente(const std::string& anterior, const std::string& 
         // before too.
         copiaGrabada_.Restaurar(db);
         BorrarNoGrabada(anterior);
-        // The working rows are the screen's lists: they follow the taxpayer and are stored
-        // under the new one by the save. The lines of boxes 103 and 105 go with those boxes.
+        // The working lines of boxes 103 and 105 go with those boxes. Other working rows stay
+        // as they are: the save stores only those of the taxpayer it saves.
         const ClaveSql clave = ClaveDeclaracion(anterior, run_.gsPeriodo, run_.gsFormulario);
         db.Execute("DELETE FROM " + TablaTrabajo(kTablaF945Adicdeduc) + clave.donde, clave.valores);
-        Params p{Value(nuevo)};
-        p.insert(p.end(), clave.valores.begin(), clave.valores.end());
-        for (std::string_view tabla : kTablasDetalle)
-            if (TieneTablaTrabajo(tabla) && tabla != kTablaF945Balance && tabla != kTablaF945Adicdeduc)
-                db.Execute(
-                    "UPDATE " + TablaTrabajo(tabla) + " SET " + std::string(kColDocId) + " = ?" + clave.donde,
-                    p);
         tr.Commit();
     } catch (const DbError& e) {
         MostrarErrorSQL(run_, e);

@@ -298,9 +298,9 @@ TEST_F(Deshacer, NoOnANewReturnLeavesNoRowOfItInAnySavedTable) {
 }
 
 // A new return whose taxpayer changes, however the new one is given: nothing that the forms
-// wrote for the first stays (its assistant's lines and header go at the change); the boxes those
-// lines filled are emptied with them, the lists' working rows follow the new taxpayer. Yes then
-// stores the second return whole, its assistant's box with its lines; No leaves no row of either.
+// wrote for the first stays (its assistant's lines and header go at the change) and the boxes
+// those lines filled are emptied with them. Yes then stores the second return whole, its
+// assistant's box with its lines; No leaves no row of either.
 TEST_F(Deshacer, ANewReturnWhoseTaxpayerChangesKeepsNothingOfTheFirstAndStoresTheSecondWhole) {
     using Dar = std::function<void(Frm937&, const std::string&)>;
     auto entrada = [](Frm937& d, const std::string& ruc) {
@@ -363,8 +363,6 @@ TEST_F(Deshacer, ANewReturnWhoseTaxpayerChangesKeepsNothingOfTheFirstAndStoresTh
             EXPECT_EQ(d->sDeclaracionNueva, "S");
             EXPECT_EQ(filasDe(a), 0);
             EXPECT_EQ(d->txtValor(103).Text.get(), "");
-            EXPECT_EQ(Filas("SELECT count(*) FROM TMPF935SOCIOS WHERE DOC_ID_D = ?", {b}), 1);
-            EXPECT_EQ(Filas("SELECT count(*) FROM TMPF935SOCIOS WHERE DOC_ID_D = ?", {a}), 0);
 
             // The assistant again, now for the second taxpayer.
             Adiciones(*d, "2222");
@@ -382,7 +380,8 @@ TEST_F(Deshacer, ANewReturnWhoseTaxpayerChangesKeepsNothingOfTheFirstAndStoresTh
             EXPECT_EQ(Val(casillaDe(b, "103")), 2222);
             EXPECT_EQ(casillaDe(b, "520"), "2222");
             EXPECT_NE(db().Scalar("SELECT cNumero FROM CAB WHERE DOC_ID_D = ?", {b}).Text(), "0");
-            EXPECT_EQ(Filas("SELECT count(*) FROM F935SOCIOS WHERE DOC_ID_D = ?", {b}), 1);
+            // The partner typed for the first taxpayer is not stored for the second.
+            EXPECT_EQ(Filas("SELECT count(*) FROM F935SOCIOS WHERE DOC_ID_D = ?", {b}), 0);
             for (const auto& [t, filas] : antes)
                 EXPECT_EQ(
                     std::count_if(despues[t].begin(), despues[t].end(),
