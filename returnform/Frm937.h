@@ -237,6 +237,11 @@ class Frm937 : public Frm937Controles {
     // A number in CmbRuc that is no entry of its list is refused: a message, the focus on the combo
     // with its text selected, and False. True for an entry or an empty combo.
     bool RucEnLista();
+    // A new return's taxpayer `anterior` is left for another: the stored rows that the forms
+    // wrote for it are put back as kept (none for a never-saved return), and the boxes filled by
+    // the assistants that store their lines are emptied, with the working lines of boxes 103
+    // and 105. All of it or nothing: false after the database's message.
+    bool DejarContribuyente(const std::string& anterior);
     // A saved return of the taxpayer for the run's period and form exists (DbError when the
     // database cannot tell).
     bool TieneDeclaracionGuardada(const std::string& ruc, bool sinCabeceraDeAsistente = false);
@@ -359,6 +364,7 @@ class Frm937 : public Frm937Controles {
     std::string RucDeclaracion() const;
     std::string sDeclaracionNueva;       // "N": the chosen taxpayer already has a saved return
     std::string sRucGrabada;             // the taxpayer whose new return this form has saved
+    std::string sRucTomada;              // the taxpayer last accepted for a new return
     TotalesDeBalance aTotalesBalance{};  // as the last TotalesBalance left them
 
   private:

@@ -130,7 +130,9 @@ void Frm937::CmbRuc_Click() {
     const std::string ruc = Trim(qz::Left(CmbRuc.Text.get(), 11));
     bool existe = false;
     try {
-        existe = TieneDeclaracionGuardada(ruc);
+        // The return this form saved is its own, and the header its assistants added for the
+        // taxpayer it took is no saved return.
+        existe = !(!ruc.empty() && ruc == sRucGrabada) && TieneDeclaracionGuardada(ruc, ruc == sRucTomada);
     } catch (const DbError& e) {
         // The choice is left undecided: the earlier answer of the check stands.
         MostrarErrorSQL(run_, e);
@@ -144,9 +146,26 @@ void Frm937::CmbRuc_Click() {
         sRuc.clear();
         return;
     }
+    // Another taxpayer than the one taken before, or the same after the list refused another
+    // (its name emptied the boxes): what the forms wrote for the one taken goes first. A
+    // refusal of the database leaves the choice undecided, as above.
+    const bool cambio = !ruc.empty() && !sRucTomada.empty() && (sRucTomada != ruc || sRuc.empty());
+    if (cambio && !DejarContribuyente(sRucTomada)) return;
     sDeclaracionNueva = "S";
     sRuc = ruc;
-    ConservarGrabada(ruc, false);
+    // What leaving without saving puts back, taken once per taxpayer taken: none of a
+    // never-saved return, the last save of the one this form saved.
+    if (!ruc.empty() && ruc != sRucTomada) {
+        ConservarGrabada(ruc, ruc == sRucGrabada);
+        sRucTomada = ruc;
+    }
+    if (cambio) {
+        // The payees' list and total, stored for the taxpayer of the return, follow it.
+        if (dtaNoDomiciliados.HasRecordset())
+            EnlazarNoDomiciliados();
+        else
+            TotalNoDomiciliados();
+    }
     TxtTelefono.SetFocus();
     MuestraBarraEstado(run_, ruc, Trim(TxtRazon.Text.get()), run_.gsPeriodo, run_.gsFormulario);
     AlgunCambio = true;
@@ -186,6 +205,30 @@ bool Frm937::RucEnLista() {
     CmbRuc.SetFocus();
     CmbRuc.SelectAll();
     return false;
+}
+
+bool Frm937::DejarContribuyente(const std::string& anterior) {
+    try {
+        Database& db = Base();
+        Transaction tr(db);
+        // Every return kept goes back as it was kept: the one taken before (a never-saved one
+        // leaves no row, its assistants' header included), and the new one if it was taken
+        // before too.
+        copiaGrabada_.Restaurar(db);
+        BorrarNoGrabada(anterior);
+        // The working lines of boxes 103 and 105 go with those boxes. Other working rows stay
+        // as they are: the save stores only those of the taxpayer it saves.
+        const ClaveSql clave = ClaveDeclaracion(anterior, run_.gsPeriodo, run_.gsFormulario);
+        db.Execute("DELETE FROM " + TablaTrabajo(kTablaF945Adicdeduc) + clave.donde, clave.valores);
+        tr.Commit();
+    } catch (const DbError& e) {
+        MostrarErrorSQL(run_, e);
+        return false;
+    }
+    // The boxes whose assistants store their lines in the saved tables are emptied with those
+    // lines: the new taxpayer has none, and a box is never stored without its lines.
+    LimpiarCasillas({103, 105, 108, 127, 317, 380, 381, 382, 328, 383});
+    return true;
 }
 
 bool Frm937::TieneDeclaracionGuardada(const std::string& ruc, bool sinCabeceraDeAsistente) {

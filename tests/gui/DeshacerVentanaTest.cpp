@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "common/Tablas.h"
 #include "details/assistants/AsistenteAdiciones.h"
 #include "details/assistants/frmAdicDeduc.h"
 #include "details/fixedassets/FrmAnexo317A.h"
@@ -21,9 +22,48 @@ namespace qz {
 namespace {
 
 using test::EventsUntil;
+using test::kOtroRuc;
 using test::kRuc;
 
-class DeshacerEnVentana : public test::RegistroEnVentana {};
+class DeshacerEnVentana : public test::RegistroEnVentana {
+  protected:
+    // Box 103's assistant opened by Enter in the box, one line through its line assistant
+    // (`base` less `tributaria`), Aceptar; the box shows the line's amount.
+    void Linea103(Frm937& f, const QString& base, const QString& tributaria, const std::string& total) {
+        AlAbrir<FrmAnexo103>("FrmAnexo103", [&](FrmAnexo103& a) {
+            AlAbrir<frmAdicDeduc>("frmAdicDeduc", [&](frmAdicDeduc& l) {
+                Clic(l.ChkElegir(0));
+                ASSERT_TRUE(EventsUntil([&] { return l.ChkElegir(0).Value.get() == vbChecked; }));
+                Escribir(l.TxtMonto(0), base);
+                Escribir(l.TxtMonto(1), tributaria);
+                ASSERT_TRUE(EventsUntil([&] { return l.TxtMonto(2).Text.get() == total; }))
+                    << l.TxtMonto(2).Text.get();
+                Clic(l.CmdGrabar);
+                EXPECT_TRUE(EventsUntil([&] { return !l.IsLoaded(); }));
+            });
+            QWidget* linea = W(a.TxtMonto(0));
+            ASSERT_NE(linea, nullptr);
+            DeclaracionEnVentana::Clic(linea);
+            ASSERT_TRUE(EventsUntil([&] { return linea->hasFocus(); }));
+            QTest::keyClick(linea, Qt::Key_Return);
+            ASSERT_TRUE(EventsUntil([&] {
+                return a.txtTotal.Text.get() == total && Dialogo("frmAdicDeduc") == nullptr;
+            })) << a.txtTotal.Text.get();
+            Clic(a.CmdGrabar);
+            EXPECT_TRUE(EventsUntil([&] { return !a.IsLoaded(); }));
+        });
+        AbrirConDigito(f, 103, Qt::Key_Return);
+        EXPECT_TRUE(EventsUntil([&] { return f.txtValor(103).Text.get() == total; }))
+            << f.txtValor(103).Text.get();
+    }
+    // The taxpayer's rows in the saved tables and in the working lines of box 103.
+    long FilasDelContribuyente(const std::string& ruc) {
+        long n = Filas("SELECT count(*) FROM TMPF945ADICDEDUC WHERE DOC_ID_D = ?", {ruc});
+        for (std::string_view t : kTablasDeclaracion)
+            n += Filas("SELECT count(*) FROM " + std::string(t) + " WHERE DOC_ID_D = ?", {ruc});
+        return n;
+    }
+};
 
 TEST_F(DeshacerEnVentana, SalirAndNoAfterTheFixedAssetAnnexLeaveTheSavedReturnAsItWas) {
     Frm937& f = DeclaracionAbierta();
@@ -118,6 +158,63 @@ TEST_F(DeshacerEnVentana, TheNextStartPutsBackWhatASessionThatDidNotEndStored) {
         << mensajes_[0];
     EXPECT_EQ(VolcadoGrabado(), antes) << ::testing::PrintToString(Diferencias(antes, VolcadoGrabado()));
     EXPECT_EQ(FilasDe("SELECT count(*) FROM COPIA_TABLAS", {}), std::vector<std::string>{"0|"});
+}
+
+// A new return of kRuc with a line of box 103's assistant; the taxpayer number then typed over
+// with the real keys to kOtroRuc (no return either): at once nothing of kRuc's return is left
+// and box 103 is empty; the assistant again, Salir and Yes store kOtroRuc's return with box 103
+// and its line. Pictures of the return after the change and after the second line.
+TEST_F(DeshacerEnVentana, ANewReturnsTaxpayerTypedOverLeavesNothingOfTheFirstAndYesStoresTheSecondWhole) {
+    Frm937& f = NuevaEnVentana();
+    run.gfrmDeclaracion = std::move(f_);
+    ASSERT_EQ(f.sRuc, kRuc);
+    ResponderMensajes(vbYes);
+
+    Linea103(f, "1500", "1200", "300");
+    EXPECT_EQ(FilasDe("SELECT i_valor FROM DET WHERE DOC_ID_D = ? AND CASILLA = '520'", {kRuc}),
+              std::vector<std::string>{"300|"});
+    EXPECT_EQ(FilasDe("SELECT cNumero FROM CAB WHERE DOC_ID_D = ?", {kRuc}), std::vector<std::string>{"0|"});
+    EXPECT_EQ(Filas("SELECT count(*) FROM TMPF945ADICDEDUC WHERE DOC_ID_D = ?", {kRuc}), 1);
+
+    MostrarPestanas(f.CmbRuc);
+    QWidget* combo = W(f.CmbRuc);
+    ASSERT_NE(combo, nullptr);
+    DeclaracionEnVentana::Clic(combo, QPoint(10, combo->height() / 2));
+    ASSERT_TRUE(EventsUntil([&] { return f.CmbRuc.HasFocus(); }));
+    const std::string ruc = kOtroRuc;
+    if (HayXdotool()) {
+        std::string teclas = "ctrl+a";
+        for (char c : ruc) teclas += std::string(" ") + c;
+        ASSERT_TRUE(TeclasReales(teclas));
+    } else {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(QApplication::focusWidget(), QString::fromStdString(ruc));
+    }
+    ASSERT_TRUE(EventsUntil([&] { return f.sRuc == ruc; })) << f.CmbRuc.Text.get();
+    EXPECT_EQ(f.sDeclaracionNueva, "S");
+    EXPECT_EQ(FilasDelContribuyente(kRuc), 0);
+    EXPECT_EQ(f.txtValor(103).Text.get(), "");
+    EXPECT_TRUE(mensajes_.empty()) << mensajes_.front();
+    Foto("Deshacer_Frm937_otro_contribuyente", qt_->WindowOf(f));
+
+    Linea103(f, "800", "600", "200");
+    Foto("Deshacer_Frm937_otro_contribuyente_103", qt_->WindowOf(f));
+    MostrarPestanas(f.CmdCancelar);
+    Clic(f.CmdCancelar);
+    ASSERT_TRUE(EventsUntil([&] { return !f.IsLoaded(); }));
+    ASSERT_FALSE(mensajes_.empty());
+    EXPECT_EQ(mensajes_.front(), "¿La declaración ha sido modificada, desea guardar los cambios?");
+
+    EXPECT_EQ(FilasDelContribuyente(kRuc), 0);
+    EXPECT_EQ(FilasDe("SELECT CASILLA, i_valor FROM DET WHERE DOC_ID_D = ? AND CASILLA IN ('103', '520') "
+                      "ORDER BY val(CASILLA)",
+                      {ruc}),
+              (std::vector<std::string>{"103|200|", "520|200|"}));
+    EXPECT_EQ(FilasDe("SELECT casilla, mto_adic_deduc FROM F945ADICDEDUC WHERE DOC_ID_D = ?", {ruc}),
+              std::vector<std::string>{"520|200|"});
+    const std::vector<std::string> cnumero = FilasDe("SELECT cNumero FROM CAB WHERE DOC_ID_D = ?", {ruc});
+    ASSERT_EQ(cnumero.size(), 1u);
+    EXPECT_NE(cnumero.front(), "0|");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // included) are as before it was opened, a never-saved return leaves no row; Yes stores it all.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <map>
@@ -294,6 +295,135 @@ TEST_F(Deshacer, NoOnANewReturnLeavesNoRowOfItInAnySavedTable) {
     EXPECT_EQ(despues["F935MOV_IME"], std::vector<std::string>{});
     despues.erase("F935MOV_IME");
     EXPECT_EQ(despues, esperadas);
+}
+
+// A new return whose taxpayer changes, however the new one is given: nothing that the forms
+// wrote for the first stays (its assistant's lines and header go at the change) and the boxes
+// those lines filled are emptied with them. Yes then stores the second return whole, its
+// assistant's box with its lines; No leaves no row of either.
+TEST_F(Deshacer, ANewReturnWhoseTaxpayerChangesKeepsNothingOfTheFirstAndStoresTheSecondWhole) {
+    using Dar = std::function<void(Frm937&, const std::string&)>;
+    auto entrada = [](Frm937& d, const std::string& ruc) {
+        for (int i = 0; i < d.CmbRuc.ListCount(); ++i)
+            if (d.CmbRuc.List(i).starts_with(ruc)) return i;
+        return -1;
+    };
+    struct Forma {
+        const char* como;
+        Dar dar;
+    };
+    const Forma formas[] = {
+        {"chosen from the list",
+         [&](Frm937& d, const std::string& ruc) { d.CmbRuc.ListIndex = entrada(d, ruc); }},
+        {"typed over the number",
+         [](Frm937& d, const std::string& ruc) {
+             d.CmbRuc.SetFocus();
+             d.CmbRuc.SelectAll();
+             ASSERT_TRUE(d.CmbRuc.UserType(ruc));
+         }},
+        {"written whole, as a screen reader sets the text",
+         [](Frm937& d, const std::string& ruc) { d.CmbRuc.Text = ruc; }},
+        {"pasted over the number",
+         [](Frm937& d, const std::string& ruc) {
+             d.CmbRuc.SetFocus();
+             d.CmbRuc.SelectAll();
+             d.GetDesktop()->ClipboardSetText(ruc);
+             ASSERT_TRUE(d.CmbRuc.UserPaste(PasteVia::CtrlV));
+         }},
+    };
+    const std::string a = kRuc, b = kOtroRuc, ajeno = "20111111119";
+    auto filasDe = [&](const std::string& ruc) {
+        long n = 0;
+        for (std::string_view t : kTablasDeclaracion)
+            n += Filas("SELECT count(*) FROM " + std::string(t) + " WHERE DOC_ID_D = ?", {ruc});
+        return n;
+    };
+    auto casillaDe = [&](const std::string& ruc, const std::string& casilla) {
+        return db()
+            .Scalar("SELECT i_valor FROM DET WHERE DOC_ID_D = ? AND CASILLA = ?", {ruc, casilla})
+            .Text();
+    };
+    for (const Forma& forma : formas)
+        for (int respuesta : {vbYes, vbNo}) {
+            SCOPED_TRACE(std::string(forma.como) + (respuesta == vbYes ? ", Yes" : ", No"));
+            for (std::string_view t : kTablasDeclaracion) db().Execute("DELETE FROM " + std::string(t));
+            Cabecera(ajeno);  // another taxpayer's saved return, out of reach
+            Casilla(ajeno, "520", "99");
+            const Grabadas antes = VolcadoGrabado();
+
+            auto d = Aprobada();  // kRuc taken from the list, a partner in its list
+            ASSERT_EQ(d->sRuc, a);
+            Adiciones(*d, "1111");
+            ASSERT_EQ(casillaDe(a, "520"), "1111");
+            ASSERT_EQ(Filas("SELECT count(*) FROM CAB WHERE DOC_ID_D = ? AND cNumero = '0'", {a}), 1);
+            ASSERT_EQ(d->txtValor(103).Text.get(), "1,111");
+
+            forma.dar(*d, b);
+            EXPECT_EQ(d->sRuc, b);
+            EXPECT_EQ(d->sDeclaracionNueva, "S");
+            EXPECT_EQ(filasDe(a), 0);
+            EXPECT_EQ(d->txtValor(103).Text.get(), "");
+
+            // The assistant again, now for the second taxpayer.
+            Adiciones(*d, "2222");
+            ASSERT_EQ(d->txtValor(103).Text.get(), "2,222");
+            inst.desk.AllowUnqueuedOkOnly();
+            Salir(*d, respuesta);
+            inst.desk.AllowUnqueuedOkOnly(false);
+            EXPECT_FALSE(d->IsLoaded());
+            EXPECT_EQ(filasDe(a), 0);
+            Grabadas despues = VolcadoGrabado();
+            if (respuesta == vbNo) {
+                EXPECT_EQ(despues, antes) << ::testing::PrintToString(Diferencias(antes, despues));
+                continue;
+            }
+            EXPECT_EQ(Val(casillaDe(b, "103")), 2222);
+            EXPECT_EQ(casillaDe(b, "520"), "2222");
+            EXPECT_NE(db().Scalar("SELECT cNumero FROM CAB WHERE DOC_ID_D = ?", {b}).Text(), "0");
+            // The partner typed for the first taxpayer is not stored for the second.
+            EXPECT_EQ(Filas("SELECT count(*) FROM F935SOCIOS WHERE DOC_ID_D = ?", {b}), 0);
+            for (const auto& [t, filas] : antes)
+                EXPECT_EQ(
+                    std::count_if(despues[t].begin(), despues[t].end(),
+                                  [&](const std::string& f) { return f.find(ajeno) != std::string::npos; }),
+                    std::count_if(filas.begin(), filas.end(),
+                                  [&](const std::string& f) { return f.find(ajeno) != std::string::npos; }))
+                    << t;
+        }
+}
+
+// A taxpayer refused by the list in between: what was written for the first stays while its
+// return is on the screen; chosen again, its boxes come back empty (its name reloads them) and
+// its assistant's lines go with them. Yes then stores it whole, the refused one untouched.
+TEST_F(Deshacer, TheFirstTaxpayerChosenAgainAfterARefusedOneKeepsNoLineWithoutItsBox) {
+    const std::string a = kRuc, b = kOtroRuc;
+    for (std::string_view t : kTablasDeclaracion) db().Execute("DELETE FROM " + std::string(t));
+    auto d = Aprobada();
+    Adiciones(*d, "1111");
+    Cabecera(b);
+    Casilla(b, "520", "99");
+    const Grabadas conA = VolcadoGrabado();
+    inst.desk.ExpectMsgBox(kDeclaracionYaExiste, vbOK);
+    d->CmbRuc.Text = b;
+    EXPECT_EQ(d->sDeclaracionNueva, "N");
+    EXPECT_EQ(VolcadoGrabado(), conA);
+
+    d->CmbRuc.Text = a;
+    EXPECT_EQ(d->sDeclaracionNueva, "S");
+    EXPECT_EQ(d->txtValor(103).Text.get(), "");
+    EXPECT_EQ(Filas("SELECT count(*) FROM DET WHERE DOC_ID_D = ?", {a}), 0);
+    EXPECT_EQ(Filas("SELECT count(*) FROM CAB WHERE DOC_ID_D = ?", {a}), 0);
+
+    Adiciones(*d, "2222");
+    inst.desk.AllowUnqueuedOkOnly();
+    Salir(*d, vbYes);
+    inst.desk.AllowUnqueuedOkOnly(false);
+    EXPECT_FALSE(d->IsLoaded());
+    EXPECT_EQ(Val(Casilla("103")), 2222);
+    EXPECT_EQ(Casilla("520"), "2222");
+    EXPECT_EQ(db().Scalar("SELECT i_valor FROM DET WHERE DOC_ID_D = ? AND CASILLA = '520'", {b}).Text(),
+              "99");
+    EXPECT_EQ(Filas("SELECT count(*) FROM DET WHERE DOC_ID_D = ?", {b}), 1);
 }
 
 }  // namespace
