@@ -177,52 +177,89 @@ class Salir : public test::DeclaracionPrueba {
     }
 };
 
-TEST_F(Salir, AChangedTaxBoxMarksTheSavedReturnAsInconsistent) {
+// The leave marks a saved return whose tax box changed as stored with inconsistencies, in the
+// save's own transaction, before the header that the save writes (`marcas` logs the state written
+// to the header, in order); a save that does not complete stores no mark, nor does No.
+TEST_F(Salir, AChangedTaxBoxIsMarkedInTheSavesTransactionOnly) {
     struct Caso {
         const char* que;
         std::string grabado;  // stored box 113; empty: no row
         std::string caja;     // box 113 when leaving
         bool historico, exonerado, soloITF;
         int opcion;
-        long estado;
+        bool marca;
     };
     const std::vector<Caso> casos = {
-        {"changed", "5000", "6,000", false, false, false, 1, 9},
-        {"unchanged, grouping apart", "5000", "5,000", false, false, false, 1, 0},
-        {"empty and no row", "", "", false, false, false, 1, 0},
-        {"not opened from the list", "5000", "6,000", false, false, false, 0, 0},
-        {"totally exonerated", "5000", "6,000", false, true, false, 1, 0},
-        {"ITF-only rectification", "5000", "6,000", false, false, true, 1, 0},
+        {"changed", "5000", "6,000", false, false, false, 1, true},
+        {"unchanged, grouping apart", "5000", "5,000", false, false, false, 1, false},
+        {"empty and no row", "", "", false, false, false, 1, false},
+        {"not opened from the list", "5000", "6,000", false, false, false, 0, false},
+        {"totally exonerated", "5000", "6,000", false, true, false, 1, false},
+        {"ITF-only rectification", "5000", "6,000", false, false, true, 1, false},
     };
-    // The save that Yes runs stops at its entry check (no ITF answer stored): the mark stays and
-    // the form stays open.
-    // Leaving without saving puts the stored return back: no mark.
+    db().Execute("CREATE TEMP TABLE marcas (n INTEGER PRIMARY KEY, estado)");
+    db().Execute(
+        "CREATE TEMP TRIGGER marca AFTER UPDATE OF estado ON main.CAB BEGIN INSERT INTO marcas "
+        "(estado) VALUES (NEW.estado); END");
+    auto marcas = [&] {
+        std::vector<long> r;
+        for (Recordset rs = db().OpenRecordset("SELECT estado FROM marcas ORDER BY n"); !rs.Eof();
+             rs.MoveNext())
+            r.push_back(rs.Field(0).ToLong());
+        return r;
+    };
+    // Yes runs a save that completes (the ITF question answered) or that stops at its entry check
+    // (unanswered): the form then stays open with the state it had.
     for (const Caso& c : casos)
-        for (int respuesta : {vbYes, vbNo}) {
-            SCOPED_TRACE(std::string(c.que) + (respuesta == vbYes ? ", Yes" : ", No"));
-            db().Execute("DELETE FROM CAB");
-            db().Execute("DELETE FROM DET");
-            Cabecera(kRuc);
-            if (!c.grabado.empty()) Casilla(kRuc, "113", c.grabado);
-            Casilla(kRuc, "803", c.exonerado ? "1" : "0");
-            if (c.soloITF) Casilla(kRuc, "871", "01");
-            run.giOpcion = static_cast<std::int16_t>(c.opcion);
-            auto f = Forma();
-            f->Load();
-            ASSERT_TRUE(f->IsLoaded());
-            f->txtValor(113).Text = c.caja;
-            f->AlgunCambio = true;
-            inst.desk.ExpectMsgBox("desea guardar los cambios", respuesta);
-            inst.desk.AllowUnqueuedOkOnly();
-            f->CmdCancelar_Click();
-            inst.desk.AllowUnqueuedOkOnly(false);
-            EXPECT_EQ(Estado(), respuesta == vbYes ? c.estado : 0);
-            // A refused save keeps the form open and the state it had.
-            EXPECT_EQ(run.giEstadoGrabacion, respuesta == vbYes ? 0 : 3);
-        }
+        for (int respuesta : {vbYes, vbNo})
+            for (bool completa : {true, false}) {
+                if (respuesta == vbNo && !completa) continue;
+                SCOPED_TRACE(std::string(c.que) + (respuesta == vbYes ? ", Yes" : ", No") +
+                             (completa ? "" : ", the save stopped"));
+                db().Execute("DELETE FROM marcas");
+                db().Execute("DELETE FROM CAB");
+                db().Execute("DELETE FROM DET");
+                Cabecera(kRuc);
+                if (!c.grabado.empty()) Casilla(kRuc, "113", c.grabado);
+                Casilla(kRuc, "803", c.exonerado ? "1" : "0");
+                if (c.soloITF) Casilla(kRuc, "871", "01");
+                run.giOpcion = static_cast<std::int16_t>(c.opcion);
+                auto f = Forma();
+                f->Load();
+                ASSERT_TRUE(f->IsLoaded());
+                f->txtValor(113).Text = c.caja;
+                if (completa && !c.historico) f->OptITF(0).Value = true;
+                f->AlgunCambio = true;
+                inst.desk.ExpectMsgBox("desea guardar los cambios", respuesta);
+                inst.desk.AllowUnqueuedOkOnly();
+                f->CmdCancelar_Click();
+                inst.desk.AllowUnqueuedOkOnly(false);
+                const std::vector<long> escritos = marcas();
+                if (respuesta == vbYes && completa) {
+                    EXPECT_FALSE(f->IsLoaded());
+                    // The mark first, then the header's own state.
+                    if (c.marca) {
+                        ASSERT_GE(escritos.size(), 2u);
+                        EXPECT_EQ(escritos[0], 9);
+                    } else {
+                        EXPECT_LE(escritos.size(), 1u);
+                    }
+                } else {
+                    EXPECT_EQ(escritos, std::vector<long>{});
+                    EXPECT_EQ(Estado(), 0);
+                    // A refused save keeps the form open and the state it had.
+                    if (respuesta == vbYes) {
+                        EXPECT_TRUE(f->IsLoaded());
+                        EXPECT_EQ(run.giEstadoGrabacion, 0);
+                    } else {
+                        EXPECT_EQ(run.giEstadoGrabacion, 3);
+                    }
+                }
+            }
 }
 
-TEST_F(Salir, TheStateIsMarkedBeforeTheSave) {
+// A save stopped at its entry check stores nothing, the leave's mark included.
+TEST_F(Salir, ASaveStoppedAtItsEntryCheckLeavesTheStateAsItWas) {
     Cabecera(kRuc);
     Casilla(kRuc, "113", "5000");
     Casilla(kRuc, "803", "0");
@@ -235,7 +272,7 @@ TEST_F(Salir, TheStateIsMarkedBeforeTheSave) {
     // The save stops at its entry check (no ITF answer stored): the form stays open.
     inst.desk.ExpectMsgBox("Debe indicar si tiene saldo por regularizar del ITF", vbOK);
     f->CmdCancelar_Click();
-    EXPECT_EQ(Estado(), 9);
+    EXPECT_EQ(Estado(), 0);
     EXPECT_TRUE(f->IsLoaded());
 }
 
