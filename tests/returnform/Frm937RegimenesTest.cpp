@@ -593,9 +593,12 @@ TEST_F(Regimenes, LaZonaDelContadorDaSuCodigoALaCasilla209) {
 
 // ---- replay by the load ----------------------------------------------------------------------------
 
-// The rows of the saved tables (not the working copies), for before and after.
+// The rows of the saved tables (not the working copies, nor the copy kept for leaving without
+// saving), for before and after.
 std::map<std::string, std::vector<std::string>> Guardadas(std::map<std::string, std::vector<std::string>> v) {
-    std::erase_if(v, [](const auto& t) { return UCase(qz::Left(t.first, 3)) == "TMP"; });
+    std::erase_if(v, [](const auto& t) {
+        return UCase(qz::Left(t.first, 3)) == "TMP" || UCase(qz::Left(t.first, 6)) == "COPIA_";
+    });
     return v;
 }
 
