@@ -129,11 +129,14 @@ void Preparar(Database& db) {
             "NOCASE "
             "NOT NULL, formulario TEXT COLLATE NOCASE NOT NULL, PRIMARY KEY (ruc, periodo, formulario))");
     }
+    // In one script: the triggers are made again at every save's end.
+    std::string disparadores;
     for (std::string_view t : kTablasDeclaracion) {
         if (!db.TableExists(t)) continue;
         const std::string columnas = Columnas(db, t);
-        for (const Suceso& s : kSucesos) db.Execute(Disparador(t, s, columnas));
+        for (const Suceso& s : kSucesos) disparadores += Disparador(t, s, columnas) + ";\n";
     }
+    db.ExecuteScript(disparadores);
     tr.Commit();
 }
 
@@ -223,9 +226,11 @@ void CopiaGrabada::Descartar(Database& db, const ClaveCopia& clave) {
 void CopiaGrabada::Suspender(Database& db) {
     // The triggers cost every row written: the save drops them, and Conservar makes them again.
     if (!ConDisparadores(db)) return;
+    std::string borrar;
     for (std::string_view t : kTablasDeclaracion)
         for (const Suceso& s : kSucesos)
-            db.Execute("DROP TRIGGER IF EXISTS temp.\"" + NombreDisparador(t, s) + "\"");
+            borrar += "DROP TRIGGER IF EXISTS temp.\"" + NombreDisparador(t, s) + "\";\n";
+    db.ExecuteScript(borrar);
 }
 
 bool CopiaGrabada::Difiere(Database& db) const {
