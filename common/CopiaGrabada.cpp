@@ -53,9 +53,7 @@ std::vector<std::string> Nombres(const std::vector<FieldInfo>& campos) {
 }
 
 bool Vigilando(Database& db) {
-    return db
-        .Scalar("SELECT count(*) FROM sqlite_temp_master WHERE type = 'table' AND name = 'COPIA_VIGILADAS'")
-        .ToBool();
+    return db.TemporaryExists("COPIA_VIGILADAS");
 }
 
 // The writes that take a copy: a row added, changed (by its key before the change: the forms never
@@ -91,10 +89,7 @@ std::string Disparador(std::string_view tabla, const Suceso& s, const std::strin
 }
 
 bool ConDisparadores(Database& db) {
-    return db
-        .Scalar("SELECT count(*) FROM sqlite_temp_master WHERE type = 'trigger' AND name = ?",
-                {Value(NombreDisparador(kTablaCab, kSucesos[0]))})
-        .ToBool();
+    return db.TemporaryExists(NombreDisparador(kTablaCab, kSucesos[0]));
 }
 
 // The copy tables (made once, again when a saved table's columns changed and nothing is kept

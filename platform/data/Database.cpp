@@ -212,6 +212,13 @@ bool Database::TableExists(std::string_view name) {
     return s.Step();
 }
 
+bool Database::TemporaryExists(std::string_view name) {
+    Connection& c = Conn();
+    Stmt s(c, "SELECT 1 FROM sqlite_temp_master WHERE name=? COLLATE NOCASE");
+    detail::BindAll(c.Db(), s, {Value(name)});
+    return s.Step();
+}
+
 namespace {
 
 std::shared_ptr<const detail::TableDef> RequireTable(Connection& c, std::string_view table) {

@@ -91,6 +91,9 @@ class Database {
     std::vector<std::string> TableNames();
     // Whether the table exists, without regard to letter case.
     bool TableExists(std::string_view name);
+    // Whether this connection's temporary tables or triggers hold one of that name (letter case
+    // apart).
+    bool TemporaryExists(std::string_view name);
     // The table's fields in order (3078 when there is no such table).
     std::vector<FieldInfo> Fields(std::string_view table);
     // The table's primary key; no columns when it has none (3078 when there is no such table).

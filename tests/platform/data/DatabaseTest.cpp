@@ -443,6 +443,20 @@ TEST_F(DbTest, TablesAreFoundWithoutRegardToCase) {
     EXPECT_EQ(ErrorOf([&] { db_.Fields("NOEXISTE"); }), dberr::kTableNotFound);
 }
 
+// A connection's temporary tables and triggers are its own: another connection does not see them,
+// and the stored tables are not temporary.
+TEST_F(DbTest, TemporaryTablesAndTriggersAreFoundOnTheirConnectionOnly) {
+    db_.Execute("CREATE TABLE F935Vehic (a INT)");
+    db_.Execute("CREATE TEMP TABLE Vigiladas (a INT)");
+    db_.Execute("CREATE TEMP TRIGGER Copia BEFORE INSERT ON main.F935Vehic BEGIN SELECT 1; END");
+    EXPECT_TRUE(db_.TemporaryExists("VIGILADAS"));
+    EXPECT_TRUE(db_.TemporaryExists("copia"));
+    EXPECT_FALSE(db_.TemporaryExists("F935Vehic"));
+    EXPECT_FALSE(db_.TableExists("Vigiladas"));
+    Database otra = Database::Open(db_.Path());
+    EXPECT_FALSE(otra.TemporaryExists("Vigiladas"));
+}
+
 TEST_F(DbTest, ClosedDatabaseRaises3420) {
     db_.Execute("CREATE TABLE t (a INT)");
     db_.Execute("INSERT INTO t VALUES (1)");
