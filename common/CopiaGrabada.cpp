@@ -68,21 +68,23 @@ std::string NombreDisparador(std::string_view tabla, const Suceso& s) {
     return "copia_" + std::string(tabla) + "_" + std::string(s.nombre);
 }
 
-// One trigger: before the first write of its kind into `tabla` for a watched return whose copy
-// of that table is not taken yet, the table's rows of the return are copied.
-std::string Disparador(std::string_view tabla, const Suceso& s, const std::string& columnas) {
-    const std::string t(tabla), f(s.fila);
+// One trigger: before the first write of its kind into the table `n` of kTablasDeclaracion for a
+// watched return whose copy of that table is not taken yet, the table's rows of the return are
+// copied. The table's name comes from this connection's list COPIA_NOMBRES.
+std::string Disparador(std::size_t n, const Suceso& s, const std::string& columnas) {
+    const std::string t(kTablasDeclaracion[n]), f(s.fila);
     auto col = [&](std::string_view c) { return f + "." + std::string(c); };
+    const std::string nombre = "(SELECT tabla FROM COPIA_NOMBRES WHERE n = " + std::to_string(n) + ")";
     const std::string clave = col(kColDocId) + ", " + col(kColPeriodo) + ", " + col(kColFormulario);
     const std::string igual = "ruc = " + col(kColDocId) + " AND periodo = " + col(kColPeriodo) +
                               " AND formulario = " + col(kColFormulario);
-    return "CREATE TEMP TRIGGER IF NOT EXISTS \"" + NombreDisparador(tabla, s) + "\" BEFORE " +
+    return "CREATE TEMP TRIGGER IF NOT EXISTS \"" + NombreDisparador(t, s) + "\" BEFORE " +
            std::string(s.suceso) + " ON main.\"" + t + "\" WHEN " + col(kColTipDoc) + " = " +
            std::to_string(kTipDocRuc) + " AND EXISTS (SELECT 1 FROM COPIA_VIGILADAS WHERE " + igual +
            ") AND NOT EXISTS (SELECT 1 FROM " + std::string(kTablaTomadas) + " WHERE " + igual +
-           " AND tabla = '" + t + "') BEGIN INSERT INTO " + std::string(kTablaTomadas) +
-           " (ruc, periodo, formulario, tabla) VALUES (" + clave + ", '" + t + "'); INSERT INTO " +
-           Copia(tabla) + " (" + columnas + ") SELECT " + columnas + " FROM \"" + t + "\" WHERE " +
+           " AND tabla = " + nombre + ") BEGIN INSERT INTO " + std::string(kTablaTomadas) +
+           " (ruc, periodo, formulario, tabla) VALUES (" + clave + ", " + nombre + "); INSERT INTO " +
+           Copia(t) + " (" + columnas + ") SELECT " + columnas + " FROM \"" + t + "\" WHERE " +
            std::string(kColTipDoc) + " = " + std::to_string(kTipDocRuc) + " AND " + std::string(kColDocId) +
            " = " + col(kColDocId) + " AND " + std::string(kColPeriodo) + " = " + col(kColPeriodo) + " AND " +
            std::string(kColFormulario) + " = " + col(kColFormulario) + "; END";
@@ -123,13 +125,18 @@ void Preparar(Database& db) {
             "CREATE TEMP TABLE COPIA_VIGILADAS (ruc TEXT COLLATE NOCASE NOT NULL, periodo TEXT COLLATE "
             "NOCASE "
             "NOT NULL, formulario TEXT COLLATE NOCASE NOT NULL, PRIMARY KEY (ruc, periodo, formulario))");
+        // The saved tables' names, by their place in kTablasDeclaracion, for the triggers.
+        db.Execute("CREATE TEMP TABLE COPIA_NOMBRES (n INTEGER PRIMARY KEY, tabla TEXT NOT NULL)");
+        for (std::size_t n = 0; n < kTablasDeclaracion.size(); ++n)
+            db.Execute("INSERT INTO COPIA_NOMBRES (n, tabla) VALUES (?, ?)",
+                       {Value(static_cast<std::int64_t>(n)), Value(std::string(kTablasDeclaracion[n]))});
     }
     // In one script: the triggers are made again at every save's end.
     std::string disparadores;
-    for (std::string_view t : kTablasDeclaracion) {
-        if (!db.TableExists(t)) continue;
-        const std::string columnas = Columnas(db, t);
-        for (const Suceso& s : kSucesos) disparadores += Disparador(t, s, columnas) + ";\n";
+    for (std::size_t n = 0; n < kTablasDeclaracion.size(); ++n) {
+        if (!db.TableExists(kTablasDeclaracion[n])) continue;
+        const std::string columnas = Columnas(db, kTablasDeclaracion[n]);
+        for (const Suceso& s : kSucesos) disparadores += Disparador(n, s, columnas) + ";\n";
     }
     db.ExecuteScript(disparadores);
     tr.Commit();

@@ -214,8 +214,7 @@ bool Frm937::DejarContribuyente(const std::string& anterior) {
         // Every return kept goes back as it was kept: the one taken before (a never-saved one
         // leaves no row, its assistants' header included), and the new one if it was taken
         // before too.
-        copiaGrabada_.Restaurar(db);
-        BorrarNoGrabada(anterior);
+        if (!DeshacerCambios(anterior)) return false;
         // The working lines of boxes 103 and 105 go with those boxes. Other working rows stay
         // as they are: the save stores only those of the taxpayer it saves.
         const ClaveSql clave = ClaveDeclaracion(anterior, run_.gsPeriodo, run_.gsFormulario);
