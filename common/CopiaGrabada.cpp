@@ -34,10 +34,8 @@ Params ValoresTabla(const ClaveCopia& c, std::string_view tabla) {
     return p;
 }
 
-const std::string& DondeTomada() {
-    static const std::string s = " WHERE ruc = ? AND periodo = ? AND formulario = ? AND tabla = ?";
-    return s;
-}
+// A return in COPIA_TABLAS and COPIA_VIGILADAS.
+constexpr std::string_view kDondeRetorno = " WHERE ruc = ? AND periodo = ? AND formulario = ?";
 
 // The copy's columns, in its order: those of the saved table when the copy was made.
 std::string Columnas(Database& db, std::string_view tabla) {
@@ -151,9 +149,8 @@ void Vigilar(Database& db, const ClaveCopia& c) {
 // The saved tables whose copy of the return is taken.
 std::vector<std::string> Tomadas(Database& db, const ClaveCopia& c) {
     std::vector<std::string> t;
-    Recordset rs = db.OpenRecordset("SELECT tabla FROM " + std::string(kTablaTomadas) +
-                                        " WHERE ruc = ? AND periodo = ? AND formulario = ?",
-                                    Valores(c));
+    Recordset rs = db.OpenRecordset(
+        "SELECT tabla FROM " + std::string(kTablaTomadas) + std::string(kDondeRetorno), Valores(c));
     for (; !rs.Eof(); rs.MoveNext()) t.push_back(rs["tabla"].Text());
     return t;
 }
@@ -165,9 +162,7 @@ void Olvidar(Database& db, const ClaveCopia& c) {
         if (!tabla.empty() && db.TableExists(Copia(tabla)))
             db.Execute("DELETE FROM " + Copia(tabla) + DondeClave(), Valores(c));
     }
-    db.Execute(
-        "DELETE FROM " + std::string(kTablaTomadas) + " WHERE ruc = ? AND periodo = ? AND formulario = ?",
-        Valores(c));
+    db.Execute("DELETE FROM " + std::string(kTablaTomadas) + std::string(kDondeRetorno), Valores(c));
 }
 
 bool DifiereTabla(Database& db, const ClaveCopia& c, std::string_view tabla) {
@@ -258,8 +253,7 @@ void CopiaGrabada::Soltar(Database& db) {
     for (const ClaveCopia& c : claves_) {
         if (db.TableExists(kTablaTomadas)) Olvidar(db, c);
         if (Vigilando(db))
-            db.Execute("DELETE FROM " + std::string(kTablaVigiladas) +
-                           " WHERE ruc = ? AND periodo = ? AND formulario = ?",
+            db.Execute("DELETE FROM " + std::string(kTablaVigiladas) + std::string(kDondeRetorno),
                        Valores(c));
     }
     // Nothing watched any more: no write pays for the triggers.
