@@ -196,6 +196,22 @@ bool RestaurarClave(Database& db, const ClaveCopia& c) {
     return cambio;
 }
 
+// Whether the copy of the return is the one of a return never saved: its header's copy is taken
+// and no copy holds a row of it (a saved return has its header).
+bool NuncaGrabada(Database& db, const ClaveCopia& c) {
+    const std::vector<std::string> tomadas = Tomadas(db, c);
+    if (std::none_of(tomadas.begin(), tomadas.end(),
+                     [](const std::string& t) { return TablaDeDeclaracion(t) == kTablaCab; }))
+        return false;
+    for (const std::string& t : tomadas) {
+        const std::string_view tabla = TablaDeDeclaracion(t);
+        if (!tabla.empty() && db.TableExists(Copia(tabla)) &&
+            db.Scalar("SELECT count(*) FROM " + Copia(tabla) + DondeClave(), Valores(c)).ToBool())
+            return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 void CopiaGrabada::Conservar(Database& db, const ClaveCopia& clave) {
@@ -263,8 +279,8 @@ void CopiaGrabada::Soltar(Database& db) {
     claves_.clear();
 }
 
-std::vector<ClaveCopia> CopiaGrabada::RestaurarInterrumpidas(Database& db) {
-    std::vector<ClaveCopia> cambiadas;
+std::vector<ClaveRestaurada> CopiaGrabada::RestaurarInterrumpidas(Database& db) {
+    std::vector<ClaveRestaurada> cambiadas;
     if (!db.TableExists(kTablaTomadas)) return cambiadas;
     std::vector<ClaveCopia> claves;
     {
@@ -276,11 +292,19 @@ std::vector<ClaveCopia> CopiaGrabada::RestaurarInterrumpidas(Database& db) {
     if (claves.empty()) return cambiadas;
     Transaction tr(db);
     for (const ClaveCopia& c : claves) {
-        if (RestaurarClave(db, c)) cambiadas.push_back(c);
+        const bool nuncaGrabada = NuncaGrabada(db, c);
+        if (RestaurarClave(db, c)) cambiadas.push_back({c, nuncaGrabada});
         Olvidar(db, c);
     }
     tr.Commit();
     return cambiadas;
+}
+
+bool CopiaGrabada::Retenida(Database& db, const ClaveCopia& clave) {
+    return db.TableExists(kTablaTomadas) &&
+           db.Scalar("SELECT count(*) FROM " + std::string(kTablaTomadas) + std::string(kDondeRetorno),
+                     Valores(clave))
+               .ToBool();
 }
 
 }  // namespace qz

@@ -24,6 +24,14 @@ struct ClaveCopia {
     bool operator==(const ClaveCopia&) const = default;
 };
 
+// A return put back at a program's start: as last saved, or, when it was never saved, removed
+// (nothing of it was stored before the session).
+struct ClaveRestaurada {
+    ClaveCopia clave;
+    bool nuncaGrabada = false;
+    bool operator==(const ClaveRestaurada&) const = default;
+};
+
 class CopiaGrabada {
   public:
     // What is stored now of the return is what leaving puts back (a saved return opened, or
@@ -48,7 +56,11 @@ class CopiaGrabada {
 
     // At a program's start, before any return is opened: puts back what a session that did not
     // end kept, in one transaction, and drops the copies. The returns whose stored rows changed.
-    static std::vector<ClaveCopia> RestaurarInterrumpidas(Database& db);
+    static std::vector<ClaveRestaurada> RestaurarInterrumpidas(Database& db);
+    // Whether a copy of the return is kept: a form holds writes into its stored rows that are
+    // not saved (or the return was never saved), or a session ended without leaving it and
+    // RestaurarInterrumpidas has not run since. Its stored rows are then not the ones last saved.
+    static bool Retenida(Database& db, const ClaveCopia& clave);
 
   private:
     std::vector<ClaveCopia> claves_;

@@ -25,17 +25,21 @@ std::string TextoBaseEnUso(const std::string& ruta) {
 }
 
 // A session that ended without leaving its return (killed, a crash, a power cut) left what it
-// kept of the stored return: it is put back before anything else, and the user is told which.
+// kept of the stored return: it is put back before anything else, and the user is told which,
+// and which returns never saved were removed.
 void DeshacerSesionInterrumpida(RunState& run) {
-    const std::vector<ClaveCopia> cambiadas = CopiaGrabada::RestaurarInterrumpidas(*run.gdbBase);
+    const std::vector<ClaveRestaurada> cambiadas = CopiaGrabada::RestaurarInterrumpidas(*run.gdbBase);
     if (cambiadas.empty()) return;
-    std::string lista;
-    for (const ClaveCopia& c : cambiadas) lista += "\nRUC " + c.ruc + ", período " + c.periodo;
-    run.desktop->MsgBox(
-        "Una sesión anterior terminó sin salir de la declaración. Sus cambios no grabados se deshicieron; "
-        "la declaración queda como se grabó por última vez:" +
-            lista,
-        vbInformation + vbOKOnly, kTituloAplicacion);
+    std::string grabadas, eliminadas;
+    for (const ClaveRestaurada& r : cambiadas)
+        (r.nuncaGrabada ? eliminadas : grabadas) += "\nRUC " + r.clave.ruc + ", período " + r.clave.periodo;
+    std::string texto =
+        "Una sesión anterior terminó sin salir de la declaración. Sus cambios no grabados se deshicieron";
+    if (!grabadas.empty()) texto += "; la declaración queda como se grabó por última vez:" + grabadas;
+    if (!eliminadas.empty())
+        texto += (grabadas.empty() ? "; la declaración" : "\nLa declaración") +
+                 std::string(" no se había grabado nunca y se eliminó:") + eliminadas;
+    run.desktop->MsgBox(texto, vbInformation + vbOKOnly, kTituloAplicacion);
 }
 
 }  // namespace

@@ -507,4 +507,26 @@ void Transaction::Rollback() {
     if (rc != SQLITE_OK) detail::Throw(db, rc);
 }
 
+// ---- ReadTransaction ------------------------------------------------------------------------
+
+ReadTransaction::ReadTransaction(Database& db) : conn_(db.conn_) {
+    Connection& c = db.Conn();
+    if (c.transactionDepth > 0) return;
+    const int rc = sqlite3_exec(c.Db(), "BEGIN DEFERRED", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) detail::Throw(c.Db(), rc);
+    c.transactionDepth = 1;
+    active_ = true;
+}
+
+ReadTransaction::~ReadTransaction() {
+    if (!active_) return;
+    conn_->transactionDepth = 0;
+    if (!conn_->IsOpen()) return;  // closing the connection ended it
+    sqlite3* db = conn_->Db();
+    if (sqlite3_get_autocommit(db)) return;
+    // Nothing was written: ending it either way keeps the database as it is.
+    if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
 }  // namespace qz

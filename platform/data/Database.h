@@ -130,6 +130,7 @@ class Database {
 
   private:
     friend class Transaction;
+    friend class ReadTransaction;
     explicit Database(std::shared_ptr<detail::Connection> conn);
     detail::Connection& Conn() const;
     void Rebuild(std::string_view table, const std::vector<std::string>& columnSql,
@@ -157,6 +158,22 @@ class Transaction {
   private:
     std::shared_ptr<detail::Connection> conn_;
     int level_ = 0;
+    bool active_ = false;
+};
+
+// Several reads that see one state of the database: the first read fixes it, and what other
+// connections commit afterwards is not seen until the end (the destructor). Nobody waits for it:
+// it takes no write lock, and it is for reads only. Inside a Transaction it does nothing (that
+// one already sees one state).
+class ReadTransaction {
+  public:
+    explicit ReadTransaction(Database& db);
+    ~ReadTransaction();
+    ReadTransaction(const ReadTransaction&) = delete;
+    ReadTransaction& operator=(const ReadTransaction&) = delete;
+
+  private:
+    std::shared_ptr<detail::Connection> conn_;
     bool active_ = false;
 };
 

@@ -30,6 +30,12 @@ int Verimon::Main() {
 
     bool veredicto = false;
     try {
+        // The rules read the return as it stands when the look for a copy is made: a save or a
+        // write of dorvane in between is not seen.
+        ReadTransaction lectura(sat_.gdbBase);
+        const ClaveVerificacion clave = ClaveDe(sat_.campos.tipoDoc, sat_.campos.ruc, sat_.campos.formulario,
+                                                Left(sat_.campos.periodo, 4));
+        if (sat_.DeclaracionRetenida(clave.tipDoc, {clave.ruc, clave.periodo, clave.formulario})) return 1;
         veredicto = ValidaConsistencia(sat_.campos.tipoDoc, sat_.campos.ruc, sat_.campos.formulario,
                                        Left(sat_.campos.periodo, 4), rutaReporte);
     } catch (const TextFileError& e) {

@@ -5,6 +5,7 @@
 
 #include "common/Conexion.h"
 #include "common/Settings.h"
+#include "common/Tablas.h"
 #include "platform/forms/Desktop.h"
 #include "platform/text/Fixed.h"
 
@@ -70,6 +71,25 @@ bool Satelite::AbrirBaseDatos() {
         desktop_.MsgBox(TextoErrorConexion(e), vbOKOnly, kTituloConexion);
         return false;
     }
+}
+
+bool Satelite::DeclaracionRetenida(std::int64_t tipDoc, const ClaveCopia& clave) {
+    try {
+        // Only returns of a taxpayer by its RUC are kept.
+        if (tipDoc != kTipDocRuc || !CopiaGrabada::Retenida(gdbBase, clave)) return false;
+        desktop_.MsgBox(
+            "La declaración del RUC " + clave.ruc + ", período " + clave.periodo +
+                " tiene cambios no grabados en la Aplicación: está abierta allí sin grabar, o una "
+                "sesión de la Aplicación terminó sin salir de ella. Grábela o salga de ella en la "
+                "Aplicación, o inicie la Aplicación para que la deje como se grabó por última vez, "
+                "y vuelva a ejecutar este programa.",
+            vbCritical + vbOKOnly, kTituloEjecucion);
+    } catch (const DbError& e) {
+        desktop_.MsgBox("No se pudo usar la base de datos " + gsBaseDatos + "\n " +
+                            std::to_string(e.Number()) + " - " + e.Description(),
+                        vbCritical + vbOKOnly, kTituloEjecucion);
+    }
+    return true;
 }
 
 bool Satelite::ExisteArchivo(const std::string& ruta) {

@@ -3,12 +3,14 @@
 // the file test ExisteArchivo and the line writer ImprimirLinea of the report files.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "common/CopiaGrabada.h"
 #include "platform/data/Database.h"
 #include "platform/system/SingleInstance.h"
 #include "platform/text/TextFile.h"
@@ -44,6 +46,13 @@ class Satelite {
     // Verimon first writes SystemDB. Opens gsBaseDatos shared and read-write; a missing file is
     // never created. False after the "Error de Conección" message.
     bool AbrirBaseDatos();
+
+    // Whether the run must end before it writes anything of the return (document type as a
+    // number, taxpayer without blanks, the period and form as the program reads them): dorvane
+    // holds a copy of it, so its stored rows are not the ones last saved, or that could not be
+    // read. A message says why and what to do. Called inside the ReadTransaction of the reads
+    // of the return, so that no write of dorvane comes in between.
+    bool DeclaracionRetenida(std::int64_t tipDoc, const ClaveCopia& clave);
 
     // True when a regular file lies at the path; a name beginning with "." counts. A folder on
     // the path that does not exist gives false without a message, any other failed look-up

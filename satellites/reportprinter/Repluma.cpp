@@ -1,9 +1,11 @@
 #include "satellites/reportprinter/Repluma.h"
 
 #include <exception>
+#include <optional>
 
 #include "platform/data/DbError.h"
 #include "platform/forms/Desktop.h"
+#include "platform/text/Fixed.h"
 #include "platform/text/TextFile.h"
 
 namespace qz {
@@ -118,9 +120,19 @@ int Repluma::Main() {
     // The row comes last: a database that cannot take it is found before any file is written.
     if (!paso([&] { Transaction prueba(sat_.gdbBase); })) return 1;
     std::string base;
-    if (!paso(
-            [&] { base = GenerarResumen(c.tipoDoc, c.ruc, c.formulario, c.periodo, c.etiqueta, c.semana); }))
-        return 1;
+    {
+        // The summary reads the return as it stands when the look for a copy is made: a save or a
+        // write of dorvane in between is not seen.
+        std::optional<ReadTransaction> lectura;
+        if (!paso([&] { lectura.emplace(sat_.gdbBase); })) return 1;
+        if (sat_.DeclaracionRetenida(static_cast<std::int64_t>(Val(c.tipoDoc)),
+                                     {Trim(c.ruc), PeriodoConsulta(c.periodo), c.formulario}))
+            return 1;
+        if (!paso([&] {
+                base = GenerarResumen(c.tipoDoc, c.ruc, c.formulario, c.periodo, c.etiqueta, c.semana);
+            }))
+            return 1;
+    }
     if (!ImprimirReporte(base + ".PRN") || !bTextoEscrito) return 1;
 
     const std::string origen = sat_.gsRutaReportes + base + ".txt";

@@ -71,7 +71,7 @@ class Copia : public ::testing::Test {
 };
 
 // The program killed mid-session: the next start puts the saved return back as it was stored,
-// deletes the never-saved one, tells which changed, and changes nothing else (another return
+// deletes the never-saved one, tells which changed and how, and changes nothing else (another return
 // written by the same session without watching it keeps that write).
 TEST_F(Copia, ASessionThatDidNotEndIsPutBackAtTheNextStartAndNothingElse) {
     const std::vector<std::string> antes = Filas();
@@ -88,8 +88,9 @@ TEST_F(Copia, ASessionThatDidNotEndIsPutBackAtTheNextStartAndNothingElse) {
         sesion.Close();  // no leave: the copy stays in the database
     }
     ASSERT_NE(Filas(), antes);
-    const std::vector<ClaveCopia> cambiadas = CopiaGrabada::RestaurarInterrumpidas(base.db);
-    EXPECT_EQ(cambiadas, (std::vector<ClaveCopia>{kGrabada, kNueva}));
+    // The saved one as last saved; the new one, never saved, removed.
+    const std::vector<ClaveRestaurada> cambiadas = CopiaGrabada::RestaurarInterrumpidas(base.db);
+    EXPECT_EQ(cambiadas, (std::vector<ClaveRestaurada>{{kGrabada, false}, {kNueva, true}}));
     EXPECT_EQ(
         base.db.Scalar("SELECT i_valor FROM DET WHERE DOC_ID_D = ? AND CASILLA = '100'", kAjena.ruc).Text(),
         "42");
@@ -128,6 +129,46 @@ TEST_F(Copia, NothingIsPutBackAfterALeaveOrASessionThatWroteNothing) {
     EXPECT_EQ(Tomadas(), 0);
     EXPECT_TRUE(CopiaGrabada::RestaurarInterrumpidas(base.db).empty());
     EXPECT_EQ(Filas(), antes);
+}
+
+// Whether a return's stored rows are held by a form (not the ones last saved), as another program
+// on the database sees it: only from the first write to the save, the leave or the next start;
+// a return never saved from its opening on. Another return never is.
+TEST_F(Copia, AReturnIsHeldFromItsFirstWriteUntilItsSaveLeaveOrTheNextStart) {
+    Database otro = Database::Open(base.Ruta());  // another program's connection
+    const auto retenida = [&](const ClaveCopia& c) { return CopiaGrabada::Retenida(otro, c); };
+    EXPECT_FALSE(retenida(kGrabada));  // no list of copies yet
+    Database sesion = Database::Open(base.Ruta());
+    CopiaGrabada copia;
+    copia.Conservar(sesion, kGrabada);
+    EXPECT_FALSE(retenida(kGrabada));  // opened, nothing written
+    Det(sesion, kGrabada, "520", "7777");
+    EXPECT_TRUE(retenida(kGrabada));
+    EXPECT_FALSE(retenida(kAjena));
+    EXPECT_FALSE(retenida({kGrabada.ruc, "2011", "0951"}));
+    {
+        // The save: what it stored is the return as last saved.
+        Transaction tr(sesion);
+        copia.Suspender(sesion);
+        copia.Conservar(sesion, kGrabada);
+        EXPECT_TRUE(retenida(kGrabada));  // not committed yet
+        tr.Commit();
+    }
+    EXPECT_FALSE(retenida(kGrabada));
+    copia.Descartar(sesion, kNueva);
+    EXPECT_TRUE(retenida(kNueva));
+    Det(sesion, kGrabada, "521", "1");
+    copia.Restaurar(sesion);  // left without saving
+    copia.Soltar(sesion);
+    EXPECT_FALSE(retenida(kGrabada));
+    EXPECT_FALSE(retenida(kNueva));
+
+    copia.Conservar(sesion, kGrabada);
+    Det(sesion, kGrabada, "522", "1");
+    sesion.Close();  // ended without leaving
+    EXPECT_TRUE(retenida(kGrabada));
+    CopiaGrabada::RestaurarInterrumpidas(base.db);
+    EXPECT_FALSE(retenida(kGrabada));
 }
 
 // A save stores what leaving keeps from then on; a save rolled back keeps the copy taken

@@ -132,6 +132,13 @@ class ProgramaSatelite : public ::testing::Test {
     TempFolder salida_{"qz_salida"};
 };
 
+// The line on standard error of a run refused since dorvane holds the return of kLineaSatelite.
+inline const std::string kLineaRetenida =
+    "Error de Ejecución: La declaración del RUC 20501122336, período 2010 tiene cambios no grabados en la "
+    "Aplicación: está abierta allí sin grabar, o una sesión de la Aplicación terminó sin salir de ella. "
+    "Grábela o salga de ella en la Aplicación, o inicie la Aplicación para que la deje como se grabó por "
+    "última vez, y vuelva a ejecutar este programa.\n";
+
 // Dates "dd/mm/yyyy" and times "hh:mm:ss" of a run's files, masked.
 inline std::string SinFechas(std::string texto) {
     const auto patron = [&](std::size_t i, std::string_view forma) {

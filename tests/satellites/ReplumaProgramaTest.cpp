@@ -7,6 +7,7 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -202,6 +203,51 @@ TEST_F(ReplumaPrograma, AReturnWithoutAHeaderGivesEmptyFiles) {
         EXPECT_EQ(Bytes(archivo), "") << archivo;
     }
     EXPECT_EQ(Bytes(carpeta + "Trace.txt"), Disco({kTraza, kTraza}));
+}
+
+// A return that dorvane holds (a saved one with a box not saved, or a new one never saved, in a
+// session that runs or was killed) is refused: exit 1 after the message, and no file, trace line
+// or SPOOL row of it. Once dorvane's next start puts it back, the summary is the saved return's
+// (a new return leaves no header: empty files).
+TEST_F(ReplumaPrograma, AReturnDorvaneHoldsIsRefusedUntilPutBack) {
+    const std::string renta = "Renta " + Derecha("1,234,567", 17) + Derecha("1,234,567", 16) + "\r\n";
+    struct Caso {
+        const char* que;
+        bool nueva;
+    };
+    for (const Caso caso :
+         {Caso{"a saved return with a box not saved", false}, Caso{"a new return never saved", true}}) {
+        SCOPED_TRACE(caso.que);
+        inst.Limpiar();
+        if (!caso.nueva) {
+            inst.Cabecera("1234579", "", "", "", "0");
+            inst.Casilla("146", "1234567");
+            inst.Casilla("180", "1234567");
+        }
+        test::SesionDorvane sesion(inst, caso.nueva);
+        sesion.Escribir([&] {
+            if (caso.nueva) inst.Cabecera("1234579", "", "", "", "0");
+            inst.Casilla("146", "7654321");
+        });
+        const auto antes = std::tuple(Spool(), Archivos(rpt), Intercambio(), Bytes(carpeta + "Trace.txt"));
+        for (const char* cuando : {"beside the session", "after its kill"}) {
+            SCOPED_TRACE(cuando);
+            const Corrida c = Correr(kLineaSatelite);
+            EXPECT_EQ(c.estado, 1);
+            EXPECT_EQ(c.error, test::kLineaRetenida);
+            EXPECT_EQ(std::tuple(Spool(), Archivos(rpt), Intercambio(), Bytes(carpeta + "Trace.txt")), antes);
+            sesion.Matar();
+        }
+
+        test::SesionDorvane::Reiniciar(inst);
+        const Corrida c = Correr(kLineaSatelite);
+        EXPECT_EQ(c.estado, 0) << c.error;
+        EXPECT_EQ(Spool().size(), std::get<0>(antes).size() + 1);
+        const std::string plano = Bytes(rpt + kBase + ".PRN");
+        EXPECT_EQ(plano.find("7,654,321"), std::string::npos) << plano;
+        EXPECT_EQ(plano.find(renta) != std::string::npos, !caso.nueva) << plano;
+        EXPECT_EQ(plano.empty(), caso.nueva) << plano;
+    }
 }
 
 TEST_F(ReplumaPrograma, ARefusedCommandLineWritesNothing) {

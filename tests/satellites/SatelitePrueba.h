@@ -6,11 +6,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "common/CopiaGrabada.h"
 #include "platform/data/Database.h"
 #include "platform/text/Cp1252.h"
 #include "platform/text/Fixed.h"
@@ -121,6 +123,45 @@ class InstalacionSatelite {
 
     Instalacion inst;
     Database db;
+};
+
+// A session of dorvane on the saved return of kRucSatelite, by dorvane's own code: the copy of the
+// return as last saved (as never saved when `nueva`) is taken at the first write through the
+// session's connection, and kept in the database until the session saves or dorvane's next start.
+class SesionDorvane {
+  public:
+    explicit SesionDorvane(InstalacionSatelite& inst, bool nueva = false)
+        : inst_(inst), db_(Database::Open(inst.db.Path())) {
+        nueva ? copia_.Descartar(db_, clave_) : copia_.Conservar(db_, clave_);
+    }
+    // `escribir` writes through the session's connection, the installation's writers included.
+    void Escribir(const std::function<void()>& escribir) {
+        std::swap(inst_.db, db_);
+        try {
+            escribir();
+        } catch (...) {
+            std::swap(inst_.db, db_);
+            throw;
+        }
+        std::swap(inst_.db, db_);
+    }
+    // A save: what is stored now is the return as last saved.
+    void Grabar() {
+        Transaction tr(db_);
+        copia_.Suspender(db_);
+        copia_.Conservar(db_, clave_);
+        tr.Commit();
+    }
+    // The end of a killed program: the connection goes, and nothing of the leave runs.
+    void Matar() { db_.Close(); }
+    // dorvane's next start after a killed session: what it kept is put back.
+    static void Reiniciar(InstalacionSatelite& inst) { CopiaGrabada::RestaurarInterrumpidas(inst.db); }
+
+  private:
+    InstalacionSatelite& inst_;
+    Database db_;
+    CopiaGrabada copia_;
+    const ClaveCopia clave_{kRucSatelite, "2010", "0951"};
 };
 
 // The bytes of a file; empty when it is missing.

@@ -135,6 +135,45 @@ class ConfiguracionSatelite : public ::testing::Test {
     DesktopGrabador desktop;
 };
 
+// The run ends only for the return that dorvane holds, by its RUC, taxpayer, period and form, and
+// when the list of copies cannot be read; each time after its message.
+TEST_F(ConfiguracionSatelite, OnlyAReturnThatDorvaneHoldsEndsTheRun) {
+    Satelite sat(desktop, "verimon", Satelite::SystemDB::NoGrabar);
+    ASSERT_TRUE(sat.Preparar("0620501122336    0951201000"));
+    const ClaveCopia clave{test::kRucSatelite, "2010", "0951"};
+    EXPECT_FALSE(sat.DeclaracionRetenida(6, clave));  // no copy was ever kept
+    test::SesionDorvane sesion(inst);
+    sesion.Escribir([&] { inst.Casilla("146", "1"); });
+    struct Caso {
+        std::int64_t tipDoc;
+        ClaveCopia clave;
+        bool retenida;
+    };
+    for (const Caso& c :
+         {Caso{6, clave, true}, Caso{1, clave, false}, Caso{6, {"20604455660", "2010", "0951"}, false},
+          Caso{6, {clave.ruc, "2011", "0951"}, false}, Caso{6, {clave.ruc, "2010", "0952"}, false}}) {
+        desktop.mensajes.clear();
+        EXPECT_EQ(sat.DeclaracionRetenida(c.tipDoc, c.clave), c.retenida)
+            << c.tipDoc << c.clave.ruc << c.clave.periodo;
+        ASSERT_EQ(desktop.mensajes.size(), c.retenida ? 1u : 0u);
+        if (!c.retenida) continue;
+        EXPECT_EQ(desktop.mensajes[0].title, "Error de Ejecución");
+        EXPECT_EQ(desktop.mensajes[0].icon, vbCritical);
+        EXPECT_TRUE(desktop.mensajes[0].text.starts_with(
+            "La declaración del RUC 20501122336, período 2010 tiene cambios no grabados en la Aplicación"))
+            << desktop.mensajes[0].text;
+    }
+
+    desktop.mensajes.clear();
+    inst.db.Execute("DROP TABLE COPIA_TABLAS");
+    inst.db.Execute("CREATE TABLE COPIA_TABLAS (otra INT)");
+    EXPECT_TRUE(sat.DeclaracionRetenida(6, clave));
+    ASSERT_EQ(desktop.mensajes.size(), 1u);
+    EXPECT_TRUE(
+        desktop.mensajes[0].text.starts_with("No se pudo usar la base de datos " + carpeta + "QZ900.db\n"))
+        << desktop.mensajes[0].text;
+}
+
 TEST_F(ConfiguracionSatelite, ReadsTheSettingsOpensTheDatabaseAndFormsTheFolders) {
     const fs::path antes = fs::current_path();
     Satelite verimon(desktop, "verimon", Satelite::SystemDB::Grabar);

@@ -7,6 +7,7 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -100,6 +101,70 @@ TEST_F(VerimonPrograma, APassingReturnLeavesNoReportAndKeepsAnEarlierMarker) {
     auto esperado = antes;
     esperado.erase(std::string(kBase) + ".ERR");
     EXPECT_EQ(Intercambio(), esperado);
+}
+
+// A return that dorvane holds (its writes not saved, in a session that runs or was killed) is
+// refused whichever way its unsaved rows would turn the verdict: exit 1 after the message, and no
+// report or marker is made, changed or removed. Once dorvane's next start puts it back, the
+// verdict is the saved return's again; once the session saves, the new saved return's.
+TEST_F(VerimonPrograma, AReturnDorvaneHoldsIsRefusedUntilPutBackOrSaved) {
+    struct Caso {
+        const char* que;
+        bool anexoGrabado;  // box 317's annex row of 5000 saved
+        std::function<void(test::InstalacionSatelite&)> cambio;
+        bool pasaGrabada;
+    };
+    const Caso casos[] = {
+        {"fails as saved; the annex 5000 not saved would pass", false,
+         [](auto& i) {
+             i.Fila("F935MOV_IME", {{"casilla", "317"}, {"saldofin", "5000"}});
+         },
+         false},
+        {"passes as saved; the annex changed to 4321 not saved would fail", true,
+         [](auto& i) { i.db.Execute("UPDATE F935MOV_IME SET saldofin = '4321'"); }, true},
+    };
+    const std::string informe = tmp + kBase + ".ERR";
+    const std::string marca = tmp + kBase + ".TXT";
+    // A run with its verdict: the marker of a run before removed, as the caller does.
+    const auto veredicto = [&](bool pasa) {
+        fs::remove(marca);
+        const Corrida c = Correr(kLineaSatelite);
+        EXPECT_EQ(c.estado, 0) << c.error;
+        EXPECT_EQ(fs::exists(marca), !pasa);
+        EXPECT_EQ(Bytes(informe).find("001) El valor de la casilla 317 no coincide con el detalle.") !=
+                      std::string::npos,
+                  !pasa);
+    };
+    const auto rechazo = [&] {
+        const auto antes = Intercambio();
+        const Corrida c = Correr(kLineaSatelite);
+        EXPECT_EQ(c.estado, 1);
+        EXPECT_EQ(c.error, test::kLineaRetenida);
+        EXPECT_EQ(Intercambio(), antes);
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.que);
+        inst.Limpiar();
+        for (const auto& [nombre, bytes] : Intercambio()) fs::remove(tmp + nombre);
+        inst.Casilla("870", "1");
+        inst.Casilla("317", "5000");
+        if (caso.anexoGrabado) inst.Fila("F935MOV_IME", {{"casilla", "317"}, {"saldofin", "5000"}});
+        veredicto(caso.pasaGrabada);
+
+        test::SesionDorvane sesion(inst);
+        sesion.Escribir([&] { caso.cambio(inst); });
+        rechazo();
+        sesion.Matar();
+        rechazo();
+        test::SesionDorvane::Reiniciar(inst);
+        veredicto(caso.pasaGrabada);
+
+        test::SesionDorvane otra(inst);
+        otra.Escribir([&] { caso.cambio(inst); });
+        rechazo();
+        otra.Grabar();
+        veredicto(!caso.pasaGrabada);
+    }
 }
 
 TEST_F(VerimonPrograma, TheEmptyCommandLine) {

@@ -217,42 +217,75 @@ TEST(Main, ADatabaseAnotherProgramHoldsIsRefusedWithItsPathAndFreedOnExit) {
     EXPECT_FALSE(DatabaseLock(inst.base.Ruta()).Busy());
 }
 
-// The program was killed with a saved return open after an assistant wrote into it: the next
-// start puts the return back as last saved, says which, and runs; the one after says nothing.
+// The program was killed with a return open after an assistant wrote into it: the next start
+// puts a saved return back as last saved and removes a return never saved, says which and how,
+// and runs; the one after says nothing.
 TEST(Main, TheNextStartPutsBackWhatASessionThatDidNotEndWroteAndSaysSo) {
-    InstalacionDorvane inst;
-    const ClaveCopia clave{"20100000001", "2010", "0951"};
-    {
-        Database sesion = Database::Open(inst.base.Ruta());
-        sesion.Execute(
+    const ClaveCopia grabada{"20100000001", "2010", "0951"};
+    const ClaveCopia nueva{"20100000002", "2010", "0951"};
+    const std::string inicio =
+        "Una sesión anterior terminó sin salir de la declaración. Sus cambios no grabados se deshicieron; ";
+    struct Caso {
+        const char* que;
+        bool conGrabada, conNueva;
+        std::string mensaje;
+    };
+    const Caso casos[] = {
+        {"a saved return", true, false,
+         inicio + "la declaración queda como se grabó por última vez:\nRUC 20100000001, período 2010"},
+        {"a return never saved", false, true,
+         inicio + "la declaración no se había grabado nunca y se eliminó:\nRUC 20100000002, período 2010"},
+        {"both", true, true,
+         inicio + "la declaración queda como se grabó por última vez:\nRUC 20100000001, período 2010\nLa "
+                  "declaración no se había grabado nunca y se eliminó:\nRUC 20100000002, período 2010"},
+    };
+    const auto det = [](Database& db, const ClaveCopia& c, const char* casilla) {
+        db.Execute(
+            "INSERT INTO DET (TIP_DOC_D, DOC_ID_D, PERIODO, FORMULARIO, CASILLA, i_valor) VALUES (6, ?, "
+            "'2010', '0951', ?, '7777')",
+            c.ruc, std::string(casilla));
+    };
+    const auto cab = [](Database& db, const ClaveCopia& c) {
+        db.Execute(
             "INSERT INTO CAB (TIP_DOC_D, DOC_ID_D, PERIODO, FORMULARIO, estado, cNumero) VALUES (6, ?, "
             "'2010', '0951', 0, '123456')",
-            clave.ruc);
-        CopiaGrabada copia;
-        copia.Conservar(sesion, clave);
-        sesion.Execute(
-            "INSERT INTO DET (TIP_DOC_D, DOC_ID_D, PERIODO, FORMULARIO, CASILLA, i_valor) VALUES (6, ?, "
-            "'2010', '0951', '520', '7777')",
-            clave.ruc);
-    }
-    inst.desk.ExpectMsgBox(vbOK);
-    auto principal = Main(inst.run, Entorno({"Velkor"}, false));
-    ASSERT_NE(principal, nullptr);
-    ASSERT_EQ(inst.desk.Messages().size(), 1u);
-    EXPECT_EQ(
-        inst.desk.Messages()[0].text,
-        "Una sesión anterior terminó sin salir de la declaración. Sus cambios no grabados se deshicieron; la "
-        "declaración queda como se grabó por última vez:\nRUC 20100000001, período 2010");
-    EXPECT_EQ(inst.desk.Messages()[0].icon, vbInformation);
-    EXPECT_EQ(inst.run.gdbBase->Scalar("SELECT count(*) FROM DET WHERE DOC_ID_D = ?", clave.ruc).ToLong(), 0);
-    EXPECT_EQ(inst.run.gdbBase->Scalar("SELECT cNumero FROM CAB WHERE DOC_ID_D = ?", clave.ruc).Text(),
-              "123456");
-    principal->mnuSalir_Click();
+            c.ruc);
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.que);
+        InstalacionDorvane inst;
+        if (caso.conGrabada) cab(inst.base.db, grabada);
+        {
+            Database sesion = Database::Open(inst.base.Ruta());
+            CopiaGrabada copia;
+            if (caso.conGrabada) {
+                copia.Conservar(sesion, grabada);
+                det(sesion, grabada, "520");
+            }
+            if (caso.conNueva) {
+                copia.Descartar(sesion, nueva);
+                cab(sesion, nueva);
+                det(sesion, nueva, "103");
+            }
+        }
+        inst.desk.ExpectMsgBox(vbOK);
+        auto principal = Main(inst.run, Entorno({"Velkor"}, false));
+        ASSERT_NE(principal, nullptr);
+        ASSERT_EQ(inst.desk.Messages().size(), 1u);
+        EXPECT_EQ(inst.desk.Messages()[0].text, caso.mensaje);
+        EXPECT_EQ(inst.desk.Messages()[0].icon, vbInformation);
+        Database& db = *inst.run.gdbBase;
+        EXPECT_EQ(db.Scalar("SELECT count(*) FROM DET").ToLong(), 0);
+        EXPECT_EQ(db.Scalar("SELECT count(*) FROM CAB WHERE DOC_ID_D = ?", nueva.ruc).ToLong(), 0);
+        EXPECT_EQ(db.Scalar("SELECT count(*) FROM CAB WHERE cNumero = '123456'").ToLong(),
+                  caso.conGrabada ? 1 : 0);
+        principal->mnuSalir_Click();
 
-    auto otra = Main(inst.run, Entorno({"Velkor"}, false));
-    ASSERT_NE(otra, nullptr);
-    EXPECT_EQ(inst.desk.Messages().size(), 1u);
-    otra->mnuSalir_Click();
+        auto otra = Main(inst.run, Entorno({"Velkor"}, false));
+        ASSERT_NE(otra, nullptr);
+        EXPECT_EQ(inst.desk.Messages().size(), 1u);
+        otra->mnuSalir_Click();
+    }
 }
 
 }  // namespace

@@ -258,6 +258,40 @@ TEST_F(DbTest, TransactionWithItsOwnLockWait) {
     EXPECT_EQ(holder.Scalar("SELECT sum(a) FROM t"), Value(2));
 }
 
+// Reads in a read transaction see the state of its first read in every table: another
+// connection's commit meanwhile neither waits for it nor shows until it ends. Inside a
+// Transaction it changes nothing.
+TEST_F(DbTest, AReadTransactionSeesOneStateAndHoldsNoWriterBack) {
+    db_.Execute("CREATE TABLE t (a INT)");
+    db_.Execute("CREATE TABLE u (a INT)");
+    Database writer = Database::Open(path_);
+    {
+        ReadTransaction lectura(db_);
+        EXPECT_TRUE(db_.InTransaction());
+        EXPECT_EQ(db_.Scalar("SELECT count(*) FROM t"), Value(0));
+        {
+            Transaction tx(writer, std::chrono::milliseconds(20));
+            writer.Execute("INSERT INTO t VALUES (1)");
+            writer.Execute("INSERT INTO u VALUES (1)");
+            tx.Commit();
+        }
+        EXPECT_EQ(db_.Scalar("SELECT count(*) FROM t"), Value(0));
+        EXPECT_EQ(db_.Scalar("SELECT count(*) FROM u"), Value(0));
+    }
+    EXPECT_FALSE(db_.InTransaction());
+    EXPECT_EQ(db_.Scalar("SELECT count(*) FROM u"), Value(1));
+
+    Transaction tx(db_);
+    db_.Execute("INSERT INTO t VALUES (2)");
+    {
+        ReadTransaction dentro(db_);
+        EXPECT_EQ(db_.Scalar("SELECT count(*) FROM t"), Value(2));
+    }
+    EXPECT_TRUE(db_.InTransaction());
+    tx.Commit();
+    EXPECT_EQ(writer.Scalar("SELECT count(*) FROM t"), Value(2));
+}
+
 class ConstraintTest : public DbTest {
   protected:
     void SetUp() override {
