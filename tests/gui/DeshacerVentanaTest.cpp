@@ -2,11 +2,19 @@
 // box 317's fixed-asset annex, opened by a digit typed into the box, stores Terrenos 5000 at once;
 // Salir clicked and the question answered by its No button close the return, and every row of
 // the saved tables (its header's state included) is as before it was opened. Pictures of the
-// annex and of the return with box 317 filled stay in the test's working folder.
+// annex and of the return with box 317 filled stay in the test's working folder. The real verimon
+// and repluma refuse a return held so until it is put back.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <QTest>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/Tablas.h"
@@ -56,6 +64,41 @@ class DeshacerEnVentana : public test::RegistroEnVentana {
         EXPECT_TRUE(EventsUntil([&] { return f.txtValor(103).Text.get() == total; }))
             << f.txtValor(103).Text.get();
     }
+    // One run of the real verimon or repluma, as its caller runs it without a display, on the
+    // saved return of kRuc: its exit status and standard error.
+    std::pair<int, std::string> Satelite(const std::string& programa) {
+        namespace fs = std::filesystem;
+        const fs::path carpeta = inst.Carpeta();
+        fs::create_directories(carpeta / "run");
+        fs::permissions(carpeta / "run", fs::perms::owner_all);
+        const fs::path err = carpeta / (programa + ".err");
+        const std::string orden = "env -u DISPLAY -u WAYLAND_DISPLAY QZ900_INI_DIR='" + carpeta.string() +
+                                  "' XDG_RUNTIME_DIR='" + (carpeta / "run").string() + "' '" + QZ_BIN_DIR +
+                                  "/" + programa + "' '06" + kRuc +
+                                  "    09512010000ETIQUETA' >/dev/null 2>'" + err.string() + "'";
+        const int estado = std::system(orden.c_str());
+        std::ifstream f(err, std::ios::binary);
+        return {WIFEXITED(estado) ? WEXITSTATUS(estado) : -1,
+                std::string(std::istreambuf_iterator<char>(f), {})};
+    }
+    // Both refuse the return, after their message, with no report, marker or SPOOL row.
+    void SatelitesRechazan() {
+        const std::string tmp = inst.Carpeta().string() + "/TMP/062050112233609512010000";
+        for (const char* programa : {"verimon", "repluma"}) {
+            SCOPED_TRACE(programa);
+            const auto [estado, error] = Satelite(programa);
+            EXPECT_EQ(estado, 1);
+            EXPECT_TRUE(
+                error.starts_with("Error de Ejecución: La declaración del RUC 20501122336, período 2010 "
+                                  "tiene cambios no grabados en la Aplicación"))
+                << error;
+        }
+        EXPECT_FALSE(std::filesystem::exists(tmp + ".ERR"));
+        EXPECT_FALSE(std::filesystem::exists(tmp + ".TXT"));
+        // Read apart: the program's own connection may be gone.
+        EXPECT_EQ(Database::Open(inst.base.Ruta()).Scalar("SELECT count(*) FROM SPOOL").ToLong(), 0);
+    }
+
     // The taxpayer's rows in the saved tables and in the working lines of box 103.
     long FilasDelContribuyente(const std::string& ruc) {
         long n = Filas("SELECT count(*) FROM TMPF945ADICDEDUC WHERE DOC_ID_D = ?", {ruc});
@@ -101,6 +144,53 @@ TEST_F(DeshacerEnVentana, SalirAndNoAfterTheFixedAssetAnnexLeaveTheSavedReturnAs
               std::vector<std::string>{"¿La declaración ha sido modificada, desea guardar los cambios?"});
     EXPECT_EQ(VolcadoGrabado(), antes) << ::testing::PrintToString(Diferencias(antes, VolcadoGrabado()));
     EXPECT_EQ(FilasDe("SELECT estado FROM CAB WHERE DOC_ID_D = ?", {kRuc}), estado);
+}
+
+// Box 317's annex stores Terrenos 5000 in the real window of a saved return, which is not saved:
+// the real verimon and repluma refuse the return beside the open window, and after the program
+// ends without leaving it (killed). The next start puts the return back, and both read it again:
+// verimon gives its verdict and repluma its summary.
+TEST_F(DeshacerEnVentana, VerimonAndReplumaRefuseTheReturnUntilTheNextStartPutsItBack) {
+    Frm937& f = DeclaracionAbierta();
+    ASSERT_TRUE(f.IsLoaded());
+    const auto antes = VolcadoGrabado();
+    ResponderMensajes();
+    AlAbrir<FrmAnexo317A>("FrmAnexo317A", [&](FrmAnexo317A& a) {
+        Escribir(a.TxtSaldoIni(1), "5000");
+        QTest::keyClick(W(a.TxtSaldoIni(1)), Qt::Key_Tab);
+        ASSERT_TRUE(EventsUntil([&] { return a.TxtTotalCas.Text.get() == "5,000"; }))
+            << a.TxtTotalCas.Text.get();
+        Clic(a.CmdGrabar);
+        EXPECT_TRUE(EventsUntil([&] { return !a.IsLoaded(); }));
+    });
+    AbrirConDigito(f, 317);
+    ASSERT_TRUE(EventsUntil([&] {
+        return Val(FormatText(f.txtValor(317).Text.get(), "##########0")) == 5000;
+    })) << f.txtValor(317).Text.get();
+    Foto("Retenida_Frm937_317", qt_->WindowOf(f));
+    ASSERT_NE(VolcadoGrabado(), antes);
+    SatelitesRechazan();
+
+    // The end: the connection goes as a killed process's would, nothing of the leave runs.
+    run.gdbBase->Close();
+    run.gdbBase.reset();
+    run.bloqueoBase.reset();
+    SatelitesRechazan();
+
+    mensajes_.clear();
+    fotoMensajes_ = "Retenida_mensaje";
+    ASSERT_TRUE(AbrirBaseDatos(run));
+    ASSERT_TRUE(
+        EventsUntil([&] { return !mensajes_.empty() && QApplication::activeModalWidget() == nullptr; }));
+    fotoMensajes_.clear();
+    EXPECT_EQ(VolcadoGrabado(), antes) << ::testing::PrintToString(Diferencias(antes, VolcadoGrabado()));
+    for (const char* programa : {"verimon", "repluma"}) {
+        SCOPED_TRACE(programa);
+        const auto [estado, error] = Satelite(programa);
+        EXPECT_EQ(estado, 0) << error;
+        EXPECT_EQ(error.find("cambios no grabados"), std::string::npos) << error;
+    }
+    EXPECT_EQ(FilasDe("SELECT count(*) FROM SPOOL", {}), std::vector<std::string>{"1|"});
 }
 
 // The program ends in the middle of the session (killed, a crash): box 103's assistant has stored
