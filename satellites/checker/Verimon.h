@@ -22,8 +22,9 @@ class Verimon {
     explicit Verimon(Satelite& satelite) : sat_(satelite) {}
 
     // The work after the common start-up. The exit status: 0 when the check reached its
-    // verdict, pass or fail; 1 when it could not (the report, the marker or a result file could
-    // not be made or removed, the database could not be read), after a message.
+    // verdict, pass or fail; 1 when it could not (dorvane holds the return: nothing is written;
+    // the report, the marker or a result file could not be made or removed, the database could
+    // not be read), after a message.
     int Main();
 
     // Creates the report at `rutaReporte`, writes its header, runs the rules on the return

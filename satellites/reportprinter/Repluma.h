@@ -25,9 +25,10 @@ class Repluma {
     explicit Repluma(Satelite& satelite) : sat_(satelite) {}
 
     // The work after the common start-up. The exit status: 0 for a completed run, a return
-    // without a header included; 1 after a message when the database cannot be read, a file
-    // cannot be written, the plain report is missing, its rendering failed (the partial text
-    // of a tag without its closer is still copied) or the copy into TMP failed. The markup file
+    // without a header included; 1 after a message when dorvane holds the return (nothing is
+    // written), the database cannot be read, a file cannot be written, the plain report is
+    // missing, its rendering failed (the partial text of a tag without its closer is still
+    // copied) or the copy into TMP failed. The markup file
     // is registered last, once every file is written: a run that fails before registers none.
     int Main();
 
