@@ -28,8 +28,8 @@ class Repluma {
     // without a header included; 1 after a message when dorvane holds the return (nothing is
     // written), the database cannot be read, a file cannot be written, the plain report is
     // missing, its rendering failed (the partial text of a tag without its closer is still
-    // copied) or the copy into TMP failed. The markup file
-    // is registered last, once every file is written: a run that fails before registers none.
+    // copied) or the copy into TMP failed. The markup file is registered last, once every file
+    // is written: a run that fails before registers none.
     int Main();
 
     // Renders the report file `archivo` of RPT into RPT/<archivo up to its first ".">.txt: tag
