@@ -111,6 +111,16 @@ TEST_F(DbTest, ADatabaseThatCannotBeWrittenRaises3027NotALock) {
             EXPECT_EQ(e.Description(), "No se puede grabar en la base de datos '" + path_ +
                                            "': el archivo o su carpeta son de solo lectura");
         }
+        // A look reads the file where it can; where the folder refuses what a look at a WAL
+        // database makes beside it, it says so in the same words.
+        try {
+            EXPECT_TRUE(Database::Open(path_, Database::OpenMode::ReadOnly).TableExists("t"));
+        } catch (const DbError& e) {
+            EXPECT_TRUE(carpeta) << e.Description();
+            EXPECT_EQ(e.Number(), dberr::kReadOnly);
+            EXPECT_EQ(e.Description(), "No se puede grabar en la base de datos '" + path_ +
+                                           "': el archivo o su carpeta son de solo lectura");
+        }
     }
     EXPECT_NO_THROW(Database::Open(path_));
 }
