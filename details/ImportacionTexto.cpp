@@ -250,12 +250,12 @@ bool ImportacionTexto::ImportarArchivo() {
         if (pendientes) Etiquetas(*pendientes, true);
         // The complete report takes the first name that no entry of RPT holds, with its SPOOL
         // row, in this transaction.
-        nombreReporte = RegistrarSpool(db, run_.gsSysUser, fila_.codRep, Value(kTipoDocRuc), sRuc,
-                                       [&](const std::string& archivo) {
-                                           if (!reporte_->CerrarComo(rpt / archivo)) return false;
-                                           nombrado = rpt / archivo;
-                                           return true;
-                                       });
+        nombreReporte =
+            RegistrarSpool(run_, fila_.codRep, kTipoDocRuc, sRuc, [&](const std::string& archivo) {
+                if (!reporte_->CerrarComo(rpt / archivo)) return false;
+                nombrado = rpt / archivo;
+                return true;
+            });
         reporte_.reset();
         tx.Commit();
     } catch (const std::exception& e) {
