@@ -38,9 +38,9 @@ std::optional<CamposLinea> SepararCampos(std::string_view linea) {
 
 // ---- the report ----------------------------------------------------------------------------
 
-ReporteImportacion::ReporteImportacion(RunState& run, const std::filesystem::path& archivo, std::string ruc,
-                                       std::string titulo, bool etiquetaHojas, Reloj reloj)
-    : escritor_(run, archivo, kAnchoErrores, reloj),
+ReporteImportacion::ReporteImportacion(RunState& run, const TextFileWriter::NewFileIn& carpeta,
+                                       std::string ruc, std::string titulo, bool etiquetaHojas, Reloj reloj)
+    : escritor_(run, carpeta, kAnchoErrores, reloj),
       ruc_(std::move(ruc)),
       titulo_(std::move(titulo)),
       etiquetaHojas_(etiquetaHojas),
@@ -219,16 +219,14 @@ bool ImportacionTexto::ImportarArchivo() {
     pintado_ = {};
     Empezar();
     Database& db = BaseAbierta(run_);
-    std::filesystem::path archivoReporte;
+    const std::filesystem::path rpt(run_.gsRutaRpt);
+    std::filesystem::path nombrado;  // the report once named, until the import is stored
     std::string nombreReporte;
-    bool escrito = false;  // the report took its name: a file of this import
     try {
         Transaction tx(db);
-        nombreReporte = RegistrarSpool(run_, fila_.codRep, kTipoDocRuc, sRuc);
-        archivoReporte = std::filesystem::path(run_.gsRutaRpt) / nombreReporte;
         run_.gsDestino = "ARCHIVO";
-        reporte_ = std::make_unique<ReporteImportacion>(run_, archivoReporte, sRuc, TituloReporte(),
-                                                        fila_.etiquetaHojas, reloj);
+        reporte_ = std::make_unique<ReporteImportacion>(run_, TextFileWriter::NewFileIn{rpt}, sRuc,
+                                                        TituloReporte(), fila_.etiquetaHojas, reloj);
         // The counts of the last line done, while their labels wait for the next repaint.
         std::optional<Cuentas> pendientes;
         for (const std::string& linea : *lineas) {
@@ -250,15 +248,21 @@ bool ImportacionTexto::ImportarArchivo() {
             if (Etiquetas(*pendientes, false)) pendientes.reset();
         }
         if (pendientes) Etiquetas(*pendientes, true);
-        reporte_->Cerrar();
+        // The complete report takes the first name that no entry of RPT holds, with its SPOOL
+        // row, in this transaction.
+        nombreReporte =
+            RegistrarSpool(run_, fila_.codRep, kTipoDocRuc, sRuc, [&](const std::string& archivo) {
+                if (!reporte_->CerrarComo(rpt / archivo)) return false;
+                nombrado = rpt / archivo;
+                return true;
+            });
         reporte_.reset();
-        escrito = true;
         tx.Commit();
     } catch (const std::exception& e) {
-        reporte_.reset();
+        reporte_.reset();  // a report not named goes with its writer
         std::error_code ec;
-        // Only the report this import wrote goes; a file left there from before stays.
-        if (escrito) std::filesystem::remove(archivoReporte, ec);
+        // Only the report this import named goes; a file left there from before stays.
+        if (!nombrado.empty()) std::filesystem::remove(nombrado, ec);
         agregados_ = rechazados_ = modificados_ = 0;
         Etiquetas({}, true);
         Deshacer();

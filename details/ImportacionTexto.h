@@ -3,7 +3,9 @@
 // three result counters, "&Aceptar" that imports and "&Salir". One import in two passes: the form
 // check of the whole file, which refuses a malformed file before anything is written, then the
 // lines checked, added or updated in one transaction, every refusal and update written as a line
-// of a print-markup report registered in SPOOL and shown in the preview when it holds one.
+// of a print-markup report shown in the preview when it holds one. The report is written aside
+// and, once complete, takes the first SPOOL name that no entry of RPT holds, with its row, in
+// the import's transaction: a file left there from before is never replaced.
 // Each import form gives its file name, its line rules, its row and its report title.
 #pragma once
 
@@ -52,15 +54,18 @@ struct FilaImportacion {
 class ReporteImportacion {
   public:
     using Reloj = std::function<Date()>;
-    // Opens the file (replacing it) and writes the header of sheet 0. `titulo` is the header's
-    // third line. Throws TextFileError when the file cannot be opened.
-    ReporteImportacion(RunState& run, const std::filesystem::path& archivo, std::string ruc,
+    // Opens a new file in the folder, written aside until CerrarComo names it, and writes the
+    // header of sheet 0. `titulo` is the header's third line. Throws TextFileError when the
+    // file cannot be opened.
+    ReporteImportacion(RunState& run, const TextFileWriter::NewFileIn& carpeta, std::string ruc,
                        std::string titulo, bool etiquetaHojas, Reloj reloj);
     // One text line at x 100 of the sheet, five blanks before the text; after the 50th line of
     // a sheet, a new sheet and its header.
     void InsertaLineaRep(std::string_view texto);
     void CabeceraReporte();
-    void Cerrar() { escritor_.Cerrar(); }
+    // Closes the file and gives it that name unless an entry holds it (false: it waits for
+    // another). Throws TextFileError.
+    bool CerrarComo(const std::filesystem::path& archivo) { return escritor_.CerrarComo(archivo); }
 
   private:
     EscritorReporte escritor_;

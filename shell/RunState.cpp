@@ -53,8 +53,9 @@ std::string ArchivoPdf(const std::string& carpeta, const std::string& impreso) {
     std::string nombre = std::filesystem::path(impreso).stem().string();
     if (nombre.empty()) nombre = "QZ900";
     std::filesystem::path pdf = std::filesystem::path(carpeta) / (nombre + ".pdf");
+    // Any entry holds its name, a link that points nowhere too.
     std::error_code ec;
-    for (int n = 2; std::filesystem::exists(pdf, ec); ++n)
+    for (int n = 2; std::filesystem::exists(std::filesystem::symlink_status(pdf, ec)); ++n)
         pdf = std::filesystem::path(carpeta) / (nombre + "_" + std::to_string(n) + ".pdf");
     return pdf.string();
 }

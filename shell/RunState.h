@@ -141,9 +141,9 @@ void LeerConfiguracion(RunState& run);
 
 // The PDF that takes the printer's place for a print of `impreso` (a file's name or path): in
 // `carpeta`, named after the file printed ("00000008.PRN" gives "00000008.pdf"); a print with no
-// file behind it is "QZ900.pdf". Where that PDF is already there, the first free of
-// "<name>_2.pdf", "<name>_3.pdf", ...: a print never replaces the PDF of an earlier one, neither
-// another report's nor another range or validation of the same file.
+// file behind it is "QZ900.pdf". Where any entry holds that name (a link to nothing too), the
+// first free of "<name>_2.pdf", "<name>_3.pdf", ...: a print never replaces the PDF of an earlier
+// one, neither another report's nor another range or validation of the same file.
 std::string ArchivoPdf(const std::string& carpeta, const std::string& impreso);
 
 }  // namespace qz

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/Spool.h"
 #include "platform/data/Database.h"
 #include "shell/RunState.h"
 
@@ -31,10 +32,10 @@ std::string TipoUsuario(RunState& run);
 // text when the code is not listed.
 std::string MensajeError(Database& db, std::int16_t codigo);
 
-// Registers a report file of Dorvane in SPOOL under the settings user and returns its name
-// (common/Spool.h).
+// Registers a complete report file of Dorvane in SPOOL under the settings user: `publicar`
+// gives it the first name that no file holds; returns that name (common/Spool.h).
 std::string RegistrarSpool(RunState& run, std::string_view codRep, std::int16_t tipDoc,
-                           std::string_view docId);
+                           std::string_view docId, const PublicarSpool& publicar);
 
 // Connects the utility component's message call to the run's desktop: a modal box with an OK
 // button and the critical icon, titled as the caller asks ("Error" when it gives no title).

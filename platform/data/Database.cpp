@@ -1,5 +1,7 @@
 #include "platform/data/Database.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <limits>
@@ -40,6 +42,13 @@ DbError ReadOnlyFile(const std::string& path, const std::string& engine) {
         dberr::kReadOnly,
         "No se puede grabar en la base de datos '" + path + "': el archivo o su carpeta son de solo lectura",
         engine);
+}
+
+// Whether this process may write the file and add files beside it (its journal).
+bool Writable(const std::string& path) {
+    fs::path folder = fs::path(path).parent_path();
+    if (folder.empty()) folder = ".";
+    return ::access(path.c_str(), W_OK) == 0 && ::access(folder.c_str(), W_OK) == 0;
 }
 
 }  // namespace
@@ -97,8 +106,9 @@ Database Database::Open(const std::string& path, OpenMode mode) {
     rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
         const int primary = rc & 0xff;
-        // The file is open: what cannot be opened now is its journal beside it.
-        if (!readOnly && (primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN))
+        // The file is open: what cannot be opened now is what goes beside it, the journal (or the
+        // shared memory that even a look at a WAL database makes) in a folder that refuses it.
+        if ((primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN) && (!readOnly || !Writable(path)))
             throw ReadOnlyFile(path, sqlite3_errmsg(db));
         if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED || primary == SQLITE_CANTOPEN ||
             primary == SQLITE_PERM || primary == SQLITE_READONLY) {

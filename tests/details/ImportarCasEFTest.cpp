@@ -1,9 +1,10 @@
 // The financial-statement box import through the dispatcher, as the box list opens it: every
 // line rule with its report lines, counters and rows, a re-import, the report's second sheet,
-// the file found whatever its letter case, the files refused as a whole, long lines, and a
-// failure half-way undone.
+// the file found whatever its letter case, the files refused as a whole, long lines, a failure
+// half-way undone, and the report's name beside the files left in RPT from before.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -17,6 +18,7 @@
 #include "platform/text/TextFile.h"
 #include "printout/frmPreview.h"
 #include "tests/details/CasillasEFPrueba.h"
+#include "tests/details/ReportesDejados.h"
 #include "tests/printout/ImpresoEnPagina.h"
 
 namespace qz {
@@ -477,6 +479,91 @@ TEST_F(ImportarCasEF, AFailureHalfWayLeavesTheTableAsItWasAndShowsNoReport) {
     });
     EXPECT_EQ(Diferencias(antes, Volcado()), std::vector<std::string>{});
     EXPECT_EQ(CarpetaReportes(), reportes);
+}
+
+// ---- the report's name ---------------------------------------------------------------------
+
+// SPOOL emptied, as a restored database leaves it, and the first names of RPT held from before:
+// each import's report takes the next name that no entry holds, with its row, and every leftover
+// stays as it was, whether it can be written or not.
+TEST_F(ImportarCasEF, TheReportTakesTheFirstFreeNameAndNoLeftoverIsReplaced) {
+    for (const test::CasoDejados& c : test::kCasosDejados) {
+        SCOPED_TRACE(c.nombre);
+        db().Execute("DELETE FROM TMPF935CASEF");
+        test::ReportesDejados dejados(db(), run.gsRutaRpt, c.dejados);
+        if (!dejados.Ok()) continue;  // no immutable files here
+        const auto antes = dejados.Entradas();
+        const int n = static_cast<int>(c.dejados.size());
+        Escribir({L({"7", "P1", "1", "A", "", "B", "", "20000"})});
+        Dialogo([&](frmImportarCasEF& f) {
+            // A new document: "Carga satisfactoria.", its report registered though not shown.
+            inst.desk.ExpectMsgBox(std::string(kCargaSatisfactoria), vbOK);
+            Aceptar(f, false);
+            inst.desk.VerifyAllUsed();
+            EXPECT_EQ(Etiquetas(f), Cuentas(1, 0, 0));
+            // The same document again is updated: its report is shown.
+            Aceptar(f, true);
+            EXPECT_EQ(Etiquetas(f), Cuentas(0, 0, 1));
+        });
+        EXPECT_EQ(LineasReporte(), std::vector<std::string>{R("7", "P1", kYa)});
+        EXPECT_EQ(test::FilasSpool(db()),
+                  (std::vector<std::string>{"RPJ046 " + test::NombreSpool(n + 1) + " " + kRuc,
+                                            "RPJ046 " + test::NombreSpool(n + 2) + " " + kRuc}));
+        auto despues = dejados.Entradas();
+        for (const int i : {n + 1, n + 2}) {
+            const auto reporte = despues.find(test::NombreSpool(i));
+            ASSERT_NE(reporte, despues.end()) << i;
+            EXPECT_NE(reporte->second.find(std::string("RUC :") + kRuc), std::string::npos);
+            despues.erase(reporte);
+        }
+        EXPECT_EQ(despues, antes);  // every leftover as it was, and nothing left aside
+    }
+}
+
+// An import whose report cannot be written whole or registered, with a file left from before in
+// RPT: its message, and neither a row, a SPOOL row nor a file; the leftover stays.
+TEST_F(ImportarCasEF, AFailedImportRegistersNothingAndLeavesTheReportFolderAsItWas) {
+    const std::string rpt = run.gsRutaRpt;
+    struct Caso {
+        const char* nombre;
+        FileStep paso;
+        int n;  // 0: the SPOOL row is refused
+        std::string mensaje;
+    };
+    const Caso casos[] = {
+        {"a line of the report", FileStep::Write, 3,
+         FileErrorText("Cannot write a new file in", rpt, ENOSPC)},
+        {"the flush", FileStep::Flush, 1, FileErrorText("Cannot write a new file in", rpt, ENOSPC)},
+        {"the name", FileStep::Rename, 1, "Cannot write " + rpt},
+        {"the folder", FileStep::Open, 1, FileErrorText("Cannot create a file in", rpt, ENOSPC)},
+        {"the SPOOL row", FileStep::Open, 0, "sin espacio"},
+    };
+    Documento("301", 7, "P1", "50000");
+    Escribir({L({"7", "P1", "1", "A", "", "B", "", "20000"}), L({"7", "P2", "1", "A", "", "B", "", "20000"}),
+              L({"99", "", "0", "", "", "", "", "5"})});
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        test::ReportesDejados dejados(db(), rpt, {test::Dejado::Archivo});
+        const auto antes = Volcado();
+        const auto reportes = dejados.Entradas();
+        if (c.n == 0)
+            db().Execute(
+                "CREATE TRIGGER lleno BEFORE INSERT ON SPOOL BEGIN SELECT RAISE(ABORT, 'sin espacio'); END");
+        Dialogo([&](frmImportarCasEF& f) {
+            inst.desk.ExpectMsgBox("Error Número ", vbOK);
+            FailFileStepForTests(c.paso, c.n);
+            Aceptar(f, false);
+            FailFileStepForTests(c.paso, 0);
+            inst.desk.VerifyAllUsed();
+            EXPECT_TRUE(UltimoMensaje().text.starts_with("Error Número  ")) << UltimoMensaje().text;
+            EXPECT_NE(UltimoMensaje().text.find(c.mensaje), std::string::npos) << UltimoMensaje().text;
+            EXPECT_EQ(Etiquetas(f), Cuentas(0, 0, 0));
+        });
+        if (c.n == 0) db().Execute("DROP TRIGGER lleno");
+        EXPECT_EQ(Diferencias(antes, Volcado()), std::vector<std::string>{});
+        EXPECT_TRUE(test::FilasSpool(db()).empty());
+        EXPECT_EQ(dejados.Entradas(), reportes);
+    }
 }
 
 }  // namespace

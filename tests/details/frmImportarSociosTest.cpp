@@ -1,7 +1,8 @@
 // The partners import through the dispatcher, as the partners list opens it: the files refused
 // as a whole, the line rules and their report lines, additions and updates within the limit of
 // 100 partners, the faults that end as report lines, a database failure undone, the report
-// against a golden file, and the drive, folder and file lists.
+// against a golden file and its name beside the files left in RPT from before, and the drive,
+// folder and file lists.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -19,6 +20,7 @@
 #include "printout/frmImpxPag.h"
 #include "printout/frmPreview.h"
 #include "tests/details/RegistroPrueba.h"
+#include "tests/details/ReportesDejados.h"
 #include "tests/printout/ImpresoEnPagina.h"
 
 namespace qz {
@@ -594,6 +596,42 @@ TEST_F(ImportarSocios, TheReportShowsWholeAfterARangedPreview) {
         EXPECT_EQ(Etiquetas(f), Cuentas(0, 13, 5));
     });
     EXPECT_EQ(hojas, (std::vector<int>{2, 1, 2}));
+}
+
+// SPOOL emptied, as a restored database leaves it, and the first names of RPT held from before:
+// each import's report takes the next name that no entry holds, with its row, and every leftover
+// stays as it was, whether it can be written or not.
+TEST_F(ImportarSocios, TheReportTakesTheFirstFreeNameAndNoLeftoverIsReplaced) {
+    Escribir({L({"1", "1", "40112233", "Pérez Rojas Juan", "15/03/1970", "", "50", "01/02/2001"})});
+    for (const test::CasoDejados& c : test::kCasosDejados) {
+        SCOPED_TRACE(c.nombre);
+        db().Execute("DELETE FROM TMPF935SOCIOS");
+        test::ReportesDejados dejados(db(), run.gsRutaRpt, c.dejados);
+        if (!dejados.Ok()) continue;  // no immutable files here
+        const auto antes = dejados.Entradas();
+        const int n = static_cast<int>(c.dejados.size());
+        Dialogo("0", [&](frmImportarSocios& f) {
+            // A new partner: its report registered though not shown.
+            Aceptar(f, false);
+            EXPECT_EQ(Etiquetas(f), Cuentas(1, 0, 0));
+            // The same partner again is updated: its report is shown.
+            Aceptar(f, true);
+            EXPECT_EQ(Etiquetas(f), Cuentas(0, 0, 1));
+        });
+        EXPECT_EQ(LineasReporte(), std::vector<std::string>{R("DNI", "40112233", kYa)});
+        EXPECT_EQ(test::FilasSpool(db()),
+                  (std::vector<std::string>{"RPJ047 " + test::NombreSpool(n + 1) + " " + kRuc,
+                                            "RPJ047 " + test::NombreSpool(n + 2) + " " + kRuc}));
+        auto despues = dejados.Entradas();
+        for (const int i : {n + 1, n + 2}) {
+            const auto reporte = despues.find(test::NombreSpool(i));
+            ASSERT_NE(reporte, despues.end()) << i;
+            EXPECT_NE(reporte->second.find(std::string("RUC :") + kRuc), std::string::npos);
+            despues.erase(reporte);
+        }
+        EXPECT_EQ(despues, antes);  // every leftover as it was, and nothing left aside
+    }
+    EXPECT_EQ(Guardado("40112233", {"des_nom_razon", "porcentaje"}), "PÉREZ ROJAS JUAN;50");
 }
 
 // ---- drive, folder and file lists ----------------------------------------------------------

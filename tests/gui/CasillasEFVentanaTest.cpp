@@ -2,8 +2,9 @@
 // digit typed into box 301 of a saved return: Importar shows the import, whose folder list is
 // opened by a double click on the folder of the box file; Aceptar imports it, the counters show
 // the result and the error report opens in the preview; Salir closes the import, the list shows
-// the documents and Salir hands their total to the box. Pictures of the import and of the
-// report's first sheet stay in the test's working folder.
+// the documents and Salir hands their total to the box; over reports left in RPT from before, the
+// import's own takes the next free name. Pictures of the import and of the report's first sheet
+// stay in the test's working folder.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -28,6 +29,7 @@
 #include "platform/text/TextFile.h"
 #include "printout/frmPreview.h"
 #include "returnform/Frm937.h"
+#include "tests/details/ReportesDejados.h"
 #include "tests/gui/RegistroAtspi.h"
 
 namespace qz {
@@ -194,6 +196,51 @@ TEST_F(CasillasEFEnVentana, PressesOnTheImportBehindItsMessageAreRefusedAndItsOw
     EXPECT_EQ(abiertos_, (std::vector<std::string>{"frmAsisCasillasEF", "frmImportarCasEF"}));  // no report
     EXPECT_TRUE(EventsUntil([&] { return f.txtValor(301).Text.get() == "20,900"; }));
     EXPECT_EQ(Documentos(), importados);
+}
+
+// As a restored database leaves them: SPOOL empty, RPT holding another taxpayer's report that
+// cannot be replaced (immutable) and a link that points nowhere at the next name. A one-line
+// import says "Carga satisfactoria." and its report takes the name after them, with its row;
+// the leftovers stay as they were.
+TEST_F(CasillasEFEnVentana, AnImportOverReportsLeftFromBeforeNamesItsOwnAfterThem) {
+    ArchivoDeCasilla({"7|P1|1|Pérez|Rojas|Ana||20000|"});
+    test::ReportesDejados dejados(db(), run.gsRutaRpt,
+                                  {test::Dejado::Inmutable, test::Dejado::EnlacePerdido});
+    if (!dejados.Ok()) GTEST_SKIP() << "no immutable files here";
+    const auto antes = dejados.Entradas();
+    Frm937& f = DeclaracionAbierta();
+    ASSERT_TRUE(f.IsLoaded());
+    ResponderMensajes();
+    AlAbrir<frmAsisCasillasEF>("frmAsisCasillasEF", [&](frmAsisCasillasEF& l) {
+        QWidget* lista = qt_->WindowOf(l);
+        AlAbrir<frmImportarCasEF>("frmImportarCasEF", [&](frmImportarCasEF& d) {
+            HastaLaCarpeta(d);
+            ASSERT_FALSE(HasFatalFailure());
+            Clic(d.cmdTransferir);
+            ASSERT_TRUE(EventsUntil([&] { return !mensajes_.empty() && !QApplication::overrideCursor(); }));
+            EXPECT_EQ(mensajes_, std::vector<std::string>{std::string(kCargaSatisfactoria)});
+            ASSERT_TRUE(EventsUntil([&] { return QApplication::activeModalWidget() == qt_->WindowOf(d); }));
+            EXPECT_EQ(d.lblTransferidos.Caption.get(), "1  Registros Adicionados.");
+            Foto("frmImportarCasEF_sobre_dejados", qt_->WindowOf(d));
+            Clic(d.cmCancelar);
+            EXPECT_TRUE(EventsUntil([&] { return !d.IsLoaded(); }));
+        });
+        Clic(l.cmdAccion(4));
+        ASSERT_TRUE(
+            EventsUntil([&] { return abiertos_.size() == 2 && QApplication::activeModalWidget() == lista; }));
+        Clic(l.cmdAccion(3));
+        EXPECT_TRUE(EventsUntil([&] { return !l.IsLoaded(); }));
+    });
+    AbrirCasilla301(f, 2);
+    EXPECT_EQ(abiertos_, (std::vector<std::string>{"frmAsisCasillasEF", "frmImportarCasEF"}));  // no report
+    EXPECT_EQ(Documentos(), std::vector<std::string>{"7|P1|20000|"});
+    EXPECT_EQ(test::FilasSpool(db()), std::vector<std::string>{"RPJ046 00000003.PRN " + std::string(kRuc)});
+    auto despues = dejados.Entradas();
+    const auto reporte = despues.find("00000003.PRN");
+    ASSERT_NE(reporte, despues.end());
+    EXPECT_NE(reporte->second.find("RUC :" + std::string(kRuc)), std::string::npos);
+    despues.erase(reporte);
+    EXPECT_EQ(despues, antes);
 }
 
 // The entry of one document, opened by "Nuevo" of the list: the type's name has room for every

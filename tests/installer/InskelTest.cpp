@@ -16,6 +16,7 @@
 #include "installer/EsquemaDetalle.h"
 #include "installer/Inskel.h"
 #include "platform/system/DatabaseLock.h"
+#include "tests/platform/TestFolder.h"
 
 namespace qz::test {
 namespace {
@@ -127,6 +128,35 @@ TEST(InskelArranque, LockedDatabaseShows3051AndCreatesNothing) {
     }
     auto db = inst.Abrir();
     EXPECT_FALSE(db.TableExists("F935NODOMIC"));
+}
+
+// An installation that can be read but not written (the database file, or its folder, made
+// immutable: the superuser is refused too) is told as such, as the other programs tell it, and
+// not as a lock; nothing is changed.
+TEST(InskelArranque, AReadOnlyInstallationShows3027NotALock) {
+    Instalacion inst;
+    const auto antes = [&] {
+        auto db = inst.Abrir();
+        return Estado(db);
+    }();
+    for (const bool carpeta : {false, true}) {
+        SCOPED_TRACE(carpeta ? "its folder" : "the file");
+        {
+            ImmutableFile fijo(carpeta ? inst.Carpeta() : inst.BaseDatos());
+            if (!fijo.Ok()) GTEST_SKIP() << "no immutable files here";
+            DesktopGrabador desktop;
+            EXPECT_NE(inst.Ejecutar(desktop), 0);
+            ASSERT_EQ(desktop.mensajes.size(), 1u);
+            EXPECT_EQ(desktop.mensajes[0].text, "No se puede grabar en la base de datos '" +
+                                                    inst.BaseDatos().string() +
+                                                    "': el archivo o su carpeta son de solo lectura\n 3027");
+            EXPECT_EQ(desktop.mensajes[0].title, "Error de Conección");
+            EXPECT_EQ(desktop.mensajes[0].icon, 0);
+            EXPECT_EQ(desktop.mensajes[0].buttons, vbOKOnly);
+        }
+        auto db = inst.Abrir();
+        EXPECT_EQ(Estado(db), antes);
+    }
 }
 
 std::string Bytes(const fs::path& archivo) {

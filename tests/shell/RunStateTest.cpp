@@ -62,9 +62,12 @@ TEST(RunStateTest, ArchivoPdfNamesThePrintAfterItsFileAndTakesAFreeName) {
         const char* impreso;
         std::vector<const char*> presentes;  // PDFs already in the folder
         const char* pdf;
+        std::vector<const char*> enlaces = {};  // links there that point nowhere
     };
     const Caso casos[] = {
         {"00000008.PRN", {}, "00000008.pdf"},
+        {"00000008.PRN", {}, "00000008_2.pdf", {"00000008.pdf"}},
+        {"00000008.PRN", {"00000008.pdf"}, "00000008_3.pdf", {"00000008_2.pdf"}},
         {"00000008.PRN", {"00000007.pdf"}, "00000008.pdf"},
         {"00000007.PRN", {"00000007.pdf"}, "00000007_2.pdf"},
         {"00000007.PRN", {"00000007.pdf", "00000007_2.pdf"}, "00000007_3.pdf"},
@@ -73,8 +76,10 @@ TEST(RunStateTest, ArchivoPdfNamesThePrintAfterItsFileAndTakesAFreeName) {
         {"", {"QZ900.pdf"}, "QZ900_2.pdf"},
     };
     for (const Caso& c : casos) {
-        SCOPED_TRACE(std::string(c.impreso) + " with " + std::to_string(c.presentes.size()) + " there");
+        SCOPED_TRACE(std::string(c.impreso) + " with " +
+                     std::to_string(c.presentes.size() + c.enlaces.size()) + " there");
         for (const char* p : c.presentes) std::ofstream(rpt / p) << "%PDF";
+        for (const char* p : c.enlaces) fs::create_symlink(rpt / "perdido" / "x.pdf", rpt / p);
         EXPECT_EQ(ArchivoPdf(rpt.string(), c.impreso), (rpt / c.pdf).string());
         for (const auto& e : fs::directory_iterator(rpt)) fs::remove(e.path());
     }

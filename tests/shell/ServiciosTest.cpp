@@ -112,9 +112,16 @@ TEST(MensajeError, ReadsTheFourDigitCode) {
 
 TEST(RegistrarSpool, DorvaneRegistersUnderTheSettingsUser) {
     EntornoPrueba e("CONTADOR");
-    EXPECT_EQ(RegistrarSpool(e.run, "RPJ045", 6, "20604455660"), "00000001.PRN");
-    EXPECT_EQ(RegistrarSpool(e.run, "RPJ045", 6, "20604455660"), "00000002.PRN");
-    auto rs = e.base.db.OpenRecordset("SELECT * FROM SPOOL WHERE Archivo = '00000002.PRN'");
+    // The first name is held by a file: the next one is taken.
+    std::vector<std::string> ofrecidos;
+    const PublicarSpool publicar = [&](const std::string& archivo) {
+        ofrecidos.push_back(archivo);
+        return archivo != "00000001.PRN";
+    };
+    EXPECT_EQ(RegistrarSpool(e.run, "RPJ045", 6, "20604455660", publicar), "00000002.PRN");
+    EXPECT_EQ(RegistrarSpool(e.run, "RPJ045", 6, "20604455660", publicar), "00000003.PRN");
+    EXPECT_EQ(ofrecidos, (std::vector<std::string>{"00000001.PRN", "00000002.PRN", "00000003.PRN"}));
+    auto rs = e.base.db.OpenRecordset("SELECT * FROM SPOOL WHERE Archivo = '00000003.PRN'");
     EXPECT_EQ(rs.Fields("Usuario").Text(), "CONTADOR");
     EXPECT_EQ(rs.Fields("Secuencia").Text(), "000002");
     EXPECT_EQ(rs.Fields("CodRep").Text(), "RPJ045");

@@ -95,11 +95,14 @@ TEST_F(DbTest, DatabaseHeldExclusivelyRaises3051) {
 }
 
 // A database that may be read but not written (the file, or the folder where its journal goes,
-// made immutable: the superuser is refused too) is no lock: 3027, saying so, and no wait.
+// made immutable: the superuser is refused too) is no lock: 3027, saying so, and no wait. A look
+// reads it, except where the folder refuses what a look at a WAL database makes beside it: then
+// the look says so in the same words.
 TEST_F(DbTest, ADatabaseThatCannotBeWrittenRaises3027NotALock) {
     db_.Execute("CREATE TABLE t (a INT)");
     db_.Close();
-    for (const bool carpeta : {false, true}) {
+    // The folder first: the look at the file leaves its WAL files beside it.
+    for (const bool carpeta : {true, false}) {
         SCOPED_TRACE(carpeta ? "its folder" : "the file");
         test::ImmutableFile fijo(carpeta ? folder_.Path() : std::filesystem::path(path_));
         if (!fijo.Ok()) GTEST_SKIP() << "no immutable files here";
@@ -107,6 +110,15 @@ TEST_F(DbTest, ADatabaseThatCannotBeWrittenRaises3027NotALock) {
             Database::Open(path_);
             ADD_FAILURE() << "opened a database that cannot be written";
         } catch (const DbError& e) {
+            EXPECT_EQ(e.Number(), dberr::kReadOnly);
+            EXPECT_EQ(e.Description(), "No se puede grabar en la base de datos '" + path_ +
+                                           "': el archivo o su carpeta son de solo lectura");
+        }
+        try {
+            EXPECT_TRUE(Database::Open(path_, Database::OpenMode::ReadOnly).TableExists("t"));
+            EXPECT_FALSE(carpeta) << "looked at a database whose folder takes no file";
+        } catch (const DbError& e) {
+            EXPECT_TRUE(carpeta) << e.Description();
             EXPECT_EQ(e.Number(), dberr::kReadOnly);
             EXPECT_EQ(e.Description(), "No se puede grabar en la base de datos '" + path_ +
                                            "': el archivo o su carpeta son de solo lectura");
