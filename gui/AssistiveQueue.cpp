@@ -1,5 +1,5 @@
 // The application's queue of the assistive tools' actions that act later (see Later in
-// gui/Accessible.h).
+// gui/Accessible.h), and the boxes' rules for the texts those tools write.
 #include <QApplication>
 #include <QPointer>
 #include <QTimer>
