@@ -65,6 +65,13 @@ void SetAssistiveGate(std::function<bool(const QWidget* window)> open);
 // keys reach it: it shows, is enabled, and no modal window blocks its window. A locked box takes
 // it too: its keys may act (an annex box opens its annex), and its control refuses the rest.
 bool TakesOutsideText(const QWidget* edit);
+// A box whose control keeps only part of what is typed into it may say which whole texts a tool's
+// write can bring about: `takes` answers, for the text the box would show after the write, whether
+// typing it changes what the control holds, or the control holds that text already. A write that
+// could do nothing is refused.
+void SetOutsideTextRule(QWidget* edit, std::function<bool(const QString& text)> takes);
+// TakesOutsideText, and the box's rule takes the text `text`.
+bool TakesOutsideText(const QWidget* edit, const QString& text);
 
 // A menu item: its action reports `description` (its name is the action's text); the items of
 // QMenus and QMenuBars read both through an accessible interface of ours.

@@ -2,9 +2,9 @@
 // table of a grid offers the Selection interface (its chosen cells are its current row's, and
 // choosing a cell makes it current, as Toggle does), and GrabFocus answers false where the focus
 // cannot go (a window that a modal window blocks, a widget that does not show), and a text box
-// that would not take a text written through EditableText (TakesOutsideText) answers false. Every
-// other call
-// goes to Qt's bridge, which stays where it is, under ours.
+// that would not take a text written through EditableText (TakesOutsideText: the box, and its rule
+// for the whole text the write leaves) answers false. Every other call goes to Qt's bridge, which
+// stays where it is, under ours.
 #include <QAccessible>
 #include <QAccessibleInterface>
 #include <QApplication>
@@ -20,6 +20,8 @@
 #include <QTableView>
 #include <QVariantMap>
 #include <QWidget>
+#include <algorithm>
+#include <optional>
 
 #include "gui/Accessible.h"
 
@@ -58,6 +60,30 @@ QTableView* GridTable(QAccessibleInterface* i) {
     return view && i->tableInterface() && IsDescribedGrid(view) ? view : nullptr;
 }
 
+// The whole text that a write of EditableText asks of the box `w`, as the bridge writes it (before
+// any limit of the box cuts it); none for a write that is not worked out here.
+std::optional<QString> Written(QWidget* w, const QDBusMessage& m) {
+    auto* line = qobject_cast<QLineEdit*>(w);
+    auto* multi = qobject_cast<QPlainTextEdit*>(w);
+    if (!line && !multi) return std::nullopt;
+    QString text = line ? line->text() : multi->toPlainText();
+    const QList<QVariant> args = m.arguments();
+    const QString what = m.member();
+    auto at = [&](int k) { return std::clamp(args.value(k).toInt(), 0, static_cast<int>(text.size())); };
+    if (what == QLatin1String("SetTextContents") && !args.isEmpty()) {
+        text = args.value(0).toString();
+    } else if (what == QLatin1String("InsertText") && args.size() >= 2) {
+        text.insert(at(0), args.value(1).toString());
+    } else if ((what == QLatin1String("DeleteText") || what == QLatin1String("CutText")) &&
+               args.size() >= 2) {
+        const int from = at(0);
+        text.remove(from, std::max(at(1) - from, 0));
+    } else {
+        return std::nullopt;
+    }
+    return text;
+}
+
 class OurBus : public QDBusVirtualObject {
   public:
     explicit OurBus(QDBusVirtualObject* qts) : QDBusVirtualObject(qts), qts_(qts) { setObjectName(kOurs); }
@@ -88,7 +114,10 @@ class OurBus : public QDBusVirtualObject {
         if (in == kEditableText && what != QLatin1String("CopyText")) {
             auto* w = qobject_cast<QWidget*>(i->object());
             const bool box = qobject_cast<QLineEdit*>(w) || qobject_cast<QPlainTextEdit*>(w);
-            if (box && !TakesOutsideText(w)) return Reply(m, c, false);
+            if (!box) return false;
+            if (!TakesOutsideText(w)) return Reply(m, c, false);
+            const std::optional<QString> after = Written(w, m);
+            if (after && !TakesOutsideText(w, *after)) return Reply(m, c, false);
             return false;
         }
         QTableView* grid = GridTable(i);

@@ -262,6 +262,60 @@ class ModalShown : public QObject {
     bool seen_ = false;
 };
 
+// The control that had the form's focus before an assistive tool's input reached another, with
+// its caret and selection (or its part, and the widget of that part), to be given it back.
+class HeldFocus {
+  public:
+    explicit HeldFocus(Control* had) : had_(had), widget_(QApplication::focusWidget()) {
+        if (auto* text = dynamic_cast<TextEditControl*>(had)) {
+            text_ = text->Text.get();
+            start_ = text->SelStart;
+            length_ = text->SelLength;
+        }
+        if (auto* parts = dynamic_cast<PartsControl*>(had)) part_ = parts->FocusPart();
+    }
+    // Back from `written`, as a click on it takes it (Validate and LostFocus of `written` run; a
+    // Validate that refuses keeps it there); another part of the same control, as a click on that
+    // part. The widget that had it takes it again where it still stands for that part (an option
+    // of a group that was not the chosen one).
+    void GiveBack(Control& written, FormView& view) const {
+        Form* form = written.GetForm();
+        if (!had_ || !form || std::ranges::find(form->Controls(), had_) == form->Controls().end()) return;
+        auto* parts = dynamic_cast<PartsControl*>(had_);
+        const bool samePart = !parts || part_ < 0 || parts->FocusPart() == part_;
+        if (form->ActiveControl() != had_ || !samePart) {
+            if (!(parts && part_ >= 0 ? parts->UserFocusPart(part_) : had_->UserFocus(FocusBy::Pointer)))
+                return;
+            auto* text = dynamic_cast<TextEditControl*>(had_);
+            if (text && text->HasFocus() && text->Text.get() == text_) text->UserSelectText(start_, length_);
+        }
+        if (view.dead() || !widget_ || widget_ == QApplication::focusWidget() || !had_->HasFocus() ||
+            !widget_->isVisible() || !widget_->isEnabled() || view.ViewOfWidget(widget_) != view.ViewOf(had_))
+            return;
+        if (parts && (part_ < 0 || parts->FocusPart() != part_)) return;
+        FormView::Guard guard(view);
+        widget_->setFocus(Qt::OtherFocusReason);
+    }
+
+  private:
+    Control* had_;
+    QPointer<QWidget> widget_;
+    std::string text_;
+    int start_ = 0, length_ = 0, part_ = -1;
+};
+
+// The units that `was` and `target` share at their start and at their end (the end not counted
+// in the start), neither splitting a character.
+std::pair<int, int> SameEnds(const QString& was, const QString& target) {
+    const int most = static_cast<int>(std::min(was.size(), target.size()));
+    int head = 0, tail = 0;
+    while (head < most && was[head] == target[head]) ++head;
+    if (head > 0 && was[head - 1].isHighSurrogate()) --head;
+    while (tail < most - head && was[was.size() - 1 - tail] == target[target.size() - 1 - tail]) ++tail;
+    if (tail > 0 && was[was.size() - tail].isLowSurrogate()) --tail;
+    return {head, tail};
+}
+
 // The edit line (or multi-line edit) of a text control. The widget only shows the model: every
 // key, paste road, drop and input-method text goes to the control, whose text and selection the
 // widget then shows. The widget's own editing never runs.
@@ -546,18 +600,13 @@ class TextInput {
             if (len == 0 || (c_.UserSelectText(0, len) && goOn() && c_.UserPressKey(vbKeyDelete)))
                 TypeKeys(target, goOn);
         }
-        if (goOn()) before.GiveBack(c_);
+        if (goOn()) before.GiveBack(c_, cv_.view());
     }
     // The characters of the control's text that differ from `target` typed over.
     template <class GoOn>
     void TypeDifference(const QString& target, const GoOn& goOn) {
         const QString was = Shown();
-        const int most = static_cast<int>(std::min(was.size(), target.size()));
-        int head = 0, tail = 0;
-        while (head < most && was[head] == target[head]) ++head;
-        if (head > 0 && was[head - 1].isHighSurrogate()) --head;
-        while (tail < most - head && was[was.size() - 1 - tail] == target[target.size() - 1 - tail]) ++tail;
-        if (tail > 0 && was[was.size() - tail].isLowSurrogate()) --tail;
+        const auto [head, tail] = SameEnds(was, target);
         const QString typed = target.mid(head, target.size() - head - tail);
         const int from = WidgetToModel(head), to = WidgetToModel(static_cast<int>(was.size()) - tail);
         if (typed.isEmpty() && from == to) return;
@@ -577,37 +626,6 @@ class TextInput {
             c_.UserType(utf8::Encode(k));
         }
     }
-    // The control that had the form's focus before a tool's text was typed, with its caret and
-    // selection (or its part), to be given it back.
-    class HeldFocus {
-      public:
-        explicit HeldFocus(Control* had) : had_(had) {
-            if (auto* text = dynamic_cast<TextEditControl*>(had)) {
-                text_ = text->Text.get();
-                start_ = text->SelStart;
-                length_ = text->SelLength;
-            }
-            if (auto* parts = dynamic_cast<PartsControl*>(had)) part_ = parts->FocusPart();
-        }
-        // Back from `written`, as a click on it takes it (Validate and LostFocus of `written`
-        // run; a Validate that refuses keeps it there).
-        void GiveBack(Control& written) const {
-            Form* form = written.GetForm();
-            if (!had_ || !form || form->ActiveControl() == had_ ||
-                std::ranges::find(form->Controls(), had_) == form->Controls().end())
-                return;
-            auto* parts = dynamic_cast<PartsControl*>(had_);
-            if (!(parts && part_ >= 0 ? parts->UserFocusPart(part_) : had_->UserFocus(FocusBy::Pointer)))
-                return;
-            auto* text = dynamic_cast<TextEditControl*>(had_);
-            if (text && text->HasFocus() && text->Text.get() == text_) text->UserSelectText(start_, length_);
-        }
-
-      private:
-        Control* had_;
-        std::string text_;
-        int start_ = 0, length_ = 0, part_ = -1;
-    };
     QString WidgetText() const { return line_ ? line_->text() : multi_->toPlainText(); }
     // The text as the widget shows it: a multi-line box shows CR LF as one line break.
     QString Shown() const {
@@ -2414,7 +2432,36 @@ class PartsView : public ControlView {
     QGridLayout* grid_;
 };
 
-// The payment-form control: kind of payment, bank and cheque number, and the amount to pay.
+// The cheque number's line: what its keys (and input methods) change is the user's typing; any
+// other change of its text came from outside it (an assistive tool's EditableText).
+class KeyedLine : public QLineEdit {
+  public:
+    explicit KeyedLine(QWidget* parent) : QLineEdit(parent) {}
+    bool ByKeys() const { return byKeys_ > 0; }
+
+  protected:
+    void keyPressEvent(QKeyEvent* e) override {
+        Keys keys(*this);
+        QLineEdit::keyPressEvent(e);
+    }
+    void inputMethodEvent(QInputMethodEvent* e) override {
+        Keys keys(*this);
+        QLineEdit::inputMethodEvent(e);
+    }
+
+  private:
+    struct Keys {
+        KeyedLine& l;
+        explicit Keys(KeyedLine& line) : l(line) { ++l.byKeys_; }
+        ~Keys() { --l.byKeys_; }
+    };
+    int byKeys_ = 0;
+};
+
+// The payment-form control: kind of payment, bank and cheque number, and the amount to pay. A
+// choice or a text that reaches a part without the part taking the focus first (an assistive
+// tool's press, toggle or text) runs as the user's input into that part, and the focus then goes
+// back where the user had it.
 class PaymentView : public PartsView {
   public:
     PaymentView(FormView& v, FormaDePagoKRM& c, QWidget* parent) : PartsView(v, c, parent), c_(c) {
@@ -2426,7 +2473,7 @@ class PaymentView : public PartsView {
         cash_->setAutoExclusive(false);
         bank_ = PartList();
         bank_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-        number_ = new QLineEdit(box_);
+        number_ = new KeyedLine(box_);
         number_->setMaxLength(FormaDePagoKRM::kLargoCheque);
         number_->setContextMenuPolicy(Qt::PreventContextMenu);
         number_->setAcceptDrops(false);
@@ -2443,17 +2490,29 @@ class PaymentView : public PartsView {
         for (QWidget* w : {static_cast<QWidget*>(cheque_), static_cast<QWidget*>(cash_),
                            static_cast<QWidget*>(bank_), static_cast<QWidget*>(number_)})
             v.Watch(w, this);
-        auto kind = [this](const char* k) { FromUser([&] { c_.UserChooseKind(k); }); };
+        auto kind = [this](const char* k) { AndBack([&] { c_.UserChooseKind(k); }); };
         QObject::connect(cheque_, &QRadioButton::clicked, box_, [kind] { kind("C"); });
         QObject::connect(cash_, &QRadioButton::clicked, box_, [kind] { kind("E"); });
         QObject::connect(bank_, &QComboBox::activated, box_, [this](int i) {
-            FromUserIf([&] { return i >= 0 && i < static_cast<int>(c_.Bancos().size()); },
-                       [&] { c_.UserChooseBank(c_.Bancos()[i].code); });
+            if (!Dead() && i >= 0 && i < static_cast<int>(c_.Bancos().size()))
+                AndBack([&] { c_.UserChooseBank(c_.Bancos()[i].code); });
         });
-        // Typed, or set by an assistive tool (its EditableText): the control takes it (its first
-        // line, cut to the column's length) or refuses it, and the box shows what it holds.
-        QObject::connect(number_, &QLineEdit::textChanged, box_,
-                         [this](const QString& t) { FromUser([&] { c_.UserTypeCheque(U8(t)); }); });
+        // Typed: the control takes it (cut to the column's length) or refuses it, and the box shows
+        // what it holds. Written by an assistive tool: typed later, from the assistive actions' queue.
+        QObject::connect(number_, &QLineEdit::textChanged, box_, [this](const QString& t) {
+            if (Dead() || Syncing()) return;
+            if (number_->ByKeys())
+                FromUser([&] { c_.UserTypeCheque(U8(t)); });
+            else if (TakesOutsideText(number_))
+                TypeLater(t);
+            else
+                Resync();
+        });
+        // A tool's text that the number would not take (past its line, or its length) is refused.
+        SetOutsideTextRule(number_, [this](const QString& t) {
+            const std::string after = FormaDePagoKRM::ChequeTecleado(U8(t));
+            return after == U8(t) || after != FormaDePagoKRM::ChequeTecleado(U8(number_->text()));
+        });
     }
     // The arrows move inside the group Cheque/Efectivo and choose, as in an option group.
     bool OnKey(QKeyEvent* e) override {
@@ -2493,7 +2552,9 @@ class PaymentView : public PartsView {
         cheque_->setChecked(k == "C");
         cash_->setChecked(k == "E");
         FillCombo(bank_, c_.Bancos(), c_.codbanco.get());
-        if (number_->text() != Q(c_.nrocheque.get())) number_->setText(Q(c_.nrocheque.get()));
+        // A tool's text waiting to be typed stays shown: its next write starts from it.
+        const QString number = pending_ > 0 ? written_ : Q(c_.nrocheque.get());
+        if (number_->text() != number) number_->setText(number);
         amount_->setText(Q(c_.montopagar.get()));
         bank_->setEnabled(k == "C");
         number_->setEnabled(k == "C");
@@ -2502,12 +2563,80 @@ class PaymentView : public PartsView {
   private:
     QRadioButton* Chosen() const { return c_.tipopago.get() == "E" ? cash_ : cheque_; }
 
+    // A choice made in a part as the user makes it; the focus then goes back to the control (the
+    // part, the widget) that had it. A click or a key has given the part the focus before: nothing
+    // to give back then. Not after a modal window showed meanwhile.
+    template <class F>
+    void AndBack(F&& choose) {
+        Form* form = c_.GetForm();
+        if (Dead() || Syncing() || !form) return;
+        const std::weak_ptr<bool> alive(alive_);
+        const HeldFocus before(form->ActiveControl());
+        ModalShown modal;
+        FromUser(choose);
+        if (!alive.expired() && !Dead() && TakesUserInput() && !modal.Seen()) before.GiveBack(c_, view());
+    }
+    // A tool's text for the number typed from the assistive actions' queue, after the actions
+    // queued before it; the box shows it until then.
+    void TypeLater(const QString& text) {
+        written_ = text;
+        ++pending_;
+        Later(number_, [this, alive = std::weak_ptr<bool>(alive_), text] {
+            if (alive.expired()) return;
+            --pending_;
+            Act([&] { TypeOver(text); });
+            if (!alive.expired() && !Dead()) Resync();
+        });
+    }
+    // `now` typed into the number as the user types it: the number takes the focus as a click
+    // gives it, the characters of what it holds that differ from `now`'s first line are typed over
+    // key by key through the control (its length, its Change), and the whole line again where that
+    // left another number. The focus then goes back to the control that had it, with its caret and
+    // selection. Once a key has opened a modal window, or the window takes no input, the rest is
+    // not typed and the focus stays where that window left it.
+    void TypeOver(const QString& now) {
+        const std::weak_ptr<bool> alive(alive_);
+        auto takes = [&] { return !alive.expired() && !Dead() && TakesUserInput(); };
+        Form* form = c_.GetForm();
+        if (!takes() || !form) return;
+        const QString target = Q(FormaDePagoKRM::ChequeTecleado(U8(now)));
+        const HeldFocus before(form->ActiveControl());
+        ModalShown modal;
+        auto goOn = [&] { return takes() && !modal.Seen(); };
+        if (!(c_.HasFocus() && c_.FocusPart() == FormaDePagoKRM::kNumberPart) &&
+            !c_.UserFocusPart(FormaDePagoKRM::kNumberPart))
+            return;
+        if (!goOn() || !c_.HasFocus()) return;
+        TypeNumber(target, goOn);
+        if (goOn() && c_.HasFocus() && Q(c_.nrocheque.get()) != target && c_.UserTypeCheque({}) && goOn())
+            TypeNumber(target, goOn);
+        if (goOn()) before.GiveBack(c_, view());
+    }
+    // The characters of the number that differ from `target` typed over, one key at a time.
+    template <class GoOn>
+    void TypeNumber(const QString& target, const GoOn& goOn) {
+        const QString was = Q(c_.nrocheque.get());
+        const auto [head, tail] = SameEnds(was, target);
+        const QString left = was.left(head), right = was.right(tail);
+        if (head + tail < was.size() && (!c_.UserTypeCheque(U8(left + right)) || !goOn())) return;
+        QString typed = left;
+        for (char32_t k : utf8::Decode(U8(target.mid(head, target.size() - head - tail)))) {
+            if (!goOn()) return;
+            typed += Q(utf8::Encode(k));
+            c_.UserTypeCheque(U8(typed + right));
+        }
+    }
+
     FormaDePagoKRM& c_;
     QRadioButton* cheque_;
     QRadioButton* cash_;
     ModelCombo* bank_;
-    QLineEdit* number_;
+    KeyedLine* number_;
     QLabel* amount_;
+    // The tool's texts waiting in the queue, and the last one written.
+    int pending_ = 0;
+    QString written_;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // a text typed later finds it
 };
 
 // The location control: department, province and district.

@@ -80,9 +80,12 @@ bool FormaDePagoKRM::UserChooseBank(std::string_view code) {
     return UserChange(kBankPart, [&] { return codbanco.Assign(c); });
 }
 
+std::string FormaDePagoKRM::ChequeTecleado(std::string_view number) {
+    return utf8::Mid(number.substr(0, number.find_first_of("\r\n")), 0, kLargoCheque);
+}
+
 bool FormaDePagoKRM::UserTypeCheque(std::string_view number) {
-    const std::string_view linea = number.substr(0, number.find_first_of("\r\n"));
-    return UserChange(kNumberPart, [&] { return nrocheque.Assign(utf8::Mid(linea, 0, kLargoCheque)); });
+    return UserChange(kNumberPart, [&] { return nrocheque.Assign(ChequeTecleado(number)); });
 }
 
 // --- UbigeoKRM -----------------------------------------------------------------------------

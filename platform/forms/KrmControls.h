@@ -69,6 +69,8 @@ class FormaDePagoKRM : public PartsControl {
     bool UserChooseKind(std::string_view kind);
     bool UserChooseBank(std::string_view code);
     bool UserTypeCheque(std::string_view number);
+    // What a typed cheque number keeps: its first line, at most kLargoCheque characters of it.
+    static std::string ChequeTecleado(std::string_view number);
 
   private:
     template <class F>

@@ -2,8 +2,10 @@
 // on a virtual display: each box holds exactly the text written, whatever it showed before (an
 // amount formatted with its separators, a text selected, nothing), and Grabar stores it; the keys
 // the user types meanwhile into the box that has the focus stay in that box, and the box written
-// is formatted as it is left. The stored rows are read after Grabar. Pictures stay in the test's
-// working folder.
+// is formatted as it is left. On "Determinac. de la Deuda" the payment control's parts take a
+// screen reader's text and choice the same way, the focus left where the user had it, and a write
+// that can do nothing is answered no. The stored rows are read after Grabar. Pictures stay in the
+// test's working folder.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -20,6 +22,7 @@
 
 #include "gui/Accessible.h"
 #include "returnform/Frm937.h"
+#include "tests/gui/PartesEnVentana.h"
 #include "tests/gui/RegistroAtspi.h"
 
 namespace qz {
@@ -82,17 +85,48 @@ class EscrituraPorAtspi : public test::RegistroAtspi {
         args.insert(args.begin(), {"120", "Frm937"});
         return std::make_unique<test::AtspiScript>(*bus_, args);
     }
+    // The script's `args` on the return form's window, run to its end; what it printed.
+    std::string Correr(std::vector<std::string> args) {
+        auto script = Guion(std::move(args));
+        EXPECT_TRUE(EventsUntil([&] { return script->Ended(); }, std::chrono::seconds(150)))
+            << script->Said();
+        return script->Said();
+    }
+    // A new return on "Determinac. de la Deuda", paid by cheque of the first bank (the focus is left
+    // in the bank list); the payment's widgets.
+    test::WidgetsPago PagoConCheque(Frm937& f) {
+        ResponderMensajes();
+        MostrarPestanas(f.txtValor(180));
+        EXPECT_TRUE(EventsUntil([&] { return W(f.txtValor(180))->isVisible(); }));
+        respondedor_->stop();
+        FormaDePagoKRM& pago = f.FormaDePagoKRM1;
+        EXPECT_TRUE(pago.UserChooseKind("C"));
+        EXPECT_TRUE(!pago.Bancos().empty() && pago.UserChooseBank(pago.Bancos().front().code));
+        const test::WidgetsPago w = test::WidgetsDelPago(*qt_, pago);
+        EXPECT_TRUE(w.cheque && w.efectivo && w.bancos && w.numero);
+        EXPECT_TRUE(EventsUntil([&] { return w.numero && w.numero->isEnabled(); }));
+        return w;
+    }
+    // The header's bank and cheque number as Grabar stored them.
+    std::string ChequeGuardado(const Frm937& f) {
+        Recordset cab = db().OpenRecordset(
+            "SELECT bcolibrad, nrocheque FROM CAB WHERE DOC_ID_D = ? AND PERIODO = '2010'", Params{f.sRuc});
+        return cab.Eof() ? std::string("no header") : cab["bcolibrad"].Text() + "/" + cab["nrocheque"].Text();
+    }
     static std::string Consulta(int casilla) {
         return "description=txtValor(" + std::to_string(casilla) + ")";
     }
-    // Real keys typed on the display (xdotool), one after another, while the program goes on.
-    bool TeclasDelUsuario(const std::string& teclas) {
+    const std::string numero_ = "name=Nº de cheque";
+
+    // Real keys typed on the display (xdotool), one after another `pausa` milliseconds apart,
+    // while the program goes on.
+    bool TeclasDelUsuario(const std::string& teclas, int pausa = 40) {
         QProcess p;
         QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
         entorno.insert(QStringLiteral("DISPLAY"), QString::fromStdString(display_->Name()));
         p.setProcessEnvironment(entorno);
         p.start(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"),
-                                            QStringLiteral("40"), QString::fromStdString(teclas)});
+                                            QString::number(pausa), QString::fromStdString(teclas)});
         if (!EventsUntil([&] { return p.state() == QProcess::NotRunning; }, std::chrono::seconds(60)))
             return false;
         test::Events();
@@ -229,6 +263,118 @@ TEST_F(EscrituraPorAtspi, TheUsersKeysStayInTheBoxWithTheFocusWhileAScreenReader
     esperadas["327"] = "12";
     esperadas["330"] = "946177";  // the total of the assets: 941235 + 5000 - 70 + 12
     EXPECT_EQ(despues, esperadas);
+}
+
+// The trial: payment by cheque; the user clicks into box 180 and types "123456" with the
+// real keys, a quarter of a second apart, while a screen reader writes "999" into "Nº de cheque":
+// every key lands in box 180, the number holds "999", the focus stays in box 180, and Grabar
+// stores both.
+TEST_F(EscrituraPorAtspi, TheUsersKeysStayInBox180WhileAScreenReaderWritesTheChequeNumber) {
+    if (!HayXdotool()) GTEST_SKIP() << "xdotool is not available";
+    Frm937& f = NuevaEnVentana();
+    const test::WidgetsPago w = PagoConCheque(f);
+    ASSERT_FALSE(HasFailure());
+    FormaDePagoKRM& pago = f.FormaDePagoKRM1;
+    const std::string banco = pago.codbanco.get();
+
+    ClicEn(f, 180);
+    ASSERT_TRUE(TeclasDelUsuario("12", 250));
+    ASSERT_TRUE(EventsUntil([&] { return f.txtValor(180).Text.get() == "12"; }))
+        << f.txtValor(180).Text.get();
+    {
+        // The write goes while the keys are typed; more keys after it is answered.
+        auto script = Guion({"--settext", numero_, "999"});
+        ASSERT_TRUE(TeclasDelUsuario("34", 250));
+        ASSERT_TRUE(EventsUntil([&] { return script->Ended(); }, std::chrono::seconds(150)))
+            << script->Said();
+        EXPECT_TRUE(script->Succeeded()) << script->Said();
+        EXPECT_TRUE(Dijo(script->Said(), "set text " + numero_)) << script->Said();
+    }
+    ASSERT_TRUE(TeclasDelUsuario("56", 250));
+    ASSERT_TRUE(EventsUntil([&] { return gui::ActionsWaiting() == 0; }));
+    test::Events();
+    EXPECT_EQ(f.txtValor(180).Text.get(), "123456");
+    EXPECT_EQ(pago.nrocheque.get(), "999");
+    EXPECT_EQ(w.numero->text().toStdString(), "999");
+    EXPECT_TRUE(f.txtValor(180).HasFocus());
+    EXPECT_TRUE(Caja(f, 180)->hasFocus());
+    EXPECT_EQ(pago.tipopago.get(), "C");
+    Foto("Frm937_deuda_teclas_y_cheque_del_lector", qt_->ContentOf(f));
+
+    Grabar(f);
+    const std::map<std::string, std::string> guardadas = Guardadas(f);
+    ASSERT_TRUE(guardadas.contains("180"));
+    EXPECT_EQ(guardadas.at("180"), "123456");
+    ASSERT_TRUE(guardadas.contains("012"));
+    EXPECT_EQ(guardadas.at("012"), "999");
+    EXPECT_EQ(ChequeGuardado(f), banco + "/999");
+    Foto("Frm937_deuda_cheque_grabado", qt_->ContentOf(f));
+}
+
+// With nothing typed, the focus on the option "Efectivo" while a cheque is chosen (another part
+// of the payment control): the number written by a screen reader is the control's and the focus
+// stays on "Efectivo". A toggle of "Efectivo" from box 180 chooses it and leaves the focus in box
+// 180, with its caret. Writes that can do nothing are answered no: a digit added to a number that
+// holds its 20, and any text once the number is disabled by "Efectivo"; the number is kept.
+TEST_F(EscrituraPorAtspi, AScreenReadersChoiceOrTextInThePaymentLeavesTheFocusWhereTheUserHadIt) {
+    Frm937& f = NuevaEnVentana();
+    const test::WidgetsPago w = PagoConCheque(f);
+    ASSERT_FALSE(HasFailure());
+    FormaDePagoKRM& pago = f.FormaDePagoKRM1;
+    const std::string efectivo = "role=radio button & name=Efectivo";
+    std::string dicho = Correr({"--focus", efectivo});
+    ASSERT_TRUE(Dijo(dicho, "focused " + efectivo)) << dicho;
+    ASSERT_TRUE(EventsUntil([&] {
+        return pago.HasFocus() && pago.FocusPart() == FormaDePagoKRM::kKindPart && w.efectivo->hasFocus();
+    }));
+
+    dicho = Correr({"--settext", numero_, "999"});
+    EXPECT_TRUE(Dijo(dicho, "set text " + numero_)) << dicho;
+    ASSERT_TRUE(EventsUntil([&] { return gui::ActionsWaiting() == 0 && pago.nrocheque.get() == "999"; }))
+        << pago.nrocheque.get();
+    test::Events();
+    EXPECT_TRUE(pago.HasFocus());
+    EXPECT_EQ(pago.FocusPart(), FormaDePagoKRM::kKindPart);
+    EXPECT_TRUE(w.efectivo->hasFocus());
+    EXPECT_EQ(pago.tipopago.get(), "C");
+    Foto("Frm937_deuda_foco_en_efectivo", qt_->ContentOf(f));
+
+    // Twenty characters: one more added can do nothing.
+    const std::string veinte = "12345678901234567890";
+    dicho = Correr({"--settext", numero_, veinte, "--inserttext", numero_, "5"});
+    EXPECT_TRUE(Dijo(dicho, "set text " + numero_)) << dicho;
+    EXPECT_TRUE(Dijo(dicho, "not inserted text " + numero_)) << dicho;
+    ASSERT_TRUE(EventsUntil([&] { return gui::ActionsWaiting() == 0; }));
+    EXPECT_EQ(pago.nrocheque.get(), veinte);
+    EXPECT_TRUE(w.efectivo->hasFocus());
+
+    // "Efectivo" toggled while the user is in box 180, its caret after "12" of "1234".
+    ClicEn(f, 180);
+    for (char k : std::string("1234")) QTest::keyClick(QApplication::focusWidget(), k);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+    ASSERT_TRUE(
+        EventsUntil([&] { return f.txtValor(180).Text.get() == "1234" && f.txtValor(180).SelStart == 2; }));
+    dicho = Correr({"--toggle", efectivo});
+    EXPECT_TRUE(Dijo(dicho, "toggled " + efectivo)) << dicho;
+    ASSERT_TRUE(EventsUntil([&] { return gui::ActionsWaiting() == 0 && pago.tipopago.get() == "E"; }));
+    test::Events();
+    EXPECT_TRUE(f.txtValor(180).HasFocus());
+    EXPECT_TRUE(Caja(f, 180)->hasFocus());
+    EXPECT_EQ(f.txtValor(180).SelStart, 2);
+    EXPECT_EQ(Caja(f, 180)->cursorPosition(), 2);
+    ASSERT_TRUE(EventsUntil([&] { return !w.numero->isEnabled(); }));
+
+    dicho = Correr({"--settext", numero_, "777"});
+    EXPECT_TRUE(Dijo(dicho, "not set text " + numero_)) << dicho;
+    test::Events();
+    EXPECT_EQ(gui::ActionsWaiting(), 0);
+    EXPECT_EQ(pago.nrocheque.get(), veinte);
+    EXPECT_TRUE(f.txtValor(180).HasFocus());
+    QTest::keyClick(QApplication::focusWidget(), '9');
+    EXPECT_TRUE(EventsUntil([&] { return f.txtValor(180).Text.get() == "12934"; }))
+        << f.txtValor(180).Text.get();
+    Foto("Frm937_deuda_efectivo_del_lector", qt_->ContentOf(f));
 }
 
 }  // namespace

@@ -1,10 +1,10 @@
 // The payment control, the location picker's lists, the combo boxes, the boxes and a grid of the
 // return form as a screen reader meets them over AT-SPI, on a virtual display: behind a message box
-// their lists drop nothing down and their boxes take no text and no focus; "Nº de cheque" takes the
-// text a screen reader writes (EditableText) and Grabar saves it, and any other box takes it as
-// typed keys; GrabFocus gives a combo box and the option "Cheque" the focus; the current cell of a
-// grid on a tab not shown is neither focused nor showing; a screen reader's text answers at once and
-// is typed afterwards until a key opens a modal window. Pictures stay in the test's working folder.
+// their lists drop nothing down and their boxes take no text and no focus; "Nº de cheque", as any
+// other box, takes the text a screen reader writes (EditableText) as typed keys, and Grabar saves it;
+// GrabFocus gives a combo box and the option "Cheque" the focus; the current cell of a grid on a tab not
+// shown is neither focused nor showing; a screen reader's text answers at once and is typed afterwards until
+// a key opens a modal window. Pictures stay in the test's working folder.
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
@@ -92,10 +92,10 @@ class PartesPorAtspi : public test::RegistroAtspi {
 };
 
 // A cheque number written as a screen reader writes it (the whole text, then digits added at its
-// end) is the control's and Grabar saves it. Behind Grabar's message the bank list drops nothing
-// down and neither list nor number takes the focus or a text; the return keeps its number. A text
-// of forty digits and a line break is cut to one line of 20, which Grabar saves. With "Efectivo"
-// chosen, the disabled number refuses a text too.
+// end) is the control's and Grabar saves it; the focus stays in the bank list. Behind Grabar's message the
+// bank list drops nothing down and neither list nor number takes the focus or a text; the return keeps its
+// number. A text of forty digits and a line break is cut to one line of 20, which Grabar saves. With
+// "Efectivo" chosen, the disabled number refuses a text too.
 TEST_F(PartesPorAtspi, TheChequeNumberWrittenByAScreenReaderIsSavedAndNothingReachesItBehindAMessage) {
     Frm937& f = EnLaDeuda();
     FormaDePagoKRM& pago = f.FormaDePagoKRM1;
@@ -112,8 +112,11 @@ TEST_F(PartesPorAtspi, TheChequeNumberWrittenByAScreenReaderIsSavedAndNothingRea
     EXPECT_TRUE(Dijo(dicho, "inserted text " + numero_)) << dicho;
     ASSERT_TRUE(EventsUntil([&] { return pago.nrocheque.get() == "00012345"; })) << pago.nrocheque.get();
     EXPECT_EQ(w.numero->text().toStdString(), "00012345");
+    // The focus is back in the bank list, where the choice of the bank left it.
+    ASSERT_TRUE(EventsUntil([&] { return gui::ActionsWaiting() == 0; }));
     EXPECT_TRUE(pago.HasFocus());
-    EXPECT_EQ(pago.FocusPart(), FormaDePagoKRM::kNumberPart);  // as typing puts it there
+    EXPECT_EQ(pago.FocusPart(), FormaDePagoKRM::kBankPart);
+    EXPECT_TRUE(w.bancos->hasFocus());
 
     // Behind Grabar's message.
     const std::string lista = "role=combo box & name=Banco";
