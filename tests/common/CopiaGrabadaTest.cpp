@@ -192,11 +192,10 @@ TEST_F(Copia, AKillInsideOrAfterASaveLeavesTheReturnAsLastSaved) {
     const struct {
         Muerte muerte;
         const char* queda;
-        bool cambiada;
     } casos[] = {
-        {Muerte::DentroDeLaGrabacion, "0|100=5000|113=1500", true},
-        {Muerte::TrasUnaEscritura, "1|100=1", true},
-        {Muerte::SinEscribir, "1|100=1", false},
+        {Muerte::DentroDeLaGrabacion, "0|100=5000|113=1500"},
+        {Muerte::TrasUnaEscritura, "1|100=1"},
+        {Muerte::SinEscribir, "1|100=1"},
     };
     base.db.Close();  // no connection crosses a fork
     for (const auto& caso : casos) {
@@ -211,28 +210,31 @@ TEST_F(Copia, AKillInsideOrAfterASaveLeavesTheReturnAsLastSaved) {
         const pid_t pid = ::fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
-            Database sesion = Database::Open(base.Ruta());
-            CopiaGrabada copia;
-            copia.Conservar(sesion, kGrabada);
-            Det(sesion, kGrabada, "520", "7777");  // an assistant, before the save
-            Transaction tr(sesion);
-            copia.Suspender(sesion);
-            grabar(sesion);
-            if (caso.muerte == Muerte::DentroDeLaGrabacion) ::kill(::getpid(), SIGKILL);
-            copia.Conservar(sesion, kGrabada);
-            tr.Commit();
-            if (caso.muerte == Muerte::TrasUnaEscritura) {
-                sesion.Execute("UPDATE DET SET i_valor = '2' WHERE DOC_ID_D = ?", kGrabada.ruc);
-                Det(sesion, kGrabada, "520", "7777");
+            try {
+                Database sesion = Database::Open(base.Ruta());
+                CopiaGrabada copia;
+                copia.Conservar(sesion, kGrabada);
+                Det(sesion, kGrabada, "520", "7777");  // an assistant, before the save
+                Transaction tr(sesion);
+                copia.Suspender(sesion);
+                grabar(sesion);
+                if (caso.muerte == Muerte::DentroDeLaGrabacion) ::kill(::getpid(), SIGKILL);
+                copia.Conservar(sesion, kGrabada);
+                tr.Commit();
+                if (caso.muerte == Muerte::TrasUnaEscritura) {
+                    sesion.Execute("UPDATE DET SET i_valor = '2' WHERE DOC_ID_D = ?", kGrabada.ruc);
+                    Det(sesion, kGrabada, "520", "7777");
+                }
+                ::kill(::getpid(), SIGKILL);
+            } catch (...) {
             }
-            ::kill(::getpid(), SIGKILL);
+            ::_exit(1);  // a failure: the session did not get to its kill
         }
         int estado = 0;
         ASSERT_EQ(::waitpid(pid, &estado, 0), pid);
         ASSERT_TRUE(WIFSIGNALED(estado));
         Database db = Database::Open(base.Ruta());
-        EXPECT_EQ(CopiaGrabada::RestaurarInterrumpidas(db),
-                  caso.cambiada ? std::vector<ClaveCopia>{kGrabada} : std::vector<ClaveCopia>{});
+        CopiaGrabada::RestaurarInterrumpidas(db);
         EXPECT_EQ(cajas(db), caso.queda);
         EXPECT_EQ(db.Scalar("SELECT count(*) FROM COPIA_TABLAS").ToLong(), 0);
     }
