@@ -37,17 +37,21 @@ Params ValoresTabla(const ClaveCopia& c, std::string_view tabla) {
 // A return in COPIA_TABLAS and COPIA_VIGILADAS.
 constexpr std::string_view kDondeRetorno = " WHERE ruc = ? AND periodo = ? AND formulario = ?";
 
-// The copy's columns, in its order: those of the saved table when the copy was made.
-std::string Columnas(Database& db, std::string_view tabla) {
-    std::string s;
-    for (const FieldInfo& f : db.Fields(Copia(tabla))) s += (s.empty() ? "\"" : ", \"") + f.name + "\"";
-    return s;
-}
-
 std::vector<std::string> Nombres(const std::vector<FieldInfo>& campos) {
     std::vector<std::string> n;
     for (const FieldInfo& f : campos) n.push_back(f.name);
     return n;
+}
+
+std::string Lista(const std::vector<std::string>& nombres) {
+    std::string s;
+    for (const std::string& n : nombres) s += (s.empty() ? "\"" : ", \"") + n + "\"";
+    return s;
+}
+
+// The copy's columns, in its order: those of the saved table when the copy was made.
+std::string Columnas(Database& db, std::string_view tabla) {
+    return Lista(Nombres(db.Fields(Copia(tabla))));
 }
 
 bool Vigilando(Database& db) {
@@ -68,7 +72,8 @@ std::string NombreDisparador(std::string_view tabla, const Suceso& s) {
 
 // One trigger: before the first write of its kind into the table `n` of kTablasDeclaracion for a
 // watched return whose copy of that table is not taken yet, the table's rows of the return are
-// copied. The table's name comes from this connection's list COPIA_NOMBRES.
+// copied. The table's name comes from this connection's list COPIA_NOMBRES. `columnas` is empty
+// when the copy has the table's columns in their order: the rows are copied whole.
 std::string Disparador(std::size_t n, const Suceso& s, const std::string& columnas) {
     const std::string t(kTablasDeclaracion[n]), f(s.fila);
     auto col = [&](std::string_view c) { return f + "." + std::string(c); };
@@ -82,23 +87,39 @@ std::string Disparador(std::size_t n, const Suceso& s, const std::string& column
            ") AND NOT EXISTS (SELECT 1 FROM " + std::string(kTablaTomadas) + " WHERE " + igual +
            " AND tabla = " + nombre + ") BEGIN INSERT INTO " + std::string(kTablaTomadas) +
            " (ruc, periodo, formulario, tabla) VALUES (" + clave + ", " + nombre + "); INSERT INTO " +
-           Copia(t) + " (" + columnas + ") SELECT " + columnas + " FROM \"" + t + "\" WHERE " +
-           std::string(kColTipDoc) + " = " + std::to_string(kTipDocRuc) + " AND " + std::string(kColDocId) +
-           " = " + col(kColDocId) + " AND " + std::string(kColPeriodo) + " = " + col(kColPeriodo) + " AND " +
-           std::string(kColFormulario) + " = " + col(kColFormulario) + "; END";
+           Copia(t) + (columnas.empty() ? " SELECT *" : " (" + columnas + ") SELECT " + columnas) +
+           " FROM \"" + t + "\" WHERE " + std::string(kColTipDoc) + " = " + std::to_string(kTipDocRuc) +
+           " AND " + std::string(kColDocId) + " = " + col(kColDocId) + " AND " + std::string(kColPeriodo) +
+           " = " + col(kColPeriodo) + " AND " + std::string(kColFormulario) + " = " + col(kColFormulario) +
+           "; END";
 }
 
 bool ConDisparadores(Database& db) {
     return db.TemporaryExists(NombreDisparador(kTablaCab, kSucesos[0]));
 }
 
+// The script that makes the triggers, for the copy tables as they are.
+std::string GuionDisparadores(Database& db) {
+    std::string guion;
+    for (std::size_t n = 0; n < kTablasDeclaracion.size(); ++n) {
+        const std::string_view t = kTablasDeclaracion[n];
+        if (!db.TableExists(t)) continue;
+        const std::vector<std::string> copia = Nombres(db.Fields(Copia(t)));
+        const std::string columnas = copia == Nombres(db.Fields(t)) ? std::string() : Lista(copia);
+        for (const Suceso& s : kSucesos) guion += Disparador(n, s, columnas) + ";\n";
+    }
+    return guion;
+}
+
 // The copy tables (made once, again when a saved table's columns changed and nothing is kept
-// of it) and this connection's watch: its list and its triggers.
-void Preparar(Database& db) {
+// of it) and this connection's watch: its list and its triggers. `guion` keeps the triggers'
+// script from one save to the next: the copy tables change only with a new watch.
+void Preparar(Database& db, std::string& guion) {
     const bool vigilando = Vigilando(db);
     if (vigilando && ConDisparadores(db)) return;
     Transaction tr(db);
     if (!vigilando) {
+        guion.clear();
         db.Execute(
             "CREATE TABLE IF NOT EXISTS " + std::string(kTablaTomadas) +
             " (ruc TEXT COLLATE NOCASE NOT NULL, periodo TEXT COLLATE NOCASE NOT NULL, formulario TEXT "
@@ -130,13 +151,8 @@ void Preparar(Database& db) {
                        {Value(static_cast<std::int64_t>(n)), Value(std::string(kTablasDeclaracion[n]))});
     }
     // In one script: the triggers are made again at every save's end.
-    std::string disparadores;
-    for (std::size_t n = 0; n < kTablasDeclaracion.size(); ++n) {
-        if (!db.TableExists(kTablasDeclaracion[n])) continue;
-        const std::string columnas = Columnas(db, kTablasDeclaracion[n]);
-        for (const Suceso& s : kSucesos) disparadores += Disparador(n, s, columnas) + ";\n";
-    }
-    db.ExecuteScript(disparadores);
+    if (guion.empty()) guion = GuionDisparadores(db);
+    db.ExecuteScript(guion);
     tr.Commit();
 }
 
@@ -215,7 +231,7 @@ bool NuncaGrabada(Database& db, const ClaveCopia& c) {
 }  // namespace
 
 void CopiaGrabada::Conservar(Database& db, const ClaveCopia& clave) {
-    Preparar(db);
+    Preparar(db, disparadores_);
     Transaction tr(db);
     Olvidar(db, clave);
     Vigilar(db, clave);
@@ -224,7 +240,7 @@ void CopiaGrabada::Conservar(Database& db, const ClaveCopia& clave) {
 }
 
 void CopiaGrabada::Descartar(Database& db, const ClaveCopia& clave) {
-    Preparar(db);
+    Preparar(db, disparadores_);
     Transaction tr(db);
     // An empty copy of every table: putting it back deletes whatever is stored of the return.
     for (std::string_view t : kTablasDeclaracion)
@@ -239,10 +255,13 @@ void CopiaGrabada::Descartar(Database& db, const ClaveCopia& clave) {
 void CopiaGrabada::Suspender(Database& db) {
     // The triggers cost every row written: the save drops them, and Conservar makes them again.
     if (!ConDisparadores(db)) return;
-    std::string borrar;
-    for (std::string_view t : kTablasDeclaracion)
-        for (const Suceso& s : kSucesos)
-            borrar += "DROP TRIGGER IF EXISTS temp.\"" + NombreDisparador(t, s) + "\";\n";
+    static const std::string borrar = [] {
+        std::string s;
+        for (std::string_view t : kTablasDeclaracion)
+            for (const Suceso& su : kSucesos)
+                s += "DROP TRIGGER IF EXISTS temp.\"" + NombreDisparador(t, su) + "\";\n";
+        return s;
+    }();
     db.ExecuteScript(borrar);
 }
 

@@ -64,6 +64,7 @@ class CopiaGrabada {
 
   private:
     std::vector<ClaveCopia> claves_;
+    std::string disparadores_;  // the script that makes the connection's triggers
 };
 
 }  // namespace qz

@@ -124,6 +124,9 @@ Database Database::Open(const std::string& path, OpenMode mode) {
     // the mode change waits for the next open, which is harmless.
     sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
     sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    // Temporary tables and triggers, sorts and statement journals in memory: a change of the
+    // temporary schema inside a transaction would otherwise write a temporary file page by page.
+    sqlite3_exec(db, "PRAGMA temp_store=MEMORY", nullptr, nullptr, nullptr);
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
     return Database(std::move(conn));
 }

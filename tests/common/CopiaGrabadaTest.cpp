@@ -4,6 +4,9 @@
 #include "common/CopiaGrabada.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -208,6 +211,74 @@ TEST_F(Copia, ASaveRolledBackKeepsTheCopyOfTheReturnAsOpened) {
     EXPECT_EQ(Filas(), grabadas);
     copia.Restaurar(sesion);  // again: nothing changes
     EXPECT_EQ(Filas(), grabadas);
+}
+
+// The program killed at a point of a save or after it: the next start puts the return back as
+// last saved. The save's writes take no copy, and the writes after a save take one again.
+TEST_F(Copia, AKillInsideOrAfterASaveLeavesTheReturnAsLastSaved) {
+    // The save: the return's boxes replaced and its header marked.
+    auto grabar = [](Database& db) {
+        db.Execute("DELETE FROM DET WHERE DOC_ID_D = ?", kGrabada.ruc);
+        Det(db, kGrabada, "100", "1");
+        db.Execute("UPDATE CAB SET estado = 1 WHERE DOC_ID_D = ?", kGrabada.ruc);
+    };
+    auto cajas = [](Database& db) {
+        std::string s = db.Scalar("SELECT estado FROM CAB WHERE DOC_ID_D = ?", kGrabada.ruc).Text();
+        Recordset rs = db.OpenRecordset(
+            "SELECT CASILLA, i_valor FROM DET WHERE DOC_ID_D = ? ORDER BY CASILLA", {Value(kGrabada.ruc)});
+        for (; !rs.Eof(); rs.MoveNext()) s += "|" + rs[0].Text() + "=" + rs[1].Text();
+        return s;
+    };
+    enum class Muerte { DentroDeLaGrabacion, TrasUnaEscritura, SinEscribir };
+    const struct {
+        Muerte muerte;
+        const char* queda;
+    } casos[] = {
+        {Muerte::DentroDeLaGrabacion, "0|100=5000|113=1500"},
+        {Muerte::TrasUnaEscritura, "1|100=1"},
+        {Muerte::SinEscribir, "1|100=1"},
+    };
+    base.db.Close();  // no connection crosses a fork
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(static_cast<int>(caso.muerte));
+        {
+            Database db = Database::Open(base.Ruta());
+            db.Execute("DELETE FROM DET WHERE DOC_ID_D = ?", kGrabada.ruc);
+            Det(db, kGrabada, "100", "5000");
+            Det(db, kGrabada, "113", "1500");
+            db.Execute("UPDATE CAB SET estado = 0 WHERE DOC_ID_D = ?", kGrabada.ruc);
+        }
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            try {
+                Database sesion = Database::Open(base.Ruta());
+                CopiaGrabada copia;
+                copia.Conservar(sesion, kGrabada);
+                Det(sesion, kGrabada, "520", "7777");  // an assistant, before the save
+                Transaction tr(sesion);
+                copia.Suspender(sesion);
+                grabar(sesion);
+                if (caso.muerte == Muerte::DentroDeLaGrabacion) ::kill(::getpid(), SIGKILL);
+                copia.Conservar(sesion, kGrabada);
+                tr.Commit();
+                if (caso.muerte == Muerte::TrasUnaEscritura) {
+                    sesion.Execute("UPDATE DET SET i_valor = '2' WHERE DOC_ID_D = ?", kGrabada.ruc);
+                    Det(sesion, kGrabada, "520", "7777");
+                }
+                ::kill(::getpid(), SIGKILL);
+            } catch (...) {
+            }
+            ::_exit(1);  // a failure: the session did not get to its kill
+        }
+        int estado = 0;
+        ASSERT_EQ(::waitpid(pid, &estado, 0), pid);
+        ASSERT_TRUE(WIFSIGNALED(estado));
+        Database db = Database::Open(base.Ruta());
+        CopiaGrabada::RestaurarInterrumpidas(db);
+        EXPECT_EQ(cajas(db), caso.queda);
+        EXPECT_EQ(db.Scalar("SELECT count(*) FROM COPIA_TABLAS").ToLong(), 0);
+    }
 }
 
 }  // namespace
