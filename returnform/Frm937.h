@@ -157,6 +157,9 @@ class Frm937 : public Frm937Controles {
     // ---- recalculation on a box change (Frm937_Cambios.cpp) ---------------------------------
     void TxtValor_Change(int Index);
     void OptArrastre2005_Click(int Index);
+    // Marks the return changed (AlgunCambio) at every change of a value that the save stores,
+    // outside the load: wired once, over the inputs of EntradasGrabadas.
+    void VigilarCambios();
 
     // ---- box keys and annex forms (Frm937_Teclas.cpp) -----------------------------------------
     void TxtValor_KeyPress(int Index, int& KeyAscii);
@@ -399,6 +402,9 @@ class Frm937 : public Frm937Controles {
     void GrabarIdentificacion(const std::string& ruc);
     void GrabarAsistentes(const std::string& ruc);
     void GrabarDetalles(const std::string& ruc);
+    // The inputs whose values the save stores: the controls of its identification answers
+    // (payment control included), every box, the lists stored through a box and the order number.
+    std::vector<Control*> EntradasGrabadas();
     // The clean-up groups that close the income tax and its credits, and mining with the
     // credits tab closed.
     bool SinRentaNiCreditos() const;
