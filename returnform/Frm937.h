@@ -434,6 +434,11 @@ class Frm937 : public Frm937Controles {
     bool ConservarGrabada(const std::string& ruc, bool grabada);
     // Whether the stored rows of the returns kept changed since (true when that cannot be read).
     bool CambiosGrabados();
+    // The lists, grids and assistants write the working copies, which the save stores: they are
+    // taken as they are now (opened or saved), and whether they changed since (true when that
+    // cannot be read).
+    void TomarTrabajo();
+    bool CambiosTrabajo();
     // Puts the kept rows back and deletes the never-saved return of `rucNueva` (BorrarNoGrabada),
     // in one transaction. False, after the database's message, when nothing could be undone.
     bool DeshacerCambios(const std::string& rucNueva);
@@ -455,8 +460,12 @@ class Frm937 : public Frm937Controles {
     // The total of an assistant's monthly rows (0 box 128, 1 box 131, 2 box 130, 3 box 126).
     void TotalDeMeses(int fila, int casilla);
 
+    // Every row of the working copies, as TomarTrabajo found them.
+    std::string FilasTrabajo();
+
     RunState& run_;
     CopiaGrabada copiaGrabada_;
+    std::string trabajoTomado_;
 };
 
 // The 21 annex boxes, open to typing in a sent return too.

@@ -162,6 +162,7 @@ void Frm937::Cargar() {
     for (std::size_t i = 0; i < ListaCasillas.size(); ++i)
         if (Numero(txtValor(ListaCasillas[i]).Text.get()) != mostradas[i]) AlgunCambio = true;
     if (bHistorico) BloquearEnviadaFinal();
+    if (!bHistorico) TomarTrabajo();
     for (int i = 0; i < 3; ++i) desk.DoEvents();
 }
 

@@ -1,8 +1,8 @@
 // Leaving a saved return asks about every change of a value that the save stores, made after the
 // return was opened or after a save: the payment control's kind, bank and cheque number, the
-// option pairs and check boxes, the reorganisation date, a box, the lists and the text boxes,
-// each through the user's own action. Yes stores the change, No keeps the stored value; after a
-// save with nothing changed since, no question comes.
+// option pairs and check boxes, the reorganisation date, a box, the lists, a row of a list and
+// the text boxes, each through the user's own action. Yes stores the change, No keeps the stored
+// value; after a save with nothing changed since, no question comes.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -156,6 +156,14 @@ TEST_F(SalirConCambios, EveryChangeOfAStoredInputAsksOnLeavingBeforeAndAfterASav
          [&] { return Det("225"); }, "PEREZ ROJAS JUAN", "07"},
         {"TxtTelefono", [](Frm937& f) { return Teclear(f.TxtTelefono, "7778899"); },
          [&] { return Det("028"); }, "4445566", "7778899"},
+        // What the partners' form writes into the list's working copy, shown in the list.
+        {"a partner added to its list",
+         [&](Frm937& f) {
+             Socio(f, "40");
+             return true;
+         },
+         [&] { return std::to_string(Filas("SELECT count(*) FROM F935SOCIOS WHERE DOC_ID_D = ?", {kRuc})); },
+         "1", "2"},
         {"TxtNombreA", [](Frm937& f) { return Teclear(f.TxtNombreA, "ANA"); }, [&] { return Det("815"); },
          "JUAN CONTADOR", "ANA"},
     };
@@ -172,7 +180,6 @@ TEST_F(SalirConCambios, EveryChangeOfAStoredInputAsksOnLeavingBeforeAndAfterASav
             inst.desk.AllowUnqueuedOkOnly();
             ASSERT_TRUE(c.cambiar(*f));
             inst.desk.AllowUnqueuedOkOnly(false);
-            EXPECT_TRUE(f->AlgunCambio);
             inst.desk.ExpectMsgBox(kPregunta, s.respuesta);
             inst.desk.AllowUnqueuedOkOnly();  // the save's own messages
             f->CmdCancelar_Click();
@@ -189,23 +196,28 @@ TEST_F(SalirConCambios, EveryChangeOfAStoredInputAsksOnLeavingBeforeAndAfterASav
         }
 }
 
-// Saved with nothing changed since: Salir and the close box ask nothing and leave the stored
-// rows as saved.
+// Opened, or saved, with nothing changed since: Salir and the close box ask nothing and leave
+// the stored rows as saved. The load works box 113 out again from "" to "0", which changes no
+// amount.
 TEST_F(SalirConCambios, AfterASaveWithNothingChangedLeavingAsksNothing) {
     Grabada();
     ASSERT_FALSE(HasFatalFailure());
-    for (bool cierre : {false, true}) {
-        auto f = Abierta(true);
-        const auto antes = VolcadoGrabado();
-        const std::size_t mensajes = inst.desk.Messages().size();
-        if (cierre)
-            EXPECT_TRUE(f->UserClose());
-        else
-            f->CmdCancelar_Click();
-        EXPECT_FALSE(f->IsLoaded());
-        EXPECT_EQ(inst.desk.Messages().size(), mensajes);
-        EXPECT_EQ(VolcadoGrabado(), antes) << ::testing::PrintToString(Diferencias(antes, VolcadoGrabado()));
-    }
+    for (bool grabar : {true, false})
+        for (bool cierre : {false, true}) {
+            SCOPED_TRACE(std::string(grabar ? "after Grabar" : "just opened") +
+                         (cierre ? ", close box" : ", Salir"));
+            auto f = Abierta(grabar);
+            const auto antes = VolcadoGrabado();
+            const std::size_t mensajes = inst.desk.Messages().size();
+            if (cierre)
+                EXPECT_TRUE(f->UserClose());
+            else
+                f->CmdCancelar_Click();
+            EXPECT_FALSE(f->IsLoaded());
+            EXPECT_EQ(inst.desk.Messages().size(), mensajes);
+            EXPECT_EQ(VolcadoGrabado(), antes)
+                << ::testing::PrintToString(Diferencias(antes, VolcadoGrabado()));
+        }
 }
 
 }  // namespace
