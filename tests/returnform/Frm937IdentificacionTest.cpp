@@ -240,7 +240,9 @@ TEST_F(Identificacion, ANumberThatIsNoTaxpayerOfTheListIsRefusedOnLeavingTheComb
         EXPECT_EQ(f->CmbRuc.Text.get(), "");
         EXPECT_TRUE(f->TxtTelefono.UserFocus());
         ASSERT_TRUE(f->CmbRuc.UserType(ruc));
+        // The chart chosen seeded the working trial balance, which the save stores: asked, No.
         f->AlgunCambio = false;
+        inst.desk.ExpectMsgBox("ha sido modificada", vbNo);
         EXPECT_TRUE(f->CmdCancelar.UserClick());
         EXPECT_FALSE(f->IsLoaded());
         EXPECT_EQ(Filas("SELECT count(*) FROM CAB"), 0);
