@@ -37,6 +37,7 @@ Frm937::Frm937(RunState& run) : run_(run) {
     EnlazarListasDetalle();
     EnlazarRegimenes();
     EnlazarBalance();
+    VigilarCambios();
 }
 
 Database& Frm937::Base() const {

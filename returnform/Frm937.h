@@ -157,6 +157,9 @@ class Frm937 : public Frm937Controles {
     // ---- recalculation on a box change (Frm937_Cambios.cpp) ---------------------------------
     void TxtValor_Change(int Index);
     void OptArrastre2005_Click(int Index);
+    // Marks the return changed (AlgunCambio) at every change of a value that the save stores,
+    // outside the load: wired once, over the inputs of EntradasGrabadas.
+    void VigilarCambios();
 
     // ---- box keys and annex forms (Frm937_Teclas.cpp) -----------------------------------------
     void TxtValor_KeyPress(int Index, int& KeyAscii);
@@ -399,6 +402,9 @@ class Frm937 : public Frm937Controles {
     void GrabarIdentificacion(const std::string& ruc);
     void GrabarAsistentes(const std::string& ruc);
     void GrabarDetalles(const std::string& ruc);
+    // The inputs whose values the save stores: the controls of its identification answers
+    // (payment control included), every box, the lists stored through a box and the order number.
+    std::vector<Control*> EntradasGrabadas();
     // The clean-up groups that close the income tax and its credits, and mining with the
     // credits tab closed.
     bool SinRentaNiCreditos() const;
@@ -428,6 +434,11 @@ class Frm937 : public Frm937Controles {
     bool ConservarGrabada(const std::string& ruc, bool grabada);
     // Whether the stored rows of the returns kept changed since (true when that cannot be read).
     bool CambiosGrabados();
+    // The lists, grids and assistants write the working copies, which the save stores: they are
+    // taken as they are now (opened or saved), and whether they changed since (true when that
+    // cannot be read).
+    void TomarTrabajo();
+    bool CambiosTrabajo();
     // Puts the kept rows back and deletes the never-saved return of `rucNueva` (BorrarNoGrabada),
     // in one transaction. False, after the database's message, when nothing could be undone.
     bool DeshacerCambios(const std::string& rucNueva);
@@ -449,8 +460,12 @@ class Frm937 : public Frm937Controles {
     // The total of an assistant's monthly rows (0 box 128, 1 box 131, 2 box 130, 3 box 126).
     void TotalDeMeses(int fila, int casilla);
 
+    // Every row of the working copies, as TomarTrabajo found them.
+    std::string FilasTrabajo();
+
     RunState& run_;
     CopiaGrabada copiaGrabada_;
+    std::string trabajoTomado_;
 };
 
 // The 21 annex boxes, open to typing in a sent return too.

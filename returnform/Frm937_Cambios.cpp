@@ -1,5 +1,7 @@
 // The change of a box: the boxes that depend on it are recalculated, the payment boxes open or
-// close, taxpayer numbers and percentages are checked, and the return is marked as changed.
+// close, taxpayer numbers and percentages are checked. Any change of a stored value marks the
+// return as changed.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
@@ -531,7 +533,17 @@ void Frm937::TxtValor_Change(int Index) {
             Ejecutar(*this, e.paso, Index, fila->pareja);
         }
     }
-    if (!bEnCarga) AlgunCambio = true;
+}
+
+// One rule for the changed mark, however the value changed: typed, pasted, clicked, written by a
+// screen reader, or worked out by the program from such a change. The load's own writes do not
+// count; the save's are followed by its clearing the mark once stored.
+void Frm937::VigilarCambios() {
+    static constexpr std::string_view kValores[] = {"Text", "Value", "tipopago", "codbanco", "nrocheque"};
+    for (Control* c : EntradasGrabadas())
+        c->Subscribe([this](Control&, std::string_view propiedad) {
+            if (!bEnCarga && std::ranges::find(kValores, propiedad) != std::end(kValores)) AlgunCambio = true;
+        });
 }
 
 void Frm937::OptArrastre2005_Click(int Index) {

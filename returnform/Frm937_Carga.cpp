@@ -1,11 +1,13 @@
 // The load of the return form: one return, new, saved or sent, made ready for entry or viewing.
 #include <array>
+#include <vector>
 
 #include "common/Tablas.h"
 #include "platform/data/DbError.h"
 #include "platform/forms/Constants.h"
 #include "platform/text/Fixed.h"
 #include "platform/text/Utf8.h"
+#include "returnform/FormatosCasilla.h"
 #include "returnform/Frm937.h"
 #include "shell/Formularios.h"
 #include "shell/MDIFrm.h"
@@ -148,11 +150,19 @@ void Frm937::Cargar() {
     reloj.Release();
     for (int i = 0; i < 3; ++i) desk.DoEvents();
 
+    // The last steps work out boxes the load has shown: the return is changed only where an
+    // amount comes out other than shown ("" and "(0)" are the 0 shown before).
+    std::vector<double> mostradas;
+    for (int c : ListaCasillas) mostradas.push_back(Numero(txtValor(c).Text.get()));
     Calcular113();
     if (!Trim(sCasilla120).empty()) txtValor(120).Text = sCasilla120;
     Activar120();
     Rectificacion();
+    AlgunCambio = false;
+    for (std::size_t i = 0; i < ListaCasillas.size(); ++i)
+        if (Numero(txtValor(ListaCasillas[i]).Text.get()) != mostradas[i]) AlgunCambio = true;
     if (bHistorico) BloquearEnviadaFinal();
+    if (!bHistorico) TomarTrabajo();
     for (int i = 0; i < 3; ++i) desk.DoEvents();
 }
 

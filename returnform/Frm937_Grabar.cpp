@@ -273,6 +273,7 @@ bool Frm937::GrabarDeclaracion() {
                         std::string(kAvisoOrdenPago),
                     vbInformation, Caption.get());
     AlgunCambio = false;
+    TomarTrabajo();
     if (run_.giEstadoGrabacion == 3)
         desk.MsgBox(
             "La infomación de la declaración fue grabada con inconsistencias. En estas condiciones no podrá "

@@ -5,6 +5,7 @@
 // a new row per working row, its fields set by name, cNumero computed over the table's leading
 // columns. Working tables with the return key give only the return's rows; TMPACTA and
 // TMPF945BALANCE, without it, take the return's key.
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -365,6 +366,67 @@ void Frm937::GrabarIdentificacion(const std::string& ruc) {
         }
         GrabarCasilla(fila.casilla, valor, ruc, run_.gsPeriodo);
     }
+}
+
+std::vector<Control*> Frm937::EntradasGrabadas() {
+    std::vector<Control*> r;
+    auto grupo = [&](ControlArray<OptionButton>& g) {
+        for (OptionButton* o : g.Elements()) r.push_back(o);
+    };
+    for (const FilaIdent& fila : kIdentificacion) {
+        switch (fila.origen) {
+            case Origen::Primeros15:
+            case Origen::Recortado:
+                // The name follows the taxpayer, which is accepted by its own procedure.
+                if (fila.texto != &F::TxtRazon) r.push_back(&(this->*fila.texto));
+                break;
+            case Origen::Opcion:
+                grupo(this->*fila.grupo);
+                break;
+            case Origen::Rectifica871:
+                r.push_back(&ChkRenta);
+                r.push_back(&ChkITF);
+                grupo(OptRectifica);
+                break;
+            case Origen::Rectifica005:
+                grupo(OptRectifica);
+                break;
+            case Origen::Correo:
+                r.push_back(&txtmail);
+                break;
+            case Origen::Combo:
+                r.push_back(&(this->*fila.combo));
+                break;
+            case Origen::Fecha239:
+                r.push_back(&mkeFechaReorganiza);
+                break;
+            case Origen::Marca:
+                r.push_back(&chkItanPagos(fila.indice));
+                break;
+            case Origen::TipoPago:
+            case Origen::NumeroCheque:
+            case Origen::Banco:
+                r.push_back(&FormaDePagoKRM1);
+                break;
+            // Box 137 is one of the boxes below; the taxpayer is accepted by its own procedure;
+            // the distribution's form writes its boxes; the rest is no input.
+            case Origen::Casilla137:
+            case Origen::Ruc:
+            case Origen::Periodo:
+            case Origen::Version721:
+            case Origen::Version790:
+            case Origen::Distribucion:
+                break;
+        }
+    }
+    // The box rows, the lists whose choice a box stores, and a sent return's order number.
+    for (TextBox* t : txtValor.Elements()) r.push_back(t);
+    r.push_back(&CmbZona);
+    r.push_back(&cboTipDocRepLegal);
+    for (TextBox* t : TxtNumOrdenE.Elements()) r.push_back(t);
+    std::sort(r.begin(), r.end());
+    r.erase(std::unique(r.begin(), r.end()), r.end());
+    return r;
 }
 
 bool Frm937::TotalCompensacion(std::int32_t& total) {

@@ -56,7 +56,6 @@ struct ListaDetalle {
     int botonesConfirmacion = kSiNoPregunta;
     ClavesBorrado borrado = {};
     const char* detalle = nullptr;  // what the question of a "No" says the list holds
-    bool marcaCambio = false;
 };
 
 // Both lists of financial operations: the same form and table, told apart by the operation kind.
@@ -77,8 +76,7 @@ constexpr ListaDetalle kListas[] = {
      .vacioEliminar = "No existen registros para eliminar.",
      .confirmacion = "Desea eliminar los datos del alquiler ?",
      .borrado = {{{"tipo_doc", TipoClave::Numero}, {"nro_doc", TipoClave::Texto}}},
-     .detalle = "gastos por alquileres",
-     .marcaCambio = true},
+     .detalle = "gastos por alquileres"},
     {.forma = "frmDetalleMermas",
      .tabla = kTablaTrabajo<kTablaF935Mermas>,
      .pregunta = &C::OptMermas,
@@ -135,8 +133,7 @@ constexpr ListaDetalle kListas[] = {
      .campoGuarda = "num_corr_perd",
      .confirmacion = "Desea eliminar los datos de la pérdida extraordinaria ?",
      .borrado = {{{"num_corr_perd", TipoClave::Numero}}},
-     .detalle = "Pérdidas Extraordinarias",
-     .marcaCambio = true},
+     .detalle = "Pérdidas Extraordinarias"},
     {.forma = "frmDetalleDesuso",
      .tabla = kTablaTrabajo<kTablaF943Desuso>,
      .pregunta = &C::optDesuso,
@@ -152,8 +149,7 @@ constexpr ListaDetalle kListas[] = {
                   {"num_documento", TipoClave::Texto},
                   {"num_inf_tecnico", TipoClave::Texto},
                   {"cod_activo", TipoClave::Texto}}},
-     .detalle = "deducciones por desuso u obsolescencia ",
-     .marcaCambio = true},
+     .detalle = "deducciones por desuso u obsolescencia "},
     {.forma = "frmOperacFinancieras",
      .tabla = kTablaTrabajo<kTablaF943Operfin>,
      .pregunta = &C::OptOperFinAdmin,
@@ -341,7 +337,6 @@ void Frm937::PreguntaLista(int lista, int Index) {
     auto habilitar = [&](bool si) {
         for (int i : {0, 1, 2}) (this->*l.botones)(i).Enabled = si;
         (this->*l.grd).Enabled = si;
-        if (l.marcaCambio) AlgunCambio = true;
     };
     if (Index == 1) {
         habilitar(true);

@@ -240,7 +240,9 @@ TEST_F(Identificacion, ANumberThatIsNoTaxpayerOfTheListIsRefusedOnLeavingTheComb
         EXPECT_EQ(f->CmbRuc.Text.get(), "");
         EXPECT_TRUE(f->TxtTelefono.UserFocus());
         ASSERT_TRUE(f->CmbRuc.UserType(ruc));
+        // The chart chosen seeded the working trial balance, which the save stores: asked, No.
         f->AlgunCambio = false;
+        inst.desk.ExpectMsgBox("ha sido modificada", vbNo);
         EXPECT_TRUE(f->CmdCancelar.UserClick());
         EXPECT_FALSE(f->IsLoaded());
         EXPECT_EQ(Filas("SELECT count(*) FROM CAB"), 0);
@@ -571,8 +573,9 @@ TEST_F(Identificacion, EachNamedBoxFiltersItsKeys) {
         {de(&Frm937::TxtTelefono), "phone", "44-55 6a", "44556", true},
         {orden(0), "order number", "12x3", "123", true},
         {orden(1), "order number, key discarded", "x", "", false},
-        // E-mail: as typed, no blank, one at sign, the underscore.
-        {de(&Frm937::txtmail), "e-mail", "Juan Pé_rez@a@b.pe", "JuanPé_rez@ab.pe", false},
+        // E-mail: as typed, no blank, one at sign, the underscore; its keys mark nothing, the
+        // change of the stored address does.
+        {de(&Frm937::txtmail), "e-mail", "Juan Pé_rez@a@b.pe", "JuanPé_rez@ab.pe", true},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);

@@ -79,7 +79,6 @@ struct Caso {
     const char* confirmacion;
     int icono, defecto;
     const char* preguntaNo;
-    bool marcaCambio;
 };
 
 #define LISTA(b, o, d, g)                                             \
@@ -104,8 +103,7 @@ const std::vector<Caso>& Casos() {
          "Desea eliminar los datos del alquiler ?",
          vbQuestion,
          2,
-         "Usted tiene registrado detalle de gastos por alquileres.",
-         true},
+         "Usted tiene registrado detalle de gastos por alquileres."},
         {1,
          "TMPF935MERMAS",
          "frmDetalleMermas",
@@ -119,8 +117,7 @@ const std::vector<Caso>& Casos() {
          "Desea eliminar los datos de la merma ?",
          vbQuestion,
          2,
-         "Usted tiene registrado detalle de Mermas.",
-         false},
+         "Usted tiene registrado detalle de Mermas."},
         {2,
          "TMPF935DESMEDROS",
          "frmDetalleDesmedros",
@@ -142,8 +139,7 @@ const std::vector<Caso>& Casos() {
          "Desea eliminar los datos del desmedro ?",
          vbQuestion,
          2,
-         "Usted tiene registrado detalle de Desmedros.",
-         false},
+         "Usted tiene registrado detalle de Desmedros."},
         {3,
          "TMPF935REGALIAS",
          "frmDetalleRegalias",
@@ -157,8 +153,7 @@ const std::vector<Caso>& Casos() {
          "Desea eliminar los datos de la regalía ?",
          vbQuestion,
          2,
-         "Usted tiene registrado detalle de Regalías.",
-         false},
+         "Usted tiene registrado detalle de Regalías."},
         {4,
          "TMPF935PEREXTRA",
          "frmPerdidasExtraord",
@@ -172,8 +167,7 @@ const std::vector<Caso>& Casos() {
          "Desea eliminar los datos de la pérdida extraordinaria ?",
          vbQuestion,
          2,
-         "Usted tiene registrado detalle de Pérdidas Extraordinarias.",
-         true},
+         "Usted tiene registrado detalle de Pérdidas Extraordinarias."},
         {5,
          "TMPF943DESUSO",
          "frmDetalleDesuso",
@@ -187,8 +181,7 @@ const std::vector<Caso>& Casos() {
          "¿Esta seguro de eliminar el registro?",
          vbInformation,
          1,
-         "Usted tiene registrado detalle de deducciones por desuso",
-         true},
+         "Usted tiene registrado detalle de deducciones por desuso"},
         {6,
          "TMPF943OPERFIN",
          "frmOperacFinancieras",
@@ -202,8 +195,7 @@ const std::vector<Caso>& Casos() {
          "Desea eliminar los datos de la operacion ?",
          vbQuestion,
          2,
-         "Usted tiene registrado detalle de operaciones.",
-         false},
+         "Usted tiene registrado detalle de operaciones."},
         {7,
          "TMPF943OPERFIN",
          "frmOperacFinancieras",
@@ -217,8 +209,7 @@ const std::vector<Caso>& Casos() {
          "Desea eliminar los datos de la operacion ?",
          vbQuestion,
          2,
-         "Usted tiene registrado detalle de operaciones administradas.",
-         false},
+         "Usted tiene registrado detalle de operaciones administradas."},
     };
     return casos;
 }
@@ -394,7 +385,7 @@ TEST_P(Listas, QuestionNoAsksBeforeDeletingTheRows) {
     o(1).Value = true;
     EXPECT_TRUE(c.botones(*f)(2).Enabled.get());
     EXPECT_TRUE(c.grd(*f).Enabled.get());
-    EXPECT_EQ(f->AlgunCambio, c.marcaCambio);
+    EXPECT_TRUE(f->AlgunCambio);  // the answer is stored: every list's question marks the return
     f->AlgunCambio = false;
 
     // Without rows: nothing asked, the list closes.
@@ -402,7 +393,7 @@ TEST_P(Listas, QuestionNoAsksBeforeDeletingTheRows) {
     EXPECT_TRUE(Mensajes().empty());
     EXPECT_FALSE(c.botones(*f)(0).Enabled.get());
     EXPECT_FALSE(c.grd(*f).Enabled.get());
-    EXPECT_EQ(f->AlgunCambio, c.marcaCambio);
+    EXPECT_TRUE(f->AlgunCambio);
 
     // With rows: declining selects "Si" again and keeps them.
     o(1).Value = true;

@@ -1,0 +1,224 @@
+// Leaving a saved return asks about every change of a value that the save stores, made after the
+// return was opened or after a save: the payment control's kind, bank and cheque number, the
+// option pairs and check boxes, the reorganisation date, a box, the lists, a row of a list and
+// the text boxes, each through the user's own action. Yes stores the change, No keeps the stored
+// value; after a save with nothing changed since, no question comes.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/forms/Forms.h"
+#include "tests/returnform/DeclaracionPrueba.h"
+
+namespace qz {
+namespace {
+
+using test::kRuc;
+
+constexpr const char* kPregunta = "¿La declaración ha sido modificada, desea guardar los cambios?";
+
+class SalirConCambios : public test::DeclaracionPrueba {
+  protected:
+    // A saved return of kRuc that passes the entry checks, paid by cheque 555666 of the second
+    // bank, with a reorganisation on 15/03/2010, ITAN and its annex answered "Sí" and "Gasto" ticked.
+    void Grabada() {
+        auto f = Aprobada();
+        f->OptReorganizacion(1).Value = true;
+        f->mkeFechaReorganiza.Text = "15/03/2010";
+        f->OptItan(1).Value = true;
+        f->OptItanAnexo(1).Value = true;
+        f->chkItanPagos(0).Value = vbChecked;
+        f->TxtNombreA.Text = "JUAN CONTADOR";
+        test::Poner(*f, 180, "1,000");
+        f->FormaDePagoKRM1.tipopago = "C";
+        ASSERT_GE(f->FormaDePagoKRM1.Bancos().size(), 2u);
+        f->FormaDePagoKRM1.codbanco = f->FormaDePagoKRM1.Bancos()[1].code;
+        f->FormaDePagoKRM1.nrocheque = "555666";
+        inst.desk.AllowUnqueuedOkOnly();
+        ASSERT_TRUE(f->CmdGrabar_Click());
+        inst.desk.AllowUnqueuedOkOnly(false);
+        f->AlgunCambio = false;
+        f->Unload();
+    }
+    // The saved return opened as from the list, shown; saved again first with `grabar`.
+    std::unique_ptr<Frm937> Abierta(bool grabar) {
+        run.giOpcion = 1;
+        auto f = Forma();
+        inst.desk.ShowModeless(*f);
+        EXPECT_TRUE(f->IsLoaded());
+        SinPestanas(*f);
+        if (grabar) {
+            inst.desk.AllowUnqueuedOkOnly();
+            EXPECT_TRUE(f->CmdGrabar_Click());
+            inst.desk.AllowUnqueuedOkOnly(false);
+            EXPECT_FALSE(f->AlgunCambio);
+        }
+        return f;
+    }
+    // The tabs that hold `c` shown, so that the user can reach it.
+    static void Alcanzar(Control& c) {
+        std::vector<const TabPage*> paginas;
+        for (const Control* p = c.Container(); p; p = p->Container())
+            if (auto* pagina = dynamic_cast<const TabPage*>(p)) paginas.insert(paginas.begin(), pagina);
+        for (const TabPage* pagina : paginas) pagina->Owner().Tab = pagina->PageIndex();
+        EXPECT_TRUE(c.Reachable()) << c.FullName();
+    }
+    // Types `texto` over the text of a box reached with Tab (which selects it).
+    static bool Teclear(TextEditControl& c, const std::string& texto) {
+        Alcanzar(c);
+        return c.UserFocus(FocusBy::TabKey) && c.UserType(texto);
+    }
+    std::string Det(const std::string& casilla) {
+        const Value v = db().Scalar("SELECT i_valor FROM DET WHERE DOC_ID_D = ? AND CASILLA = ?",
+                                    {std::string(kRuc), casilla});
+        return v.IsNull() ? std::string("(none)") : Trim(v.Text());
+    }
+    std::string Cab(const std::string& columna) {
+        return Trim(
+            db().Scalar("SELECT " + columna + " FROM CAB WHERE DOC_ID_D = ?", {std::string(kRuc)}).Text());
+    }
+};
+
+struct Caso {
+    const char* que;
+    std::function<bool(Frm937&)> cambiar;  // the user's change; false when refused
+    std::function<std::string()> leer;     // the stored value
+    std::string grabado, cambiado;         // before and after
+};
+
+// One table over every kind of input the save stores: open the saved return (saved again first,
+// or not), change one input, Salir. The question comes; No keeps the stored value and Yes
+// stores the change.
+TEST_F(SalirConCambios, EveryChangeOfAStoredInputAsksOnLeavingBeforeAndAfterASave) {
+    Grabada();
+    ASSERT_FALSE(HasFatalFailure());
+    const std::string banco1 = [&] {
+        auto f = Forma();
+        f->FormaDePagoKRM1.CargarBancos(db());
+        return f->FormaDePagoKRM1.Bancos()[0].code;
+    }();
+    const std::string banco2 = Cab("bcolibrad");
+    const std::vector<Caso> casos = {
+        {"cheque number typed",
+         [](Frm937& f) {
+             Alcanzar(f.FormaDePagoKRM1);
+             return f.FormaDePagoKRM1.UserTypeCheque("777888");
+         },
+         [&] { return Cab("nrocheque") + "/" + Det("012"); }, "555666/555666", "777888/777888"},
+        {"payment kind Cheque to Efectivo",
+         [](Frm937& f) {
+             Alcanzar(f.FormaDePagoKRM1);
+             return f.FormaDePagoKRM1.UserChooseKind("E");
+         },
+         [&] { return Det("599"); }, "C", "E"},
+        {"bank list",
+         [&](Frm937& f) {
+             Alcanzar(f.FormaDePagoKRM1);
+             return f.FormaDePagoKRM1.UserChooseBank(banco1);
+         },
+         [&] { return Cab("bcolibrad"); }, banco2, banco1},
+        {"OptITF",
+         [](Frm937& f) {
+             Alcanzar(f.OptITF(1));
+             return f.OptITF(1).UserClick();
+         },
+         [&] { return Det("878"); }, "0", "1"},
+        {"optIns",
+         [](Frm937& f) {
+             Alcanzar(f.optIns(1));
+             return f.optIns(1).UserClick();
+         },
+         [&] { return Det("661"); }, "0", "1"},
+        {"chkItanPagos(1)",
+         [](Frm937& f) {
+             Alcanzar(f.chkItanPagos(1));
+             return f.chkItanPagos(1).UserClick();
+         },
+         [&] { return Det("828"); }, "0", "1"},
+        {"mkeFechaReorganiza", [](Frm937& f) { return Teclear(f.mkeFechaReorganiza, "20042010"); },
+         [&] { return Det("239"); }, "20100315", "20100420"},
+        {"txtValor(461)", [](Frm937& f) { return Teclear(f.txtValor(461), "5000"); },
+         [&] { return Det("461"); }, "0", "5000"},
+        {"CmbZona",
+         [](Frm937& f) {
+             f.CmbZona.ListIndex = f.CmbZona.ListCount() - 1;
+             return f.CmbZona.ListIndex.get() > 0;
+         },
+         [&] { return Det("209"); }, "(none)", "25"},
+        {"cboTipDocRepLegal",
+         [](Frm937& f) {
+             const std::string antes = f.cboTipDocRepLegal.Text.get();
+             f.cboTipDocRepLegal.ListIndex = f.cboTipDocRepLegal.ListCount() - 1;
+             return f.cboTipDocRepLegal.Text.get() != antes;
+         },
+         [&] { return Det("225"); }, "PEREZ ROJAS JUAN", "07"},
+        {"TxtTelefono", [](Frm937& f) { return Teclear(f.TxtTelefono, "7778899"); },
+         [&] { return Det("028"); }, "4445566", "7778899"},
+        // What the partners' form writes into the list's working copy, shown in the list.
+        {"a partner added to its list",
+         [&](Frm937& f) {
+             Socio(f, "40");
+             return true;
+         },
+         [&] { return std::to_string(Filas("SELECT count(*) FROM F935SOCIOS WHERE DOC_ID_D = ?", {kRuc})); },
+         "1", "2"},
+        {"TxtNombreA", [](Frm937& f) { return Teclear(f.TxtNombreA, "ANA"); }, [&] { return Det("815"); },
+         "JUAN CONTADOR", "ANA"},
+    };
+    struct Salida {
+        bool grabar;
+        int respuesta;
+    };
+    for (const Caso& c : casos)
+        for (const Salida& s : {Salida{true, vbNo}, Salida{true, vbYes}, Salida{false, vbYes}}) {
+            SCOPED_TRACE(std::string(c.que) + (s.grabar ? ", after Grabar" : ", without Grabar") +
+                         (s.respuesta == vbYes ? ", Sí" : ", No"));
+            ASSERT_EQ(c.leer(), c.grabado);
+            auto f = Abierta(s.grabar);
+            inst.desk.AllowUnqueuedOkOnly();
+            ASSERT_TRUE(c.cambiar(*f));
+            inst.desk.AllowUnqueuedOkOnly(false);
+            inst.desk.ExpectMsgBox(kPregunta, s.respuesta);
+            inst.desk.AllowUnqueuedOkOnly();  // the save's own messages
+            f->CmdCancelar_Click();
+            inst.desk.AllowUnqueuedOkOnly(false);
+            inst.desk.VerifyAllUsed();
+            EXPECT_FALSE(f->IsLoaded());
+            EXPECT_EQ(c.leer(), s.respuesta == vbYes ? c.cambiado : c.grabado);
+            if (s.respuesta == vbYes) {  // the return as first saved, for the next run
+                db().Execute("DELETE FROM CAB");
+                db().Execute("DELETE FROM DET");
+                Grabada();
+                ASSERT_FALSE(HasFatalFailure());
+            }
+        }
+}
+
+// Opened, or saved, with nothing changed since: Salir and the close box ask nothing and leave
+// the stored rows as saved. The load works box 113 out again from "" to "0", which changes no
+// amount.
+TEST_F(SalirConCambios, AfterASaveWithNothingChangedLeavingAsksNothing) {
+    Grabada();
+    ASSERT_FALSE(HasFatalFailure());
+    for (bool grabar : {true, false})
+        for (bool cierre : {false, true}) {
+            SCOPED_TRACE(std::string(grabar ? "after Grabar" : "just opened") +
+                         (cierre ? ", close box" : ", Salir"));
+            auto f = Abierta(grabar);
+            const auto antes = VolcadoGrabado();
+            const std::size_t mensajes = inst.desk.Messages().size();
+            if (cierre)
+                EXPECT_TRUE(f->UserClose());
+            else
+                f->CmdCancelar_Click();
+            EXPECT_FALSE(f->IsLoaded());
+            EXPECT_EQ(inst.desk.Messages().size(), mensajes);
+            EXPECT_EQ(VolcadoGrabado(), antes)
+                << ::testing::PrintToString(Diferencias(antes, VolcadoGrabado()));
+        }
+}
+
+}  // namespace
+}  // namespace qz
