@@ -460,12 +460,9 @@ class Frm937 : public Frm937Controles {
     // The total of an assistant's monthly rows (0 box 128, 1 box 131, 2 box 130, 3 box 126).
     void TotalDeMeses(int fila, int casilla);
 
-    // Every row of the working copies, as TomarTrabajo found them.
-    std::string FilasTrabajo();
-
     RunState& run_;
     CopiaGrabada copiaGrabada_;
-    std::string trabajoTomado_;
+    bool trabajoTomado_ = false;  // the working copies' rows are taken (else leaving asks)
 };
 
 // The 21 annex boxes, open to typing in a sent return too.

@@ -1,7 +1,6 @@
 // Leaving the return form without saving: several assistants, annexes and entry forms write
 // straight into the saved tables, so the return's stored rows are kept when it is taken (opened,
 // its taxpayer accepted, saved) and put back when it is left without saving.
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -35,39 +34,76 @@ bool Frm937::CambiosGrabados() {
     }
 }
 
-std::string Frm937::FilasTrabajo() {
-    Database& db = Base();
-    std::string todo;
-    std::vector<std::string_view> tablas{kTablaActa};
-    for (std::string_view t : kTablasDetalle)
-        if (TieneTablaTrabajo(t)) tablas.push_back(t);
-    for (std::string_view tabla : tablas) {
-        std::vector<std::string> filas;
-        for (Recordset rs = db.OpenRecordset("SELECT * FROM " + TablaTrabajo(tabla)); !rs.Eof();
-             rs.MoveNext()) {
-            std::string fila;
-            for (int i = 0; i < rs.FieldCount(); ++i) fila += rs.Field(i).Text() + '\x1f';
-            filas.push_back(std::move(fila));
-        }
-        // Rows written again in another order are the same rows.
-        std::sort(filas.begin(), filas.end());
-        todo += std::string(tabla) + '\x1e';
-        for (const std::string& f : filas) todo += f + '\x1e';
-    }
-    return todo;
+namespace {
+
+// The working copies the lists, grids, assistants and trial balance write.
+std::vector<std::string> TablasTrabajo() {
+    std::vector<std::string> t{TablaTrabajo(kTablaActa)};
+    for (std::string_view d : kTablasDetalle)
+        if (TieneTablaTrabajo(d)) t.push_back(TablaTrabajo(d));
+    return t;
 }
 
+// The rows of a working copy as taken: a temporary table of the connection.
+std::string Tomada(const std::string& trabajo) {
+    return "TOMA_" + trabajo;
+}
+
+// The rows of `tabla` with how many times each is there, compared as stored (no letter case
+// ignored): for EXCEPT, whose leftmost columns give the collation.
+std::string Agrupadas(const std::string& columnas, const std::string& tabla) {
+    return "SELECT " + columnas + ", count(*) FROM " + tabla + " GROUP BY " + columnas;
+}
+
+}  // namespace
+
 void Frm937::TomarTrabajo() {
+    trabajoTomado_ = false;
     try {
-        trabajoTomado_ = FilasTrabajo();
+        Database& db = Base();
+        // One statement a table, into a table defined as the working copy: the rows are copied
+        // whole, never read into the program.
+        Transaction tr(db);
+        for (const std::string& t : TablasTrabajo()) {
+            const std::string toma = Tomada(t);
+            const std::string copiar = "INSERT INTO temp.\"" + toma + "\" SELECT * FROM \"" + t + "\"";
+            if (db.TemporaryExists(toma)) {
+                db.Execute("DELETE FROM temp.\"" + toma + "\"");
+                try {
+                    db.Execute(copiar);
+                    continue;
+                } catch (const DbError&) {
+                    // The working copy's columns changed since the table was made.
+                    db.Execute("DROP TABLE temp.\"" + toma + "\"");
+                }
+            }
+            db.CreateTemporaryLike(toma, t);
+            db.Execute(copiar);
+        }
+        tr.Commit();
+        trabajoTomado_ = true;
     } catch (const DbError&) {
-        trabajoTomado_.clear();  // unknown: leaving asks
+        // unknown: leaving asks
     }
 }
 
 bool Frm937::CambiosTrabajo() {
+    if (!trabajoTomado_) return true;
     try {
-        return trabajoTomado_.empty() || FilasTrabajo() != trabajoTomado_;
+        Database& db = Base();
+        for (const std::string& t : TablasTrabajo()) {
+            std::string columnas;
+            for (const FieldInfo& f : db.Fields(t))
+                columnas += (columnas.empty() ? "\"" : ", \"") + f.name + "\" COLLATE BINARY";
+            const std::string ahora = Agrupadas(columnas, "\"" + t + "\"");
+            const std::string tomada = Agrupadas(columnas, "temp.\"" + Tomada(t) + "\"");
+            // Rows written again in another order are the same rows.
+            if (db.Scalar("SELECT EXISTS (" + ahora + " EXCEPT " + tomada + ") OR EXISTS (" + tomada +
+                          " EXCEPT " + ahora + ")")
+                    .ToBool())
+                return true;
+        }
+        return false;
     } catch (const DbError&) {
         return true;  // unknown: the question is asked
     }

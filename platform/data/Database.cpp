@@ -340,6 +340,14 @@ PrimaryKeyInfo Database::PrimaryKey(std::string_view table) {
     return RequireTable(Conn(), table)->primaryKey;
 }
 
+void Database::CreateTemporaryLike(std::string_view temporary, std::string_view table) {
+    const std::string& definicion = RequireTable(Conn(), table)->createSql;
+    const std::size_t columnas = definicion.find('(');
+    if (columnas == std::string::npos)
+        throw DbError(dberr::kTableNotFound, "No se encuentra la tabla '" + std::string(table) + "'");
+    Execute("CREATE TEMP TABLE " + QuoteIdentifier(temporary) + " " + definicion.substr(columnas));
+}
+
 void Database::CreateTable(std::string_view table, const std::vector<FieldInfo>& fields,
                            const PrimaryKeyInfo& key) {
     Execute(CreateTableSql(table, fields, key));

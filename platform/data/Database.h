@@ -99,6 +99,11 @@ class Database {
     // The table's primary key; no columns when it has none (3078 when there is no such table).
     PrimaryKeyInfo PrimaryKey(std::string_view table);
 
+    // A temporary table of this connection named `temporary`, defined as `table` is (its columns
+    // and constraints; no index made apart): rows copied between them by INSERT ... SELECT * go
+    // whole, unread (3078 when there is no such table).
+    void CreateTemporaryLike(std::string_view temporary, std::string_view table);
+
     // CREATE TABLE with canonical columns and key (3010 when the table exists).
     void CreateTable(std::string_view table, const std::vector<FieldInfo>& fields,
                      const PrimaryKeyInfo& key = {});

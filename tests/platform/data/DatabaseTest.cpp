@@ -503,6 +503,25 @@ TEST_F(DbTest, TemporaryTablesAndTriggersAreFoundOnTheirConnectionOnly) {
     EXPECT_FALSE(otra.TemporaryExists("Vigiladas"));
 }
 
+// A temporary table made like a stored one keeps its columns' rules: the letter case of a key
+// apart, values as stored; the stored table stays, and a missing one raises 3078.
+TEST_F(DbTest, TemporaryTableLikeAStoredOneKeepsItsDefinition) {
+    db_.Execute(
+        "CREATE TABLE TMPActa (clave TEXT COLLATE NOCASE NOT NULL, monto DOUBLE DEFAULT 0, "
+        "PRIMARY KEY (clave))");
+    db_.Execute("INSERT INTO TMPActa (clave, monto) VALUES ('abc', 1), ('DEF', 2.5)");
+    db_.CreateTemporaryLike("TOMA_TMPActa", "tmpacta");
+    EXPECT_TRUE(db_.TemporaryExists("TOMA_TMPACTA"));
+    db_.Execute("INSERT INTO temp.TOMA_TMPActa SELECT * FROM TMPActa");
+    EXPECT_EQ(db_.Scalar("SELECT count(*) FROM temp.TOMA_TMPActa WHERE clave = 'ABC' AND monto = 1"),
+              Value(1));
+    EXPECT_EQ(db_.Scalar("SELECT monto FROM temp.TOMA_TMPActa WHERE clave = 'def'"), Value(2.5));
+    EXPECT_THROW(db_.Execute("INSERT INTO temp.TOMA_TMPActa (clave) VALUES ('ABC')"), DbError);
+    EXPECT_EQ(db_.Scalar("SELECT count(*) FROM TMPActa"), Value(2));
+    EXPECT_EQ(ErrorOf([&] { db_.CreateTemporaryLike("TOMA_X", "NOEXISTE"); }), dberr::kTableNotFound);
+    EXPECT_FALSE(db_.TemporaryExists("TOMA_X"));
+}
+
 TEST_F(DbTest, ClosedDatabaseRaises3420) {
     db_.Execute("CREATE TABLE t (a INT)");
     db_.Execute("INSERT INTO t VALUES (1)");
