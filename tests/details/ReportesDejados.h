@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "platform/data/Database.h"
 #include "platform/text/Legacy.h"
 #include "tests/platform/TestFolder.h"
@@ -47,6 +49,15 @@ inline const std::vector<CasoDejados> kCasosDejados = {
 // The eight-digit name of a number of SPOOL.
 inline std::string NombreSpool(int numero) {
     return FormatNumber(numero, "00000000") + ".PRN";
+}
+
+// SPOOL's rows as "code file taxpayer", by file.
+inline std::vector<std::string> FilasSpool(Database& db) {
+    std::vector<std::string> r;
+    for (Recordset rs = db.OpenRecordset("SELECT CodRep, Archivo, Doc_id_d FROM SPOOL ORDER BY Archivo");
+         !rs.Eof(); rs.MoveNext())
+        r.push_back(rs.Field(0).Text() + " " + rs.Field(1).Text() + " " + rs.Field(2).Text());
+    return r;
 }
 
 // SPOOL emptied and RPT holding only the leftovers of the case while this lives; the immutable
@@ -100,6 +111,23 @@ class ReportesDejados {
         return r;
     }
 
+    // After two imports of `codigo` for `ruc` over the case's `n` leftovers: SPOOL names the next
+    // two free files, each a report of the taxpayer, and every leftover is as it was (`antes`).
+    void EsperarDosReportes(Database& db, std::string_view codigo, std::string_view ruc, int n,
+                            const std::map<std::string, std::string>& antes) const {
+        const std::string fila = std::string(codigo) + " ", de = " " + std::string(ruc);
+        EXPECT_EQ(FilasSpool(db), (std::vector<std::string>{fila + NombreSpool(n + 1) + de,
+                                                            fila + NombreSpool(n + 2) + de}));
+        auto despues = Entradas();
+        for (const int i : {n + 1, n + 2}) {
+            const auto reporte = despues.find(NombreSpool(i));
+            ASSERT_NE(reporte, despues.end()) << i;
+            EXPECT_NE(reporte->second.find("RUC :" + std::string(ruc)), std::string::npos);
+            despues.erase(reporte);
+        }
+        EXPECT_EQ(despues, antes);  // every leftover as it was, and nothing left aside
+    }
+
   private:
     static std::string Bytes(const std::filesystem::path& archivo) {
         std::ifstream in(archivo, std::ios::binary);
@@ -111,13 +139,5 @@ class ReportesDejados {
     bool ok_ = true;
 };
 
-// SPOOL's rows as "code file taxpayer", by file.
-inline std::vector<std::string> FilasSpool(Database& db) {
-    std::vector<std::string> r;
-    for (Recordset rs = db.OpenRecordset("SELECT CodRep, Archivo, Doc_id_d FROM SPOOL ORDER BY Archivo");
-         !rs.Eof(); rs.MoveNext())
-        r.push_back(rs.Field(0).Text() + " " + rs.Field(1).Text() + " " + rs.Field(2).Text());
-    return r;
-}
 
 }  // namespace qz::test

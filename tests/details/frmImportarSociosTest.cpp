@@ -619,17 +619,7 @@ TEST_F(ImportarSocios, TheReportTakesTheFirstFreeNameAndNoLeftoverIsReplaced) {
             EXPECT_EQ(Etiquetas(f), Cuentas(0, 0, 1));
         });
         EXPECT_EQ(LineasReporte(), std::vector<std::string>{R("DNI", "40112233", kYa)});
-        EXPECT_EQ(test::FilasSpool(db()),
-                  (std::vector<std::string>{"RPJ047 " + test::NombreSpool(n + 1) + " " + kRuc,
-                                            "RPJ047 " + test::NombreSpool(n + 2) + " " + kRuc}));
-        auto despues = dejados.Entradas();
-        for (const int i : {n + 1, n + 2}) {
-            const auto reporte = despues.find(test::NombreSpool(i));
-            ASSERT_NE(reporte, despues.end()) << i;
-            EXPECT_NE(reporte->second.find(std::string("RUC :") + kRuc), std::string::npos);
-            despues.erase(reporte);
-        }
-        EXPECT_EQ(despues, antes);  // every leftover as it was, and nothing left aside
+        dejados.EsperarDosReportes(db(), "RPJ047", kRuc, n, antes);
     }
     EXPECT_EQ(Guardado("40112233", {"des_nom_razon", "porcentaje"}), "PÉREZ ROJAS JUAN;50");
 }
