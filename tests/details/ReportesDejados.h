@@ -116,8 +116,8 @@ class ReportesDejados {
     void EsperarDosReportes(Database& db, std::string_view codigo, std::string_view ruc, int n,
                             const std::map<std::string, std::string>& antes) const {
         const std::string fila = std::string(codigo) + " ", de = " " + std::string(ruc);
-        EXPECT_EQ(FilasSpool(db), (std::vector<std::string>{fila + NombreSpool(n + 1) + de,
-                                                            fila + NombreSpool(n + 2) + de}));
+        EXPECT_EQ(FilasSpool(db),
+                  (std::vector<std::string>{fila + NombreSpool(n + 1) + de, fila + NombreSpool(n + 2) + de}));
         auto despues = Entradas();
         for (const int i : {n + 1, n + 2}) {
             const auto reporte = despues.find(NombreSpool(i));
@@ -138,6 +138,5 @@ class ReportesDejados {
     std::vector<std::unique_ptr<ImmutableFile>> fijos_;
     bool ok_ = true;
 };
-
 
 }  // namespace qz::test
