@@ -436,9 +436,13 @@ class Frm937 : public Frm937Controles {
     bool CambiosGrabados();
     // The lists, grids and assistants write the working copies, which the save stores: they are
     // taken as they are now (opened or saved), and whether they changed since (true when that
-    // cannot be read).
+    // cannot be read). A copy's rows are taken aside at its first write since.
     void TomarTrabajo();
     bool CambiosTrabajo();
+    // Inside the save's transaction: its own writes into the working copies take nothing.
+    void SuspenderTrabajo();
+    // The form goes, or loads a return again: nothing is taken any more.
+    void SoltarTrabajo();
     // Puts the kept rows back and deletes the never-saved return of `rucNueva` (BorrarNoGrabada),
     // in one transaction. False, after the database's message, when nothing could be undone.
     bool DeshacerCambios(const std::string& rucNueva);
@@ -462,7 +466,8 @@ class Frm937 : public Frm937Controles {
 
     RunState& run_;
     CopiaGrabada copiaGrabada_;
-    bool trabajoTomado_ = false;  // the working copies' rows are taken (else leaving asks)
+    bool trabajoTomado_ = false;   // the working copies' rows are taken (else leaving asks)
+    bool trabajoVigilado_ = false;  // this form's triggers take them
 };
 
 // The 21 annex boxes, open to typing in a sent return too.

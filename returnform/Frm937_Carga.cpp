@@ -114,7 +114,8 @@ void Frm937::Cargar() {
     SSTab3.SetTabVisible(5, false);
     if (!bHistorico) fraNOrden.Visible = false;
 
-    // The working copies are refilled all together or not at all.
+    // The working copies are refilled all together or not at all, and taken once filled.
+    SoltarTrabajo();
     Transaction tr(db);
     LlenarTmpActa(sRuc);
     run_.gsPlanCuentas.clear();  // a return without a stored chart has none

@@ -37,16 +37,63 @@ bool Frm937::CambiosGrabados() {
 namespace {
 
 // The working copies the lists, grids, assistants and trial balance write.
-std::vector<std::string> TablasTrabajo() {
-    std::vector<std::string> t{TablaTrabajo(kTablaActa)};
-    for (std::string_view d : kTablasDetalle)
-        if (TieneTablaTrabajo(d)) t.push_back(TablaTrabajo(d));
+const std::vector<std::string>& TablasTrabajo() {
+    static const std::vector<std::string> t = [] {
+        std::vector<std::string> v{TablaTrabajo(kTablaActa)};
+        for (std::string_view d : kTablasDetalle)
+            if (TieneTablaTrabajo(d)) v.push_back(TablaTrabajo(d));
+        return v;
+    }();
     return t;
 }
 
-// The rows of a working copy as taken: a temporary table of the connection.
+// A working copy's rows as taken: a temporary table of the connection.
 std::string Tomada(const std::string& trabajo) {
     return "TOMA_" + trabajo;
+}
+
+// The working copies taken since the return was opened or saved (tomada 1: their rows as they
+// were are in TOMA_<table>), or left unwatched while the save writes them (tomada 0).
+constexpr std::string_view kHechas = "TOMA_HECHAS";
+
+constexpr std::string_view kSucesos[] = {"INSERT", "UPDATE", "DELETE"};
+
+std::string Disparador(const std::string& trabajo, std::string_view suceso) {
+    return "toma_" + trabajo + "_" + std::string(suceso);
+}
+
+// The working tables' names are the program's own.
+std::string Literal(const std::string& nombre) {
+    return "'" + nombre + "'";
+}
+
+// Before the first write into a working copy since it was taken, its rows are copied aside, in
+// the same statement: nothing is copied while nobody writes.
+const std::string& GuionDisparadores() {
+    static const std::string guion = [] {
+        std::string g;
+        for (const std::string& t : TablasTrabajo())
+            for (std::string_view s : kSucesos)
+                g += "CREATE TEMP TRIGGER IF NOT EXISTS \"" + Disparador(t, s) + "\" BEFORE " + std::string(s) +
+                     " ON main.\"" + t + "\" WHEN NOT EXISTS (SELECT 1 FROM " + std::string(kHechas) +
+                     " WHERE tabla = " + Literal(t) + ") BEGIN INSERT INTO " + std::string(kHechas) +
+                     " (tabla, tomada) VALUES (" + Literal(t) + ", 1); DELETE FROM \"" + Tomada(t) +
+                     "\"; INSERT INTO \"" + Tomada(t) + "\" SELECT * FROM main.\"" + t + "\"; END;\n";
+        return g;
+    }();
+    return guion;
+}
+
+const std::string& GuionSoltar() {
+    static const std::string guion = [] {
+        std::string g;
+        for (const std::string& t : TablasTrabajo()) {
+            for (std::string_view s : kSucesos) g += "DROP TRIGGER IF EXISTS temp.\"" + Disparador(t, s) + "\";\n";
+            g += "DROP TABLE IF EXISTS temp.\"" + Tomada(t) + "\";\n";
+        }
+        return g + "DROP TABLE IF EXISTS temp." + std::string(kHechas) + ";\n";
+    }();
+    return guion;
 }
 
 // The rows of `tabla` with how many times each is there, compared as stored (no letter case
@@ -61,29 +108,44 @@ void Frm937::TomarTrabajo() {
     trabajoTomado_ = false;
     try {
         Database& db = Base();
-        // One statement a table, into a table defined as the working copy: the rows are copied
-        // whole, never read into the program.
         Transaction tr(db);
-        for (const std::string& t : TablasTrabajo()) {
-            const std::string toma = Tomada(t);
-            const std::string copiar = "INSERT INTO temp.\"" + toma + "\" SELECT * FROM \"" + t + "\"";
-            if (db.TemporaryExists(toma)) {
-                db.Execute("DELETE FROM temp.\"" + toma + "\"");
-                try {
-                    db.Execute(copiar);
-                    continue;
-                } catch (const DbError&) {
-                    // The working copy's columns changed since the table was made.
-                    db.Execute("DROP TABLE temp.\"" + toma + "\"");
-                }
-            }
-            db.CreateTemporaryLike(toma, t);
-            db.Execute(copiar);
+        if (!trabajoVigilado_) {
+            // Once a form: the tables the rows are taken into, made as the working copies are
+            // now, and the triggers that take them.
+            db.ExecuteScript(GuionSoltar());
+            db.Execute("CREATE TEMP TABLE " + std::string(kHechas) +
+                       " (tabla TEXT PRIMARY KEY, tomada INTEGER NOT NULL)");
+            for (const std::string& t : TablasTrabajo()) db.CreateTemporaryLike(Tomada(t), t);
+            db.ExecuteScript(GuionDisparadores());
         }
+        // The working rows as they are now are those compared on leaving.
+        db.Execute("DELETE FROM temp." + std::string(kHechas));
         tr.Commit();
+        trabajoVigilado_ = true;
         trabajoTomado_ = true;
     } catch (const DbError&) {
         // unknown: leaving asks
+    }
+}
+
+void Frm937::SuspenderTrabajo() {
+    if (!trabajoVigilado_) return;
+    Database& db = Base();
+    for (const std::string& t : TablasTrabajo())
+        db.Execute("INSERT OR REPLACE INTO temp." + std::string(kHechas) + " (tabla, tomada) VALUES (?, 0)",
+                   {Value(t)});
+}
+
+void Frm937::SoltarTrabajo() {
+    if (!run_.gdbBase || !run_.gdbBase->IsOpen()) return;
+    const bool propios = trabajoVigilado_;
+    trabajoVigilado_ = trabajoTomado_ = false;
+    try {
+        // Also what a form left that went without unloading: no write pays for its triggers.
+        Database& db = Base();
+        if (propios || db.TemporaryExists(kHechas)) db.ExecuteScript(GuionSoltar());
+    } catch (const DbError&) {
+        // The connection's temporary tables go with it.
     }
 }
 
@@ -91,11 +153,17 @@ bool Frm937::CambiosTrabajo() {
     if (!trabajoTomado_) return true;
     try {
         Database& db = Base();
-        for (const std::string& t : TablasTrabajo()) {
+        std::vector<std::string> tomadas;
+        {
+            Recordset rs =
+                db.OpenRecordset("SELECT tabla FROM temp." + std::string(kHechas) + " WHERE tomada = 1");
+            for (; !rs.Eof(); rs.MoveNext()) tomadas.push_back(rs["tabla"].Text());
+        }
+        for (const std::string& t : tomadas) {
             std::string columnas;
             for (const FieldInfo& f : db.Fields(t))
                 columnas += (columnas.empty() ? "\"" : ", \"") + f.name + "\" COLLATE BINARY";
-            const std::string ahora = Agrupadas(columnas, "\"" + t + "\"");
+            const std::string ahora = Agrupadas(columnas, "main.\"" + t + "\"");
             const std::string tomada = Agrupadas(columnas, "temp.\"" + Tomada(t) + "\"");
             // Rows written again in another order are the same rows.
             if (db.Scalar("SELECT EXISTS (" + ahora + " EXCEPT " + tomada + ") OR EXISTS (" + tomada +

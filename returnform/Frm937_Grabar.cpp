@@ -231,6 +231,7 @@ bool Frm937::GrabarDeclaracion() {
         const ClaveCopia copia{ruc, run_.gsPeriodo, run_.gsFormulario};
         // The save's own writes take no copy: what it stores is what leaving keeps.
         copiaGrabada_.Suspender(db);
+        SuspenderTrabajo();
         // The leave's mark of a changed box 113, before the header that the save writes.
         if (!sRucInconsistente.empty()) MarcarInconsistente(sRucInconsistente);
         LimpiarGruposDesactivados(ruc);

@@ -356,6 +356,7 @@ void Frm937::Form_Unload(int& /*Cancel*/) {
     // However the form goes, the stored return stays as last saved (the leave has put it back
     // already, or saved it).
     SoltarGrabada();
+    SoltarTrabajo();
     if (iAccion != 1) return;
     // The saved-returns list, when it is open beneath, takes input again; none is created.
     if (Form* lista = FormaCargada(run_.desktop, kFrmContAbrir)) lista->Enabled = true;
