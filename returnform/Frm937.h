@@ -466,7 +466,7 @@ class Frm937 : public Frm937Controles {
 
     RunState& run_;
     CopiaGrabada copiaGrabada_;
-    bool trabajoTomado_ = false;   // the working copies' rows are taken (else leaving asks)
+    bool trabajoTomado_ = false;    // the working copies' rows are taken (else leaving asks)
     bool trabajoVigilado_ = false;  // this form's triggers take them
 };
 

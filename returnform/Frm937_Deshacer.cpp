@@ -74,11 +74,12 @@ const std::string& GuionDisparadores() {
         std::string g;
         for (const std::string& t : TablasTrabajo())
             for (std::string_view s : kSucesos)
-                g += "CREATE TEMP TRIGGER IF NOT EXISTS \"" + Disparador(t, s) + "\" BEFORE " + std::string(s) +
-                     " ON main.\"" + t + "\" WHEN NOT EXISTS (SELECT 1 FROM " + std::string(kHechas) +
-                     " WHERE tabla = " + Literal(t) + ") BEGIN INSERT INTO " + std::string(kHechas) +
-                     " (tabla, tomada) VALUES (" + Literal(t) + ", 1); DELETE FROM \"" + Tomada(t) +
-                     "\"; INSERT INTO \"" + Tomada(t) + "\" SELECT * FROM main.\"" + t + "\"; END;\n";
+                g += "CREATE TEMP TRIGGER IF NOT EXISTS \"" + Disparador(t, s) + "\" BEFORE " +
+                     std::string(s) + " ON main.\"" + t + "\" WHEN NOT EXISTS (SELECT 1 FROM " +
+                     std::string(kHechas) + " WHERE tabla = " + Literal(t) + ") BEGIN INSERT INTO " +
+                     std::string(kHechas) + " (tabla, tomada) VALUES (" + Literal(t) +
+                     ", 1); DELETE FROM \"" + Tomada(t) + "\"; INSERT INTO \"" + Tomada(t) +
+                     "\" SELECT * FROM main.\"" + t + "\"; END;\n";
         return g;
     }();
     return guion;
@@ -88,7 +89,8 @@ const std::string& GuionSoltar() {
     static const std::string guion = [] {
         std::string g;
         for (const std::string& t : TablasTrabajo()) {
-            for (std::string_view s : kSucesos) g += "DROP TRIGGER IF EXISTS temp.\"" + Disparador(t, s) + "\";\n";
+            for (std::string_view s : kSucesos)
+                g += "DROP TRIGGER IF EXISTS temp.\"" + Disparador(t, s) + "\";\n";
             g += "DROP TABLE IF EXISTS temp.\"" + Tomada(t) + "\";\n";
         }
         return g + "DROP TABLE IF EXISTS temp." + std::string(kHechas) + ";\n";

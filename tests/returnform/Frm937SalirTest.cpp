@@ -220,5 +220,27 @@ TEST_F(SalirConCambios, AfterASaveWithNothingChangedLeavingAsksNothing) {
         }
 }
 
+// A save that the database refuses takes nothing of the working rows: the partner added before
+// it is still asked about, and No leaves the stored list as last saved.
+TEST_F(SalirConCambios, ARowAddedBeforeARefusedSaveIsStillAskedAbout) {
+    Grabada();
+    ASSERT_FALSE(HasFatalFailure());
+    auto f = Abierta(true);
+    inst.desk.AllowUnqueuedOkOnly();
+    Socio(*f, "40");
+    inst.desk.AllowUnqueuedOkOnly(false);
+    db().Execute(
+        "CREATE TRIGGER rechazo BEFORE INSERT ON F935SOCIOS BEGIN SELECT RAISE(ABORT, 'rechazada'); END");
+    inst.desk.ExpectMsgBox("Error Número : ", vbOK);
+    EXPECT_FALSE(f->CmdGrabar_Click());
+    inst.desk.VerifyAllUsed();
+    db().Execute("DROP TRIGGER rechazo");
+    inst.desk.ExpectMsgBox(kPregunta, vbNo);
+    f->CmdCancelar_Click();
+    inst.desk.VerifyAllUsed();
+    EXPECT_FALSE(f->IsLoaded());
+    EXPECT_EQ(Filas("SELECT count(*) FROM F935SOCIOS WHERE DOC_ID_D = ?", {kRuc}), 1);
+}
+
 }  // namespace
 }  // namespace qz
