@@ -403,20 +403,22 @@ class ComboAccessible : public QAccessibleWidget {
         return s;
     }
 
+    // A list that cannot drop down (disabled, hidden, behind a modal window) offers no action, so
+    // that none answers done while nothing happens.
     QStringList actionNames() const override {
+        if (!widget()->isEnabled() || !widget()->isVisible() || BlockedByModal(widget())) return {};
         QStringList names{showMenuAction(), pressAction()};
-        if (widget()->isEnabled() && widget()->isVisible() && widget()->focusPolicy() != Qt::NoFocus &&
-            !BlockedByModal(widget()))
-            names << setFocusAction();
+        if (widget()->focusPolicy() != Qt::NoFocus) names << setFocusAction();
         return names;
     }
     void doAction(const QString& name) override {
+        if (!actionNames().contains(name)) return;
         if (name == showMenuAction() || name == pressAction()) {
             if (Combo()->view()->isVisible())
                 Combo()->hidePopup();
             else
                 Combo()->showPopup();
-        } else if (name == setFocusAction() && actionNames().contains(name)) {
+        } else if (name == setFocusAction()) {
             widget()->setFocus(Qt::OtherFocusReason);
         }
     }
@@ -442,7 +444,8 @@ class ComboLineAccessible : public QAccessibleWidget,
 
     void* interface_cast(QAccessible::InterfaceType t) override {
         if (t == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
-        if (t == QAccessible::EditableTextInterface) return static_cast<QAccessibleEditableTextInterface*>(this);
+        if (t == QAccessible::EditableTextInterface)
+            return static_cast<QAccessibleEditableTextInterface*>(this);
         return QAccessibleWidget::interface_cast(t);
     }
     QString text(QAccessible::Text t) const override {
@@ -480,15 +483,18 @@ class ComboLineAccessible : public QAccessibleWidget,
     void setSelection(int, int start, int end) override {
         Line()->setSelection(FromVisible(start), FromVisible(end) - FromVisible(start));
     }
-    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType type, int* start, int* end) const override {
+    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType type, int* start,
+                             int* end) const override {
         int from = 0, to = 0;
         Piece(offset, type, &from, &to);
         return from > 0 && Stepwise(type) ? Piece(from - 1, type, start, end) : None(start, end);
     }
-    QString textAtOffset(int offset, QAccessible::TextBoundaryType type, int* start, int* end) const override {
+    QString textAtOffset(int offset, QAccessible::TextBoundaryType type, int* start,
+                         int* end) const override {
         return Piece(offset, type, start, end);
     }
-    QString textAfterOffset(int offset, QAccessible::TextBoundaryType type, int* start, int* end) const override {
+    QString textAfterOffset(int offset, QAccessible::TextBoundaryType type, int* start,
+                            int* end) const override {
         int from = 0, to = 0;
         Piece(offset, type, &from, &to);
         return to >= 0 && Stepwise(type) ? Piece(to, type, start, end) : None(start, end);

@@ -1,7 +1,7 @@
 // The return form's window on a virtual display of 1366 x 768 after and behind its message boxes:
 // a box answered by the real Enter key, by a real click on its button or by the Press action over
 // AT-SPI gives the keyboard back to the box that had it (the real Tab moves on from it); the
-// ShowMenu action on the taxpayer list behind the plan question drops nothing down. Pictures.
+// taxpayer list behind the plan question offers no ShowMenu and drops nothing down. Pictures.
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
@@ -82,22 +82,21 @@ TEST_F(MensajesEnVentana, AnsweredMessageBoxGivesTheKeyboardBackToTheBoxBeneath)
     }
 }
 
-// The plan question open over the return: Qt's own ShowMenu on the taxpayer list behind it drops
-// nothing down; once answered, the same action drops the list down.
+// The plan question open over the return: the taxpayer list behind it offers no ShowMenu (none
+// answers done) and drops nothing down; once answered, the same action drops the list down.
 TEST_F(MensajesEnVentana, ShowMenuOnTheTaxpayerListBehindThePlanQuestionOpensNothing) {
     Frm937& f = NuevaEnVentana();
     auto* lista = qobject_cast<QComboBox*>(W(f.CmbRuc));
     ASSERT_NE(lista, nullptr);
     auto desplegar = [&] {
-        if (!bus_) return AccionEnProceso(lista, QAccessibleActionInterface::showMenuAction());
-        const std::string dicho = Automatizar("Frm937", {"--showmenu", "description=CmbRuc"});
-        return Dijo(dicho, "showed menu description=CmbRuc");
+        return Accion("--showmenu", "showed menu ", "Frm937", "description=CmbRuc", lista,
+                      QAccessibleActionInterface::showMenuAction());
     };
     testing::When([] { return MensajeAbierto() != nullptr && test::Shown(MensajeAbierto()); },
                   [&, this] {
                       QMessageBox* box = MensajeAbierto();
                       mensajes_.push_back(box->text().toStdString());
-                      EXPECT_TRUE(desplegar());
+                      EXPECT_FALSE(desplegar());
                       test::Events();
                       EXPECT_FALSE(lista->view()->isVisible());
                       EXPECT_EQ(MensajeAbierto(), box);

@@ -93,7 +93,7 @@ class PartesPorAtspi : public test::RegistroAtspi {
 
 // A cheque number written as a screen reader writes it (the whole text, then digits added at its
 // end) is the control's and Grabar saves it; the focus stays in the bank list. Behind Grabar's message the
-// bank list drops nothing down and neither list nor number takes the focus or a text; the return keeps its
+// bank list offers no ShowMenu and neither list nor number takes the focus or a text; the return keeps its
 // number. A text of forty digits and a line break is cut to one line of 20, which Grabar saves. With
 // "Efectivo" chosen, the disabled number refuses a text too.
 TEST_F(PartesPorAtspi, TheChequeNumberWrittenByAScreenReaderIsSavedAndNothingReachesItBehindAMessage) {
@@ -127,7 +127,7 @@ TEST_F(PartesPorAtspi, TheChequeNumberWrittenByAScreenReaderIsSavedAndNothingRea
                   [&, this] {
                       QMessageBox* box = MensajeAbierto();
                       QWidget* antes = qt_->WindowOf(f)->focusWidget();
-                      detras = Guion("Frm937", {"--showmenu", lista, "--focus", lista}) +
+                      detras = Guion("Frm937", {"--showmenu", lista}) + Guion("Frm937", {"--focus", lista}) +
                                Guion("Frm937", {"--settext", numero_, "99ZZ123"});
                       test::Events();
                       desplegada = w.bancos->view()->isVisible();
@@ -144,6 +144,7 @@ TEST_F(PartesPorAtspi, TheChequeNumberWrittenByAScreenReaderIsSavedAndNothingRea
     }));
     respondedor_->stop();
     EXPECT_TRUE(Dijo(detras, "found " + lista)) << detras;
+    EXPECT_TRUE(Dijo(detras, "not showed menu " + lista)) << detras;
     EXPECT_TRUE(Dijo(detras, "not focused " + lista)) << detras;
     EXPECT_TRUE(Dijo(detras, "not set text " + numero_)) << detras;
     EXPECT_FALSE(desplegada);
@@ -200,9 +201,9 @@ TEST_F(PartesPorAtspi, ABoxTakesAScreenReadersTextThroughItsFilterAndMaxLength) 
     EXPECT_TRUE(f.AlgunCambio);
 }
 
-// The location picker: behind "Debe seleccionar un ubigeo." ShowMenu on each of its three lists
-// drops nothing down and chooses nothing. Once it is answered, ShowMenu on the provinces drops them
-// down and gives that list the focus, as a click does.
+// The location picker: behind "Debe seleccionar un ubigeo." each of its three lists offers no
+// ShowMenu (none answers done), drops nothing down and chooses nothing. Once it is answered, ShowMenu on the
+// provinces drops them down and gives that list the focus, as a click does.
 TEST_F(PartesPorAtspi, ShowMenuOnTheLocationListsBehindItsMessageDropsNothingDown) {
     test::UbigeoEnVentana p(run, *qt_);
     ASSERT_TRUE(p.win && p.listas.size() == 3);
@@ -216,11 +217,10 @@ TEST_F(PartesPorAtspi, ShowMenuOnTheLocationListsBehindItsMessageDropsNothingDow
     }
     ASSERT_TRUE(EventsUntil([&] { return listas[1]->count() > 0; }));
     const std::string nombres[3] = {"Departamento", "Provincia", "Distrito"};
+    // A list is named by its label, whatever entry it shows.
     std::vector<std::string> args;
-    for (int i = 0; i < 3; ++i) {
-        // A list is named by its label, whatever entry it shows.
+    for (int i = 0; i < 3; ++i)
         args.insert(args.end(), {"--showmenu", "role=combo box & name=" + nombres[i]});
-    }
 
     std::string detras;
     bool alguna = true;
@@ -229,7 +229,9 @@ TEST_F(PartesPorAtspi, ShowMenuOnTheLocationListsBehindItsMessageDropsNothingDow
                   [&, this] {
                       QMessageBox* box = MensajeAbierto();
                       mensajes_.push_back(box->text().toStdString());
-                      detras = Guion("frmUbigeo", args);
+                      // One script a list: a script stops at its first action refused.
+                      for (int i = 0; i < 3; ++i)
+                          detras += Guion("frmUbigeo", {args[2 * i], args[2 * i + 1]});
                       test::Events();
                       alguna = std::any_of(listas.begin(), listas.end(),
                                            [](QComboBox* l) { return l->view()->isVisible(); });
@@ -242,7 +244,7 @@ TEST_F(PartesPorAtspi, ShowMenuOnTheLocationListsBehindItsMessageDropsNothingDow
     ASSERT_TRUE(EventsUntil([&] { return !detras.empty() && QApplication::activeModalWidget() == nullptr; }));
     ASSERT_EQ(mensajes_.size(), 1u);
     EXPECT_EQ(mensajes_.front(), "Debe seleccionar un ubigeo.");
-    for (int i = 0; i < 3; ++i) EXPECT_TRUE(Dijo(detras, "showed menu " + args[2 * i + 1])) << detras;
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(Dijo(detras, "not showed menu " + args[2 * i + 1])) << detras;
     EXPECT_FALSE(alguna);
     EXPECT_EQ(elegido, "/");
     EXPECT_TRUE(p.u.IsLoaded());
