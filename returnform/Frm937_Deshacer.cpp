@@ -85,17 +85,29 @@ const std::string& GuionDisparadores() {
     return guion;
 }
 
+// The triggers go, and the rows taken with them; the tables stay for the connection's next form.
 const std::string& GuionSoltar() {
     static const std::string guion = [] {
         std::string g;
         for (const std::string& t : TablasTrabajo()) {
             for (std::string_view s : kSucesos)
                 g += "DROP TRIGGER IF EXISTS temp.\"" + Disparador(t, s) + "\";\n";
-            g += "DROP TABLE IF EXISTS temp.\"" + Tomada(t) + "\";\n";
+            g += "DELETE FROM temp.\"" + Tomada(t) + "\";\n";
         }
-        return g + "DROP TABLE IF EXISTS temp." + std::string(kHechas) + ";\n";
+        return g + "DELETE FROM temp." + std::string(kHechas) + ";\n";
     }();
     return guion;
+}
+
+// Whether the table that takes a working copy's rows has its columns, in its order (it is made
+// once a connection; the installer may have changed the working copy since).
+bool TomaComoTrabajo(Database& db, const std::string& trabajo) {
+    return db
+        .Scalar(
+            "SELECT (SELECT group_concat(name, char(1)) FROM pragma_table_info(?, 'main')) IS "
+            "(SELECT group_concat(name, char(1)) FROM pragma_table_info(?, 'temp'))",
+            {Value(trabajo), Value(Tomada(trabajo))})
+        .ToBool();
 }
 
 // The rows of `tabla` with how many times each is there, compared as stored (no letter case
@@ -112,12 +124,15 @@ void Frm937::TomarTrabajo() {
         Database& db = Base();
         Transaction tr(db);
         if (!trabajoVigilado_) {
-            // Once a form: the tables the rows are taken into, made as the working copies are
-            // now, and the triggers that take them.
-            db.ExecuteScript(GuionSoltar());
-            db.Execute("CREATE TEMP TABLE " + std::string(kHechas) +
+            // Once a form: the triggers that take the rows; the tables they are taken into are
+            // made once a connection, as the working copies are.
+            db.Execute("CREATE TEMP TABLE IF NOT EXISTS " + std::string(kHechas) +
                        " (tabla TEXT PRIMARY KEY, tomada INTEGER NOT NULL)");
-            for (const std::string& t : TablasTrabajo()) db.CreateTemporaryLike(Tomada(t), t);
+            for (const std::string& t : TablasTrabajo()) {
+                if (TomaComoTrabajo(db, t)) continue;
+                db.Execute("DROP TABLE IF EXISTS temp.\"" + Tomada(t) + "\"");
+                db.CreateTemporaryLike(Tomada(t), t);
+            }
             db.ExecuteScript(GuionDisparadores());
         }
         // The working rows as they are now are those compared on leaving.
@@ -145,7 +160,8 @@ void Frm937::SoltarTrabajo() {
     try {
         // Also what a form left that went without unloading: no write pays for its triggers.
         Database& db = Base();
-        if (propios || db.TemporaryExists(kHechas)) db.ExecuteScript(GuionSoltar());
+        if (propios || db.TemporaryExists(Disparador(TablasTrabajo().front(), kSucesos[0])))
+            db.ExecuteScript(GuionSoltar());
     } catch (const DbError&) {
         // The connection's temporary tables go with it.
     }
