@@ -1,6 +1,7 @@
 // Leaving the return form without saving: several assistants, annexes and entry forms write
 // straight into the saved tables, so the return's stored rows are kept when it is taken (opened,
 // its taxpayer accepted, saved) and put back when it is left without saving.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -52,8 +53,9 @@ std::string Tomada(const std::string& trabajo) {
     return "TOMA_" + trabajo;
 }
 
-// The working copies taken since the return was opened or saved (tomada 1: their rows as they
-// were are in TOMA_<table>), or left unwatched while the save writes them (tomada 0).
+// The working copies, by their place in TablasTrabajo, taken since the return was opened or saved
+// (tomada 1: their rows as they were are in TOMA_<table>), or left unwatched while the save writes
+// them (tomada 0).
 constexpr std::string_view kHechas = "TOMA_HECHAS";
 
 constexpr std::string_view kSucesos[] = {"INSERT", "UPDATE", "DELETE"};
@@ -62,24 +64,23 @@ std::string Disparador(const std::string& trabajo, std::string_view suceso) {
     return "toma_" + trabajo + "_" + std::string(suceso);
 }
 
-// The working tables' names are the program's own.
-std::string Literal(const std::string& nombre) {
-    return "'" + nombre + "'";
-}
-
 // Before the first write into a working copy since it was taken, its rows are copied aside, in
 // the same statement: nothing is copied while nobody writes.
 const std::string& GuionDisparadores() {
     static const std::string guion = [] {
         std::string g;
-        for (const std::string& t : TablasTrabajo())
+        const std::vector<std::string>& tablas = TablasTrabajo();
+        for (std::size_t n = 0; n < tablas.size(); ++n) {
+            const std::string& t = tablas[n];
+            const std::string lugar = std::to_string(n);
             for (std::string_view s : kSucesos)
                 g += "CREATE TEMP TRIGGER IF NOT EXISTS \"" + Disparador(t, s) + "\" BEFORE " +
                      std::string(s) + " ON main.\"" + t + "\" WHEN NOT EXISTS (SELECT 1 FROM " +
-                     std::string(kHechas) + " WHERE tabla = " + Literal(t) + ") BEGIN INSERT INTO " +
-                     std::string(kHechas) + " (tabla, tomada) VALUES (" + Literal(t) +
-                     ", 1); DELETE FROM \"" + Tomada(t) + "\"; INSERT INTO \"" + Tomada(t) +
-                     "\" SELECT * FROM main.\"" + t + "\"; END;\n";
+                     std::string(kHechas) + " WHERE n = " + lugar + ") BEGIN INSERT INTO " +
+                     std::string(kHechas) + " (n, tomada) VALUES (" + lugar + ", 1); DELETE FROM \"" +
+                     Tomada(t) + "\"; INSERT INTO \"" + Tomada(t) + "\" SELECT * FROM main.\"" + t +
+                     "\"; END;\n";
+        }
         return g;
     }();
     return guion;
@@ -127,7 +128,7 @@ void Frm937::TomarTrabajo() {
             // Once a form: the triggers that take the rows; the tables they are taken into are
             // made once a connection, as the working copies are.
             db.Execute("CREATE TEMP TABLE IF NOT EXISTS " + std::string(kHechas) +
-                       " (tabla TEXT PRIMARY KEY, tomada INTEGER NOT NULL)");
+                       " (n INTEGER PRIMARY KEY, tomada INTEGER NOT NULL)");
             for (const std::string& t : TablasTrabajo()) {
                 if (TomaComoTrabajo(db, t)) continue;
                 db.Execute("DROP TABLE IF EXISTS temp.\"" + Tomada(t) + "\"");
@@ -148,9 +149,9 @@ void Frm937::TomarTrabajo() {
 void Frm937::SuspenderTrabajo() {
     if (!trabajoVigilado_) return;
     Database& db = Base();
-    for (const std::string& t : TablasTrabajo())
-        db.Execute("INSERT OR REPLACE INTO temp." + std::string(kHechas) + " (tabla, tomada) VALUES (?, 0)",
-                   {Value(t)});
+    for (std::size_t n = 0; n < TablasTrabajo().size(); ++n)
+        db.Execute("INSERT OR REPLACE INTO temp." + std::string(kHechas) + " (n, tomada) VALUES (?, 0)",
+                   {Value(static_cast<std::int64_t>(n))});
 }
 
 void Frm937::SoltarTrabajo() {
@@ -174,8 +175,9 @@ bool Frm937::CambiosTrabajo() {
         std::vector<std::string> tomadas;
         {
             Recordset rs =
-                db.OpenRecordset("SELECT tabla FROM temp." + std::string(kHechas) + " WHERE tomada = 1");
-            for (; !rs.Eof(); rs.MoveNext()) tomadas.push_back(rs["tabla"].Text());
+                db.OpenRecordset("SELECT n FROM temp." + std::string(kHechas) + " WHERE tomada = 1");
+            for (; !rs.Eof(); rs.MoveNext())
+                tomadas.push_back(TablasTrabajo().at(static_cast<std::size_t>(rs["n"].Get().ToLong())));
         }
         for (const std::string& t : tomadas) {
             std::string columnas;
