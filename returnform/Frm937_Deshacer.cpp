@@ -105,9 +105,9 @@ const std::string& GuionSoltar() {
 bool TomaComoTrabajo(Database& db, const std::string& trabajo) {
     return db
         .Scalar(
-            "SELECT (SELECT group_concat(name, char(1)) FROM pragma_table_info(?, 'main')) IS "
-            "(SELECT group_concat(name, char(1)) FROM pragma_table_info(?, 'temp'))",
-            {Value(trabajo), Value(Tomada(trabajo))})
+            "SELECT (SELECT group_concat(name, char(1)) FROM pragma_table_info(?, ?)) IS "
+            "(SELECT group_concat(name, char(1)) FROM pragma_table_info(?, ?))",
+            {Value(trabajo), Value(std::string("main")), Value(Tomada(trabajo)), Value(std::string("temp"))})
         .ToBool();
 }
 
