@@ -12,7 +12,9 @@ endfunction()
 # qz_test(<name> <sources...> [ATSPI] DEPS <libs...>)
 # A GoogleTest executable registered with CTest. Tests run with QZ_TEST_DATA pointing at tests/.
 # ATSPI: its tests walk windows over the accessibility bus, which takes long on a loaded machine:
-# they run one at a time and each counts as two processors, so that `ctest -j` leaves them room.
+# each counts as two processors, so that `ctest -j` leaves them room, and at most two run at once
+# (two locks, the programs taking them in turn). They are the longest chain of the run: they start
+# first, then the other window tests, so that none of them is left running alone at the end.
 function(qz_test name)
   cmake_parse_arguments(ARG "ATSPI" "" "DEPS" ${ARGN})
   add_executable(${name} ${ARG_UNPARSED_ARGUMENTS})
@@ -23,7 +25,16 @@ function(qz_test name)
     QZ_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   if(ARG_ATSPI)
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES RESOURCE_LOCK atspi PROCESSORS 2)
+    get_property(turno GLOBAL PROPERTY QZ_ATSPI_TURNO)
+    if(NOT turno)
+      set(turno 0)
+    endif()
+    math(EXPR siguiente "(${turno} + 1) % 2")
+    set_property(GLOBAL PROPERTY QZ_ATSPI_TURNO ${siguiente})
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+      PROPERTIES RESOURCE_LOCK atspi_${turno} PROCESSORS 2 COST 1000)
+  elseif(name MATCHES "^test_gui")
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES COST 100)
   else()
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
   endif()

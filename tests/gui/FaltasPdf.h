@@ -175,16 +175,20 @@ inline void SinFaltas(const std::filesystem::path& pdf, const std::vector<std::s
     EXPECT_TRUE(faltas.empty()) << faltas.size() << " faults, the first:\n" << lista;
 }
 
-// Pictures of the PDF's pages, and the PDF, in `carpeta`.
+// Pictures of the PDF's first pages, and the whole PDF, in `carpeta`. A return printed with all
+// its annexes runs to hundreds of pages: the words of every page are checked, the pictures are
+// for a look.
 inline void FotosPdf(const std::filesystem::path& pdf, const std::filesystem::path& carpeta,
                      const std::string& prefijo) {
     std::filesystem::copy_file(pdf, carpeta / (prefijo + ".pdf"),
                                std::filesystem::copy_options::overwrite_existing);
     QProcess p;
     p.start(QStringLiteral("pdftoppm"),
-            {QStringLiteral("-r"), QStringLiteral("80"), QStringLiteral("-png"),
-             QString::fromStdString(pdf.string()), QString::fromStdString((carpeta / prefijo).string())});
-    EXPECT_TRUE(p.waitForFinished(120000));
+            {QStringLiteral("-r"), QStringLiteral("80"), QStringLiteral("-l"), QStringLiteral("12"),
+             QStringLiteral("-png"), QString::fromStdString(pdf.string()),
+             QString::fromStdString((carpeta / prefijo).string())});
+    EXPECT_TRUE(p.waitForFinished(-1));
+    EXPECT_EQ(p.exitCode(), 0);
 }
 
 }  // namespace qz::test

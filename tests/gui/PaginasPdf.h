@@ -68,7 +68,7 @@ inline TextoPdf PalabrasPdf(const std::filesystem::path& pdf) {
     lector.start(QStringLiteral("pdftotext"),
                  {QStringLiteral("-q"), QStringLiteral("-bbox"), QString::fromStdString(pdf.string()),
                   QString::fromStdString(html.string())});
-    if (!lector.waitForFinished(60000) || lector.exitStatus() != QProcess::NormalExit ||
+    if (!lector.waitForFinished(-1) || lector.exitStatus() != QProcess::NormalExit ||
         lector.exitCode() != 0)
         return t;
     std::ifstream in(html);

@@ -49,14 +49,24 @@ except (ImportError, ValueError) as e:
 CALL_TIMEOUT_MS = 20000
 
 
-def descendants(acc, depth=0):
+# Roles whose children are cells: a grid of a trial balance holds thousands, each asked for over the
+# bus. Walked only for a query that looks for a cell; --cell and the others reach them through the
+# table's own interfaces.
+TABLES = ("table", "tree table")
+
+
+def descendants(acc, depth=0, cells=True):
     yield acc
-    if depth > 30:
+    if depth > 30 or (not cells and acc.get_role_name() in TABLES):
         return
     for i in range(acc.get_child_count()):
         child = acc.get_child_at_index(i)
         if child is not None:
-            yield from descendants(child, depth + 1)
+            yield from descendants(child, depth + 1, cells)
+
+
+def wants_cells(queries):
+    return any("cell" in q.partition("=")[2] for q in queries)
 
 
 def matches(acc, query):
@@ -190,7 +200,7 @@ def main(argv):
         try:
             window = find_window(pid, window_description)
             if window is not None:
-                for acc in descendants(window):
+                for acc in descendants(window, cells=wants_cells(wanted)):
                     for q in wanted - found.keys():
                         if matches(acc, q):
                             found[q] = acc
@@ -216,7 +226,7 @@ def main(argv):
             report(q, acc)
     ok = window is not None and len(found) == len(wanted)
     for q in absent if ok else []:
-        there = next((acc for acc in descendants(window) if matches(acc, q)), None)
+        there = next((acc for acc in descendants(window, cells=wants_cells([q])) if matches(acc, q)), None)
         if there is None:
             print("absent", q)
         else:
