@@ -95,12 +95,14 @@ bool FrmTipPrnR::GenerarArchivo() {
     const NombrarReporte nombrar = [&](const TomarNombre& tomar) {
         std::filesystem::path nombrado;  // the file once named, until its row is stored
         try {
-            return RegistrarSpool(BaseAbierta(run_), run_.gsSysUser, reporte, 6, Trim(run_.gsRuc),
-                                  [&](const std::string& archivo) {
-                                      if (!tomar(archivo)) return false;
-                                      nombrado = std::filesystem::path(run_.gsRutaRpt) / archivo;
-                                      return true;
-                                  });
+            return RegistrarSpool(
+                BaseAbierta(run_), run_.gsSysUser, reporte, 6, Trim(run_.gsRuc),
+                [&](const std::string& archivo) {
+                    if (!tomar(archivo)) return false;
+                    nombrado = std::filesystem::path(run_.gsRutaRpt) / archivo;
+                    return true;
+                },
+                std::filesystem::path(run_.gsRutaRpt));
         } catch (...) {
             std::error_code ec;
             if (!nombrado.empty()) std::filesystem::remove(nombrado, ec);

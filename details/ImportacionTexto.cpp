@@ -268,8 +268,12 @@ bool ImportacionTexto::ImportarArchivo() {
         Deshacer();
         espera.Release();
         const auto* db = dynamic_cast<const DbError*>(&e);
-        // The number with its leading blank, as in a line's own failure.
-        Mensaje("Error Número  " + std::to_string(db ? db->Number() : 0) + " - " + e.what(), vbCritical);
+        const auto* archivo = dynamic_cast<const TextFileError*>(&e);
+        const int numero = db != nullptr ? db->Number() : archivo != nullptr ? archivo->Number() : 0;
+        // The number with its leading blank, as in a line's own failure; a file's in Spanish.
+        Mensaje("Error Número  " + std::to_string(numero) + " - " +
+                    (archivo != nullptr ? archivo->Description() : std::string(e.what())),
+                vbCritical);
         return false;
     }
     espera.Release();
