@@ -127,7 +127,8 @@ DbError MakeError(sqlite3* db, int rc) {
             return DbError(dberr::kRecordLocked, "La base de datos está bloqueada por otro usuario", msg);
         case SQLITE_READONLY: {
             const char* file = db ? sqlite3_db_filename(db, "main") : nullptr;
-            const std::string beside = file != nullptr ? UnwritableBesideFile(file) : std::string();
+            const std::string beside =
+                file != nullptr && *file != '\0' ? UnwritableBesideFile(file) : std::string();
             if (!beside.empty())
                 return DbError(dberr::kReadOnly,
                                "La base de datos es de solo lectura: no se puede grabar el archivo '" +
