@@ -437,9 +437,11 @@ TextFileWriter::TextFileWriter(const std::filesystem::path& path, Mode mode) : p
     if (const std::filesystem::path absolute = std::filesystem::absolute(path, ec); !ec) path_ = absolute;
     struct stat st {};
     const bool exists = ::stat(path_.c_str(), &st) == 0;
-    if (exists && S_ISDIR(st.st_mode)) Fail("Cannot open for writing", EISDIR);
+    // Refused before anything is opened: nothing to undo (no Fail, which cuts an append back).
+    if (exists && S_ISDIR(st.st_mode)) throw TextFileError("Cannot open for writing", path_, EISDIR);
     // A pipe would hold the open until a reader came, a device takes no file: never opened.
-    if (exists && !S_ISREG(st.st_mode)) Fail("Cannot open for writing", kNotRegularFile);
+    if (exists && !S_ISREG(st.st_mode))
+        throw TextFileError("Cannot open for writing", path_, kNotRegularFile);
     if (mode == Mode::Append) {
         appendExisted_ = exists;
         appendFrom_ = exists ? static_cast<std::uintmax_t>(st.st_size) : 0;
@@ -448,7 +450,7 @@ TextFileWriter::TextFileWriter(const std::filesystem::path& path, Mode mode) : p
         struct stat abierto {};
         if (fd >= 0 && (::fstat(fd, &abierto) != 0 || !S_ISREG(abierto.st_mode))) {
             ::close(fd);
-            Fail("Cannot open for writing", kNotRegularFile);
+            throw TextFileError("Cannot open for writing", path_, kNotRegularFile);
         }
         if (fd >= 0) {
             ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);

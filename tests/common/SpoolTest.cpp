@@ -199,7 +199,9 @@ TEST(RegistrarSpool, WithItsFolderTheNameIsPastEveryNumberTheFolderHolds) {
             const fs::path ruta = rpt.Path() / e.nombre;
             if (e.tipo == 'd') fs::create_directory(ruta);
             if (e.tipo == 'l') fs::create_symlink(rpt.Path() / "perdido" / "x", ruta);
-            if (e.tipo == 'p') ASSERT_EQ(::mkfifo(ruta.c_str(), 0666), 0);
+            if (e.tipo == 'p') {
+                ASSERT_EQ(::mkfifo(ruta.c_str(), 0666), 0);
+            }
             if (e.tipo == 'f') std::ofstream(ruta, std::ios::binary) << "ajeno " << e.nombre;
         }
         const auto antes = Entradas(rpt.Path());

@@ -273,8 +273,11 @@ TEST_F(VerimonPrograma, ANameThatHoldsNoRegularFileIsRefusedNotOpened) {
             if (!test::HacerEspecial(tipo, c.ruta)) continue;
             const Corrida r = Correr(kLineaSatelite);
             EXPECT_NE(r.estado, 0);
-            EXPECT_EQ(r.error.rfind(c.mensaje + "\n", 0), 0u) << r.error;
-            EXPECT_NE(r.error.find(c.ruta + ": Not a regular file"), std::string::npos) << r.error;
+            // The message names the file and why it was refused.
+            EXPECT_NE(
+                r.error.find(c.mensaje + " Cannot open for writing " + c.ruta + ": Not a regular file\n"),
+                std::string::npos)
+                << r.error;
             EXPECT_TRUE(test::EsEspecial(tipo, c.ruta));
             // Nothing else of the run is left beside it: no marker after a report refused.
             std::vector<std::string> otros;

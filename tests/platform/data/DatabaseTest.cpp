@@ -132,11 +132,19 @@ TEST_F(DbTest, ADatabaseThatCannotBeWrittenRaises3027NotALock) {
 // rows as they were.
 TEST_F(DbTest, AnUnwritableFileBesideTheDatabaseIsNamedIn3027) {
     db_.Execute("CREATE TABLE t (a INT)");
-    db_.Execute("INSERT INTO t VALUES (1)");  // the -wal and -shm are there while db_ is open
+    db_.Execute("INSERT INTO t VALUES (1)");
+    // What a program that ends without closing the file leaves beside it: its -wal and -shm.
+    const auto bytes = [](const std::string& path) {
+        std::ifstream f(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(f), {});
+    };
+    const std::string wal = bytes(path_ + "-wal"), shm = bytes(path_ + "-shm");
+    db_.Close();
     for (const char* suffix : {"-wal", "-shm"}) {
         SCOPED_TRACE(suffix);
+        std::ofstream(path_ + "-wal", std::ios::binary) << wal;
+        std::ofstream(path_ + "-shm", std::ios::binary) << shm;
         const std::string beside = path_ + suffix;
-        ASSERT_TRUE(std::filesystem::exists(beside));
         int numero = 0;
         std::string descripcion;
         {
@@ -153,7 +161,7 @@ TEST_F(DbTest, AnUnwritableFileBesideTheDatabaseIsNamedIn3027) {
         }
         EXPECT_EQ(numero, dberr::kReadOnly) << descripcion;
         EXPECT_NE(descripcion.find("'" + beside + "'"), std::string::npos) << descripcion;
-        EXPECT_EQ(db_.Scalar("SELECT count(*) FROM t"), Value(1));
+        EXPECT_EQ(Database::Open(path_).Scalar("SELECT count(*) FROM t"), Value(1));
     }
 }
 
