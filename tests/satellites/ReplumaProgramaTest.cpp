@@ -327,7 +327,10 @@ TEST_F(ReplumaPrograma, AMissingReportFolderLeavesNoRow) {
     EXPECT_NE(c.estado, 0);
     // The message names the folder that the new file was to be written in.
     EXPECT_EQ(
-        c.error.rfind("Error al Imprimir: No se pudo escribir el reporte Cannot create a file in " + rpt, 0),
+        c.error.rfind(
+            "Error al Imprimir: No se pudo escribir el reporte No se puede crear un archivo en la carpeta " +
+                rpt,
+            0),
         0u)
         << c.error;
     EXPECT_TRUE(Spool().empty());
@@ -370,8 +373,10 @@ TEST_F(ReplumaPrograma, AReportFolderThatTakesNoFileIsToldOnceAndRegistersNothin
     if (!cerrada.Ok()) GTEST_SKIP() << "no immutable folders here";
     const Corrida c = Correr(kLineaSatelite);
     EXPECT_NE(c.estado, 0);
-    EXPECT_EQ(c.error, "Error al Imprimir: No se pudo escribir el reporte Cannot create a file in " + rpt +
-                           ": Operation not permitted\n");
+    EXPECT_EQ(
+        c.error,
+        "Error al Imprimir: No se pudo escribir el reporte No se puede crear un archivo en la carpeta " +
+            rpt + ": la operación no está permitida.\n");
     EXPECT_TRUE(Spool().empty());
     EXPECT_TRUE(Archivos(rpt).empty());
 }
@@ -390,7 +395,7 @@ TEST_F(ReplumaPrograma, ANameThatHoldsNoRegularFileIsRefusedNotOpened) {
             if (!test::HacerEspecial(tipo, ruta)) continue;
             const Corrida c = Correr(kLineaSatelite);
             EXPECT_NE(c.estado, 0);
-            EXPECT_NE(c.error.find(ruta + ": Not a regular file"), std::string::npos) << c.error;
+            EXPECT_NE(c.error.find(ruta + ": no es un archivo común"), std::string::npos) << c.error;
             EXPECT_TRUE(Spool().empty());
             EXPECT_TRUE(test::EsEspecial(tipo, ruta));
             fs::remove(ruta);

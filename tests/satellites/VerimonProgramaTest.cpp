@@ -275,7 +275,8 @@ TEST_F(VerimonPrograma, ANameThatHoldsNoRegularFileIsRefusedNotOpened) {
             EXPECT_NE(r.estado, 0);
             // The message names the file and why it was refused.
             EXPECT_NE(
-                r.error.find(c.mensaje + " Cannot open for writing " + c.ruta + ": Not a regular file\n"),
+                r.error.find(c.mensaje + " No se puede abrir para escribir el archivo " + c.ruta +
+                             ": no es un archivo común (es una tubería, un dispositivo o un socket).\n"),
                 std::string::npos)
                 << r.error;
             EXPECT_TRUE(test::EsEspecial(tipo, c.ruta));
