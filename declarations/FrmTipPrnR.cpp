@@ -90,7 +90,7 @@ bool FrmTipPrnR::GenerarArchivo() {
     run_.giTipoReporte = 2;
     run_.gbConAnexos = ChkAnexo.Value == vbChecked;
     const std::string_view reporte = run_.gbConAnexos ? kReporteConAnexos : kReporteSinAnexos;
-    // The complete file takes the first SPOOL name that no file in RPT holds, with its row, in
+    // The complete file takes the first SPOOL name past every number RPT holds, with its row, in
     // one transaction: a file left from before never stands for this print.
     const NombrarReporte nombrar = [&](const TomarNombre& tomar) {
         std::filesystem::path nombrado;  // the file once named, until its row is stored

@@ -248,8 +248,8 @@ bool ImportacionTexto::ImportarArchivo() {
             if (Etiquetas(*pendientes, false)) pendientes.reset();
         }
         if (pendientes) Etiquetas(*pendientes, true);
-        // The complete report takes the first name that no entry of RPT holds, with its SPOOL
-        // row, in this transaction.
+        // The complete report takes the first name past every number an entry of RPT holds, with
+        // its SPOOL row, in this transaction.
         nombreReporte =
             RegistrarSpool(run_, fila_.codRep, kTipoDocRuc, sRuc, [&](const std::string& archivo) {
                 if (!reporte_->CerrarComo(rpt / archivo)) return false;
