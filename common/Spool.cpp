@@ -1,5 +1,9 @@
 #include "common/Spool.h"
 
+#include <algorithm>
+#include <cctype>
+#include <system_error>
+
 #include "platform/text/Legacy.h"
 #include "platform/text/TextFile.h"
 
@@ -13,10 +17,30 @@ double Maximo(Database& db, std::string_view sql, const Params& params) {
     return v.IsMissing() ? 0 : Val(v.Text());
 }
 
+// The number of a report file's name: its first eight characters when they are digits and no
+// digit follows them ("00000042.PRN", "00000042", "00000042_2.pdf"); -1 for any other name.
+long NumeroDeNombre(std::string_view nombre) {
+    if (nombre.size() < 8) return -1;
+    for (std::size_t i = 0; i < 8; ++i)
+        if (std::isdigit(static_cast<unsigned char>(nombre[i])) == 0) return -1;
+    if (nombre.size() > 8 && std::isdigit(static_cast<unsigned char>(nombre[8])) != 0) return -1;
+    return std::stol(std::string(nombre.substr(0, 8)));
+}
+
 }  // namespace
 
+long MayorNumeroEnCarpeta(const std::filesystem::path& carpeta) {
+    long mayor = 0;
+    std::error_code ec;
+    // Names only: an entry of any kind counts, and none is opened or followed.
+    for (std::filesystem::directory_iterator it(carpeta, ec), fin; !ec && it != fin; it.increment(ec))
+        mayor = std::max(mayor, NumeroDeNombre(it->path().filename().native()));
+    return mayor;
+}
+
 std::string RegistrarSpool(Database& db, std::string_view usuario, std::string_view codRep,
-                           const Value& tipDoc, std::string_view docId, const PublicarSpool& publicar) {
+                           const Value& tipDoc, std::string_view docId, const PublicarSpool& publicar,
+                           const std::filesystem::path& carpeta) {
     Transaction tx(db);
     const double secTipo = Maximo(db,
                                   "SELECT max(Secuencia) AS SecTipo FROM SPOOL WHERE CodRep = ?"
@@ -27,8 +51,14 @@ std::string RegistrarSpool(Database& db, std::string_view usuario, std::string_v
                                  " WHERE substr(Archivo,1,8) GLOB '[0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9]'",
                                  {});
     const std::string secuencia = FormatNumber(secTipo + 1, "000000");
-    for (int intento = 0; intento < kIntentosSpool; ++intento) {
-        const std::string archivo = FormatNumber(secRep + 1 + intento, "00000000") + ".PRN";
+    // Past the largest number of SPOOL and, with a folder, of any entry the folder holds.
+    const auto siguiente = [&](double desde) {
+        if (!publicar || carpeta.empty()) return desde;
+        return std::max(desde, static_cast<double>(MayorNumeroEnCarpeta(carpeta)) + 1);
+    };
+    double numero = siguiente(secRep + 1);
+    for (int intento = 0; intento < kIntentosSpool; ++intento, numero = siguiente(numero + 1)) {
+        const std::string archivo = FormatNumber(numero, "00000000") + ".PRN";
         db.Execute(
             "INSERT INTO SPOOL (CodRep, Secuencia, Archivo, Fecha, Usuario, TIP_DOC_D, Doc_id_d)"
             " VALUES (?, ?, ?, ?, ?, ?, ?)",

@@ -2,6 +2,7 @@
 // digits and ".PRN". File numbers count over the whole table, sequences per report code.
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -28,11 +29,20 @@ inline constexpr std::string_view kRepResumen = "RPJ044";            // Repluma'
 // With `publicar`, the report file is complete before its row exists: it is called with the new
 // name inside the transaction to give a finished file that name. When a file already holds the
 // name it answers false, and the next file number is tried (at most kIntentosSpool names, then
-// TextFileError); what it throws leaves no row.
+// TextFileError); what it throws leaves no row. With `carpeta`, the folder the file is named in,
+// the first name tried (and the next after a refusal) is also past the largest number that an
+// entry of the folder holds (MayorNumeroEnCarpeta, one read of the folder): however many files
+// are left there, the name is found at once and none of them is touched.
 using PublicarSpool = std::function<bool(const std::string& archivo)>;
 inline constexpr int kIntentosSpool = 10000;
 std::string RegistrarSpool(Database& db, std::string_view usuario, std::string_view codRep,
-                           const Value& tipDoc, std::string_view docId, const PublicarSpool& publicar = {});
+                           const Value& tipDoc, std::string_view docId, const PublicarSpool& publicar = {},
+                           const std::filesystem::path& carpeta = {});
+
+// The largest number that begins the name of an entry of the folder (a file, a folder, a link,
+// anything): eight digits not followed by a digit, as in "00000042.PRN" or "00000042.pdf". 0
+// when none does or the folder cannot be read.
+long MayorNumeroEnCarpeta(const std::filesystem::path& carpeta);
 
 // Removes the row of a report file that could not be written, so that no row names a file
 // that does not exist. DbError when the table cannot be written.

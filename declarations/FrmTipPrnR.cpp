@@ -90,17 +90,19 @@ bool FrmTipPrnR::GenerarArchivo() {
     run_.giTipoReporte = 2;
     run_.gbConAnexos = ChkAnexo.Value == vbChecked;
     const std::string_view reporte = run_.gbConAnexos ? kReporteConAnexos : kReporteSinAnexos;
-    // The complete file takes the first SPOOL name that no file in RPT holds, with its row, in
+    // The complete file takes the first SPOOL name past every number RPT holds, with its row, in
     // one transaction: a file left from before never stands for this print.
     const NombrarReporte nombrar = [&](const TomarNombre& tomar) {
         std::filesystem::path nombrado;  // the file once named, until its row is stored
         try {
-            return RegistrarSpool(BaseAbierta(run_), run_.gsSysUser, reporte, 6, Trim(run_.gsRuc),
-                                  [&](const std::string& archivo) {
-                                      if (!tomar(archivo)) return false;
-                                      nombrado = std::filesystem::path(run_.gsRutaRpt) / archivo;
-                                      return true;
-                                  });
+            return RegistrarSpool(
+                BaseAbierta(run_), run_.gsSysUser, reporte, 6, Trim(run_.gsRuc),
+                [&](const std::string& archivo) {
+                    if (!tomar(archivo)) return false;
+                    nombrado = std::filesystem::path(run_.gsRutaRpt) / archivo;
+                    return true;
+                },
+                std::filesystem::path(run_.gsRutaRpt));
         } catch (...) {
             std::error_code ec;
             if (!nombrado.empty()) std::filesystem::remove(nombrado, ec);

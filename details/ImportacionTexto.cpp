@@ -248,8 +248,8 @@ bool ImportacionTexto::ImportarArchivo() {
             if (Etiquetas(*pendientes, false)) pendientes.reset();
         }
         if (pendientes) Etiquetas(*pendientes, true);
-        // The complete report takes the first name that no entry of RPT holds, with its SPOOL
-        // row, in this transaction.
+        // The complete report takes the first name past every number an entry of RPT holds, with
+        // its SPOOL row, in this transaction.
         nombreReporte =
             RegistrarSpool(run_, fila_.codRep, kTipoDocRuc, sRuc, [&](const std::string& archivo) {
                 if (!reporte_->CerrarComo(rpt / archivo)) return false;
@@ -268,8 +268,12 @@ bool ImportacionTexto::ImportarArchivo() {
         Deshacer();
         espera.Release();
         const auto* db = dynamic_cast<const DbError*>(&e);
-        // The number with its leading blank, as in a line's own failure.
-        Mensaje("Error Número  " + std::to_string(db ? db->Number() : 0) + " - " + e.what(), vbCritical);
+        const auto* archivo = dynamic_cast<const TextFileError*>(&e);
+        const int numero = db != nullptr ? db->Number() : archivo != nullptr ? archivo->Number() : 0;
+        // The number with its leading blank, as in a line's own failure; a file's in Spanish.
+        Mensaje("Error Número  " + std::to_string(numero) + " - " +
+                    (archivo != nullptr ? archivo->Description() : std::string(e.what())),
+                vbCritical);
         return false;
     }
     espera.Release();

@@ -4,8 +4,8 @@
 // check of the whole file, which refuses a malformed file before anything is written, then the
 // lines checked, added or updated in one transaction, every refusal and update written as a line
 // of a print-markup report shown in the preview when it holds one. The report is written aside
-// and, once complete, takes the first SPOOL name that no entry of RPT holds, with its row, in
-// the import's transaction: a file left there from before is never replaced.
+// and, once complete, takes the first SPOOL name past every number an entry of RPT holds, with
+// its row, in the import's transaction: a file left there from before is never replaced.
 // Each import form gives its file name, its line rules, its row and its report title.
 #pragma once
 

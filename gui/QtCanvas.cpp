@@ -1,5 +1,6 @@
 #include "gui/QtCanvas.h"
 
+#include <unistd.h>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QImage>
@@ -10,7 +11,6 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QString>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -116,6 +116,7 @@ struct QtCanvas::Impl {
     int documents = 0;
     std::vector<std::string> files;
     std::filesystem::path pdfTemporary;  // where the PDF is written until it is complete
+    std::optional<AsideFile> pdfAside;   // holds pdfTemporary, so that no cleaner takes it
     std::unique_ptr<QPagedPaintDevice> device;
     // Painter target
     QPainter* external = nullptr;
@@ -230,7 +231,8 @@ struct QtCanvas::Impl {
                     std::error_code ec;
                     std::filesystem::create_directories(parent, ec);
                 }
-                pdfTemporary = TemporaryPathFor(path);
+                pdfAside.emplace(path);
+                pdfTemporary = pdfAside->Path();
                 auto w = std::make_unique<QPdfWriter>(QString::fromStdString(pdfTemporary.string()));
                 w->setResolution(static_cast<int>(dpiX));
                 w->setCreator(QStringLiteral("QZ900"));
@@ -246,7 +248,7 @@ struct QtCanvas::Impl {
                     const std::string path = files.back();
                     const int error = WriteError();
                     DropPdf();
-                    throw TextFileError(FileErrorText("Cannot open for writing", path, error));
+                    throw TextFileError("Cannot open for writing", path, error);
                 }
                 throw std::runtime_error("No se puede imprimir en " + printerName);
             }
@@ -272,14 +274,16 @@ struct QtCanvas::Impl {
         const int error = ended && WholePdf(pdfTemporary) ? 0 : WriteError();
         if (error != 0) {
             DropPdf();
-            throw TextFileError(FileErrorText("Cannot write", path, error));
+            throw TextFileError("Cannot write", path, error);
         }
         try {
             ReplaceFile(std::exchange(pdfTemporary, {}), path);
         } catch (const TextFileError&) {
+            pdfAside.reset();
             files.pop_back();
             throw;
         }
+        pdfAside.reset();
     }
 
     // A PDF that is not written: no file under its name, none aside.
@@ -287,6 +291,7 @@ struct QtCanvas::Impl {
         std::error_code ec;
         if (!pdfTemporary.empty()) std::filesystem::remove(pdfTemporary, ec);
         pdfTemporary.clear();
+        pdfAside.reset();
         files.pop_back();
     }
 

@@ -47,7 +47,7 @@ Fallo FalloActual() {
     } catch (const std::invalid_argument& e) {
         return {5, e.what()};
     } catch (const TextFileError& e) {
-        return {75, e.what()};
+        return {e.Number(), e.Description()};
     } catch (const std::exception& e) {
         return {0, e.what()};
     } catch (...) {

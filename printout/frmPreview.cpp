@@ -671,8 +671,8 @@ void frmPreview::Previsualizar(const std::vector<std::string>& lineas) {
     for (int i = 0; i < iTotalHojas; ++i) {
         if (!picPrevia.Exists(i)) continue;
         const int pagina = paginas[static_cast<std::size_t>(i)];  // 0: a sheet left empty
-        picPrevia(i).AccessibleName = "Hoja " + std::to_string(pagina > 0 ? pagina : i + 1) + " de " +
-                                      std::to_string(total);
+        picPrevia(i).AccessibleName =
+            "Hoja " + std::to_string(pagina > 0 ? pagina : i + 1) + " de " + std::to_string(total);
     }
 }
 
@@ -730,7 +730,7 @@ bool frmPreview::Imprimir(const std::string& sNombreArchivo, const std::vector<s
     } catch (const TextFileError& e) {
         impresora_ = nullptr;
         if (run_.desktop)
-            run_.desktop->MsgBox(MensajeImpresion(kErrArchivoImpresion, e.what()), vbCritical, "Impresión");
+            run_.desktop->MsgBox(MensajeImpresion(e.Number(), e.Description()), vbCritical, "Impresión");
         return false;
     } catch (const std::exception& e) {
         impresora_ = nullptr;

@@ -38,7 +38,7 @@ bool Frm937::ValidaDeclaracion(const std::string& sTipo) {
         try {
             archivoMens_ = std::make_unique<TextFileWriter>(run_.gsNombreArchivo);
         } catch (const TextFileError& e) {
-            return ArchivoMensNoGrabable(e.what());
+            return ArchivoMensNoGrabable(e.Description());
         }
     }
 
@@ -65,7 +65,7 @@ bool Frm937::ValidaDeclaracion(const std::string& sTipo) {
         archivoMens_.reset();
     } catch (const TextFileError& e) {
         archivoMens_.reset();
-        return ArchivoMensNoGrabable(e.what());
+        return ArchivoMensNoGrabable(e.Description());
     } catch (...) {
         archivoMens_.reset();
         throw;
@@ -167,8 +167,7 @@ void Frm937::CmdValidar_Click() {
                 "dinero en efectivo o Medios de Pago.",
                 nullptr);
         if (SinRespuesta(OptPlan, 1, 2)) return falla("Seleccione el Plan Contable utilizado.", nullptr);
-        if (sDeclaracionNueva == "N")
-            return falla(kDeclaracionYaExiste, &CmbRuc);
+        if (sDeclaracionNueva == "N") return falla(kDeclaracionYaExiste, &CmbRuc);
     }
 
     // A cheque needs its bank and its number.

@@ -151,7 +151,7 @@ void ImprimeInconsistencias(RunState& run) {
             DibujaInconsistencias(*impresora, *lineas, Now());
             archivo = impresora->Files().empty() ? std::string() : impresora->Files().back();
         } catch (const TextFileError& e) {
-            throw FalloImpresion{kErrArchivoImpresion, e.what()};
+            throw FalloImpresion{e.Number(), e.Description()};
         } catch (const std::exception& e) {
             throw FalloImpresion{kErrImpresora, e.what()};
         }

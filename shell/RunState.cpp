@@ -8,6 +8,7 @@
 #include "platform/forms/Form.h"
 #include "platform/print/Canvas.h"
 #include "platform/system/DatabaseLock.h"
+#include "platform/text/TextFile.h"
 
 namespace qz {
 
@@ -47,6 +48,9 @@ void LeerConfiguracion(RunState& run) {
     run.gsBaseDatos = dbPath + dbName;
     run.gsRutaRpt = run.gsSysPath + "RPT";
     run.gsSysUser = LeerIni("SysUser");
+    // What a program killed while it wrote left aside there goes; a live writer's file stays.
+    RemoveLeftAsideFiles(run.gsRutaRpt);
+    RemoveLeftAsideFiles(run.gsRutaTmp);
 }
 
 std::string ArchivoPdf(const std::string& carpeta, const std::string& impreso) {

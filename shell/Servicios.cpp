@@ -66,7 +66,8 @@ std::string MensajeError(Database& db, std::int16_t codigo) {
 
 std::string RegistrarSpool(RunState& run, std::string_view codRep, std::int16_t tipDoc,
                            std::string_view docId, const PublicarSpool& publicar) {
-    return RegistrarSpool(BaseAbierta(run), run.gsSysUser, codRep, tipDoc, docId, publicar);
+    return RegistrarSpool(BaseAbierta(run), run.gsSysUser, codRep, tipDoc, docId, publicar,
+                          std::filesystem::path(run.gsRutaRpt));
 }
 
 void ConectarMensajesUtil(RunState& run) {

@@ -33,7 +33,8 @@ std::string TipoUsuario(RunState& run);
 std::string MensajeError(Database& db, std::int16_t codigo);
 
 // Registers a complete report file of Dorvane in SPOOL under the settings user: `publicar`
-// gives it the first name that no file holds; returns that name (common/Spool.h).
+// gives it the first name past every number that an entry of RPT (gsRutaRpt) holds; returns
+// that name (common/Spool.h).
 std::string RegistrarSpool(RunState& run, std::string_view codRep, std::int16_t tipDoc,
                            std::string_view docId, const PublicarSpool& publicar);
 

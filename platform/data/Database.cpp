@@ -37,18 +37,25 @@ DbError FileLocked(const std::string& path, const std::string& engine) {
 
 // A file that this process may read but not write (its permissions, an immutable file, a
 // read-only mount or folder): not a lock, and no wait frees it.
-DbError ReadOnlyFile(const std::string& path, const std::string& engine) {
-    return DbError(
-        dberr::kReadOnly,
-        "No se puede grabar en la base de datos '" + path + "': el archivo o su carpeta son de solo lectura",
-        engine);
-}
-
 // Whether this process may write the file and add files beside it (its journal).
 bool Writable(const std::string& path) {
     fs::path folder = fs::path(path).parent_path();
     if (folder.empty()) folder = ".";
     return ::access(path.c_str(), W_OK) == 0 && ::access(folder.c_str(), W_OK) == 0;
+}
+
+DbError ReadOnlyFile(const std::string& path, const std::string& engine) {
+    // The file and its folder can be written: one that goes beside the file cannot.
+    if (const std::string beside = Writable(path) ? detail::UnwritableBesideFile(path) : std::string();
+        !beside.empty())
+        return DbError(dberr::kReadOnly,
+                       "No se puede grabar en la base de datos '" + path + "': el archivo '" + beside +
+                           "' que la acompaña es de solo lectura",
+                       engine);
+    return DbError(
+        dberr::kReadOnly,
+        "No se puede grabar en la base de datos '" + path + "': el archivo o su carpeta son de solo lectura",
+        engine);
 }
 
 }  // namespace

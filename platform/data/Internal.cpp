@@ -1,5 +1,7 @@
 #include "platform/data/Internal.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -91,6 +93,14 @@ DbError CheckError(const std::string& msg) {
 
 }  // namespace
 
+std::string UnwritableBesideFile(const std::string& path) {
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+        const std::string beside = path + suffix;
+        if (::access(beside.c_str(), F_OK) == 0 && ::access(beside.c_str(), W_OK) != 0) return beside;
+    }
+    return {};
+}
+
 DbError MakeError(sqlite3* db, int rc) {
     const int ext = db ? sqlite3_extended_errcode(db) : rc;
     const std::string msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
@@ -115,8 +125,17 @@ DbError MakeError(sqlite3* db, int rc) {
         case SQLITE_BUSY:
         case SQLITE_LOCKED:
             return DbError(dberr::kRecordLocked, "La base de datos está bloqueada por otro usuario", msg);
-        case SQLITE_READONLY:
+        case SQLITE_READONLY: {
+            const char* file = db ? sqlite3_db_filename(db, "main") : nullptr;
+            const std::string beside =
+                file != nullptr && *file != '\0' ? UnwritableBesideFile(file) : std::string();
+            if (!beside.empty())
+                return DbError(dberr::kReadOnly,
+                               "La base de datos es de solo lectura: no se puede grabar el archivo '" +
+                                   beside + "' que la acompaña",
+                               msg);
             return DbError(dberr::kReadOnly, "La base de datos es de solo lectura", msg);
+        }
         case SQLITE_IOERR:
             return DbError(dberr::kDiskError, "Error de disco o de red", msg);
         case SQLITE_FULL:

@@ -37,6 +37,9 @@ using NoCaseMap = std::unordered_map<std::string, T, NoCaseHash, NoCaseEqual>;
 
 // The DbError for a failed SQLite call (`rc` is its result code) on `db`.
 DbError MakeError(sqlite3* db, int rc);
+// The file beside the database (its -wal, -shm or -journal) that is there and cannot be
+// written (its permissions, an immutable file); empty when there is none.
+std::string UnwritableBesideFile(const std::string& path);
 [[noreturn]] void Throw(sqlite3* db, int rc);
 inline void Check(sqlite3* db, int rc) {
     if (rc != SQLITE_OK) Throw(db, rc);

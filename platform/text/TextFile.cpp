@@ -4,6 +4,7 @@
 #include "platform/text/Utf8.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -227,8 +228,72 @@ void WriteLines(const std::filesystem::path& path, const std::vector<std::string
     writer.Close();
 }
 
+namespace {
+
+struct Causa {
+    int error;
+    int numero;  // the original's run-time error number
+    std::string_view texto;
+};
+constexpr Causa kCausas[] = {
+    {ENOSPC, 61, "no queda espacio en el disco"},
+    {EDQUOT, 61, "se agotó la cuota de disco del usuario"},
+    {EFBIG, 61, "el archivo es demasiado grande"},
+    {EACCES, 70, "permiso denegado"},
+    {EPERM, 70, "la operación no está permitida"},
+    {EROFS, 70, "el disco es de solo lectura"},
+    {ETXTBSY, 70, "el archivo está en uso"},
+    {ENOENT, 76, "no existe el archivo o la carpeta"},
+    {ENOTDIR, 76, "una parte de la ruta no es una carpeta"},
+    {EIO, 57, "error de entrada o salida del dispositivo"},
+    {EISDIR, 75, "es una carpeta"},
+    {EMFILE, 67, "hay demasiados archivos abiertos"},
+    {ENFILE, 67, "hay demasiados archivos abiertos"},
+    {ENAMETOOLONG, 75, "el nombre es demasiado largo"},
+    {ELOOP, 75, "hay demasiados enlaces simbólicos en la ruta"},
+    {kNotRegularFile, 75, "no es un archivo común (es una tubería, un dispositivo o un socket)"},
+};
+
+const Causa* CausaDe(int error) {
+    for (const Causa& c : kCausas)
+        if (c.error == error) return &c;
+    return nullptr;
+}
+
+struct Accion {
+    std::string_view what, texto;
+};
+constexpr Accion kAcciones[] = {
+    {"Cannot open for writing", "No se puede abrir para escribir el archivo"},
+    {"Cannot write", "No se puede escribir el archivo"},
+    {"Cannot read", "No se puede leer el archivo"},
+    {"Cannot create a file in", "No se puede crear un archivo en la carpeta"},
+    {"Cannot write a new file in", "No se puede escribir un archivo nuevo en la carpeta"},
+};
+
+}  // namespace
+
 std::string FileErrorText(std::string_view what, const std::filesystem::path& path, int error) {
-    return std::string(what) + " " + path.string() + ": " + std::strerror(error);
+    const char* cause = error == kNotRegularFile ? "Not a regular file" : std::strerror(error);
+    return std::string(what) + " " + path.string() + ": " + cause;
+}
+
+TextFileError::TextFileError(std::string_view what, const std::filesystem::path& path, int error)
+    : std::runtime_error(FileErrorText(what, path, error)), error(error), action(what), path(path) {}
+
+int TextFileError::Number() const {
+    const Causa* c = CausaDe(error);
+    return c != nullptr ? c->numero : 75;
+}
+
+std::string TextFileError::Description() const {
+    if (action.empty()) return what();
+    std::string texto(action);
+    for (const Accion& a : kAcciones)
+        if (a.what == action) texto = a.texto;
+    const Causa* c = CausaDe(error);
+    return texto + " " + path.string() + ": " +
+           (c != nullptr ? std::string(c->texto) : std::strerror(error)) + ".";
 }
 
 std::filesystem::path TemporaryPathFor(const std::filesystem::path& path) {
@@ -239,6 +304,106 @@ std::filesystem::path TemporaryPathFor(const std::filesystem::path& path) {
     return path.parent_path() / name;
 }
 
+namespace {
+
+bool AllDigits(std::string_view s, std::size_t most) {
+    if (s.empty() || s.size() > most) return false;
+    for (const char c : s)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+// Exactly a name that TemporaryPathFor gives: ".<name>.<pid>-<salt>-<n>.tmp".
+bool IsAsideName(std::string_view name) {
+    if (name.size() < 2 || name.front() != '.' || !name.ends_with(".tmp")) return false;
+    const std::string_view middle = name.substr(1, name.size() - 5);
+    const std::size_t dot = middle.rfind('.');
+    if (dot == std::string_view::npos || dot == 0) return false;
+    const std::string_view tail = middle.substr(dot + 1);
+    const std::size_t a = tail.find('-');
+    if (a == std::string_view::npos) return false;
+    const std::size_t b = tail.find('-', a + 1);
+    if (b == std::string_view::npos) return false;
+    return AllDigits(tail.substr(0, a), 10) && AllDigits(tail.substr(a + 1, b - a - 1), 5) &&
+           AllDigits(tail.substr(b + 1), 10);
+}
+
+bool SameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// The name still holds the file open at fd, and is no link.
+bool NameHolds(const std::filesystem::path& path, int fd) {
+    struct stat byName {
+    }, open{};
+    return ::lstat(path.c_str(), &byName) == 0 && ::fstat(fd, &open) == 0 && S_ISREG(byName.st_mode) &&
+           SameFile(byName, open);
+}
+
+}  // namespace
+
+AsideFile::AsideFile(const std::filesystem::path& path, int permissions) {
+    RemoveLeftAsideFiles(path.parent_path().empty() ? std::filesystem::path(".") : path.parent_path());
+    int error = EEXIST;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::filesystem::path candidate = TemporaryPathFor(path);
+        const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0) {
+            error = errno;
+            if (error == EEXIST) continue;
+            break;
+        }
+        // A cleaner that opened the new file before the lock was taken removes it: another name.
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            const int lockError = errno;
+            if (lockError == EWOULDBLOCK || lockError == EINTR) {
+                ::close(fd);
+                continue;
+            }
+            // A file system without locks: the file goes unheld (no cleaner takes an unheld
+            // file's lock there either).
+        }
+        if (!NameHolds(candidate, fd)) {
+            ::close(fd);
+            continue;
+        }
+        if (permissions >= 0) ::fchmod(fd, static_cast<mode_t>(permissions));
+        path_ = candidate;
+        hold_ = fd;
+        return;
+    }
+    throw TextFileError("Cannot open for writing", path, error);
+}
+
+AsideFile::~AsideFile() {
+    if (hold_ >= 0) ::close(hold_);
+}
+
+AsideFile::AsideFile(AsideFile&& other) noexcept
+    : path_(std::move(other.path_)), hold_(std::exchange(other.hold_, -1)) {}
+
+int AsideFile::OpenForWriting() const {
+    // The same open file: the lock stays with it until every descriptor of it is closed.
+    return ::fcntl(hold_, F_DUPFD_CLOEXEC, 0);
+}
+
+void RemoveLeftAsideFiles(const std::filesystem::path& folder) {
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::filesystem::path& candidate = it->path();
+        if (!IsAsideName(candidate.filename().native())) continue;
+        struct stat byName {};
+        if (::lstat(candidate.c_str(), &byName) != 0 || !S_ISREG(byName.st_mode)) continue;
+        int fd = ::open(candidate.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) fd = ::open(candidate.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;
+        // Only the lock's taker removes it, and only while the name still holds what it locked.
+        if (NameHolds(candidate, fd) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 && NameHolds(candidate, fd))
+            ::unlink(candidate.c_str());
+        ::close(fd);
+    }
+}
+
 void ReplaceFile(const std::filesystem::path& temporary, const std::filesystem::path& path) {
     int error = 0;
     if (Injected(FileStep::Rename))
@@ -247,19 +412,19 @@ void ReplaceFile(const std::filesystem::path& temporary, const std::filesystem::
         error = errno;
     if (error == 0) return;
     ::unlink(temporary.c_str());
-    throw TextFileError(FileErrorText("Cannot write", path, error));
+    throw TextFileError("Cannot write", path, error);
 }
 
 void CopyFile(const std::filesystem::path& from, const std::filesystem::path& to) {
     std::ifstream in(from, std::ios::binary);
-    if (!in) throw TextFileError(FileErrorText("Cannot read", from, errno != 0 ? errno : ENOENT));
+    if (!in) throw TextFileError("Cannot read", from, errno != 0 ? errno : ENOENT);
     TextFileWriter out(to);
     std::string block(1 << 16, '\0');
     while (in) {
         in.read(block.data(), static_cast<std::streamsize>(block.size()));
         out.WriteBytes(std::string_view(block.data(), static_cast<std::size_t>(in.gcount())));
     }
-    if (in.bad()) throw TextFileError(FileErrorText("Cannot read", from, EIO));
+    if (in.bad()) throw TextFileError("Cannot read", from, EIO);
     out.Close();
 }
 
@@ -272,13 +437,30 @@ TextFileWriter::TextFileWriter(const std::filesystem::path& path, Mode mode) : p
     if (const std::filesystem::path absolute = std::filesystem::absolute(path, ec); !ec) path_ = absolute;
     struct stat st {};
     const bool exists = ::stat(path_.c_str(), &st) == 0;
-    if (exists && S_ISDIR(st.st_mode)) Fail("Cannot open for writing", EISDIR);
+    // Refused before anything is opened: nothing to undo (no Fail, which cuts an append back).
+    if (exists && S_ISDIR(st.st_mode)) throw TextFileError("Cannot open for writing", path_, EISDIR);
+    // A pipe would hold the open until a reader came, a device takes no file: never opened.
+    if (exists && !S_ISREG(st.st_mode))
+        throw TextFileError("Cannot open for writing", path_, kNotRegularFile);
     if (mode == Mode::Append) {
         appendExisted_ = exists;
         appendFrom_ = exists ? static_cast<std::uintmax_t>(st.st_size) : 0;
-        file_ = std::fopen(path_.c_str(), "ab");
-    } else if (exists && !S_ISREG(st.st_mode)) {
-        file_ = std::fopen(path_.c_str(), "wb");  // a device or a pipe: nothing to replace
+        // O_NONBLOCK: a pipe put there since the look is refused, not waited on.
+        const int fd = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
+        struct stat abierto {};
+        if (fd >= 0 && (::fstat(fd, &abierto) != 0 || !S_ISREG(abierto.st_mode))) {
+            ::close(fd);
+            throw TextFileError("Cannot open for writing", path_, kNotRegularFile);
+        }
+        if (fd >= 0) {
+            ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+            file_ = ::fdopen(fd, "ab");
+            if (file_ == nullptr) {
+                const int error = errno;
+                ::close(fd);
+                errno = error;
+            }
+        }
     } else {
         OpenAside(exists ? static_cast<int>(st.st_mode & 07777)
                          : -1);  // the file replaced keeps its permissions
@@ -302,22 +484,35 @@ TextFileWriter::TextFileWriter(const NewFileIn& where)
 void TextFileWriter::OpenAside(int permissions) {
     // A folder given alone: the temporary name is taken beside a name of its own.
     const std::filesystem::path beside = unnamed_ ? path_ / "PRN" : path_;
-    for (int attempt = 0; attempt < 100 && file_ == nullptr; ++attempt) {
-        temporary_ = TemporaryPathFor(beside);
-        const int fd = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0) {
-            if (errno == EEXIST) continue;
-            temporary_.clear();
-            break;
+    int error = 0;
+    try {
+        aside_.emplace(beside, permissions);
+    } catch (const TextFileError& e) {
+        error = e.error;
+    }
+    if (aside_) {
+        temporary_ = aside_->Path();
+        const int fd = aside_->OpenForWriting();
+        if (fd >= 0) {
+            file_ = ::fdopen(fd, "wb");
+            if (file_ == nullptr) {
+                error = errno;
+                ::close(fd);
+            }
+        } else {
+            error = errno;
         }
-        if (permissions >= 0) ::fchmod(fd, static_cast<mode_t>(permissions));
-        file_ = ::fdopen(fd, "wb");
         if (file_ == nullptr) {
-            const int error = errno;
-            ::close(fd);
-            errno = error;
+            ::unlink(temporary_.c_str());
+            temporary_.clear();
+            aside_.reset();
         }
     }
+    errno = error;
+}
+
+void TextFileWriter::ReleaseAside() noexcept {
+    aside_.reset();
 }
 
 TextFileWriter::~TextFileWriter() {
@@ -367,7 +562,13 @@ void TextFileWriter::Close() {
     done_ = true;
     if (temporary_.empty()) return;
     const std::filesystem::path temporary = std::exchange(temporary_, {});
-    ReplaceFile(temporary, path_);
+    try {
+        ReplaceFile(temporary, path_);
+    } catch (...) {
+        ReleaseAside();
+        throw;
+    }
+    ReleaseAside();
 }
 
 bool TextFileWriter::CloseAsNew(const std::filesystem::path& path) {
@@ -389,6 +590,7 @@ bool TextFileWriter::CloseAsNew(const std::filesystem::path& path) {
     if (error == EEXIST) return false;
     if (error != 0) Fail("Cannot write", error);
     temporary_.clear();
+    ReleaseAside();
     done_ = true;
     return true;
 }
@@ -399,6 +601,7 @@ void TextFileWriter::Abandon() noexcept {
     file_ = nullptr;
     if (!temporary_.empty()) ::unlink(temporary_.c_str());
     temporary_.clear();
+    ReleaseAside();
     if (mode_ != Mode::Append) return;
     if (appendExisted_)
         (void)::truncate(path_.c_str(), static_cast<off_t>(appendFrom_));
@@ -409,10 +612,10 @@ void TextFileWriter::Abandon() noexcept {
 void TextFileWriter::Fail(std::string_view what, int error) {
     Abandon();
     if (unnamed_)
-        throw TextFileError(FileErrorText(
+        throw TextFileError(
             what.starts_with("Cannot open") ? "Cannot create a file in" : "Cannot write a new file in", path_,
-            error));
-    throw TextFileError(FileErrorText(what, path_, error));
+            error);
+    throw TextFileError(what, path_, error);
 }
 
 }  // namespace qz

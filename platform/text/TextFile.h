@@ -16,6 +16,20 @@ namespace qz {
 // A file that cannot be opened, written or closed. The message names the file and the cause.
 struct TextFileError : std::runtime_error {
     using std::runtime_error::runtime_error;
+    // FileErrorText(what, path, error), with the cause kept for Number and Description.
+    TextFileError(std::string_view what, const std::filesystem::path& path, int error);
+
+    // The original's run-time error number of the cause: 61 a full disk, 70 permission denied,
+    // 76 a path not found, 57 a device error, 75 any other (and a failure of unknown cause).
+    int Number() const;
+    // The user's text, in Spanish: what could not be done, the file or folder and the cause
+    // ("No se puede escribir el archivo /x/a.txt: no queda espacio en el disco."); what() when
+    // the failure was not made from a cause.
+    std::string Description() const;
+
+    int error = 0;  // the cause (errno or kNotRegularFile); 0 when not known
+    std::string action;
+    std::filesystem::path path;
 };
 // A line longer than its reader takes.
 struct LineTooLongError : TextFileError {
@@ -91,10 +105,44 @@ void WriteLines(const std::filesystem::path& path, const std::vector<std::string
 
 // "<what> <path>: <cause>", the cause being the system's text for the error number.
 std::string FileErrorText(std::string_view what, const std::filesystem::path& path, int error);
+// The cause of a name that holds something other than a regular file (a pipe, a device, a
+// socket): such a name is never opened, since opening a pipe waits for a reader.
+inline constexpr int kNotRegularFile = -1;
 
 // A name for a file being written that takes the place of `path` once complete: in the same
-// folder (so that moving it there is one rename), hidden, and held by no file.
+// folder (so that moving it there is one rename), hidden, and held by no file:
+// ".<name>.<pid>-<salt>-<n>.tmp".
 std::filesystem::path TemporaryPathFor(const std::filesystem::path& path);
+
+// A new, empty file under a TemporaryPathFor name beside `path`, held while this lives (an
+// exclusive flock on the file, taken before anyone could see it as a leftover, and checked to
+// still be the file at that name). RemoveLeftAsideFiles never removes a held file. Renaming or
+// removing the file is the owner's; the hold ends with this object, however the process ends.
+// Before the file is made, the aside files left in the folder go (RemoveLeftAsideFiles).
+// Throws TextFileError "Cannot open for writing <path>: <cause>" when no file can be made.
+class AsideFile {
+  public:
+    explicit AsideFile(const std::filesystem::path& path, int permissions = -1);  // -1: a new file's own
+    ~AsideFile();
+    AsideFile(AsideFile&& other) noexcept;
+    AsideFile& operator=(AsideFile&&) = delete;
+    AsideFile(const AsideFile&) = delete;
+    AsideFile& operator=(const AsideFile&) = delete;
+
+    const std::filesystem::path& Path() const { return path_; }
+    // A descriptor of its own for writing the file (the caller closes it); -1 with errno set.
+    int OpenForWriting() const;
+
+  private:
+    std::filesystem::path path_;
+    int hold_ = -1;  // the descriptor whose open file carries the lock
+};
+
+// Removes the files of the folder that TemporaryPathFor names (exactly that pattern) and that no
+// live process holds (AsideFile): what a writer killed before it renamed or removed its file
+// left. A candidate must be a regular file, not a link, and is removed only by whoever takes its
+// lock; anything else in the folder is left as it is. Failures are passed over.
+void RemoveLeftAsideFiles(const std::filesystem::path& folder);
 // Moves the complete file `temporary` to `path`, replacing what is there; on failure removes
 // `temporary`, leaves `path` as it was and throws TextFileError naming `path`.
 void ReplaceFile(const std::filesystem::path& temporary, const std::filesystem::path& path);
@@ -109,8 +157,9 @@ void CopyFile(const std::filesystem::path& from, const std::filesystem::path& to
 // on disk: a failed write, flush or close (a full disk, a folder that cannot be written) throws
 // TextFileError naming the file and the cause, and leaves no file under the name, nor changes
 // the one that was there. A writer destroyed before its Close leaves nothing either. A name
-// that holds no regular file (a device) is written as it is. Append adds at the end of the
-// file; a failure or a writer not closed cuts the file back to its length before.
+// that holds something other than a regular file (a pipe, a device, a socket, a folder; a link
+// is followed) is refused, never opened. Append adds at the end of the file; a failure or a
+// writer not closed cuts the file back to its length before.
 class TextFileWriter {
   public:
     enum class Mode { Output, Append };
@@ -145,6 +194,7 @@ class TextFileWriter {
 
   private:
     void OpenAside(int permissions);  // -1: a new file's own
+    void ReleaseAside() noexcept;
     void Put(std::string_view bytes);
     void Finish();
     void Abandon() noexcept;
@@ -153,6 +203,7 @@ class TextFileWriter {
     std::FILE* file_ = nullptr;
     std::filesystem::path path_;       // the name the file gets
     std::filesystem::path temporary_;  // where it is written; empty when written in place
+    std::optional<AsideFile> aside_;   // holds temporary_ until it is renamed or removed
     Mode mode_;
     std::uintmax_t appendFrom_ = 0;  // Append: the length before
     bool appendExisted_ = false;     // Append: the file was there

@@ -40,7 +40,7 @@ int Verimon::Main() {
                                        Left(sat_.campos.periodo, 4), rutaReporte);
     } catch (const TextFileError& e) {
         sat_.Escritorio().MsgBox(
-            "No se pudo escribir el archivo de inconsistencias " + rutaReporte + "\n" + e.what(),
+            "No se pudo escribir el archivo de inconsistencias " + rutaReporte + "\n" + e.Description(),
             vbCritical + vbOKOnly, kTituloEjecucion);
         return 1;
     }
@@ -75,7 +75,7 @@ bool Verimon::MarcaError(const std::string& rutaMarca) {
         WriteLines(rutaMarca, {std::string(kMarcaError)});
         return true;
     } catch (const TextFileError& e) {
-        sat_.Escritorio().MsgBox("No se pudo escribir el archivo " + rutaMarca + "\n" + e.what(),
+        sat_.Escritorio().MsgBox("No se pudo escribir el archivo " + rutaMarca + "\n" + e.Description(),
                                  vbCritical + vbOKOnly, kTituloEjecucion);
         return false;
     }

@@ -57,6 +57,9 @@ bool Satelite::LeerConfiguracion() {
     gsRutaReportes = gsSysPath + "RPT/";
     gsRutaIntercambio = gsSysPath + "TMP/";
     gsSysUser = LeerIni("SysUser");
+    // What a program killed while it wrote left aside there goes; a live writer's file stays.
+    RemoveLeftAsideFiles(gsRutaReportes);
+    RemoveLeftAsideFiles(gsRutaIntercambio);
     return true;
 }
 

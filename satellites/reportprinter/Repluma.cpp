@@ -92,10 +92,10 @@ bool Repluma::ImprimirReporte(std::string_view archivo) {
             if (abierto) sat_.CerrarReporte();
             bTextoEscrito = abierto;
         } catch (const TextFileError& e) {
-            Fallo(kErrorArchivo, e.what());
+            Fallo(kErrorArchivo, e.Description());
         }
     } catch (const TextFileError& e) {
-        Fallo(kErrorArchivo, e.what());
+        Fallo(kErrorArchivo, e.Description());
     }
     return true;
 }
@@ -112,7 +112,7 @@ int Repluma::Main() {
                                          std::to_string(e.Number()) + " - " + e.Description(),
                                      vbCritical + vbOKOnly, kTituloErrorImprimir);
         } catch (const TextFileError& e) {
-            sat_.Escritorio().MsgBox("No se pudo escribir el reporte\n" + std::string(e.what()),
+            sat_.Escritorio().MsgBox("No se pudo escribir el reporte\n" + e.Description(),
                                      vbCritical + vbOKOnly, kTituloErrorImprimir);
         }
         return false;
@@ -142,7 +142,7 @@ int Repluma::Main() {
     try {
         if (causa.empty()) CopyFile(origen, destino);
     } catch (const TextFileError& e) {
-        causa = e.what();
+        causa = e.Description();
     }
     if (!causa.empty()) {
         sat_.Escritorio().MsgBox("No se pudo copiar el archivo " + origen + " en " + destino + "\n" + causa,

@@ -367,15 +367,17 @@ std::string Repluma::RegistrarResumen() {
     const auto marcas = std::move(marcas_);
     std::filesystem::path nombrado;  // the markup file once named, until its row is stored
     try {
-        return RegistrarSpool(sat_.gdbBase, sat_.gsSysUser, kRepResumen, Value(tipDocMarcas_), rucMarcas_,
-                              [&](const std::string& archivo) {
-                                  const std::string ruta = sat_.gsRutaReportes + archivo;
-                                  if (!Satelite::DentroDeCarpeta(ruta, sat_.gsRutaReportes))
-                                      throw TextFileError("Nombre de archivo no válido: " + ruta);
-                                  if (!marcas->CloseAsNew(ruta)) return false;
-                                  nombrado = ruta;
-                                  return true;
-                              });
+        return RegistrarSpool(
+            sat_.gdbBase, sat_.gsSysUser, kRepResumen, Value(tipDocMarcas_), rucMarcas_,
+            [&](const std::string& archivo) {
+                const std::string ruta = sat_.gsRutaReportes + archivo;
+                if (!Satelite::DentroDeCarpeta(ruta, sat_.gsRutaReportes))
+                    throw TextFileError("Nombre de archivo no válido: " + ruta);
+                if (!marcas->CloseAsNew(ruta)) return false;
+                nombrado = ruta;
+                return true;
+            },
+            std::filesystem::path(sat_.gsRutaReportes));
     } catch (...) {
         // A row not stored after the file was named: no file stands without its row.
         std::error_code ec;

@@ -2,15 +2,23 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "platform/text/Legacy.h"
 #include "platform/text/TextFile.h"
 #include "tests/common/BasePrueba.h"
+#include "tests/platform/TestFolder.h"
 
 namespace qz {
 namespace {
@@ -117,6 +125,144 @@ TEST(RegistrarSpool, TheNamingTakesTheFirstFreeNameOrStoresNothing) {
     EXPECT_EQ(intentos, kIntentosSpool);
     EXPECT_EQ(base.db.Scalar("SELECT count(*) FROM SPOOL").ToLong(), 2);
     EXPECT_FALSE(base.db.InTransaction());
+}
+
+namespace fs = std::filesystem;
+
+std::string Numerado(long n, std::string_view resto = ".PRN") {
+    return FormatNumber(static_cast<double>(n), "00000000") + std::string(resto);
+}
+
+// Each entry of a folder: a file's bytes, "-> target" for a link, "<folder>", "<pipe>".
+std::map<std::string, std::string> Entradas(const fs::path& carpeta) {
+    std::map<std::string, std::string> r;
+    for (const auto& e : fs::directory_iterator(carpeta)) {
+        const std::string nombre = e.path().filename().string();
+        if (e.is_symlink()) {
+            r[nombre] = "-> " + fs::read_symlink(e.path()).string();
+        } else if (e.is_directory()) {
+            r[nombre] = "<folder>";
+        } else if (e.is_fifo()) {
+            r[nombre] = "<pipe>";
+        } else {
+            std::ifstream in(e.path(), std::ios::binary);
+            r[nombre] = std::string(std::istreambuf_iterator<char>(in), {});
+        }
+    }
+    return r;
+}
+
+// With the folder its file is named in, the name is past the largest number of SPOOL and past
+// the largest number that any entry of the folder holds, whatever the entry (a file, a folder,
+// a link that points nowhere, a pipe, another extension); names that hold no such number do not
+// count. The naming is tried once, and every entry stays as it was.
+TEST(RegistrarSpool, WithItsFolderTheNameIsPastEveryNumberTheFolderHolds) {
+    struct Entrada {
+        std::string nombre;
+        char tipo;  // 'f' a file, 'd' a folder, 'l' a link to nowhere, 'p' a pipe
+    };
+    struct Caso {
+        std::string nombre;
+        std::string spool;  // the largest file of SPOOL, "" none
+        std::vector<Entrada> entradas;
+        std::string archivo;
+    };
+    const std::vector<Caso> casos = {
+        {"SPOOL past the folder", "00000050.PRN", {{"00000010.PRN", 'f'}}, "00000051.PRN"},
+        {"the folder past SPOOL",
+         "00000004.PRN",
+         {{"00000005.PRN", 'f'}, {"00000009.PRN", 'f'}},
+         "00000010.PRN"},
+        {"entries of every kind",
+         "",
+         {{"00000003.PRN", 'f'},
+          {"00000009", 'd'},
+          {"00000012.pdf", 'l'},
+          {"00000020.txt", 'p'},
+          {"00000030_2.pdf", 'f'}},
+         "00000031.PRN"},
+        {"names that hold no number",
+         "00000002.PRN",
+         {{"1234567.PRN", 'f'},
+          {"000000099.PRN", 'f'},
+          {"A0000099.PRN", 'f'},
+          {".00000077.PRN", 'f'},
+          {"00000O88.PRN", 'f'}},
+         "00000003.PRN"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        BasePrueba base(false);
+        test::TempFolder rpt("qz_spool");
+        if (!c.spool.empty()) Fila(base.db, "RPJ043", "000001", c.spool);
+        for (const Entrada& e : c.entradas) {
+            const fs::path ruta = rpt.Path() / e.nombre;
+            if (e.tipo == 'd') fs::create_directory(ruta);
+            if (e.tipo == 'l') fs::create_symlink(rpt.Path() / "perdido" / "x", ruta);
+            if (e.tipo == 'p') {
+                ASSERT_EQ(::mkfifo(ruta.c_str(), 0666), 0);
+            }
+            if (e.tipo == 'f') std::ofstream(ruta, std::ios::binary) << "ajeno " << e.nombre;
+        }
+        const auto antes = Entradas(rpt.Path());
+        std::vector<std::string> probados;
+        const auto publicar = [&](const std::string& archivo) {
+            probados.push_back(archivo);
+            return true;
+        };
+        EXPECT_EQ(RegistrarSpool(base.db, "ADMIN", "RPJ047", 6, "20501122336", publicar, rpt.Path()),
+                  c.archivo);
+        EXPECT_EQ(probados, std::vector<std::string>{c.archivo});
+        EXPECT_EQ(Entradas(rpt.Path()), antes);
+    }
+}
+
+// RPT as a well-used folder leaves it after a restored backup, SPOOL emptied: 100,000 files from
+// before. A real report takes the name past them at the first try, and no leftover is touched.
+TEST(RegistrarSpool, AHundredThousandLeftoversNeverStopTheNaming) {
+    constexpr long kDejados = 100000;
+    BasePrueba base(false);
+    test::TempFolder rpt("qz_spool");
+    for (long n = 1; n <= kDejados; ++n) {
+        const int fd =
+            ::open((rpt.Path() / Numerado(n)).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        ASSERT_GE(fd, 0) << n;
+        ::close(fd);
+    }
+    std::ofstream(rpt.Path() / Numerado(7), std::ios::binary) << "ajeno\r\n";
+    std::ofstream(rpt.Path() / Numerado(kDejados), std::ios::binary) << "el último\r\n";
+
+    TextFileWriter reporte(TextFileWriter::NewFileIn{rpt.Path()});
+    reporte.WriteLine("nuevo");
+    int intentos = 0;
+    const std::string archivo = RegistrarSpool(
+        base.db, "ADMIN", "RPJ047", 6, "20501122336",
+        [&](const std::string& nombre) {
+            ++intentos;
+            return reporte.CloseAsNew(rpt.Path() / nombre);
+        },
+        rpt.Path());
+    EXPECT_EQ(archivo, Numerado(kDejados + 1));
+    EXPECT_EQ(intentos, 1);
+    EXPECT_EQ(base.db.Scalar("SELECT Archivo FROM SPOOL").Text(), archivo);
+
+    // Every leftover as it was, the new file beside them, nothing else.
+    long archivos = 0;
+    for (const auto& e : fs::directory_iterator(rpt.Path())) {
+        ++archivos;
+        const std::string nombre = e.path().filename().string();
+        if (nombre == Numerado(7) || nombre == Numerado(kDejados) || nombre == archivo) continue;
+        ASSERT_TRUE(e.is_regular_file()) << nombre;
+        ASSERT_EQ(e.file_size(), 0u) << nombre;
+    }
+    EXPECT_EQ(archivos, kDejados + 1);
+    const auto bytes = [&](const std::string& nombre) {
+        std::ifstream in(rpt.Path() / nombre, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    EXPECT_EQ(bytes(Numerado(7)), "ajeno\r\n");
+    EXPECT_EQ(bytes(Numerado(kDejados)), "el último\r\n");
+    EXPECT_EQ(bytes(archivo), "nuevo\r\n");
 }
 
 // Two programs registering at the same moment, each with its own connection: every file name

@@ -520,12 +520,16 @@ TEST_F(ImportarCasEF, AFailedImportRegistersNothingAndLeavesTheReportFolderAsItW
         int n;  // 0: the SPOOL row is refused
         std::string mensaje;
     };
+    // A file's failure by its number and in Spanish, naming the folder or the file and the cause.
+    const std::string lleno = ": no queda espacio en el disco.";
     const Caso casos[] = {
         {"a line of the report", FileStep::Write, 3,
-         FileErrorText("Cannot write a new file in", rpt, ENOSPC)},
-        {"the flush", FileStep::Flush, 1, FileErrorText("Cannot write a new file in", rpt, ENOSPC)},
-        {"the name", FileStep::Rename, 1, "Cannot write " + rpt},
-        {"the folder", FileStep::Open, 1, FileErrorText("Cannot create a file in", rpt, ENOSPC)},
+         "Error Número  61 - No se puede escribir un archivo nuevo en la carpeta " + rpt + lleno},
+        {"the flush", FileStep::Flush, 1,
+         "Error Número  61 - No se puede escribir un archivo nuevo en la carpeta " + rpt + lleno},
+        {"the name", FileStep::Rename, 1, "Error Número  61 - No se puede escribir el archivo " + rpt},
+        {"the folder", FileStep::Open, 1,
+         "Error Número  61 - No se puede crear un archivo en la carpeta " + rpt + lleno},
         {"the SPOOL row", FileStep::Open, 0, "sin espacio"},
     };
     Documento("301", 7, "P1", "50000");

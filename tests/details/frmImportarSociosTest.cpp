@@ -624,6 +624,32 @@ TEST_F(ImportarSocios, TheReportTakesTheFirstFreeNameAndNoLeftoverIsReplaced) {
     EXPECT_EQ(Guardado("40112233", {"des_nom_razon", "porcentaje"}), "PÉREZ ROJAS JUAN;50");
 }
 
+// RPT holding 00000001.PRN … 00010000.PRN and SPOOL emptied (a restored backup over a well-used
+// folder), with a writer's aside file left by a kill: the import's report takes the name past
+// them all at once, every leftover stays as it was, and the aside file goes.
+TEST_F(ImportarSocios, TenThousandLeftoversNeverStopTheImport) {
+    constexpr int kDejados = 10000;
+    Escribir({L({"1", "1", "40112233", "Pérez Rojas Juan", "15/03/1970", "", "50", "01/02/2001"})});
+    test::ReportesDejados dejados(db(), run.gsRutaRpt, {test::Dejado::Archivo});
+    const fs::path rpt = run.gsRutaRpt;
+    for (int n = 2; n <= kDejados; ++n) std::ofstream(rpt / test::NombreSpool(n), std::ios::binary);
+    std::ofstream(rpt / ".PRN.4242-17-3.tmp", std::ios::binary) << "a medias";
+    Dialogo("0", [&](frmImportarSocios& f) {
+        Aceptar(f, false);
+        EXPECT_EQ(Etiquetas(f), Cuentas(1, 0, 0));
+    });
+    EXPECT_EQ(test::FilasSpool(db()), std::vector<std::string>{"RPJ047 " + test::NombreSpool(kDejados + 1) +
+                                                               " " + std::string(kRuc)});
+    EXPECT_FALSE(fs::exists(rpt / ".PRN.4242-17-3.tmp"));
+    const auto entradas = dejados.Entradas();
+    EXPECT_EQ(entradas.size(), static_cast<std::size_t>(kDejados + 1));
+    EXPECT_EQ(entradas.at(test::NombreSpool(1)), test::kReporteAjeno);
+    for (int n = 2; n <= kDejados; ++n) EXPECT_EQ(entradas.at(test::NombreSpool(n)), "") << n;
+    EXPECT_NE(entradas.at(test::NombreSpool(kDejados + 1)).find("RUC :" + std::string(kRuc)),
+              std::string::npos);
+    EXPECT_EQ(Guardado("40112233", {"des_nom_razon", "porcentaje"}), "PÉREZ ROJAS JUAN;50");
+}
+
 // ---- drive, folder and file lists ----------------------------------------------------------
 
 TEST_F(ImportarSocios, TheListsReportWhatTheyCannotUseAndFindTheFileInAnyCase) {

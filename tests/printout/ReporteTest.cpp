@@ -221,7 +221,12 @@ TEST_F(Driver, AFailureBeforeTheBodyIsShownUnderImpresionAndLeavesNoEarlierTotal
     run.giTotalPaginas = 42;
     const auto otros = Mensajes([&] { ImprimeReporte(run, Grabadoras()); });
     ASSERT_EQ(otros.size(), 1u);
-    EXPECT_TRUE(otros[0].text.starts_with("Error Técnico : ( 75) ")) << otros[0].text;
+    // By its number and in Spanish, naming the file and the cause.
+    EXPECT_TRUE(
+        otros[0].text.starts_with("Error Técnico : ( 76) No se puede abrir para escribir el archivo " +
+                                  std::filesystem::absolute(run.gsRutaRpt).string() + "/"))
+        << otros[0].text;
+    EXPECT_TRUE(otros[0].text.ends_with(": no existe el archivo o la carpeta.")) << otros[0].text;
     EXPECT_EQ(run.giTotalPaginas, 1);
     EXPECT_FALSE(std::filesystem::exists(Archivo()));
 }

@@ -132,16 +132,17 @@ TEST_F(ImpresionElegida, AReportNotWrittenWholeIsToldOnceAndNothingFollows) {
         int n;
         std::string mensaje;  // how the message begins
     };
+    // A file's failure by its number and in Spanish, naming the folder or the file and the cause.
+    const std::string nuevo = "Error Técnico : ( 61) No se puede escribir un archivo nuevo en la carpeta " +
+                              carpeta + ": no queda espacio en el disco.";
     const Caso casos[] = {
-        {"a line of a section", FileStep::Write, 50,
-         "Error Técnico : ( 75) " + FileErrorText("Cannot write a new file in", carpeta, ENOSPC)},
-        {"the first line", FileStep::Write, 1,
-         "Error Técnico : ( 75) " + FileErrorText("Cannot write a new file in", carpeta, ENOSPC)},
-        {"the flush", FileStep::Flush, 1,
-         "Error Técnico : ( 75) " + FileErrorText("Cannot write a new file in", carpeta, ENOSPC)},
-        {"the name", FileStep::Rename, 1, "Error Técnico : ( 75) Cannot write " + carpeta},
+        {"a line of a section", FileStep::Write, 50, nuevo},
+        {"the first line", FileStep::Write, 1, nuevo},
+        {"the flush", FileStep::Flush, 1, nuevo},
+        {"the name", FileStep::Rename, 1, "Error Técnico : ( 61) No se puede escribir el archivo " + carpeta},
         {"the folder", FileStep::Open, 1,
-         "Error Técnico : ( 75) " + FileErrorText("Cannot create a file in", carpeta, ENOSPC)},
+         "Error Técnico : ( 61) No se puede crear un archivo en la carpeta " + carpeta +
+             ": no queda espacio en el disco."},
         {"the SPOOL row", FileStep::Open, 0, "Error Técnico : ( 3001) "},
     };
     for (const Caso& c : casos) {

@@ -629,14 +629,15 @@ TEST_F(VistaPrevia, APrintThatWentToAFileTellsItsPathOnce) {
         using EnArchivo::EnArchivo;
 
       protected:
-        void DoEndDoc() override { throw TextFileError(FileErrorText("Cannot write", "/rpt/00000002.pdf", ENOSPC)); }
+        void DoEndDoc() override { throw TextFileError("Cannot write", "/rpt/00000002.pdf", ENOSPC); }
     };
     run.printer = [this, pdf](const std::string&) -> std::unique_ptr<Canvas> {
         impresiones.emplace_back();
         return std::make_unique<ArchivoLleno>(impresiones.back(), pdf);
     };
     const std::string fallo =
-        "Error Técnico : ( 75) " + FileErrorText("Cannot write", "/rpt/00000002.pdf", ENOSPC);
+        "Error Técnico : ( 61) No se puede escribir el archivo /rpt/00000002.pdf: no queda espacio en el "
+        "disco.";
     desk.ExpectMsgBox(fallo, vbOK);
     MostrarArchivo(run, "00000001.PRN", "xx");
     desk.ExpectMsgBox(fallo, vbOK);

@@ -2,6 +2,7 @@
 // gating, the messages built with values, the identification-tab check and the Validate
 // command.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -1017,6 +1018,12 @@ TEST_F(Validacion, AProgramFolderThatRefusesTheFileIsReportedAndChangesNothing) 
     std::vector<std::pair<std::string, std::function<void()>>> carpetas = {
         {"carpeta inexistente", [] {}},
         {"Mens.txt es una carpeta", [&] { std::filesystem::create_directories(carpeta / "Mens.txt"); }},
+        // A pipe is never opened: opening it would wait for a reader for ever.
+        {"Mens.txt es una tubería",
+         [&] {
+             std::filesystem::create_directories(carpeta);
+             ASSERT_EQ(::mkfifo((carpeta / "Mens.txt").c_str(), 0666), 0);
+         }},
     };
     if (::geteuid() != 0)  // the superuser writes into a read-only folder anyway
         carpetas.push_back({"carpeta de solo lectura", [&] {
@@ -1038,6 +1045,11 @@ TEST_F(Validacion, AProgramFolderThatRefusesTheFileIsReportedAndChangesNothing) 
         f->CmdValidar.UserClick();
         EXPECT_EQ(inst.desk.Messages().size(), antes + 1);
         EXPECT_EQ(inst.desk.Messages().back().icon, vbCritical);
+        // The cause in the user's words, naming the file.
+        EXPECT_NE(inst.desk.Messages().back().text.find("No se puede abrir para escribir el archivo " +
+                                                        run.gsSysPath + "Mens.txt: "),
+                  std::string::npos)
+            << inst.desk.Messages().back().text;
         EXPECT_EQ(run.giEstadoGrabacion, 1);
         EXPECT_TRUE(inst.desk.ModalLog().empty());
         // The silent mode writes no file and still answers.

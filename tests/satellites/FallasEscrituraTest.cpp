@@ -118,7 +118,10 @@ TEST_F(FallasEscritura, ReplumaFailsAtEachFileWithoutAPartFileOrARowForIt) {
         EXPECT_EQ(Correr<Repluma>(c.paso, c.n, "repluma"), 1);
         ASSERT_FALSE(desktop.mensajes.empty());
         const std::string& texto = desktop.mensajes.back().text;
-        EXPECT_NE(texto.find(FileErrorText("Cannot write", c.archivo, ENOSPC)), std::string::npos) << texto;
+        EXPECT_NE(
+            texto.find("No se puede escribir el archivo " + c.archivo + ": no queda espacio en el disco."),
+            std::string::npos)
+            << texto;
         EXPECT_EQ(desktop.mensajes.size(), 1u);
         EXPECT_EQ(desktop.mensajes.back().icon, vbCritical);
         EXPECT_TRUE(Spool().empty());
@@ -136,15 +139,17 @@ TEST_F(FallasEscritura, ReplumaFailsAtEachFileWithoutAPartFileOrARowForIt) {
         int n;
         const char* texto;
     };
-    for (const Nuevo& c : {Nuevo{FileStep::Write, 2, "Cannot write a new file in"},
-                           Nuevo{FileStep::Flush, 6, "Cannot write a new file in"},
-                           Nuevo{FileStep::Open, 1, "Cannot create a file in"}}) {
+    for (const Nuevo& c : {Nuevo{FileStep::Write, 2, "No se puede escribir un archivo nuevo en la carpeta"},
+                           Nuevo{FileStep::Flush, 6, "No se puede escribir un archivo nuevo en la carpeta"},
+                           Nuevo{FileStep::Open, 1, "No se puede crear un archivo en la carpeta"}}) {
         const auto& texto = c.texto;
         SCOPED_TRACE(texto);
         limpiar();
         EXPECT_EQ(Correr<Repluma>(c.paso, c.n, "repluma"), 1);
         ASSERT_EQ(desktop.mensajes.size(), 1u);
-        EXPECT_NE(desktop.mensajes[0].text.find(FileErrorText(texto, rpt, ENOSPC)), std::string::npos)
+        EXPECT_NE(
+            desktop.mensajes[0].text.find(std::string(texto) + " " + rpt + ": no queda espacio en el disco."),
+            std::string::npos)
             << desktop.mensajes[0].text;
         EXPECT_TRUE(Spool().empty());
         for (const auto& [nombre, bytes] : Archivos(rpt)) {  // at most the plain report and its text
@@ -179,7 +184,8 @@ TEST_F(FallasEscritura, VerimonFailsWhenItsReportOrItsMarkerCannotBeWritten) {
         desktop.mensajes.clear();
         EXPECT_EQ(Correr<Verimon>(FileStep::Flush, c.n, "verimon"), 1);
         ASSERT_FALSE(desktop.mensajes.empty());
-        EXPECT_NE(desktop.mensajes.back().text.find(FileErrorText("Cannot write", c.archivo, ENOSPC)),
+        EXPECT_NE(desktop.mensajes.back().text.find("No se puede escribir el archivo " + c.archivo +
+                                                    ": no queda espacio en el disco."),
                   std::string::npos)
             << desktop.mensajes.back().text;
         EXPECT_FALSE(fs::exists(c.archivo));

@@ -6,6 +6,9 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/text/TextFile.h"
 #include "tests/platform/TestFolder.h"
 #include "tests/platform/Wait.h"
 #include "tests/satellites/SatelitePrueba.h"
@@ -68,6 +72,66 @@ inline pid_t IniciarPrograma(const std::string& programa, const std::optional<st
         ::_exit(127);
     }
     return pid;
+}
+
+// What a name holds in place of a regular file.
+enum class Especial { Tuberia, Socket };
+
+// Makes a named pipe or a bound socket at `ruta`; false when this system cannot (a socket's
+// path too long for its address).
+inline bool HacerEspecial(Especial tipo, const std::string& ruta) {
+    if (tipo == Especial::Tuberia) return ::mkfifo(ruta.c_str(), 0666) == 0;
+    sockaddr_un direccion{};
+    direccion.sun_family = AF_UNIX;
+    if (ruta.size() >= sizeof(direccion.sun_path)) return false;
+    ruta.copy(direccion.sun_path, ruta.size());
+    const int s = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const bool ok = s >= 0 && ::bind(s, reinterpret_cast<sockaddr*>(&direccion), sizeof(direccion)) == 0;
+    if (s >= 0) ::close(s);  // the socket file stays
+    return ok;
+}
+
+// Whether `ruta` still holds that kind of entry.
+inline bool EsEspecial(Especial tipo, const std::string& ruta) {
+    struct stat st {};
+    return ::lstat(ruta.c_str(), &st) == 0 &&
+           (tipo == Especial::Tuberia ? S_ISFIFO(st.st_mode) : S_ISSOCK(st.st_mode));
+}
+
+// A process that writes a new file in `carpeta` (aside, as every writer does) and waits, its
+// file unnamed, until it is killed; the aside file's name comes with it.
+struct EscritorApartado {
+    pid_t pid = -1;
+    std::filesystem::path apartado;
+};
+inline EscritorApartado IniciarEscritorApartado(const std::filesystem::path& carpeta) {
+    namespace fs = std::filesystem;
+    std::vector<fs::path> antes;
+    for (const auto& e : fs::directory_iterator(carpeta)) antes.push_back(e.path());
+    int tubo[2];
+    if (::pipe(tubo) != 0) return {};
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(tubo[0]);
+        TextFileWriter w(TextFileWriter::NewFileIn{carpeta});
+        w.WriteLine("a medias");
+        (void)::write(tubo[1], "1", 1);
+        for (;;) ::pause();
+    }
+    ::close(tubo[1]);
+    char c = 0;
+    const bool listo = ::read(tubo[0], &c, 1) == 1;
+    ::close(tubo[0]);
+    EscritorApartado r{pid, {}};
+    if (!listo) return r;
+    for (const auto& e : fs::directory_iterator(carpeta))
+        if (std::find(antes.begin(), antes.end(), e.path()) == antes.end()) r.apartado = e.path();
+    return r;
+}
+// The writer killed as a power cut or a SIGKILL ends it: its aside file stays behind.
+inline void Matar(const EscritorApartado& e) {
+    ::kill(e.pid, SIGKILL);
+    ::waitpid(e.pid, nullptr, 0);
 }
 
 struct Corrida {

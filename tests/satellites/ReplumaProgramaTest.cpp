@@ -327,7 +327,10 @@ TEST_F(ReplumaPrograma, AMissingReportFolderLeavesNoRow) {
     EXPECT_NE(c.estado, 0);
     // The message names the folder that the new file was to be written in.
     EXPECT_EQ(
-        c.error.rfind("Error al Imprimir: No se pudo escribir el reporte Cannot create a file in " + rpt, 0),
+        c.error.rfind(
+            "Error al Imprimir: No se pudo escribir el reporte No se puede crear un archivo en la carpeta " +
+                rpt,
+            0),
         0u)
         << c.error;
     EXPECT_TRUE(Spool().empty());
@@ -370,10 +373,60 @@ TEST_F(ReplumaPrograma, AReportFolderThatTakesNoFileIsToldOnceAndRegistersNothin
     if (!cerrada.Ok()) GTEST_SKIP() << "no immutable folders here";
     const Corrida c = Correr(kLineaSatelite);
     EXPECT_NE(c.estado, 0);
-    EXPECT_EQ(c.error, "Error al Imprimir: No se pudo escribir el reporte Cannot create a file in " + rpt +
-                           ": Operation not permitted\n");
+    EXPECT_EQ(
+        c.error,
+        "Error al Imprimir: No se pudo escribir el reporte No se puede crear un archivo en la carpeta " +
+            rpt + ": la operación no está permitida.\n");
     EXPECT_TRUE(Spool().empty());
     EXPECT_TRUE(Archivos(rpt).empty());
+}
+
+// A pipe or a socket at a fixed name repluma writes (the plain report, its text, the copy in TMP,
+// the trace) is refused with a message naming it, never opened (a pipe would hold the run for
+// ever): the run fails, registers nothing, and the entry stays.
+TEST_F(ReplumaPrograma, ANameThatHoldsNoRegularFileIsRefusedNotOpened) {
+    inst.Cabecera("1", "", "", "", "0");
+    const std::string casos[] = {rpt + kBase + ".PRN", rpt + kBase + ".txt", tmp + kBase + ".TXT",
+                                 carpeta + "Trace.txt"};
+    for (const std::string& ruta : casos)
+        for (const test::Especial tipo : {test::Especial::Tuberia, test::Especial::Socket}) {
+            SCOPED_TRACE(ruta + (tipo == test::Especial::Tuberia ? ", a pipe" : ", a socket"));
+            for (const std::string& f : casos) fs::remove(f);
+            if (!test::HacerEspecial(tipo, ruta)) continue;
+            const Corrida c = Correr(kLineaSatelite);
+            EXPECT_NE(c.estado, 0);
+            EXPECT_NE(c.error.find(ruta + ": no es un archivo común"), std::string::npos) << c.error;
+            EXPECT_TRUE(Spool().empty());
+            EXPECT_TRUE(test::EsEspecial(tipo, ruta));
+            fs::remove(ruta);
+        }
+}
+
+// A program killed while it wrote (a SIGKILL, a power cut) left its aside files in RPT and TMP:
+// a run of repluma (its start) removes them. One that a live writer holds stays, and so does a file that only
+// looks like one.
+TEST_F(ReplumaPrograma, ARunRemovesTheAsideFilesOfAKilledWriterOnly) {
+    inst.Cabecera("1", "", "", "", "0");
+    const test::EscritorApartado enRpt = test::IniciarEscritorApartado(rpt);
+    const test::EscritorApartado enTmp = test::IniciarEscritorApartado(tmp);
+    ASSERT_FALSE(enRpt.apartado.empty());
+    ASSERT_FALSE(enTmp.apartado.empty());
+    test::Matar(enRpt);
+    test::Matar(enTmp);
+    ASSERT_TRUE(fs::exists(enRpt.apartado));
+    ASSERT_TRUE(fs::exists(enTmp.apartado));
+    const test::EscritorApartado vivo = test::IniciarEscritorApartado(rpt);
+    ASSERT_FALSE(vivo.apartado.empty());
+    const std::string parecido = rpt + ".PRN.1-2.tmp";
+    std::ofstream(parecido, std::ios::binary) << "ajeno";
+
+    const Corrida c = Correr(kLineaSatelite);
+    EXPECT_EQ(c.estado, 0) << c.error;
+    EXPECT_FALSE(fs::exists(enRpt.apartado));
+    EXPECT_FALSE(fs::exists(enTmp.apartado));
+    EXPECT_TRUE(fs::exists(vivo.apartado));
+    EXPECT_EQ(Bytes(parecido), "ajeno");
+    test::Matar(vivo);
 }
 
 TEST_F(ReplumaPrograma, AMissingDatabaseAndASecondRepluma) {

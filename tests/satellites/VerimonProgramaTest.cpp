@@ -251,6 +251,43 @@ TEST_F(VerimonPrograma, ARefusedCommandLineTouchesNoFile) {
     }
 }
 
+// A pipe or a socket at a name verimon writes (the report, the marker) is refused with a message
+// naming it, never opened (a pipe would hold the run for ever), and stays as it was.
+TEST_F(VerimonPrograma, ANameThatHoldsNoRegularFileIsRefusedNotOpened) {
+    inst.Casilla("278", "1");  // a failing return: the report, then the marker
+    const std::string informe = tmp + kBase + ".ERR", marca = tmp + kBase + ".TXT";
+    const struct {
+        const char* nombre;
+        std::string ruta, mensaje;
+    } casos[] = {
+        {"the report", informe,
+         "Error de Ejecución: No se pudo escribir el archivo de inconsistencias " + informe},
+        {"the marker", marca, "Error de Ejecución: No se pudo escribir el archivo " + marca},
+    };
+    for (const auto& c : casos)
+        for (const test::Especial tipo : {test::Especial::Tuberia, test::Especial::Socket}) {
+            SCOPED_TRACE(std::string(c.nombre) +
+                         (tipo == test::Especial::Tuberia ? ", a pipe" : ", a socket"));
+            fs::remove_all(tmp);
+            fs::create_directories(tmp);
+            if (!test::HacerEspecial(tipo, c.ruta)) continue;
+            const Corrida r = Correr(kLineaSatelite);
+            EXPECT_NE(r.estado, 0);
+            // The message names the file and why it was refused.
+            EXPECT_NE(
+                r.error.find(c.mensaje + " No se puede abrir para escribir el archivo " + c.ruta +
+                             ": no es un archivo común (es una tubería, un dispositivo o un socket).\n"),
+                std::string::npos)
+                << r.error;
+            EXPECT_TRUE(test::EsEspecial(tipo, c.ruta));
+            // Nothing else of the run is left beside it: no marker after a report refused.
+            std::vector<std::string> otros;
+            for (const auto& e : fs::directory_iterator(tmp))
+                if (e.path() != c.ruta && e.path() != informe) otros.push_back(e.path().filename());
+            EXPECT_TRUE(otros.empty()) << otros.front();
+        }
+}
+
 TEST_F(VerimonPrograma, AnExchangeFolderThatIsMissingIsReported) {
     inst.Casilla("278", "1");
     fs::remove_all(tmp);

@@ -38,9 +38,20 @@ TEST(RunStateTest, LeerConfiguracionJoinsTheSettingsAndEntersSysPath) {
         ini << "[Options]\r\nSysPath=  " << (dir / "sys").string() << "/  \r\nDBPath=/data/\r\n"
             << "DBName=QZ900.MDB\r\n";
     }
+    // What a writer killed before it named its file left aside in RPT and TMP (held by no one),
+    // beside a file that only looks like one.
+    for (const char* carpeta : {"RPT", "TMP"}) {
+        fs::create_directories(dir / "sys" / carpeta);
+        std::ofstream(dir / "sys" / carpeta / ".PRN.4242-17-3.tmp") << "a medias";
+        std::ofstream(dir / "sys" / carpeta / ".PRN.4242-17.tmp") << "ajeno";
+    }
     ::setenv("QZ900_INI_DIR", dir.c_str(), 1);
     RunState run;
     LeerConfiguracion(run);
+    for (const char* carpeta : {"RPT", "TMP"}) {
+        EXPECT_FALSE(fs::exists(dir / "sys" / carpeta / ".PRN.4242-17-3.tmp")) << carpeta;
+        EXPECT_TRUE(fs::exists(dir / "sys" / carpeta / ".PRN.4242-17.tmp")) << carpeta;
+    }
     const std::string sys = (dir / "sys").string() + "/";
     EXPECT_EQ(run.gsSysPath, sys);
     EXPECT_EQ(run.gsRutaTmp, sys + "TMP/");

@@ -127,6 +127,44 @@ TEST_F(DbTest, ADatabaseThatCannotBeWrittenRaises3027NotALock) {
     EXPECT_NO_THROW(Database::Open(path_));
 }
 
+// A file beside the database that cannot be written (its -wal or its -shm made immutable, which
+// refuses the superuser too) while the file and its folder can: 3027, naming that file, and the
+// rows as they were.
+TEST_F(DbTest, AnUnwritableFileBesideTheDatabaseIsNamedIn3027) {
+    db_.Execute("CREATE TABLE t (a INT)");
+    db_.Execute("INSERT INTO t VALUES (1)");
+    // What a program that ends without closing the file leaves beside it: its -wal and -shm.
+    const auto bytes = [](const std::string& path) {
+        std::ifstream f(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(f), {});
+    };
+    const std::string wal = bytes(path_ + "-wal"), shm = bytes(path_ + "-shm");
+    db_.Close();
+    for (const char* suffix : {"-wal", "-shm"}) {
+        SCOPED_TRACE(suffix);
+        std::ofstream(path_ + "-wal", std::ios::binary) << wal;
+        std::ofstream(path_ + "-shm", std::ios::binary) << shm;
+        const std::string beside = path_ + suffix;
+        int numero = 0;
+        std::string descripcion;
+        {
+            test::ImmutableFile fijo(beside);
+            if (!fijo.Ok()) GTEST_SKIP() << "no immutable files here";
+            try {
+                Database otra = Database::Open(path_);
+                otra.Execute("INSERT INTO t VALUES (2)");
+                ADD_FAILURE() << "wrote beside an immutable file";
+            } catch (const DbError& e) {
+                numero = e.Number();
+                descripcion = e.Description();
+            }
+        }
+        EXPECT_EQ(numero, dberr::kReadOnly) << descripcion;
+        EXPECT_NE(descripcion.find("'" + beside + "'"), std::string::npos) << descripcion;
+        EXPECT_EQ(Database::Open(path_).Scalar("SELECT count(*) FROM t"), Value(1));
+    }
+}
+
 TEST_F(DbTest, RollbackJournalInAnExclusiveTransactionRaises3051) {
     db_.Execute("PRAGMA journal_mode=DELETE");
     db_.Execute("CREATE TABLE t (a INT)");

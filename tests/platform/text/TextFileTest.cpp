@@ -1,6 +1,9 @@
 #include "platform/text/TextFile.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -8,6 +11,8 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -178,15 +183,16 @@ TEST_F(TextFileTest, AWriterNotClosedLeavesNothing) {
 }
 
 TEST_F(TextFileTest, RealFailuresNameTheFile) {
-    // A full device: the data fails at its flush.
+    // A device is no file to write: refused at the open, in either mode.
     if (fs::exists("/dev/full")) {
-        TextFileWriter w("/dev/full");
-        w.WriteLine("0951 ERROR");
-        try {
-            w.Close();
-            ADD_FAILURE() << "/dev/full took the data";
-        } catch (const TextFileError& e) {
-            EXPECT_EQ(std::string(e.what()), FileErrorText("Cannot write", "/dev/full", ENOSPC));
+        for (const auto mode : {TextFileWriter::Mode::Output, TextFileWriter::Mode::Append}) {
+            try {
+                TextFileWriter w("/dev/full", mode);
+                ADD_FAILURE() << "/dev/full was opened";
+            } catch (const TextFileError& e) {
+                EXPECT_EQ(std::string(e.what()),
+                          FileErrorText("Cannot open for writing", "/dev/full", kNotRegularFile));
+            }
         }
         EXPECT_TRUE(fs::is_character_file("/dev/full"));
     }
@@ -209,6 +215,160 @@ TEST_F(TextFileTest, RealFailuresNameTheFile) {
     // A folder in the place of the name.
     EXPECT_THROW(WriteLines(cerrada, {"x"}), TextFileError);
     EXPECT_TRUE(fs::is_directory(cerrada));
+}
+
+// A pipe at the name (or a link to one) is refused, never opened: the open would wait for a
+// reader for ever. The refusal names the file, and the pipe stays.
+TEST_F(TextFileTest, APipeAtTheNameIsRefusedNotOpened) {
+    const fs::path tuberia = dir_ / "Mens.txt", enlace = dir_ / "enlace.txt";
+    ASSERT_EQ(::mkfifo(tuberia.c_str(), 0666), 0);
+    fs::create_symlink(tuberia, enlace);
+    for (const fs::path& ruta : {tuberia, enlace})
+        for (const auto mode : {TextFileWriter::Mode::Output, TextFileWriter::Mode::Append}) {
+            SCOPED_TRACE(ruta.string() + (mode == TextFileWriter::Mode::Append ? " append" : " output"));
+            try {
+                TextFileWriter w(ruta, mode);
+                ADD_FAILURE() << "the pipe was opened";
+            } catch (const TextFileError& e) {
+                EXPECT_EQ(std::string(e.what()),
+                          FileErrorText("Cannot open for writing", ruta, kNotRegularFile));
+                EXPECT_EQ(e.Number(), 75);
+                EXPECT_EQ(e.Description(),
+                          "No se puede abrir para escribir el archivo " + ruta.string() +
+                              ": no es un archivo común (es una tubería, un dispositivo o un "
+                              "socket).");
+            }
+        }
+    EXPECT_TRUE(fs::is_fifo(fs::symlink_status(tuberia)));
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(enlace)));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 2);
+}
+
+// A failure's number and its text in Spanish, naming the file or folder and the cause, by cause.
+TEST_F(TextFileTest, AFailureGivesItsNumberAndItsCauseInSpanish) {
+    const struct {
+        FileStep step;
+        bool nuevo;  // a new file in the folder
+        int numero;
+        std::string texto;
+    } cases[] = {
+        {FileStep::Write, true, 61,
+         "No se puede escribir un archivo nuevo en la carpeta " + dir_.string() +
+             ": no queda espacio en el disco."},
+        {FileStep::Open, true, 61,
+         "No se puede crear un archivo en la carpeta " + dir_.string() + ": no queda espacio en el disco."},
+        {FileStep::Flush, false, 61,
+         "No se puede escribir el archivo " + (dir_ / "a.txt").string() + ": no queda espacio en el disco."},
+    };
+    for (const auto& c : cases) {
+        FailFileStepForTests(c.step, 1);
+        try {
+            std::optional<TextFileWriter> w;
+            if (c.nuevo)
+                w.emplace(TextFileWriter::NewFileIn{dir_});
+            else
+                w.emplace(dir_ / "a.txt");
+            w->WriteLine("x");
+            if (c.nuevo)
+                w->CloseAsNew(dir_ / "00000001.PRN");
+            else
+                w->Close();
+            ADD_FAILURE() << c.texto << ": no failure";
+        } catch (const TextFileError& e) {
+            EXPECT_EQ(e.Number(), c.numero);
+            EXPECT_EQ(e.Description(), c.texto);
+        }
+        FailFileStepForTests(c.step, 0);
+    }
+    // A missing folder, and a failure made without a cause (its text as it is, 75).
+    try {
+        TextFileWriter w(TextFileWriter::NewFileIn{dir_ / "NOHAY"});
+        ADD_FAILURE() << "a missing folder took a file";
+    } catch (const TextFileError& e) {
+        EXPECT_EQ(e.Number(), 76);
+        EXPECT_EQ(e.Description(), "No se puede crear un archivo en la carpeta " + (dir_ / "NOHAY").string() +
+                                       ": no existe el archivo o la carpeta.");
+    }
+    EXPECT_EQ(TextFileError("lleno").Number(), 75);
+    EXPECT_EQ(TextFileError("lleno").Description(), "lleno");
+    EXPECT_TRUE(fs::is_empty(dir_));
+}
+
+// The aside files of a writer killed before it named its file go at the next write into their
+// folder (or the next start of a program, which calls the same cleaning); one that a live
+// writer of another process holds stays, whoever's pid its name carries, and so does
+// everything that only looks like an aside file.
+TEST_F(TextFileTest, AsideFilesOfAKilledWriterGoAtTheNextWriteAndHeldOnesStay) {
+    const auto aparte = [&] {
+        std::set<std::string> r;
+        for (const auto& e : fs::directory_iterator(dir_)) {
+            const std::string n = e.path().filename().string();
+            if (n.starts_with(".PRN.") && n.ends_with(".tmp")) r.insert(n);
+        }
+        return r;
+    };
+    // A child that opens a new file in the folder, writes a little and waits to be killed.
+    const auto escritor = [&] {
+        int tubo[2];
+        EXPECT_EQ(::pipe(tubo), 0);
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::close(tubo[0]);
+            TextFileWriter w(TextFileWriter::NewFileIn{dir_});
+            w.WriteLine(std::string(100000, 'x'));  // past the buffer: on disk
+            (void)::write(tubo[1], "1", 1);
+            for (;;) ::pause();
+        }
+        ::close(tubo[1]);
+        char c = 0;
+        EXPECT_EQ(::read(tubo[0], &c, 1), 1);
+        ::close(tubo[0]);
+        return pid;
+    };
+    const pid_t muerto = escritor();
+    const std::set<std::string> delMuerto = aparte();
+    ASSERT_EQ(delMuerto.size(), 1u);
+    ::kill(muerto, SIGKILL);
+    ::waitpid(muerto, nullptr, 0);
+    const pid_t vivo = escritor();
+    std::set<std::string> delVivo = aparte();
+    for (const std::string& n : delMuerto) delVivo.erase(n);
+    ASSERT_EQ(delVivo.size(), 1u);
+
+    // One named with a live pid (this process's) that nobody holds: a pid says nothing.
+    const std::string sinDueno = ".PRN." + std::to_string(::getpid()) + "-1-999999.tmp";
+    PutBytes(dir_ / sinDueno, "nadie");
+    // Entries that only look like aside files.
+    const std::vector<std::string> parecidos = {
+        "PRN.123-456-7.tmp",  ".PRN.123-456-7.tmp.bak", ".PRN.123-456.tmp",
+        ".PRN.12a-456-7.tmp", "..123-456-7.tmp",        ".PRN.123-4567890-7.tmp",
+        ".PRN.123-456-7.TMP", ".PRN-123-456-7.tmp",     ".PRN.123-456-7.tmpx"};
+    for (const std::string& n : parecidos) PutBytes(dir_ / n, "ajeno " + n);
+    fs::create_directory(dir_ / ".PRN.1-2-3.tmp");
+    PutBytes(dir_ / "destino", "destino");
+    fs::create_symlink(dir_ / "destino", dir_ / ".PRN.1-2-4.tmp");
+    ASSERT_EQ(::mkfifo((dir_ / ".PRN.1-2-5.tmp").c_str(), 0666), 0);
+
+    WriteLines(dir_ / "otro.txt", {"nuevo"});  // the next write into the folder
+
+    for (const std::string& n : delMuerto) EXPECT_FALSE(fs::exists(dir_ / n)) << n;
+    EXPECT_FALSE(fs::exists(dir_ / sinDueno));
+    for (const std::string& n : delVivo) EXPECT_GT(fs::file_size(dir_ / n), 0u) << n;
+    for (const std::string& n : parecidos) EXPECT_EQ(Bytes(dir_ / n), "ajeno " + n);
+    EXPECT_TRUE(fs::is_directory(fs::symlink_status(dir_ / ".PRN.1-2-3.tmp")));
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(dir_ / ".PRN.1-2-4.tmp")));
+    EXPECT_TRUE(fs::is_fifo(fs::symlink_status(dir_ / ".PRN.1-2-5.tmp")));
+    EXPECT_EQ(Bytes(dir_ / "destino"), "destino");
+    EXPECT_EQ(Bytes(dir_ / "otro.txt"), "nuevo\r\n");
+
+    // The live writer killed too: the program's start cleaning takes its file now.
+    ::kill(vivo, SIGKILL);
+    ::waitpid(vivo, nullptr, 0);
+    RemoveLeftAsideFiles(dir_);
+    for (const std::string& n : delVivo) EXPECT_FALSE(fs::exists(dir_ / n)) << n;
+    // The look-alikes, the folder, the link, the pipe, "destino" and "otro.txt": nothing else.
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()),
+              static_cast<std::ptrdiff_t>(parecidos.size() + 5));
 }
 
 TEST_F(TextFileTest, CloseAsNewTakesOnlyAFreeName) {
