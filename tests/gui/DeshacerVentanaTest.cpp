@@ -367,7 +367,7 @@ TEST_F(DeshacerEnVentana, AReturnSavedOnLeavingIsLetGoWhileAnotherProgramLocksTh
     run.bloqueoBase.reset();
     mensajes_.clear();
     ASSERT_TRUE(AbrirBaseDatos(run));
-    Events();
+    test::Events();
     EXPECT_TRUE(mensajes_.empty()) << mensajes_.front();
     EXPECT_EQ(filas(), 0);
 }
