@@ -1,6 +1,7 @@
 #include "common/CopiaGrabada.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "common/Tablas.h"
 
@@ -172,7 +173,7 @@ std::vector<std::string> Tomadas(Database& db, const ClaveCopia& c) {
 }
 
 // Drops what is kept of the return (its copies and their list).
-void Olvidar(Database& db, const ClaveCopia& c) {
+void OlvidarClave(Database& db, const ClaveCopia& c) {
     for (const std::string& t : Tomadas(db, c)) {
         const std::string_view tabla = TablaDeDeclaracion(t);
         if (!tabla.empty() && db.TableExists(Copia(tabla)))
@@ -228,15 +229,38 @@ bool NuncaGrabada(Database& db, const ClaveCopia& c) {
     return true;
 }
 
+// The returns this connection watches.
+std::vector<ClaveCopia> Vigiladas(Database& db) {
+    std::vector<ClaveCopia> claves;
+    if (!Vigilando(db)) return claves;
+    Recordset rs = db.OpenRecordset("SELECT ruc, periodo, formulario FROM " + std::string(kTablaVigiladas));
+    for (; !rs.Eof(); rs.MoveNext())
+        claves.push_back({rs["ruc"].Text(), rs["periodo"].Text(), rs["formulario"].Text()});
+    return claves;
+}
+
+bool EsVigilada(Database& db, const ClaveCopia& c) {
+    return Vigilando(db) &&
+           db.Scalar("SELECT count(*) FROM " + std::string(kTablaVigiladas) + std::string(kDondeRetorno),
+                     Valores(c))
+               .ToBool();
+}
+
+bool ConCopia(Database& db, const ClaveCopia& c) {
+    return db.TableExists(kTablaTomadas) &&
+           db.Scalar("SELECT count(*) FROM " + std::string(kTablaTomadas) + std::string(kDondeRetorno),
+                     Valores(c))
+               .ToBool();
+}
+
 }  // namespace
 
 void CopiaGrabada::Conservar(Database& db, const ClaveCopia& clave) {
     Preparar(db, disparadores_);
     Transaction tr(db);
-    Olvidar(db, clave);
+    OlvidarClave(db, clave);
     Vigilar(db, clave);
     tr.Commit();
-    if (std::find(claves_.begin(), claves_.end(), clave) == claves_.end()) claves_.push_back(clave);
 }
 
 void CopiaGrabada::Descartar(Database& db, const ClaveCopia& clave) {
@@ -249,7 +273,15 @@ void CopiaGrabada::Descartar(Database& db, const ClaveCopia& clave) {
                    ValoresTabla(clave, t));
     Vigilar(db, clave);
     tr.Commit();
-    if (std::find(claves_.begin(), claves_.end(), clave) == claves_.end()) claves_.push_back(clave);
+}
+
+bool CopiaGrabada::Reponer(Database& db, const ClaveCopia& clave) {
+    if (EsVigilada(db, clave) || !ConCopia(db, clave)) return false;
+    Transaction tr(db);
+    RestaurarClave(db, clave);
+    OlvidarClave(db, clave);
+    tr.Commit();
+    return true;
 }
 
 void CopiaGrabada::Suspender(Database& db) {
@@ -266,8 +298,8 @@ void CopiaGrabada::Suspender(Database& db) {
 }
 
 bool CopiaGrabada::Difiere(Database& db) const {
-    if (claves_.empty() || !db.TableExists(kTablaTomadas)) return false;
-    for (const ClaveCopia& c : claves_)
+    if (!db.TableExists(kTablaTomadas)) return false;
+    for (const ClaveCopia& c : Vigiladas(db))
         for (const std::string& t : Tomadas(db, c)) {
             const std::string_view tabla = TablaDeDeclaracion(t);
             if (!tabla.empty() && db.TableExists(Copia(tabla)) && DifiereTabla(db, c, tabla)) return true;
@@ -276,26 +308,53 @@ bool CopiaGrabada::Difiere(Database& db) const {
 }
 
 void CopiaGrabada::Restaurar(Database& db) const {
-    if (claves_.empty() || !db.TableExists(kTablaTomadas)) return;
+    if (!Guardada(db)) return;
     Transaction tr(db);
-    for (const ClaveCopia& c : claves_) RestaurarClave(db, c);
+    for (const ClaveCopia& c : Vigiladas(db)) RestaurarClave(db, c);
     tr.Commit();
 }
 
-void CopiaGrabada::Soltar(Database& db) {
-    if (claves_.empty()) return;
-    Transaction tr(db);
-    for (const ClaveCopia& c : claves_) {
-        if (db.TableExists(kTablaTomadas)) Olvidar(db, c);
-        if (Vigilando(db))
-            db.Execute("DELETE FROM " + std::string(kTablaVigiladas) + std::string(kDondeRetorno),
-                       Valores(c));
+void CopiaGrabada::Olvidar(Database& db) {
+    const std::vector<ClaveCopia> claves = Vigiladas(db);
+    // Nothing kept: only the connection's own watch ends, which takes no lock.
+    std::optional<Transaction> tr;
+    if (Guardada(db)) tr.emplace(db);
+    for (const ClaveCopia& c : claves) {
+        if (tr) OlvidarClave(db, c);
+        db.Execute("DELETE FROM " + std::string(kTablaVigiladas) + std::string(kDondeRetorno), Valores(c));
     }
-    // Nothing watched any more: no write pays for the triggers.
-    if (Vigilando(db) && !db.Scalar("SELECT count(*) FROM " + std::string(kTablaVigiladas)).ToBool())
-        Suspender(db);
-    tr.Commit();
-    claves_.clear();
+    if (tr) tr->Commit();
+}
+
+bool CopiaGrabada::Guardada(Database& db) const {
+    const std::vector<ClaveCopia> claves = Vigiladas(db);
+    return std::any_of(claves.begin(), claves.end(), [&](const ClaveCopia& c) { return ConCopia(db, c); });
+}
+
+void CopiaGrabada::Soltar(Database& db) {
+    std::optional<DbError> fallo;
+    try {
+        // Nothing kept (just saved, or put back already): nothing to write, no lock to wait for.
+        if (Guardada(db)) {
+            Transaction tr(db);
+            for (const ClaveCopia& c : Vigiladas(db)) {
+                RestaurarClave(db, c);
+                OlvidarClave(db, c);
+            }
+            tr.Commit();
+        }
+    } catch (const DbError& e) {
+        fallo = e;
+    }
+    // The connection's own watch ends whatever the database took: no later write of this
+    // session (a delete, another form) takes a copy of a return no form holds.
+    if (Vigilando(db)) db.Execute("DELETE FROM " + std::string(kTablaVigiladas));
+    Suspender(db);
+    if (fallo) throw *fallo;
+}
+
+bool CopiaGrabada::Vacia(Database& db) const {
+    return Vigiladas(db).empty();
 }
 
 std::vector<ClaveRestaurada> CopiaGrabada::RestaurarInterrumpidas(Database& db) {
@@ -313,7 +372,7 @@ std::vector<ClaveRestaurada> CopiaGrabada::RestaurarInterrumpidas(Database& db) 
     for (const ClaveCopia& c : claves) {
         const bool nuncaGrabada = NuncaGrabada(db, c);
         if (RestaurarClave(db, c)) cambiadas.push_back({c, nuncaGrabada});
-        Olvidar(db, c);
+        OlvidarClave(db, c);
     }
     tr.Commit();
     return cambiadas;
@@ -324,6 +383,13 @@ bool CopiaGrabada::Retenida(Database& db, const ClaveCopia& clave) {
            db.Scalar("SELECT count(*) FROM " + std::string(kTablaTomadas) + std::string(kDondeRetorno),
                      Valores(clave))
                .ToBool();
+}
+
+void CopiaGrabada::Desechar(Database& db, const ClaveCopia& clave) {
+    if (!db.TableExists(kTablaTomadas)) return;
+    Transaction tr(db);
+    OlvidarClave(db, clave);
+    tr.Commit();
 }
 
 }  // namespace qz

@@ -40,6 +40,10 @@ class CopiaGrabada {
     // A return that was never saved: putting it back leaves no row of it. Rows already kept of
     // it by this form stay kept.
     void Descartar(Database& db, const ClaveCopia& clave);
+    // Before a return is taken (opened, or its taxpayer chosen): a copy of it that this
+    // connection does not watch, left by a leave whose release could not be written, is put
+    // back and dropped, as the next start would. Whether one was.
+    static bool Reponer(Database& db, const ClaveCopia& clave);
     // Inside the save's transaction: no write takes a copy until Conservar, which follows the
     // save's writes (what they store is what leaving keeps).
     void Suspender(Database& db);
@@ -49,10 +53,19 @@ class CopiaGrabada {
     // and the kept ones written where they differ. The copy stays: putting it back again
     // changes nothing.
     void Restaurar(Database& db) const;
-    // The form is left: the kept rows of its returns are dropped and nothing is watched.
+    // In the caller's transaction: the kept rows of the returns watched are dropped and they
+    // are watched no more (put back, or a taxpayer left); the triggers stay until Soltar.
+    void Olvidar(Database& db);
+    // The form is left: what differs from the kept rows is put back and they are dropped, in
+    // one transaction; then, whatever that met, nothing is watched and the triggers are gone
+    // (the connection's own, which take no lock). When the kept rows could not be put back or
+    // dropped, the database's error is raised: they stay, held, and the next open of that
+    // return or the next start puts them back.
     void Soltar(Database& db);
     // Whether this form keeps or watches any return.
-    bool Vacia() const { return claves_.empty(); }
+    bool Vacia(Database& db) const;
+    // Whether rows of the returns watched are kept (something to put back or to drop).
+    bool Guardada(Database& db) const;
 
     // At a program's start, before any return is opened: puts back what a session that did not
     // end kept, in one transaction, and drops the copies. The returns whose stored rows changed.
@@ -61,9 +74,11 @@ class CopiaGrabada {
     // not saved (or the return was never saved), or a session ended without leaving it and
     // RestaurarInterrumpidas has not run since. Its stored rows are then not the ones last saved.
     static bool Retenida(Database& db, const ClaveCopia& clave);
+    // In the caller's transaction: the stored return is deleted or replaced whole, so nothing
+    // kept of it is ever put back.
+    static void Desechar(Database& db, const ClaveCopia& clave);
 
   private:
-    std::vector<ClaveCopia> claves_;
     std::string disparadores_;  // the script that makes the connection's triggers
 };
 

@@ -1,5 +1,6 @@
 #include "declarations/ModDeclaraciones.h"
 
+#include "common/CopiaGrabada.h"
 #include "common/Tablas.h"
 #include "platform/forms/Desktop.h"
 #include "platform/forms/Forms.h"
@@ -24,12 +25,14 @@ std::string ConsultaLista(RunState& run, std::string_view campos, std::string_vi
 
 namespace {
 
-void EliminarDeTablas(Database& db, bool enviada, const ClaveSql& clave) {
+void EliminarDeTablas(Database& db, bool enviada, const ClaveSql& clave, const ClaveCopia& copia = {}) {
     Transaction t(db);
     for (std::string_view tabla : kTablasDeclaracion) {
         const std::string nombre = enviada ? TablaEnviada(tabla) : std::string(tabla);
         db.Execute("DELETE FROM " + nombre + clave.donde, clave.valores);
     }
+    // A deleted return never comes back: nothing kept of it is put back.
+    if (!enviada) CopiaGrabada::Desechar(db, copia);
     t.Commit();
 }
 
@@ -37,7 +40,8 @@ void EliminarDeTablas(Database& db, bool enviada, const ClaveSql& clave) {
 
 void EliminarDeclaracion(Database& db, std::string_view ruc, std::string_view periodo,
                          std::string_view formulario) {
-    EliminarDeTablas(db, false, ClaveDeclaracion(ruc, periodo, formulario));
+    EliminarDeTablas(db, false, ClaveDeclaracion(ruc, periodo, formulario),
+                     {std::string(ruc), std::string(periodo), std::string(formulario)});
 }
 
 void EliminarEnviada(Database& db, std::string_view ruc, std::string_view periodo,

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "common/CopiaGrabada.h"
 #include "common/Tablas.h"
 #include "platform/data/Database.h"
 #include "platform/forms/Desktop.h"
@@ -91,6 +92,8 @@ bool RecuperarDeclaracion(RunState& run, std::string_view formulario, std::strin
             db.Execute("DELETE FROM " + std::string(tabla) + clave.donde, clave.valores);
             db.Execute(CopiaDeEnviada(db, tabla, claveEnviada), claveEnviada.valores);
         }
+        // The saved return is replaced whole: nothing kept of the one it replaces is put back.
+        CopiaGrabada::Desechar(db, {rucRecortado, std::string(periodo), std::string(formulario)});
         t.Commit();
         return true;
     } catch (const std::exception&) {

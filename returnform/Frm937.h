@@ -240,11 +240,15 @@ class Frm937 : public Frm937Controles {
     // A number in CmbRuc that is no entry of its list is refused: a message, the focus on the combo
     // with its text selected, and False. True for an entry or an empty combo.
     bool RucEnLista();
-    // A new return's taxpayer `anterior` is left for another: the stored rows that the forms
-    // wrote for it are put back as kept (none for a never-saved return), and the boxes filled by
-    // the assistants that store their lines are emptied, with the working lines of boxes 103
-    // and 105. All of it or nothing: false after the database's message.
-    bool DejarContribuyente(const std::string& anterior);
+    // A new return's taxpayer is taken, in one transaction: the one taken before, `anterior`
+    // (none: empty), is left, its stored rows put back as kept (none for a never-saved return,
+    // its last save for the one this form saved), nothing of it kept or held any more, and the
+    // working lines of its boxes 103 and 105 deleted; then `nuevo` (none: empty) is kept for
+    // leaving without saving. All of it or nothing: false after the database's message. The
+    // boxes filled by the assistants that store their lines are emptied once `anterior` is left.
+    bool TomarContribuyente(const std::string& anterior, const std::string& nuevo);
+    // A taxpayer refused by the database: the list shows again the one taken before, or none.
+    void VolverContribuyente();
     // A saved return of the taxpayer for the run's period and form exists (DbError when the
     // database cannot tell).
     bool TieneDeclaracionGuardada(const std::string& ruc, bool sinCabeceraDeAsistente = false);
@@ -428,10 +432,6 @@ class Frm937 : public Frm937Controles {
     std::string sRucInconsistente;
 
     // ---- leaving without saving (Frm937_Deshacer.cpp) ----------------------------------------
-    // Keeps the stored rows of the return of `ruc` (trimmed) for leaving without saving: as
-    // they are now (`grabada`), or none for a return never saved. False, after the database's
-    // message, when they could not be kept.
-    bool ConservarGrabada(const std::string& ruc, bool grabada);
     // Whether the stored rows of the returns kept changed since (true when that cannot be read).
     bool CambiosGrabados();
     // The lists, grids and assistants write the working copies, which the save stores: they are
@@ -443,10 +443,13 @@ class Frm937 : public Frm937Controles {
     void SuspenderTrabajo();
     // The form goes, or loads a return again: nothing is taken any more.
     void SoltarTrabajo();
-    // Puts the kept rows back and deletes the never-saved return of `rucNueva` (BorrarNoGrabada),
-    // in one transaction. False, after the database's message, when nothing could be undone.
+    // Puts the kept rows back, deletes the never-saved return of `rucNueva` (BorrarNoGrabada)
+    // and drops what was kept, in one transaction. False, after the database's message, when
+    // nothing could be undone.
     bool DeshacerCambios(const std::string& rucNueva);
-    // The form goes: what differs from the kept rows is put back, and nothing is kept any more.
+    // The form goes: what differs from the kept rows is put back, and nothing is kept or watched
+    // any more (a put-back that the database refuses is told, and is done at the next open of
+    // that return or the next start).
     void SoltarGrabada();
 
     RunState& Run() const { return run_; }
@@ -466,8 +469,9 @@ class Frm937 : public Frm937Controles {
 
     RunState& run_;
     CopiaGrabada copiaGrabada_;
-    bool trabajoTomado_ = false;    // the working copies' rows are taken (else leaving asks)
-    bool trabajoVigilado_ = false;  // this form's triggers take them
+    bool volviendoContribuyente_ = false;  // VolverContribuyente sets the list back
+    bool trabajoTomado_ = false;           // the working copies' rows are taken (else leaving asks)
+    bool trabajoVigilado_ = false;         // this form's triggers take them
 };
 
 // The 21 annex boxes, open to typing in a sent return too.

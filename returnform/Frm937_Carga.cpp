@@ -117,6 +117,10 @@ void Frm937::Cargar() {
     // The working copies are refilled all together or not at all, and taken once filled.
     SoltarTrabajo();
     Transaction tr(db);
+    // A copy of the saved return left by a leave whose release could not be written is put
+    // back before the return is read.
+    if (iAccion == 1 && !bHistorico)
+        CopiaGrabada::Reponer(db, {Trim(sRuc), run_.gsPeriodo, run_.gsFormulario});
     LlenarTmpActa(sRuc);
     run_.gsPlanCuentas.clear();  // a return without a stored chart has none
     pCargaIdent(iAccion);

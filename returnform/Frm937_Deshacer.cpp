@@ -12,21 +12,6 @@
 
 namespace qz {
 
-bool Frm937::ConservarGrabada(const std::string& ruc, bool grabada) {
-    try {
-        Database& db = Base();
-        const ClaveCopia clave{ruc, run_.gsPeriodo, run_.gsFormulario};
-        if (grabada)
-            copiaGrabada_.Conservar(db, clave);
-        else
-            copiaGrabada_.Descartar(db, clave);
-        return true;
-    } catch (const DbError& e) {
-        MostrarErrorSQL(run_, e);
-        return false;
-    }
-}
-
 bool Frm937::CambiosGrabados() {
     try {
         return copiaGrabada_.Difiere(Base());
@@ -200,9 +185,19 @@ bool Frm937::CambiosTrabajo() {
 bool Frm937::DeshacerCambios(const std::string& rucNueva) {
     try {
         Database& db = Base();
+        // Nothing kept and no never-saved header: only the watch ends, which waits for no lock.
+        const ClaveSql clave = ClaveDeclaracion(rucNueva, run_.gsPeriodo, run_.gsFormulario);
+        const Value cnumero =
+            db.Scalar("SELECT cNumero FROM " + std::string(kTablaCab) + clave.donde, clave.valores);
+        if (!copiaGrabada_.Guardada(db) && (cnumero.IsNull() || cnumero.Text() != "0")) {
+            copiaGrabada_.Olvidar(db);
+            return true;
+        }
         Transaction tr(db);
         copiaGrabada_.Restaurar(db);
         BorrarNoGrabada(rucNueva);
+        // Put back: nothing is kept any more, and the leave has nothing left to write.
+        copiaGrabada_.Olvidar(db);
         tr.Commit();
         return true;
     } catch (const DbError& e) {
@@ -214,15 +209,12 @@ bool Frm937::DeshacerCambios(const std::string& rucNueva) {
 void Frm937::SoltarGrabada() {
     // With the database closed already (the program ends), what is kept stays in it and is put
     // back at the next start.
-    if (copiaGrabada_.Vacia() || !run_.gdbBase || !run_.gdbBase->IsOpen()) return;
+    if (!run_.gdbBase || !run_.gdbBase->IsOpen()) return;
     try {
-        Database& db = Base();
-        Transaction tr(db);
-        copiaGrabada_.Restaurar(db);
-        copiaGrabada_.Soltar(db);
-        tr.Commit();
+        copiaGrabada_.Soltar(Base());
     } catch (const DbError& e) {
-        // What is kept stays in the database and is put back at the program's next start.
+        // What is kept stays in the database, held, and is put back at the next open of the
+        // return or the program's next start; the watch has ended all the same.
         MostrarErrorSQL(run_, e);
     }
 }

@@ -125,7 +125,7 @@ void Frm937::CmbRuc_Click() {
     TxtRazon.Text = Mid(CmbRuc.Text.get(), 16, 50);
     CmbRuc.Width = 1370;
     AjustarAnchoCombo(*this, CmbRuc, 65);
-    if (iAccion != 0) return;
+    if (iAccion != 0 || volviendoContribuyente_) return;
 
     const std::string ruc = Trim(qz::Left(CmbRuc.Text.get(), 11));
     bool existe = false;
@@ -134,8 +134,10 @@ void Frm937::CmbRuc_Click() {
         // taxpayer it took is no saved return.
         existe = !(!ruc.empty() && ruc == sRucGrabada) && TieneDeclaracionGuardada(ruc, ruc == sRucTomada);
     } catch (const DbError& e) {
-        // The choice is left undecided: the earlier answer of the check stands.
+        // The choice is left undecided: the earlier answer of the check stands, and the list
+        // shows the taxpayer taken before.
         MostrarErrorSQL(run_, e);
+        VolverContribuyente();
         return;
     }
     if (existe) {
@@ -147,18 +149,23 @@ void Frm937::CmbRuc_Click() {
         return;
     }
     // Another taxpayer than the one taken before, or the same after the list refused another
-    // (its name emptied the boxes): what the forms wrote for the one taken goes first. A
-    // refusal of the database leaves the choice undecided, as above.
+    // (its name emptied the boxes): what the forms wrote for the one taken goes first. What
+    // leaving without saving puts back is taken once per taxpayer taken: none of a never-saved
+    // return, the last save of the one this form saved. A refusal of the database takes
+    // nothing: the list shows the taxpayer taken before.
     const bool cambio = !ruc.empty() && !sRucTomada.empty() && (sRucTomada != ruc || sRuc.empty());
-    if (cambio && !DejarContribuyente(sRucTomada)) return;
+    const bool tomar = !ruc.empty() && (cambio || ruc != sRucTomada);
+    if (tomar && !TomarContribuyente(cambio ? sRucTomada : std::string(), ruc)) {
+        VolverContribuyente();
+        return;
+    }
     sDeclaracionNueva = "S";
     sRuc = ruc;
-    // What leaving without saving puts back, taken once per taxpayer taken: none of a
-    // never-saved return, the last save of the one this form saved.
-    if (!ruc.empty() && ruc != sRucTomada) {
-        ConservarGrabada(ruc, ruc == sRucGrabada);
-        sRucTomada = ruc;
-    }
+    sRucTomada = tomar ? ruc : sRucTomada;
+    // The boxes whose assistants store their lines in the saved tables are emptied with those
+    // lines: the new taxpayer has none, and a box is never stored without its lines. Their
+    // totals are worked out again from the new taxpayer's rows, never from the first's.
+    if (cambio) LimpiarCasillas({103, 105, 108, 127, 317, 380, 381, 382, 328, 383});
     if (cambio) {
         // The payees' list and total, stored for the taxpayer of the return, follow it.
         if (dtaNoDomiciliados.HasRecordset())
@@ -207,27 +214,43 @@ bool Frm937::RucEnLista() {
     return false;
 }
 
-bool Frm937::DejarContribuyente(const std::string& anterior) {
+bool Frm937::TomarContribuyente(const std::string& anterior, const std::string& nuevo) {
     try {
         Database& db = Base();
         Transaction tr(db);
-        // Every return kept goes back as it was kept: the one taken before (a never-saved one
-        // leaves no row, its assistants' header included), and the new one if it was taken
-        // before too.
-        if (!DeshacerCambios(anterior)) return false;
-        // The working lines of boxes 103 and 105 go with those boxes. Other working rows stay
-        // as they are: the save stores only those of the taxpayer it saves.
-        const ClaveSql clave = ClaveDeclaracion(anterior, run_.gsPeriodo, run_.gsFormulario);
-        db.Execute("DELETE FROM " + TablaTrabajo(kTablaF945Adicdeduc) + clave.donde, clave.valores);
+        if (!anterior.empty()) {
+            // Every return kept goes back as it was kept: the one taken before (a never-saved one
+            // leaves no row, its assistants' header included) is then no longer held.
+            copiaGrabada_.Restaurar(db);
+            BorrarNoGrabada(anterior);
+            copiaGrabada_.Olvidar(db);
+            // The working lines of boxes 103 and 105 go with those boxes. Other working rows stay
+            // as they are: the save stores only those of the taxpayer it saves.
+            const ClaveSql clave = ClaveDeclaracion(anterior, run_.gsPeriodo, run_.gsFormulario);
+            db.Execute("DELETE FROM " + TablaTrabajo(kTablaF945Adicdeduc) + clave.donde, clave.valores);
+        }
+        if (!nuevo.empty()) {
+            const ClaveCopia clave{nuevo, run_.gsPeriodo, run_.gsFormulario};
+            CopiaGrabada::Reponer(db, clave);
+            if (nuevo == sRucGrabada)
+                copiaGrabada_.Conservar(db, clave);
+            else
+                copiaGrabada_.Descartar(db, clave);
+        }
         tr.Commit();
+        return true;
     } catch (const DbError& e) {
         MostrarErrorSQL(run_, e);
         return false;
     }
-    // The boxes whose assistants store their lines in the saved tables are emptied with those
-    // lines: the new taxpayer has none, and a box is never stored without its lines.
-    LimpiarCasillas({103, 105, 108, 127, 317, 380, 381, 382, 328, 383});
-    return true;
+}
+
+void Frm937::VolverContribuyente() {
+    volviendoContribuyente_ = true;
+    const int entrada = EntradaContribuyente(sRucTomada);
+    CmbRuc.ListIndex = entrada;
+    if (entrada < 0) CmbRuc.Text = "";
+    volviendoContribuyente_ = false;
 }
 
 bool Frm937::TieneDeclaracionGuardada(const std::string& ruc, bool sinCabeceraDeAsistente) {

@@ -144,6 +144,11 @@ class Database {
     std::shared_ptr<detail::Connection> conn_;
 };
 
+// Tests: the n-th write into a database file (or its log) from the call on, over every
+// connection of the process opened after the first call, fails as a failing disk does
+// (SQLITE_IOERR_WRITE, 3043); n = 0 clears it.
+void FailDatabaseWriteForTests(int n);
+
 // All of it or none: BEGIN IMMEDIATE at the outermost level, a savepoint inside another
 // Transaction. Rolls back in the destructor unless committed.
 class Transaction {

@@ -62,11 +62,15 @@ void ScriptedDesktop::DoEventsFor(Form& onTop) {
 // --- message boxes -------------------------------------------------------------------------
 
 void ScriptedDesktop::ExpectMsgBox(int answer) {
-    answers_.push_back({{}, answer});
+    answers_.push_back({{}, answer, {}});
 }
 
 void ScriptedDesktop::ExpectMsgBox(std::string textPart, int answer) {
-    answers_.push_back({std::move(textPart), answer});
+    answers_.push_back({std::move(textPart), answer, {}});
+}
+
+void ScriptedDesktop::ExpectMsgBox(std::string textPart, int answer, std::function<void()> whileShown) {
+    answers_.push_back({std::move(textPart), answer, std::move(whileShown)});
 }
 
 int ScriptedDesktop::ShowMessage(const MessageBoxRequest& request) {
@@ -83,6 +87,7 @@ int ScriptedDesktop::ShowMessage(const MessageBoxRequest& request) {
     } else {
         Answer a = answers_.front();
         answers_.pop_front();
+        if (a.whileShown) a.whileShown();
         if (!a.textPart.empty() && request.text.find(a.textPart) == std::string::npos)
             ADD_FAILURE() << "Message box " << Describe(request) << " does not contain the expected text \""
                           << a.textPart << "\"";

@@ -47,6 +47,9 @@ class ScriptedDesktop : public Desktop {
     void ExpectMsgBox(int answer);
     // The same, and the message's text must contain `textPart`.
     void ExpectMsgBox(std::string textPart, int answer);
+    // The same, and `whileShown` runs while the message is shown, before it is answered (what
+    // another program does meanwhile).
+    void ExpectMsgBox(std::string textPart, int answer, std::function<void()> whileShown);
     // OK-only message boxes with no answer queued are answered vbOK instead of failing.
     void AllowUnqueuedOkOnly(bool allow = true) { allowOkOnly_ = allow; }
     const std::vector<MessageBoxRecord>& Messages() const { return messages_; }
@@ -115,6 +118,7 @@ class ScriptedDesktop : public Desktop {
     struct Answer {
         std::string textPart;
         int answer = 0;
+        std::function<void()> whileShown;
     };
     template <class F>
     static std::function<void(Form&)> Wrap(std::function<void(F&)> script) {

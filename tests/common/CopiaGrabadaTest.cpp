@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -124,7 +125,7 @@ TEST_F(Copia, NothingIsPutBackAfterALeaveOrASessionThatWroteNothing) {
         Escribir(sesion);
         copia.Restaurar(sesion);
         copia.Soltar(sesion);
-        EXPECT_TRUE(copia.Vacia());
+        EXPECT_TRUE(copia.Vacia(sesion));
         // Not watched any more: a later write is no change to put back.
         sesion.Execute("UPDATE CAB SET estado = 9 WHERE DOC_ID_D = ?", kGrabada.ruc);
         sesion.Execute("UPDATE CAB SET estado = 0 WHERE DOC_ID_D = ?", kGrabada.ruc);
@@ -279,6 +280,86 @@ TEST_F(Copia, AKillInsideOrAfterASaveLeavesTheReturnAsLastSaved) {
         EXPECT_EQ(cajas(db), caso.queda);
         EXPECT_EQ(db.Scalar("SELECT count(*) FROM COPIA_TABLAS").ToLong(), 0);
     }
+}
+
+// What the database meets: another program's write lock held past the wait, or the next write
+// into the file failing as a failing disk does.
+class Averia {
+  public:
+    Averia(const std::string& ruta, bool disco) {
+        if (disco) {
+            FailDatabaseWriteForTests(1);
+            return;
+        }
+        otra_ = Database::Open(ruta);
+        tr_.emplace(otra_);
+    }
+    ~Averia() {
+        tr_.reset();
+        FailDatabaseWriteForTests(0);
+    }
+    Averia(const Averia&) = delete;
+    Averia& operator=(const Averia&) = delete;
+
+  private:
+    Database otra_;
+    std::optional<Transaction> tr_;
+};
+
+// A write into a watched return that the database refuses takes no copy either. A release that
+// cannot put back and drop the copy says so and ends the watch all the same (its triggers gone):
+// the copy stays, held, until the next take of that return puts it back as the next start would;
+// a return deleted meanwhile is never put back.
+TEST_F(Copia, AFailedWriteTakesNoCopyAndAFailedReleaseEndsTheWatchAndIsFinishedAtTheNextTake) {
+    FailDatabaseWriteForTests(0);  // the session's connection, opened next, can be made to fail
+    Database sesion = Database::Open(base.Ruta());
+    const std::vector<std::string> antes = Filas();
+    for (const bool disco : {true, false}) {
+        SCOPED_TRACE(disco ? "disk" : "lock");
+        CopiaGrabada copia;
+        copia.Conservar(sesion, kGrabada);
+        {
+            Averia averia(base.Ruta(), disco);
+            EXPECT_THROW(Det(sesion, kGrabada, "520", "7777"), DbError);
+        }
+        EXPECT_EQ(Filas(), antes);
+        EXPECT_EQ(Tomadas(), 0);
+        Escribir(sesion);
+        ASSERT_GT(Tomadas(), 0);
+        const std::vector<std::string> escritas = Filas();
+        {
+            Averia averia(base.Ruta(), disco);
+            EXPECT_THROW(copia.Soltar(sesion), DbError);
+        }
+        EXPECT_TRUE(copia.Vacia(sesion));
+        EXPECT_FALSE(sesion.TemporaryExists("copia_CAB_alta"));
+        EXPECT_EQ(Filas(), escritas);
+        EXPECT_TRUE(CopiaGrabada::Retenida(base.db, kGrabada));
+        EXPECT_FALSE(CopiaGrabada::Reponer(sesion, kAjena));
+        EXPECT_TRUE(CopiaGrabada::Reponer(sesion, kGrabada));
+        EXPECT_EQ(Filas(), antes);
+        EXPECT_FALSE(CopiaGrabada::Retenida(base.db, kGrabada));
+        EXPECT_FALSE(CopiaGrabada::Reponer(sesion, kGrabada));
+    }
+
+    // Left held the same way, then deleted: the next start brings nothing back.
+    CopiaGrabada copia;
+    copia.Conservar(sesion, kGrabada);
+    Escribir(sesion);
+    {
+        Averia averia(base.Ruta(), true);
+        EXPECT_THROW(copia.Soltar(sesion), DbError);
+    }
+    {
+        Transaction tr(sesion);
+        sesion.Execute("DELETE FROM DET WHERE DOC_ID_D = ?", kGrabada.ruc);
+        sesion.Execute("DELETE FROM CAB WHERE DOC_ID_D = ?", kGrabada.ruc);
+        CopiaGrabada::Desechar(sesion, kGrabada);
+        tr.Commit();
+    }
+    EXPECT_FALSE(CopiaGrabada::Retenida(base.db, kGrabada));
+    EXPECT_TRUE(CopiaGrabada::RestaurarInterrumpidas(base.db).empty());
+    EXPECT_EQ(base.db.Scalar("SELECT count(*) FROM CAB WHERE DOC_ID_D = ?", kGrabada.ruc).ToLong(), 0);
 }
 
 }  // namespace

@@ -184,6 +184,7 @@ class DeclaracionEnVentana : public DeclaracionPrueba {
             box->setProperty("qzVisto", true);
             mensajes_.push_back(box->text().toStdString());
             if (!fotoMensajes_.empty()) Foto(fotoMensajes_ + "_" + std::to_string(mensajes_.size()), box);
+            if (alVerMensaje_) alVerMensaje_(mensajes_.back());
             auto* boton = box->findChild<QPushButton*>(QStringLiteral("answer%1").arg(respuesta));
             if (!boton) boton = box->findChildren<QPushButton*>().value(0);
             if (boton) QTest::mouseClick(boton, Qt::LeftButton);
@@ -200,6 +201,9 @@ class DeclaracionEnVentana : public DeclaracionPrueba {
     QTimer* respondedor_ = nullptr;
     std::vector<std::string> mensajes_;
     std::string fotoMensajes_;
+    // Runs while a message is shown, before ResponderMensajes answers it (what another program
+    // does meanwhile).
+    std::function<void(const std::string&)> alVerMensaje_;
 };
 
 }  // namespace qz::test

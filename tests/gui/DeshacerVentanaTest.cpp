@@ -13,11 +13,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "common/Tablas.h"
+#include "declarations/ModDeclaraciones.h"
 #include "details/assistants/AsistenteAdiciones.h"
 #include "details/assistants/frmAdicDeduc.h"
 #include "details/fixedassets/FrmAnexo317A.h"
@@ -305,6 +307,69 @@ TEST_F(DeshacerEnVentana, ANewReturnsTaxpayerTypedOverLeavesNothingOfTheFirstAnd
     const std::vector<std::string> cnumero = FilasDe("SELECT cNumero FROM CAB WHERE DOC_ID_D = ?", {ruc});
     ASSERT_EQ(cnumero.size(), 1u);
     EXPECT_NE(cnumero.front(), "0|");
+}
+
+// The trial in the real window: a saved return opened, its telephone typed over, Salir and
+// Sí; while the save's message is shown another program takes the database's write lock and keeps
+// it past the wait. Aceptar closes the form without an error, since nothing is left to write, and
+// nothing of the session watches the return any more: deleted afterwards, it is held by no one
+// and the next start brings nothing of it back. Pictures of the return and of both messages.
+TEST_F(DeshacerEnVentana, AReturnSavedOnLeavingIsLetGoWhileAnotherProgramLocksTheDatabase) {
+    Frm937& f = DeclaracionAbierta();
+    ASSERT_TRUE(f.IsLoaded());
+    std::optional<Database> otro;
+    std::optional<Transaction> bloqueo;
+    alVerMensaje_ = [&](const std::string& texto) {
+        if (texto.find("grabada") == std::string::npos || bloqueo) return;
+        otro.emplace(Database::Open(inst.base.Ruta()));
+        bloqueo.emplace(*otro);
+    };
+    fotoMensajes_ = "Soltar_mensaje";
+    ResponderMensajes(vbYes);
+    MostrarPestanas(f.TxtTelefono);
+    QWidget* telefono = W(f.TxtTelefono);
+    ASSERT_NE(telefono, nullptr);
+    DeclaracionEnVentana::Clic(telefono);
+    ASSERT_TRUE(EventsUntil([&] { return telefono->hasFocus(); }));
+    QTest::keyClick(telefono, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(telefono, QStringLiteral("7778899"));
+    ASSERT_TRUE(EventsUntil([&] { return f.TxtTelefono.Text.get() == "7778899"; }))
+        << f.TxtTelefono.Text.get();
+    Foto("Soltar_Frm937_telefono", qt_->WindowOf(f));
+
+    MostrarPestanas(f.CmdCancelar);
+    Clic(f.CmdCancelar);
+    ASSERT_TRUE(EventsUntil([&] { return !f.IsLoaded(); }));
+    fotoMensajes_.clear();
+    ASSERT_TRUE(bloqueo.has_value());
+    ASSERT_EQ(mensajes_.size(), 2u) << mensajes_.back();
+    EXPECT_EQ(mensajes_[0], "¿La declaración ha sido modificada, desea guardar los cambios?");
+    EXPECT_NE(mensajes_[1].find("grabada"), std::string::npos) << mensajes_[1];
+    bloqueo.reset();
+    otro.reset();
+    EXPECT_EQ(FilasDe("SELECT i_valor FROM DET WHERE DOC_ID_D = ? AND CASILLA = '028'", {kRuc}),
+              std::vector<std::string>{"7778899|"});
+    EXPECT_EQ(FilasDe("SELECT count(*) FROM COPIA_TABLAS", {}), std::vector<std::string>{"0|"});
+
+    EliminarDeclaracion(*run.gdbBase, kRuc, "2010", "0951");
+    auto filas = [&] {
+        long n = 0;
+        for (std::string_view t : kTablasDeclaracion)
+            n += Filas("SELECT count(*) FROM " + std::string(t) + " WHERE DOC_ID_D = ?", {std::string(kRuc)});
+        return n;
+    };
+    EXPECT_EQ(filas(), 0);
+    EXPECT_EQ(FilasDe("SELECT count(*) FROM COPIA_TABLAS", {}), std::vector<std::string>{"0|"});
+
+    // The next start: nothing to put back, nothing told.
+    run.gdbBase->Close();
+    run.gdbBase.reset();
+    run.bloqueoBase.reset();
+    mensajes_.clear();
+    ASSERT_TRUE(AbrirBaseDatos(run));
+    test::Events();
+    EXPECT_TRUE(mensajes_.empty()) << mensajes_.front();
+    EXPECT_EQ(filas(), 0);
 }
 
 }  // namespace

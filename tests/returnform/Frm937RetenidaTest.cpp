@@ -1,0 +1,498 @@
+// The life of a return that the return form holds: taken when it is opened or when a new return's
+// taxpayer is chosen, saved, released when the form goes, put back by No or by the next start.
+// Each step does its whole work or is refused and told, the form and the stored rows as before
+// it; the watch ends with the form whatever the release meets; and what the next start finds is
+// the return as last saved, never one deleted since.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/CopiaGrabada.h"
+#include "common/Tablas.h"
+#include "declarations/ModDeclaraciones.h"
+#include "details/boxlists/frmNoDomic.h"
+#include "details/fixedassets/FrmAnexo317A.h"
+#include "platform/data/Database.h"
+#include "shell/Main.h"
+#include "tests/details/AnexoActivoPrueba.h"
+
+namespace qz {
+namespace {
+
+using test::kRuc;
+constexpr const char* kRucB = "20700002111";  // a taxpayer of the list without a return
+constexpr const char* kPregunta = "¿La declaración ha sido modificada, desea guardar los cambios?";
+constexpr const char* kError = "Error Número : ";
+
+// What the database meets at a step: another program holding its write lock past the wait, or
+// the next write into its file failing as a failing disk does.
+enum class Falla { Bloqueo, Disco };
+
+class Averia {
+  public:
+    Averia(const std::string& ruta, Falla falla) {
+        if (falla == Falla::Disco) {
+            FailDatabaseWriteForTests(1);
+            return;
+        }
+        otra_ = Database::Open(ruta);
+        tr_.emplace(otra_);
+    }
+    ~Averia() { Fin(); }
+    Averia(const Averia&) = delete;
+    Averia& operator=(const Averia&) = delete;
+    void Fin() {
+        tr_.reset();
+        if (otra_.IsOpen()) otra_.Close();
+        FailDatabaseWriteForTests(0);
+    }
+
+  private:
+    Database otra_;
+    std::optional<Transaction> tr_;
+};
+
+class Retenida : public test::AnexoActivoPrueba {
+  protected:
+    using Grabadas = std::map<std::string, std::vector<std::string>>;
+
+    void SetUp() override {
+        FailDatabaseWriteForTests(0);  // before the run's connection opens: its writes can fail
+        test::AnexoActivoPrueba::SetUp();
+    }
+    void TearDown() override {
+        FailDatabaseWriteForTests(0);
+        test::AnexoActivoPrueba::TearDown();
+    }
+
+    // Whether verimon and repluma refuse the return, from a connection of their own.
+    bool Held(const std::string& ruc = kRuc) {
+        Database otra = Database::Open(inst.base.Ruta());
+        return CopiaGrabada::Retenida(otra, {ruc, "2010", "0951"});
+    }
+    long Copias() {
+        return db().TableExists("COPIA_TABLAS") ? Filas("SELECT count(*) FROM COPIA_TABLAS") : 0;
+    }
+    long FilasDe(const std::string& ruc) {
+        long n = 0;
+        for (std::string_view t : kTablasDeclaracion)
+            n += Filas("SELECT count(*) FROM " + std::string(t) + " WHERE DOC_ID_D = ?", {ruc});
+        return n;
+    }
+    std::string CasillaDe(const std::string& ruc, const std::string& casilla) {
+        return db()
+            .Scalar("SELECT i_valor FROM DET WHERE DOC_ID_D = ? AND CASILLA = ?", {ruc, casilla})
+            .Text();
+    }
+
+    // kRuc's return saved through the form, then opened as from the list.
+    Frm937& Guardada() {
+        auto n = Aprobada();
+        inst.desk.AllowUnqueuedOkOnly();
+        n->CmdGrabar_Click();
+        inst.desk.AllowUnqueuedOkOnly(false);
+        EXPECT_FALSE(n->bErrorGrabacion);
+        n->AlgunCambio = false;
+        n->Unload();
+        return Abierta();
+    }
+    Frm937& Abierta() {
+        run.giOpcion = 1;
+        auto f = Forma();
+        inst.desk.ShowModeless(*f);
+        Frm937& r = *f;
+        run.gfrmDeclaracion = std::move(f);
+        return r;
+    }
+    // Box 317's annex stores its class at once.
+    void Terrenos(Frm937& d, const std::string& monto) {
+        Abrir(d, 317, [&](AnexoActivoFijo& a) {
+            dynamic_cast<FrmAnexo317A&>(a).TxtSaldoIni(1).Text = monto;
+            a.CmdGrabar.UserClick();
+        });
+    }
+    static int Entrada(Frm937& d, const std::string& ruc) {
+        for (int i = 0; i < d.CmbRuc.ListCount(); ++i)
+            if (d.CmbRuc.List(i).starts_with(ruc)) return i;
+        return -1;
+    }
+    // The session ends as a killed program's does, nothing of the leave run; whether the next
+    // start opened the database, and its messages.
+    bool Reiniciar() {
+        CerrarBaseDatos(run);
+        const std::size_t antes = inst.desk.Messages().size();
+        inst.desk.AllowUnqueuedOkOnly();
+        const bool abierta = AbrirBaseDatos(run);
+        inst.desk.AllowUnqueuedOkOnly(false);
+        arranque_.clear();
+        for (std::size_t i = antes; i < inst.desk.Messages().size(); ++i)
+            arranque_ += inst.desk.Messages()[i].text + "\n";
+        return abierta;
+    }
+    std::string arranque_;  // the messages of the last start
+};
+
+enum class Paso { Apertura, Contribuyente, Cambio, Grabar, SalirSi, SalirNo, Soltar, Arranque };
+
+struct Caso {
+    Paso paso;
+    Falla falla;
+};
+
+std::string Nombre(const ::testing::TestParamInfo<Caso>& i) {
+    static const char* const pasos[] = {"Apertura", "Contribuyente", "Cambio", "Grabar",
+                                        "SalirSi",  "SalirNo",       "Soltar", "Arranque"};
+    return std::string(pasos[static_cast<int>(i.param.paso)]) +
+           (i.param.falla == Falla::Bloqueo ? "_Bloqueo" : "_Disco");
+}
+
+class RetenidaPaso : public Retenida, public ::testing::WithParamInterface<Caso> {};
+
+// Each step under the fault: refused and told with the form and the stored rows as before it (or,
+// for the release, whole as far as the database let it, the watch ended all the same); once the
+// fault has gone the step works; and the next start finds every return as last saved.
+TEST_P(RetenidaPaso, EachStepDoesItsWholeWorkOrIsRefusedAndToldAndTheNextStartFindsTheLastSave) {
+    const Falla falla = GetParam().falla;
+    const std::string ruta = inst.base.Ruta();
+    switch (GetParam().paso) {
+        case Paso::Apertura: {
+            auto n = Aprobada();
+            inst.desk.AllowUnqueuedOkOnly();
+            n->CmdGrabar_Click();
+            inst.desk.AllowUnqueuedOkOnly(false);
+            n->AlgunCambio = false;
+            n->Unload();
+            const Grabadas grabadas = VolcadoGrabado();
+            {
+                Averia averia(ruta, falla);
+                inst.desk.ExpectMsgBox(kError, vbOK);
+                run.giOpcion = 1;
+                auto f = Forma();
+                inst.desk.ShowModeless(*f);
+                inst.desk.VerifyAllUsed();
+                EXPECT_FALSE(f->IsLoaded());
+            }
+            EXPECT_EQ(VolcadoGrabado(), grabadas);
+            EXPECT_FALSE(Held());
+            Frm937& d = Abierta();
+            ASSERT_TRUE(d.IsLoaded());
+            Terrenos(d, "5000");
+            EXPECT_TRUE(Held());
+            ASSERT_TRUE(Reiniciar());
+            EXPECT_NE(arranque_.find("queda como se grabó"), std::string::npos) << arranque_;
+            EXPECT_EQ(VolcadoGrabado(), grabadas);
+            break;
+        }
+        case Paso::Contribuyente: {
+            // The trial: the choice refused, then a payee added and No.
+            const Grabadas antes = VolcadoGrabado();
+            auto d = Nueva();
+            {
+                Averia averia(ruta, falla);
+                inst.desk.ExpectMsgBox(kError, vbOK);
+                d->CmbRuc.ListIndex = Entrada(*d, kRuc);
+                inst.desk.VerifyAllUsed();
+            }
+            EXPECT_EQ(d->sRuc, "");
+            EXPECT_EQ(d->CmbRuc.ListIndex.get(), -1);
+            EXPECT_EQ(d->CmbRuc.Text.get(), "");
+            EXPECT_EQ(Copias(), 0);
+            d->CmbRuc.ListIndex = Entrada(*d, kRuc);
+            ASSERT_EQ(d->sRuc, kRuc);
+            EXPECT_TRUE(Held());  // never saved
+            SinPestanas(*d);
+            d->SSTab1.Tab = 5;
+            d->SSTab4.Tab = 3;
+            d->EnlazarNoDomiciliados();
+            inst.desk.OnModal<frmNoDomic>([](frmNoDomic& f) {
+                f.txtTipoDoc.Text = "PASAPORTE";
+                f.txtNumDoc.Text = "X12345";
+                f.TxtBeneficiario.Text = "ACME INC";
+                for (int i = 0; i < f.cboPais.ListCount(); ++i)
+                    if (f.cboPais.List(i).starts_with("9249")) f.cboPais.ListIndex = i;
+                f.txtDireccion.Text = "5TH AVENUE 100";
+                f.txtSinRetencion.Text = "10801";
+                f.cmdAccion(0).UserClick();
+            });
+            d->cmdNoDomic(0).UserClick();
+            ASSERT_EQ(Filas("SELECT count(*) FROM F935NODOMIC WHERE DOC_ID_D = ?", {std::string(kRuc)}), 1);
+            inst.desk.ExpectMsgBox(kPregunta, vbNo);
+            d->CmdCancelar_Click();
+            inst.desk.VerifyAllUsed();
+            EXPECT_FALSE(d->IsLoaded());
+            EXPECT_EQ(FilasDe(kRuc), 0);
+            EXPECT_EQ(VolcadoGrabado(), antes);
+            EXPECT_FALSE(Held());
+            ASSERT_TRUE(Reiniciar());
+            EXPECT_EQ(arranque_, "");
+            EXPECT_EQ(VolcadoGrabado(), antes);
+            break;
+        }
+        case Paso::Cambio: {
+            // A new return's taxpayer switched after its first save: refused, the first stays
+            // taken and held as it was.
+            auto d = Aprobada();
+            inst.desk.AllowUnqueuedOkOnly();
+            d->CmdGrabar_Click();
+            inst.desk.AllowUnqueuedOkOnly(false);
+            ASSERT_FALSE(d->bErrorGrabacion);
+            const Grabadas grabadas = VolcadoGrabado();
+            Terrenos(*d, "6000");
+            const Grabadas escritas = VolcadoGrabado();
+            ASSERT_NE(escritas, grabadas);
+            {
+                Averia averia(ruta, falla);
+                inst.desk.ExpectMsgBox(kError, vbOK);
+                d->CmbRuc.ListIndex = Entrada(*d, kRucB);
+                inst.desk.VerifyAllUsed();
+            }
+            EXPECT_EQ(d->sRuc, kRuc);
+            EXPECT_EQ(d->sRucTomada, kRuc);
+            EXPECT_TRUE(d->CmbRuc.Text.get().starts_with(kRuc)) << d->CmbRuc.Text.get();
+            EXPECT_EQ(VolcadoGrabado(), escritas);
+            EXPECT_TRUE(Held());
+            EXPECT_EQ(FilasDe(kRucB), 0);
+            inst.desk.ExpectMsgBox(kPregunta, vbNo);
+            d->CmdCancelar_Click();
+            inst.desk.VerifyAllUsed();
+            EXPECT_EQ(VolcadoGrabado(), grabadas);
+            EXPECT_FALSE(Held());
+            ASSERT_TRUE(Reiniciar());
+            EXPECT_EQ(arranque_, "");
+            EXPECT_EQ(VolcadoGrabado(), grabadas);
+            break;
+        }
+        case Paso::Grabar: {
+            Frm937& d = Guardada();
+            const Grabadas abierta = VolcadoGrabado();
+            Terrenos(d, "5000");
+            d.TxtTelefono.Text = "7778899";
+            const Grabadas escritas = VolcadoGrabado();
+            {
+                Averia averia(ruta, falla);
+                inst.desk.ExpectMsgBox(kError, vbOK);
+                EXPECT_FALSE(d.CmdGrabar_Click());
+                inst.desk.VerifyAllUsed();
+            }
+            EXPECT_TRUE(d.IsLoaded());
+            EXPECT_EQ(d.TxtTelefono.Text.get(), "7778899");
+            EXPECT_EQ(VolcadoGrabado(), escritas);
+            EXPECT_TRUE(Held());
+            // No still goes back to the return as opened.
+            inst.desk.ExpectMsgBox(kPregunta, vbNo);
+            d.CmdCancelar_Click();
+            inst.desk.VerifyAllUsed();
+            EXPECT_FALSE(d.IsLoaded());
+            EXPECT_EQ(VolcadoGrabado(), abierta);
+            EXPECT_FALSE(Held());
+            ASSERT_TRUE(Reiniciar());
+            EXPECT_EQ(arranque_, "");
+            EXPECT_EQ(VolcadoGrabado(), abierta);
+            break;
+        }
+        case Paso::SalirSi: {
+            // The trial: the fault comes while the save's message is shown, before the
+            // release; then the return is deleted.
+            Frm937& d = Guardada();
+            d.TxtTelefono.Text = "7778899";
+            std::optional<Averia> averia;
+            inst.desk.ExpectMsgBox(kPregunta, vbYes);
+            inst.desk.ExpectMsgBox("grabada", vbOK, [&] { averia.emplace(ruta, falla); });
+            d.CmdCancelar_Click();
+            inst.desk.VerifyAllUsed();  // nothing left to write: no error
+            EXPECT_FALSE(d.IsLoaded());
+            averia.reset();
+            EXPECT_EQ(CasillaDe(kRuc, "028"), "7778899");
+            EXPECT_FALSE(Held());
+            EliminarDeclaracion(db(), kRuc, "2010", "0951");
+            EXPECT_EQ(FilasDe(kRuc), 0);
+            EXPECT_FALSE(Held());
+            EXPECT_EQ(Copias(), 0);
+            const Grabadas eliminada = VolcadoGrabado();
+            ASSERT_TRUE(Reiniciar());
+            EXPECT_EQ(arranque_, "");
+            EXPECT_EQ(FilasDe(kRuc), 0);
+            EXPECT_EQ(VolcadoGrabado(), eliminada);
+            break;
+        }
+        case Paso::SalirNo: {
+            Frm937& d = Guardada();
+            const Grabadas abierta = VolcadoGrabado();
+            Terrenos(d, "5000");
+            const Grabadas escritas = VolcadoGrabado();
+            {
+                Averia averia(ruta, falla);
+                inst.desk.ExpectMsgBox(kPregunta, vbNo);
+                inst.desk.ExpectMsgBox(kError, vbOK);
+                d.CmdCancelar_Click();
+                inst.desk.VerifyAllUsed();
+            }
+            EXPECT_TRUE(d.IsLoaded());
+            EXPECT_EQ(VolcadoGrabado(), escritas);
+            EXPECT_TRUE(Held());
+            inst.desk.ExpectMsgBox(kPregunta, vbNo);
+            d.CmdCancelar_Click();
+            inst.desk.VerifyAllUsed();
+            EXPECT_FALSE(d.IsLoaded());
+            EXPECT_EQ(VolcadoGrabado(), abierta);
+            EXPECT_FALSE(Held());
+            ASSERT_TRUE(Reiniciar());
+            EXPECT_EQ(arranque_, "");
+            EXPECT_EQ(VolcadoGrabado(), abierta);
+            break;
+        }
+        case Paso::Soltar: {
+            // The form goes without its Salir (the program closing it) with a write not saved:
+            // the release cannot put it back. The watch ends all the same; the next open of the
+            // return puts it back; a later delete of it is never undone.
+            Frm937& d = Guardada();
+            const Grabadas abierta = VolcadoGrabado();
+            Terrenos(d, "5000");
+            const Grabadas escritas = VolcadoGrabado();
+            {
+                Averia averia(ruta, falla);
+                inst.desk.ExpectMsgBox(kError, vbOK);
+                d.Unload();
+                inst.desk.VerifyAllUsed();
+            }
+            EXPECT_FALSE(d.IsLoaded());
+            EXPECT_EQ(VolcadoGrabado(), escritas);
+            EXPECT_TRUE(Held());  // not as last saved: refused until put back
+            // Nothing is watched any more: a later write of the session into a table of the
+            // return not copied yet takes no copy.
+            const long copias = Copias();
+            Fila("F935NODOMIC", kRuc,
+                 {{"Semana", 0},
+                  {"tipo_doc", "7"},
+                  {"nro_doc", "PX-9"},
+                  {"Beneficiario", "OTRO"},
+                  {"cod_pais", "9249"}});
+            EXPECT_EQ(Copias(), copias);
+            db().Execute("DELETE FROM F935NODOMIC WHERE DOC_ID_D = ?", {std::string(kRuc)});
+            ASSERT_EQ(VolcadoGrabado(), escritas);
+
+            Frm937& otra = Abierta();
+            ASSERT_TRUE(otra.IsLoaded());
+            EXPECT_EQ(VolcadoGrabado(), abierta);
+            EXPECT_EQ(otra.txtValor(317).Text.get(), "");
+            EXPECT_FALSE(Held());
+            Terrenos(otra, "7000");
+            otra.Unload();
+            EXPECT_EQ(VolcadoGrabado(), abierta);
+
+            // Left again with the release refused, then deleted: gone for good.
+            Frm937& tercera = Abierta();
+            Terrenos(tercera, "8000");
+            {
+                Averia averia(ruta, falla);
+                inst.desk.ExpectMsgBox(kError, vbOK);
+                tercera.Unload();
+                inst.desk.VerifyAllUsed();
+            }
+            EXPECT_TRUE(Held());
+            EliminarDeclaracion(db(), kRuc, "2010", "0951");
+            EXPECT_FALSE(Held());
+            ASSERT_TRUE(Reiniciar());
+            EXPECT_EQ(arranque_, "");
+            EXPECT_EQ(FilasDe(kRuc), 0);
+            break;
+        }
+        case Paso::Arranque: {
+            Frm937& d = Guardada();
+            const Grabadas abierta = VolcadoGrabado();
+            Terrenos(d, "5000");
+            const Grabadas escritas = VolcadoGrabado();
+            {
+                Averia averia(ruta, falla);
+                EXPECT_FALSE(Reiniciar());
+                EXPECT_NE(arranque_.find(std::to_string(falla == Falla::Bloqueo ? 3260 : 3043)),
+                          std::string::npos)
+                    << arranque_;
+            }
+            run.gdbBase = std::make_unique<Database>(Database::Open(ruta));  // read only what is stored
+            EXPECT_EQ(VolcadoGrabado(), escritas);
+            EXPECT_TRUE(Held());
+            ASSERT_TRUE(Reiniciar());
+            EXPECT_NE(arranque_.find("queda como se grabó"), std::string::npos) << arranque_;
+            EXPECT_EQ(VolcadoGrabado(), abierta);
+            EXPECT_FALSE(Held());
+            break;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pasos, RetenidaPaso,
+    ::testing::Values(Caso{Paso::Apertura, Falla::Bloqueo}, Caso{Paso::Apertura, Falla::Disco},
+                      Caso{Paso::Contribuyente, Falla::Bloqueo}, Caso{Paso::Contribuyente, Falla::Disco},
+                      Caso{Paso::Cambio, Falla::Bloqueo}, Caso{Paso::Cambio, Falla::Disco},
+                      Caso{Paso::Grabar, Falla::Bloqueo}, Caso{Paso::Grabar, Falla::Disco},
+                      Caso{Paso::SalirSi, Falla::Bloqueo}, Caso{Paso::SalirSi, Falla::Disco},
+                      Caso{Paso::SalirNo, Falla::Bloqueo}, Caso{Paso::SalirNo, Falla::Disco},
+                      Caso{Paso::Soltar, Falla::Bloqueo}, Caso{Paso::Soltar, Falla::Disco},
+                      Caso{Paso::Arranque, Falla::Bloqueo}, Caso{Paso::Arranque, Falla::Disco}),
+    Nombre);
+
+// The trial of a new return whose taxpayer is retyped after its first save: box 317's
+// annex at 5,000,000, Grabar, the annex at 6,000,000, the number retyped to another taxpayer and
+// Tab, Grabar. The second return holds nothing of the first (box 317 empty, no annex or list
+// row); the first is exactly its last save and no longer held. The same without the first save.
+TEST_F(Retenida, ANewReturnsTaxpayerRetypedAfterItsSaveStartsCleanAndTheFirstStaysAsSaved) {
+    for (const bool grabarPrimero : {true, false}) {
+        SCOPED_TRACE(grabarPrimero ? "saved first" : "never saved");
+        for (std::string_view t : kTablasDeclaracion) db().Execute("DELETE FROM " + std::string(t));
+        const Grabadas vacia = VolcadoGrabado();
+        auto d = Aprobada();
+        Terrenos(*d, "5000000");
+        Grabadas grabadas = vacia;
+        if (grabarPrimero) {
+            inst.desk.AllowUnqueuedOkOnly();
+            ASSERT_TRUE(d->CmdGrabar_Click());
+            inst.desk.AllowUnqueuedOkOnly(false);
+            ASSERT_EQ(CasillaDe(kRuc, "317"), "5000000");
+            grabadas = VolcadoGrabado();
+        }
+        Terrenos(*d, "6000000");
+        ASSERT_EQ(Val(FormatText(d->txtValor(317).Text.get(), "##########0")), 6000000);
+
+        d->CmbRuc.SetFocus();
+        d->CmbRuc.SelectAll();
+        ASSERT_TRUE(d->CmbRuc.UserType(kRucB));
+        d->CmbRuc.UserPressKey(vbKeyTab);
+        ASSERT_EQ(d->sRuc, kRucB);
+        EXPECT_EQ(d->txtValor(317).Text.get(), "");
+        EXPECT_EQ(VolcadoGrabado(), grabadas)
+            << ::testing::PrintToString(Diferencias(grabadas, VolcadoGrabado()));
+        EXPECT_FALSE(Held(kRuc));
+
+        inst.desk.AllowUnqueuedOkOnly();
+        ASSERT_TRUE(d->CmdGrabar_Click());
+        inst.desk.AllowUnqueuedOkOnly(false);
+        EXPECT_EQ(Val(CasillaDe(kRucB, "317")), 0);
+        for (std::string_view t : kTablasDeclaracion) {
+            if (t == kTablaCab || t == kTablaDet) continue;
+            EXPECT_EQ(
+                Filas("SELECT count(*) FROM " + std::string(t) + " WHERE DOC_ID_D = ?", {std::string(kRucB)}),
+                0)
+                << t;
+        }
+        // The first: exactly its last save, checked and printed as it stands.
+        if (grabarPrimero) {
+            EXPECT_EQ(CasillaDe(kRuc, "317"), "5000000");
+        }
+        EXPECT_FALSE(Held(kRuc));
+        EXPECT_FALSE(Held(kRucB));
+        d->AlgunCambio = false;
+        d->Unload();
+        Grabadas despues = VolcadoGrabado();
+        for (auto& [t, filas] : despues)
+            std::erase_if(filas, [](const std::string& f) { return f.find(kRucB) != std::string::npos; });
+        EXPECT_EQ(despues, grabadas) << ::testing::PrintToString(Diferencias(grabadas, despues));
+    }
+}
+
+}  // namespace
+}  // namespace qz
