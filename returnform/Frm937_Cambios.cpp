@@ -537,12 +537,14 @@ void Frm937::TxtValor_Change(int Index) {
 
 // One rule for the changed mark, however the value changed: typed, pasted, clicked, written by a
 // screen reader, or worked out by the program from such a change. The load's own writes do not
-// count; the save's are followed by its clearing the mark once stored.
+// count; the save's are followed by its clearing the mark once stored. A sent return stores only
+// its order number, whose change handler marks it.
 void Frm937::VigilarCambios() {
     static constexpr std::string_view kValores[] = {"Text", "Value", "tipopago", "codbanco", "nrocheque"};
     for (Control* c : EntradasGrabadas())
         c->Subscribe([this](Control&, std::string_view propiedad) {
-            if (!bEnCarga && std::ranges::find(kValores, propiedad) != std::end(kValores)) AlgunCambio = true;
+            if (!bEnCarga && !bHistorico && std::ranges::find(kValores, propiedad) != std::end(kValores))
+                AlgunCambio = true;
         });
 }
 

@@ -164,7 +164,8 @@ void Frm937::Cargar() {
     Activar120();
     Rectificacion();
     AlgunCambio = false;
-    for (std::size_t i = 0; i < ListaCasillas.size(); ++i)
+    // A sent return stores only its order number: amounts worked out again change nothing of it.
+    for (std::size_t i = 0; i < ListaCasillas.size() && !bHistorico; ++i)
         if (Numero(txtValor(ListaCasillas[i]).Text.get()) != mostradas[i]) AlgunCambio = true;
     if (bHistorico) BloquearEnviadaFinal();
     if (!bHistorico) TomarTrabajo();

@@ -128,7 +128,8 @@ bool EntradaValida(Frm937& f) {
 }
 
 // A sent return: only its order number, once the utility component has verified it. True when
-// it was stored (the form is then closed).
+// it was stored (the form is then closed). The message says what was done: the number recorded,
+// a stored one removed, or nothing to record (no number typed, none stored).
 bool GrabarNumeroOrden(Frm937& f, const std::string& ruc) {
     RunState& run = f.Run();
     Desktop& desk = *run.desktop;
@@ -143,13 +144,16 @@ bool GrabarNumeroOrden(Frm937& f, const std::string& ruc) {
     Database& db = BaseAbierta(run);
     const ClaveSql clave =
         ClaveDeclaracion(ruc, run.gsPeriodo, run.gsFormulario, {.enviada = true, .correl = f.sCorrel});
+    const double norden = Val(orden);
+    bool quitado = false;  // a stored number or check digit removed
     try {
         Transaction tr(db);
         Recordset cab = db.OpenRecordset("SELECT * FROM " + TablaEnviada(kTablaCab) + clave.donde,
                                          clave.valores, RecordsetType::Dynaset);
-        if (!cab.Eof()) {
+        // No number over none stored writes nothing.
+        if (!cab.Eof() && (norden != 0 || !cab["norden"].IsNull())) {
+            quitado = norden == 0 && Val(cab["norden"].Text()) != 0;
             cab.Edit();
-            const double norden = Val(orden);
             cab["norden"] = norden == 0 ? Value::Null() : Value(norden);
             cab.Update();
         }
@@ -174,6 +178,7 @@ bool GrabarNumeroOrden(Frm937& f, const std::string& ruc) {
             }
         } else if (verificador.empty()) {
             det.Delete();
+            quitado = true;
         } else {
             det.Edit();
             det["i_valor"] = verificador;
@@ -186,7 +191,12 @@ bool GrabarNumeroOrden(Frm937& f, const std::string& ruc) {
         MostrarErrorSQL(run, e);
         return false;
     }
-    desk.MsgBox("El número de orden fue registrado satisfactoriamente.", vbExclamation, "Mensaje");
+    if (norden != 0)
+        desk.MsgBox("El número de orden fue registrado satisfactoriamente.", vbExclamation, "Mensaje");
+    else if (quitado)
+        desk.MsgBox("El número de orden fue eliminado satisfactoriamente.", vbExclamation, "Mensaje");
+    else
+        desk.MsgBox("No se ingresó un número de orden: no se registró nada.", vbInformation, "Mensaje");
     desk.SetMousePointer(vbDefault);
     run.gsUbigeo.clear();
     f.Unload();

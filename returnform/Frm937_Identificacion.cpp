@@ -76,12 +76,12 @@ void Frm937::EnlazarIdentificacion() {
     TxtUbigeo.OnChange = [this] { TxtUbigeo_Change(); };
 
     // Enter moves on, then the box's filter; pasting is blocked by emptying the clipboard on
-    // Shift+Insert, the context-menu key and the right button.
-    auto teclas = [this](TextEditControl& caja, Filtro filtro, bool marcaCambio) {
-        caja.OnKeyPress = [this, &caja, filtro, marcaCambio](int& KeyAscii) {
+    // Shift+Insert, the context-menu key and the right button. A key marks the return changed
+    // only through the text it changes (VigilarCambios).
+    auto teclas = [this](TextEditControl& caja, Filtro filtro) {
+        caja.OnKeyPress = [this, &caja, filtro](int& KeyAscii) {
             if (KeyAscii == vbKeyReturn) EnviarTab(run_, "TAB");
             KeyAscii = Filtrar(filtro, UtilDe(run_), caja.Text.get(), KeyAscii);
-            if (marcaCambio) AlgunCambio = true;
         };
     };
     auto sinPegar = [this](TextEditControl& caja) {
@@ -96,23 +96,27 @@ void Frm937::EnlazarIdentificacion() {
     struct Caja {
         TextBox Frm937::*caja;
         Filtro filtro;
-        bool marcaCambio;
     };
     constexpr Caja kCajas[] = {
-        {&Frm937::TxtNombreA, Filtro::Nombre, true},         {&Frm937::TxtNombreN, Filtro::Nombre, true},
-        {&Frm937::txtNombreRL, Filtro::Nombre, true},        {&Frm937::txtApellidoRL, Filtro::Nombre, true},
-        {&Frm937::TxtOfReg, Filtro::Registro, true},         {&Frm937::TxtFicha, Filtro::Registro, true},
-        {&Frm937::TxtFolio, Filtro::Registro, true},         {&Frm937::TxtAsiento, Filtro::Registro, true},
-        {&Frm937::TxtActFijAmazonia, Filtro::Importe, true}, {&Frm937::TxtTelefono, Filtro::Numero, true},
-        {&Frm937::txtmail, Filtro::Correo, false},
+        {&Frm937::TxtNombreA, Filtro::Nombre},
+        {&Frm937::TxtNombreN, Filtro::Nombre},
+        {&Frm937::txtNombreRL, Filtro::Nombre},
+        {&Frm937::txtApellidoRL, Filtro::Nombre},
+        {&Frm937::TxtOfReg, Filtro::Registro},
+        {&Frm937::TxtFicha, Filtro::Registro},
+        {&Frm937::TxtFolio, Filtro::Registro},
+        {&Frm937::TxtAsiento, Filtro::Registro},
+        {&Frm937::TxtActFijAmazonia, Filtro::Importe},
+        {&Frm937::TxtTelefono, Filtro::Numero},
+        {&Frm937::txtmail, Filtro::Correo},
     };
     for (const Caja& c : kCajas) {
-        teclas(this->*c.caja, c.filtro, c.marcaCambio);
+        teclas(this->*c.caja, c.filtro);
         sinPegar(this->*c.caja);
     }
     // The order number changes the form through its change handler; the taxpayer number only
     // refuses the right button.
-    for (TextBox* parte : TxtNumOrdenE.Elements()) teclas(*parte, Filtro::Numero, false);
+    for (TextBox* parte : TxtNumOrdenE.Elements()) teclas(*parte, Filtro::Numero);
     TxtNumRuc.OnMouseDown = [this](int Button, int, float, float) {
         if (Button == vbRightButton) run_.desktop->ClipboardClear();
     };

@@ -113,7 +113,8 @@ void Frm937::TotalNoDomiciliados() {
 
 void Frm937::grdGastos_RowColChange(int /*LastRow*/, int /*LastCol*/) {
     TotalNoDomiciliados();
-    AlgunCambio = true;
+    // A sent return stores only its order number.
+    if (!bHistorico) AlgunCambio = true;
 }
 
 void Frm937::EnlazarListaNoDomic() {

@@ -228,8 +228,8 @@ void Frm937::TxtValor_KeyPress(int Index, int& KeyAscii) {
                                                           : std::string();
     }
 
+    // A key marks the return changed only through what it changes (the watch of VigilarCambios).
     caja.Text = LTrim(caja.Text.get());
-    AlgunCambio = true;
 }
 
 void Frm937::TxtValor_DblClick(int Index) {

@@ -137,15 +137,26 @@ bool ListControl<Base>::UserSelectItem(int index) {
 }
 
 template <class Base>
+void ListControl<Base>::SetListIndexByKey(int v) {
+    struct Flag {
+        bool& f;
+        const bool was;
+        ~Flag() { f = was; }
+    } flag{byKeys_, byKeys_};
+    byKeys_ = true;
+    SetListIndex(v);
+}
+
+template <class Base>
 bool ListControl<Base>::MoveIndexByKey(int keyCode) {
     int n = ListCount();
     if (n == 0 || this->Locked) return false;
     if (keyCode == vbKeyDown) {
-        SetListIndex(ListIndex < n - 1 ? ListIndex + 1 : n - 1);
+        SetListIndexByKey(ListIndex < n - 1 ? ListIndex + 1 : n - 1);
         return true;
     }
     if (keyCode == vbKeyUp) {
-        SetListIndex(ListIndex > 0 ? ListIndex - 1 : 0);
+        SetListIndexByKey(ListIndex > 0 ? ListIndex - 1 : 0);
         return true;
     }
     return false;
@@ -162,7 +173,7 @@ bool ListControl<Base>::SelectByTyping(int keyAscii) {
     const int i =
         NextByTyped(ListCount(), ListIndex, typed_, [this](int k) { return VisibleText(items_[k].text); });
     if (i < 0) return false;
-    SetListIndex(i);
+    SetListIndexByKey(i);
     return true;
 }
 

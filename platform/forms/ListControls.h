@@ -61,6 +61,9 @@ class ListControl : public Base {
 
     // The user chooses an item (from the drop-down or the list): focus, then ListIndex (Click).
     bool UserSelectItem(int index);
+    // True during the Click of an entry chosen by keys on the list itself (typed, or an arrow):
+    // the user may go on with the keys there, so the handler leaves the focus in the list.
+    bool ChoosingByKeys() const { return byKeys_; }
 
   protected:
     // ListIndex changed (any road): the combo shows the item's text.
@@ -78,6 +81,10 @@ class ListControl : public Base {
     int newIndex_ = -1;
 
   private:
+    // ListIndex set to `v` by a key on the list (Click with ChoosingByKeys).
+    void SetListIndexByKey(int v);
+
+    bool byKeys_ = false;
     std::u32string typed_;      // the keys of the search under way
     std::int64_t typedAt_ = 0;  // when its last key was pressed (Desktop::KeyTime)
 };

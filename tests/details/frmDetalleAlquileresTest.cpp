@@ -384,6 +384,48 @@ TEST_F(Alquileres, ANumberTypedBeforeATypeIsRefusedKeyByKey) {
     });
 }
 
+// Keys on the closed list of types choose there and leave the focus there: "01" typed quickly
+// finds the DNI past the RUC that its "0" finds first, an arrow moves on by one; the number stays
+// empty. A type chosen from the open list moves on to the number.
+TEST_F(Alquileres, KeysOnTheClosedListOfTypesChooseThereAndTheOpenListMovesOnToTheNumber) {
+    struct Caso {
+        const char* que;
+        std::vector<int> teclas;  // KeyAscii, or -vbKeyDown for the arrow
+        std::string tipo;
+    };
+    const std::vector<Caso> casos = {
+        {"\"0\" finds the first type starting with 0", {'0'}, "06"},
+        {"\"01\" typed quickly", {'0', '1'}, "01"},
+        {"Down twice", {-vbKeyDown, -vbKeyDown}, "01"},
+    };
+    std::int64_t at = 1000000;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        Nuevo([&](frmDetalleAlquileres& f) {
+            ASSERT_EQ(f.CmbTipDoc245.ListIndex.get(), -1);
+            ASSERT_TRUE(f.CmbTipDoc245.UserFocus(FocusBy::TabKey));
+            at += 10000;  // a new search
+            for (int k : c.teclas) {
+                Desktop::KeyPressedAt pulsada(inst.desk, at += 10);
+                ASSERT_TRUE(k < 0 ? f.CmbTipDoc245.UserPressKey(-k) : f.CmbTipDoc245.UserKey(k));
+            }
+            EXPECT_EQ(f.TipoDocumento(), c.tipo);
+            EXPECT_EQ(Foco(f), "CmbTipDoc245");
+            EXPECT_EQ(f.txtNumDoc.Text.get(), "");
+            EXPECT_TRUE(f.bCambio);
+            // The same type chosen from the open list moves on to the number.
+            ASSERT_TRUE(f.CmbTipDoc245.UserFocus());
+            ASSERT_TRUE(
+                f.CmbTipDoc245.UserSelectItem(ItemTipo(f.CmbTipDoc245, c.tipo == "01" ? "06" : "01")));
+            EXPECT_EQ(Foco(f), "txtNumDoc");
+            ASSERT_TRUE(f.txtNumDoc.UserType("4"));
+            EXPECT_EQ(f.txtNumDoc.Text.get(), "4");
+            f.bCambio = false;
+        });
+    }
+    EXPECT_EQ(Mensajes(), std::vector<std::string>{});
+}
+
 TEST_F(Alquileres, TheDocumentTypeLimitsAndFiltersTheNumber) {
     Nuevo([&](frmDetalleAlquileres& f) {
         ComprobarNumeroPorTipo(f.CmbTipDoc245, f.txtNumDoc, f.txtDescDoc, 65,

@@ -4,8 +4,8 @@
 // item of its drop-down list, the document type by the keys on its list (the first Down chooses
 // the first entry, a Down on the entry chosen the next; the items show no codes), the rest typed
 // key by key, "&Grabar" and "&Salir" clicked; the list read again behind the dialog and the
-// working table hold the row. Each dialog fits the screen, its controls carry their accessible names and descriptions,
-// and its picture stays in the test's working folder.
+// working table hold the row. Each dialog fits the screen, its controls carry their accessible names and
+// descriptions, and its picture stays in the test's working folder.
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
@@ -19,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "details/registers/frmDetalleAlquileres.h"
 #include "details/registers/frmDetalleMermas.h"
 #include "platform/text/Fixed.h"
 #include "returnform/Frm937.h"
@@ -202,6 +203,70 @@ TEST_F(RegistrosDocumentoEnVentana, TheObsolescenceRoyaltiesAndRentalsDialogsOpe
                      if (auto* r = dynamic_cast<RegistroDetalle*>(&d)) r->bCambio = false;
                  });
     EXPECT_TRUE(mensajes_.empty()) << mensajes_.front();
+}
+
+// "01" typed quickly with the real keys into the closed list of the rentals' document types: the
+// "0" finds the RUC, the "1" goes on to the DNI, and the focus stays in the list, so no key lands
+// in the number, which stays empty. The rest typed, Aceptar stores the row with type 1, and the
+// return's Grabar stores it in the saved table.
+TEST_F(RegistrosDocumentoEnVentana, KeysTypedQuicklyIntoTheClosedListOfTypesFindTheEntryAndStayThere) {
+    if (!HayXdotool()) GTEST_SKIP() << "xdotool is not available";
+    Frm937& f = DeclaracionAbierta();
+    ASSERT_TRUE(f.IsLoaded());
+    ResponderMensajes();
+    ListaAbierta(f.OptAlquileres, f.cmdAlquileres);
+    AlAbrir<frmDetalleAlquileres>("frmDetalleAlquileres", [&](frmDetalleAlquileres& d) {
+        QWidget* ventana = qt_->WindowOf(d);
+        auto* tipos = qobject_cast<QComboBox*>(W(d.CmbTipDoc245));
+        ASSERT_NE(tipos, nullptr);
+        ASSERT_FALSE(tipos->isEditable());
+        ASSERT_GE(d.CmbTipDoc245.ListCount(), 2);
+        ASSERT_EQ(qz::Left(d.CmbTipDoc245.List(0), 2), "06");  // the RUC comes before the DNI
+        Escribir(d.txtNombresAlquiler, "perez rojas juan");
+        ASSERT_TRUE(TeclasReales("Tab"));
+        ASSERT_TRUE(EventsUntil([&] { return d.CmbTipDoc245.HasFocus() && tipos->hasFocus(); }))
+            << (d.ActiveControl() ? d.ActiveControl()->FullName() : "no control");
+        ASSERT_EQ(d.CmbTipDoc245.ListIndex.get(), -1);
+
+        ASSERT_TRUE(TeclasReales("0 1"));  // sent together: both on their way before either is taken
+        EXPECT_TRUE(
+            EventsUntil([&] { return d.TipoDocumento() == "01" || !d.txtNumDoc.Text.get().empty(); }));
+        test::Events();
+        EXPECT_EQ(d.TipoDocumento(), "01");
+        EXPECT_EQ(tipos->currentIndex(), d.CmbTipDoc245.ListIndex.get());
+        EXPECT_TRUE(d.CmbTipDoc245.HasFocus())
+            << (d.ActiveControl() ? d.ActiveControl()->FullName() : "none");
+        EXPECT_TRUE(tipos->hasFocus());
+        EXPECT_FALSE(tipos->view()->isVisible());
+        EXPECT_EQ(d.txtNumDoc.Text.get(), "");
+        EXPECT_FALSE(d.txtDescDoc.Text.get().empty());
+        Foto("frmDetalleAlquileres_tipo_tecleado", ventana);
+
+        Escribir(d.txtNumDoc, "40112233");
+        Escribir(d.txtMontoAnual, "1200");
+        Clic(d.CmdGrabar);
+        ASSERT_TRUE(EventsUntil([&] { return !d.IsLoaded() || d.txtNumDoc.Text.get().empty(); }));
+        if (d.IsLoaded()) {
+            Clic(d.cmdCancelar);
+            EXPECT_TRUE(EventsUntil([&] { return !d.IsLoaded(); }));
+        }
+    });
+    AbrirCon(f.cmdAlquileres(0));
+    EXPECT_TRUE(mensajes_.empty()) << mensajes_.front();
+    const std::string sql =
+        "SELECT tipo_doc, nro_doc, des_nom_razon, mto_alquiler FROM %s WHERE DOC_ID_D = ?";
+    auto filas = [&](const char* tabla) {
+        std::string s = sql;
+        s.replace(s.find("%s"), 2, tabla);
+        return FilasDe(s, {kRuc});
+    };
+    EXPECT_EQ(filas("TMPF935ALQUILER"), std::vector<std::string>{"1|40112233|PEREZ ROJAS JUAN|1200|"});
+
+    Clic(f.CmdGrabar);
+    ASSERT_TRUE(
+        EventsUntil([&] { return !mensajes_.empty() && QApplication::activeModalWidget() == nullptr; }));
+    EXPECT_FALSE(f.bErrorGrabacion) << mensajes_.front();
+    EXPECT_EQ(filas("F935ALQUILER"), std::vector<std::string>{"1|40112233|PEREZ ROJAS JUAN|1200|"});
 }
 
 }  // namespace

@@ -1221,20 +1221,28 @@ TEST_F(Grabar, RowsTypedForAnotherTaxpayerBeforeSwitchingAreNotStored) {
 
 // ---- a sent return ------------------------------------------------------------------------------
 
+// The message says what was done: a number recorded, a stored one removed, or nothing to record.
 TEST_F(Grabar, ASentReturnRecordsAVerifiedOrderNumberAndClosesOnce) {
+    constexpr const char* kRegistrado = "El número de orden fue registrado satisfactoriamente.";
+    constexpr const char* kEliminado = "El número de orden fue eliminado satisfactoriamente.";
+    constexpr const char* kNada = "No se ingresó un número de orden: no se registró nada.";
     struct Caso {
         std::string nombre;
         std::string guardado806;  // empty: no row
         std::string orden, verificador;
         std::string norden, valor806;
         bool porSalir;
+        const char* mensaje;
+        std::string guardadoNorden = {};  // empty: Null
     };
     const std::vector<Caso> casos = {
-        {"added", "", "123456", "11", "123456", "11", false},
-        {"changed", "00", "0000123456", "11", "123456", "11", false},
-        {"deleted", "11", "", "", "", kSinFila, false},
-        {"cleared to zero", "", "0", "", "", kSinFila, false},
-        {"leaving with Yes", "", "123456", "11", "123456", "11", true},
+        {"added", "", "123456", "11", "123456", "11", false, kRegistrado},
+        {"changed", "00", "0000123456", "11", "123456", "11", false, kRegistrado},
+        {"deleted", "11", "", "", "", kSinFila, false, kEliminado},
+        {"cleared to zero", "", "0", "", "", kSinFila, false, kNada},
+        {"leaving with Yes", "", "123456", "11", "123456", "11", true, kRegistrado},
+        {"leaving with Yes, none typed", "", "", "", "", kSinFila, true, kNada},
+        {"stored number removed", "", "", "", "", kSinFila, false, kEliminado, "654321"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -1243,17 +1251,21 @@ TEST_F(Grabar, ASentReturnRecordsAVerifiedOrderNumberAndClosesOnce) {
         Cabecera(kRuc, "654321", "001");
         Casilla(kRuc, "100", "500", "001");
         if (!c.guardado806.empty()) Casilla(kRuc, "806", c.guardado806, "001");
+        if (!c.guardadoNorden.empty())
+            db().Execute("UPDATE HCAB SET norden = ?", std::stod(c.guardadoNorden));
         auto f = Forma(kRuc, true, "001");
         f->sNumControl = "1234567890";
         f->Load();
         ASSERT_TRUE(f->IsLoaded());
         int cierres = 0;
         f->OnUnload = [&](int&) { ++cierres; };
+        // Typed and emptied again still asks on leaving: any change counts.
+        f->TxtNumOrdenE(0).Text = c.orden.empty() ? "1" : c.orden;
         f->TxtNumOrdenE(0).Text = c.orden;
         f->TxtNumOrdenE(1).Text = c.verificador;
         const auto antes = Volcado();
         if (c.porSalir) inst.desk.ExpectMsgBox("desea guardar los cambios", vbYes);
-        inst.desk.ExpectMsgBox("El número de orden fue registrado satisfactoriamente.", vbOK);
+        inst.desk.ExpectMsgBox(c.mensaje, vbOK);
         if (c.porSalir)
             f->CmdCancelar_Click();
         else
@@ -1273,7 +1285,7 @@ TEST_F(Grabar, ASentReturnRecordsAVerifiedOrderNumberAndClosesOnce) {
             EXPECT_EQ(rs["cNumero"].Text(), CalcularCNumero(rs, 7));
         }
         std::vector<std::string> cambiadas;
-        if (!c.norden.empty()) cambiadas.push_back("HCAB");
+        if (c.norden != c.guardadoNorden) cambiadas.push_back("HCAB");
         if ((c.guardado806.empty() ? std::string(kSinFila) : c.guardado806) != c.valor806)
             cambiadas.push_back("HDET");
         EXPECT_EQ(Diferencias(antes, Volcado()), cambiadas);

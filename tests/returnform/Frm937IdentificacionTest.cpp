@@ -562,12 +562,13 @@ TEST_F(Identificacion, EachNamedBoxFiltersItsKeys) {
         {de(&Frm937::TxtNombreA), "accountant's surname", "josé ñu-9 x", "JOS ÑU9 X", true},
         {de(&Frm937::TxtNombreN), "accountant's names", "ana\bx", "ANX", true},
         {de(&Frm937::txtNombreRL), "representative's names", "ü.1", "1", true},
-        {de(&Frm937::txtApellidoRL), "representative's surname", "@", "", true},
+        // Keys that the box refuses all change nothing and mark nothing.
+        {de(&Frm937::txtApellidoRL), "representative's surname", "@", "", false},
         // Registry codes: upper case, digits, hyphen; no blank, no Ñ.
         {de(&Frm937::TxtOfReg), "registry office", "a-1 bñ", "A-1B", true},
         {de(&Frm937::TxtFicha), "volume", "x_y", "XY", true},
         {de(&Frm937::TxtFolio), "page", "7", "7", true},
-        {de(&Frm937::TxtAsiento), "entry", "é", "", true},
+        {de(&Frm937::TxtAsiento), "entry", "é", "", false},
         // Amounts and numbers: digits.
         {de(&Frm937::TxtActFijAmazonia), "fixed assets", "12a.3-", "123", true},
         {de(&Frm937::TxtTelefono), "phone", "44-55 6a", "44556", true},
@@ -586,11 +587,13 @@ TEST_F(Identificacion, EachNamedBoxFiltersItsKeys) {
         ASSERT_TRUE(caja.UserType(c.tecleado));
         EXPECT_EQ(caja.Text.get(), c.texto);
         EXPECT_EQ(f->AlgunCambio, c.cambio);
-        // Enter moves on and adds nothing.
+        // Enter moves on, adds nothing and marks nothing.
         ASSERT_TRUE(caja.UserFocus());
+        f->AlgunCambio = false;
         ASSERT_TRUE(caja.UserPressKey(vbKeyReturn));
         EXPECT_NE(f->ActiveControl(), &caja);
         EXPECT_EQ(caja.Text.get(), c.texto);
+        EXPECT_FALSE(f->AlgunCambio);
     }
     // A second at sign is dropped even over the first one selected.
     Nuevo();

@@ -309,6 +309,9 @@ TEST_F(NoDomiciliados, ASentReturnTotalsItsSentCopyAndIgnoresADoubleClick) {
     f->grdGastos.UserDblClickCell(0, 0);
     EXPECT_TRUE(aperturas.empty());
     EXPECT_EQ(Cuenta("F935NODOMIC"), 1);
+    // The grid's row moved marks nothing: a sent return stores only its order number.
+    f->grdGastos_RowColChange(0, 0);
+    EXPECT_FALSE(f->AlgunCambio);
 }
 
 TEST_F(NoDomiciliados, WithoutAnAcceptedTaxpayerNothingOpensAndAnAddedPayeeGoesWithTheUnsavedReturn) {

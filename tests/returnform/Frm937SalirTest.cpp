@@ -2,14 +2,18 @@
 // return was opened or after a save: the payment control's kind, bank and cheque number, the
 // option pairs and check boxes, the reorganisation date, a box, the lists, a row of a list and
 // the text boxes, each through the user's own action. Yes stores the change, No keeps the stored
-// value; after a save with nothing changed since, no question comes.
+// value; after a save with nothing changed since, or keys that changed nothing, no question comes.
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "common/Tablas.h"
+#include "details/assistants/frmSaldoFavorEjercAnt.h"
 #include "platform/forms/Forms.h"
+#include "tests/details/AsistentePrueba.h"
 #include "tests/returnform/DeclaracionPrueba.h"
 
 namespace qz {
@@ -240,6 +244,107 @@ TEST_F(SalirConCambios, ARowAddedBeforeARefusedSaveIsStillAskedAbout) {
     inst.desk.VerifyAllUsed();
     EXPECT_FALSE(f->IsLoaded());
     EXPECT_EQ(Filas("SELECT count(*) FROM F935SOCIOS WHERE DOC_ID_D = ?", {kRuc}), 1);
+}
+
+// A key that changes nothing marks nothing: Enter on a box that opens its assistant, left by its
+// Salir, Enter that moves on, a key that a box refuses. Leaving by the close box then asks
+// nothing, shows no message and writes nothing, on a sent return (whose save records only its
+// order number) as on a saved one.
+class TeclaSinCambio : public test::AsistentePrueba {
+  protected:
+    // kRuc's return saved through the form, then opened as from the list.
+    std::unique_ptr<Frm937> Guardada() {
+        auto n = Aprobada();
+        inst.desk.AllowUnqueuedOkOnly();
+        EXPECT_TRUE(n->CmdGrabar_Click());
+        inst.desk.AllowUnqueuedOkOnly(false);
+        n->AlgunCambio = false;
+        n->Unload();
+        run.giOpcion = 1;
+        auto f = Forma();
+        inst.desk.ShowModeless(*f);
+        return f;
+    }
+    // kRuc's sent return of correlative 001, without an order number, its box 127 from the
+    // parts of its assistant; opened as from the sent-returns list.
+    std::unique_ptr<Frm937> Enviada() {
+        Cabecera(kRuc, "654321", "001");
+        Casilla(kRuc, "100", "500", "001");
+        Casilla(kRuc, "127", "1000", "001");
+        Casilla(kRuc, "202", "1000", "001");
+        auto f = Forma(kRuc, true, "001");
+        f->sNumControl = "1234567890";
+        inst.desk.ShowModeless(*f);
+        return f;
+    }
+    // The tabs that hold `c` shown and `c` focused as by Tab.
+    static bool Entrar(Control& c) {
+        std::vector<const TabPage*> paginas;
+        for (const Control* p = c.Container(); p; p = p->Container())
+            if (auto* pagina = dynamic_cast<const TabPage*>(p)) paginas.insert(paginas.begin(), pagina);
+        for (const TabPage* pagina : paginas) pagina->Owner().Tab = pagina->PageIndex();
+        return c.Reachable() && c.UserFocus(FocusBy::TabKey);
+    }
+    static bool Tecla(Control& c, int tecla) { return Entrar(c) && c.UserKey(tecla); }
+    // Every row of every table but the working copies (TMP...) and the held copies (COPIA_...).
+    std::map<std::string, std::vector<std::string>> Guardado() {
+        auto r = Volcado();
+        std::erase_if(
+            r, [](const auto& t) { return t.first.starts_with("TMP") || t.first.starts_with("COPIA"); });
+        return r;
+    }
+};
+
+TEST_F(TeclaSinCambio, AKeyThatChangesNothingAsksNothingOnLeaving) {
+    struct Caso {
+        const char* que;
+        bool enviada;
+        std::function<bool(Frm937&)> teclas;
+        bool asistente = false;  // the keys open box 127's assistant, left by its Salir
+    };
+    const std::vector<Caso> casos = {
+        {"sent return, Enter on box 127", true, [](Frm937& f) { return Tecla(f.txtValor(127), vbKeyReturn); },
+         true},
+        {"sent return, a digit on box 127", true, [](Frm937& f) { return Tecla(f.txtValor(127), '5'); },
+         true},
+        {"sent return, double click on box 127", true,
+         [](Frm937& f) { return Entrar(f.txtValor(127)) && f.txtValor(127).UserDblClick(); }, true},
+        {"saved return, Enter on box 127", false,
+         [](Frm937& f) { return Tecla(f.txtValor(127), vbKeyReturn); }, true},
+        {"saved return, Enter in box 461", false,
+         [](Frm937& f) { return Tecla(f.txtValor(461), vbKeyReturn); }},
+        {"saved return, a letter in box 461", false, [](Frm937& f) { return Tecla(f.txtValor(461), 'X'); }},
+        {"saved return, a letter in the phone", false, [](Frm937& f) { return Tecla(f.TxtTelefono, 'A'); }},
+        {"saved return, Enter in the accountant's name", false,
+         [](Frm937& f) { return Tecla(f.TxtNombreA, vbKeyReturn); }},
+    };
+    bool abierto = false;
+    inst.desk.OnEveryModal<frmSaldoFavorEjercAnt>([&](frmSaldoFavorEjercAnt& a) {
+        abierto = true;
+        a.cmdAccion(1).UserClick();
+    });
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        abierto = false;
+        for (std::string_view tabla : kTablasDeclaracion) db().Execute("DELETE FROM " + std::string(tabla));
+        for (const char* tabla : {"HCAB", "HDET"}) db().Execute("DELETE FROM " + std::string(tabla));
+        auto f = c.enviada ? Enviada() : Guardada();
+        ASSERT_TRUE(f->IsLoaded());
+        SinPestanas(*f);
+        ASSERT_FALSE(f->AlgunCambio);
+        const auto antes = Guardado();
+        const std::string caja127 = f->txtValor(127).Text.get();
+        const std::size_t mensajes = inst.desk.Messages().size();
+        EXPECT_TRUE(c.teclas(*f));
+        EXPECT_EQ(abierto, c.asistente);
+        EXPECT_EQ(f->txtValor(127).Text.get(), caja127);
+        EXPECT_FALSE(f->AlgunCambio);
+        EXPECT_TRUE(f->UserClose());
+        EXPECT_FALSE(f->IsLoaded());
+        EXPECT_EQ(inst.desk.Messages().size(), mensajes);
+        EXPECT_EQ(Guardado(), antes) << ::testing::PrintToString(Diferencias(antes, Guardado()));
+        EXPECT_EQ(Filas("SELECT count(*) FROM HCAB WHERE norden IS NULL"), c.enviada ? 1 : 0);
+    }
 }
 
 }  // namespace

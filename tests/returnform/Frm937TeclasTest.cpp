@@ -305,7 +305,8 @@ TEST_F(Teclas, AnAnnexBoxWithoutItsFormKeepsItsStoredValue) {
         TextBox& caja = Caja(a.casilla);
         ASSERT_TRUE(caja.UserFocus());  // taking the focus shows the value in plain digits
         const std::string antes = T(a.casilla);
-        if (Replace(Replace(Replace(antes, ",", ""), "(", ""), ")", "") == "4321") guardadas.push_back(a.casilla);
+        if (Replace(Replace(Replace(antes, ",", ""), "(", ""), ")", "") == "4321")
+            guardadas.push_back(a.casilla);
         f->AlgunCambio = false;
         for (int tecla : teclas) {
             if (tecla == 0)
@@ -360,7 +361,7 @@ TEST_F(Teclas, EnterMovesOnByOneFieldExceptInBox113) {
     f->AlgunCambio = false;
     ASSERT_TRUE(c461.UserKey(vbKeyReturn));
     EXPECT_EQ(T(461), "");
-    EXPECT_TRUE(f->AlgunCambio);
+    EXPECT_FALSE(f->AlgunCambio);  // a key that changes nothing marks nothing
     EXPECT_EQ(f->ActiveControl(), &f->txtValor(462));
 
     f->Habcasilla(113);
@@ -463,8 +464,12 @@ TEST_F(Teclas, Box291TakesOneDecimalPoint) {
     EXPECT_FALSE(f->AlgunCambio);  // the early end marks nothing
     ASSERT_TRUE(c291.UserKey(vbKeyReturn));
     EXPECT_EQ(T(291), "12.5");
-    EXPECT_TRUE(f->AlgunCambio);
+    EXPECT_FALSE(f->AlgunCambio);
     EXPECT_NE(f->ActiveControl(), &c291);
+    ASSERT_TRUE(c291.UserFocus());
+    ASSERT_TRUE(c291.UserKey('7'));
+    EXPECT_TRUE(f->AlgunCambio);  // a key that types marks it
+    c291.Text = "12.5";
     // Exactly one field on: the next box in the tab order takes the focus.
     ASSERT_TRUE(c291.UserFocus());
     f->MoveToNextControl();
