@@ -15,6 +15,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
 #include <algorithm>
 #include <functional>
 #include <map>
@@ -258,7 +259,8 @@ TEST_F(AccessibleTest, CallsThatActLaterRunInTheOrderTheyCameEachAsAWhole) {
         caja->editableTextInterface()->insertText(caja->textInterface()->characterCount(), texto);
     };
     for (const char* t : {"1", "12", "123", "1234"}) escribir(found["txtValor(461)"], QString::fromLatin1(t));
-    for (const char* t : {"1", "2", "3", "4", "5", "6", "7"}) anadir(found["txtRazon"], QString::fromLatin1(t));
+    for (const char* t : {"1", "2", "3", "4", "5", "6", "7"})
+        anadir(found["txtRazon"], QString::fromLatin1(t));
     std::string razonAlMarcar = "?";
     frm_.optZona(1).OnClick = [&] { razonAlMarcar = frm_.txtRazon.Text.get(); };
     found["optZona(1)"]->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
@@ -288,6 +290,39 @@ TEST_F(AccessibleTest, CallsThatActLaterRunInTheOrderTheyCameEachAsAWhole) {
     ProcessEvents();
     EXPECT_EQ(frm_.txtApagado.Text.get(), "");
     EXPECT_EQ(frm_.txtOculta.Text.get(), "");
+}
+
+// Keys that the window system delivers while an assistive action runs (a loop the action yields
+// to) wait for it and are then typed, in their order, into the box that has the focus once the
+// action has given it back; the box that the action gave the focus to meanwhile takes none.
+TEST_F(AccessibleTest, KeysThatComeWhileAnActionRunsAreTypedAfterItWhereTheFocusWentBack) {
+    QWidget* valor = desk_.WidgetOf(frm_.txtValor(461));
+    QWidget* razon = desk_.WidgetOf(frm_.txtRazon);
+    ASSERT_TRUE(valor && razon);
+    ASSERT_TRUE(frm_.txtValor(461).UserFocus());
+    ProcessEvents();
+    ASSERT_TRUE(valor->hasFocus());
+    QTest::keyClick(window_->windowHandle(), '1');
+    ASSERT_EQ(frm_.txtValor(461).Text.get(), "1");
+    bool enRazon = false;
+    gui::Later(razon, [&] {
+        if (!frm_.txtRazon.UserFocus()) return;
+        ProcessEvents();
+        enRazon = razon->hasFocus();
+        for (char k : {'2', '3', '4'}) QTest::keyClick(window_->windowHandle(), k);
+        frm_.txtValor(461).UserFocus();
+        ProcessEvents();
+    });
+    EXPECT_TRUE(test::WaitUntil([&] {
+        ProcessEvents();
+        return gui::ActionsWaiting() == 0 && frm_.txtValor(461).Text.get().size() >= 4;
+    }));
+    ProcessEvents();
+    EXPECT_TRUE(enRazon);
+    EXPECT_EQ(frm_.txtValor(461).Text.get(), "1234");
+    EXPECT_EQ(frm_.txtValor(461).SelStart, 4);
+    EXPECT_EQ(frm_.txtRazon.Text.get(), "");
+    EXPECT_TRUE(valor->hasFocus());
 }
 
 // A Press that opens a message box: the actions sent after it on the window behind wait until the
