@@ -25,13 +25,17 @@ std::function<bool(const QWidget*)>& Gate() {
     return gate;
 }
 
-// While an assistive action runs: the keys the window system delivers meanwhile (a loop that the
-// action yields to) are held back, and given afterwards, in their order, to the widget that has
-// the focus then, once the action has given the focus back; a modal window that the action opened
-// takes its keys at once.
+// While an assistive action runs on a window: the keys the window system delivers to that window
+// meanwhile (a loop that the action yields to) are held back, and given afterwards, in their
+// order, to the widget that has the focus then, once the action has given the focus back. Another
+// window (a message or a form that the action opened, a popup, a window the desktop lets input
+// through to) takes its keys at once.
 class KeysHeld : public QObject {
   public:
-    KeysHeld() : modal_(QApplication::activeModalWidget()) { qApp->installEventFilter(this); }
+    explicit KeysHeld(QWidget* target)
+        : window_(target ? target->window() : nullptr), modal_(QApplication::activeModalWidget()) {
+        qApp->installEventFilter(this);
+    }
     ~KeysHeld() override { qApp->removeEventFilter(this); }
     KeysHeld(const KeysHeld&) = delete;
     KeysHeld& operator=(const KeysHeld&) = delete;
@@ -50,14 +54,16 @@ class KeysHeld : public QObject {
     bool eventFilter(QObject* o, QEvent* e) override {
         const QEvent::Type t = e->type();
         if ((t != QEvent::KeyPress && t != QEvent::KeyRelease && t != QEvent::InputMethod) ||
-            !e->spontaneous() || !o->isWidgetType() || QApplication::activeModalWidget() != modal_)
+            !e->spontaneous() || !o->isWidgetType() || !window_ ||
+            static_cast<QWidget*>(o)->window() != window_ || QApplication::activeModalWidget() != modal_ ||
+            QApplication::activePopupWidget())
             return false;
         held_.emplace_back(e->clone());
         return true;
     }
 
   private:
-    QPointer<QWidget> modal_;
+    QPointer<QWidget> window_, modal_;
     std::vector<std::unique_ptr<QEvent>> held_;
 };
 
@@ -119,7 +125,7 @@ class AssistiveQueue : public QObject {
                 keys.Give();
                 if (!q.waiting_.empty()) q.Soon(0);
             }
-        } done{*this, {}};
+        } done{*this, KeysHeld(a.target)};
         a.act();
     }
 
