@@ -91,8 +91,8 @@ void DescribeButton(QAbstractButton* button);
 // blocked window), and it takes the focus when asked for it (SetFocus), as a click gives it,
 // except on a window that a modal window blocks and while it does not show. Its edit line, where
 // one can type, reads and writes the visible text too; an entry of its list that a tool toggles
-// is chosen as a click chooses it (ChooseComboEntry), or the toggle is refused. Before the widget has a
-// parent.
+// is chosen as a click chooses it (ChooseComboEntry), or the toggle is refused. Before the widget
+// has a parent.
 void DescribeCombo(QComboBox* combo);
 // The table of a grid: its cells, column and row headings as Qt's own view of a table gives them,
 // with each cell's state as it stands on the screen: "showing" only while the table shows and
@@ -118,8 +118,8 @@ QComboBox* ComboOfList(const QObject* list);
 bool ChooseComboEntry(QComboBox* combo, int row);
 // What Qt's bridge to the accessibility bus does not serve, served over it (gui/AccessibleBus.cpp):
 // a grid's table offers the Selection interface, GrabFocus answers false where the focus cannot
-// go, and Toggle on an entry of a combo box's list chooses it (ChooseComboEntry) or answers false. Asked
-// again as widgets are made, it looks once the bridge serves the bus.
+// go, and Toggle on an entry of a combo box's list chooses it (ChooseComboEntry) or answers false.
+// Asked again as widgets are made, it looks once the bridge serves the bus.
 void ServeTheBusAsWell();
 // The strip of a tab set: each tab is a "page tab"; the current one is "selected", and "focused"
 // only while the strip has the keyboard focus; Press chooses a tab as a click does, once the call
