@@ -14,6 +14,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QUrl>
+#include <algorithm>
+#include <deque>
 #include <stdexcept>
 
 #include "gui/Accessible.h"
@@ -403,8 +405,15 @@ bool IsUserInput(QEvent::Type t) {
     }
 }
 
+bool IsKeyInput(QEvent::Type t) {
+    return t == QEvent::KeyPress || t == QEvent::KeyRelease || t == QEvent::InputMethod;
+}
+
 // While DoEvents runs, input that reaches a widget other than through the window system's queue
-// (posted events), and the close of a form's window, wait: they are posted again afterwards.
+// (posted or sent events), and the close of a form's window, wait. Afterwards the input is given
+// at once, in the order it came and before any input that comes after it: a key to the widget
+// that has the focus of its window then (as a key typed then would go), the rest to its target;
+// a close is posted again.
 class InputHold : public QObject {
   public:
     explicit InputHold(const QtDesktop::Impl& d) : d_(d) {}
@@ -420,15 +429,54 @@ class InputHold : public QObject {
         return true;
     }
     void Release() {
-        auto held = std::move(held_);
-        held_.clear();
-        for (auto& [target, e] : held)
-            if (target) QCoreApplication::postEvent(target, e.release());
+        // A held event may start a DoEvents of its own (in its handler, or in a modal window that
+        // it opened), which ends with a release nested in this one: the events held before it
+        // stay this release's, given in order after the event under way, and so do those for a
+        // window that a modal window blocks now (until the modal window has closed).
+        const std::size_t from = outer_;
+        const bool nested = releasing_++ > 0;
+        struct Done {
+            InputHold& h;
+            std::size_t from;
+            ~Done() {
+                --h.releasing_;
+                h.outer_ = from;
+            }
+        } done{*this, from};
+        for (;;) {
+            auto next = held_.begin() + static_cast<std::ptrdiff_t>(std::min(from, held_.size()));
+            if (nested)
+                next = std::find_if(next, held_.end(), [](const Held& h) {
+                    return !h.first || !gui::BlockedByModal(static_cast<QWidget*>(h.first.data()));
+                });
+            if (next == held_.end()) return;
+            Held h = std::move(*next);
+            held_.erase(next);
+            if (!h.first) continue;
+            auto* target = static_cast<QWidget*>(h.first.data());
+            const QEvent::Type t = h.second->type();
+            if (t == QEvent::Close) {
+                QCoreApplication::postEvent(target, h.second.release());
+                continue;
+            }
+            if (IsKeyInput(t)) {
+                QWidget* window = target->window();
+                QWidget* focus = window->isActiveWindow() ? QApplication::focusWidget() : nullptr;
+                if (!focus) focus = window->focusWidget();
+                target = focus ? focus : window;
+            }
+            outer_ = held_.size();
+            QCoreApplication::sendEvent(target, h.second.get());
+            outer_ = from;
+        }
     }
 
   private:
+    using Held = std::pair<QPointer<QObject>, std::unique_ptr<QEvent>>;
     const QtDesktop::Impl& d_;
-    std::vector<std::pair<QPointer<QObject>, std::unique_ptr<QEvent>>> held_;
+    std::deque<Held> held_;
+    int releasing_ = 0;      // releases under way
+    std::size_t outer_ = 0;  // the first held events, which the releases under way give
 };
 
 }  // namespace

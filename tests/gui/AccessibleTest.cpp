@@ -325,6 +325,54 @@ TEST_F(AccessibleTest, KeysThatComeWhileAnActionRunsAreTypedAfterItWhereTheFocus
     EXPECT_TRUE(valor->hasFocus());
 }
 
+// Keys that reach the form while a DoEvents runs wait for it, then come before any key that comes
+// after it, in their order, into the box that has the focus when they are given, at its caret.
+TEST_F(AccessibleTest, KeysHeldByDoEventsComeBeforeLaterKeysWhereTheFocusIs) {
+    QWidget* valor = desk_.WidgetOf(frm_.txtValor(461));
+    auto* razon = qobject_cast<QLineEdit*>(desk_.WidgetOf(frm_.txtRazon));
+    ASSERT_TRUE(valor && razon);
+    struct Caso {
+        const char* que;
+        bool focoARazon;  // the focus goes to txtRazon ("ab", caret after "a") during the DoEvents
+        const char* valor;
+        const char* razon;
+        int caret;
+    };
+    const Caso casos[] = {
+        {"the focus stays", false, "123456", "ab", 6},
+        {"the focus moves to another box", true, "", "a123456b", 7},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        frm_.txtValor(461).Text = "";
+        frm_.txtRazon.Text = "ab";
+        ASSERT_TRUE(frm_.txtValor(461).UserFocus());
+        ProcessEvents();
+        ASSERT_TRUE(valor->hasFocus());
+        bool corrio = false;
+        QMetaObject::invokeMethod(
+            qApp,
+            [&] {
+                for (char k : {'1', '2'}) QTest::keyClick(window_->windowHandle(), k);
+                corrio = frm_.txtValor(461).Text.get().empty();  // held, not typed yet
+                if (c.focoARazon) {
+                    frm_.txtRazon.UserFocus();
+                    frm_.txtRazon.SelStart = 1;
+                }
+            },
+            Qt::QueuedConnection);
+        desk_.DoEvents();
+        ASSERT_TRUE(corrio);
+        for (char k : {'3', '4', '5', '6'}) QTest::keyClick(window_->windowHandle(), k);
+        ProcessEvents();
+        EXPECT_EQ(frm_.txtValor(461).Text.get(), c.valor);
+        EXPECT_EQ(frm_.txtRazon.Text.get(), c.razon);
+        QWidget* conFoco = c.focoARazon ? static_cast<QWidget*>(razon) : valor;
+        EXPECT_TRUE(conFoco->hasFocus());
+        EXPECT_EQ(c.focoARazon ? razon->cursorPosition() : frm_.txtValor(461).SelStart.get(), c.caret);
+    }
+}
+
 // A Press that opens a message box: the actions sent after it on the window behind wait until the
 // message is answered, then run; none is lost.
 TEST_F(AccessibleTest, ActionsBehindAMessageThatAnEarlierPressOpenedWaitForItsAnswer) {
