@@ -1126,6 +1126,39 @@ bool ChooseGridCell(QTableView* view, int row, int column) {
     return true;
 }
 
+QComboBox* ComboOfList(const QObject* list) {
+    // The list lies in the combo box's popup, a child of the combo box.
+    for (QObject* o = list ? list->parent() : nullptr; o; o = o->parent())
+        if (auto* combo = qobject_cast<QComboBox*>(o))
+            return combo->view() == list && combo->property(kComboProperty).toBool() ? combo : nullptr;
+    return nullptr;
+}
+
+bool ChooseComboEntry(QComboBox* combo, int row) {
+    auto open = [row](const QComboBox* c) {
+        const QModelIndex entry = c->model()->index(row, c->modelColumn(), c->rootModelIndex());
+        return c->isEnabled() && c->isVisible() && !BlockedByModal(c) && entry.isValid() &&
+               (entry.flags() & Qt::ItemIsEnabled) && (entry.flags() & Qt::ItemIsSelectable);
+    };
+    if (!combo || !combo->model() || !open(combo)) return false;
+    // Later, as a click's choice: the control's Click may show a message box, and the caller has
+    // its answer. Only the control changes what the combo box shows.
+    Later(combo, [combo = QPointer<QComboBox>(combo), row, open] {
+        if (!combo || !combo->model() || !open(combo)) return;
+        QAbstractItemView* list = combo->view();
+        if (list->isVisible()) {
+            list->setCurrentIndex(combo->model()->index(row, combo->modelColumn(), combo->rootModelIndex()));
+            QKeyEvent enter(QEvent::ShortcutOverride, Qt::Key_Return, Qt::NoModifier);
+            QCoreApplication::sendEvent(list, &enter);
+            return;
+        }
+        const QString text = combo->itemText(row);
+        emit combo->activated(row);
+        if (combo) emit combo->textActivated(text);
+    });
+    return true;
+}
+
 bool BlockedByModal(const QWidget* w) {
     const QWidget* modal = QApplication::activeModalWidget();
     if (!w || !modal) return false;

@@ -14,6 +14,7 @@
 class QAbstractButton;
 class QAction;
 class QComboBox;
+class QObject;
 class QTableView;
 class QTabBar;
 class QToolBar;
@@ -89,8 +90,9 @@ void DescribeButton(QAbstractButton* button);
 // ShowMenu and Press drop the list down or close it (the widget refuses to drop it down on a
 // blocked window), and it takes the focus when asked for it (SetFocus), as a click gives it,
 // except on a window that a modal window blocks and while it does not show. Its edit line, where
-// one can type, reads and writes the visible text too; an entry of its open list that a tool
-// toggles is chosen as Enter chooses it. Before the widget has a parent.
+// one can type, reads and writes the visible text too; an entry of its list that a tool toggles
+// is chosen as a click chooses it (ChooseComboEntry), or the toggle is refused. Before the widget
+// has a parent.
 void DescribeCombo(QComboBox* combo);
 // The table of a grid: its cells, column and row headings as Qt's own view of a table gives them,
 // with each cell's state as it stands on the screen: "showing" only while the table shows and
@@ -108,9 +110,16 @@ bool IsDescribedGrid(const QTableView* view);
 // call has returned (the grid's view runs the row change); false when the table refuses it now: a
 // window that a modal window blocks, a table without a selection, no such cell.
 bool ChooseGridCell(QTableView* view, int row, int column);
+// The combo box of ours whose list is `list`, or nullptr.
+QComboBox* ComboOfList(const QObject* list);
+// The entry `row` of a combo box of ours chosen as a click on it in the list chooses it, once the
+// assistive call has returned (an open list closes on it); false when the combo refuses it now:
+// disabled, not shown (a tab not shown), on a window that a modal window blocks, no such entry.
+bool ChooseComboEntry(QComboBox* combo, int row);
 // What Qt's bridge to the accessibility bus does not serve, served over it (gui/AccessibleBus.cpp):
-// a grid's table offers the Selection interface, and GrabFocus answers false where the focus
-// cannot go. Asked again as widgets are made, it looks once the bridge serves the bus.
+// a grid's table offers the Selection interface, GrabFocus answers false where the focus cannot
+// go, and Toggle on an entry of a combo box's list chooses it (ChooseComboEntry) or answers false.
+// Asked again as widgets are made, it looks once the bridge serves the bus.
 void ServeTheBusAsWell();
 // The strip of a tab set: each tab is a "page tab"; the current one is "selected", and "focused"
 // only while the strip has the keyboard focus; Press chooses a tab as a click does, once the call

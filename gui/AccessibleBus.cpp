@@ -1,6 +1,7 @@
 // The accessibility bus as Qt's bridge serves it, with what this Qt's bridge does not give: the
 // table of a grid offers the Selection interface (its chosen cells are its current row's, and
-// choosing a cell makes it current, as Toggle does), and GrabFocus answers false where the focus
+// choosing a cell makes it current, as Toggle does), Toggle on an entry of a combo box's list
+// chooses the entry as a click does or answers false, and GrabFocus answers false where the focus
 // cannot go (a window that a modal window blocks, a widget that does not show), and a text box
 // that would not take a text written through EditableText (TakesOutsideText: the box, and its rule
 // for the whole text the write leaves) answers false. Every other call goes to Qt's bridge, which
@@ -8,6 +9,7 @@
 #include <QAccessible>
 #include <QAccessibleInterface>
 #include <QApplication>
+#include <QComboBox>
 #include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -110,6 +112,17 @@ class OurBus : public QDBusVirtualObject {
             auto* w = qobject_cast<QWidget*>(i->object());
             if (w && (BlockedByModal(w) || !w->isVisible())) return Reply(m, c, false);
             return false;
+        }
+        if (in == kAction && what == QLatin1String("DoAction")) {
+            // Toggle on an entry of a combo box's list chooses it, or answers false.
+            QAccessibleInterface* list = i->parent();
+            QComboBox* combo = list ? ComboOfList(list->object()) : nullptr;
+            QAccessibleActionInterface* actions = i->actionInterface();
+            QAccessibleTableCellInterface* entry = i->tableCellInterface();
+            if (!combo || !actions || !entry) return false;
+            const QString name = actions->actionNames().value(m.arguments().value(0).toInt());
+            if (name != QAccessibleActionInterface::toggleAction()) return false;
+            return Reply(m, c, ChooseComboEntry(combo, entry->rowIndex()));
         }
         if (in == kEditableText && what != QLatin1String("CopyText")) {
             auto* w = qobject_cast<QWidget*>(i->object());

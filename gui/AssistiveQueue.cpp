@@ -1,11 +1,13 @@
 // The application's queue of the assistive tools' actions that act later (see Later in
 // gui/Accessible.h), and the boxes' rules for the texts those tools write.
 #include <QApplication>
+#include <QEvent>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
 #include <deque>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -22,6 +24,48 @@ std::function<bool(const QWidget*)>& Gate() {
     static std::function<bool(const QWidget*)> gate;
     return gate;
 }
+
+// While an assistive action runs on a window: the keys the window system delivers to that window
+// meanwhile (a loop that the action yields to) are held back, and given afterwards, in their
+// order, to the widget that has the focus then, once the action has given the focus back. Another
+// window (a message or a form that the action opened, a popup, a window the desktop lets input
+// through to) takes its keys at once.
+class KeysHeld : public QObject {
+  public:
+    explicit KeysHeld(QWidget* target)
+        : window_(target ? target->window() : nullptr), modal_(QApplication::activeModalWidget()) {
+        qApp->installEventFilter(this);
+    }
+    ~KeysHeld() override { qApp->removeEventFilter(this); }
+    KeysHeld(const KeysHeld&) = delete;
+    KeysHeld& operator=(const KeysHeld&) = delete;
+
+    void Give() {
+        qApp->removeEventFilter(this);
+        for (std::size_t k = 0; k < held_.size(); ++k) {
+            QWidget* to = QApplication::focusWidget();
+            if (!to) to = QApplication::activeWindow();
+            if (to) QCoreApplication::sendEvent(to, held_[k].get());
+        }
+        held_.clear();
+    }
+
+  protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        const QEvent::Type t = e->type();
+        if ((t != QEvent::KeyPress && t != QEvent::KeyRelease && t != QEvent::InputMethod) ||
+            !e->spontaneous() || !o->isWidgetType() || !window_ ||
+            static_cast<QWidget*>(o)->window() != window_ || QApplication::activeModalWidget() != modal_ ||
+            QApplication::activePopupWidget())
+            return false;
+        held_.emplace_back(e->clone());
+        return true;
+    }
+
+  private:
+    QPointer<QWidget> window_, modal_;
+    std::vector<std::unique_ptr<QEvent>> held_;
+};
 
 class AssistiveQueue : public QObject {
   public:
@@ -75,11 +119,13 @@ class AssistiveQueue : public QObject {
         running_.push_back(QApplication::activeModalWidget());
         struct Done {
             AssistiveQueue& q;
+            KeysHeld keys;
             ~Done() {
                 q.running_.pop_back();
+                keys.Give();
                 if (!q.waiting_.empty()) q.Soon(0);
             }
-        } done{*this};
+        } done{*this, KeysHeld(a.target)};
         a.act();
     }
 

@@ -13,7 +13,10 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 #include <QUrl>
+#include <algorithm>
+#include <deque>
 #include <stdexcept>
 
 #include "gui/Accessible.h"
@@ -403,32 +406,100 @@ bool IsUserInput(QEvent::Type t) {
     }
 }
 
+bool IsKeyInput(QEvent::Type t) {
+    return t == QEvent::KeyPress || t == QEvent::KeyRelease || t == QEvent::InputMethod;
+}
+
 // While DoEvents runs, input that reaches a widget other than through the window system's queue
-// (posted events), and the close of a form's window, wait: they are posted again afterwards.
+// (posted or sent events), and the close of a form's window, wait. Once the event under way has
+// ended, the input is given in the order it came and before any input that comes after it for
+// its window (which waits behind it meanwhile): a key meant for the widget that had the focus to
+// the widget that has the focus of its window then (as a key typed then would go), the rest to
+// its target; a close is posted again.
 class InputHold : public QObject {
   public:
     explicit InputHold(const QtDesktop::Impl& d) : d_(d) {}
 
     bool eventFilter(QObject* target, QEvent* e) override {
-        if (!target->isWidgetType()) return false;
+        if (!target->isWidgetType() || e == giving_) return false;
+        auto* w = static_cast<QWidget*>(target);
         bool hold = IsUserInput(e->type());
-        if (hold && d_.inputFor && static_cast<QWidget*>(target)->window() == d_.inputFor) return false;
-        if (e->type() == QEvent::Close)
+        if (hold && d_.inputFor && w->window() == d_.inputFor) return false;
+        if (d_.doEvents == 0) {
+            hold = hold && !Free(w->window(), held_.size());
+        } else if (e->type() == QEvent::Close) {
             for (auto& [form, v] : d_.views) hold = hold || (v && v->window() == target);
+        }
         if (!hold) return false;
-        held_.emplace_back(target, e->clone());
+        QWidget* focus = w->window()->focusWidget();
+        held_.push_back({target, std::unique_ptr<QEvent>(e->clone()), IsKeyInput(e->type()) && focus == w});
         return true;
     }
+    // The last DoEvents has ended: the held input is given once the event under way has ended.
     void Release() {
-        auto held = std::move(held_);
-        held_.clear();
-        for (auto& [target, e] : held)
-            if (target) QCoreApplication::postEvent(target, e.release());
+        if (held_.empty()) return Stop();
+        QMetaObject::invokeMethod(
+            this, [this] { Give(); }, Qt::QueuedConnection);
     }
 
   private:
+    struct Held {
+        QPointer<QObject> target;
+        std::unique_ptr<QEvent> event;
+        bool toFocus;  // a key for the widget that had the focus: to the one that has it now
+    };
+    static QWidget* WindowOf(const Held& h) {
+        return h.target ? static_cast<QWidget*>(h.target.data())->window() : nullptr;
+    }
+    // No held event before `at` waits for `window`, and no modal window blocks it.
+    bool Free(const QWidget* window, std::size_t at) const {
+        if (!window) return true;
+        if (gui::BlockedByModal(window) && at < held_.size()) return false;
+        for (std::size_t k = 0; k < at && k < held_.size(); ++k)
+            if (WindowOf(held_[k]) == window) return false;
+        return true;
+    }
+    void Stop() {
+        if (d_.doEvents == 0 && held_.empty()) QCoreApplication::instance()->removeEventFilter(this);
+    }
+    // Gives the held events that can go now, in order. An event given may start a DoEvents or
+    // open a modal window whose loop gives the events for other windows (a nested call); the
+    // events for a window that a modal window blocks wait until it has closed.
+    void Give() {
+        if (d_.doEvents > 0) return;  // its release gives them
+        for (;;) {
+            std::size_t k = 0;
+            while (k < held_.size() && !Free(WindowOf(held_[k]), k)) ++k;
+            if (k == held_.size()) break;
+            Held h = std::move(held_[k]);
+            held_.erase(held_.begin() + static_cast<std::ptrdiff_t>(k));
+            if (!h.target) continue;
+            auto* target = static_cast<QWidget*>(h.target.data());
+            if (h.event->type() == QEvent::Close) {
+                QCoreApplication::postEvent(target, h.event.release());
+                continue;
+            }
+            if (h.toFocus) {
+                QWidget* window = target->window();
+                QWidget* focus = window->isActiveWindow() ? QApplication::focusWidget() : nullptr;
+                if (!focus || focus->window() != window) focus = window->focusWidget();
+                target = focus ? focus : window;
+            }
+            QEvent* before = giving_;
+            giving_ = h.event.get();
+            QCoreApplication::sendEvent(target, h.event.get());
+            giving_ = before;
+            if (d_.doEvents > 0) return;
+        }
+        // Events for a window behind a modal window: looked at again soon.
+        if (!held_.empty()) QTimer::singleShot(kLookAgainMs, this, [this] { Give(); });
+        Stop();
+    }
+
+    static constexpr int kLookAgainMs = 20;
     const QtDesktop::Impl& d_;
-    std::vector<std::pair<QPointer<QObject>, std::unique_ptr<QEvent>>> held_;
+    std::deque<Held> held_;
+    QEvent* giving_ = nullptr;  // the held event being given
 };
 
 }  // namespace
@@ -461,12 +532,12 @@ void QtDesktop::DoEventsFor(Form& onTop) {
 void QtDesktop::Impl::Yield(bool userInput) {
     Impl& d = *this;
     if (!d.inputHold) d.inputHold = std::make_unique<InputHold>(d);
+    // Installed again, it stays the first filter; it stays installed while it holds input.
     if (d.doEvents++ == 0) QCoreApplication::instance()->installEventFilter(d.inputHold.get());
     struct End {
         Impl& d;
         ~End() {
             if (--d.doEvents != 0) return;
-            QCoreApplication::instance()->removeEventFilter(d.inputHold.get());
             static_cast<InputHold*>(d.inputHold.get())->Release();
             // Input the window system keeps queued is handled on the loop's next pass.
             if (auto* dispatcher = QAbstractEventDispatcher::instance()) dispatcher->wakeUp();

@@ -15,6 +15,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
 #include <algorithm>
 #include <functional>
 #include <map>
@@ -258,7 +259,8 @@ TEST_F(AccessibleTest, CallsThatActLaterRunInTheOrderTheyCameEachAsAWhole) {
         caja->editableTextInterface()->insertText(caja->textInterface()->characterCount(), texto);
     };
     for (const char* t : {"1", "12", "123", "1234"}) escribir(found["txtValor(461)"], QString::fromLatin1(t));
-    for (const char* t : {"1", "2", "3", "4", "5", "6", "7"}) anadir(found["txtRazon"], QString::fromLatin1(t));
+    for (const char* t : {"1", "2", "3", "4", "5", "6", "7"})
+        anadir(found["txtRazon"], QString::fromLatin1(t));
     std::string razonAlMarcar = "?";
     frm_.optZona(1).OnClick = [&] { razonAlMarcar = frm_.txtRazon.Text.get(); };
     found["optZona(1)"]->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
@@ -288,6 +290,87 @@ TEST_F(AccessibleTest, CallsThatActLaterRunInTheOrderTheyCameEachAsAWhole) {
     ProcessEvents();
     EXPECT_EQ(frm_.txtApagado.Text.get(), "");
     EXPECT_EQ(frm_.txtOculta.Text.get(), "");
+}
+
+// Keys that the window system delivers while an assistive action runs (a loop the action yields
+// to) wait for it and are then typed, in their order, into the box that has the focus once the
+// action has given it back; the box that the action gave the focus to meanwhile takes none.
+TEST_F(AccessibleTest, KeysThatComeWhileAnActionRunsAreTypedAfterItWhereTheFocusWentBack) {
+    QWidget* valor = desk_.WidgetOf(frm_.txtValor(461));
+    QWidget* razon = desk_.WidgetOf(frm_.txtRazon);
+    ASSERT_TRUE(valor && razon);
+    ASSERT_TRUE(frm_.txtValor(461).UserFocus());
+    ProcessEvents();
+    ASSERT_TRUE(valor->hasFocus());
+    QTest::keyClick(window_->windowHandle(), '1');
+    ASSERT_EQ(frm_.txtValor(461).Text.get(), "1");
+    bool enRazon = false;
+    gui::Later(razon, [&] {
+        if (!frm_.txtRazon.UserFocus()) return;
+        ProcessEvents();
+        enRazon = razon->hasFocus();
+        for (char k : {'2', '3', '4'}) QTest::keyClick(window_->windowHandle(), k);
+        frm_.txtValor(461).UserFocus();
+        ProcessEvents();
+    });
+    EXPECT_TRUE(test::WaitUntil([&] {
+        ProcessEvents();
+        return gui::ActionsWaiting() == 0 && frm_.txtValor(461).Text.get().size() >= 4;
+    }));
+    ProcessEvents();
+    EXPECT_TRUE(enRazon);
+    EXPECT_EQ(frm_.txtValor(461).Text.get(), "1234");
+    EXPECT_EQ(frm_.txtValor(461).SelStart, 4);
+    EXPECT_EQ(frm_.txtRazon.Text.get(), "");
+    EXPECT_TRUE(valor->hasFocus());
+}
+
+// Keys that reach the form while a DoEvents runs wait for it, then come before any key that comes
+// after it, in their order, into the box that has the focus when they are given, at its caret.
+TEST_F(AccessibleTest, KeysHeldByDoEventsComeBeforeLaterKeysWhereTheFocusIs) {
+    QWidget* valor = desk_.WidgetOf(frm_.txtValor(461));
+    auto* razon = qobject_cast<QLineEdit*>(desk_.WidgetOf(frm_.txtRazon));
+    ASSERT_TRUE(valor && razon);
+    struct Caso {
+        const char* que;
+        bool focoARazon;  // the focus goes to txtRazon ("ab", caret after "a") during the DoEvents
+        const char* valor;
+        const char* razon;
+        int caret;
+    };
+    const Caso casos[] = {
+        {"the focus stays", false, "123456", "ab", 6},
+        {"the focus moves to another box", true, "", "a123456b", 7},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        frm_.txtValor(461).Text = "";
+        frm_.txtRazon.Text = "ab";
+        ASSERT_TRUE(frm_.txtValor(461).UserFocus());
+        ProcessEvents();
+        ASSERT_TRUE(valor->hasFocus());
+        bool corrio = false;
+        QMetaObject::invokeMethod(
+            qApp,
+            [&] {
+                for (char k : {'1', '2'}) QTest::keyClick(window_->windowHandle(), k);
+                corrio = frm_.txtValor(461).Text.get().empty();  // held, not typed yet
+                if (c.focoARazon) {
+                    frm_.txtRazon.UserFocus();
+                    frm_.txtRazon.SelStart = 1;
+                }
+            },
+            Qt::QueuedConnection);
+        desk_.DoEvents();
+        ASSERT_TRUE(corrio);
+        for (char k : {'3', '4', '5', '6'}) QTest::keyClick(window_->windowHandle(), k);
+        ProcessEvents();
+        EXPECT_EQ(frm_.txtValor(461).Text.get(), c.valor);
+        EXPECT_EQ(frm_.txtRazon.Text.get(), c.razon);
+        QWidget* conFoco = c.focoARazon ? static_cast<QWidget*>(razon) : valor;
+        EXPECT_TRUE(conFoco->hasFocus());
+        EXPECT_EQ(c.focoARazon ? razon->cursorPosition() : frm_.txtValor(461).SelStart.get(), c.caret);
+    }
 }
 
 // A Press that opens a message box: the actions sent after it on the window behind wait until the

@@ -15,6 +15,8 @@
 #include <QTest>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
@@ -131,6 +133,17 @@ class EscrituraPorAtspi : public test::RegistroAtspi {
             return false;
         test::Events();
         return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    }
+    // The same, started now: the keys go on while the test does (the process ends with them).
+    std::unique_ptr<QProcess> EmpezarTeclas(const std::string& teclas, int pausa) {
+        auto p = std::make_unique<QProcess>();
+        QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+        entorno.insert(QStringLiteral("DISPLAY"), QString::fromStdString(display_->Name()));
+        p->setProcessEnvironment(entorno);
+        p->start(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"),
+                                             QString::number(pausa), QString::fromStdString(teclas)});
+        EXPECT_TRUE(p->waitForStarted(60000));
+        return p;
     }
 };
 
@@ -309,6 +322,134 @@ TEST_F(EscrituraPorAtspi, TheUsersKeysStayInBox180WhileAScreenReaderWritesTheChe
     EXPECT_EQ(guardadas.at("012"), "999");
     EXPECT_EQ(ChequeGuardado(f), banco + "/999");
     Foto("Frm937_deuda_cheque_grabado", qt_->ContentOf(f));
+}
+
+// The trial above at every moment of the typing, over one return: the user clicks into a box and
+// types "123456" with the real keys, a quarter of a second apart, while a screen reader writes "999"
+// into another box, the write reaching the program before the first key is taken, between keys, or
+// with every key already sent and none taken yet (the program answers nothing meanwhile). Both ways:
+// the user in box 180 and the reader in "Nº de cheque", and the user in "Nº de cheque" (a part of
+// the payment control) and the reader in box 180. The keys stay in their order in the user's box,
+// its caret after them and the focus there; the box written holds "999"; Grabar stores both. One
+// script finds both boxes once and writes each case's text when the test lets it.
+TEST_F(EscrituraPorAtspi, TheUsersKeysKeepTheirOrderAndPlaceWheneverAScreenReaderWrites) {
+    if (!HayXdotool()) GTEST_SKIP() << "xdotool is not available";
+    Frm937& f = NuevaEnVentana();
+    const test::WidgetsPago w = PagoConCheque(f);
+    ASSERT_FALSE(HasFailure());
+    FormaDePagoKRM& pago = f.FormaDePagoKRM1;
+    TextBox& caja = f.txtValor(180);
+    const std::string banco = pago.codbanco.get();
+    enum class Cuando { AntesDeTeclear, TrasDosTeclas, TrasCincoTeclas, TeclasEnCamino };
+    struct Caso {
+        const char* que;
+        bool enElCheque;  // the user types into "Nº de cheque", the reader writes box 180
+        Cuando cuando;
+    };
+    const std::vector<Caso> casos = {
+        {"box 180, written before the first key", false, Cuando::AntesDeTeclear},
+        {"box 180, written after two keys", false, Cuando::TrasDosTeclas},
+        {"box 180, written after five keys", false, Cuando::TrasCincoTeclas},
+        {"box 180, written with the keys on their way", false, Cuando::TeclasEnCamino},
+        {"cheque, written after two keys", true, Cuando::TrasDosTeclas},
+        {"cheque, written with the keys on their way", true, Cuando::TeclasEnCamino},
+    };
+    std::vector<std::filesystem::path> marcas;
+    std::vector<std::string> args;
+    for (const Caso& c : casos) {
+        marcas.push_back(carpeta_ / ("escribir_" + std::to_string(marcas.size())));
+        std::filesystem::remove(marcas.back());  // one left by an earlier run
+        args.insert(args.end(), {"--when", marcas.back().string(), "--settext",
+                                 c.enElCheque ? Consulta(180) : numero_, "999"});
+    }
+    auto script = Guion(args);
+    const std::string teclas = "123456";
+    for (std::size_t n = 0; n < casos.size(); ++n) {
+        const Caso& c = casos[n];
+        SCOPED_TRACE(c.que);
+        auto tecleado = [&] { return c.enElCheque ? pago.nrocheque.get() : caja.Text.get(); };
+        auto escrito = [&] { return c.enElCheque ? caja.Text.get() : pago.nrocheque.get(); };
+        auto conElFoco = [&] {
+            return c.enElCheque ? pago.HasFocus() && pago.FocusPart() == FormaDePagoKRM::kNumberPart &&
+                                      w.numero->hasFocus()
+                                : caja.HasFocus() && Caja(f, 180)->hasFocus();
+        };
+        // Both boxes emptied; the user clicks into theirs; the script waits to write.
+        caja.Text = "";
+        pago.nrocheque = "";
+        DeclaracionEnVentana::Clic(c.enElCheque ? static_cast<QWidget*>(w.numero) : Caja(f, 180));
+        ASSERT_TRUE(EventsUntil([&] { return conElFoco() && tecleado().empty() && escrito().empty(); }));
+        const std::string destino = c.enElCheque ? Consulta(180) : numero_;
+        ASSERT_TRUE(EventsUntil([&] { return script->Ended() || script->Said("found " + destino); },
+                                std::chrono::seconds(150)))
+            << script->Said();
+        ASSERT_FALSE(script->Ended()) << script->Said();
+        auto escribir = [&] { std::ofstream{marcas[n]}; };
+        std::unique_ptr<QProcess> usuario;
+        switch (c.cuando) {
+            case Cuando::AntesDeTeclear:
+                escribir();
+                usuario = EmpezarTeclas(teclas, 250);
+                break;
+            case Cuando::TrasDosTeclas:
+            case Cuando::TrasCincoTeclas: {
+                const std::string hasta = c.cuando == Cuando::TrasDosTeclas ? "12" : "12345";
+                usuario = EmpezarTeclas(teclas, 250);
+                ASSERT_TRUE(EventsUntil([&] { return tecleado() == hasta; }, std::chrono::seconds(60)))
+                    << tecleado();
+                escribir();
+                break;
+            }
+            case Cuando::TeclasEnCamino:
+                // Every key sent, and the write, while the program takes nothing.
+                usuario = EmpezarTeclas(teclas, 20);
+                escribir();
+                ASSERT_TRUE(usuario->waitForFinished(60000));
+                break;
+        }
+        ASSERT_TRUE(
+            EventsUntil([&] { return usuario->state() == QProcess::NotRunning; }, std::chrono::seconds(60)));
+        EXPECT_EQ(usuario->exitCode(), 0);
+        // The script's answer for this case, then the queue done.
+        auto escritos = [&] {
+            std::size_t k = 0;
+            for (auto at = script->Said().find("set text "); at != std::string::npos;
+                 at = script->Said().find("set text ", at + 1))
+                ++k;
+            return k;
+        };
+        ASSERT_TRUE(
+            EventsUntil([&] { return script->Ended() || escritos() == n + 1; }, std::chrono::seconds(150)))
+            << script->Said();
+        EXPECT_FALSE(Dijo(script->Said(), "not set text")) << script->Said();
+        ASSERT_TRUE(EventsUntil([&] {
+            return gui::ActionsWaiting() == 0 && tecleado().size() >= teclas.size() && escrito() == "999";
+        })) << tecleado()
+            << " " << escrito();
+        test::Events();
+        EXPECT_EQ(tecleado(), teclas);
+        EXPECT_EQ(escrito(), "999");
+        EXPECT_TRUE(conElFoco());
+        if (c.enElCheque) {
+            EXPECT_EQ(w.numero->cursorPosition(), 6);
+        } else {
+            EXPECT_EQ(caja.SelStart, 6);
+            EXPECT_EQ(Caja(f, 180)->cursorPosition(), 6);
+        }
+        EXPECT_EQ(pago.tipopago.get(), "C");
+        if (HasFailure()) Foto("Frm937_deuda_teclas_en_orden_" + std::to_string(n), qt_->ContentOf(f));
+
+        Grabar(f);
+        const std::map<std::string, std::string> guardadas = Guardadas(f);
+        const std::string en180 = c.enElCheque ? "999" : teclas, cheque = c.enElCheque ? teclas : "999";
+        EXPECT_EQ(guardadas.contains("180") ? guardadas.at("180") : "none", en180);
+        EXPECT_EQ(guardadas.contains("012") ? guardadas.at("012") : "none", cheque);
+        EXPECT_EQ(ChequeGuardado(f), banco + "/" + cheque);
+    }
+    ASSERT_TRUE(EventsUntil([&] { return script->Ended(); }, std::chrono::seconds(150))) << script->Said();
+    EXPECT_TRUE(script->Succeeded()) << script->Said();
+    for (const auto& m : marcas) std::filesystem::remove(m);
+    Foto("Frm937_deuda_teclas_en_orden", qt_->ContentOf(f));
 }
 
 // With nothing typed, the focus on the option "Efectivo" while a cheque is chosen (another part

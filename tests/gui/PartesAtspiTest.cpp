@@ -20,6 +20,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -178,6 +181,161 @@ TEST_F(PartesPorAtspi, TheChequeNumberWrittenByAScreenReaderIsSavedAndNothingRea
     EXPECT_EQ(pago.nrocheque.get(), veinte) << dicho;
     EXPECT_EQ(w.numero->text().toStdString(), veinte);
     Foto("Frm937_pago_efectivo_sin_texto", qt_->ContentOf(f));
+}
+
+// A bank toggled as a screen reader toggles an entry of the list (the entry's Toggle action): on
+// the list shown and enabled, closed, the bank is chosen as a click chooses it, the focus stays
+// where the user had it, and toggling the chosen bank again keeps it; with "Efectivo" chosen (the
+// list disabled), on a tab not shown and behind Grabar's message the toggle is answered no and
+// nothing changes. In every state the entry that the reader reads chosen is the one the window
+// shows and the control holds, and Grabar stores that bank. One script finds the entries once and
+// toggles and reads them when the test lets it.
+TEST_F(PartesPorAtspi, AToggledBankIsChosenAsAClickChoosesItOrTheToggleIsAnsweredNo) {
+    Frm937& f = EnLaDeuda();
+    FormaDePagoKRM& pago = f.FormaDePagoKRM1;
+    ASSERT_GE(pago.Bancos().size(), 3u);
+    ASSERT_TRUE(pago.UserChooseKind("C"));
+    ASSERT_TRUE(pago.UserChooseBank(pago.Bancos()[0].code));
+    ASSERT_TRUE(pago.UserTypeCheque("4711"));
+    const Pago w = WidgetsDelPago(pago);
+    ASSERT_TRUE(w.cheque && w.efectivo && w.bancos && w.numero);
+    ASSERT_TRUE(EventsUntil([&] { return w.bancos->isEnabled() && w.bancos->currentIndex() == 0; }));
+    DeclaracionEnVentana::Clic(w.numero);
+    ASSERT_TRUE(EventsUntil([&] { return w.numero->hasFocus(); }));
+    auto entrada = [&](int i) { return "role=list item & name=" + w.bancos->itemText(i).toStdString(); };
+    auto cambiarPestana = [&](int tab) {
+        ResponderMensajes();
+        ClicPestana(f.SSTab1, tab);
+        EXPECT_TRUE(
+            EventsUntil([&] { return f.SSTab1.Tab.get() == tab && Barra(f.SSTab1)->currentIndex() == tab; }));
+        respondedor_->stop();
+    };
+    struct Caso {
+        const char* que;
+        int entrada;
+        bool elige;
+        std::function<void()> antes, despues;
+    };
+    const std::vector<Caso> casos = {
+        {"closed and enabled", 1, true, {}, {}},
+        {"the chosen one again", 1, true, {}, {}},
+        {"disabled by Efectivo", 2, false,
+         [&] {
+             ASSERT_TRUE(pago.UserChooseKind("E"));
+             ASSERT_TRUE(EventsUntil([&] { return !w.bancos->isEnabled(); }));
+         },
+         [&] {
+             ASSERT_TRUE(pago.UserChooseKind("C"));
+             ASSERT_TRUE(EventsUntil([&] { return w.bancos->isEnabled(); }));
+         }},
+        {"on a tab not shown", 2, false, [&] { cambiarPestana(0); }, [&] { cambiarPestana(4); }},
+        {"behind Grabar's message", 2, false, {}, {}},
+    };
+    // Each case: a toggle, then the states of the first three entries read once the program has
+    // done it.
+    std::vector<std::filesystem::path> marcas;
+    std::vector<std::string> args;
+    auto marca = [&] {
+        marcas.push_back(carpeta_ / ("lector_" + std::to_string(marcas.size())));
+        std::filesystem::remove(marcas.back());  // one left by an earlier run
+        return marcas.back().string();
+    };
+    for (const Caso& c : casos) {
+        args.insert(args.end(), {"--when", marca(), "--toggle", entrada(c.entrada), "--when", marca()});
+        for (int i = 0; i < 3; ++i) args.insert(args.end(), {"--states", entrada(i)});
+    }
+    test::AtspiScript script(*bus_, [&] {
+        args.insert(args.begin(), {"120", "Frm937"});
+        return args;
+    }());
+    auto lineas = [&](const std::string& empieza) {
+        std::size_t k = 0;
+        for (auto at = script.Said().find(empieza); at != std::string::npos;
+             at = script.Said().find(empieza, at + 1))
+            if (at == 0 || script.Said()[at - 1] == '\n') ++k;
+        return k;
+    };
+    // The entries that the reader reads chosen in the last reading ("1": the second).
+    auto leidas = [&] {
+        std::string elegidas;
+        for (int i = 0; i < 3; ++i) {
+            const std::string marcaDeLinea = "states " + entrada(i) + " ";
+            const auto at = script.Said().rfind(marcaDeLinea);
+            const auto estados = test::EstadosDichos(
+                at == std::string::npos ? std::string()
+                                        : "states=" + script.Said().substr(at + marcaDeLinea.size()),
+                "states=");
+            if (Tiene(estados, "selected")) elegidas += std::to_string(i);
+        }
+        return elegidas;
+    };
+    std::string banco, leido;
+    bool detras = false;
+    int mostrado = -1;
+    QWidget* foco = nullptr;
+    auto alternar = [&](std::size_t n) {
+        banco = pago.codbanco.get();
+        mostrado = w.bancos->currentIndex();
+        foco = QApplication::focusWidget();
+        std::ofstream{marcas[2 * n]};
+        EXPECT_TRUE(EventsUntil(
+            [&] { return script.Ended() || lineas("toggled ") + lineas("not toggled ") == n + 1; },
+            std::chrono::seconds(150)))
+            << script.Said();
+        EXPECT_TRUE(EventsUntil([&] { return gui::ActionsWaiting() == 0; }));
+        test::Events();
+        std::ofstream{marcas[2 * n + 1]};
+        EXPECT_TRUE(EventsUntil([&] { return script.Ended() || lineas("states ") == 3 * (n + 1); },
+                                std::chrono::seconds(150)))
+            << script.Said();
+        leido = leidas();
+    };
+    for (std::size_t n = 0; n < casos.size(); ++n) {
+        const Caso& c = casos[n];
+        SCOPED_TRACE(c.que);
+        if (c.antes) c.antes();
+        ASSERT_FALSE(HasFatalFailure());
+        if (n + 1 < casos.size()) {
+            alternar(n);
+        } else {
+            // Behind Grabar's message.
+            testing::When([] { return MensajeAbierto() != nullptr; },
+                          [&, this] {
+                              alternar(n);
+                              detras = true;
+                              ResponderMensajes();  // this one and the next ones
+                          });
+            mensajes_.clear();
+            DeclaracionEnVentana::Clic(W(f.CmdGrabar));
+            ASSERT_TRUE(EventsUntil([&] {
+                return detras && !mensajes_.empty() && QApplication::activeModalWidget() == nullptr &&
+                       gui::ActionsWaiting() == 0;
+            }));
+            respondedor_->stop();
+            EXPECT_FALSE(f.bErrorGrabacion);
+        }
+        EXPECT_EQ(lineas(c.elige ? "toggled " : "not toggled "),
+                  static_cast<std::size_t>(std::count_if(casos.begin(), casos.begin() + n + 1,
+                                                         [&](const Caso& k) { return k.elige == c.elige; })))
+            << script.Said();
+        if (c.elige) {
+            EXPECT_EQ(pago.codbanco.get(), pago.Bancos()[c.entrada].code);
+            EXPECT_EQ(w.bancos->currentIndex(), c.entrada);
+            EXPECT_EQ(QApplication::focusWidget(), foco);
+        } else {
+            EXPECT_EQ(pago.codbanco.get(), banco);
+            EXPECT_EQ(w.bancos->currentIndex(), mostrado);
+        }
+        EXPECT_FALSE(w.bancos->view()->isVisible());
+        EXPECT_EQ(leido, std::to_string(w.bancos->currentIndex())) << script.Said();
+        if (c.despues) c.despues();
+        ASSERT_FALSE(HasFatalFailure());
+    }
+    Foto("Frm937_banco_del_lector", qt_->ContentOf(f));
+    ASSERT_TRUE(EventsUntil([&] { return script.Ended(); }, std::chrono::seconds(150))) << script.Said();
+    for (const auto& m : marcas) std::filesystem::remove(m);
+    EXPECT_EQ(pago.codbanco.get(), pago.Bancos()[1].code);
+    EXPECT_EQ(ChequeGuardado(f), pago.Bancos()[1].code + "/4711");
 }
 
 // Any other box takes a screen reader's text as the keys would type it: its filter keeps the

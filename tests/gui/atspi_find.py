@@ -4,7 +4,7 @@
     atspi_find.py PID SECONDS WINDOW [--press QUERY] [--toggle QUERY] [--showmenu QUERY] [--focus QUERY]
                   [--settext QUERY TEXT] [--inserttext QUERY TEXT] [--cell QUERY ROW,COLUMN]
                   [--selectrow QUERY ROW] [--selectcell QUERY ROW,COLUMN] [--chosen QUERY]
-                  [--absent QUERY] QUERY...
+                  [--absent QUERY] [--states QUERY] [--when PATH] QUERY...
 
 Waits (at most SECONDS) until the program PID shows a window whose accessible description
 is WINDOW (or, written as a query, "role=alert" for a message box, whose name or role is that),
@@ -27,11 +27,16 @@ QUERY through its Table interface, without walking its cells, and prints
 --selectcell QUERY ROW,COLUMN chooses that cell through the table's Selection interface
 ("selected cell QUERY"); --chosen QUERY prints the children that its Selection interface reports
 chosen: "chosen QUERY NAME|NAME|...".
+--states QUERY prints the states of that object as they stand then: "states QUERY STATE,STATE...".
+--when PATH holds the actions that follow it until the file PATH exists (the caller makes it at the
+moment they are to reach the program); once paced so, an action that the program refuses does not
+end the script, which goes on to the next (its exit status still says that one was refused).
 --absent QUERY looks once, after the others were found, for an object that must not be in the
 window: "absent QUERY", or its "found" line when it is there.
 Exits 0 when every query was found (and its action run), 1 otherwise, 2 without AT-SPI for
 Python.
 """
+import os
 import sys
 import time
 
@@ -107,7 +112,8 @@ ACTIONS = {"--press": (("Press", "press", "click"), "pressed"),
            "--cell": ("cell", "read cell"),
            "--selectrow": ("selectrow", "selected row"),
            "--selectcell": ("selectcell", "selected cell"),
-           "--chosen": ("chosen", "read chosen")}
+           "--chosen": ("chosen", "read chosen"),
+           "--states": ("states", "read states")}
 # The options that take a second argument after their query.
 WITH_ARGUMENT = ("--settext", "--inserttext", "--cell", "--selectrow", "--selectcell")
 
@@ -129,6 +135,9 @@ def run_action(acc, names, query, argument):
         row, _, column = argument.partition(",")
         cell = Atspi.Table.get_accessible_at(acc, int(row), int(column))
         return cell is not None and Atspi.Selection.select_child(acc, cell.get_index_in_parent())
+    if names == "states":
+        print("states %s %s" % (query, states(acc)))
+        return True
     if names == "chosen":
         if acc.get_selection_iface() is None:
             return False
@@ -184,6 +193,8 @@ def main(argv):
         arg = rest.pop(0)
         if arg == "--absent":
             absent.append(rest.pop(0))
+        elif arg == "--when":
+            actions.append((arg, None, rest.pop(0)))
         elif arg in ACTIONS:
             query = rest.pop(0)
             argument = rest.pop(0) if arg in WITH_ARGUMENT else None
@@ -233,18 +244,27 @@ def main(argv):
             report(q, there)
             ok = False
     sys.stdout.flush()
+    paced = False
+    all_done = ok
     for option, query, argument in actions if ok else []:
+        if option == "--when":
+            paced = True
+            while not os.path.exists(argument):
+                time.sleep(0.002)
+            continue
         names, done = ACTIONS[option]
         try:
             ok = run_action(found[query], names, query, argument)
         except gi.repository.GLib.Error as e:
             print("no answer:", e.message)
             ok = False
-        print(done if ok else "not " + done, query)
+        if option != "--states":
+            print(done if ok else "not " + done, query)
         sys.stdout.flush()
-        if not ok:
+        all_done = all_done and ok
+        if not ok and not paced:
             break
-    return 0 if ok else 1
+    return 0 if all_done else 1
 
 
 if __name__ == "__main__":
