@@ -7,6 +7,7 @@
 #include <QAbstractSlider>
 #include <QAction>
 #include <QApplication>
+#include <QEventLoop>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QMessageBox>
@@ -72,15 +73,24 @@ inline void Events() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+// Runs the event loop for `ms`, handling each event as it comes: a call over the accessibility
+// bus is answered at once, not after a sleep (a script's walk of a window makes thousands).
+inline void EventsFor(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
 // Runs events until `ready()` holds; false when it did not within the deadline.
 template <class F>
 bool EventsUntil(F ready, std::chrono::seconds limit = std::chrono::seconds(120)) {
-    return WaitUntil(
-        [&] {
-            Events();
-            return ready();
-        },
-        limit, std::chrono::milliseconds(10));
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+        Events();
+        if (ready()) return true;
+        if (std::chrono::steady_clock::now() >= deadline) return ready();
+        EventsFor(10);
+    }
 }
 
 // The widget is shown on the display (its window mapped and exposed).

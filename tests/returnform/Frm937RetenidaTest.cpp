@@ -132,6 +132,18 @@ class Retenida : public test::AnexoActivoPrueba {
             arranque_ += inst.desk.Messages()[i].text + "\n";
         return abierta;
     }
+    // Salir answered No.
+    void SalirConNo(Frm937& d) {
+        inst.desk.ExpectMsgBox(kPregunta, vbNo);
+        d.CmdCancelar_Click();
+        inst.desk.VerifyAllUsed();
+    }
+    // After a restart that says nothing, the stored rows are `grabadas`.
+    void ReiniciarSinMensaje(const Grabadas& grabadas) {
+        ASSERT_TRUE(Reiniciar());
+        EXPECT_EQ(arranque_, "");
+        EXPECT_EQ(VolcadoGrabado(), grabadas);
+    }
     std::string arranque_;  // the messages of the last start
 };
 
@@ -219,16 +231,12 @@ TEST_P(RetenidaPaso, EachStepDoesItsWholeWorkOrIsRefusedAndToldAndTheNextStartFi
             });
             d->cmdNoDomic(0).UserClick();
             ASSERT_EQ(Filas("SELECT count(*) FROM F935NODOMIC WHERE DOC_ID_D = ?", {std::string(kRuc)}), 1);
-            inst.desk.ExpectMsgBox(kPregunta, vbNo);
-            d->CmdCancelar_Click();
-            inst.desk.VerifyAllUsed();
+            SalirConNo(*d);
             EXPECT_FALSE(d->IsLoaded());
             EXPECT_EQ(FilasDe(kRuc), 0);
             EXPECT_EQ(VolcadoGrabado(), antes);
             EXPECT_FALSE(Held());
-            ASSERT_TRUE(Reiniciar());
-            EXPECT_EQ(arranque_, "");
-            EXPECT_EQ(VolcadoGrabado(), antes);
+            ReiniciarSinMensaje(antes);
             break;
         }
         case Paso::Cambio: {
@@ -255,14 +263,10 @@ TEST_P(RetenidaPaso, EachStepDoesItsWholeWorkOrIsRefusedAndToldAndTheNextStartFi
             EXPECT_EQ(VolcadoGrabado(), escritas);
             EXPECT_TRUE(Held());
             EXPECT_EQ(FilasDe(kRucB), 0);
-            inst.desk.ExpectMsgBox(kPregunta, vbNo);
-            d->CmdCancelar_Click();
-            inst.desk.VerifyAllUsed();
+            SalirConNo(*d);
             EXPECT_EQ(VolcadoGrabado(), grabadas);
             EXPECT_FALSE(Held());
-            ASSERT_TRUE(Reiniciar());
-            EXPECT_EQ(arranque_, "");
-            EXPECT_EQ(VolcadoGrabado(), grabadas);
+            ReiniciarSinMensaje(grabadas);
             break;
         }
         case Paso::Grabar: {
@@ -282,15 +286,11 @@ TEST_P(RetenidaPaso, EachStepDoesItsWholeWorkOrIsRefusedAndToldAndTheNextStartFi
             EXPECT_EQ(VolcadoGrabado(), escritas);
             EXPECT_TRUE(Held());
             // No still goes back to the return as opened.
-            inst.desk.ExpectMsgBox(kPregunta, vbNo);
-            d.CmdCancelar_Click();
-            inst.desk.VerifyAllUsed();
+            SalirConNo(d);
             EXPECT_FALSE(d.IsLoaded());
             EXPECT_EQ(VolcadoGrabado(), abierta);
             EXPECT_FALSE(Held());
-            ASSERT_TRUE(Reiniciar());
-            EXPECT_EQ(arranque_, "");
-            EXPECT_EQ(VolcadoGrabado(), abierta);
+            ReiniciarSinMensaje(abierta);
             break;
         }
         case Paso::SalirSi: {
@@ -333,15 +333,11 @@ TEST_P(RetenidaPaso, EachStepDoesItsWholeWorkOrIsRefusedAndToldAndTheNextStartFi
             EXPECT_TRUE(d.IsLoaded());
             EXPECT_EQ(VolcadoGrabado(), escritas);
             EXPECT_TRUE(Held());
-            inst.desk.ExpectMsgBox(kPregunta, vbNo);
-            d.CmdCancelar_Click();
-            inst.desk.VerifyAllUsed();
+            SalirConNo(d);
             EXPECT_FALSE(d.IsLoaded());
             EXPECT_EQ(VolcadoGrabado(), abierta);
             EXPECT_FALSE(Held());
-            ASSERT_TRUE(Reiniciar());
-            EXPECT_EQ(arranque_, "");
-            EXPECT_EQ(VolcadoGrabado(), abierta);
+            ReiniciarSinMensaje(abierta);
             break;
         }
         case Paso::Soltar: {
