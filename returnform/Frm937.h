@@ -240,6 +240,8 @@ class Frm937 : public Frm937Controles {
     // A number in CmbRuc that is no entry of its list is refused: a message, the focus on the combo
     // with its text selected, and False. True for an entry or an empty combo.
     bool RucEnLista();
+    bool TipoDocRepEnLista();
+    void cboTipDocRepLegal_Validate(bool& Cancel);
     // A new return's taxpayer `anterior` is left for another: the stored rows that the forms
     // wrote for it are put back as kept (none for a never-saved return), and the boxes filled by
     // the assistants that store their lines are emptied, with the working lines of boxes 103

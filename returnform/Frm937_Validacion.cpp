@@ -142,6 +142,7 @@ bool Frm937::ValidaFirmantes() {
 void Frm937::CmdValidar_Click() {
     Desktop& desk = *run_.desktop;
     run_.gsAceptaInconsistencias = "";
+    if (!TipoDocRepEnLista()) return;
     if (!ValidaDeclaracion("0")) return;
 
     if (CondicionRenta() && ValorCasilla(180) < ValorCasilla(146)) {
@@ -167,8 +168,7 @@ void Frm937::CmdValidar_Click() {
                 "dinero en efectivo o Medios de Pago.",
                 nullptr);
         if (SinRespuesta(OptPlan, 1, 2)) return falla("Seleccione el Plan Contable utilizado.", nullptr);
-        if (sDeclaracionNueva == "N")
-            return falla(kDeclaracionYaExiste, &CmbRuc);
+        if (sDeclaracionNueva == "N") return falla(kDeclaracionYaExiste, &CmbRuc);
     }
 
     // A cheque needs its bank and its number.
