@@ -249,6 +249,9 @@ class Frm937 : public Frm937Controles {
     bool TomarContribuyente(const std::string& anterior, const std::string& nuevo);
     // A taxpayer refused by the database: the list shows again the one taken before, or none.
     void VolverContribuyente();
+    // A typed document type naming one entry chooses it; any other text is refused (false).
+    bool TipoDocRepEnLista();
+    void cboTipDocRepLegal_Validate(bool& Cancel);
     // A saved return of the taxpayer for the run's period and form exists (DbError when the
     // database cannot tell).
     bool TieneDeclaracionGuardada(const std::string& ruc, bool sinCabeceraDeAsistente = false);

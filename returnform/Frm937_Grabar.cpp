@@ -107,6 +107,11 @@ bool EntradaValida(Frm937& f) {
             }
         }
     }
+    // A typed document type is chosen or refused before box 225 is read.
+    if (!f.TipoDocRepEnLista()) {
+        run.desktop->SetMousePointer(vbDefault);
+        return false;
+    }
     if (f.CondicionRenta()) {
         const Util& util = UtilDe(run);
         auto rucInvalido = [&](int casilla) {

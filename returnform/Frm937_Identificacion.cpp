@@ -72,6 +72,7 @@ void Frm937::EnlazarIdentificacion() {
     cboBeneficiosTrib.OnClick = [this] { cboBeneficiosTrib_Click(); };
     cboBeneficiosTrib.OnChange = [this] { cboBeneficiosTrib_Change(); };
     cboTipDocRepLegal.OnClick = [this] { cboTipDocRepLegal_Click(); };
+    cboTipDocRepLegal.OnValidate = [this](bool& Cancel) { cboTipDocRepLegal_Validate(Cancel); };
     chkItanPagos.Wire(&CheckBox::OnClick, this, &Frm937::chkItanPagos_Click);
     TxtUbigeo.OnChange = [this] { TxtUbigeo_Change(); };
 
@@ -416,6 +417,70 @@ void Frm937::cboTipDocRepLegal_Click() {
     txtValor(225).Text = tipo;
     txtValor(226).MaxLength = static_cast<int>(Val(Mid(item, 68, 2)));
     AlgunCambio = true;
+}
+
+void Frm937::cboTipDocRepLegal_Validate(bool& Cancel) {
+    if (!TipoDocRepEnLista()) Cancel = true;
+}
+
+// A typed document type names one entry by its code ("01" or "1") or the start of its text:
+// that entry is chosen, as a click would. Any other text is refused and the entry chosen
+// before comes back, so that what the combo shows is what box 225 holds.
+bool Frm937::TipoDocRepEnLista() {
+    ComboBox& cbo = cboTipDocRepLegal;
+    const std::string texto = Trim(cbo.Text.get());
+    const int actual = cbo.ListIndex;
+    if (texto.empty()) {
+        // The text emptied: the blank entry, as a click on it, so that box 225 is emptied too.
+        for (int i = 0; i < cbo.ListCount(); ++i)
+            if (Trim(cbo.List(i)).empty()) {
+                if (i != actual)
+                    cbo.ListIndex = i;  // Click
+                else if (!Trim(lblocul.Caption.get()).empty())
+                    cboTipDocRepLegal_Click();
+                break;
+            }
+        return true;
+    }
+    if (actual >= 0 && cbo.List(actual) == cbo.Text.get()) return true;
+
+    const bool numero = texto.find_first_not_of("0123456789") == std::string::npos;
+    const std::string buscado = UCase(texto);
+    int elegida = -1, coincidencias = 0;
+    for (int i = 0; i < cbo.ListCount(); ++i) {
+        const std::string codigo = Trim(qz::Left(cbo.List(i), 2));
+        if (codigo.empty()) continue;  // the blank entry
+        const bool porCodigo = numero && codigo.find_first_not_of("0123456789") == std::string::npos &&
+                               std::stoi(codigo) == std::stoi(texto.substr(0, 9));
+        const bool porTexto = UCase(VisibleText(cbo.List(i))).starts_with(buscado);
+        if (porCodigo || porTexto) {
+            elegida = i;
+            ++coincidencias;
+        }
+    }
+    if (coincidencias == 1) {
+        if (elegida == actual || qz::Left(cbo.List(elegida), 2) == lblocul.Caption.get()) {
+            cbo.Text = cbo.List(elegida);  // the same type: its text back, nothing else changes
+            if (cbo.ListIndex != elegida) cbo.ListIndex = elegida;
+        } else {
+            cbo.ListIndex = elegida;  // Click
+        }
+        return true;
+    }
+
+    // The entry chosen before, found by the type that box 225 holds.
+    const std::string anterior = lblocul.Caption.get();
+    int antes = -1;
+    for (int i = 0; i < cbo.ListCount() && antes < 0; ++i)
+        if (qz::Left(cbo.List(i), 2) == anterior) antes = i;
+    SSTab1.Tab = 5;
+    SSTab4.Tab = 0;  // the combo's page, so that the focus can reach it
+    run_.desktop->MsgBox("El tipo de documento ingresado no pertenece a la lista.", vbCritical + vbOKOnly,
+                         Caption.get());
+    cbo.Text = antes >= 0 ? cbo.List(antes) : std::string();
+    cbo.SetFocus();
+    cbo.SelectAll();
+    return false;
 }
 
 void Frm937::chkItanPagos_Click(int Index) {

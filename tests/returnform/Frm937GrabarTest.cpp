@@ -1373,5 +1373,67 @@ TEST_F(Grabar, SavingThenReopeningGivesTheSameReturnAndASecondSaveChangesNoRow) 
         << ::testing::PrintToString(Diferencias(segunda, Volcado()));
 }
 
+// A document type typed in its combo is chosen as a click would be, or refused with the entry
+// chosen before back; the save stores what the combo shows.
+TEST_F(Grabar, ATypedDocumentTypeIsChosenOrRefusedBeforeTheSave) {
+    constexpr const char* kRechazo = "El tipo de documento ingresado no pertenece a la lista.";
+    struct Caso {
+        std::string tecleado;
+        std::string tipo;    // the type stored and shown afterwards
+        std::string numero;  // box 226 afterwards
+        bool rechazado;
+    };
+    const std::vector<Caso> casos = {
+        {"04", "04", "", false},
+        {"4", "04", "", false},
+        {"<texto>", "04", "", false},     // the entry's visible text
+        {"<inicio>", "04", "", false},    // its start in small letters
+        {"01", "01", "12345678", false},  // the type chosen already keeps its number
+        {"1", "01", "12345678", false},
+        {"XYZ", "01", "12345678", true},
+        {"99", "01", "12345678", true},
+        {"0", "01", "12345678", true},  // the start of several codes names none
+        {"", "", "", false},            // emptied: the blank entry, no type stored
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.tecleado);
+        db().Execute("DELETE FROM CAB");
+        db().Execute("DELETE FROM DET");
+        auto f = NuevaDe(kRuc);
+        Completa(*f);
+        ComboBox& cbo = f->cboTipDocRepLegal;
+        f->txtValor(225).Text = "01";
+        std::string tecleado = c.tecleado;
+        if (tecleado.starts_with("<")) {
+            for (int i = 0; i < cbo.ListCount(); ++i)
+                if (cbo.List(i).starts_with("04")) tecleado = VisibleText(cbo.List(i));
+            ASSERT_GT(tecleado.size(), 9u);
+            if (c.tecleado == "<inicio>") {
+                tecleado = tecleado.substr(0, 9);
+                std::transform(tecleado.begin(), tecleado.end(), tecleado.begin(),
+                               [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
+            }
+        }
+        const std::size_t mensajes = inst.desk.Messages().size();
+        cbo.Text = tecleado;
+        Guardar(*f);
+        const auto& m = inst.desk.Messages();
+        if (c.rechazado) {
+            ASSERT_GT(m.size(), mensajes);
+            EXPECT_EQ(m[mensajes].text, kRechazo);
+            EXPECT_EQ(Det("225"), kSinFila);  // nothing saved
+            EXPECT_EQ(f->ActiveControl(), &cbo);
+            Guardar(*f);  // the entry chosen before is back and saved
+        }
+        EXPECT_FALSE(f->bErrorGrabacion);
+        EXPECT_EQ(Det("225"), c.tipo.empty() ? kSinFila : c.tipo);
+        EXPECT_EQ(Trim(f->txtValor(225).Text.get()), c.tipo);
+        EXPECT_EQ(Det("226"), c.numero.empty() ? kSinFila : c.numero);
+        if (!c.tecleado.empty()) EXPECT_EQ(qz::Left(cbo.Text.get(), 2), c.tipo);
+        f->AlgunCambio = false;
+        f->Unload();
+    }
+}
+
 }  // namespace
 }  // namespace qz
