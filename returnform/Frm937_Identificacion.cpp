@@ -429,19 +429,8 @@ void Frm937::cboTipDocRepLegal_Validate(bool& Cancel) {
 bool Frm937::TipoDocRepEnLista() {
     ComboBox& cbo = cboTipDocRepLegal;
     const std::string texto = Trim(cbo.Text.get());
+    if (texto.empty()) return true;
     const int actual = cbo.ListIndex;
-    if (texto.empty()) {
-        // The text emptied: the blank entry, as a click on it, so that box 225 is emptied too.
-        for (int i = 0; i < cbo.ListCount(); ++i)
-            if (Trim(cbo.List(i)).empty()) {
-                if (i != actual)
-                    cbo.ListIndex = i;  // Click
-                else if (!Trim(lblocul.Caption.get()).empty())
-                    cboTipDocRepLegal_Click();
-                break;
-            }
-        return true;
-    }
     if (actual >= 0 && cbo.List(actual) == cbo.Text.get()) return true;
 
     const bool numero = texto.find_first_not_of("0123456789") == std::string::npos;

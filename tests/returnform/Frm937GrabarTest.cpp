@@ -1393,7 +1393,7 @@ TEST_F(Grabar, ATypedDocumentTypeIsChosenOrRefusedBeforeTheSave) {
         {"XYZ", "01", "12345678", true},
         {"99", "01", "12345678", true},
         {"0", "01", "12345678", true},  // the start of several codes names none
-        {"", "", "", false},            // emptied: the blank entry, no type stored
+        {"", "01", "12345678", false},  // unchanged: the type stored before
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.tecleado);
@@ -1426,8 +1426,8 @@ TEST_F(Grabar, ATypedDocumentTypeIsChosenOrRefusedBeforeTheSave) {
             Guardar(*f);  // the entry chosen before is back and saved
         }
         EXPECT_FALSE(f->bErrorGrabacion);
-        EXPECT_EQ(Det("225"), c.tipo.empty() ? kSinFila : c.tipo);
-        EXPECT_EQ(Trim(f->txtValor(225).Text.get()), c.tipo);
+        EXPECT_EQ(Det("225"), c.tipo);
+        EXPECT_EQ(f->txtValor(225).Text.get(), c.tipo);
         EXPECT_EQ(Det("226"), c.numero.empty() ? kSinFila : c.numero);
         if (!c.tecleado.empty()) EXPECT_EQ(qz::Left(cbo.Text.get(), 2), c.tipo);
         f->AlgunCambio = false;
