@@ -138,6 +138,14 @@ class Retenida : public test::AnexoActivoPrueba {
         d.CmdCancelar_Click();
         inst.desk.VerifyAllUsed();
     }
+    // Salir answered No leaves the stored rows as `abierta`, nothing held, also after a restart.
+    void SalirConNoHasta(Frm937& d, const Grabadas& abierta) {
+        SalirConNo(d);
+        EXPECT_FALSE(d.IsLoaded());
+        EXPECT_EQ(VolcadoGrabado(), abierta);
+        EXPECT_FALSE(Held());
+        ReiniciarSinMensaje(abierta);
+    }
     // After a restart that says nothing, the stored rows are `grabadas`.
     void ReiniciarSinMensaje(const Grabadas& grabadas) {
         ASSERT_TRUE(Reiniciar());
@@ -286,11 +294,7 @@ TEST_P(RetenidaPaso, EachStepDoesItsWholeWorkOrIsRefusedAndToldAndTheNextStartFi
             EXPECT_EQ(VolcadoGrabado(), escritas);
             EXPECT_TRUE(Held());
             // No still goes back to the return as opened.
-            SalirConNo(d);
-            EXPECT_FALSE(d.IsLoaded());
-            EXPECT_EQ(VolcadoGrabado(), abierta);
-            EXPECT_FALSE(Held());
-            ReiniciarSinMensaje(abierta);
+            SalirConNoHasta(d, abierta);
             break;
         }
         case Paso::SalirSi: {
@@ -333,11 +337,7 @@ TEST_P(RetenidaPaso, EachStepDoesItsWholeWorkOrIsRefusedAndToldAndTheNextStartFi
             EXPECT_TRUE(d.IsLoaded());
             EXPECT_EQ(VolcadoGrabado(), escritas);
             EXPECT_TRUE(Held());
-            SalirConNo(d);
-            EXPECT_FALSE(d.IsLoaded());
-            EXPECT_EQ(VolcadoGrabado(), abierta);
-            EXPECT_FALSE(Held());
-            ReiniciarSinMensaje(abierta);
+            SalirConNoHasta(d, abierta);
             break;
         }
         case Paso::Soltar: {
