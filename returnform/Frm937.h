@@ -428,6 +428,8 @@ class Frm937 : public Frm937Controles {
     // Deletes every row, in every table of kTablasDeclaracion, of a return that was never saved
     // (its header carries the control code "0"); a saved return is never touched.
     void BorrarNoGrabada(const std::string& ruc);
+    // Whether the stored header of `ruc` is that of a new return never saved (cNumero "0").
+    bool CabeceraNoGrabada(const std::string& ruc);
     // Box 113 changed since the return was saved: its header is marked as stored with
     // inconsistencies (state 9, a new control code).
     void MarcarInconsistente(const std::string& ruc);

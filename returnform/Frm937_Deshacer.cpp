@@ -186,10 +186,7 @@ bool Frm937::DeshacerCambios(const std::string& rucNueva) {
     try {
         Database& db = Base();
         // Nothing kept and no never-saved header: only the watch ends, which waits for no lock.
-        const ClaveSql clave = ClaveDeclaracion(rucNueva, run_.gsPeriodo, run_.gsFormulario);
-        const Value cnumero =
-            db.Scalar("SELECT cNumero FROM " + std::string(kTablaCab) + clave.donde, clave.valores);
-        if (!copiaGrabada_.Guardada(db) && (cnumero.IsNull() || cnumero.Text() != "0")) {
+        if (!copiaGrabada_.Guardada(db) && !CabeceraNoGrabada(rucNueva)) {
             copiaGrabada_.Olvidar(db);
             return true;
         }

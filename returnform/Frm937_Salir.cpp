@@ -88,13 +88,18 @@ void Frm937::MarcarInconsistente(const std::string& ruc) {
     cab.Update();
 }
 
+bool Frm937::CabeceraNoGrabada(const std::string& ruc) {
+    const ClaveSql clave = ClaveDeclaracion(ruc, run_.gsPeriodo, run_.gsFormulario);
+    const Value cnumero =
+        Base().Scalar("SELECT cNumero FROM " + std::string(kTablaCab) + clave.donde, clave.valores);
+    return !cnumero.IsNull() && cnumero.Text() == "0";
+}
+
 void Frm937::BorrarNoGrabada(const std::string& ruc) {
     Database& db = Base();
     const ClaveSql clave = ClaveDeclaracion(ruc, run_.gsPeriodo, run_.gsFormulario);
     Transaction tr(db);
-    const Value cnumero =
-        db.Scalar("SELECT cNumero FROM " + std::string(kTablaCab) + clave.donde, clave.valores);
-    if (cnumero.IsNull() || cnumero.Text() != "0") return;
+    if (!CabeceraNoGrabada(ruc)) return;
     for (std::string_view tabla : kTablasDeclaracion)
         db.Execute("DELETE FROM " + std::string(tabla) + clave.donde, clave.valores);
     tr.Commit();
