@@ -249,9 +249,17 @@ class Frm937 : public Frm937Controles {
     bool TomarContribuyente(const std::string& anterior, const std::string& nuevo);
     // A taxpayer refused by the database: the list shows again the one taken before, or none.
     void VolverContribuyente();
-    // A typed document type naming one entry chooses it; any other text is refused (false).
+    // A typed document type (box 225) or zone (box 209) naming one entry chooses it; any other
+    // text is refused (false). ListasTecleadasEnLista: both, before their boxes are read.
     bool TipoDocRepEnLista();
+    bool ZonaEnLista();
+    bool ListasTecleadasEnLista();
     void cboTipDocRepLegal_Validate(bool& Cancel);
+    // The text typed in `cbo` chosen as the entry it names by code (`codigoDe` of the entry's
+    // text, two characters) or by the start of its visible text, or refused with `mensaje`, the
+    // entry of code `guardado` back.
+    bool EntradaTecleadaEnLista(ComboBox& cbo, std::string (*codigoDe)(std::string_view, int),
+                                const std::string& guardado, const char* mensaje);
     // A saved return of the taxpayer for the run's period and form exists (DbError when the
     // database cannot tell).
     bool TieneDeclaracionGuardada(const std::string& ruc, bool sinCabeceraDeAsistente = false);
@@ -293,6 +301,7 @@ class Frm937 : public Frm937Controles {
     void OptLeyAmazonia_Click(int Index);
     void CmbZona_Click();
     void CmbZona_KeyPress(int& KeyAscii);
+    void CmbZona_Validate(bool& Cancel);
     // The Amazon regime's data (fiscal domicile, registry, fixed assets) opened or closed.
     void RegimenAmazonia(bool abrir);
     // A box filled through an assistant or a list: enabled, cyan.

@@ -55,7 +55,7 @@ constexpr Rango kCuentas[] = {{228, 228}, {238, 238}, {275, 277}};
 constexpr Rango kPorcentajes[] = {{265, 269}};
 constexpr Rango k291[] = {{291, 291}};
 constexpr Rango k317[] = {{317, 317}};
-constexpr Rango kTextos[] = {{201, 201}, {211, 212}, {216, 216}, {222, 222}, {225, 225}};
+constexpr Rango kTextos[] = {{201, 201}, {209, 209}, {211, 212}, {216, 216}, {222, 222}, {225, 225}};
 
 constexpr Rango kParentesisAbs[] = {{127, 127}, {130, 131}, {138, 138}, {227, 227}, {279, 279}};
 constexpr Rango kParentesis19[] = {{328, 328}, {383, 383}, {486, 486}};
@@ -64,7 +64,9 @@ constexpr Rango kParentesis17[] = {
     {141, 141}, {143, 143}, {144, 144}, {163, 163}, {303, 303}, {326, 326}, {353, 353}, {355, 355},
     {367, 367}, {376, 376}, {386, 387}, {422, 422}, {424, 424}, {462, 462}, {464, 464}, {467, 469},
     {471, 472}, {478, 478}, {480, 480}, {483, 483}, {485, 485}, {489, 490}, {493, 493}};
-constexpr Rango kTextosSalida[] = {{201, 201}, {211, 212}, {216, 216}, {222, 222}, {224, 225}, {291, 291}};
+// Box 209 holds the zone's code as its list gives it ("07"), never a number.
+constexpr Rango kTextosSalida[] = {{201, 201}, {209, 209}, {211, 212}, {216, 216},
+                                   {222, 222}, {224, 225}, {291, 291}};
 
 // The edit form, first matching row.
 constexpr Forma kEdicion[] = {

@@ -107,8 +107,8 @@ bool EntradaValida(Frm937& f) {
             }
         }
     }
-    // A typed document type is chosen or refused before box 225 is read.
-    if (!f.TipoDocRepEnLista()) {
+    // A typed zone or document type is chosen or refused before boxes 209 and 225 are read.
+    if (!f.ListasTecleadasEnLista()) {
         run.desktop->SetMousePointer(vbDefault);
         return false;
     }

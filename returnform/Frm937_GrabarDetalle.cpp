@@ -154,7 +154,7 @@ const FilaIdent kIdentificacion[] = {
     Texto("283", Cuando::Renta, Origen::Recortado, &F::TxtAsiento),
     Texto("223", Cuando::Renta, Origen::Recortado, &F::TxtActFijAmazonia),
     Fija("599", Cuando::Siempre, Origen::TipoPago),
-    Fija("012", Cuando::Siempre, Origen::NumeroCheque),
+    Fija("012", Cuando::ConCheque, Origen::NumeroCheque),  // a cash payment stores no cheque
     Fija("015", Cuando::ConCheque, Origen::Banco),
     Fija("721", Cuando::Siempre, Origen::Version721),
     Fija("790", Cuando::Siempre, Origen::Version790),

@@ -423,11 +423,25 @@ void Frm937::cboTipDocRepLegal_Validate(bool& Cancel) {
     if (!TipoDocRepEnLista()) Cancel = true;
 }
 
-// A typed document type names one entry by its code ("01" or "1") or the start of its text:
-// that entry is chosen, as a click would. Any other text is refused and the entry chosen
-// before comes back, so that what the combo shows is what box 225 holds.
 bool Frm937::TipoDocRepEnLista() {
-    ComboBox& cbo = cboTipDocRepLegal;
+    return EntradaTecleadaEnLista(cboTipDocRepLegal, &qz::Left, Trim(lblocul.Caption.get()),
+                                  "El tipo de documento ingresado no pertenece a la lista.");
+}
+
+bool Frm937::ZonaEnLista() {
+    return EntradaTecleadaEnLista(CmbZona, &Right, Trim(txtValor(209).Text.get()),
+                                  "La zona ingresada no pertenece a la lista.");
+}
+
+bool Frm937::ListasTecleadasEnLista() { return ZonaEnLista() && TipoDocRepEnLista(); }
+
+// A typed text names one entry by its code ("01" or "1") or the start of its text: that entry
+// is chosen, as a click would. Any other text is refused and the entry of the code the form holds
+// (`guardado`) comes back, so that what the combo shows is what its box holds. An emptied combo
+// keeps the code held.
+bool Frm937::EntradaTecleadaEnLista(ComboBox& cbo, std::string (*codigoDe)(std::string_view, int),
+                                    const std::string& guardado, const char* mensaje) {
+    auto codigo = [&](int i) { return Trim(codigoDe(cbo.List(i), 2)); };
     const std::string texto = Trim(cbo.Text.get());
     if (texto.empty()) return true;
     const int actual = cbo.ListIndex;
@@ -437,10 +451,10 @@ bool Frm937::TipoDocRepEnLista() {
     const std::string buscado = UCase(texto);
     int elegida = -1, coincidencias = 0;
     for (int i = 0; i < cbo.ListCount(); ++i) {
-        const std::string codigo = Trim(qz::Left(cbo.List(i), 2));
-        if (codigo.empty()) continue;  // the blank entry
-        const bool porCodigo = numero && codigo.find_first_not_of("0123456789") == std::string::npos &&
-                               std::stoi(codigo) == std::stoi(texto.substr(0, 9));
+        const std::string c = codigo(i);
+        if (c.empty()) continue;  // the blank entry
+        const bool porCodigo = numero && c.find_first_not_of("0123456789") == std::string::npos &&
+                               std::stoi(c) == std::stoi(texto.substr(0, 9));
         const bool porTexto = UCase(VisibleText(cbo.List(i))).starts_with(buscado);
         if (porCodigo || porTexto) {
             elegida = i;
@@ -448,8 +462,8 @@ bool Frm937::TipoDocRepEnLista() {
         }
     }
     if (coincidencias == 1) {
-        if (elegida == actual || qz::Left(cbo.List(elegida), 2) == lblocul.Caption.get()) {
-            cbo.Text = cbo.List(elegida);  // the same type: its text back, nothing else changes
+        if (elegida == actual || codigo(elegida) == guardado) {
+            cbo.Text = cbo.List(elegida);  // the same code: its text back, nothing else changes
             if (cbo.ListIndex != elegida) cbo.ListIndex = elegida;
         } else {
             cbo.ListIndex = elegida;  // Click
@@ -457,15 +471,12 @@ bool Frm937::TipoDocRepEnLista() {
         return true;
     }
 
-    // The entry chosen before, found by the type that box 225 holds.
-    const std::string anterior = lblocul.Caption.get();
     int antes = -1;
     for (int i = 0; i < cbo.ListCount() && antes < 0; ++i)
-        if (qz::Left(cbo.List(i), 2) == anterior) antes = i;
+        if (!guardado.empty() && codigo(i) == guardado) antes = i;
     SSTab1.Tab = 5;
-    SSTab4.Tab = 0;  // the combo's page, so that the focus can reach it
-    run_.desktop->MsgBox("El tipo de documento ingresado no pertenece a la lista.", vbCritical + vbOKOnly,
-                         Caption.get());
+    SSTab4.Tab = 0;  // the page of both combos, so that the focus can reach it
+    run_.desktop->MsgBox(mensaje, vbCritical + vbOKOnly, Caption.get());
     cbo.Text = antes >= 0 ? cbo.List(antes) : std::string();
     cbo.SetFocus();
     cbo.SelectAll();

@@ -96,6 +96,7 @@ void Frm937::EnlazarRegimenes() {
     for (const Pregunta& p : kPreguntas) (this->*p.grupo).Wire(&OptionButton::OnClick, this, p.click);
     CmbZona.OnClick = [this] { CmbZona_Click(); };
     CmbZona.OnKeyPress = [this](int& KeyAscii) { CmbZona_KeyPress(KeyAscii); };
+    CmbZona.OnValidate = [this](bool& Cancel) { CmbZona_Validate(Cancel); };
 }
 
 void Frm937::AbrirAsistente(int casilla) {
@@ -320,6 +321,10 @@ void Frm937::CmbZona_Click() {
 
 void Frm937::CmbZona_KeyPress(int& KeyAscii) {
     if (KeyAscii == vbKeyReturn) EnviarTab(run_, "TAB");
+}
+
+void Frm937::CmbZona_Validate(bool& Cancel) {
+    if (!ZonaEnLista()) Cancel = true;
 }
 
 void Frm937::OptContMonExt_Click(int Index) {

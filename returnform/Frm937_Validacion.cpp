@@ -142,7 +142,7 @@ bool Frm937::ValidaFirmantes() {
 void Frm937::CmdValidar_Click() {
     Desktop& desk = *run_.desktop;
     run_.gsAceptaInconsistencias = "";
-    if (!TipoDocRepEnLista()) return;
+    if (!ListasTecleadasEnLista()) return;
     if (!ValidaDeclaracion("0")) return;
 
     if (CondicionRenta() && ValorCasilla(180) < ValorCasilla(146)) {

@@ -795,6 +795,70 @@ TEST_F(DeclaracionEnPantalla, AZoneTypedIntoTheComboReachedByTabReplacesItAndGiv
     EXPECT_EQ(Grabada("209"), "20");
 }
 
+// A zone typed with the real keys and left with the real Tab: text that names no entry is refused
+// with a message, the combo showing the zone chosen before with the focus kept in it; the start of
+// one name or a code chooses that entry, whose code box 209 takes and Grabar stores.
+TEST_F(DeclaracionEnPantalla, AZoneTypedThatNamesNoEntryIsRefusedAndOneThatNamesAnEntryChoosesIt) {
+    if (!HayXdotool()) GTEST_SKIP() << "xdotool is not available";
+    const std::string rechazo = "La zona ingresada no pertenece a la lista.";
+    Frm937& f = GrabadaEnVentana([&](Frm937& a) {
+        for (int i = 0; i < a.CmbZona.ListCount(); ++i)
+            if (Right(a.CmbZona.List(i), 2) == "15") a.CmbZona.ListIndex = i;
+    });
+    ASSERT_EQ(f.txtValor(209).Text.get(), "15");
+    auto* combo = qobject_cast<QComboBox*>(W(f.CmbZona));
+    ASSERT_NE(combo, nullptr);
+    ResponderMensajes();
+    struct Paso {
+        const char* teclas;
+        const char* zona;    // box 209 afterwards
+        const char* nombre;  // what the combo shows
+        bool rechazado;
+    };
+    const Paso pasos[] = {
+        {"X Y Z", "15", "LIMA", true},
+        {"A P", "03", "APURIMAC", false},
+        {"L I M", "15", "LIMA", false},
+        {"2 0", "20", "PIURA", false},
+    };
+    std::size_t rechazos = 0;
+    for (const Paso& p : pasos) {
+        SCOPED_TRACE(p.teclas);
+        // Into the combo with Tab from the box before it: its text selected, typed over.
+        Entrar(f.TxtNombreN);
+        ASSERT_TRUE(TeclasReales("Tab"));
+        ASSERT_TRUE(EventsUntil([&] {
+            return f.CmbZona.HasFocus() && combo->hasFocus() &&
+                   combo->lineEdit()->selectedText() == combo->lineEdit()->text();
+        })) << combo->lineEdit()->text().toStdString();
+        ASSERT_TRUE(TeclasReales(p.teclas));
+        std::string tecleado = p.teclas;
+        std::erase(tecleado, ' ');
+        ASSERT_TRUE(EventsUntil([&] { return f.CmbZona.Text.get() == tecleado; })) << f.CmbZona.Text.get();
+        ASSERT_TRUE(TeclasReales("Tab"));
+        if (p.rechazado) {
+            ++rechazos;
+            ASSERT_TRUE(EventsUntil(
+                [&] { return mensajes_.size() == rechazos && QApplication::activeModalWidget() == nullptr; }));
+            EXPECT_EQ(mensajes_.back(), rechazo);
+            EXPECT_TRUE(EventsUntil([&] {
+                return f.CmbZona.HasFocus() && combo->hasFocus() &&
+                       combo->lineEdit()->selectedText() == QString::fromStdString(p.nombre);
+            })) << combo->lineEdit()->selectedText().toStdString();
+            Foto("Frm937_zona_rechazada", qt_->ContentOf(f));
+        } else {
+            ASSERT_TRUE(EventsUntil([&] { return !f.CmbZona.HasFocus() && !combo->hasFocus(); }));
+        }
+        EXPECT_EQ(f.txtValor(209).Text.get(), p.zona);
+        EXPECT_EQ(combo->lineEdit()->text().toStdString(), p.nombre);
+        EXPECT_EQ(f.CmbZona.ShownText(), p.nombre);
+        EXPECT_EQ(mensajes_.size(), rechazos);
+    }
+    Foto("Frm937_zona_elegida", qt_->ContentOf(f));
+    EXPECT_EQ(Grabada("209"), "20");
+    EXPECT_EQ(std::count(mensajes_.begin(), mensajes_.end(), rechazo), 1);
+}
+
 // Option buttons and check boxes draw a focus frame whether a real click or the real Tab and
 // Shift+Tab focus them.
 TEST_F(DeclaracionEnPantalla, OptionsAndCheckBoxesFocusedFromTheKeyboardDrawAFocusFrame) {

@@ -68,6 +68,7 @@ const std::vector<Caso> kFoco = {
     {291, "12.50", Abierta, 6, "12.50"},
     {317, "1,500,250", Abierta, 20, "1,500,250"},
     {201, " Otros ", Abierta, 12, " Otros "},
+    {209, "07", Abierta, 12, "07"},  // the zone's code keeps its zero
     {211, "0012", Abierta, 12, "0012"},
     {212, "A-1", Abierta, 12, "A-1"},
     {216, "x", Abierta, 12, "x"},
@@ -114,6 +115,7 @@ const std::vector<Caso> kSalida = {
     {265, "0", Abierta, 3, ""},
     {268, "100", Abierta, 3, "100"},
     {201, "  Otro texto  ", Abierta, 99, "Otro texto"},
+    {209, "07", Abierta, 99, "07"},
     {211, " 0012", Abierta, 99, "0012"},
     {212, "A-1", Abierta, 99, "A-1"},
     {216, "x ", Abierta, 99, "x"},

@@ -513,7 +513,7 @@ TEST_F(Grabar, TheIdentificationAnswersAreStoredWithTheirCodings) {
              f.FormaDePagoKRM1.codbanco = "03";
              f.FormaDePagoKRM1.nrocheque = "778899";
          },
-         {{"599", "E"}, {"012", "778899"}, {"015", kSinFila}}},
+         {{"599", "E"}, {"012", kSinFila}, {"015", kSinFila}}},
         {"legal distribution",
          [this](Frm937& f) {
              f.txtValor(476).Text = "1,000";
@@ -1433,6 +1433,124 @@ TEST_F(Grabar, ATypedDocumentTypeIsChosenOrRefusedBeforeTheSave) {
         f->AlgunCambio = false;
         f->Unload();
     }
+}
+
+// A zone typed in its combo names one entry by its code or the start of its name and is chosen
+// as a click would be; any other text is refused and the zone chosen before is back. Leaving the
+// combo with Tab and Grabar without leaving it alike; the save stores what the combo shows.
+TEST_F(Grabar, ATypedZoneIsChosenOrRefusedBeforeTheSave) {
+    constexpr const char* kRechazo = "La zona ingresada no pertenece a la lista.";
+    struct Caso {
+        std::string tecleado;
+        std::string zona;    // box 209 afterwards, and stored
+        std::string nombre;  // what the combo shows afterwards
+        bool rechazado;
+    };
+    const std::vector<Caso> casos = {
+        {"PIURA", "20", "PIURA", false},  // an entry's name
+        {"piura", "20", "PIURA", false},
+        {"20", "20", "PIURA", false},  // its code
+        {"7", "07", "CALLAO", false},  // box 209 keeps the code's zero when Tab enters it
+        {"AP", "03", "APURIMAC", false},  // the start of one name
+        {"lim", "15", "LIMA", false},     // the zone chosen already
+        {"LA", "15", "LIMA", true},       // the start of two names names none
+        {"A", "15", "LIMA", true},        // nor the start of five
+        {"XYZ", "15", "LIMA", true},
+        {"99", "15", "LIMA", true},
+        {"", "15", "", false},  // emptied: the zone chosen before
+    };
+    for (const bool conTab : {true, false})
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(c.tecleado + (conTab ? ", Tab" : ", Grabar"));
+            db().Execute("DELETE FROM CAB");
+            db().Execute("DELETE FROM DET");
+            auto f = NuevaDe(kRuc);
+            Completa(*f);
+            SinPestanas(*f);
+            ComboBox& cbo = f->CmbZona;
+            for (int i = 0; i < cbo.ListCount(); ++i)
+                if (Right(cbo.List(i), 2) == "15") cbo.ListIndex = i;
+            ASSERT_EQ(f->txtValor(209).Text.get(), "15");
+            f->SSTab1.Tab = 5;
+            f->SSTab4.Tab = 0;
+            ASSERT_TRUE(cbo.UserFocus(FocusBy::TabKey));  // its text selected
+            if (c.tecleado.empty())
+                ASSERT_TRUE(cbo.UserPressKey(vbKeyDelete));
+            else
+                ASSERT_TRUE(cbo.UserType(c.tecleado));
+            ASSERT_EQ(cbo.Text.get(), c.tecleado);
+
+            const std::size_t mensajes = inst.desk.Messages().size();
+            if (conTab) {
+                inst.desk.AllowUnqueuedOkOnly();
+                cbo.UserPressKey(vbKeyTab);
+                inst.desk.AllowUnqueuedOkOnly(false);
+                EXPECT_EQ(f->ActiveControl() == &cbo, c.rechazado);
+                EXPECT_EQ(f->txtValor(209).Text.get(), c.zona);
+            }
+            Guardar(*f);
+            const auto& m = inst.desk.Messages();
+            ASSERT_GT(m.size(), mensajes);
+            // Refused once, by the first of Tab and Grabar.
+            EXPECT_EQ(std::count_if(m.begin() + static_cast<std::ptrdiff_t>(mensajes), m.end(),
+                                    [&](const auto& x) { return x.text == kRechazo; }),
+                      c.rechazado ? 1 : 0);
+            if (c.rechazado) {
+                EXPECT_EQ(m[mensajes].text, kRechazo);
+                EXPECT_EQ(f->ActiveControl(), &cbo);
+                if (!conTab) EXPECT_EQ(Det("209"), kSinFila);  // nothing saved
+            }
+            if (c.rechazado && !conTab) Guardar(*f);  // the zone chosen before is back and saved
+            EXPECT_FALSE(f->bErrorGrabacion);
+            EXPECT_EQ(Det("209"), c.zona);
+            EXPECT_EQ(f->txtValor(209).Text.get(), c.zona);
+            EXPECT_EQ(cbo.ShownText(), c.nombre);
+            f->AlgunCambio = false;
+            f->Unload();
+        }
+}
+
+// A return saved with a cheque and then paid in cash stores the cash payment alone: no bank and no
+// cheque number in the header or the boxes. Chosen back, the cheque the control kept is stored
+// whole again.
+TEST_F(Grabar, ACashPaymentAfterAChequeStoresNoPartOfTheCheque) {
+    auto f = NuevaDe(kRuc);
+    Completa(*f);
+    SinPestanas(*f);
+    f->txtValor(180).Text = "1,250";
+    f->SSTab1.Tab = 4;  // the payment's tab
+    FormaDePagoKRM& pago = f->FormaDePagoKRM1;
+    ASSERT_FALSE(pago.Bancos().empty());
+    const std::string banco = pago.Bancos()[0].code;
+    auto cabecera = [&] {
+        Recordset rs = db().OpenRecordset(
+            "SELECT bcolibrad, nrocheque, cheque, Efectivo FROM CAB WHERE DOC_ID_D = ?", {std::string(kRuc)});
+        if (rs.Eof()) return std::string(kSinFila);
+        std::string r;
+        for (int i = 0; i < 4; ++i) r += rs.Field(i).Text() + "|";
+        return r;
+    };
+    auto casillas = [&] { return Det("599") + "|" + Det("012") + "|" + Det("015"); };
+
+    ASSERT_TRUE(pago.UserChooseKind("C"));
+    ASSERT_TRUE(pago.UserChooseBank(banco));
+    ASSERT_TRUE(pago.UserTypeCheque("555666"));
+    Guardar(*f);
+    EXPECT_EQ(cabecera(), banco + "|555666|1250| |");
+    EXPECT_EQ(casillas(), "C|555666|" + banco);
+
+    ASSERT_TRUE(pago.UserChooseKind("E"));
+    Guardar(*f);
+    EXPECT_FALSE(f->bErrorGrabacion);
+    EXPECT_EQ(cabecera(), " | | |1250|");
+    EXPECT_EQ(casillas(), std::string("E|") + kSinFila + "|" + kSinFila);
+
+    ASSERT_TRUE(pago.UserChooseKind("C"));
+    Guardar(*f);
+    EXPECT_EQ(cabecera(), banco + "|555666|1250| |");
+    EXPECT_EQ(casillas(), "C|555666|" + banco);
+    f->AlgunCambio = false;
+    f->Unload();
 }
 
 }  // namespace
