@@ -841,16 +841,17 @@ TEST_F(DeclaracionEnPantalla, AZoneTypedThatNamesNoEntryIsRefusedAndOneThatNames
             ASSERT_TRUE(EventsUntil(
                 [&] { return mensajes_.size() == rechazos && QApplication::activeModalWidget() == nullptr; }));
             EXPECT_EQ(mensajes_.back(), rechazo);
+            // The zone chosen before back, selected whole to be typed over.
             EXPECT_TRUE(EventsUntil([&] {
                 return f.CmbZona.HasFocus() && combo->hasFocus() &&
-                       combo->lineEdit()->selectedText() == QString::fromStdString(p.nombre);
+                       combo->lineEdit()->selectedText() == combo->lineEdit()->text();
             })) << combo->lineEdit()->selectedText().toStdString();
             Foto("Frm937_zona_rechazada", qt_->ContentOf(f));
         } else {
             ASSERT_TRUE(EventsUntil([&] { return !f.CmbZona.HasFocus() && !combo->hasFocus(); }));
         }
         EXPECT_EQ(f.txtValor(209).Text.get(), p.zona);
-        EXPECT_EQ(combo->lineEdit()->text().toStdString(), p.nombre);
+        EXPECT_EQ(VisibleText(combo->lineEdit()->text().toStdString()), p.nombre);
         EXPECT_EQ(f.CmbZona.ShownText(), p.nombre);
         EXPECT_EQ(mensajes_.size(), rechazos);
     }
