@@ -438,14 +438,20 @@ bool Frm937::ListasTecleadasEnLista() { return ZonaEnLista() && TipoDocRepEnList
 // A typed text names one entry by its code ("01" or "1") or the start of its text: that entry
 // is chosen, as a click would. Any other text is refused and the entry of the code the form holds
 // (`guardado`) comes back, so that what the combo shows is what its box holds. An emptied combo
-// keeps the code held.
+// keeps the code held, and shows its entry again.
 bool Frm937::EntradaTecleadaEnLista(ComboBox& cbo, std::string (*codigoDe)(std::string_view, int),
                                     const std::string& guardado, const char* mensaje) {
     auto codigo = [&](int i) { return Trim(codigoDe(cbo.List(i), 2)); };
-    const std::string texto = Trim(cbo.Text.get());
-    if (texto.empty()) return true;
     const int actual = cbo.ListIndex;
     if (actual >= 0 && cbo.List(actual) == cbo.Text.get()) return true;
+    int antes = -1;
+    for (int i = 0; i < cbo.ListCount() && antes < 0; ++i)
+        if (!guardado.empty() && codigo(i) == guardado) antes = i;
+    const std::string texto = Trim(cbo.Text.get());
+    if (texto.empty()) {
+        if (antes >= 0) cbo.Text = cbo.List(antes);  // the code held stays, shown again
+        return true;
+    }
 
     const bool numero = texto.find_first_not_of("0123456789") == std::string::npos;
     const std::string buscado = UCase(texto);
@@ -471,9 +477,6 @@ bool Frm937::EntradaTecleadaEnLista(ComboBox& cbo, std::string (*codigoDe)(std::
         return true;
     }
 
-    int antes = -1;
-    for (int i = 0; i < cbo.ListCount() && antes < 0; ++i)
-        if (!guardado.empty() && codigo(i) == guardado) antes = i;
     SSTab1.Tab = 5;
     SSTab4.Tab = 0;  // the page of both combos, so that the focus can reach it
     run_.desktop->MsgBox(mensaje, vbCritical + vbOKOnly, Caption.get());

@@ -797,7 +797,8 @@ TEST_F(DeclaracionEnPantalla, AZoneTypedIntoTheComboReachedByTabReplacesItAndGiv
 
 // A zone typed with the real keys and left with the real Tab: text that names no entry is refused
 // with a message, the combo showing the zone chosen before with the focus kept in it; the start of
-// one name or a code chooses that entry, whose code box 209 takes and Grabar stores.
+// one name or a code chooses that entry, whose code box 209 takes and Grabar stores; the text
+// emptied shows the zone held again.
 TEST_F(DeclaracionEnPantalla, AZoneTypedThatNamesNoEntryIsRefusedAndOneThatNamesAnEntryChoosesIt) {
     if (!HayXdotool()) GTEST_SKIP() << "xdotool is not available";
     const std::string rechazo = "La zona ingresada no pertenece a la lista.";
@@ -811,15 +812,17 @@ TEST_F(DeclaracionEnPantalla, AZoneTypedThatNamesNoEntryIsRefusedAndOneThatNames
     ResponderMensajes();
     struct Paso {
         const char* teclas;
+        const char* texto;   // what the combo holds once typed
         const char* zona;    // box 209 afterwards
         const char* nombre;  // what the combo shows
         bool rechazado;
     };
     const Paso pasos[] = {
-        {"X Y Z", "15", "LIMA", true},
-        {"A P", "03", "APURIMAC", false},
-        {"L I M", "15", "LIMA", false},
-        {"2 0", "20", "PIURA", false},
+        {"X Y Z", "XYZ", "15", "LIMA", true},
+        {"A P", "AP", "03", "APURIMAC", false},
+        {"L I M", "LIM", "15", "LIMA", false},
+        {"2 0", "20", "20", "PIURA", false},
+        {"BackSpace", "", "20", "PIURA", false},  // emptied: the zone held, shown again
     };
     std::size_t rechazos = 0;
     for (const Paso& p : pasos) {
@@ -832,9 +835,7 @@ TEST_F(DeclaracionEnPantalla, AZoneTypedThatNamesNoEntryIsRefusedAndOneThatNames
                    combo->lineEdit()->selectedText() == combo->lineEdit()->text();
         })) << combo->lineEdit()->text().toStdString();
         ASSERT_TRUE(TeclasReales(p.teclas));
-        std::string tecleado = p.teclas;
-        std::erase(tecleado, ' ');
-        ASSERT_TRUE(EventsUntil([&] { return f.CmbZona.Text.get() == tecleado; })) << f.CmbZona.Text.get();
+        ASSERT_TRUE(EventsUntil([&] { return f.CmbZona.Text.get() == p.texto; })) << f.CmbZona.Text.get();
         ASSERT_TRUE(TeclasReales("Tab"));
         if (p.rechazado) {
             ++rechazos;

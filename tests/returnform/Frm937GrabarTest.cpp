@@ -1429,7 +1429,7 @@ TEST_F(Grabar, ATypedDocumentTypeIsChosenOrRefusedBeforeTheSave) {
         EXPECT_EQ(Det("225"), c.tipo);
         EXPECT_EQ(f->txtValor(225).Text.get(), c.tipo);
         EXPECT_EQ(Det("226"), c.numero.empty() ? kSinFila : c.numero);
-        if (!c.tecleado.empty()) EXPECT_EQ(qz::Left(cbo.Text.get(), 2), c.tipo);
+        EXPECT_EQ(qz::Left(cbo.Text.get(), 2), c.tipo);  // emptied too: the type held shown again
         f->AlgunCambio = false;
         f->Unload();
     }
@@ -1457,7 +1457,7 @@ TEST_F(Grabar, ATypedZoneIsChosenOrRefusedBeforeTheSave) {
         {"A", "15", "LIMA", true},        // nor the start of five
         {"XYZ", "15", "LIMA", true},
         {"99", "15", "LIMA", true},
-        {"", "15", "", false},  // emptied: the zone chosen before
+        {"", "15", "LIMA", false},  // emptied: the zone chosen before, shown again
     };
     for (const bool conTab : {true, false})
         for (const Caso& c : casos) {
