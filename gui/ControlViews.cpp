@@ -504,7 +504,7 @@ class TextInput {
             const MenuLoop loop;
             chosen = menu->exec(global);
         }
-        if (menu) menu->deleteLater();  // the entries stay until the choice has run
+        if (menu) menu->deleteLater();  // below, its entries are only compared with the choice
         if (alive.expired() || cv_.Dead()) return;
         float x = static_cast<float>(local.x() * kTwipsPerPixel),
               y = static_cast<float>(local.y() * kTwipsPerPixel);
