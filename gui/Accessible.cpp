@@ -1168,4 +1168,26 @@ bool BlockedByModal(const QWidget* w) {
     return true;
 }
 
+namespace {
+int menuLoops = 0;
+}  // namespace
+
+MenuLoop::MenuLoop() {
+    ++menuLoops;
+}
+
+MenuLoop::~MenuLoop() {
+    --menuLoops;
+}
+
+bool PopupsInTheWay(const QWidget* keep) {
+    const QWidget* kept = keep ? keep->window() : nullptr;
+    while (QWidget* popup = QApplication::activePopupWidget()) {
+        if (popup == kept) return false;
+        popup->close();
+        if (QApplication::activePopupWidget() == popup) return true;  // it stays open
+    }
+    return menuLoops > 0;
+}
+
 }  // namespace qz::gui

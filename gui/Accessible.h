@@ -48,6 +48,20 @@ QString AccessibleDescription(const Control& c);
 // nor a window it owns: the mouse and the keys do not reach it, and neither do assistive actions.
 bool BlockedByModal(const QWidget* w);
 
+// The menus and lists that drop down (popups) closed first, as a click outside them closes them,
+// unless `keep` is in the one on top (an action on an entry of that menu). True while one is
+// still open or the loop of a menu that code runs is still under way: whatever leaves or acts on
+// a window waits until it has ended (the window may go with what leaves it).
+bool PopupsInTheWay(const QWidget* keep = nullptr);
+// While it lives, a menu's own loop runs (QMenu::exec).
+class MenuLoop {
+  public:
+    MenuLoop();
+    ~MenuLoop();
+    MenuLoop(const MenuLoop&) = delete;
+    MenuLoop& operator=(const MenuLoop&) = delete;
+};
+
 // The calls of an assistive tool that act later (a press, a toggle, a text written, a row chosen)
 // wait in one queue of the application and run from the event loop one after another, in the
 // order they arrived, each as a whole: the next starts once the one under way has returned. An

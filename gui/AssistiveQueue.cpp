@@ -110,7 +110,7 @@ class AssistiveQueue : public QObject {
             return;
         }
         auto next = std::find_if(waiting_.begin(), waiting_.end(), Ready);
-        if (next == waiting_.end()) {
+        if (next == waiting_.end() || PopupsInTheWay(next->target)) {
             Soon(kLookAgainMs);
             return;
         }

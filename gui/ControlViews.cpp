@@ -479,26 +479,33 @@ class TextInput {
 
     // The context menu: the menu is chosen first, then the road runs through the model (its
     // MouseDown or its KeyDown/KeyUp first, so that a handler can still empty the clipboard).
+    // The box, and the menu with it, may go while the menu is open (its window closed by code).
     void ContextMenu(bool keyboard, QPoint global, QPoint local) {
         bool ro = c_.Locked.get() || ReadOnlyStyle();
         bool sel = c_.SelLength > 0;
         bool secret = multi_ == nullptr && line_->echoMode() != QLineEdit::Normal;
         int len = utf8::Length(c_.Text.get());
-        QMenu menu(Widget());
-        menu.setObjectName(QStringLiteral("qzTextMenu"));
-        QAction* cut = menu.addAction(QStringLiteral("Cor&tar"));
+        const std::weak_ptr<bool> alive(alive_);
+        const QPointer<QMenu> menu = new QMenu(Widget());
+        menu->setObjectName(QStringLiteral("qzTextMenu"));
+        QAction* cut = menu->addAction(QStringLiteral("Cor&tar"));
         cut->setEnabled(sel && !ro && !secret);
-        QAction* copy = menu.addAction(QStringLiteral("&Copiar"));
+        QAction* copy = menu->addAction(QStringLiteral("&Copiar"));
         copy->setEnabled(sel && !secret);
-        QAction* paste = menu.addAction(QStringLiteral("&Pegar"));
+        QAction* paste = menu->addAction(QStringLiteral("&Pegar"));
         paste->setEnabled(!ro && !QGuiApplication::clipboard()->text().isEmpty());
-        QAction* del = menu.addAction(QStringLiteral("&Eliminar"));
+        QAction* del = menu->addAction(QStringLiteral("&Eliminar"));
         del->setEnabled(sel && !ro);
-        menu.addSeparator();
-        QAction* all = menu.addAction(QStringLiteral("Seleccionar &todo"));
+        menu->addSeparator();
+        QAction* all = menu->addAction(QStringLiteral("&Seleccionar todo"));
         all->setEnabled(len > 0);
-        QAction* chosen = menu.exec(global);
-        if (cv_.Dead()) return;
+        QAction* chosen = nullptr;
+        {
+            const MenuLoop loop;
+            chosen = menu->exec(global);
+        }
+        if (menu) menu->deleteLater();  // below, its entries are only compared with the choice
+        if (alive.expired() || cv_.Dead()) return;
         float x = static_cast<float>(local.x() * kTwipsPerPixel),
               y = static_cast<float>(local.y() * kTwipsPerPixel);
         if (chosen == paste) {

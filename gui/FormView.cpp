@@ -423,6 +423,8 @@ namespace {
 
 // Room kept around a control scrolled into view when it takes the focus.
 constexpr int kFocusMargin = 8;  // pixels
+// A close waiting for a menu's loop to end looks again this often (milliseconds).
+constexpr int kPopupGoneMs = 20;
 
 // The client area: lower and narrower than its layout wants only down to the controls' own
 // minimum sizes (a tab page then scrolls its controls, a list shows fewer rows, a tab bar scrolls
@@ -973,7 +975,7 @@ void FormView::MouseMoved(QObject* target, QMouseEvent* e) {
         owner = w;
     }
     if (!c || !c->OnMouseMove) return;
-    QPointF at = owner->mapFrom(from, e->position());
+    const QPointF at = from->mapTo(owner, e->position());  // `owner` is `from` or holds it
     c->UserMouseMove(VbButtons(e->buttons()), VbShift(e->modifiers()),
                      static_cast<float>(at.x() * kTwipsPerPixel),
                      static_cast<float>(at.y() * kTwipsPerPixel));
@@ -1589,6 +1591,11 @@ bool FormView::FormKey(QKeyEvent* e) {
 
 void FormView::UserClose() {
     if (dead_) return;
+    // An open menu or list closes first; the window goes once its loop has ended.
+    if (PopupsInTheWay()) {
+        QTimer::singleShot(kPopupGoneMs, this, [this] { UserClose(); });
+        return;
+    }
     try {
         desktop_.d_->UserClose(*form_);
     } catch (const std::exception& e) {

@@ -3,13 +3,16 @@
 // through the model, as the mouse would, the payment control's "Cheque" chooses a cheque whose
 // bank and number the keys give, saved by Grabar, and its parts are read with their labels. The
 // current tab is selected, and focused only with its strip; a tab's Press is refused behind a
-// message box.
+// message box. A saved return left while a text box's menu or a list is open, by Salir pressed
+// over AT-SPI or by the window manager's close: the menu closes, the question is Salir's and its
+// answer is kept.
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
+#include <QMenu>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -17,6 +20,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +29,8 @@
 #include "tests/gui/AtspiBus.h"
 #include "tests/gui/DeclaracionEnVentana.h"
 #include "tests/gui/GuiTestSupport.h"
+#include "tests/gui/PartesEnVentana.h"
+#include "tests/platform/system/VirtualDisplay.h"
 
 namespace qz {
 namespace {
@@ -296,6 +302,121 @@ TEST_F(DeclaracionPorAtspi, PressOnATabIsRefusedBehindAMessageBox) {
     const std::string dicho = Automatizar({"--press", exoneracion});
     EXPECT_TRUE(Dijo(dicho, "pressed " + exoneracion)) << dicho;
     EXPECT_TRUE(EventsUntil([&] { return f.SSTab2.Tab.get() == 1 && Barra(f.SSTab2)->currentIndex() == 1; }));
+}
+
+// Every way out of a saved return while a menu or a list of its window is open (a text box's menu
+// by a right click, the banks' list dropped down): Salir pressed over AT-SPI, the window manager's
+// close (WM_DELETE_WINDOW). The menu closes and the window leaves as Salir leaves it: with nothing
+// changed nothing is asked; with a cheque number typed since it opened, Salir's question is asked,
+// Sí stores the number and No keeps every stored row.
+TEST_F(DeclaracionPorAtspi, EveryWayOutWithAMenuOpenClosesItAndLeavesAsSalirDoes) {
+    constexpr const char* kPregunta = "¿La declaración ha sido modificada, desea guardar los cambios?";
+    GrabarAprobada([](Frm937& f) {
+        test::Poner(f, 180, "1,000");  // something to pay
+        f.FormaDePagoKRM1.tipopago = "C";
+        f.FormaDePagoKRM1.codbanco = f.FormaDePagoKRM1.Bancos().front().code;
+        f.FormaDePagoKRM1.nrocheque = "555666";
+    });
+    auto cheque = [this] {
+        Recordset rs =
+            db().OpenRecordset("SELECT trim(nrocheque) FROM CAB WHERE DOC_ID_D = ?", {std::string(test::kRuc)});
+        return rs.Eof() ? std::string("(none)") : rs.Field(0).Text();
+    };
+    // The real right click into a box: its menu.
+    auto menuDe = [this](Control& (*caja)(Frm937&)) {
+        return [this, caja](Frm937& f) {
+            Control& c = caja(f);
+            MostrarPestanas(c);
+            QWidget* w = W(c);
+            EnVentana(w, QPoint());
+            return test::Xdotool(display_->Name(), test::PunteroEn(w, w->rect().center()) << "click" << "3");
+        };
+    };
+    auto telefono = [](Frm937& f) -> Control& { return f.TxtTelefono; };
+    auto casilla100 = [](Frm937& f) -> Control& { return f.txtValor(100); };
+    // The banks' list dropped down by a real click.
+    auto listaDeBancos = [this](Frm937& f) {
+        MostrarPestanas(f.FormaDePagoKRM1);
+        QWidget* w = test::WidgetsDelPago(*qt_, f.FormaDePagoKRM1).bancos;
+        if (!w) return false;
+        EnVentana(w, QPoint());
+        return ClicReal(w, w->rect().center());
+    };
+    auto salirPorAtspi = [this](std::unique_ptr<test::AtspiScript>& script) {
+        script = std::make_unique<test::AtspiScript>(
+            *bus_, std::vector<std::string>{"120", "Frm937", "--press", "description=CmdCancelar"});
+    };
+    auto cierreDelGestor = [this](std::unique_ptr<test::AtspiScript>&) {
+        test::XClient(display_->Name()).Close(static_cast<xcb_window_t>(Ventana()->winId()));
+    };
+    struct Salida {
+        const char* como;
+        std::function<bool(Frm937&)> abrir;  // the menu or list
+        std::function<void(std::unique_ptr<test::AtspiScript>&)> salir;
+        int respuesta;  // to Salir's question; 0: nothing changed, nothing asked
+    };
+    const std::vector<Salida> salidas = {
+        {"the telephone's menu, Salir over AT-SPI, nothing changed", menuDe(telefono), salirPorAtspi, 0},
+        {"box 100's menu, the window manager's close, nothing changed", menuDe(casilla100), cierreDelGestor, 0},
+        {"the banks' list, Salir over AT-SPI, nothing changed", listaDeBancos, salirPorAtspi, 0},
+        {"the telephone's menu, Salir over AT-SPI, Sí", menuDe(telefono), salirPorAtspi, vbYes},
+        {"box 100's menu, the window manager's close, No", menuDe(casilla100), cierreDelGestor, vbNo},
+        {"the banks' list, the window manager's close, Sí", listaDeBancos, cierreDelGestor, vbYes},
+    };
+    ASSERT_TRUE(HayXdotool());
+    int numero = 700000;
+    for (const Salida& s : salidas) {
+        SCOPED_TRACE(s.como);
+        Frm937& f = Reabrir();
+        Responder(s.respuesta ? s.respuesta : vbNo);
+        const std::string nuevo = std::to_string(++numero);
+        if (s.respuesta) {  // the cheque number typed with the keys
+            MostrarPestanas(f.FormaDePagoKRM1);
+            const test::WidgetsPago pago = test::WidgetsDelPago(*qt_, f.FormaDePagoKRM1);
+            ASSERT_TRUE(pago.numero);
+            Clic(pago.numero);
+            ASSERT_TRUE(EventsUntil([&] { return pago.numero->hasFocus(); }));
+            std::string teclas = "ctrl+a";
+            for (char d : nuevo) teclas += std::string(" ") + d;
+            ASSERT_TRUE(TeclasReales(teclas));
+            ASSERT_TRUE(EventsUntil([&] { return f.FormaDePagoKRM1.nrocheque.get() == nuevo; }));
+        }
+        const std::string antes = cheque();
+        const auto grabadas = VolcadoGrabado();
+
+        // Once the menu or list shows: a picture, then the way out.
+        std::unique_ptr<test::AtspiScript> script;
+        bool abierto = false;
+        testing::When(
+            [] {
+                QWidget* p = QApplication::activePopupWidget();
+                return p && test::Shown(p);
+            },
+            [&] {
+                abierto = true;
+                Foto("Salida_con_menu_" + nuevo, QApplication::activePopupWidget());
+                s.salir(script);
+            });
+        ASSERT_TRUE(s.abrir(f));
+        ASSERT_TRUE(EventsUntil([&] { return abierto && !f.IsLoaded() && (!script || script->Ended()); }))
+            << (script ? script->Said() : "");
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        if (script) {
+            EXPECT_TRUE(script->Succeeded()) << script->Said();
+        }
+        if (s.respuesta == 0) {
+            EXPECT_TRUE(mensajes_.empty()) << mensajes_.front();
+        } else {
+            ASSERT_FALSE(mensajes_.empty());
+            EXPECT_EQ(mensajes_.front(), kPregunta);  // Sí goes on to the save's own messages
+        }
+        if (s.respuesta == vbYes) {
+            EXPECT_EQ(cheque(), nuevo);
+        } else {
+            EXPECT_EQ(cheque(), antes);
+            EXPECT_EQ(VolcadoGrabado(), grabadas);
+        }
+    }
 }
 
 }  // namespace

@@ -103,12 +103,7 @@ class DeclaracionEnVentana : public DeclaracionPrueba {
     QWindow* Ventana() const { return qt_->WindowOf(*f_)->windowHandle(); }
 
     // A point of `w` in its window's coordinates, scrolled into view first.
-    static QPoint EnVentana(QWidget* w, QPoint p) {
-        for (QWidget* a = w->parentWidget(); a; a = a->parentWidget())
-            if (auto* s = qobject_cast<QScrollArea*>(a)) s->ensureWidgetVisible(w, 0, 0);
-        Events();
-        return w->mapTo(w->window(), p);
-    }
+    static QPoint EnVentana(QWidget* w, QPoint p) { return ALaVistaEnVentana(w, p); }
     // A left click through the window, as the display delivers it.
     static void Clic(QWidget* w, QPoint p) {
         QTest::mouseClick(w->window()->windowHandle(), Qt::LeftButton, {}, EnVentana(w, p));
@@ -158,6 +153,39 @@ class DeclaracionEnVentana : public DeclaracionPrueba {
         }
     }
 
+    // The tab sets shown on tab `tab` of `t`.
+    std::vector<TabSet*> Dentro(const TabSet& t, int tab) const {
+        std::vector<TabSet*> r;
+        for (Control* c : f_->Controls()) {
+            auto* ts = dynamic_cast<TabSet*>(c);
+            if (!ts || !ts->Visible.get()) continue;
+            for (const Control* p = ts->Container(); p; p = p->Container())
+                if (auto* pagina = dynamic_cast<const TabPage*>(p)) {
+                    if (&pagina->Owner() == &t && pagina->PageIndex() == tab) r.push_back(ts);
+                    break;
+                }
+        }
+        return r;
+    }
+    // Every tab shown and enabled of `t` clicked, and the tabs inside it down to the pages of
+    // boxes; on each such page `enLaPagina` runs with the tab sets that hold it (from the outside
+    // in) and a name of the page: `vista` and its tabs.
+    using EnLaPagina = std::function<void(const std::vector<const TabSet*>& barras, const std::string& pagina)>;
+    void RecorrerPestanas(TabSet& t, const std::string& vista, const EnLaPagina& enLaPagina,
+                          std::vector<const TabSet*> barras = {}) {
+        barras.push_back(&t);
+        for (int tab = 0; tab < t.Tabs; ++tab) {
+            if (!t.TabVisible(tab) || !t.TabEnabled(tab)) continue;
+            const std::string aqui = vista + "_" + t.Name() + "_" + std::to_string(tab);
+            ClicPestana(t, tab);
+            ASSERT_TRUE(EventsUntil([&] { return t.Tab.get() == tab && Barra(t)->currentIndex() == tab; }))
+                << aqui;
+            const std::vector<TabSet*> internas = Dentro(t, tab);
+            for (TabSet* interna : internas) RecorrerPestanas(*interna, aqui, enLaPagina, barras);
+            if (internas.empty()) enLaPagina(barras, aqui);
+        }
+    }
+
     // Real keys pressed on the display, to the window that has its input ("Return", "shift+Tab").
     bool TeclasReales(const std::string& teclas) {
         return test::Xdotool(display_->Name(),
@@ -190,6 +218,14 @@ class DeclaracionEnVentana : public DeclaracionPrueba {
             if (boton) QTest::mouseClick(boton, Qt::LeftButton);
         });
         respondedor_->start();
+    }
+
+    // From now on every message box answered with `respuesta`, the texts seen before forgotten.
+    void Responder(int respuesta) {
+        if (respondedor_) respondedor_->stop();
+        mensajes_.clear();
+        fotoMensajes_.clear();
+        ResponderMensajes(respuesta);
     }
 
     std::filesystem::path carpeta_;

@@ -299,40 +299,16 @@ class PestanasEnPortatil : public test::DeclaracionEnVentana {
         }
     }
 
-    // The tab sets shown on tab `tab` of `t`.
-    std::vector<TabSet*> Dentro(const TabSet& t, int tab) const {
-        std::vector<TabSet*> r;
-        for (Control* c : f_->Controls()) {
-            auto* ts = dynamic_cast<TabSet*>(c);
-            if (!ts || !ts->Visible.get()) continue;
-            for (const Control* p = ts->Container(); p; p = p->Container())
-                if (auto* pagina = dynamic_cast<const TabPage*>(p)) {
-                    if (&pagina->Owner() == &t && pagina->PageIndex() == tab) r.push_back(ts);
-                    break;
-                }
-        }
-        return r;
-    }
-
-    // Every tab shown and enabled of `t` clicked, and the tabs inside it down to the pages of boxes; on each
-    // page the bars of the tab sets that hold it and the three buttons in view, and a picture.
-    void Recorrer(TabSet& t, std::vector<const TabSet*> barras, const std::string& vista) {
-        barras.push_back(&t);
-        for (int tab = 0; tab < t.Tabs; ++tab) {
-            if (!t.TabVisible(tab) || !t.TabEnabled(tab)) continue;
-            const std::string aqui = vista + "_" + t.Name() + "_" + std::to_string(tab);
-            ClicPestana(t, tab);
-            ASSERT_TRUE(EventsUntil([&] { return t.Tab.get() == tab && Barra(t)->currentIndex() == tab; }))
-                << aqui;
-            const std::vector<TabSet*> internas = Dentro(t, tab);
-            for (TabSet* interna : internas) Recorrer(*interna, barras, aqui);
-            if (!internas.empty()) continue;
+    // On each page of boxes of `t` (every tab shown and enabled, down the tabs inside it): the
+    // bars of the tab sets that hold it and the three buttons in view, and a picture.
+    void Recorrer(TabSet& t, const std::string& vista) {
+        RecorrerPestanas(t, vista, [&](const std::vector<const TabSet*>& barras, const std::string& aqui) {
             for (const TabSet* b : barras) ALaVista(Barra(*b), aqui + " " + b->Name());
             for (const Control* c : {&f_->CmdValidar, &f_->CmdGrabar, &f_->CmdCancelar})
                 ALaVista(W(*c), aqui + " " + c->Name());
             Foto(aqui, qt_->WindowOf(*f_));
             ++paginas_;
-        }
+        });
     }
 
     int paginas_ = 0;
@@ -347,7 +323,7 @@ TEST_F(PestanasEnPortatil, OnEveryTabTheTabBarsAndTheButtonsStayInView) {
                    QStringLiteral("%1x%2").arg(ventana->width()).arg(ventana->height()).toStdString());
     ResponderMensajes();
 
-    Recorrer(f.SSTab1, {}, "Frm937_1366x768");
+    Recorrer(f.SSTab1, "Frm937_1366x768");
     EXPECT_GE(paginas_, f.SSTab1.Tabs - 1);
 
     // A box below the shown part of its page scrolls into view when it takes the focus.

@@ -14,8 +14,11 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QPushButton>
+#include <QPointer>
 #include <QRect>
+#include <QRegion>
 #include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QStandardPaths>
 #include <QStringList>
@@ -135,6 +138,46 @@ inline bool Asentada(QWidget* w, std::chrono::seconds limit = std::chrono::secon
             return iguales >= 3;
         },
         limit);
+}
+
+// The point `p` of `w` in its window's coordinates, the scroll areas that hold `w` scrolled first
+// to show it.
+inline QPoint ALaVistaEnVentana(QWidget* w, QPoint p) {
+    for (QWidget* a = w->parentWidget(); a; a = a->parentWidget())
+        if (auto* s = qobject_cast<QScrollArea*>(a)) s->ensureWidgetVisible(w, 0, 0);
+    Events();
+    return w->mapTo(w->window(), p);
+}
+
+// A point of `w` shown on the screen that no child of it covers; (-1, -1) when its children cover
+// all that shows of it.
+inline QPoint PuntoLibre(const QWidget* w) {
+    const QRegion visible = w->visibleRegion();
+    for (int y = 1; y < w->height(); y += 3)
+        for (int x = 1; x < w->width(); x += 3)
+            if (visible.contains(QPoint(x, y)) && !w->childAt(x, y)) return {x, y};
+    return {-1, -1};
+}
+
+// The pointer moved, as the display delivers its moves, onto every widget shown in `ventana`
+// (each scrolled into view first): to a point of it that no child covers, so that the move
+// reaches that widget itself. The widgets so reached.
+inline int PunteroPorTodo(QWidget* ventana) {
+    QList<QWidget*> hijos = ventana->findChildren<QWidget*>();
+    hijos.prepend(ventana);
+    const std::vector<QPointer<QWidget>> todos(hijos.begin(), hijos.end());
+    int alcanzados = 0;
+    for (const QPointer<QWidget>& w : todos) {
+        if (!w || !w->isVisible() || w->window() != ventana) continue;
+        const QPoint esquina = ALaVistaEnVentana(w, QPoint());
+        if (!w) continue;
+        const QPoint libre = PuntoLibre(w);
+        if (libre.x() < 0) continue;
+        QTest::mouseMove(ventana->windowHandle(), esquina + libre);
+        Events();
+        ++alcanzados;
+    }
+    return alcanzados;
 }
 
 // The widget's rectangle in its window's coordinates.

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
@@ -464,6 +465,46 @@ TEST_F(FormViewTest, PasteIsRefusedOnEveryRoadWhenTheFormGuardsIt) {
     EXPECT_EQ(f.txtGeneral.Text.get(), "999");
 }
 
+// The text boxes' menu keeps its entries' captions, and each entry has an access key of its own:
+// that key pressed in the open menu takes that entry.
+TEST_F(FormViewTest, EachEntryOfTheTextMenuTakesItsOwnAccessKey) {
+    FrmMuestraGui& f = *frm_;
+    const QStringList captions = {"Cortar", "Copiar", "Pegar", "Eliminar", "Seleccionar todo"};
+    QStringList keys;
+    for (const QString& entry : captions) {
+        f.txtRazon.Text = "ACME";
+        f.txtRazon.SetFocus();
+        f.txtRazon.SelStart = 1;
+        f.txtRazon.SelLength = 2;  // every entry enabled
+        desk_->ClipboardSetText("XY");
+        ProcessEvents();
+        QStringList shown;
+        QString taken;
+        When([] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr; },
+             [&] {
+                 QPointer<QMenu> menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                 QObject::connect(menu, &QMenu::triggered, [&taken](QAction* a) { taken = a->text(); });
+                 QString key;
+                 for (QAction* a : menu->actions()) {
+                     if (a->isSeparator()) continue;
+                     shown << QString(a->text()).remove('&');
+                     EXPECT_TRUE(a->isEnabled()) << a->text().toStdString();
+                     const qsizetype amp = a->text().indexOf('&');
+                     if (shown.back() == entry && amp >= 0) key = a->text().mid(amp + 1, 1).toLower();
+                 }
+                 keys << key;
+                 if (!key.isEmpty()) QTest::keyClick(menu, key.at(0).toLatin1());
+                 if (menu && menu->isVisible()) menu->close();  // the key took nothing
+             });
+        QTest::keyClick(W(f.txtRazon), Qt::Key_Menu);
+        ProcessEvents();
+        EXPECT_EQ(shown, captions);
+        EXPECT_EQ(QString(taken).remove(QChar(0x26)).toStdString(), entry.toStdString()) << "key " << keys.value(keys.size() - 1).toStdString();
+    }
+    ASSERT_EQ(keys.size(), captions.size());
+    for (const QString& k : keys) EXPECT_EQ(keys.count(k), 1) << k.toStdString();
+}
+
 // Boxes in system colours draw in the palette's colour for them: a closed box in button face is
 // grey, not white like a box open for typing.
 TEST_F(FormViewTest, SystemColoursDrawInThePalettesColours) {
@@ -494,7 +535,8 @@ TEST_F(FormViewTest, SystemColoursDrawInThePalettesColours) {
 
 // The real pointer: a move raises MouseMove on the control under it, or on the form over its
 // empty area, at the position in twips of that control; a label inside a frame takes the move
-// over it, even without a handler of its own, and the frame does not hear it.
+// over it, even without a handler of its own, and the frame does not hear it. Over the gap
+// between a frame's boxes laid out in one row, the frame hears it at its own position.
 TEST_F(FormViewTest, MovingThePointerRaisesMouseMoveOnWhatIsUnderIt) {
     FrmMuestraGui& f = *frm_;
     std::vector<std::string> moves;
@@ -513,6 +555,14 @@ TEST_F(FormViewTest, MovingThePointerRaisesMouseMoveOnWhatIsUnderIt) {
     const QPoint formEmpty(2, 2);
     ASSERT_EQ(frame->childAt(frameEmpty), nullptr);
     ASSERT_EQ(content->childAt(formEmpty), nullptr);
+    // The row that holds the boxes of txtValor, and a point of it between them.
+    QWidget* row = desk_->OuterWidgetOf(f.txtValor(100))->parentWidget();
+    ASSERT_TRUE(row && row != frame && frame->isAncestorOf(row));
+    QPoint gap(-1, -1);
+    for (int x = 0; x < row->width() && gap.x() < 0; ++x)
+        if (!row->childAt(x, row->height() / 2)) gap = QPoint(x, row->height() / 2);
+    ASSERT_GE(gap.x(), 0);
+    const QPoint gapInFrame = row->mapTo(frame, gap);
     struct Case {
         const char* what;
         QWidget* over;
@@ -526,6 +576,10 @@ TEST_F(FormViewTest, MovingThePointerRaisesMouseMoveOnWhatIsUnderIt) {
          frameEmpty,
          {"fraDatos 0 0 " + std::to_string(frameEmpty.x() * 15) + " " + std::to_string(frameEmpty.y() * 15)}},
         {"label in the frame", desk_->OuterWidgetOf(f.lblRazon), {2, 2}, {}},
+        {"between the frame's boxes",
+         row,
+         gap,
+         {"fraDatos 0 0 " + std::to_string(gapInFrame.x() * 15) + " " + std::to_string(gapInFrame.y() * 15)}},
         {"form", content, formEmpty, {"Form 0 0 30 30"}},
     };
     for (const Case& c : cases) {

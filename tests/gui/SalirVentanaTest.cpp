@@ -41,13 +41,6 @@ class SalirEnVentana : public test::DeclaracionEnVentana {
             f.FormaDePagoKRM1.nrocheque = "555666";
         });
     }
-    // Every message box answered with `respuesta`.
-    void Responder(int respuesta) {
-        if (respondedor_) respondedor_->stop();
-        mensajes_.clear();
-        fotoMensajes_.clear();
-        ResponderMensajes(respuesta);
-    }
     // Grabar clicked: its message answered, nothing changed since. The message boxes that follow
     // leave pictures named after `fotos`.
     void Grabar(Frm937& f, const std::string& fotos) {

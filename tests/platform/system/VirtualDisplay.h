@@ -178,6 +178,12 @@ class XClient {
                 target = w[i];
         std::free(tree);
         if (!target) return false;
+        Close(target);
+        return true;
+    }
+    // Asks the window to close, as a window manager does when its close button, Alt+F4 or a
+    // taskbar's close asks it (WM_DELETE_WINDOW).
+    void Close(xcb_window_t target) {
         xcb_client_message_event_t ev{};
         ev.response_type = XCB_CLIENT_MESSAGE;
         ev.format = 32;
@@ -187,7 +193,6 @@ class XClient {
         ev.data.data32[1] = XCB_CURRENT_TIME;
         xcb_send_event(c_, 0, target, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&ev));
         Sync();
-        return true;
     }
 
     xcb_window_t Root() const { return screen_->root; }
