@@ -484,6 +484,7 @@ class Frm937 : public Frm937Controles {
     RunState& run_;
     CopiaGrabada copiaGrabada_;
     bool volviendoContribuyente_ = false;  // VolverContribuyente sets the list back
+    bool nombreSinCarga_ = false;          // the name set loads no boxes (CmbRuc_Click)
     bool trabajoTomado_ = false;           // the working copies' rows are taken (else leaving asks)
     bool trabajoVigilado_ = false;         // this form's triggers take them
 };

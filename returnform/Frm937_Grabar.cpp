@@ -88,8 +88,8 @@ bool EntradaValida(Frm937& f) {
             return rechazar(0, "Seleccione el Plan Contable utilizado.", nullptr);
         if (f.sDeclaracionNueva == "N") return rechazar(0, kDeclaracionYaExiste, &f.CmbRuc);
         // However the taxpayer was given, a new return never replaces a saved one: only the one
-        // this form saved itself is saved again.
-        if (ruc != f.sRucGrabada) {
+        // this form saved itself, and holds still, is saved again.
+        if (ruc != f.sRucGrabada || ruc != f.sRucTomada) {
             bool existe = false;
             try {
                 // The header that this form's own assistants added is no saved return.

@@ -190,7 +190,7 @@ void Frm937::pCargaIdent(std::int16_t accion) {
 }
 
 void Frm937::TxtRazon_Change() {
-    if (CargarDeclaracion()) return;
+    if (nombreSinCarga_ || CargarDeclaracion()) return;
     for (int c : ListaCasillas)
         if (c < 359 || c > 390) txtValor(c).Text = "";
 }

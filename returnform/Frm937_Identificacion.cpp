@@ -126,18 +126,29 @@ void Frm937::EnlazarIdentificacion() {
 // ---- taxpayer and rectified concepts --------------------------------------------------------
 
 void Frm937::CmbRuc_Click() {
-    // The name loads the boxes stored for the taxpayer accepted so far (TxtRazon_Change).
+    // The name loads the boxes stored for the taxpayer accepted so far (TxtRazon_Change); a new
+    // return's boxes follow the taxpayer it takes instead, loaded below once it is taken.
+    nombreSinCarga_ = iAccion == 0;
     TxtRazon.Text = Mid(CmbRuc.Text.get(), 16, 50);
+    nombreSinCarga_ = false;
     CmbRuc.Width = 1370;
     AjustarAnchoCombo(*this, CmbRuc, 65);
     if (iAccion != 0 || volviendoContribuyente_) return;
 
     const std::string ruc = Trim(qz::Left(CmbRuc.Text.get(), 11));
+    if (!ruc.empty() && ruc == sRucTomada) {
+        // The taxpayer held, chosen or typed again (after another was refused too): its return
+        // stays as it is.
+        sDeclaracionNueva = "S";
+        sRuc = ruc;
+        TxtTelefono.SetFocus();
+        MuestraBarraEstado(run_, ruc, Trim(TxtRazon.Text.get()), run_.gsPeriodo, run_.gsFormulario);
+        return;
+    }
     bool existe = false;
     try {
-        // The return this form saved is its own, and the header its assistants added for the
-        // taxpayer it took is no saved return.
-        existe = !(!ruc.empty() && ruc == sRucGrabada) && TieneDeclaracionGuardada(ruc, ruc == sRucTomada);
+        // Any other taxpayer with a saved return is refused, the one this form saved and left too.
+        existe = !ruc.empty() && TieneDeclaracionGuardada(ruc, false);
     } catch (const DbError& e) {
         // The choice is left undecided: the earlier answer of the check stands, and the list
         // shows the taxpayer taken before.
@@ -153,17 +164,17 @@ void Frm937::CmbRuc_Click() {
         sRuc.clear();
         return;
     }
-    // Another taxpayer than the one taken before, or the same after the list refused another
-    // (its name emptied the boxes): what the forms wrote for the one taken goes first. What
-    // leaving without saving puts back is taken once per taxpayer taken: none of a never-saved
-    // return, the last save of the one this form saved. A refusal of the database takes
-    // nothing: the list shows the taxpayer taken before.
-    const bool cambio = !ruc.empty() && !sRucTomada.empty() && (sRucTomada != ruc || sRuc.empty());
-    const bool tomar = !ruc.empty() && (cambio || ruc != sRucTomada);
-    if (tomar && !TomarContribuyente(cambio ? sRucTomada : std::string(), ruc)) {
+    // Another taxpayer than the one taken before: what the forms wrote for the one taken goes
+    // first. What leaving without saving puts back is taken once per taxpayer taken: none of a
+    // never-saved return. A refusal of the database takes nothing: the list shows the taxpayer
+    // taken before, and the boxes stay.
+    const bool tomar = !ruc.empty();
+    const bool cambio = tomar && !sRucTomada.empty();
+    if (tomar && !TomarContribuyente(sRucTomada, ruc)) {
         VolverContribuyente();
         return;
     }
+    if (tomar) TxtRazon_Change();
     sDeclaracionNueva = "S";
     sRuc = ruc;
     sRucTomada = tomar ? ruc : sRucTomada;

@@ -34,6 +34,7 @@ namespace {
 using test::EventsUntil;
 using test::kOtroRuc;
 using test::kRuc;
+constexpr const char* kRucSinDeclaracion = "20700002111";  // a taxpayer of the list without a return
 
 class DeshacerEnVentana : public test::RegistroEnVentana {
   protected:
@@ -65,6 +66,25 @@ class DeshacerEnVentana : public test::RegistroEnVentana {
         AbrirConDigito(f, 103, Qt::Key_Return);
         EXPECT_TRUE(EventsUntil([&] { return f.txtValor(103).Text.get() == total; }))
             << f.txtValor(103).Text.get();
+    }
+    // A click into the taxpayer combo and its text typed over with the display's keys (`tras`
+    // pressed after the number, if given).
+    void TeclearRuc(Frm937& f, const std::string& ruc, const std::string& tras = {}) {
+        MostrarPestanas(f.CmbRuc);
+        QWidget* combo = W(f.CmbRuc);
+        ASSERT_NE(combo, nullptr);
+        DeclaracionEnVentana::Clic(combo, QPoint(10, combo->height() / 2));
+        ASSERT_TRUE(EventsUntil([&] { return f.CmbRuc.HasFocus(); }));
+        if (HayXdotool()) {
+            std::string teclas = "ctrl+a";
+            for (char c : ruc) teclas += std::string(" ") + c;
+            if (!tras.empty()) teclas += " " + tras;
+            ASSERT_TRUE(TeclasReales(teclas));
+        } else {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(QApplication::focusWidget(), QString::fromStdString(ruc));
+            if (tras == "Tab") QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
     }
     // One run of the real verimon or repluma, as its caller runs it without a display, on the
     // saved return of kRuc: its exit status and standard error.
@@ -268,20 +288,8 @@ TEST_F(DeshacerEnVentana, ANewReturnsTaxpayerTypedOverLeavesNothingOfTheFirstAnd
     EXPECT_EQ(FilasDe("SELECT cNumero FROM CAB WHERE DOC_ID_D = ?", {kRuc}), std::vector<std::string>{"0|"});
     EXPECT_EQ(Filas("SELECT count(*) FROM TMPF945ADICDEDUC WHERE DOC_ID_D = ?", {kRuc}), 1);
 
-    MostrarPestanas(f.CmbRuc);
-    QWidget* combo = W(f.CmbRuc);
-    ASSERT_NE(combo, nullptr);
-    DeclaracionEnVentana::Clic(combo, QPoint(10, combo->height() / 2));
-    ASSERT_TRUE(EventsUntil([&] { return f.CmbRuc.HasFocus(); }));
     const std::string ruc = kOtroRuc;
-    if (HayXdotool()) {
-        std::string teclas = "ctrl+a";
-        for (char c : ruc) teclas += std::string(" ") + c;
-        ASSERT_TRUE(TeclasReales(teclas));
-    } else {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(QApplication::focusWidget(), QString::fromStdString(ruc));
-    }
+    TeclearRuc(f, ruc);
     ASSERT_TRUE(EventsUntil([&] { return f.sRuc == ruc; })) << f.CmbRuc.Text.get();
     EXPECT_EQ(f.sDeclaracionNueva, "S");
     EXPECT_EQ(FilasDelContribuyente(kRuc), 0);
@@ -307,6 +315,68 @@ TEST_F(DeshacerEnVentana, ANewReturnsTaxpayerTypedOverLeavesNothingOfTheFirstAnd
     const std::vector<std::string> cnumero = FilasDe("SELECT cNumero FROM CAB WHERE DOC_ID_D = ?", {ruc});
     ASSERT_EQ(cnumero.size(), 1u);
     EXPECT_NE(cnumero.front(), "0|");
+}
+
+// A new return of kRuc with a line of box 103's assistant, the numbers typed with the display's
+// keys: kOtroRuc (its return saved) typed and refused, then kRuc typed again: box 103, box 113 and
+// the working line stay, nothing is asked, and Grabar stores them. Then another taxpayer typed and
+// kRuc again: refused as any taxpayer with a saved return; Grabar is refused and kRuc's return
+// stays as saved. Pictures after each retyping.
+TEST_F(DeshacerEnVentana, TheTaxpayerHeldTypedAgainKeepsItsBoxesAndOneSavedAndLeftIsRefused) {
+    const std::string yaExiste =
+        "La declaración que desea registrar ya existe, elija la opción modificar declaración o elija otro "
+        "contribuyente.";
+    Cabecera(kOtroRuc);
+    Frm937& f = NuevaEnVentana();
+    run.gfrmDeclaracion = std::move(f_);
+    ASSERT_EQ(f.sRuc, kRuc);
+    ResponderMensajes(vbOK);
+    Linea103(f, "1500", "1200", "300");
+    const std::string c113 = f.txtValor(113).Text.get();
+    ASSERT_NE(Val(FormatText(c113, "##########0")), 0);
+    ASSERT_EQ(Filas("SELECT count(*) FROM TMPF945ADICDEDUC WHERE DOC_ID_D = ?", {kRuc}), 1);
+    auto sinModal = [] { return QApplication::activeModalWidget() == nullptr; };
+
+    TeclearRuc(f, kOtroRuc, "Tab");
+    ASSERT_TRUE(EventsUntil([&] { return mensajes_.size() == 1 && sinModal(); }));
+    EXPECT_EQ(mensajes_.front(), yaExiste);
+    EXPECT_EQ(f.sDeclaracionNueva, "N");
+    TeclearRuc(f, kRuc, "Tab");
+    ASSERT_TRUE(EventsUntil([&] { return f.sRuc == kRuc && f.sDeclaracionNueva == "S"; }))
+        << f.CmbRuc.Text.get();
+    EXPECT_EQ(mensajes_.size(), 1u);
+    EXPECT_EQ(f.txtValor(103).Text.get(), "300");
+    EXPECT_EQ(f.txtValor(113).Text.get(), c113);
+    EXPECT_EQ(Filas("SELECT count(*) FROM TMPF945ADICDEDUC WHERE DOC_ID_D = ?", {kRuc}), 1);
+    MostrarPestanas(f.txtValor(103));
+    Foto("Deshacer_Frm937_mismo_contribuyente", qt_->WindowOf(f));
+
+    MostrarPestanas(f.CmdGrabar);
+    Clic(f.CmdGrabar);
+    ASSERT_TRUE(EventsUntil([&] { return mensajes_.size() >= 2 && sinModal() && !f.AlgunCambio; }));
+    EXPECT_FALSE(f.bErrorGrabacion);
+    EXPECT_EQ(FilasDe("SELECT CASILLA, i_valor FROM DET WHERE DOC_ID_D = ? AND CASILLA IN ('103', '113') "
+                      "ORDER BY val(CASILLA)",
+                      {kRuc}),
+              (std::vector<std::string>{"103|300|", "113|" + FormatText(c113, "##########0") + "|"}));
+    EXPECT_EQ(FilasDe("SELECT casilla, mto_adic_deduc FROM F945ADICDEDUC WHERE DOC_ID_D = ?", {kRuc}),
+              std::vector<std::string>{"520|300|"});
+    const auto grabadas = VolcadoGrabado();
+
+    const std::size_t mensajes = mensajes_.size();
+    TeclearRuc(f, kRucSinDeclaracion, "Tab");
+    ASSERT_TRUE(EventsUntil([&] { return f.sRuc == kRucSinDeclaracion; })) << f.CmbRuc.Text.get();
+    EXPECT_EQ(f.txtValor(103).Text.get(), "");
+    TeclearRuc(f, kRuc, "Tab");
+    ASSERT_TRUE(EventsUntil([&] { return mensajes_.size() == mensajes + 1 && sinModal(); }));
+    EXPECT_EQ(mensajes_.back(), yaExiste);
+    EXPECT_EQ(f.sDeclaracionNueva, "N");
+    Foto("Deshacer_Frm937_grabado_y_dejado", qt_->WindowOf(f));
+    MostrarPestanas(f.CmdGrabar);
+    Clic(f.CmdGrabar);
+    ASSERT_TRUE(EventsUntil([&] { return mensajes_.size() == mensajes + 2 && sinModal(); }));
+    EXPECT_EQ(mensajes_.back(), yaExiste);
+    EXPECT_EQ(VolcadoGrabado(), grabadas) << ::testing::PrintToString(Diferencias(grabadas, VolcadoGrabado()));
 }
 
 // The trial in the real window: a saved return opened, its telephone typed over, Salir and

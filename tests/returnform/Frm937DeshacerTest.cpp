@@ -393,8 +393,8 @@ TEST_F(Deshacer, ANewReturnWhoseTaxpayerChangesKeepsNothingOfTheFirstAndStoresTh
 }
 
 // A taxpayer refused by the list in between: what was written for the first stays while its
-// return is on the screen; chosen again, its boxes come back empty (its name reloads them) and
-// its assistant's lines go with them. Yes then stores it whole, the refused one untouched.
+// return is on the screen; chosen again, it changes nothing, its box with its assistant's rows
+// kept. Yes then stores it whole, the refused one untouched.
 TEST_F(Deshacer, TheFirstTaxpayerChosenAgainAfterARefusedOneKeepsNoLineWithoutItsBox) {
     const std::string a = kRuc, b = kOtroRuc;
     for (std::string_view t : kTablasDeclaracion) db().Execute("DELETE FROM " + std::string(t));
@@ -410,9 +410,8 @@ TEST_F(Deshacer, TheFirstTaxpayerChosenAgainAfterARefusedOneKeepsNoLineWithoutIt
 
     d->CmbRuc.Text = a;
     EXPECT_EQ(d->sDeclaracionNueva, "S");
-    EXPECT_EQ(d->txtValor(103).Text.get(), "");
-    EXPECT_EQ(Filas("SELECT count(*) FROM DET WHERE DOC_ID_D = ?", {a}), 0);
-    EXPECT_EQ(Filas("SELECT count(*) FROM CAB WHERE DOC_ID_D = ?", {a}), 0);
+    EXPECT_EQ(d->txtValor(103).Text.get(), "1,111");
+    EXPECT_EQ(VolcadoGrabado(), conA);
 
     Adiciones(*d, "2222");
     inst.desk.AllowUnqueuedOkOnly();

@@ -141,16 +141,24 @@ TEST_F(Identificacion, ATaxpayerWithASavedReturnIsRefusedAndValidateAndSaveRefus
     EXPECT_EQ(f->sDeclaracionNueva, "N");
 }
 
+// Another taxpayer picked while the database cannot tell whether it has a saved return: the
+// statement's error, and the list back on the taxpayer taken; the one taken needs no check.
 TEST_F(Identificacion, AFailingCheckOfTheTaxpayerShowsTheStatementsErrorAndDecidesNothing) {
     Nuevo();
     Elegir(kRuc);
     ASSERT_EQ(f->sDeclaracionNueva, "S");
     db().Execute("ALTER TABLE CAB RENAME TO CAB_X");
     inst.desk.ExpectMsgBox("Error Número", vbOK);
-    f->CmbRuc_Click();  // the user picks the taxpayer shown: its name is there, nothing reloads
+    Elegir(kOtroRuc);
+    inst.desk.VerifyAllUsed();
     EXPECT_EQ(inst.desk.Messages().back().title, "Error al Ejecutar Sentencia SQL");
     EXPECT_EQ(inst.desk.Messages().back().icon, vbCritical);
     EXPECT_EQ(f->sDeclaracionNueva, "S");
+    EXPECT_EQ(f->sRuc, kRuc);
+    EXPECT_TRUE(f->CmbRuc.Text.get().starts_with(kRuc));
+    const std::size_t mensajes = inst.desk.Messages().size();
+    f->CmbRuc_Click();  // the user picks the taxpayer shown
+    EXPECT_EQ(inst.desk.Messages().size(), mensajes);
     EXPECT_EQ(f->sRuc, kRuc);
     EXPECT_TRUE(f->IsLoaded());
     db().Execute("ALTER TABLE CAB_X RENAME TO CAB");

@@ -13,6 +13,8 @@
 #include "common/CopiaGrabada.h"
 #include "common/Tablas.h"
 #include "declarations/ModDeclaraciones.h"
+#include "details/assistants/AsistenteAdiciones.h"
+#include "details/assistants/frmAdicDeduc.h"
 #include "details/boxlists/frmNoDomic.h"
 #include "details/fixedassets/FrmAnexo317A.h"
 #include "platform/data/Database.h"
@@ -22,10 +24,14 @@
 namespace qz {
 namespace {
 
+using test::kOtroRuc;
 using test::kRuc;
 constexpr const char* kRucB = "20700002111";  // a taxpayer of the list without a return
 constexpr const char* kPregunta = "¿La declaración ha sido modificada, desea guardar los cambios?";
 constexpr const char* kError = "Error Número : ";
+constexpr const char* kYaExiste =
+    "La declaración que desea registrar ya existe, elija la opción modificar declaración o elija otro "
+    "contribuyente.";
 
 // What the database meets at a step: another program holding its write lock past the wait, or
 // the next write into its file failing as a failing disk does.
@@ -113,6 +119,29 @@ class Retenida : public test::AnexoActivoPrueba {
             dynamic_cast<FrmAnexo317A&>(a).TxtSaldoIni(1).Text = monto;
             a.CmdGrabar.UserClick();
         });
+    }
+    // Box 103's assistant: one line of `monto` through its line assistant, Aceptar.
+    void Linea103(Frm937& d, const std::string& monto) {
+        inst.desk.OnModal<frmAdicDeduc>([&](frmAdicDeduc& l) {
+            l.TxtMonto(1).Text = monto;
+            l.ChkElegir(1).Value = vbChecked;
+            l.CmdGrabar.UserClick();
+        });
+        DesdeCasilla<FrmAnexo103>(d, 103, [&](FrmAnexo103& a) {
+            ASSERT_TRUE(a.TxtMonto(0).UserFocus());
+            a.TxtMonto(0).UserKey(vbKeyReturn);
+            a.CmdGrabar.UserClick();
+        });
+    }
+    long Lineas103(const std::string& ruc) {
+        return Filas("SELECT count(*) FROM TMPF945ADICDEDUC WHERE DOC_ID_D = ?", {ruc});
+    }
+    // The taxpayer number typed over in the combo, then Tab.
+    static void Teclear(Frm937& d, const std::string& ruc) {
+        d.CmbRuc.SetFocus();
+        d.CmbRuc.SelectAll();
+        ASSERT_TRUE(d.CmbRuc.UserType(ruc));
+        d.CmbRuc.UserPressKey(vbKeyTab);
     }
     static int Entrada(Frm937& d, const std::string& ruc) {
         for (int i = 0; i < d.CmbRuc.ListCount(); ++i)
@@ -488,6 +517,115 @@ TEST_F(Retenida, ANewReturnsTaxpayerRetypedAfterItsSaveStartsCleanAndTheFirstSta
             std::erase_if(filas, [](const std::string& f) { return f.find(kRucB) != std::string::npos; });
         EXPECT_EQ(despues, grabadas) << ::testing::PrintToString(Diferencias(grabadas, despues));
     }
+}
+
+// The trial: a new return of kRuc whose box 103 holds a line of its assistant; another
+// taxpayer typed and refused (its return saved, or its choice met by a database that refuses the
+// write), then kRuc typed again. Nothing of the return is lost: box 103, box 113 and the working
+// line stay, nothing is asked, and Grabar stores the box, its line and box 113.
+TEST_F(Retenida, TheTaxpayerHeldTypedAgainAfterARefusedOneKeepsEveryBoxAndLine) {
+    struct Rechazo {
+        const char* como;
+        const char* otro;
+        std::optional<Falla> falla;
+        const char* mensaje;
+    };
+    const Rechazo rechazos[] = {
+        {"a saved return", kOtroRuc, std::nullopt, kYaExiste},
+        {"a lock past the wait", kRucB, Falla::Bloqueo, kError},
+        {"a failing disk", kRucB, Falla::Disco, kError},
+    };
+    for (const Rechazo& r : rechazos) {
+        SCOPED_TRACE(r.como);
+        for (std::string_view t : kTablasDeclaracion) db().Execute("DELETE FROM " + std::string(t));
+        db().Execute("DELETE FROM TMPF945ADICDEDUC");
+        Cabecera(kOtroRuc);
+        auto d = Aprobada();
+        Linea103(*d, "1234");
+        ASSERT_EQ(d->txtValor(103).Text.get(), "1,234");
+        ASSERT_EQ(Lineas103(kRuc), 1);
+        const std::string c113 = d->txtValor(113).Text.get();
+        ASSERT_NE(Val(FormatText(c113, "##########0")), 0);
+
+        {
+            std::optional<Averia> averia;
+            if (r.falla) averia.emplace(inst.base.Ruta(), *r.falla);
+            inst.desk.ExpectMsgBox(r.mensaje, vbOK);
+            Teclear(*d, r.otro);
+            inst.desk.VerifyAllUsed();
+        }
+        EXPECT_EQ(d->txtValor(103).Text.get(), "1,234");
+        const std::size_t mensajes = inst.desk.Messages().size();
+        Teclear(*d, kRuc);
+        EXPECT_EQ(inst.desk.Messages().size(), mensajes);
+        EXPECT_EQ(d->sRuc, kRuc);
+        EXPECT_EQ(d->sDeclaracionNueva, "S");
+        EXPECT_EQ(d->txtValor(103).Text.get(), "1,234");
+        EXPECT_EQ(d->txtValor(113).Text.get(), c113);
+        EXPECT_EQ(Lineas103(kRuc), 1);
+        // Chosen from the list again: the same.
+        d->CmbRuc.ListIndex = -1;
+        d->CmbRuc.ListIndex = Entrada(*d, kRuc);
+        EXPECT_EQ(inst.desk.Messages().size(), mensajes);
+        EXPECT_EQ(d->txtValor(103).Text.get(), "1,234");
+        EXPECT_EQ(Lineas103(kRuc), 1);
+
+        inst.desk.AllowUnqueuedOkOnly();
+        ASSERT_TRUE(d->CmdGrabar_Click());
+        inst.desk.AllowUnqueuedOkOnly(false);
+        EXPECT_EQ(CasillaDe(kRuc, "103"), "1234");
+        EXPECT_EQ(CasillaDe(kRuc, "113"), FormatText(c113, "##########0"));
+        EXPECT_EQ(Filas("SELECT count(*) FROM F945ADICDEDUC WHERE DOC_ID_D = ? AND mto_adic_deduc = 1234",
+                        {std::string(kRuc)}),
+                  1);
+        d->AlgunCambio = false;
+        d->Unload();
+    }
+}
+
+// The second trial: a new return of kRuc with box 317's annex and box 103's line, saved
+// twice; the number retyped to another taxpayer, then back to kRuc. kRuc has a saved return, so
+// it is refused as any other such taxpayer; Grabar refuses too, and kRuc's return stays exactly
+// as last saved, every box with its lines.
+TEST_F(Retenida, ATaxpayerThisFormSavedAndLeftIsRefusedAndItsSavedReturnStaysWhole) {
+    for (std::string_view t : kTablasDeclaracion) db().Execute("DELETE FROM " + std::string(t));
+    auto d = Aprobada();
+    Terrenos(*d, "5000000");
+    Linea103(*d, "1234");
+    inst.desk.AllowUnqueuedOkOnly();
+    ASSERT_TRUE(d->CmdGrabar_Click());
+    ASSERT_TRUE(d->CmdGrabar_Click());
+    inst.desk.AllowUnqueuedOkOnly(false);
+    ASSERT_EQ(CasillaDe(kRuc, "317"), "5000000");
+    ASSERT_EQ(CasillaDe(kRuc, "103"), "1234");
+    const Grabadas grabadas = VolcadoGrabado();
+
+    Teclear(*d, kRucB);
+    ASSERT_EQ(d->sRuc, kRucB);
+    EXPECT_EQ(d->txtValor(317).Text.get(), "");
+    EXPECT_EQ(VolcadoGrabado(), grabadas);
+
+    inst.desk.ExpectMsgBox(kYaExiste, vbOK);
+    Teclear(*d, kRuc);
+    inst.desk.VerifyAllUsed();
+    EXPECT_EQ(d->sDeclaracionNueva, "N");
+    EXPECT_EQ(d->sRuc, "");
+    inst.desk.ExpectMsgBox(kYaExiste, vbOK);
+    EXPECT_FALSE(d->CmdGrabar_Click());
+    inst.desk.VerifyAllUsed();
+    EXPECT_EQ(VolcadoGrabado(), grabadas) << ::testing::PrintToString(Diferencias(grabadas, VolcadoGrabado()));
+    EXPECT_FALSE(Held(kRuc));
+
+    // Typed again, refused again; leaving keeps it as saved.
+    inst.desk.ExpectMsgBox(kYaExiste, vbOK);
+    Teclear(*d, kRuc);
+    inst.desk.VerifyAllUsed();
+    d->AlgunCambio = false;
+    d->Unload();
+    Grabadas despues = VolcadoGrabado();
+    for (auto& [t, filas] : despues)
+        std::erase_if(filas, [](const std::string& f) { return f.find(kRucB) != std::string::npos; });
+    EXPECT_EQ(despues, grabadas) << ::testing::PrintToString(Diferencias(grabadas, despues));
 }
 
 }  // namespace
