@@ -448,7 +448,7 @@ class Frm937 : public Frm937Controles {
     // What the save would store now from what sub-windows keep in the run state for it, not in a
     // table (the lines of boxes 476, 477 and 486 in gaDistribucion): per box, its i_valor or none.
     std::vector<std::optional<std::string>> GrabadoEnMemoria() const;
-    // That differs from what was taken with the working copies.
+    // Whether that differs from what TomarTrabajo took.
     bool CambiosEnMemoria() const;
     // Inside the save's transaction: its own writes into the working copies take nothing.
     void SuspenderTrabajo();
