@@ -32,12 +32,18 @@ std::string TextoGrabado(std::string_view casilla, std::string_view valor) {
 
 }  // namespace
 
+std::optional<std::string> TextoGrabadoCasilla(std::string_view casilla, std::string_view valor) {
+    if (CuentaComoVacio(valor)) return std::nullopt;
+    return TextoGrabado(casilla, valor);
+}
+
 std::optional<std::string> GrabarCasilla(Database& db, std::string_view formulario, std::string_view casilla,
                                          std::string_view valor, std::string_view ruc,
                                          std::string_view periodo) {
     const std::string sRucG = Trim(ruc);
     const std::string sPeriodoG = Trim(periodo);
-    if (CuentaComoVacio(valor)) return std::nullopt;
+    std::optional<std::string> texto = TextoGrabadoCasilla(casilla, valor);
+    if (!texto) return std::nullopt;
 
     const ClaveSql clave = ClaveDeclaracion(sRucG, sPeriodoG, formulario);
     Recordset rs =
@@ -53,8 +59,7 @@ std::optional<std::string> GrabarCasilla(Database& db, std::string_view formular
     } else {
         rs.Edit();
     }
-    std::string texto = TextoGrabado(casilla, valor);
-    rs["i_valor"] = texto;
+    rs["i_valor"] = *texto;
     const double numero = Val(casilla);
     rs["idcasilla"] = (numero == 180 || numero == 181) ? "05" : "01";
     rs[kColCNumero] = CalcularCNumero(rs, 6);

@@ -23,6 +23,9 @@ std::optional<std::string> GrabarCasilla(Database& db, std::string_view formular
                                          std::string_view valor, std::string_view ruc,
                                          std::string_view periodo);
 
+// The i_valor that GrabarCasilla stores for `valor` in that box, or nothing when it skips it.
+std::optional<std::string> TextoGrabadoCasilla(std::string_view casilla, std::string_view valor);
+
 // The first step of an assistant's save. For a new return (iAccion 0) with no header, adds the
 // CAB row of the return key (ruc trimmed) with cNumero "0", the mark of a never-saved return;
 // an existing header, never-saved or saved meanwhile by the return form, stays as it is.

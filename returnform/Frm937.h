@@ -450,9 +450,15 @@ class Frm937 : public Frm937Controles {
     bool CambiosGrabados();
     // The lists, grids and assistants write the working copies, which the save stores: they are
     // taken as they are now (opened or saved), and whether they changed since (true when that
-    // cannot be read). A copy's rows are taken aside at its first write since.
+    // cannot be read). A copy's rows are taken aside at its first write since. What the save
+    // stores from the run state (GrabadoEnMemoria) is taken with them.
     void TomarTrabajo();
     bool CambiosTrabajo();
+    // What the save would store now from what sub-windows keep in the run state for it, not in a
+    // table (the lines of boxes 476, 477 and 486 in gaDistribucion): per box, its i_valor or none.
+    std::vector<std::optional<std::string>> GrabadoEnMemoria() const;
+    // Whether that differs from what TomarTrabajo took.
+    bool CambiosEnMemoria() const;
     // Inside the save's transaction: its own writes into the working copies take nothing.
     void SuspenderTrabajo();
     // The form goes, or loads a return again: nothing is taken any more.
@@ -487,6 +493,7 @@ class Frm937 : public Frm937Controles {
     bool nombreSinCarga_ = false;          // the name set loads no boxes (CmbRuc_Click)
     bool trabajoTomado_ = false;           // the working copies' rows are taken (else leaving asks)
     bool trabajoVigilado_ = false;         // this form's triggers take them
+    std::vector<std::optional<std::string>> memoriaTomada_;  // GrabadoEnMemoria when taken
 };
 
 // The 21 annex boxes, open to typing in a sent return too.

@@ -106,6 +106,7 @@ std::string Agrupadas(const std::string& columnas, const std::string& tabla) {
 
 void Frm937::TomarTrabajo() {
     trabajoTomado_ = false;
+    memoriaTomada_ = GrabadoEnMemoria();
     try {
         Database& db = Base();
         Transaction tr(db);
@@ -180,6 +181,10 @@ bool Frm937::CambiosTrabajo() {
     } catch (const DbError&) {
         return true;  // unknown: the question is asked
     }
+}
+
+bool Frm937::CambiosEnMemoria() const {
+    return GrabadoEnMemoria() != memoriaTomada_;
 }
 
 bool Frm937::DeshacerCambios(const std::string& rucNueva) {

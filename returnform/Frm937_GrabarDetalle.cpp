@@ -9,6 +9,7 @@
 #include <cmath>
 #include <limits>
 
+#include "common/Casillas.h"
 #include "common/ControlFila.h"
 #include "common/Tablas.h"
 #include "platform/data/DbError.h"
@@ -261,7 +262,37 @@ void CopiarDetalle(Database& db, std::string_view tabla, const ClaveSql& clave) 
     }
 }
 
+// Whether the save stores that identification row now.
+bool Cumple(const Frm937& f, const FilaIdent& fila) {
+    switch (fila.cuando) {
+        case Cuando::Siempre:
+            return true;
+        case Cuando::Renta:
+            return f.CondicionRenta();
+        case Cuando::RentaArrastre:
+            return f.CondicionRenta() && f.FrameArrastre2005.Visible.get();
+        case Cuando::RentaCasilla:
+            return f.CondicionRenta() && !Trim(f.txtValor(fila.indice).Text.get()).empty();
+        case Cuando::ConCheque:
+            return f.FormaDePagoKRM1.tipopago.get() == "C";
+    }
+    return true;
+}
+
+std::string Distribucion(const RunState& run, const FilaIdent& fila) {
+    return Trim(run.gaDistribucion(fila.indice, static_cast<int>(Val(fila.casilla))));
+}
+
 }  // namespace
+
+std::vector<std::optional<std::string>> Frm937::GrabadoEnMemoria() const {
+    std::vector<std::optional<std::string>> r;
+    for (const FilaIdent& fila : kIdentificacion)
+        if (fila.origen == Origen::Distribucion)
+            r.push_back(Cumple(*this, fila) ? TextoGrabadoCasilla(fila.casilla, Distribucion(run_, fila))
+                                            : std::nullopt);
+    return r;
+}
 
 void Frm937::GrabarIdentificacion(const std::string& ruc) {
     if (CondicionRenta() && !SSTab2.TabVisible(3)) {
@@ -274,25 +305,7 @@ void Frm937::GrabarIdentificacion(const std::string& ruc) {
     }
 
     for (const FilaIdent& fila : kIdentificacion) {
-        const int numero = static_cast<int>(Val(fila.casilla));
-        bool cumple = true;
-        switch (fila.cuando) {
-            case Cuando::Siempre:
-                break;
-            case Cuando::Renta:
-                cumple = CondicionRenta();
-                break;
-            case Cuando::RentaArrastre:
-                cumple = CondicionRenta() && FrameArrastre2005.Visible;
-                break;
-            case Cuando::RentaCasilla:
-                cumple = CondicionRenta() && !Trim(txtValor(fila.indice).Text.get()).empty();
-                break;
-            case Cuando::ConCheque:
-                cumple = FormaDePagoKRM1.tipopago.get() == "C";
-                break;
-        }
-        if (!cumple) continue;
+        if (!Cumple(*this, fila)) continue;
 
         std::string valor;
         switch (fila.origen) {
@@ -361,7 +374,7 @@ void Frm937::GrabarIdentificacion(const std::string& ruc) {
                 GrabarCasillaParam(run_.gsFormulario, ruc, run_.gsPeriodo);
                 continue;
             case Origen::Distribucion:
-                valor = Trim(run_.gaDistribucion(fila.indice, numero));
+                valor = Distribucion(run_, fila);
                 break;
         }
         GrabarCasilla(fila.casilla, valor, ruc, run_.gsPeriodo);

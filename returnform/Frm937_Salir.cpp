@@ -31,8 +31,9 @@ void Frm937::CmdCancelar_Click() {
     // A close request may be withdrawn at the question: the form stays as it was, nothing written.
     int respuesta = vbNo;
     // Rows that its forms wrote into the saved tables, or into the working copies that the save
-    // stores, are changes too.
-    if (!run_.gbRecuperar && (AlgunCambio || (!bHistorico && (CambiosGrabados() || CambiosTrabajo()))))
+    // stores, and what they keep in the run state for it, are changes too.
+    if (!run_.gbRecuperar &&
+        (AlgunCambio || (!bHistorico && (CambiosGrabados() || CambiosTrabajo() || CambiosEnMemoria()))))
         respuesta =
             run_.desktop->MsgBox("¿La declaración ha sido modificada, desea guardar los cambios?",
                                  (ClosingOnRequest() ? vbYesNoCancel : vbYesNo) + vbQuestion, Caption.get());

@@ -198,8 +198,8 @@ void Frm937::TxtValor_KeyPress(int Index, int& KeyAscii) {
             KeyAscii = 0;
             return;
         }
-        caja.Text = total.Text();
-        if (Index == 486) caja.Text = FormatText(caja.Text.get(), "(###,###,###,##0)");
+        // Written once, as shown: a total that comes back as it was changes nothing.
+        caja.Text = Index == 486 ? FormatText(total.Text(), "(###,###,###,##0)") : total.Text();
         Desktop& desk = *run_.desktop;
         desk.DoEvents();
         caja.SetFocus();

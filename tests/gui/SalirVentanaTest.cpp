@@ -8,15 +8,18 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QProcess>
 #include <QRadioButton>
 #include <QTest>
 
 #include <string>
 #include <vector>
 
+#include "details/annexes/frmPerGan.h"
 #include "returnform/Frm937.h"
 #include "tests/gui/DeclaracionEnVentana.h"
 #include "tests/gui/PartesEnVentana.h"
+#include "tests/gui/RegistroEnVentana.h"
 
 namespace qz {
 namespace {
@@ -147,6 +150,165 @@ TEST_F(SalirEnVentana, AChangeAfterGrabarIsAskedAboutOnLeavingAndNothingChangedA
     EXPECT_TRUE(mensajes_.empty()) << mensajes_.front();
     EXPECT_EQ(VolcadoGrabado(), grabadas);
     EXPECT_EQ(Cheque(), banco + "|777888|");
+}
+
+// The reported trial under a window manager (openbox, its own configuration folder): the saved
+// return with box 476 at 300, all of it "Ingresos Inafectos"; Grabar; Enter on box 476, the amount
+// moved to the other line with the keys and Aceptar, the box still 300. Salir answered Sí stores
+// the move; moved back, the title bar's close box answered No keeps it; moved back again, Alt+F4
+// answered Sí stores that.
+class DistribucionAlSalirEnVentana : public test::RegistroEnVentana {
+  protected:
+    void SetUp() override {
+        RegistroEnVentana::SetUp();
+        if (!qt_) return;
+        if (!HayXdotool() || QStandardPaths::findExecutable(QStringLiteral("openbox")).isEmpty())
+            GTEST_SKIP() << "openbox and xdotool are needed";
+        QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+        entorno.insert(QStringLiteral("DISPLAY"), QString::fromStdString(display_->Name()));
+        const QString propia = QString::fromStdString((inst.Carpeta() / "wm").string());
+        for (const char* v : {"HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME"})
+            entorno.insert(QString::fromLatin1(v), propia);
+        gestor_.setProcessEnvironment(entorno);
+        gestor_.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+        ASSERT_TRUE(gestor_.waitForStarted());
+        // Running once it names its check window on the root.
+        ASSERT_TRUE(test::EventsUntil([&] {
+            QProcess p;
+            p.setProcessEnvironment(entorno);
+            p.start(QStringLiteral("xprop"),
+                    {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
+            return p.waitForFinished() && p.readAllStandardOutput().contains("window id");
+        }));
+    }
+    void TearDown() override {
+        if (gestor_.state() != QProcess::NotRunning) {
+            gestor_.terminate();
+            if (!gestor_.waitForFinished(10000)) gestor_.kill();
+            gestor_.waitForFinished();
+        }
+        RegistroEnVentana::TearDown();
+    }
+
+    // The form's window active, framed and settled.
+    void Activa(Frm937& f) {
+        QWidget* ventana = qt_->WindowOf(f);
+        ASSERT_TRUE(test::Asentada(ventana));
+        ASSERT_TRUE(EventsUntil([&] {
+            return QApplication::activeWindow() == ventana && ventana->frameGeometry() != ventana->geometry();
+        }));
+    }
+    // Enter on box 476; in its window the amount moved from line `de` to line `a` with the keys,
+    // Aceptar clicked. A picture of the window before Aceptar.
+    void Mover(Frm937& f, int de, int a, const std::string& foto) {
+        AlAbrir<frmPerGan>("frmPerGan", [&](frmPerGan& d) {
+            QWidget* ventana = qt_->WindowOf(d);
+            EXPECT_EQ(ventana->windowTitle(), QStringLiteral("Otros Ingresos No Gravados"));
+            for (auto [i, texto] : {std::pair{de, QString()}, std::pair{a, QStringLiteral("300")}}) {
+                QWidget* w = W(d.TxtMonto(i));
+                DeclaracionEnVentana::Clic(w);
+                ASSERT_TRUE(EventsUntil([&] { return w->hasFocus(); })) << i;
+                QTest::keyClick(w, Qt::Key_End);
+                while (!qobject_cast<QLineEdit*>(w)->text().isEmpty()) QTest::keyClick(w, Qt::Key_Backspace);
+                QTest::keyClicks(w, texto);
+                test::Events();
+            }
+            EXPECT_TRUE(EventsUntil([&] { return d.TxtTotal.Text.get() == "300"; })) << d.TxtTotal.Text.get();
+            Foto(foto, ventana);
+            Clic(d.CmdGrabar);
+            EXPECT_TRUE(EventsUntil([&] { return !d.IsLoaded(); }));
+        });
+        MostrarPestanas(f.txtValor(476));
+        QWidget* caja = W(f.txtValor(476));
+        DeclaracionEnVentana::Clic(caja);
+        ASSERT_TRUE(EventsUntil([&] { return caja->hasFocus(); }));
+        const std::size_t antes = abiertos_.size();
+        ASSERT_TRUE(TeclasReales("Return"));
+        ASSERT_TRUE(EventsUntil(
+            [&] { return QApplication::activeModalWidget() == nullptr && abiertos_.size() > antes; }));
+        EXPECT_EQ(f.txtValor(476).Text.get(), "300");
+    }
+    // Grabar clicked and its message answered; then every message answered with `respuesta`,
+    // pictures of them named after `fotos`.
+    void Grabar(Frm937& f, int respuesta, const std::string& fotos) {
+        if (respondedor_) respondedor_->stop();
+        mensajes_.clear();
+        fotoMensajes_.clear();
+        ResponderMensajes();
+        MostrarPestanas(f.CmdGrabar);
+        Clic(f.CmdGrabar);
+        ASSERT_TRUE(
+            EventsUntil([&] { return !mensajes_.empty() && QApplication::activeModalWidget() == nullptr; }));
+        ASSERT_FALSE(f.bErrorGrabacion);
+        respondedor_->stop();
+        mensajes_.clear();
+        ResponderMensajes(respuesta);
+        fotoMensajes_ = fotos;
+    }
+    std::string Lineas() {
+        std::string r;
+        for (const std::string& fila :
+             FilasDe("SELECT CASILLA, i_valor FROM DET WHERE DOC_ID_D = ? AND CASILLA IN ('430', '431') "
+                     "ORDER BY CASILLA",
+                     {kRuc}))
+            r += fila;
+        return r;
+    }
+
+    QProcess gestor_;
+};
+
+TEST_F(DistribucionAlSalirEnVentana, AnAmountMovedUnderTheSameTotalIsAskedAboutHoweverTheReturnIsLeft) {
+    Frm937& f = GrabadaEnVentana([](Frm937& n) {
+        // Balance-sheet amounts below a thousand: a box shown "1,000" is rewritten when entered.
+        for (auto [casilla, monto] :
+             {std::pair{300, "500"}, {330, "500"}, {331, "300"}, {344, "200"}, {358, "500"}})
+            test::Poner(n, casilla, monto);
+        n.txtValor(476).Text = "300";  // with the boxes that follow it
+        n.Run().gaDistribucion(476, 430) = "300";
+    });
+    ASSERT_EQ(Lineas(), "430|300|");
+    Activa(f);
+
+    // Salir, Sí.
+    Grabar(f, vbYes, "Distribucion_salir_pregunta");
+    Mover(f, 0, 1, "Distribucion_476_movida");
+    Foto("Distribucion_476_aceptada", qt_->ContentOf(f));
+    MostrarPestanas(f.CmdCancelar);
+    Clic(f.CmdCancelar);
+    ASSERT_TRUE(EventsUntil([&] { return !f.IsLoaded() && QApplication::activeModalWidget() == nullptr; }));
+    ASSERT_FALSE(mensajes_.empty());
+    EXPECT_EQ(mensajes_.front(), kPregunta);  // then the save's own
+    EXPECT_EQ(Lineas(), "431|300|");
+
+    // The close box of the title bar, No.
+    Frm937& g = Reabrir();
+    Activa(g);
+    Grabar(g, vbNo, "Distribucion_cierre_pregunta");
+    Mover(g, 1, 0, "Distribucion_476_devuelta");
+    QWidget* ventana = qt_->WindowOf(g);
+    const QRect marco = ventana->frameGeometry();
+    const int titulo = ventana->geometry().top() - marco.top();
+    ASSERT_GT(titulo, 0);
+    ASSERT_TRUE(test::Xdotool(display_->Name(), {QStringLiteral("mousemove"), QStringLiteral("--sync"),
+                                                 QString::number(marco.right() - titulo / 2 - 2),
+                                                 QString::number(marco.top() + titulo / 2),
+                                                 QStringLiteral("click"), QStringLiteral("1")}));
+    ASSERT_TRUE(EventsUntil([&] { return !g.IsLoaded() && QApplication::activeModalWidget() == nullptr; }));
+    EXPECT_EQ(mensajes_, std::vector<std::string>{kPregunta});
+    EXPECT_EQ(Lineas(), "431|300|");
+
+    // Alt+F4, Sí.
+    Frm937& h = Reabrir();
+    Activa(h);
+    Grabar(h, vbYes, "Distribucion_altf4_pregunta");
+    Mover(h, 1, 0, "Distribucion_476_otra_vez");
+    Activa(h);
+    ASSERT_TRUE(TeclasReales("alt+F4"));
+    ASSERT_TRUE(EventsUntil([&] { return !h.IsLoaded() && QApplication::activeModalWidget() == nullptr; }));
+    ASSERT_FALSE(mensajes_.empty());
+    EXPECT_EQ(mensajes_.front(), kPregunta);
+    EXPECT_EQ(Lineas(), "430|300|");
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/Tablas.h"
+#include "details/annexes/frmPerGan.h"
 #include "details/assistants/frmSaldoFavorEjercAnt.h"
 #include "platform/forms/Forms.h"
 #include "tests/details/AsistentePrueba.h"
@@ -344,6 +345,143 @@ TEST_F(TeclaSinCambio, AKeyThatChangesNothingAsksNothingOnLeaving) {
         EXPECT_EQ(inst.desk.Messages().size(), mensajes);
         EXPECT_EQ(Guardado(), antes) << ::testing::PrintToString(Diferencias(antes, Guardado()));
         EXPECT_EQ(Filas("SELECT count(*) FROM HCAB WHERE norden IS NULL"), c.enviada ? 1 : 0);
+    }
+}
+
+// The legal distribution's window behind boxes 476, 477 and 486 keeps its lines in the run state,
+// which the save stores as boxes 430 to 438. Its Aceptar with an amount moved from one line to
+// another leaves the box's total as it was; leaving then asks, Sí stores the lines and No leaves
+// the return as last saved, opened or saved again, left by Salir or the close box. Lines
+// accepted as they were (shown with thousands, "1,500") ask nothing.
+class DistribucionAlSalir : public test::AsistentePrueba {
+  protected:
+    // kRuc's return saved through the form with box `casilla` at `monto`, all of it on the line
+    // of box `linea`.
+    void Grabada(int casilla, int linea, const std::string& monto) {
+        for (std::string_view tabla : kTablasDeclaracion) db().Execute("DELETE FROM " + std::string(tabla));
+        run.gaDistribucion.Clear();
+        auto n = Aprobada();
+        n->txtValor(casilla).Text = monto;  // with the boxes that follow it
+        run.gaDistribucion(casilla, linea) = monto;
+        inst.desk.AllowUnqueuedOkOnly();
+        EXPECT_TRUE(n->CmdGrabar_Click());
+        inst.desk.AllowUnqueuedOkOnly(false);
+        n->AlgunCambio = false;
+        n->Unload();
+        run.gaDistribucion.Clear();
+    }
+    // The saved return opened as from the list, saved again first with `grabar`.
+    std::unique_ptr<Frm937> Abierta(bool grabar) {
+        run.giOpcion = 1;
+        auto f = Forma();
+        inst.desk.ShowModeless(*f);
+        EXPECT_TRUE(f->IsLoaded());
+        SinPestanas(*f);
+        if (grabar) {
+            inst.desk.AllowUnqueuedOkOnly();
+            EXPECT_TRUE(f->CmdGrabar_Click());
+            inst.desk.AllowUnqueuedOkOnly(false);
+        }
+        return f;
+    }
+    // Enter on the box, as reached by Tab; `lineas` runs in the window, then its Aceptar.
+    void Distribuir(Frm937& f, int casilla, const std::function<void(frmPerGan&)>& lineas) {
+        bool abierta = false;
+        inst.desk.OnModal<frmPerGan>([&](frmPerGan& d) {
+            abierta = true;
+            lineas(d);
+            EXPECT_TRUE(d.CmdGrabar.UserClick());
+        });
+        TextBox& caja = f.txtValor(casilla);
+        for (const Control* p = caja.Container(); p; p = p->Container())
+            if (auto* pagina = dynamic_cast<const TabPage*>(p)) pagina->Owner().Tab = pagina->PageIndex();
+        ASSERT_TRUE(caja.Reachable() && caja.UserFocus(FocusBy::TabKey));
+        ASSERT_TRUE(caja.UserKey(vbKeyReturn));
+        EXPECT_TRUE(abierta) << casilla;
+    }
+    // A line typed over as a user does: focused, emptied, the keys, and left.
+    static void Linea(frmPerGan& d, int i, const std::string& texto) {
+        TextBox& t = d.TxtMonto(i);
+        ASSERT_TRUE(t.UserFocus()) << i;
+        t.Text = "";
+        if (!texto.empty()) {
+            ASSERT_TRUE(t.UserType(texto)) << i;
+        }
+    }
+    // The stored lines of boxes 430 to 438: "box=value", in order.
+    std::vector<std::string> Lineas() {
+        std::vector<std::string> r;
+        for (const auto& [c, v] : Casillas())
+            if (const double n = Val(c); n >= 430 && n <= 438) r.push_back(c + "=" + Trim(v));
+        return r;
+    }
+};
+
+TEST_F(DistribucionAlSalir, LinesMovedUnderTheSameTotalAreAskedAboutOnLeaving) {
+    struct Caso {
+        int casilla, de, a;  // the box; the line of the amount before and after
+        std::string monto;
+    };
+    const Caso casos[] = {{476, 0, 1, "300"}, {477, 1, 0, "300"}, {486, 0, 2, "300"}, {486, 4, 3, "1500"}};
+    struct Salida {
+        bool grabar, cierre;
+        int respuesta;
+    };
+    const Salida salidas[] = {
+        {false, false, vbYes}, {false, false, vbNo}, {true, true, vbYes}, {true, false, vbNo}};
+    for (const Caso& c : casos)
+        for (const Salida& s : salidas) {
+            const int primera = c.casilla == 476 ? 430 : c.casilla == 477 ? 432 : 434;
+            const std::string antes = std::to_string(primera + c.de), despues = std::to_string(primera + c.a);
+            SCOPED_TRACE(std::to_string(c.casilla) + ": " + antes + " to " + despues +
+                         (s.grabar ? ", after Grabar" : ", just opened") +
+                         (s.cierre ? ", close box" : ", Salir") + (s.respuesta == vbYes ? ", Sí" : ", No"));
+            Grabada(c.casilla, primera + c.de, c.monto);
+            ASSERT_FALSE(HasFatalFailure());
+            ASSERT_EQ(Lineas(), std::vector<std::string>{antes + "=" + c.monto});
+            auto f = Abierta(s.grabar);
+            const auto grabado = VolcadoGrabado();
+            const std::string total = f->txtValor(c.casilla).Text.get();
+            Distribuir(*f, c.casilla, [&](frmPerGan& d) {
+                Linea(d, c.de, "");
+                Linea(d, c.a, c.monto);
+            });
+            ASSERT_FALSE(HasFatalFailure());
+            ASSERT_EQ(f->txtValor(c.casilla).Text.get(), total);
+            inst.desk.ExpectMsgBox(kPregunta, s.respuesta);
+            inst.desk.AllowUnqueuedOkOnly();  // the save's own messages
+            if (s.cierre)
+                EXPECT_TRUE(f->UserClose());
+            else
+                f->CmdCancelar_Click();
+            inst.desk.AllowUnqueuedOkOnly(false);
+            inst.desk.VerifyAllUsed();
+            EXPECT_FALSE(f->IsLoaded());
+            if (s.respuesta == vbYes)
+                EXPECT_EQ(Lineas(), std::vector<std::string>{despues + "=" + c.monto});
+            else
+                EXPECT_EQ(VolcadoGrabado(), grabado)
+                    << ::testing::PrintToString(Diferencias(grabado, VolcadoGrabado()));
+        }
+
+    // Accepted as they were, every line entered and left: nothing to ask, nothing written.
+    for (int casilla : {476, 486}) {
+        SCOPED_TRACE(casilla);
+        Grabada(casilla, casilla == 476 ? 431 : 438, "1500");
+        auto f = Abierta(false);
+        const auto grabado = VolcadoGrabado();
+        const std::size_t mensajes = inst.desk.Messages().size();
+        Distribuir(*f, casilla, [](frmPerGan& d) {
+            for (TextBox* t : d.TxtMonto.Elements())
+                if (t->Visible.get()) {
+                    EXPECT_TRUE(t->UserFocus());
+                }
+            EXPECT_TRUE(d.CmdGrabar.UserFocus());
+        });
+        EXPECT_TRUE(f->UserClose());
+        EXPECT_FALSE(f->IsLoaded());
+        EXPECT_EQ(inst.desk.Messages().size(), mensajes);
+        EXPECT_EQ(VolcadoGrabado(), grabado);
     }
 }
 

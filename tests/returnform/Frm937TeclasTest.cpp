@@ -256,10 +256,11 @@ TEST_F(Teclas, EachAnnexBoxOpensItsFormAndTakesBackWhatItHandsBack) {
         const bool activoFijo = a.forma == "FrmAnexo317A" || a.forma == "FrmAnexo328B";
         EXPECT_EQ(abiertas[0].casillaAnexo, activoFijo ? std::to_string(a.casilla) : "x");
 
-        // The value handed back is written first (a number in plain digits), without the key.
+        // The value handed back is written first (a number in plain digits, box 486's in
+        // parentheses at once), without the key.
         const bool numero = a.casilla == 126 || a.casilla == 131 || a.casilla == 108;
         ASSERT_FALSE(escrito.empty());
-        EXPECT_EQ(escrito[0], numero ? "9876" : "9,876");
+        EXPECT_EQ(escrito[0], a.casilla == 486 ? "(9,876)" : numero ? "9876" : "9,876");
         if (a.casilla == 486) {
             EXPECT_EQ(T(486), "(9,876)");
         }
