@@ -325,6 +325,41 @@ TEST_F(AccessibleTest, KeysThatComeWhileAnActionRunsAreTypedAfterItWhereTheFocus
     EXPECT_TRUE(valor->hasFocus());
 }
 
+// Keys typed into the form while an action runs on it, the action leaving another window active
+// (one it opened): they are the form's and go into its box that has the focus, in their order,
+// before the keys typed after; the other window gets none.
+TEST_F(AccessibleTest, KeysHeldWhileAnActionRunsStayInTheirWindowWhenItLeavesAnotherActive) {
+    QWidget* valor = desk_.WidgetOf(frm_.txtValor(461));
+    QWidget* razon = desk_.WidgetOf(frm_.txtRazon);
+    ASSERT_TRUE(valor && razon);
+    ASSERT_TRUE(frm_.txtValor(461).UserFocus());
+    ProcessEvents();
+    ASSERT_TRUE(valor->hasFocus());
+    QLineEdit otra;
+    otra.setObjectName(QStringLiteral("otra"));
+    gui::Later(razon, [&] {
+        for (char k : {'1', '2'}) QTest::keyClick(window_->windowHandle(), k);
+        otra.show();
+        QApplication::setActiveWindow(&otra);
+        otra.setFocus();
+        ProcessEvents();
+    });
+    EXPECT_TRUE(test::WaitUntil([&] {
+        ProcessEvents();
+        return gui::ActionsWaiting() == 0 && otra.hasFocus();
+    }));
+    ProcessEvents();
+    EXPECT_EQ(otra.text().toStdString(), "");
+    EXPECT_EQ(frm_.txtValor(461).Text.get(), "12");
+    QApplication::setActiveWindow(window_);
+    ProcessEvents();
+    ASSERT_TRUE(valor->hasFocus());
+    QTest::keyClick(window_->windowHandle(), '3');
+    ProcessEvents();
+    EXPECT_EQ(frm_.txtValor(461).Text.get(), "123");
+    EXPECT_EQ(otra.text().toStdString(), "");
+}
+
 // Keys that reach the form while a DoEvents runs wait for it, then come before any key that comes
 // after it, in their order, into the box that has the focus when they are given, at its caret.
 TEST_F(AccessibleTest, KeysHeldByDoEventsComeBeforeLaterKeysWhereTheFocusIs) {
