@@ -345,7 +345,9 @@ TEST_F(AccessibleTest, TheUsersCaretStandsAmongTheSameCharactersWhenTheFocusCome
         int desdeLuego, largoLuego;
     };
     auto igual = [](const std::string& t) { return t; };
-    auto sinCeros = [](const std::string& t) { return t.substr(std::min(t.find_first_not_of('0'), t.size())); };
+    auto sinCeros = [](const std::string& t) {
+        return t.substr(std::min(t.find_first_not_of('0'), t.size()));
+    };
     auto conDecimales = [](const std::string& t) { return t + ",00"; };
     auto mayusculas = [](std::string t) {
         for (char& ch : t) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));

@@ -504,12 +504,15 @@ TEST_F(EscrituraBajoGestor, TheKeysAfterAWriteFollowTheOnesBeforeInABoxThatHeldZ
         }
         if (n > 0) {  // the return as saved first
             const Params clave{Value(test::kRuc)};
-            db().Execute("UPDATE DET SET i_valor = '0' WHERE DOC_ID_D = ? AND PERIODO = '2010' AND CASILLA = '180'",
-                         clave);
             db().Execute(
-                "UPDATE DET SET i_valor = '555666' WHERE DOC_ID_D = ? AND PERIODO = '2010' AND CASILLA = '012'",
+                "UPDATE DET SET i_valor = '0' WHERE DOC_ID_D = ? AND PERIODO = '2010' AND CASILLA = '180'",
                 clave);
-            db().Execute("UPDATE CAB SET nrocheque = '555666' WHERE DOC_ID_D = ? AND PERIODO = '2010'", clave);
+            db().Execute(
+                "UPDATE DET SET i_valor = '555666' WHERE DOC_ID_D = ? AND PERIODO = '2010' AND CASILLA = "
+                "'012'",
+                clave);
+            db().Execute("UPDATE CAB SET nrocheque = '555666' WHERE DOC_ID_D = ? AND PERIODO = '2010'",
+                         clave);
         }
         Frm937& f = Reabrir();
         FormaDePagoKRM& pago = f.FormaDePagoKRM1;
@@ -539,20 +542,24 @@ TEST_F(EscrituraBajoGestor, TheKeysAfterAWriteFollowTheOnesBeforeInABoxThatHeldZ
         const auto inicio = std::chrono::steady_clock::now();
         std::unique_ptr<QProcess> usuario = EmpezarTeclas(teclas, 250);
         if (c.ms == 0)
-            ASSERT_TRUE(EventsUntil([&] { return caja.Text.get().size() == 1 + c.tras; }, std::chrono::seconds(60)))
+            ASSERT_TRUE(
+                EventsUntil([&] { return caja.Text.get().size() == 1 + c.tras; }, std::chrono::seconds(60)))
                 << caja.Text.get();  // the keys typed beside the 0
         else
-            EventsUntil([&] { return std::chrono::steady_clock::now() - inicio >= std::chrono::milliseconds(c.ms); });
+            EventsUntil(
+                [&] { return std::chrono::steady_clock::now() - inicio >= std::chrono::milliseconds(c.ms); });
         std::ofstream{marca};
         ASSERT_TRUE(
             EventsUntil([&] { return usuario->state() == QProcess::NotRunning; }, std::chrono::seconds(60)));
         EXPECT_EQ(usuario->exitCode(), 0);
-        ASSERT_TRUE(EventsUntil([&] { return script->Ended(); }, std::chrono::seconds(150))) << script->Said();
+        ASSERT_TRUE(EventsUntil([&] { return script->Ended(); }, std::chrono::seconds(150)))
+            << script->Said();
         EXPECT_TRUE(script->Succeeded()) << script->Said();
         ASSERT_TRUE(EventsUntil([&] {
             return gui::ActionsWaiting() == 0 && pago.nrocheque.get() == "999" &&
                    caja.Text.get().size() >= teclas.size();
-        })) << caja.Text.get() << " " << pago.nrocheque.get();
+        })) << caja.Text.get()
+            << " " << pago.nrocheque.get();
         test::Events();
         // The 0 stays before the keys, or went as the box was left.
         const std::string texto = caja.Text.get();
