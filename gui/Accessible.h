@@ -73,6 +73,10 @@ class MenuLoop {
 void Later(QWidget* target, std::function<void()> act);
 // Actions that wait in the queue (for tests).
 int ActionsWaiting();
+// Where a key held back while the program was busy with `window` goes once given: where a key
+// typed into that window now would go, the widget that has its focus (the application's focus when
+// the window is active), else the window itself. Keys typed into a window never land in another.
+QWidget* HeldKeyTarget(QWidget* window);
 // Where the desktop holds input back from a window (a DoEvents under way): no queued action runs
 // on a window while `open` says no. Empty: every window takes its actions.
 void SetAssistiveGate(std::function<bool(const QWidget* window)> open);

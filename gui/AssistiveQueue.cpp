@@ -27,9 +27,9 @@ std::function<bool(const QWidget*)>& Gate() {
 
 // While an assistive action runs on a window: the keys the window system delivers to that window
 // meanwhile (a loop that the action yields to) are held back, and given afterwards, in their
-// order, to the widget that has the focus then, once the action has given the focus back. Another
-// window (a message or a form that the action opened, a popup, a window the desktop lets input
-// through to) takes its keys at once.
+// order, to the widget that has that window's focus then (HeldKeyTarget), once the action has given
+// the focus back. Another window (a message or a form that the action opened, a popup, a window the
+// desktop lets input through to) takes its keys at once.
 class KeysHeld : public QObject {
   public:
     explicit KeysHeld(QWidget* target)
@@ -42,11 +42,8 @@ class KeysHeld : public QObject {
 
     void Give() {
         qApp->removeEventFilter(this);
-        for (std::size_t k = 0; k < held_.size(); ++k) {
-            QWidget* to = QApplication::focusWidget();
-            if (!to) to = QApplication::activeWindow();
-            if (to) QCoreApplication::sendEvent(to, held_[k].get());
-        }
+        for (std::size_t k = 0; k < held_.size() && window_; ++k)
+            QCoreApplication::sendEvent(HeldKeyTarget(window_), held_[k].get());
         held_.clear();
     }
 
@@ -162,6 +159,12 @@ void Later(QWidget* target, std::function<void()> act) {
 
 int ActionsWaiting() {
     return qApp ? AssistiveQueue::Of().Waiting() : 0;
+}
+
+QWidget* HeldKeyTarget(QWidget* window) {
+    QWidget* focus = window->isActiveWindow() ? QApplication::focusWidget() : nullptr;
+    if (!focus || focus->window() != window) focus = window->focusWidget();
+    return focus ? focus : window;
 }
 
 void SetAssistiveGate(std::function<bool(const QWidget* window)> open) {

@@ -287,7 +287,10 @@ class HeldFocus {
             if (!(parts && part_ >= 0 ? parts->UserFocusPart(part_) : had_->UserFocus(FocusBy::Pointer)))
                 return;
             auto* text = dynamic_cast<TextEditControl*>(had_);
-            if (text && text->HasFocus() && text->Text.get() == text_) text->UserSelectText(start_, length_);
+            if (text && text->HasFocus()) {
+                const auto [start, length] = SelectionIn(text->Text.get());
+                text->UserSelectText(start, length);
+            }
         }
         if (view.dead() || !widget_ || widget_ == QApplication::focusWidget() || !had_->HasFocus() ||
             !widget_->isVisible() || !widget_->isEnabled() || view.ViewOfWidget(widget_) != view.ViewOf(had_))
@@ -298,6 +301,20 @@ class HeldFocus {
     }
 
   private:
+    // Where the caret and selection stand in `now`, the text that the box's rules left it as the
+    // focus went and came back (an amount loses its leading zeros when left, and takes its edit
+    // form again when entered): before the same characters at the end, or after the same ones at
+    // the start; else at the end.
+    std::pair<int, int> SelectionIn(const std::string& now) const {
+        if (now == text_) return {start_, length_};
+        const int was = utf8::Length(text_), len = utf8::Length(now);
+        const std::string head = utf8::Mid(text_, 0, start_ + length_);
+        const std::string tail = utf8::Mid(text_, start_, was - start_);
+        if (now.ends_with(tail)) return {len - (was - start_), length_};
+        if (now.starts_with(head)) return {start_, length_};
+        return {len, 0};
+    }
+
     Control* had_;
     QPointer<QWidget> widget_;
     std::string text_;

@@ -414,8 +414,8 @@ bool IsKeyInput(QEvent::Type t) {
 // (posted or sent events), and the close of a form's window, wait. Once the event under way has
 // ended, the input is given in the order it came and before any input that comes after it for
 // its window (which waits behind it meanwhile): a key meant for the widget that had the focus to
-// the widget that has the focus of its window then (as a key typed then would go), the rest to
-// its target; a close is posted again.
+// the widget that has the focus of its window then (gui::HeldKeyTarget, as a key typed then would
+// go), the rest to its target; a close is posted again.
 class InputHold : public QObject {
   public:
     explicit InputHold(const QtDesktop::Impl& d) : d_(d) {}
@@ -479,12 +479,7 @@ class InputHold : public QObject {
                 QCoreApplication::postEvent(target, h.event.release());
                 continue;
             }
-            if (h.toFocus) {
-                QWidget* window = target->window();
-                QWidget* focus = window->isActiveWindow() ? QApplication::focusWidget() : nullptr;
-                if (!focus || focus->window() != window) focus = window->focusWidget();
-                target = focus ? focus : window;
-            }
+            if (h.toFocus) target = gui::HeldKeyTarget(target->window());
             QEvent* before = giving_;
             giving_ = h.event.get();
             QCoreApplication::sendEvent(target, h.event.get());

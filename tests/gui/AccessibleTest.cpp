@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <algorithm>
+#include <cctype>
 #include <functional>
 #include <map>
 #include <memory>
@@ -323,6 +324,108 @@ TEST_F(AccessibleTest, KeysThatComeWhileAnActionRunsAreTypedAfterItWhereTheFocus
     EXPECT_EQ(frm_.txtValor(461).SelStart, 4);
     EXPECT_EQ(frm_.txtRazon.Text.get(), "");
     EXPECT_TRUE(valor->hasFocus());
+}
+
+// A box that the user is in keeps its caret and selection where they stood among its characters
+// when a screen reader writes another box and the focus comes back, also when the box's rules
+// rewrote its text as it was left: before the same characters at its end, or else after the same
+// ones at its start, or else at its end.
+TEST_F(AccessibleTest, TheUsersCaretStandsAmongTheSameCharactersWhenTheFocusComesBackAfterAWrite) {
+    auto found = ByDescription(window_);
+    ASSERT_TRUE(found.count("txtValor(461)"));
+    QAccessibleInterface* escrita = found["txtValor(461)"];
+    auto* razon = qobject_cast<QLineEdit*>(desk_.WidgetOf(frm_.txtRazon));
+    ASSERT_NE(razon, nullptr);
+    struct Caso {
+        const char* que;
+        const char* texto;
+        int desde, largo;
+        std::function<std::string(const std::string&)> alSalir;  // the box's rule as it is left
+        const char* queda;
+        int desdeLuego, largoLuego;
+    };
+    auto igual = [](const std::string& t) { return t; };
+    auto sinCeros = [](const std::string& t) {
+        return t.substr(std::min(t.find_first_not_of('0'), t.size()));
+    };
+    auto conDecimales = [](const std::string& t) { return t + ",00"; };
+    auto mayusculas = [](std::string t) {
+        for (char& ch : t) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+        return t;
+    };
+    const Caso casos[] = {
+        {"unchanged, the caret inside", "1234", 2, 0, igual, "1234", 2, 0},
+        {"leading zero dropped, the caret at the end", "0123", 4, 0, sinCeros, "123", 3, 0},
+        {"leading zero dropped, the caret inside", "0123", 2, 0, sinCeros, "123", 1, 0},
+        {"leading zero dropped, a selection", "0123", 1, 2, sinCeros, "123", 0, 2},
+        {"decimals added at the end", "12", 1, 0, conDecimales, "12,00", 1, 0},
+        {"every character rewritten", "abc", 1, 0, mayusculas, "ABC", 3, 0},
+    };
+    int escrito = 10;  // each write another text
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        ++escrito;
+        frm_.txtRazon.OnLostFocus = nullptr;
+        frm_.txtRazon.Text = c.texto;
+        ASSERT_TRUE(frm_.txtRazon.UserFocus());
+        ASSERT_TRUE(frm_.txtRazon.UserSelectText(c.desde, c.largo));
+        ProcessEvents();
+        ASSERT_TRUE(razon->hasFocus());
+        frm_.txtRazon.OnLostFocus = [&] { frm_.txtRazon.Text = c.alSalir(frm_.txtRazon.Text.get()); };
+        escrita->editableTextInterface()->replaceText(0, escrita->textInterface()->characterCount(),
+                                                      QString::number(escrito));
+        EXPECT_TRUE(test::WaitUntil([&] {
+            ProcessEvents();
+            return gui::ActionsWaiting() == 0 && frm_.txtValor(461).Text.get() == std::to_string(escrito);
+        }));
+        ProcessEvents();
+        EXPECT_EQ(frm_.txtRazon.Text.get(), c.queda);
+        EXPECT_TRUE(frm_.txtRazon.HasFocus() && razon->hasFocus());
+        EXPECT_EQ(frm_.txtRazon.SelStart, c.desdeLuego);
+        EXPECT_EQ(frm_.txtRazon.SelLength, c.largoLuego);
+        if (c.largoLuego == 0) {
+            EXPECT_EQ(razon->cursorPosition(), c.desdeLuego);
+        } else {
+            EXPECT_EQ(razon->selectionStart(), c.desdeLuego);
+            EXPECT_EQ(razon->selectedText().size(), c.largoLuego);
+        }
+    }
+    frm_.txtRazon.OnLostFocus = nullptr;
+}
+
+// Keys typed into the form while an action runs on it, the action leaving another window active
+// (one it opened): they are the form's and go into its box that has the focus, in their order,
+// before the keys typed after; the other window gets none.
+TEST_F(AccessibleTest, KeysHeldWhileAnActionRunsStayInTheirWindowWhenItLeavesAnotherActive) {
+    QWidget* valor = desk_.WidgetOf(frm_.txtValor(461));
+    QWidget* razon = desk_.WidgetOf(frm_.txtRazon);
+    ASSERT_TRUE(valor && razon);
+    ASSERT_TRUE(frm_.txtValor(461).UserFocus());
+    ProcessEvents();
+    ASSERT_TRUE(valor->hasFocus());
+    QLineEdit otra;
+    otra.setObjectName(QStringLiteral("otra"));
+    gui::Later(razon, [&] {
+        for (char k : {'1', '2'}) QTest::keyClick(window_->windowHandle(), k);
+        otra.show();
+        QApplication::setActiveWindow(&otra);
+        otra.setFocus();
+        ProcessEvents();
+    });
+    EXPECT_TRUE(test::WaitUntil([&] {
+        ProcessEvents();
+        return gui::ActionsWaiting() == 0 && otra.hasFocus();
+    }));
+    ProcessEvents();
+    EXPECT_EQ(otra.text().toStdString(), "");
+    EXPECT_EQ(frm_.txtValor(461).Text.get(), "12");
+    QApplication::setActiveWindow(window_);
+    ProcessEvents();
+    ASSERT_TRUE(valor->hasFocus());
+    QTest::keyClick(window_->windowHandle(), '3');
+    ProcessEvents();
+    EXPECT_EQ(frm_.txtValor(461).Text.get(), "123");
+    EXPECT_EQ(otra.text().toStdString(), "");
 }
 
 // Keys that reach the form while a DoEvents runs wait for it, then come before any key that comes

@@ -35,6 +35,10 @@ class DeclaracionEnVentana : public DeclaracionPrueba {
         carpeta_ = std::filesystem::current_path();  // before the start-up enters its folder
         display_ = std::make_unique<VirtualDisplay>(pantalla_);
         if (!display_->Ok()) GTEST_SKIP() << "Xvfb is not available";
+        if (conGestor_) {
+            gestor_ = std::make_unique<WindowManager>(display_->Name());
+            if (!gestor_->Ok()) GTEST_SKIP() << "openbox is not available";
+        }
         DeclaracionPrueba::SetUp();
         app_ = std::make_unique<XcbApplication>(display_->Name());
         qt_ = std::make_unique<QtDesktop>();
@@ -231,6 +235,8 @@ class DeclaracionEnVentana : public DeclaracionPrueba {
     std::filesystem::path carpeta_;
     std::string pantalla_ = "1280x1024x24";  // the virtual screen, set before SetUp
     std::unique_ptr<VirtualDisplay> display_;
+    bool conGestor_ = false;  // a window manager on the display, set before SetUp
+    std::unique_ptr<WindowManager> gestor_;
     std::unique_ptr<XcbApplication> app_;
     std::unique_ptr<QtDesktop> qt_;
     std::unique_ptr<Frm937> f_;

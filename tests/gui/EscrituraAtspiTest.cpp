@@ -452,6 +452,134 @@ TEST_F(EscrituraPorAtspi, TheUsersKeysKeepTheirOrderAndPlaceWheneverAScreenReade
     Foto("Frm937_deuda_teclas_en_orden", qt_->ContentOf(f));
 }
 
+// The same windows under a window manager (openbox) on a laptop's screen.
+class EscrituraBajoGestor : public EscrituraPorAtspi {
+  protected:
+    EscrituraBajoGestor() {
+        pantalla_ = "1366x768x24";
+        conGestor_ = true;
+    }
+};
+
+// A saved return whose box 180 holds 0, paid by cheque 555666 of bank 09, opened again (as
+// Modificar opens it), on "Determinac. de la Deuda": the user clicks once into box 180 (nothing
+// selected) and types "123456" with the real keys, a quarter of a second apart, while a screen
+// reader writes "999" into "Nº de cheque", after the box shows "12" or "12345", or 0.3 or 0.6 s
+// after the typing started. The box drops its 0 as it is left for the number and takes its edit
+// form again as the focus comes back: the keys after the write follow the ones before, the caret
+// after them; Grabar stores both. Each case on the return as first saved.
+TEST_F(EscrituraBajoGestor, TheKeysAfterAWriteFollowTheOnesBeforeInABoxThatHeldZero) {
+    if (!HayXdotool()) GTEST_SKIP() << "xdotool is not available";
+    struct Caso {
+        const char* que;
+        std::size_t tras;  // the write once the box shows this many keys, or
+        int ms;            // this long after the typing started
+    };
+    const std::vector<Caso> casos = {
+        {"written after two keys", 2, 0},
+        {"written after five keys", 5, 0},
+        {"written 0.3 s after the typing started", 0, 300},
+        {"written 0.6 s after the typing started", 0, 600},
+    };
+    std::string banco;
+    GrabarAprobada([&](Frm937& g) {
+        g.OptITF(1).Value = true;  // with the tax on transactions: box 181 to pay besides box 180
+        test::Poner(g, 181, "500");
+        FormaDePagoKRM& p = g.FormaDePagoKRM1;
+        p.tipopago = "C";
+        for (const auto& b : p.Bancos())
+            if (b.code == "09" || banco.empty()) banco = b.code;
+        p.codbanco = banco;
+        p.nrocheque = "555666";
+    });
+    const std::string teclas = "123456";
+    for (std::size_t n = 0; n < casos.size(); ++n) {
+        const Caso& c = casos[n];
+        SCOPED_TRACE(c.que);
+        if (f_) {
+            f_->AlgunCambio = false;
+            f_->Unload();
+            f_.reset();
+            run.desktop = &inst.desk;
+        }
+        if (n > 0) {  // the return as saved first
+            const Params clave{Value(test::kRuc)};
+            db().Execute(
+                "UPDATE DET SET i_valor = '0' WHERE DOC_ID_D = ? AND PERIODO = '2010' AND CASILLA = '180'",
+                clave);
+            db().Execute(
+                "UPDATE DET SET i_valor = '555666' WHERE DOC_ID_D = ? AND PERIODO = '2010' AND CASILLA = "
+                "'012'",
+                clave);
+            db().Execute("UPDATE CAB SET nrocheque = '555666' WHERE DOC_ID_D = ? AND PERIODO = '2010'",
+                         clave);
+        }
+        Frm937& f = Reabrir();
+        FormaDePagoKRM& pago = f.FormaDePagoKRM1;
+        TextBox& caja = f.txtValor(180);
+        ResponderMensajes();
+        MostrarPestanas(caja);
+        ASSERT_TRUE(EventsUntil([&] { return Caja(f, 180)->isVisible(); }));
+        respondedor_->stop();
+        ASSERT_EQ(caja.Text.get(), "0");
+        ASSERT_EQ(pago.tipopago.get(), "C");
+        ASSERT_EQ(pago.nrocheque.get(), "555666");
+        const test::WidgetsPago w = test::WidgetsDelPago(*qt_, pago);
+        ASSERT_TRUE(w.numero && w.numero->isEnabled());
+
+        // The script finds the number and waits; one real click into the box.
+        const auto marca = carpeta_ / "escribir_cheque";
+        std::filesystem::remove(marca);
+        auto script = Guion({"--when", marca.string(), "--settext", numero_, "999"});
+        ASSERT_TRUE(EventsUntil([&] { return script->Ended() || script->Said("found " + numero_); },
+                                std::chrono::seconds(150)))
+            << script->Said();
+        ASSERT_FALSE(script->Ended()) << script->Said();
+        ASSERT_TRUE(ClicReal(Caja(f, 180), Caja(f, 180)->rect().center()));
+        ASSERT_TRUE(EventsUntil([&] { return caja.HasFocus() && Caja(f, 180)->hasFocus(); }));
+        ASSERT_EQ(caja.SelLength, 0);
+
+        const auto inicio = std::chrono::steady_clock::now();
+        std::unique_ptr<QProcess> usuario = EmpezarTeclas(teclas, 250);
+        if (c.ms == 0)
+            ASSERT_TRUE(
+                EventsUntil([&] { return caja.Text.get().size() == 1 + c.tras; }, std::chrono::seconds(60)))
+                << caja.Text.get();  // the keys typed beside the 0
+        else
+            EventsUntil(
+                [&] { return std::chrono::steady_clock::now() - inicio >= std::chrono::milliseconds(c.ms); });
+        std::ofstream{marca};
+        ASSERT_TRUE(
+            EventsUntil([&] { return usuario->state() == QProcess::NotRunning; }, std::chrono::seconds(60)));
+        EXPECT_EQ(usuario->exitCode(), 0);
+        ASSERT_TRUE(EventsUntil([&] { return script->Ended(); }, std::chrono::seconds(150)))
+            << script->Said();
+        EXPECT_TRUE(script->Succeeded()) << script->Said();
+        ASSERT_TRUE(EventsUntil([&] {
+            return gui::ActionsWaiting() == 0 && pago.nrocheque.get() == "999" &&
+                   caja.Text.get().size() >= teclas.size();
+        })) << caja.Text.get()
+            << " " << pago.nrocheque.get();
+        test::Events();
+        // The 0 stays before the keys, or went as the box was left.
+        const std::string texto = caja.Text.get();
+        EXPECT_EQ(texto.substr(texto.find_first_not_of('0')), teclas);
+        EXPECT_EQ(caja.SelStart, static_cast<int>(texto.size()));
+        EXPECT_EQ(Caja(f, 180)->cursorPosition(), static_cast<int>(texto.size()));
+        EXPECT_TRUE(caja.HasFocus() && Caja(f, 180)->hasFocus());
+        EXPECT_EQ(w.numero->text().toStdString(), "999");
+        EXPECT_EQ(pago.tipopago.get(), "C");
+        Foto("Frm937_deuda_180_desde_cero_" + std::to_string(n), qt_->WindowOf(f));
+
+        Grabar(f);
+        const std::map<std::string, std::string> guardadas = Guardadas(f);
+        EXPECT_EQ(guardadas.contains("180") ? guardadas.at("180") : "none", teclas);
+        EXPECT_EQ(guardadas.contains("012") ? guardadas.at("012") : "none", "999");
+        EXPECT_EQ(ChequeGuardado(f), banco + "/999");
+        std::filesystem::remove(marca);
+    }
+}
+
 // With nothing typed, the focus on the option "Efectivo" while a cheque is chosen (another part
 // of the payment control): the number written by a screen reader is the control's and the focus
 // stays on "Efectivo". A toggle of "Efectivo" from box 180 chooses it and leaves the focus in box

@@ -11,6 +11,7 @@
 #include <unistd.h>
 #include <xcb/xcb.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -196,6 +197,14 @@ class XClient {
     }
 
     xcb_window_t Root() const { return screen_->root; }
+    // The window has the property, of any type.
+    bool HasProperty(xcb_window_t w, xcb_atom_t property) {
+        xcb_get_property_reply_t* p =
+            xcb_get_property_reply(c_, xcb_get_property(c_, 0, w, property, XCB_ATOM_ANY, 0, 1), nullptr);
+        const bool has = p && p->type != XCB_ATOM_NONE;
+        std::free(p);
+        return has;
+    }
 
     // Waits until the server has handled every request sent.
     void Sync() { std::free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr)); }
@@ -214,6 +223,52 @@ class XClient {
 
     xcb_connection_t* c_ = nullptr;
     xcb_screen_t* screen_ = nullptr;
+};
+
+// A window manager (openbox) on the display, as a user's desktop has one. Ok() once it manages
+// the screen (it has marked the root window as supported by it); false when it is missing or did
+// not start within the limit.
+class WindowManager {
+  public:
+    explicit WindowManager(const std::string& display, std::chrono::seconds limit = std::chrono::seconds(60)) {
+        const char* wm = "/usr/bin/openbox";
+        if (::access(wm, X_OK) != 0) return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            const int devnull = ::open("/dev/null", O_RDWR);
+            ::dup2(devnull, 1);
+            ::dup2(devnull, 2);
+            ::setenv("DISPLAY", display.c_str(), 1);
+            ::execl(wm, "openbox", "--sm-disable", static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        if (pid_ < 0) return;
+        XClient x(display);
+        const xcb_atom_t check = x.Atom("_NET_SUPPORTING_WM_CHECK");
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        while (!ok_ && std::chrono::steady_clock::now() < deadline) {
+            if (::waitpid(pid_, nullptr, WNOHANG) == pid_) {
+                pid_ = -1;
+                return;
+            }
+            ok_ = x.HasProperty(x.Root(), check);
+            if (!ok_) ::usleep(10000);
+        }
+    }
+    ~WindowManager() {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGTERM);
+            ::waitpid(pid_, nullptr, 0);
+        }
+    }
+    WindowManager(const WindowManager&) = delete;
+    WindowManager& operator=(const WindowManager&) = delete;
+
+    bool Ok() const { return ok_; }
+
+  private:
+    pid_t pid_ = -1;
+    bool ok_ = false;
 };
 
 }  // namespace qz::test
