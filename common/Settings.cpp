@@ -1,6 +1,7 @@
 #include "common/Settings.h"
 
 #include "platform/system/IniFile.h"
+#include "platform/text/TextFile.h"
 
 namespace qz {
 
@@ -10,6 +11,15 @@ std::filesystem::path IniFilePath() {
 
 std::string LeerIni(std::string_view key) {
     return GetPrivateProfileString(kIniSection, key, "", IniFilePath(), 255);
+}
+
+std::optional<FallaIni> IniIlegible() {
+    try {
+        ReadFileAtFixedName(IniFilePath());
+        return std::nullopt;
+    } catch (const TextFileError& e) {
+        return FallaIni{e.Number(), e.Description()};
+    }
 }
 
 bool GrabarIni(std::string_view key, std::string_view value) {

@@ -23,18 +23,23 @@ inline constexpr std::string_view kRepResumen = "RPJ044";            // Repluma'
 // more than the largest file number of any code. The two maxima are read and the row added
 // in one immediate transaction, so two programs registering at once never get the same
 // name. Values that do not begin with the full width of digits are left out of the maxima.
-// Creates no file; DbError when the table cannot be read or the row stored (3163 once a
-// number outgrows its width).
+// Creates no file; DbError when the table cannot be read or the row stored (3163 once the
+// sequence outgrows its width).
 //
 // With `publicar`, the report file is complete before its row exists: it is called with the new
 // name inside the transaction to give a finished file that name. When a file already holds the
-// name it answers false, and the next file number is tried (at most kIntentosSpool names, then
-// TextFileError); what it throws leaves no row. With `carpeta`, the folder the file is named in,
+// name it answers false, and the next file number is tried (at most kIntentosSpool names); what
+// it throws leaves no row. With `carpeta`, the folder the file is named in,
 // the first name tried (and the next after a refusal) is also past the largest number that an
 // entry of the folder holds (MayorNumeroEnCarpeta, one read of the folder): however many files
 // are left there, the name is found at once and none of them is touched.
+//
+// Past the last number (kUltimoNumeroSpool), the name is the largest free number below it: none
+// that SPOOL holds and, with `carpeta`, none that begins an entry of the folder. When no name is
+// left, or every one tried was refused, TextFileError naming the folder.
 using PublicarSpool = std::function<bool(const std::string& archivo)>;
 inline constexpr int kIntentosSpool = 10000;
+inline constexpr long kUltimoNumeroSpool = 99999999;
 std::string RegistrarSpool(Database& db, std::string_view usuario, std::string_view codRep,
                            const Value& tipDoc, std::string_view docId, const PublicarSpool& publicar = {},
                            const std::filesystem::path& carpeta = {});

@@ -65,6 +65,10 @@ bool Inskel::ErrorTolerado(int numero) {
 }
 
 int Inskel::Main() {
+    if (const auto falla = IniIlegible()) {
+        desktop_.MsgBox(falla->texto, vbCritical + vbOKOnly, "Mensaje");
+        return 1;
+    }
     gsSysPath = LeerIni("SysPath");
     if (gsSysPath.empty()) {
         desktop_.MsgBox("Debe instalar primero el KRM ", vbInformation + vbOKOnly, "Mensaje");

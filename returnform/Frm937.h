@@ -400,7 +400,7 @@ class Frm937 : public Frm937Controles {
     // the box to correct (CmdCancelar or nullptr: none); `pregunta`, the question unanswered.
     bool FallaIdent(int subTab, const std::string& mensaje, Control* foco, Control* pregunta = nullptr);
     // The message file could not be written: a message box, and False.
-    bool ArchivoMensNoGrabable(const std::string& causa);
+    bool ArchivoMensNoGrabable(const TextFileError& e);
     std::unique_ptr<TextFileWriter> archivoMens_;  // Mens.txt while a validation writes it
 
   public:

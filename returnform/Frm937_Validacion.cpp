@@ -38,7 +38,7 @@ bool Frm937::ValidaDeclaracion(const std::string& sTipo) {
         try {
             archivoMens_ = std::make_unique<TextFileWriter>(run_.gsNombreArchivo);
         } catch (const TextFileError& e) {
-            return ArchivoMensNoGrabable(e.Description());
+            return ArchivoMensNoGrabable(e);
         }
     }
 
@@ -65,7 +65,7 @@ bool Frm937::ValidaDeclaracion(const std::string& sTipo) {
         archivoMens_.reset();
     } catch (const TextFileError& e) {
         archivoMens_.reset();
-        return ArchivoMensNoGrabable(e.Description());
+        return ArchivoMensNoGrabable(e);
     } catch (...) {
         archivoMens_.reset();
         throw;
@@ -77,10 +77,12 @@ bool Frm937::ValidaDeclaracion(const std::string& sTipo) {
     return ValidaFirmantes();
 }
 
-bool Frm937::ArchivoMensNoGrabable(const std::string& causa) {
+bool Frm937::ArchivoMensNoGrabable(const TextFileError& e) {
     run_.desktop->SetMousePointer(vbDefault);
+    // The cause by its number and in the user's words, as every file error.
     run_.desktop->MsgBox("No se puede grabar el archivo de inconsistencias " + run_.gsNombreArchivo +
-                             ". Verifique que la carpeta del programa permita grabar archivos.\n" + causa,
+                             ". Verifique que la carpeta del programa permita grabar archivos.\nError Número " +
+                             std::to_string(e.Number()) + " - " + e.Description(),
                          vbCritical, Caption.get());
     return false;
 }

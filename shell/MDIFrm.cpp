@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "common/Settings.h"
@@ -127,6 +128,14 @@ void MDIFrm::MDIForm_Load() {
     Show();
     BusyPointer reloj(&Escritorio(run_));
 
+    // A settings file that cannot be read ends the program as a failed connection does.
+    if (const auto falla = IniIlegible()) {
+        reloj.Release();
+        Escritorio(run_).MsgBox("Error Número " + std::to_string(falla->numero) + " - " + falla->texto,
+                                vbCritical + vbOKOnly, kTituloAplicacion);
+        Unload();
+        return;
+    }
     LeerConfiguracion(run_);
     if (!AbrirBaseDatos(run_)) {
         // The connection failed: the program ends here.

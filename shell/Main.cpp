@@ -17,8 +17,6 @@ namespace qz {
 
 namespace {
 
-constexpr std::string_view kTituloAplicacion = "Declaración Pago Anual Impuesto a la Renta";
-
 std::string TextoBaseEnUso(const std::string& ruta) {
     return "La base de datos " + ruta +
            " ya está en uso por otra copia de la Aplicación o por su instalación.";

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "shell/RunState.h"
@@ -15,6 +16,8 @@ class MDIFrm;
 
 // The launcher's window title, compared exactly.
 inline constexpr std::string_view kTituloLanzador = "Velkor";
+// The title of the start's own messages.
+inline constexpr std::string_view kTituloAplicacion = "Declaración Pago Anual Impuesto a la Renta";
 
 // What the start-up asks of the system.
 struct EntornoArranque {

@@ -2,8 +2,8 @@
 
 #include <cctype>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/text/Cp1252.h"
@@ -49,14 +49,13 @@ struct IniText {
     bool bom = false;
 };
 
-// Empty when the file is missing.
+// Empty when the file is missing. A name that holds no readable regular file (a pipe is never
+// waited on) throws TextFileError.
 IniText ReadIni(const std::filesystem::path& file) {
     IniText ini;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return ini;
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    std::string text = buffer.str();
+    std::optional<std::string> bytes = ReadFileAtFixedName(file);
+    if (!bytes) return ini;
+    std::string text = std::move(*bytes);
     if (text.starts_with(kUtf8Bom)) {
         ini.bom = true;
         text.erase(0, kUtf8Bom.size());
@@ -140,7 +139,13 @@ std::string GetPrivateProfileString(std::string_view section, std::string_view k
                                     std::size_t size) {
     const std::size_t maxChars = size == 0 ? 0 : size - 1;
     bool inSection = false;
-    for (const auto& line : ReadIni(file).lines) {
+    IniText ini;
+    try {
+        ini = ReadIni(file);
+    } catch (const TextFileError&) {
+        // Read as a missing file: the programs refuse such a settings file at their start.
+    }
+    for (const auto& line : ini.lines) {
         if (IsSection(line)) {
             inSection = SameText(SectionName(line), section);
             continue;
@@ -154,7 +159,12 @@ std::string GetPrivateProfileString(std::string_view section, std::string_view k
 
 bool WritePrivateProfileString(std::string_view section, std::string_view key, std::string_view value,
                                const std::filesystem::path& file) {
-    IniText ini = ReadIni(file);
+    IniText ini;
+    try {
+        ini = ReadIni(file);
+    } catch (const TextFileError&) {
+        return false;  // a file that cannot be read is not written over with one key
+    }
     std::vector<std::string>& lines = ini.lines;
     const std::string entry = std::string(key) + "=" + std::string(value);
 

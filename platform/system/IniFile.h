@@ -18,7 +18,8 @@ std::filesystem::path SettingsFolder();
 std::filesystem::path SettingsFilePath(std::string_view fileName);
 
 // Reads a value: surrounding blanks removed, cut to size - 1 characters (the caller's buffer
-// size, 255 in the programs), `defaultValue` when the key, the section or the file is missing.
+// size, 255 in the programs), `defaultValue` when the key, the section or the file is missing,
+// or when the name holds no file that can be read (a pipe is never waited on).
 std::string GetPrivateProfileString(std::string_view section, std::string_view key,
                                     std::string_view defaultValue, const std::filesystem::path& file,
                                     std::size_t size = 255);
@@ -26,7 +27,7 @@ std::string GetPrivateProfileString(std::string_view section, std::string_view k
 // Writes a value, adding the section or the key when missing and keeping every other line.
 // The file is written whole to a temporary file beside it and renamed over it, so a reader
 // in another program never sees half a file. A symbolic link stays one: the file it names is
-// written, keeping its permissions. Returns false when the file cannot be written.
+// written, keeping its permissions. Returns false when the file cannot be read or written.
 bool WritePrivateProfileString(std::string_view section, std::string_view key, std::string_view value,
                                const std::filesystem::path& file);
 

@@ -296,11 +296,42 @@ std::string TextFileError::Description() const {
            (c != nullptr ? std::string(c->texto) : std::strerror(error)) + ".";
 }
 
+std::optional<std::string> ReadFileAtFixedName(const std::filesystem::path& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR) return std::nullopt;
+        throw TextFileError("Cannot read", path, errno);
+    }
+    // The entry as its links lead to it; a link to nothing is ENOENT.
+    if (::stat(path.c_str(), &st) != 0) throw TextFileError("Cannot read", path, errno);
+    if (S_ISDIR(st.st_mode)) throw TextFileError("Cannot read", path, EISDIR);
+    if (!S_ISREG(st.st_mode)) throw TextFileError("Cannot read", path, kNotRegularFile);
+    // O_NONBLOCK: a pipe put there since the look is refused below, not waited on.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) throw TextFileError("Cannot read", path, errno);
+    std::string bytes;
+    int error = ::fstat(fd, &st) != 0 ? errno : 0;
+    if (error == 0 && !S_ISREG(st.st_mode)) error = S_ISDIR(st.st_mode) ? EISDIR : kNotRegularFile;
+    for (char block[1 << 14]; error == 0;) {
+        const ssize_t n = ::read(fd, block, sizeof block);
+        if (n > 0)
+            bytes.append(block, static_cast<std::size_t>(n));
+        else if (n == 0)
+            break;
+        else if (errno != EINTR)
+            error = errno;
+    }
+    ::close(fd);
+    if (error != 0) throw TextFileError("Cannot read", path, error);
+    return bytes;
+}
+
 std::filesystem::path TemporaryPathFor(const std::filesystem::path& path) {
     static std::atomic<unsigned> counter{0};
     static const unsigned salt = std::random_device{}();
-    const std::string name = "." + path.filename().string() + "." + std::to_string(::getpid()) + "-" +
-                             std::to_string(salt % 100000) + "-" + std::to_string(++counter) + ".tmp";
+    const std::string name = "." + path.filename().string() + "." + std::string(kAsideMark) +
+                             std::to_string(::getpid()) + "-" + std::to_string(salt % 100000) + "-" +
+                             std::to_string(++counter) + ".tmp";
     return path.parent_path() / name;
 }
 
@@ -313,13 +344,16 @@ bool AllDigits(std::string_view s, std::size_t most) {
     return true;
 }
 
-// Exactly a name that TemporaryPathFor gives: ".<name>.<pid>-<salt>-<n>.tmp".
+// Exactly a name that TemporaryPathFor gives: ".<name>.qz900-<pid>-<salt>-<n>.tmp". Without the
+// mark (as aside files were named before it) a name could be a user's own (".notes.2024-01-15.tmp").
 bool IsAsideName(std::string_view name) {
     if (name.size() < 2 || name.front() != '.' || !name.ends_with(".tmp")) return false;
     const std::string_view middle = name.substr(1, name.size() - 5);
     const std::size_t dot = middle.rfind('.');
     if (dot == std::string_view::npos || dot == 0) return false;
-    const std::string_view tail = middle.substr(dot + 1);
+    std::string_view tail = middle.substr(dot + 1);
+    if (!tail.starts_with(kAsideMark)) return false;
+    tail.remove_prefix(kAsideMark.size());
     const std::size_t a = tail.find('-');
     if (a == std::string_view::npos) return false;
     const std::size_t b = tail.find('-', a + 1);

@@ -100,6 +100,11 @@ class LineReader {
 // The whole file converted to UTF-8, line endings as they are. Nothing when it cannot be read.
 std::optional<std::string> ReadTextFile(const std::filesystem::path& path);
 
+// The bytes of the file at a fixed name; nothing when no entry holds the name. Anything else
+// than a regular file there (a pipe, a socket, a device, a folder, a link to nothing) is never
+// waited on: it throws TextFileError "Cannot read <path>: <cause>", as a file that cannot be read.
+std::optional<std::string> ReadFileAtFixedName(const std::filesystem::path& path);
+
 // Writes the lines, each ending in CR LF, replacing the file whole. Throws TextFileError.
 void WriteLines(const std::filesystem::path& path, const std::vector<std::string>& lines);
 
@@ -110,8 +115,9 @@ std::string FileErrorText(std::string_view what, const std::filesystem::path& pa
 inline constexpr int kNotRegularFile = -1;
 
 // A name for a file being written that takes the place of `path` once complete: in the same
-// folder (so that moving it there is one rename), hidden, and held by no file:
-// ".<name>.<pid>-<salt>-<n>.tmp".
+// folder (so that moving it there is one rename), hidden, held by no file, and marked as the
+// programs' own: ".<name>.qz900-<pid>-<salt>-<n>.tmp".
+inline constexpr std::string_view kAsideMark = "qz900-";
 std::filesystem::path TemporaryPathFor(const std::filesystem::path& path);
 
 // A new, empty file under a TemporaryPathFor name beside `path`, held while this lives (an
@@ -138,10 +144,11 @@ class AsideFile {
     int hold_ = -1;  // the descriptor whose open file carries the lock
 };
 
-// Removes the files of the folder that TemporaryPathFor names (exactly that pattern) and that no
-// live process holds (AsideFile): what a writer killed before it renamed or removed its file
-// left. A candidate must be a regular file, not a link, and is removed only by whoever takes its
-// lock; anything else in the folder is left as it is. Failures are passed over.
+// Removes the files of the folder that TemporaryPathFor names (exactly that pattern, the mark
+// included) and that no live process holds (AsideFile): what a writer killed before it renamed or
+// removed its file left. A candidate must be a regular file, not a link, and is removed only by
+// whoever takes its lock; anything else in the folder is left as it is, names without the mark
+// too. Failures are passed over.
 void RemoveLeftAsideFiles(const std::filesystem::path& folder);
 // Moves the complete file `temporary` to `path`, replacing what is there; on failure removes
 // `temporary`, leaves `path` as it was and throws TextFileError naming `path`.

@@ -38,6 +38,10 @@ bool Satelite::Preparar(std::string_view lineaComando) {
 }
 
 bool Satelite::LeerConfiguracion() {
+    if (const auto falla = IniIlegible()) {
+        desktop_.MsgBox(falla->texto, vbCritical + vbOKOnly, kTituloEjecucion);
+        return false;
+    }
     gsSysPath = LeerIni("SysPath");
     if (gsSysPath.empty()) {
         desktop_.MsgBox("No se ha indicado la carpeta del programa (SysPath) en " + IniFilePath().string(),

@@ -217,6 +217,71 @@ TEST(RegistrarSpool, WithItsFolderTheNameIsPastEveryNumberTheFolderHolds) {
     }
 }
 
+// Past the last eight-digit number the name is the largest free number below it: none that
+// SPOOL holds, none that begins an entry of RPT (a file, a folder "99999999 copia", a link).
+// Numbers below the top that are free are taken, from the top down, one a report.
+TEST(RegistrarSpool, PastTheLastNumberTheNameIsAFreeNumberBelowIt) {
+    struct Caso {
+        std::string nombre;
+        std::vector<std::string> spool;  // files of SPOOL
+        std::vector<std::string> rpt;    // entries of RPT; a name ending in '/' is a folder
+        std::vector<std::string> archivos;  // the names of reports registered one after another
+    };
+    const std::vector<Caso> casos = {
+        {"SPOOL holds the last", {"99999999.PRN"}, {}, {"99999998.PRN", "99999997.PRN"}},
+        {"a file of RPT holds the last", {"00000003.PRN"}, {"99999999.PRN"}, {"99999998.PRN", "99999997.PRN"}},
+        {"a folder of RPT holds the last", {}, {"99999999 copia/"}, {"99999998.PRN", "99999997.PRN"}},
+        {"the one before the last", {"99999998.PRN"}, {}, {"99999999.PRN", "99999997.PRN", "99999996.PRN"}},
+        {"holes of SPOOL and RPT below the top",
+         {"99999999.PRN", "99999997.PRN", "99999994.PRN"},
+         {"99999996.pdf", "99999995_2.pdf"},
+         {"99999998.PRN", "99999993.PRN", "99999992.PRN"}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        BasePrueba base(false);
+        test::TempFolder rpt("qz_spool");
+        for (const std::string& f : c.spool) Fila(base.db, "RPJ043", "000001", f);
+        for (const std::string& e : c.rpt) {
+            if (e.ends_with('/'))
+                fs::create_directory(rpt.Path() / e.substr(0, e.size() - 1));
+            else
+                std::ofstream(rpt.Path() / e, std::ios::binary) << "ajeno";
+        }
+        const auto antes = Entradas(rpt.Path());
+        for (const std::string& esperado : c.archivos) {
+            std::string escrito;
+            const std::string archivo = RegistrarSpool(
+                base.db, "ADMIN", "RPJ044", 6, "20501122336",
+                [&](const std::string& nombre) {
+                    escrito = nombre;
+                    return true;
+                },
+                rpt.Path());
+            EXPECT_EQ(archivo, esperado);
+            EXPECT_EQ(escrito, esperado);
+            EXPECT_EQ(base.db.Scalar("SELECT count(*) FROM SPOOL WHERE Archivo = ?", archivo).ToLong(), 1);
+        }
+        EXPECT_EQ(Entradas(rpt.Path()), antes);
+    }
+}
+
+// When no number below the top is left, the message names RPT and no row is stored.
+TEST(RegistrarSpool, WithNoFreeNumberLeftTheMessageNamesTheFolder) {
+    BasePrueba base(false);
+    test::TempFolder rpt("qz_spool");
+    Fila(base.db, "RPJ043", "000001", "99999999.PRN");
+    try {
+        RegistrarSpool(base.db, "ADMIN", "RPJ043", 6, "20501122336",
+                       [](const std::string&) { return false; }, rpt.Path());
+        ADD_FAILURE() << "a name was given";
+    } catch (const TextFileError& e) {
+        EXPECT_NE(std::string(e.what()).find(rpt.Path().string()), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(base.db.Scalar("SELECT count(*) FROM SPOOL").ToLong(), 1);
+    EXPECT_FALSE(base.db.InTransaction());
+}
+
 // RPT as a well-used folder leaves it after a restored backup, SPOOL emptied: 100,000 files from
 // before. A real report takes the name past them at the first try, and no leftover is touched.
 TEST(RegistrarSpool, AHundredThousandLeftoversNeverStopTheNaming) {

@@ -633,14 +633,14 @@ TEST_F(ImportarSocios, TenThousandLeftoversNeverStopTheImport) {
     test::ReportesDejados dejados(db(), run.gsRutaRpt, {test::Dejado::Archivo});
     const fs::path rpt = run.gsRutaRpt;
     for (int n = 2; n <= kDejados; ++n) std::ofstream(rpt / test::NombreSpool(n), std::ios::binary);
-    std::ofstream(rpt / ".PRN.4242-17-3.tmp", std::ios::binary) << "a medias";
+    std::ofstream(rpt / ".PRN.qz900-4242-17-3.tmp", std::ios::binary) << "a medias";
     Dialogo("0", [&](frmImportarSocios& f) {
         Aceptar(f, false);
         EXPECT_EQ(Etiquetas(f), Cuentas(1, 0, 0));
     });
     EXPECT_EQ(test::FilasSpool(db()), std::vector<std::string>{"RPJ047 " + test::NombreSpool(kDejados + 1) +
                                                                " " + std::string(kRuc)});
-    EXPECT_FALSE(fs::exists(rpt / ".PRN.4242-17-3.tmp"));
+    EXPECT_FALSE(fs::exists(rpt / ".PRN.qz900-4242-17-3.tmp"));
     const auto entradas = dejados.Entradas();
     EXPECT_EQ(entradas.size(), static_cast<std::size_t>(kDejados + 1));
     EXPECT_EQ(entradas.at(test::NombreSpool(1)), test::kReporteAjeno);

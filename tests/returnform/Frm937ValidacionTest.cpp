@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -1045,9 +1046,14 @@ TEST_F(Validacion, AProgramFolderThatRefusesTheFileIsReportedAndChangesNothing) 
         f->CmdValidar.UserClick();
         EXPECT_EQ(inst.desk.Messages().size(), antes + 1);
         EXPECT_EQ(inst.desk.Messages().back().icon, vbCritical);
-        // The cause in the user's words, naming the file.
-        EXPECT_NE(inst.desk.Messages().back().text.find("No se puede abrir para escribir el archivo " +
-                                                        run.gsSysPath + "Mens.txt: "),
+        // The cause in the user's words, naming the file, after its number as every file error.
+        const std::map<std::string, int> numeros = {{"carpeta inexistente", 76},
+                                                    {"Mens.txt es una carpeta", 75},
+                                                    {"Mens.txt es una tubería", 75},
+                                                    {"carpeta de solo lectura", 70}};
+        EXPECT_NE(inst.desk.Messages().back().text.find(
+                      "archivos.\nError Número " + std::to_string(numeros.at(nombre)) +
+                      " - No se puede abrir para escribir el archivo " + run.gsSysPath + "Mens.txt: "),
                   std::string::npos)
             << inst.desk.Messages().back().text;
         EXPECT_EQ(run.giEstadoGrabacion, 1);

@@ -3,6 +3,7 @@
 // file, the plain report and its text in RPT, the copy of that text in TMP, and the trace.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -362,6 +363,56 @@ TEST_F(ReplumaPrograma, AFileLeftFromBeforeNeverStandsForTheNewSummary) {
         EXPECT_NE(nuestro.find("DOCUMENTO       : RUC  20501122336"), std::string::npos) << nuestro;
         EXPECT_EQ(nuestro.find("20604455660"), std::string::npos);
         EXPECT_EQ(Archivos(rpt).size(), 4u);  // the old file, the new one, the plain report, its text
+    }
+}
+
+// An entry of RPT or a SPOOL row that holds the last eight-digit number never stops a run: two
+// runs one after the other take free numbers below it, and the entry stays as it was.
+TEST_F(ReplumaPrograma, TheLastNumberTakenRunsGoOnBelowIt) {
+    inst.Cabecera("1", "", "", "", "0");
+    struct Caso {
+        std::string nombre;
+        std::string spool;  // a row of SPOOL, "" none
+        std::string rpt;    // an entry of RPT, '/' at the end for a folder, "" none
+        std::vector<std::string> archivos;
+    };
+    const std::vector<Caso> casos = {
+        {"a row 99999999.PRN", "99999999.PRN", "", {"99999998.PRN", "99999997.PRN"}},
+        {"a file 99999999.PRN", "", "99999999.PRN", {"99999998.PRN", "99999997.PRN"}},
+        {"a folder 99999999 copia", "", "99999999 copia/", {"99999998.PRN", "99999997.PRN"}},
+        {"a row 99999998.PRN", "99999998.PRN", "", {"99999999.PRN", "99999997.PRN"}},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        inst.db.Execute("DELETE FROM SPOOL");
+        for (const auto& e : fs::directory_iterator(rpt)) fs::remove_all(e.path());
+        if (!caso.spool.empty())
+            inst.db.Execute(
+                "INSERT INTO SPOOL (CodRep, Secuencia, Archivo, Usuario, TIP_DOC_D, Doc_id_d)"
+                " VALUES ('RPJ043', '000001', ?, 'ADMIN', 6, '20604455660')",
+                caso.spool);
+        const bool carpetaRpt = caso.rpt.ends_with('/');
+        const std::string entrada = rpt + (carpetaRpt ? caso.rpt.substr(0, caso.rpt.size() - 1) : caso.rpt);
+        if (carpetaRpt) fs::create_directory(entrada);
+        if (!caso.rpt.empty() && !carpetaRpt) std::ofstream(entrada, std::ios::binary) << "ajeno";
+        std::vector<std::vector<std::string>> filas = Spool();
+        int secuencia = 0;
+        for (const std::string& archivo : caso.archivos) {
+            const Corrida c = Correr(kLineaSatelite);
+            EXPECT_EQ(c.estado, 0) << c.error;
+            EXPECT_EQ(c.error, "");
+            filas.push_back({"RPJ044", "00000" + std::to_string(++secuencia), archivo, "ADMIN", "6",
+                             "20501122336    "});
+            std::sort(filas.begin(), filas.end(),
+                      [](const auto& a, const auto& b) { return a[2] < b[2]; });
+            EXPECT_EQ(Spool(), filas);
+            EXPECT_NE(Bytes(rpt + archivo).find("DOCUMENTO       : RUC  20501122336"), std::string::npos);
+        }
+        if (carpetaRpt) {
+            EXPECT_TRUE(fs::is_directory(entrada));
+        } else if (!caso.rpt.empty()) {
+            EXPECT_EQ(Bytes(entrada), "ajeno");
+        }
     }
 }
 

@@ -288,6 +288,103 @@ TEST_F(VerimonPrograma, ANameThatHoldsNoRegularFileIsRefusedNotOpened) {
         }
 }
 
+// Verimon's start cleans RPT and TMP, and its write of the settings file cleans the folder the
+// file is written in (through a link, the folder the link leads to): what a killed writer of the
+// programs left aside there goes; a user's files that only look like aside files stay, dated
+// ones and the names aside files had before they carried the programs' mark among them.
+TEST_F(VerimonPrograma, OnlyTheProgramsOwnAsideFilesAreRemoved) {
+    inst.Casilla("278", "1");
+    const std::vector<std::string> parecidos = {".notes.2024-01-15.tmp", ".informe.xls.2023-12-31.tmp",
+                                                ".QZ900.INI.4242-17-3.tmp", ".PRN.1-2-3.tmp",
+                                                ".informe.xls.qz900-2023-12-31.tmp.bak"};
+    test::TempFolder documentos("qz_documentos");
+    for (const bool enlazado : {false, true}) {
+        SCOPED_TRACE(enlazado ? "QZ900.INI a link into the documents folder" : "QZ900.INI a file");
+        const fs::path ini = inst.inst.Ini();
+        if (enlazado) {
+            fs::rename(ini, documentos.Path() / "QZ900.INI");
+            fs::create_symlink(documentos.Path() / "QZ900.INI", ini);
+        }
+        const std::vector<std::string> carpetas = {rpt, tmp, carpeta, documentos.Path().string() + "/"};
+        std::vector<fs::path> dejados;
+        for (const std::string& f : carpetas) {
+            for (const std::string& n : parecidos) std::ofstream(f + n, std::ios::binary) << "del usuario";
+            const test::EscritorApartado muerto = test::IniciarEscritorApartado(f);
+            ASSERT_FALSE(muerto.apartado.empty());
+            test::Matar(muerto);
+            dejados.push_back(muerto.apartado);
+        }
+        const Corrida c = Correr(kLineaSatelite);
+        EXPECT_EQ(c.estado, 0) << c.error;
+        EXPECT_EQ(GetPrivateProfileString("Options", "SystemDB", "", ini), carpeta + "QZ900.MDW");
+        EXPECT_EQ(fs::is_symlink(ini), enlazado);
+        for (const std::string& f : carpetas)
+            for (const std::string& n : parecidos) EXPECT_EQ(Bytes(f + n), "del usuario") << f + n;
+        // RPT and TMP at the start; the settings file's own folder at its write.
+        for (std::size_t i = 0; i < dejados.size(); ++i) {
+            const bool escrita = i < 2 || (i == 2 && !enlazado) || (i == 3 && enlazado);
+            EXPECT_EQ(fs::exists(dejados[i]), !escrita) << dejados[i];
+            fs::remove(dejados[i]);
+        }
+        for (const std::string& f : carpetas)
+            for (const std::string& n : parecidos) fs::remove(f + n);
+    }
+}
+
+// QZ900.INI holding no regular file: verimon and repluma refuse to start with a message naming
+// it, never wait on it (a pipe would hold the start, and the program's lock, for ever), and leave
+// it as it was; with the file back, the next run goes on.
+TEST_F(VerimonPrograma, ASettingsFileThatHoldsNoRegularFileIsRefusedNamingIt) {
+    inst.Casilla("278", "1");
+    const std::string ini = inst.inst.Ini().string();
+    const std::string guardado = Bytes(ini);
+    const std::string especial = "no es un archivo común (es una tubería, un dispositivo o un socket).";
+    struct Caso {
+        std::string nombre;
+        std::function<bool()> hacer;
+        std::string causa;
+    };
+    const std::vector<Caso> casos = {
+        {"a pipe", [&] { return test::HacerEspecial(test::Especial::Tuberia, ini); }, especial},
+        {"a socket", [&] { return test::HacerEspecial(test::Especial::Socket, ini); }, especial},
+        {"a link to /dev/null",
+         [&] {
+             fs::create_symlink("/dev/null", ini);
+             return true;
+         },
+         especial},
+        {"a link to nothing",
+         [&] {
+             fs::create_symlink(carpeta + "perdido/QZ900.INI", ini);
+             return true;
+         },
+         "no existe el archivo o la carpeta."},
+        {"a folder",
+         [&] {
+             fs::create_directory(ini);
+             return true;
+         },
+         "es una carpeta."},
+    };
+    for (const char* programa : {"verimon", "repluma"})
+        for (const Caso& caso : casos) {
+            SCOPED_TRACE(std::string(programa) + ", " + caso.nombre);
+            fs::remove_all(ini);
+            if (!caso.hacer()) continue;
+            const fs::file_type tipo = fs::symlink_status(ini).type();
+            const Corrida c = ProgramaSatelite::Correr(programa, kLineaSatelite, true);
+            EXPECT_NE(c.estado, 0);
+            EXPECT_EQ(c.error, "Error de Ejecución: No se puede leer el archivo " + ini + ": " + caso.causa + "\n");
+            EXPECT_EQ(fs::symlink_status(ini).type(), tipo);
+            EXPECT_FALSE(fs::exists(tmp + kBase + ".ERR"));
+        }
+    fs::remove_all(ini);
+    std::ofstream(ini, std::ios::binary) << guardado;
+    const Corrida c = Correr(kLineaSatelite);
+    EXPECT_EQ(c.estado, 0) << c.error;
+    EXPECT_TRUE(fs::exists(tmp + kBase + ".ERR"));
+}
+
 TEST_F(VerimonPrograma, AnExchangeFolderThatIsMissingIsReported) {
     inst.Casilla("278", "1");
     fs::remove_all(tmp);

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -179,6 +180,33 @@ TEST_F(ProgramaEnPantalla, AMissingDatabaseShowsTheConnectionError) {
     Iniciar("dorvane");
     ASSERT_TRUE(Aparece(kConexion));
     EXPECT_FALSE(fs::exists(inst.Carpeta() / "NOEXISTE.db"));
+}
+
+// QZ900.INI as a pipe: the start never waits on it (it held dorvane, and its one-copy lock, for
+// ever); its message comes, the program ends once it is answered, and with the settings back the
+// next copy starts.
+TEST_F(ProgramaEnPantalla, ASettingsFileThatIsAPipeIsToldAndEndsTheProgram) {
+    const std::string guardado = [&] {
+        std::ifstream f(inst.Ini(), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(f), {});
+    }();
+    fs::remove(inst.Ini());
+    ASSERT_EQ(::mkfifo(inst.Ini().c_str(), 0666), 0);
+    XClient x(display_->Name());
+    x.Window("Velkor");
+    const pid_t dorvane = Iniciar("dorvane");
+    ASSERT_TRUE(Aparece(kOtraCopia));
+    ASSERT_TRUE(x.CloseWindowTitled(kOtraCopia));
+    int estado = -1;
+    ASSERT_TRUE(test::WaitUntil([&] { return ::waitpid(dorvane, &estado, WNOHANG) != 0; }));
+    EXPECT_TRUE(WIFEXITED(estado));
+    EXPECT_TRUE(fs::is_fifo(fs::symlink_status(inst.Ini())));
+    fs::remove(inst.Ini());
+    std::ofstream(inst.Ini(), std::ios::binary) << guardado;
+    const pid_t otra = Iniciar("dorvane");
+    ASSERT_TRUE(Aparece(kCaption));
+    EXPECT_FALSE(HasWindowTitled(Titulos(), kOtraCopia));
+    Terminar(otra);
 }
 
 // Two installations, each with its program folder (its own lock folder) and settings file, whose

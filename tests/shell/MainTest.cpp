@@ -1,8 +1,10 @@
 #include "shell/Main.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -160,6 +162,47 @@ TEST(Main, AConnectionFailureShowsItsMessageAndEndsTheProgram) {
         }
         // SystemDB was written before the connection was tried.
         EXPECT_EQ(inst.LeerClave("SystemDB"), inst.Carpeta().string() + "/QZ900.MDW");
+    }
+}
+
+// QZ900.INI holding no regular file is refused with its number and a message naming it, never
+// waited on (a pipe held the start, and the program's lock, for ever); nothing else is read or
+// opened, and the name stays as it was.
+TEST(Main, ASettingsFileThatHoldsNoRegularFileIsRefusedNamingIt) {
+    const std::string especial = "75 - No se puede leer el archivo %: no es un archivo común (es una tubería, "
+                                 "un dispositivo o un socket).";
+    struct Caso {
+        const char* nombre;
+        std::function<void(const fs::path&)> hacer;
+        std::string texto;  // '%' stands for the file
+    };
+    const std::vector<Caso> casos = {
+        {"a pipe", [](const fs::path& ini) { ASSERT_EQ(::mkfifo(ini.c_str(), 0666), 0); }, especial},
+        {"a link to /dev/null", [](const fs::path& ini) { fs::create_symlink("/dev/null", ini); }, especial},
+        {"a link to nothing",
+         [](const fs::path& ini) { fs::create_symlink(ini.parent_path() / "perdido" / "QZ900.INI", ini); },
+         "76 - No se puede leer el archivo %: no existe el archivo o la carpeta."},
+        {"a folder", [](const fs::path& ini) { fs::create_directory(ini); },
+         "75 - No se puede leer el archivo %: es una carpeta."},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        InstalacionDorvane inst;
+        fs::remove(inst.Ini());
+        c.hacer(inst.Ini());
+        const fs::file_type tipo = fs::symlink_status(inst.Ini()).type();
+        inst.desk.ExpectMsgBox(vbOK);
+        EXPECT_EQ(Main(inst.run, Entorno({"Velkor"}, false)), nullptr);
+        ASSERT_EQ(inst.desk.Messages().size(), 1u);
+        const auto& m = inst.desk.Messages()[0];
+        std::string texto = "Error Número " + c.texto;
+        texto.replace(texto.find('%'), 1, inst.Ini().string());
+        EXPECT_EQ(m.text, texto);
+        EXPECT_EQ(m.icon, vbCritical);
+        EXPECT_EQ(inst.run.gdbBase, nullptr);
+        EXPECT_EQ(inst.run.gsSysPath, "");
+        EXPECT_EQ(inst.desk.MousePointer(), vbDefault);
+        EXPECT_EQ(fs::symlink_status(inst.Ini()).type(), tipo);
     }
 }
 

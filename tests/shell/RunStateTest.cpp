@@ -39,18 +39,19 @@ TEST(RunStateTest, LeerConfiguracionJoinsTheSettingsAndEntersSysPath) {
             << "DBName=QZ900.MDB\r\n";
     }
     // What a writer killed before it named its file left aside in RPT and TMP (held by no one),
-    // beside a file that only looks like one.
+    // beside files that only look like one: a user's dated file, a name without the mark.
+    const char* parecidos[] = {".PRN.qz900-4242-17.tmp", ".notes.2024-01-15.tmp", ".PRN.4242-17-3.tmp"};
     for (const char* carpeta : {"RPT", "TMP"}) {
         fs::create_directories(dir / "sys" / carpeta);
-        std::ofstream(dir / "sys" / carpeta / ".PRN.4242-17-3.tmp") << "a medias";
-        std::ofstream(dir / "sys" / carpeta / ".PRN.4242-17.tmp") << "ajeno";
+        std::ofstream(dir / "sys" / carpeta / ".PRN.qz900-4242-17-3.tmp") << "a medias";
+        for (const char* n : parecidos) std::ofstream(dir / "sys" / carpeta / n) << "ajeno";
     }
     ::setenv("QZ900_INI_DIR", dir.c_str(), 1);
     RunState run;
     LeerConfiguracion(run);
     for (const char* carpeta : {"RPT", "TMP"}) {
-        EXPECT_FALSE(fs::exists(dir / "sys" / carpeta / ".PRN.4242-17-3.tmp")) << carpeta;
-        EXPECT_TRUE(fs::exists(dir / "sys" / carpeta / ".PRN.4242-17.tmp")) << carpeta;
+        EXPECT_FALSE(fs::exists(dir / "sys" / carpeta / ".PRN.qz900-4242-17-3.tmp")) << carpeta;
+        for (const char* n : parecidos) EXPECT_TRUE(fs::exists(dir / "sys" / carpeta / n)) << carpeta << n;
     }
     const std::string sys = (dir / "sys").string() + "/";
     EXPECT_EQ(run.gsSysPath, sys);

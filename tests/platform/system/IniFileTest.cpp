@@ -1,10 +1,13 @@
 #include "platform/system/IniFile.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <sstream>
+#include <vector>
 
 #include "tests/platform/TestFolder.h"
 
@@ -167,6 +170,31 @@ TEST_F(IniFileTest, WritingThroughALoopOfLinksFails) {
     fs::create_symlink("QZ900.INI", dir_ / "other.lnk");
     EXPECT_FALSE(WritePrivateProfileString("Options", "SystemDB", "x", file_));
     EXPECT_TRUE(fs::is_symlink(file_));
+}
+
+// A name that holds no regular file is never waited on: it reads as missing, is not written
+// over, and stays as it was.
+TEST_F(IniFileTest, ANameThatHoldsNoRegularFileIsNeitherWaitedOnNorWritten) {
+    struct Caso {
+        const char* nombre;
+        std::function<void()> hacer;
+        fs::file_type tipo;
+    };
+    const std::vector<Caso> casos = {
+        {"a pipe", [&] { ASSERT_EQ(::mkfifo(file_.c_str(), 0666), 0); }, fs::file_type::fifo},
+        {"a link to /dev/null", [&] { fs::create_symlink("/dev/null", file_); }, fs::file_type::symlink},
+        {"a link to nothing", [&] { fs::create_symlink(dir_ / "none" / "QZ900.INI", file_); }, fs::file_type::symlink},
+        {"a folder", [&] { fs::create_directory(file_); }, fs::file_type::directory},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        fs::remove_all(file_);
+        c.hacer();
+        EXPECT_EQ(GetPrivateProfileString("Options", "SysPath", "def", file_), "def");
+        EXPECT_FALSE(WritePrivateProfileString("Options", "SystemDB", "x", file_));
+        EXPECT_EQ(fs::symlink_status(file_).type(), c.tipo);
+    }
+    EXPECT_FALSE(fs::exists(dir_ / "none"));
 }
 
 TEST_F(IniFileTest, SettingsFolderComesFromTheEnvironment) {

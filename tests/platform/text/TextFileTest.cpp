@@ -336,18 +336,23 @@ TEST_F(TextFileTest, AsideFilesOfAKilledWriterGoAtTheNextWriteAndHeldOnesStay) {
     ASSERT_EQ(delVivo.size(), 1u);
 
     // One named with a live pid (this process's) that nobody holds: a pid says nothing.
-    const std::string sinDueno = ".PRN." + std::to_string(::getpid()) + "-1-999999.tmp";
+    const std::string sinDueno = TemporaryPathFor(dir_ / "PRN").filename().string();
     PutBytes(dir_ / sinDueno, "nadie");
-    // Entries that only look like aside files.
+    // Entries that only look like aside files: a user's own dated files, the names aside files
+    // had before they carried the programs' mark (nothing tells them from a user's), and near
+    // misses of the mark.
     const std::vector<std::string> parecidos = {
-        "PRN.123-456-7.tmp",  ".PRN.123-456-7.tmp.bak", ".PRN.123-456.tmp",
-        ".PRN.12a-456-7.tmp", "..123-456-7.tmp",        ".PRN.123-4567890-7.tmp",
-        ".PRN.123-456-7.TMP", ".PRN-123-456-7.tmp",     ".PRN.123-456-7.tmpx"};
+        ".notes.2024-01-15.tmp",        ".informe.xls.2023-12-31.tmp",  ".PRN.4242-17-3.tmp",
+        ".PRN.123-456-7.tmp",           "PRN.qz900-123-456-7.tmp",      ".PRN.qz900-123-456-7.tmp.bak",
+        ".PRN.qz900-123-456.tmp",       ".PRN.qz900-12a-456-7.tmp",     "..qz900-123-456-7.tmp",
+        ".PRN.qz900-123-4567890-7.tmp", ".PRN.qz900-123-456-7.TMP",     ".PRN-qz900-123-456-7.tmp",
+        ".PRN.qz900-123-456-7.tmpx",    ".PRN.QZ900-123-456-7.tmp",     ".PRN.qz9001-123-456-7.tmp",
+        ".PRN.qz900-2024-01-15.tmp.txt", ".PRN.xqz900-123-456-7.tmp"};
     for (const std::string& n : parecidos) PutBytes(dir_ / n, "ajeno " + n);
-    fs::create_directory(dir_ / ".PRN.1-2-3.tmp");
+    fs::create_directory(dir_ / ".PRN.qz900-1-2-3.tmp");
     PutBytes(dir_ / "destino", "destino");
-    fs::create_symlink(dir_ / "destino", dir_ / ".PRN.1-2-4.tmp");
-    ASSERT_EQ(::mkfifo((dir_ / ".PRN.1-2-5.tmp").c_str(), 0666), 0);
+    fs::create_symlink(dir_ / "destino", dir_ / ".PRN.qz900-1-2-4.tmp");
+    ASSERT_EQ(::mkfifo((dir_ / ".PRN.qz900-1-2-5.tmp").c_str(), 0666), 0);
 
     WriteLines(dir_ / "otro.txt", {"nuevo"});  // the next write into the folder
 
@@ -355,9 +360,9 @@ TEST_F(TextFileTest, AsideFilesOfAKilledWriterGoAtTheNextWriteAndHeldOnesStay) {
     EXPECT_FALSE(fs::exists(dir_ / sinDueno));
     for (const std::string& n : delVivo) EXPECT_GT(fs::file_size(dir_ / n), 0u) << n;
     for (const std::string& n : parecidos) EXPECT_EQ(Bytes(dir_ / n), "ajeno " + n);
-    EXPECT_TRUE(fs::is_directory(fs::symlink_status(dir_ / ".PRN.1-2-3.tmp")));
-    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(dir_ / ".PRN.1-2-4.tmp")));
-    EXPECT_TRUE(fs::is_fifo(fs::symlink_status(dir_ / ".PRN.1-2-5.tmp")));
+    EXPECT_TRUE(fs::is_directory(fs::symlink_status(dir_ / ".PRN.qz900-1-2-3.tmp")));
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(dir_ / ".PRN.qz900-1-2-4.tmp")));
+    EXPECT_TRUE(fs::is_fifo(fs::symlink_status(dir_ / ".PRN.qz900-1-2-5.tmp")));
     EXPECT_EQ(Bytes(dir_ / "destino"), "destino");
     EXPECT_EQ(Bytes(dir_ / "otro.txt"), "nuevo\r\n");
 
