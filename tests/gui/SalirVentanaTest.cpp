@@ -1,7 +1,9 @@
 // Leaving a saved return after a save, in its real window on a virtual display: a change of the
 // payment control (the cheque number typed with the real keys, the kind clicked) or a click on an
 // option or check box after Grabar makes Salir ask the real question; Sí stores the change, No
-// keeps the stored value; after Grabar with nothing changed Salir asks nothing. The stored rows
+// keeps the stored value; after Grabar with nothing changed Salir asks nothing. Under a window
+// manager, lines moved behind box 476 under the same total ask on Salir, the close box and
+// Alt+F4. The stored rows
 // are read after each leave; pictures of each changed window and of each question stay in the
 // test's working folder.
 #include <gtest/gtest.h>
