@@ -376,7 +376,8 @@ TEST_F(DeshacerEnVentana, TheTaxpayerHeldTypedAgainKeepsItsBoxesAndOneSavedAndLe
     Clic(f.CmdGrabar);
     ASSERT_TRUE(EventsUntil([&] { return mensajes_.size() == mensajes + 2 && sinModal(); }));
     EXPECT_EQ(mensajes_.back(), yaExiste);
-    EXPECT_EQ(VolcadoGrabado(), grabadas) << ::testing::PrintToString(Diferencias(grabadas, VolcadoGrabado()));
+    EXPECT_EQ(VolcadoGrabado(), grabadas)
+        << ::testing::PrintToString(Diferencias(grabadas, VolcadoGrabado()));
 }
 
 // The trial in the real window: a saved return opened, its telephone typed over, Salir and

@@ -613,7 +613,8 @@ TEST_F(Retenida, ATaxpayerThisFormSavedAndLeftIsRefusedAndItsSavedReturnStaysWho
     inst.desk.ExpectMsgBox(kYaExiste, vbOK);
     EXPECT_FALSE(d->CmdGrabar_Click());
     inst.desk.VerifyAllUsed();
-    EXPECT_EQ(VolcadoGrabado(), grabadas) << ::testing::PrintToString(Diferencias(grabadas, VolcadoGrabado()));
+    EXPECT_EQ(VolcadoGrabado(), grabadas)
+        << ::testing::PrintToString(Diferencias(grabadas, VolcadoGrabado()));
     EXPECT_FALSE(Held(kRuc));
 
     // Typed again, refused again; leaving keeps it as saved.
