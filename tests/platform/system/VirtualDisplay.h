@@ -230,7 +230,8 @@ class XClient {
 // not start within the limit.
 class WindowManager {
   public:
-    explicit WindowManager(const std::string& display, std::chrono::seconds limit = std::chrono::seconds(60)) {
+    explicit WindowManager(const std::string& display,
+                           std::chrono::seconds limit = std::chrono::seconds(60)) {
         const char* wm = "/usr/bin/openbox";
         if (::access(wm, X_OK) != 0) return;
         pid_ = ::fork();
