@@ -181,6 +181,13 @@ class Retenida : public test::AnexoActivoPrueba {
         EXPECT_EQ(arranque_, "");
         EXPECT_EQ(VolcadoGrabado(), grabadas);
     }
+    // The stored rows are `grabadas`, kRucB's rows aside (it may have been saved meanwhile).
+    void ComoGrabadaSalvoB(const Grabadas& grabadas) {
+        Grabadas despues = VolcadoGrabado();
+        for (auto& [t, filas] : despues)
+            std::erase_if(filas, [](const std::string& f) { return f.find(kRucB) != std::string::npos; });
+        EXPECT_EQ(despues, grabadas) << ::testing::PrintToString(Diferencias(grabadas, despues));
+    }
     std::string arranque_;  // the messages of the last start
 };
 
@@ -512,10 +519,7 @@ TEST_F(Retenida, ANewReturnsTaxpayerRetypedAfterItsSaveStartsCleanAndTheFirstSta
         EXPECT_FALSE(Held(kRucB));
         d->AlgunCambio = false;
         d->Unload();
-        Grabadas despues = VolcadoGrabado();
-        for (auto& [t, filas] : despues)
-            std::erase_if(filas, [](const std::string& f) { return f.find(kRucB) != std::string::npos; });
-        EXPECT_EQ(despues, grabadas) << ::testing::PrintToString(Diferencias(grabadas, despues));
+        ComoGrabadaSalvoB(grabadas);
     }
 }
 
@@ -623,10 +627,7 @@ TEST_F(Retenida, ATaxpayerThisFormSavedAndLeftIsRefusedAndItsSavedReturnStaysWho
     inst.desk.VerifyAllUsed();
     d->AlgunCambio = false;
     d->Unload();
-    Grabadas despues = VolcadoGrabado();
-    for (auto& [t, filas] : despues)
-        std::erase_if(filas, [](const std::string& f) { return f.find(kRucB) != std::string::npos; });
-    EXPECT_EQ(despues, grabadas) << ::testing::PrintToString(Diferencias(grabadas, despues));
+    ComoGrabadaSalvoB(grabadas);
 }
 
 }  // namespace
