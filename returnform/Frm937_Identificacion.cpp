@@ -177,12 +177,12 @@ void Frm937::CmbRuc_Click() {
     if (tomar) TxtRazon_Change();
     sDeclaracionNueva = "S";
     sRuc = ruc;
-    sRucTomada = tomar ? ruc : sRucTomada;
-    // The boxes whose assistants store their lines in the saved tables are emptied with those
-    // lines: the new taxpayer has none, and a box is never stored without its lines. Their
-    // totals are worked out again from the new taxpayer's rows, never from the first's.
-    if (cambio) LimpiarCasillas({103, 105, 108, 127, 317, 380, 381, 382, 328, 383});
+    if (tomar) sRucTomada = ruc;
     if (cambio) {
+        // The boxes whose assistants store their lines in the saved tables are emptied with those
+        // lines: the new taxpayer has none, and a box is never stored without its lines. Their
+        // totals are worked out again from the new taxpayer's rows, never from the first's.
+        LimpiarCasillas({103, 105, 108, 127, 317, 380, 381, 382, 328, 383});
         // The payees' list and total, stored for the taxpayer of the return, follow it.
         if (dtaNoDomiciliados.HasRecordset())
             EnlazarNoDomiciliados();
