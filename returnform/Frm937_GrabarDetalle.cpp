@@ -34,7 +34,7 @@ enum class Cuando : std::uint8_t {
 
 enum class Origen : std::uint8_t {
     Ruc,
-    Primeros15,  // the first 15 characters of `texto`
+    Primeros15,  // the first 15 characters of `texto` trimmed
     Recortado,   // `texto` trimmed
     Opcion,      // the text of the chosen element of `grupo`, empty when none is chosen
     Rectifica871,
@@ -313,7 +313,8 @@ void Frm937::GrabarIdentificacion(const std::string& ruc) {
                 valor = ruc;
                 break;
             case Origen::Primeros15:
-                valor = qz::Left((this->*fila.texto).Text.get(), 15);
+                // Without leading blanks: the taxpayer list's name comes after three of them.
+                valor = qz::Left(Trim((this->*fila.texto).Text.get()), 15);
                 break;
             case Origen::Recortado:
                 valor = Trim((this->*fila.texto).Text.get());

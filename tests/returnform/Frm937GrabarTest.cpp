@@ -500,6 +500,9 @@ TEST_F(Grabar, TheIdentificationAnswersAreStoredWithTheirCodings) {
              f.chkItanPagos(0).Value = vbChecked;
          },
          {{"801", razon40.substr(0, 15)}, {"028", "123456"}, {"826", "1"}, {"828", "0"}}},
+        {"name as the taxpayer list gives it, after its blanks",
+         [&](Frm937& f) { f.TxtRazon.Text = "   " + razon40; },
+         {{"801", razon40.substr(0, 15)}}},
         {"cheque",
          [](Frm937& f) {
              f.FormaDePagoKRM1.tipopago = "C";
