@@ -542,9 +542,15 @@ class TextInput {
         if (!cv_.Dead()) cv_.Update("");
     }
 
-    // Widget -> model: the caret or selection the user made with the mouse or the keyboard.
+    // Widget -> model: the caret or selection the user made with the mouse or the keyboard, in the
+    // widget that has the keyboard focus (`force`: a key of the user's that the view passed on).
+    // One that moves in a widget without the focus is not the user's (an assistive tool's caret,
+    // selection or write, a line edit dropping its selection as the focus leaves): it takes neither
+    // the focus nor the user's keys, and the control keeps its own caret, shown again once the
+    // widget takes the focus.
     void PushSelection(bool force = false) {
         if (cv_.Dead() || (cv_.view().syncing && !force) || pending_ > 0) return;
+        if (!force && !Widget()->hasFocus()) return;
         auto [s, e] = WidgetSelection();
         int ms = WidgetToModel(s), me = WidgetToModel(e);
         if (ms == c_.SelStart && me - ms == c_.SelLength) return;

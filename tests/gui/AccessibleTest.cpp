@@ -81,16 +81,19 @@ void ExpectNames(const std::map<std::string, QAccessibleInterface*>& found,
     }
 }
 
-// The sample form with a box of the return that has its label, and a combo box one can type in.
+// The sample form with a box of the return that has its label, a combo box one can type in and a
+// multi-line box.
 class FrmCasillas : public testing::FrmMuestraGui {
   public:
     Label lblVentas;
     ComboBox cboZona;
+    TextBox txtNotas;
     FrmCasillas() {
         fraDatos.Add(lblVentas, "lblVentas").Caption = "Ventas &netas :";
         fraDatos.Add(txtValor, 461);
         fraDatos.Add(cboZona, "cboZona");
         cboZona.AddItem("LIMA");
+        fraDatos.Add(txtNotas, "txtNotas").MultiLine = true;
     }
 };
 
@@ -391,6 +394,73 @@ TEST_F(AccessibleTest, TheUsersCaretStandsAmongTheSameCharactersWhenTheFocusCome
         }
     }
     frm_.txtRazon.OnLostFocus = nullptr;
+}
+
+// A screen reader's caret, selection, empty insert or write of a box's own text on a box without the
+// focus, its caret inside its text (a box, a combo box's edit line, a multi-line box): the focus
+// stays in the box the user is in, with its caret; the box acted on keeps its text and the
+// control its caret; the key the user types next lands at the user's caret.
+TEST_F(AccessibleTest, ACaretSelectionOrOwnTextFromAScreenReaderLeavesTheUsersFocusAndCaret) {
+    auto found = ByDescription(window_);
+    ASSERT_TRUE(found.count("txtValor(461)") && found.count("cboZona") && found.count("txtNotas"));
+    auto* razon = qobject_cast<QLineEdit*>(desk_.WidgetOf(frm_.txtRazon));
+    ASSERT_NE(razon, nullptr);
+    struct Caja {
+        const char* que;
+        QAccessibleInterface* acc;
+        TextEditControl& control;
+        std::string texto;
+    };
+    const Caja cajas[] = {
+        {"a box", found["txtValor(461)"], frm_.txtValor(461), "1500"},
+        {"a combo box's edit line", found["cboZona"]->child(1), frm_.cboZona, "LIMA"},
+        {"a multi-line box", found["txtNotas"], frm_.txtNotas, "uno\r\ndos"},
+    };
+    struct Accion {
+        const char* que;
+        std::function<void(QAccessibleInterface*)> hacer;
+        bool escribe = false;  // a write, typed into the box (a multi-line box's caret goes to its end)
+    };
+    const Accion acciones[] = {
+        {"its caret set", [](QAccessibleInterface* a) { a->textInterface()->setCursorPosition(3); }},
+        {"its text selected", [](QAccessibleInterface* a) { a->textInterface()->setSelection(0, 0, 2); }},
+        {"an empty text inserted",
+         [](QAccessibleInterface* a) { a->editableTextInterface()->insertText(2, QString()); }},
+        {"its own text written",
+         [](QAccessibleInterface* a) {
+             const int n = a->textInterface()->characterCount();
+             a->editableTextInterface()->replaceText(0, n, a->textInterface()->text(0, n));
+         },
+         true},
+    };
+    for (const Caja& caja : cajas)
+        for (const Accion& accion : acciones) {
+            SCOPED_TRACE(std::string(caja.que) + ", " + accion.que);
+            ASSERT_TRUE(caja.acc && caja.acc->textInterface() && caja.acc->editableTextInterface());
+            caja.control.Text = caja.texto;
+            caja.control.SelStart = 1;
+            frm_.txtRazon.Text = "abcd";
+            ASSERT_TRUE(frm_.txtRazon.UserFocus());
+            ASSERT_TRUE(frm_.txtRazon.UserSelectText(1, 0));
+            ProcessEvents();
+            ASSERT_TRUE(razon->hasFocus());
+            accion.hacer(caja.acc);
+            EXPECT_TRUE(test::WaitUntil([&] {
+                ProcessEvents();
+                return gui::ActionsWaiting() == 0;
+            }));
+            ProcessEvents();
+            EXPECT_TRUE(frm_.txtRazon.HasFocus() && razon->hasFocus());
+            EXPECT_EQ(frm_.txtRazon.SelStart, 1);
+            EXPECT_EQ(frm_.txtRazon.SelLength, 0);
+            EXPECT_EQ(razon->cursorPosition(), 1);
+            EXPECT_EQ(caja.control.Text.get(), caja.texto);
+            if (!accion.escribe) EXPECT_EQ(caja.control.SelStart, 1);
+            QTest::keyClick(window_->windowHandle(), 'x');
+            ProcessEvents();
+            EXPECT_EQ(frm_.txtRazon.Text.get(), "axbcd");
+            EXPECT_EQ(caja.control.Text.get(), caja.texto);
+        }
 }
 
 // Keys typed into the form while an action runs on it, the action leaving another window active

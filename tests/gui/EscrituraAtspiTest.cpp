@@ -17,11 +17,14 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "details/assistants/AsistenteAdiciones.h"
+#include "details/assistants/frmAdicDeduc.h"
 #include "gui/Accessible.h"
 #include "returnform/Frm937.h"
 #include "tests/gui/PartesEnVentana.h"
@@ -119,6 +122,20 @@ class EscrituraPorAtspi : public test::RegistroAtspi {
         return "description=txtValor(" + std::to_string(casilla) + ")";
     }
     const std::string numero_ = "name=Nº de cheque";
+
+    // The script on the window `ventana` (its form's class) with its actions `acciones` held until
+    // the file `marca` exists: returned once it has found its objects and waits (or has ended).
+    std::unique_ptr<test::AtspiScript> GuionEnEspera(const std::string& ventana,
+                                                     const std::filesystem::path& marca,
+                                                     std::vector<std::string> acciones) {
+        std::filesystem::remove(marca);
+        const std::string consulta = acciones.size() > 1 ? acciones[1] : std::string();
+        acciones.insert(acciones.begin(), {"120", ventana, "--when", marca.string()});
+        auto script = std::make_unique<test::AtspiScript>(*bus_, acciones);
+        EventsUntil([&] { return script->Ended() || script->Said("found " + consulta); },
+                    std::chrono::seconds(150));
+        return script;
+    }
 
     // Real keys typed on the display (xdotool), one after another `pausa` milliseconds apart,
     // while the program goes on.
@@ -644,6 +661,208 @@ TEST_F(EscrituraPorAtspi, AScreenReadersChoiceOrTextInThePaymentLeavesTheFocusWh
     EXPECT_TRUE(EventsUntil([&] { return f.txtValor(180).Text.get() == "12934"; }))
         << f.txtValor(180).Text.get();
     Foto("Frm937_deuda_efectivo_del_lector", qt_->ContentOf(f));
+}
+
+// A saved return whose boxes 180 and 139 hold 0, paid by cheque 555666 of bank 09 (box 181 holds
+// 500), opened again on
+// "Determinac. de la Deuda": the user clicks once into box 180 (the caret after its 0) and types
+// "123456" with the real keys, half a second apart; 0.3 s after the typing started a screen reader
+// acts on box 139, whose caret is not at its end: its own text "0" written again, an empty text
+// inserted, its caret set, its text selected. None takes the focus: every key lands in box 180,
+// box 139 keeps its 0, and Grabar stores 180 = 123456 and box 139 as before. Each case on the
+// return as first saved.
+TEST_F(EscrituraBajoGestor, AScreenReadersActionOnAnotherBoxLeavesTheUsersKeysWhereTheyAre) {
+    if (!HayXdotool()) GTEST_SKIP() << "xdotool is not available";
+    struct Caso {
+        const char* que;
+        std::vector<std::string> accion;  // the script's, on box 139
+    };
+    const std::string casilla139 = Consulta(139);
+    const std::vector<Caso> casos = {
+        {"its own text written", {"--settext", casilla139, "0"}},
+        {"an empty text inserted", {"--inserttext", casilla139, ""}},
+        {"its caret set", {"--setcaret", casilla139, "1"}},
+        {"its text selected", {"--selecttext", casilla139, "0,1"}},
+    };
+    GrabarAprobada([&](Frm937& g) {
+        g.OptITF(1).Value = true;  // with the tax on transactions: box 181 to pay besides box 180
+        test::Poner(g, 181, "500");
+        FormaDePagoKRM& p = g.FormaDePagoKRM1;
+        p.tipopago = "C";
+        std::string banco;
+        for (const auto& b : p.Bancos())
+            if (b.code == "09" || banco.empty()) banco = b.code;
+        p.codbanco = banco;
+        p.nrocheque = "555666";
+    });
+    // The return's rows as first saved, put back before each case.
+    const Params clave{Value(test::kRuc)};
+    for (const std::string tabla : {"DET", "CAB"})
+        db().Execute("CREATE TEMP TABLE guardada_" + tabla + " AS SELECT * FROM " + tabla +
+                         " WHERE DOC_ID_D = ? AND PERIODO = '2010'",
+                     clave);
+    const std::string teclas = "123456";
+    for (std::size_t n = 0; n < casos.size(); ++n) {
+        const Caso& c = casos[n];
+        SCOPED_TRACE(c.que);
+        if (f_) {
+            f_->AlgunCambio = false;
+            f_->Unload();
+            f_.reset();
+            run.desktop = &inst.desk;
+        }
+        for (const std::string tabla : {"DET", "CAB"}) {
+            db().Execute("DELETE FROM " + tabla + " WHERE DOC_ID_D = ? AND PERIODO = '2010'", clave);
+            db().Execute("INSERT INTO " + tabla + " SELECT * FROM guardada_" + tabla);
+        }
+        Frm937& f = Reabrir();
+        TextBox& caja = f.txtValor(180);
+        TextBox& otra = f.txtValor(139);
+        ResponderMensajes();
+        MostrarPestanas(caja);
+        ASSERT_TRUE(EventsUntil([&] { return Caja(f, 180)->isVisible() && Caja(f, 139)->isVisible(); }));
+        respondedor_->stop();
+        ASSERT_EQ(caja.Text.get(), "0");
+        ASSERT_EQ(otra.Text.get(), "0");
+        ASSERT_EQ(f.FormaDePagoKRM1.tipopago.get(), "C");
+        ASSERT_EQ(f.FormaDePagoKRM1.nrocheque.get(), "555666");
+        const std::map<std::string, std::string> antes = Guardadas(f);
+
+        const auto marca = carpeta_ / "accion_139";
+        auto script = GuionEnEspera("Frm937", marca, c.accion);
+        ASSERT_FALSE(script->Ended()) << script->Said();
+        ASSERT_TRUE(ClicReal(Caja(f, 180), Caja(f, 180)->rect().center()));
+        ASSERT_TRUE(EventsUntil([&] { return caja.HasFocus() && Caja(f, 180)->hasFocus(); }));
+        ASSERT_EQ(caja.SelStart, 1);
+        ASSERT_EQ(caja.SelLength, 0);
+        ASSERT_EQ(Caja(f, 139)->cursorPosition(), 0);  // not at its end
+
+        const auto inicio = std::chrono::steady_clock::now();
+        std::unique_ptr<QProcess> usuario = EmpezarTeclas(teclas, 500);
+        EventsUntil(
+            [&] { return std::chrono::steady_clock::now() - inicio >= std::chrono::milliseconds(300); });
+        std::ofstream{marca};
+        ASSERT_TRUE(
+            EventsUntil([&] { return usuario->state() == QProcess::NotRunning; }, std::chrono::seconds(60)));
+        EXPECT_EQ(usuario->exitCode(), 0);
+        ASSERT_TRUE(EventsUntil([&] { return script->Ended(); }, std::chrono::seconds(150)))
+            << script->Said();
+        EXPECT_TRUE(script->Succeeded()) << script->Said();
+        EXPECT_TRUE(EventsUntil([&] {
+            return gui::ActionsWaiting() == 0 && caja.Text.get().size() > teclas.size();
+        })) << caja.Text.get()
+            << " " << otra.Text.get();
+        test::Events();
+        EXPECT_EQ(caja.Text.get(), "0" + teclas);
+        EXPECT_EQ(otra.Text.get(), "0");
+        EXPECT_EQ(Caja(f, 139)->text().toStdString(), "0");
+        EXPECT_TRUE(caja.HasFocus() && Caja(f, 180)->hasFocus());
+        EXPECT_EQ(caja.SelStart, static_cast<int>(teclas.size()) + 1);
+        EXPECT_EQ(Caja(f, 180)->cursorPosition(), static_cast<int>(teclas.size()) + 1);
+        Foto("Frm937_deuda_139_del_lector_" + std::to_string(n), qt_->WindowOf(f));
+
+        Grabar(f);
+        const std::map<std::string, std::string> guardadas = Guardadas(f);
+        EXPECT_EQ(guardadas.contains("180") ? guardadas.at("180") : "none", teclas);
+        EXPECT_EQ(guardadas.contains("139") ? guardadas.at("139") : "none",
+                  antes.contains("139") ? antes.at("139") : "none");
+        std::filesystem::remove(marca);
+    }
+}
+
+// The box 103 assistant of a saved return: its first line's assistant, Temporal with Base contable
+// 5000 and Base tributaria 0, accepted and opened again. The user clicks into Base tributaria
+// before its 0 and types "123456" with the real keys, half a second apart, while a screen reader
+// writes "5000", Base contable's own text, into Base contable 0.3 s after the typing started. The
+// keys stay in Base tributaria (1234560), Base contable keeps 5000, and the line, box 103 and, after
+// Grabar, DET 103 hold the amount of those bases.
+TEST_F(EscrituraBajoGestor, AScreenReadersWriteOfABaseItsOwnTextLeavesTheKeysInTheOtherBase) {
+    if (!HayXdotool()) GTEST_SKIP() << "xdotool is not available";
+    Frm937& f = DeclaracionAbierta();
+    ResponderMensajes();
+    const std::string teclas = "123456";
+    const auto marca = carpeta_ / "escribir_base";
+    AlAbrir<FrmAnexo103>("FrmAnexo103", [&](FrmAnexo103& a) {
+        QWidget* linea = W(a.TxtMonto(0));
+        ASSERT_NE(linea, nullptr);
+        // Enter on the first line opens its assistant; its amount is back once it has closed.
+        auto abrirLinea = [&](const std::function<bool()>& cerrada) {
+            DeclaracionEnVentana::Clic(linea);
+            ASSERT_TRUE(EventsUntil([&] { return linea->hasFocus(); }));
+            QTest::keyClick(linea, Qt::Key_Return);
+            ASSERT_TRUE(EventsUntil([&] { return Dialogo("frmAdicDeduc") == nullptr && cerrada(); }))
+                << a.TxtMonto(0).Text.get();
+        };
+        AlAbrir<frmAdicDeduc>("frmAdicDeduc", [&](frmAdicDeduc& l) {
+            Clic(l.ChkElegir(0));
+            ASSERT_TRUE(EventsUntil([&] { return l.ChkElegir(0).Value.get() == vbChecked; }));
+            Escribir(l.TxtMonto(0), "5000");
+            Escribir(l.TxtMonto(1), "0");
+            Clic(l.CmdGrabar);
+            EXPECT_TRUE(EventsUntil([&] { return !l.IsLoaded(); }));
+        });
+        abrirLinea([&] { return !a.TxtMonto(0).Text.get().empty(); });
+
+        AlAbrir<frmAdicDeduc>("frmAdicDeduc", [&](frmAdicDeduc& l) {
+            TextEditControl& contable = l.TxtMonto(0);
+            TextEditControl& tributaria = l.TxtMonto(1);
+            auto* cajaContable = qobject_cast<QLineEdit*>(W(contable));
+            auto* cajaTributaria = qobject_cast<QLineEdit*>(W(tributaria));
+            ASSERT_TRUE(cajaContable && cajaTributaria);
+            ASSERT_EQ(contable.Text.get(), "5000");
+            ASSERT_EQ(tributaria.Text.get(), "0");
+            auto script =
+                GuionEnEspera("frmAdicDeduc", marca, {"--settext", "description=TxtMonto(0)", "5000"});
+            ASSERT_FALSE(script->Ended()) << script->Said();
+            ASSERT_TRUE(ClicReal(cajaTributaria, QPoint(2, cajaTributaria->height() / 2)));
+            ASSERT_TRUE(EventsUntil([&] { return tributaria.HasFocus() && cajaTributaria->hasFocus(); }));
+            ASSERT_EQ(tributaria.Text.get(), "0");
+            ASSERT_EQ(tributaria.SelStart, 0);
+            ASSERT_NE(cajaContable->cursorPosition(), 4);  // not at its end
+
+            const auto inicio = std::chrono::steady_clock::now();
+            std::unique_ptr<QProcess> usuario = EmpezarTeclas(teclas, 500);
+            EventsUntil(
+                [&] { return std::chrono::steady_clock::now() - inicio >= std::chrono::milliseconds(300); });
+            std::ofstream{marca};
+            ASSERT_TRUE(EventsUntil([&] { return usuario->state() == QProcess::NotRunning; },
+                                    std::chrono::seconds(60)));
+            EXPECT_EQ(usuario->exitCode(), 0);
+            ASSERT_TRUE(EventsUntil([&] { return script->Ended(); }, std::chrono::seconds(150)))
+                << script->Said();
+            EXPECT_TRUE(script->Succeeded()) << script->Said();
+            EXPECT_TRUE(EventsUntil([&] {
+                return gui::ActionsWaiting() == 0 && tributaria.Text.get().size() > teclas.size();
+            })) << tributaria.Text.get()
+                << " " << contable.Text.get();
+            test::Events();
+            EXPECT_EQ(tributaria.Text.get(), teclas + "0");
+            EXPECT_EQ(contable.Text.get(), "5000");
+            EXPECT_TRUE(tributaria.HasFocus() && cajaTributaria->hasFocus());
+            Foto("frmAdicDeduc_base_del_lector", qt_->WindowOf(l));
+            Clic(l.CmdGrabar);
+            EXPECT_TRUE(EventsUntil([&] { return !l.IsLoaded(); }));
+        });
+        const std::string antes = a.txtTotal.Text.get();
+        abrirLinea([&] { return a.txtTotal.Text.get() != antes; });
+        EXPECT_EQ(a.txtTotal.Text.get(), "1,229,560");
+        Clic(a.CmdGrabar);
+        EXPECT_TRUE(EventsUntil([&] { return !a.IsLoaded(); }));
+    });
+    AbrirConDigito(f, 103, Qt::Key_Return);
+    respondedor_->stop();
+    EXPECT_TRUE(mensajes_.empty()) << mensajes_.front();
+    EXPECT_EQ(abiertos_, (std::vector<std::string>{"FrmAnexo103", "frmAdicDeduc", "frmAdicDeduc"}));
+    EXPECT_EQ(FilasDe("SELECT tipo, mto_base_cont, mto_base_trib, mto_adic_deduc FROM TMPF945ADICDEDUC WHERE "
+                      "DOC_ID_D = ? AND anexo = '103' ORDER BY casilla",
+                      {test::kRuc}),
+              std::vector<std::string>{"T|5000|1234560|1229560|"});
+    EXPECT_TRUE(EventsUntil([&] { return f.txtValor(103).Text.get() == "1,229,560"; }))
+        << f.txtValor(103).Text.get();
+    Grabar(f);
+    const std::map<std::string, std::string> guardadas = Guardadas(f);
+    EXPECT_EQ(guardadas.contains("103") ? guardadas.at("103") : "none", "1229560");
+    std::filesystem::remove(marca);
 }
 
 }  // namespace

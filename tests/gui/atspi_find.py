@@ -2,7 +2,8 @@
 """Finds controls of a running program over AT-SPI, as desktop automation would.
 
     atspi_find.py PID SECONDS WINDOW [--press QUERY] [--toggle QUERY] [--showmenu QUERY] [--focus QUERY]
-                  [--settext QUERY TEXT] [--inserttext QUERY TEXT] [--cell QUERY ROW,COLUMN]
+                  [--settext QUERY TEXT] [--inserttext QUERY TEXT] [--setcaret QUERY OFFSET]
+                  [--selecttext QUERY START,END] [--cell QUERY ROW,COLUMN]
                   [--selectrow QUERY ROW] [--selectcell QUERY ROW,COLUMN] [--chosen QUERY]
                   [--absent QUERY] [--states QUERY] [--when PATH] QUERY...
 
@@ -17,8 +18,10 @@ before the object), and "missing QUERY" for the others. --press QUERY runs the p
 object, --toggle QUERY its toggle action, --showmenu QUERY its show-menu action (a combo box's list),
 --focus QUERY asks that the object take the focus, --settext QUERY TEXT sets its whole text and
 --inserttext QUERY TEXT adds TEXT at its end (its EditableText, as a screen reader writes), in the
-order given; each prints "pressed QUERY", "toggled QUERY", "showed menu QUERY", "focused QUERY",
-"set text QUERY" or "inserted text QUERY" once the program has answered the call (and
+order given; --setcaret QUERY OFFSET puts its caret at OFFSET and --selecttext QUERY START,END
+selects those characters (its Text interface); each prints "pressed QUERY", "toggled QUERY",
+"showed menu QUERY", "focused QUERY", "set text QUERY", "inserted text QUERY", "set caret QUERY"
+or "selected text QUERY" once the program has answered the call (and
 "not pressed QUERY"... when it refused it). --cell QUERY ROW,COLUMN reads that cell of the table
 QUERY through its Table interface, without walking its cells, and prints
     cell QUERY ROW,COLUMN role=ROLE name=NAME states=STATE,STATE...
@@ -109,13 +112,16 @@ ACTIONS = {"--press": (("Press", "press", "click"), "pressed"),
            "--focus": (None, "focused"),
            "--settext": ("settext", "set text"),
            "--inserttext": ("inserttext", "inserted text"),
+           "--setcaret": ("setcaret", "set caret"),
+           "--selecttext": ("selecttext", "selected text"),
            "--cell": ("cell", "read cell"),
            "--selectrow": ("selectrow", "selected row"),
            "--selectcell": ("selectcell", "selected cell"),
            "--chosen": ("chosen", "read chosen"),
            "--states": ("states", "read states")}
 # The options that take a second argument after their query.
-WITH_ARGUMENT = ("--settext", "--inserttext", "--cell", "--selectrow", "--selectcell")
+WITH_ARGUMENT = ("--settext", "--inserttext", "--setcaret", "--selecttext", "--cell", "--selectrow",
+                 "--selectcell")
 
 
 def run_action(acc, names, query, argument):
@@ -129,6 +135,11 @@ def run_action(acc, names, query, argument):
             return False
         end = Atspi.Text.get_character_count(acc)
         return Atspi.EditableText.insert_text(acc, end, argument, len(argument))
+    if names == "setcaret":
+        return acc.get_text_iface() is not None and Atspi.Text.set_caret_offset(acc, int(argument))
+    if names == "selecttext":
+        start, _, end = argument.partition(",")
+        return acc.get_text_iface() is not None and Atspi.Text.set_selection(acc, 0, int(start), int(end))
     if names == "selectcell":
         if acc.get_table_iface() is None or acc.get_selection_iface() is None:
             return False
