@@ -4,8 +4,9 @@
 // the user types meanwhile into the box that has the focus stay in that box, and the box written
 // is formatted as it is left. On "Determinac. de la Deuda" the payment control's parts take a
 // screen reader's text and choice the same way, the focus left where the user had it, and a write
-// that can do nothing is answered no. The stored rows are read after Grabar. Pictures stay in the
-// test's working folder.
+// that can do nothing is answered no. A caret, a selection, an empty insert or a box's own text set
+// on another box (box 139, a base of the box 103 line assistant) never takes the user's keys. The
+// stored rows are read after Grabar. Pictures stay in the test's working folder.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -122,6 +123,52 @@ class EscrituraPorAtspi : public test::RegistroAtspi {
         return "description=txtValor(" + std::to_string(casilla) + ")";
     }
     const std::string numero_ = "name=Nº de cheque";
+
+    // A saved return paid by cheque 555666 of bank 09 (the first bank where there is none), with the
+    // tax on transactions (box 181 to pay 500 besides box 180); the bank's code.
+    std::string GrabarConCheque() {
+        std::string banco;
+        GrabarAprobada([&](Frm937& g) {
+            g.OptITF(1).Value = true;
+            test::Poner(g, 181, "500");
+            FormaDePagoKRM& p = g.FormaDePagoKRM1;
+            p.tipopago = "C";
+            for (const auto& b : p.Bancos())
+                if (b.code == "09" || banco.empty()) banco = b.code;
+            p.codbanco = banco;
+            p.nrocheque = "555666";
+        });
+        return banco;
+    }
+    // The return form the last case left, unloaded without asking.
+    void CerrarDeclaracion() {
+        if (!f_) return;
+        f_->AlgunCambio = false;
+        f_->Unload();
+        f_.reset();
+        run.desktop = &inst.desk;
+    }
+
+    // The user's `teclas` typed with the real keys, half a second apart, while the script, held by
+    // `marca`, acts 0.3 s after the typing started; returns once both have ended, the assistive
+    // actions have run and `caja` holds more characters than the keys.
+    void TeclasYAccion(const std::string& teclas, const std::filesystem::path& marca,
+                       test::AtspiScript& script, const TextEditControl& caja) {
+        const auto inicio = std::chrono::steady_clock::now();
+        std::unique_ptr<QProcess> usuario = EmpezarTeclas(teclas, 500);
+        EventsUntil(
+            [&] { return std::chrono::steady_clock::now() - inicio >= std::chrono::milliseconds(300); });
+        std::ofstream{marca};
+        ASSERT_TRUE(
+            EventsUntil([&] { return usuario->state() == QProcess::NotRunning; }, std::chrono::seconds(60)));
+        EXPECT_EQ(usuario->exitCode(), 0);
+        ASSERT_TRUE(EventsUntil([&] { return script.Ended(); }, std::chrono::seconds(150))) << script.Said();
+        EXPECT_TRUE(script.Succeeded()) << script.Said();
+        EXPECT_TRUE(EventsUntil([&] {
+            return gui::ActionsWaiting() == 0 && caja.Text.get().size() > teclas.size();
+        })) << caja.Text.get();
+        test::Events();
+    }
 
     // The script on the window `ventana` (its form's class) with its actions `acciones` held until
     // the file `marca` exists: returned once it has found its objects and waits (or has ended).
@@ -498,27 +545,12 @@ TEST_F(EscrituraBajoGestor, TheKeysAfterAWriteFollowTheOnesBeforeInABoxThatHeldZ
         {"written 0.3 s after the typing started", 0, 300},
         {"written 0.6 s after the typing started", 0, 600},
     };
-    std::string banco;
-    GrabarAprobada([&](Frm937& g) {
-        g.OptITF(1).Value = true;  // with the tax on transactions: box 181 to pay besides box 180
-        test::Poner(g, 181, "500");
-        FormaDePagoKRM& p = g.FormaDePagoKRM1;
-        p.tipopago = "C";
-        for (const auto& b : p.Bancos())
-            if (b.code == "09" || banco.empty()) banco = b.code;
-        p.codbanco = banco;
-        p.nrocheque = "555666";
-    });
+    const std::string banco = GrabarConCheque();
     const std::string teclas = "123456";
     for (std::size_t n = 0; n < casos.size(); ++n) {
         const Caso& c = casos[n];
         SCOPED_TRACE(c.que);
-        if (f_) {
-            f_->AlgunCambio = false;
-            f_->Unload();
-            f_.reset();
-            run.desktop = &inst.desk;
-        }
+        CerrarDeclaracion();
         if (n > 0) {  // the return as saved first
             const Params clave{Value(test::kRuc)};
             db().Execute(
@@ -684,17 +716,7 @@ TEST_F(EscrituraBajoGestor, AScreenReadersActionOnAnotherBoxLeavesTheUsersKeysWh
         {"its caret set", {"--setcaret", casilla139, "1"}},
         {"its text selected", {"--selecttext", casilla139, "0,1"}},
     };
-    GrabarAprobada([&](Frm937& g) {
-        g.OptITF(1).Value = true;  // with the tax on transactions: box 181 to pay besides box 180
-        test::Poner(g, 181, "500");
-        FormaDePagoKRM& p = g.FormaDePagoKRM1;
-        p.tipopago = "C";
-        std::string banco;
-        for (const auto& b : p.Bancos())
-            if (b.code == "09" || banco.empty()) banco = b.code;
-        p.codbanco = banco;
-        p.nrocheque = "555666";
-    });
+    GrabarConCheque();
     // The return's rows as first saved, put back before each case.
     const Params clave{Value(test::kRuc)};
     for (const std::string tabla : {"DET", "CAB"})
@@ -705,12 +727,7 @@ TEST_F(EscrituraBajoGestor, AScreenReadersActionOnAnotherBoxLeavesTheUsersKeysWh
     for (std::size_t n = 0; n < casos.size(); ++n) {
         const Caso& c = casos[n];
         SCOPED_TRACE(c.que);
-        if (f_) {
-            f_->AlgunCambio = false;
-            f_->Unload();
-            f_.reset();
-            run.desktop = &inst.desk;
-        }
+        CerrarDeclaracion();
         for (const std::string tabla : {"DET", "CAB"}) {
             db().Execute("DELETE FROM " + tabla + " WHERE DOC_ID_D = ? AND PERIODO = '2010'", clave);
             db().Execute("INSERT INTO " + tabla + " SELECT * FROM guardada_" + tabla);
@@ -737,22 +754,7 @@ TEST_F(EscrituraBajoGestor, AScreenReadersActionOnAnotherBoxLeavesTheUsersKeysWh
         ASSERT_EQ(caja.SelLength, 0);
         ASSERT_EQ(Caja(f, 139)->cursorPosition(), 0);  // not at its end
 
-        const auto inicio = std::chrono::steady_clock::now();
-        std::unique_ptr<QProcess> usuario = EmpezarTeclas(teclas, 500);
-        EventsUntil(
-            [&] { return std::chrono::steady_clock::now() - inicio >= std::chrono::milliseconds(300); });
-        std::ofstream{marca};
-        ASSERT_TRUE(
-            EventsUntil([&] { return usuario->state() == QProcess::NotRunning; }, std::chrono::seconds(60)));
-        EXPECT_EQ(usuario->exitCode(), 0);
-        ASSERT_TRUE(EventsUntil([&] { return script->Ended(); }, std::chrono::seconds(150)))
-            << script->Said();
-        EXPECT_TRUE(script->Succeeded()) << script->Said();
-        EXPECT_TRUE(EventsUntil([&] {
-            return gui::ActionsWaiting() == 0 && caja.Text.get().size() > teclas.size();
-        })) << caja.Text.get()
-            << " " << otra.Text.get();
-        test::Events();
+        ASSERT_NO_FATAL_FAILURE(TeclasYAccion(teclas, marca, *script, caja));
         EXPECT_EQ(caja.Text.get(), "0" + teclas);
         EXPECT_EQ(otra.Text.get(), "0");
         EXPECT_EQ(Caja(f, 139)->text().toStdString(), "0");
@@ -820,22 +822,7 @@ TEST_F(EscrituraBajoGestor, AScreenReadersWriteOfABaseItsOwnTextLeavesTheKeysInT
             ASSERT_EQ(tributaria.SelStart, 0);
             ASSERT_NE(cajaContable->cursorPosition(), 4);  // not at its end
 
-            const auto inicio = std::chrono::steady_clock::now();
-            std::unique_ptr<QProcess> usuario = EmpezarTeclas(teclas, 500);
-            EventsUntil(
-                [&] { return std::chrono::steady_clock::now() - inicio >= std::chrono::milliseconds(300); });
-            std::ofstream{marca};
-            ASSERT_TRUE(EventsUntil([&] { return usuario->state() == QProcess::NotRunning; },
-                                    std::chrono::seconds(60)));
-            EXPECT_EQ(usuario->exitCode(), 0);
-            ASSERT_TRUE(EventsUntil([&] { return script->Ended(); }, std::chrono::seconds(150)))
-                << script->Said();
-            EXPECT_TRUE(script->Succeeded()) << script->Said();
-            EXPECT_TRUE(EventsUntil([&] {
-                return gui::ActionsWaiting() == 0 && tributaria.Text.get().size() > teclas.size();
-            })) << tributaria.Text.get()
-                << " " << contable.Text.get();
-            test::Events();
+            ASSERT_NO_FATAL_FAILURE(TeclasYAccion(teclas, marca, *script, tributaria));
             EXPECT_EQ(tributaria.Text.get(), teclas + "0");
             EXPECT_EQ(contable.Text.get(), "5000");
             EXPECT_TRUE(tributaria.HasFocus() && cajaTributaria->hasFocus());
