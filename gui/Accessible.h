@@ -139,6 +139,9 @@ bool ChooseComboEntry(QComboBox* combo, int row);
 // go, and Toggle on an entry of a combo box's list chooses it (ChooseComboEntry) or answers false.
 // Asked again as widgets are made, it looks once the bridge serves the bus.
 void ServeTheBusAsWell();
+// While the bus serves an assistive tool's write (EditableText) into a box: the caret that the
+// write moves in the box is the write's, not the user's.
+bool OutsideWriteUnderWay();
 // The strip of a tab set: each tab is a "page tab"; the current one is "selected", and "focused"
 // only while the strip has the keyboard focus; Press chooses a tab as a click does, once the call
 // has returned. Before the strip has a parent.

@@ -95,8 +95,13 @@ class OurBus : public QDBusVirtualObject {
     }
     bool handleMessage(const QDBusMessage& m, const QDBusConnection& c) override {
         if (m.type() == QDBusMessage::MethodCallMessage && Answer(m, c)) return true;
-        return qts_ && qts_->handleMessage(m, c);
+        const bool write = m.interface() == kEditableText;
+        writing_ += write;
+        const bool handled = qts_ && qts_->handleMessage(m, c);
+        writing_ -= write;
+        return handled;
     }
+    static int writing_;  // EditableText calls under way
 
   private:
     static bool Reply(const QDBusMessage& m, const QDBusConnection& c, const QVariant& v) {
@@ -171,6 +176,8 @@ class OurBus : public QDBusVirtualObject {
     QPointer<QDBusVirtualObject> qts_;
 };
 
+int OurBus::writing_ = 0;
+
 // On the application: ours serves the bus; a look for Qt's bridge is on its way.
 constexpr const char* kServed = "qzAccessibleBusServed";
 constexpr const char* kPending = "qzAccessibleBusPending";
@@ -195,6 +202,10 @@ void Wrap() {
 }
 
 }  // namespace
+
+bool OutsideWriteUnderWay() {
+    return OurBus::writing_ > 0;
+}
 
 void ServeTheBusAsWell() {
     if (!qApp || qApp->property(kServed).toBool() || qApp->property(kPending).toBool()) return;

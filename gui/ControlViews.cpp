@@ -547,10 +547,16 @@ class TextInput {
     // One that moves in a widget without the focus is not the user's (an assistive tool's caret,
     // selection or write, a line edit dropping its selection as the focus leaves): it takes neither
     // the focus nor the user's keys, and the control keeps its own caret, shown again once the
-    // widget takes the focus.
+    // widget takes the focus. The caret that a tool's write of the text the box holds moves in the
+    // box the user is in is shown back at once: the user's keys go on where the user left them.
     void PushSelection(bool force = false) {
         if (cv_.Dead() || (cv_.view().syncing && !force) || pending_ > 0) return;
         if (!force && !Widget()->hasFocus()) return;
+        if (!force && OutsideWriteUnderWay()) {
+            const FormView::Guard guard(cv_.view());
+            ApplySelection();
+            return;
+        }
         auto [s, e] = WidgetSelection();
         int ms = WidgetToModel(s), me = WidgetToModel(e);
         if (ms == c_.SelStart && me - ms == c_.SelLength) return;

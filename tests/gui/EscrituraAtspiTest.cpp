@@ -852,5 +852,40 @@ TEST_F(EscrituraBajoGestor, AScreenReadersWriteOfABaseItsOwnTextLeavesTheKeysInT
     std::filesystem::remove(marca);
 }
 
+// The user clicks into box 180 of a saved return, before the 0 it holds, and a screen reader writes
+// "0", the box's own text, into it: the caret stays before the 0 with the focus, the keys typed
+// next go there, and Grabar stores them.
+TEST_F(EscrituraBajoGestor, AScreenReadersWriteOfTheUsersBoxOwnTextLeavesItsCaret) {
+    if (!HayXdotool()) GTEST_SKIP() << "xdotool is not available";
+    GrabarConCheque();
+    Frm937& f = Reabrir();
+    TextBox& caja = f.txtValor(180);
+    ResponderMensajes();
+    MostrarPestanas(caja);
+    ASSERT_TRUE(EventsUntil([&] { return Caja(f, 180)->isVisible(); }));
+    respondedor_->stop();
+    ASSERT_EQ(caja.Text.get(), "0");
+    ASSERT_TRUE(ClicReal(Caja(f, 180), QPoint(2, Caja(f, 180)->height() / 2)));
+    ASSERT_TRUE(EventsUntil([&] { return caja.HasFocus() && Caja(f, 180)->hasFocus(); }));
+    ASSERT_EQ(caja.SelStart, 0);
+
+    const std::string dicho = Correr({"--settext", Consulta(180), "0"});
+    EXPECT_TRUE(Dijo(dicho, "set text " + Consulta(180))) << dicho;
+    ASSERT_TRUE(EventsUntil([] { return gui::ActionsWaiting() == 0; }));
+    test::Events();
+    EXPECT_EQ(caja.Text.get(), "0");
+    EXPECT_EQ(caja.SelStart, 0);
+    EXPECT_EQ(Caja(f, 180)->cursorPosition(), 0);
+    EXPECT_TRUE(caja.HasFocus() && Caja(f, 180)->hasFocus());
+    ASSERT_TRUE(TeclasDelUsuario("12", 250));
+    EXPECT_TRUE(EventsUntil([&] { return caja.Text.get().size() == 3; })) << caja.Text.get();
+    EXPECT_EQ(caja.Text.get(), "120");
+    EXPECT_EQ(caja.SelStart, 2);
+
+    Grabar(f);
+    const std::map<std::string, std::string> guardadas = Guardadas(f);
+    EXPECT_EQ(guardadas.contains("180") ? guardadas.at("180") : "none", "120");
+}
+
 }  // namespace
 }  // namespace qz
