@@ -381,6 +381,7 @@ TEST_P(Listas, QuestionNoAsksBeforeDeletingTheRows) {
     const Caso& c = C();
     Abrir();
     ControlArray<OptionButton>& o = c.pregunta(*f);
+    const bool abiertaConNo = o(0).Value.get();
     o(0).Value = true;
     o(1).Value = true;
     EXPECT_TRUE(c.botones(*f)(2).Enabled.get());
@@ -388,12 +389,13 @@ TEST_P(Listas, QuestionNoAsksBeforeDeletingTheRows) {
     EXPECT_TRUE(f->AlgunCambio);  // the answer is stored: every list's question marks the return
     f->AlgunCambio = false;
 
-    // Without rows: nothing asked, the list closes.
+    // Without rows: nothing asked, the list closes. "No" again is a change unless the return was
+    // opened with it.
     o(0).Value = true;
     EXPECT_TRUE(Mensajes().empty());
     EXPECT_FALSE(c.botones(*f)(0).Enabled.get());
     EXPECT_FALSE(c.grd(*f).Enabled.get());
-    EXPECT_TRUE(f->AlgunCambio);
+    EXPECT_EQ(f->AlgunCambio, !abiertaConNo);
 
     // With rows: declining selects "Si" again and keeps them.
     o(1).Value = true;
