@@ -541,9 +541,11 @@ namespace {
 // The values of an input that the save stores.
 constexpr std::string_view kValores[] = {"Text", "Value", "tipopago", "codbanco", "nrocheque"};
 
-// What the save stores from a box showing `texto` (GrabarCasillas); "" when it stores no row.
+// What the save stores from a box showing `texto` (GrabarCasillas); "" when it stores no row. A
+// box that shows no amount as 0 counts empty as 0: entering or leaving it writes one for the other.
 std::string CasillaComoGrabada(int casilla, std::string_view texto) {
-    const std::optional<std::string> t = TextoGrabadoCasilla(std::to_string(casilla), Trim(texto));
+    const std::string valor = Trim(texto).empty() && VaciaEsCero(casilla) ? std::string("0") : Trim(texto);
+    const std::optional<std::string> t = TextoGrabadoCasilla(std::to_string(casilla), valor);
     return t ? "=" + *t : std::string();
 }
 

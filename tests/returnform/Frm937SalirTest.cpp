@@ -365,6 +365,34 @@ TEST_F(SalirConCambios, ALookAsksNothingOnLeavingAndARealChangeBesideItStillAsks
         }
 }
 
+// Every box that takes the focus entered and left in turn, as Tab does: each shows its edit form,
+// then its display form, and keeps its value (box 610's coefficient "0.020" too); leaving then
+// asks nothing and writes nothing.
+TEST_F(SalirConCambios, EveryBoxEnteredAndLeftAsksNothing) {
+    Grabada();
+    ASSERT_FALSE(HasFatalFailure());
+    auto f = Abierta(false);
+    const auto grabado = VolcadoGrabado();
+    int entradas = 0;
+    inst.desk.AllowUnqueuedOkOnly();  // a box's own check of what it holds
+    for (TextBox* t : f->txtValor.Elements()) {
+        if (!t->Enabled.get() || t->Locked.get()) continue;
+        for (const Control* p = t->Container(); p; p = p->Container())
+            if (auto* pagina = dynamic_cast<const TabPage*>(p)) pagina->Owner().Tab = pagina->PageIndex();
+        const std::string antes = t->Text.get();
+        if (t->Reachable() && t->UserFocus(FocusBy::TabKey)) ++entradas;
+        EXPECT_FALSE(f->AlgunCambio) << "box " << t->Index() << ": \"" << antes << "\" entered as \""
+                                     << t->Text.get() << "\"";
+    }
+    inst.desk.AllowUnqueuedOkOnly(false);
+    EXPECT_GT(entradas, 100);
+    const std::size_t mensajes = inst.desk.Messages().size();
+    f->CmdCancelar_Click();
+    EXPECT_FALSE(f->IsLoaded());
+    EXPECT_EQ(inst.desk.Messages().size(), mensajes);
+    EXPECT_EQ(VolcadoGrabado(), grabado) << ::testing::PrintToString(Diferencias(grabado, VolcadoGrabado()));
+}
+
 // A save that the database refuses takes nothing of the working rows: the partner added before
 // it is still asked about, and No leaves the stored list as last saved.
 TEST_F(SalirConCambios, ARowAddedBeforeARefusedSaveIsStillAskedAbout) {
