@@ -259,6 +259,7 @@ class Listas : public ConEntradas, public ::testing::WithParamInterface<int> {
         f->SSTab4.Tab = kPestana[GetParam()];
         f->SSTab6.Tab = GetParam() == 2 ? 1 : 0;
         f->SSTab7.Tab = GetParam() == 7 ? 1 : 0;
+        abiertaConNo = C().pregunta (*f)(0).Value.get();
         C().pregunta (*f)(1).Value = true;
         f->AlgunCambio = false;
         base = inst.desk.Messages().size();
@@ -268,6 +269,7 @@ class Listas : public ConEntradas, public ::testing::WithParamInterface<int> {
         return {inst.desk.Messages().begin() + static_cast<long>(base), inst.desk.Messages().end()};
     }
     const Caso& C() const { return Casos()[GetParam()]; }
+    bool abiertaConNo = false;  // the list's question answered "No" as the return was opened
     void Filas(const Caso& c) {
         Fila(c.tabla, kRuc, c.fila1);
         Fila(c.tabla, kRuc, c.fila2);
@@ -381,7 +383,6 @@ TEST_P(Listas, QuestionNoAsksBeforeDeletingTheRows) {
     const Caso& c = C();
     Abrir();
     ControlArray<OptionButton>& o = c.pregunta(*f);
-    const bool abiertaConNo = o(0).Value.get();
     o(0).Value = true;
     o(1).Value = true;
     EXPECT_TRUE(c.botones(*f)(2).Enabled.get());
