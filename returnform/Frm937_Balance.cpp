@@ -167,7 +167,8 @@ void Frm937::cmdArchivo_Click() {
     } catch (const TextFileError& e) {
         run_.desktop->SetMousePointer(vbDefault);
         run_.desktop->MsgBox("No se pudo escribir el archivo " + ruta.string() + "\n" + e.what(),
-                             vbCritical + vbOKOnly, Caption.get());
+                             vbCritical + vbOKOnly,
+                             Caption.get());
         return;
     }
     run_.desktop->MsgBox(

@@ -80,6 +80,19 @@ class SalirConCambios : public test::DeclaracionPrueba {
                                     {std::string(kRuc), casilla});
         return v.IsNull() ? std::string("(none)") : Trim(v.Text());
     }
+    // Leaves by the close box or Salir: no question nor message, the form gone, the stored rows
+    // as `antes`.
+    void SinPregunta(Frm937& f, bool cierre, const std::map<std::string, std::vector<std::string>>& antes) {
+        const std::size_t mensajes = inst.desk.Messages().size();
+        if (cierre)
+            EXPECT_TRUE(f.UserClose());
+        else
+            f.CmdCancelar_Click();
+        EXPECT_FALSE(f.IsLoaded());
+        EXPECT_EQ(inst.desk.Messages().size(), mensajes)
+            << (inst.desk.Messages().empty() ? std::string() : inst.desk.Messages().back().text);
+        EXPECT_EQ(VolcadoGrabado(), antes) << ::testing::PrintToString(Diferencias(antes, VolcadoGrabado()));
+    }
     std::string Cab(const std::string& columna) {
         return Trim(
             db().Scalar("SELECT " + columna + " FROM CAB WHERE DOC_ID_D = ?", {std::string(kRuc)}).Text());
@@ -212,16 +225,7 @@ TEST_F(SalirConCambios, AfterASaveWithNothingChangedLeavingAsksNothing) {
             SCOPED_TRACE(std::string(grabar ? "after Grabar" : "just opened") +
                          (cierre ? ", close box" : ", Salir"));
             auto f = Abierta(grabar);
-            const auto antes = VolcadoGrabado();
-            const std::size_t mensajes = inst.desk.Messages().size();
-            if (cierre)
-                EXPECT_TRUE(f->UserClose());
-            else
-                f->CmdCancelar_Click();
-            EXPECT_FALSE(f->IsLoaded());
-            EXPECT_EQ(inst.desk.Messages().size(), mensajes);
-            EXPECT_EQ(VolcadoGrabado(), antes)
-                << ::testing::PrintToString(Diferencias(antes, VolcadoGrabado()));
+            SinPregunta(*f, cierre, VolcadoGrabado());
         }
 }
 
@@ -333,15 +337,7 @@ TEST_F(SalirConCambios, ALookAsksNothingOnLeavingAndARealChangeBesideItStillAsks
                 const auto antes = VolcadoGrabado();
                 ASSERT_TRUE(c.mirar(*f));
                 inst.desk.VerifyAllUsed();
-                const std::size_t mensajes = inst.desk.Messages().size();
-                if (cierre)
-                    EXPECT_TRUE(f->UserClose());
-                else
-                    f->CmdCancelar_Click();
-                EXPECT_FALSE(f->IsLoaded());
-                EXPECT_EQ(inst.desk.Messages().size(), mensajes) << inst.desk.Messages().back().text;
-                EXPECT_EQ(VolcadoGrabado(), antes)
-                    << ::testing::PrintToString(Diferencias(antes, VolcadoGrabado()));
+                SinPregunta(*f, cierre, antes);
                 if (f->IsLoaded()) {
                     f->AlgunCambio = false;
                     f->Unload();
@@ -386,11 +382,7 @@ TEST_F(SalirConCambios, EveryBoxEnteredAndLeftAsksNothing) {
     }
     inst.desk.AllowUnqueuedOkOnly(false);
     EXPECT_GT(entradas, 100);
-    const std::size_t mensajes = inst.desk.Messages().size();
-    f->CmdCancelar_Click();
-    EXPECT_FALSE(f->IsLoaded());
-    EXPECT_EQ(inst.desk.Messages().size(), mensajes);
-    EXPECT_EQ(VolcadoGrabado(), grabado) << ::testing::PrintToString(Diferencias(grabado, VolcadoGrabado()));
+    SinPregunta(*f, false, grabado);
 }
 
 // A save that the database refuses takes nothing of the working rows: the partner added before
