@@ -21,4 +21,8 @@ inline double Numero(std::string_view texto) {
     return Val(FormatText(texto, kEntero));
 }
 
+// Whether box `casilla` shows no amount as 0: its edit or display form writes "0" or "(0)" for an
+// empty box, so an empty text and 0 are the same value shown.
+bool VaciaEsCero(int casilla);
+
 }  // namespace qz

@@ -34,7 +34,9 @@ class Frm937 : public Frm937Controles {
     std::string sNumControl;
 
     // ---- state of the open return ---------------------------------------------------------
-    bool AlgunCambio = false;        // changed since opened
+    // An input that the save stores differs from the last save or the open (VigilarCambios); a
+    // sent return: its order number typed.
+    bool AlgunCambio = false;
     std::vector<int> ListaCasillas;  // the boxes stored as DET rows, in this order
     bool bEnCarga = false;           // the form is filling itself
     // The stored box rows (box, value) of the return, read once while the form fills itself:
@@ -157,9 +159,17 @@ class Frm937 : public Frm937Controles {
     // ---- recalculation on a box change (Frm937_Cambios.cpp) ---------------------------------
     void TxtValor_Change(int Index);
     void OptArrastre2005_Click(int Index);
-    // Marks the return changed (AlgunCambio) at every change of a value that the save stores,
-    // outside the load: wired once, over the inputs of EntradasGrabadas.
+    // Keeps AlgunCambio at every change of an input of EntradasGrabadas outside the load: whether
+    // one differs, in the form the save stores it (an amount with or without its separators
+    // alike), from when the inputs were taken, or another taxpayer was accepted since. Wired once.
     void VigilarCambios();
+    // The inputs taken as the save would store them now (the open, a save): nothing differs.
+    void TomarEntradas();
+    // Box `casilla` taken as the save would store `texto`: it differs while it shows otherwise.
+    void TomarCasillaComo(int casilla, const std::string& texto);
+    // Whether leaving asks: an input, a stored or working row, or what a sub-window keeps for the
+    // save differs from the last save or the open (a sent return: its order number typed).
+    bool HayCambios();
 
     // ---- box keys and annex forms (Frm937_Teclas.cpp) -----------------------------------------
     void TxtValor_KeyPress(int Index, int& KeyAscii);
@@ -494,6 +504,18 @@ class Frm937 : public Frm937Controles {
     bool trabajoTomado_ = false;           // the working copies' rows are taken (else leaving asks)
     bool trabajoVigilado_ = false;         // this form's triggers take them
     std::vector<std::optional<std::string>> memoriaTomada_;  // GrabadoEnMemoria when taken
+    // The inputs watched, each with its stored form when taken and whether it differs now.
+    struct EntradaTomada {
+        Control* control;
+        std::string tomada;
+        bool difiere = false;
+    };
+    std::vector<EntradaTomada> entradas_;
+    int entradasDistintas_ = 0;
+    std::string rucAlTomar_;  // sRucTomada when the inputs were taken
+    std::string ComoGrabada(const Control& c) const;
+    void RevisarEntrada(EntradaTomada& e);
+    void MarcarCambios();
 };
 
 // The 21 annex boxes, open to typing in a sent return too.

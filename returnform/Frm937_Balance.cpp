@@ -96,13 +96,10 @@ void Frm937::cmdDetalleBalance_Click() {
     }
     run_.gsCuentaBalance = codigo;
     const long posicion = grdBalanceAPP.Row();
-    bool grabado = false;
     {
         frmDetalleBalance detalle(run_);
         run_.desktop->ShowModal(detalle);
-        grabado = detalle.bGrabado;
     }
-    if (grabado && !bHistorico) AlgunCambio = true;
     TotalesBalanceAPP();
     run_.desktop->SetMousePointer(vbDefault);
     RefrescarLista(dtaBalanceAPP);
@@ -129,7 +126,6 @@ void Frm937::CmdEliminar_Click() {
     for (int casilla : {240, 241, 242, 243}) txtValor(casilla).Text = "0";
     RefrescarLista(dtaBalanceAPP);
     bHayBalance = false;
-    if (!bHistorico) AlgunCambio = true;
 }
 
 void Frm937::CmdImportar_Click() {
@@ -139,11 +135,9 @@ void Frm937::CmdImportar_Click() {
             "La información del balance de comprobación se modificará. ¿Desea procesar el archivo?",
             vbYesNo + vbQuestion + vbDefaultButton2, "Confirmar") != vbYes)
         return;
-    bool transferido = false;
     {
         frmTransferencia importacion(run_);
         run_.desktop->ShowModal(importacion);
-        transferido = importacion.bTransferido;
     }
     run_.desktop->SetMousePointer(vbDefault);
     if (dtaBalanceAPP.RecordSource.get().empty())
@@ -151,7 +145,6 @@ void Frm937::CmdImportar_Click() {
     else
         RefrescarLista(dtaBalanceAPP);
     bHayBalance = true;
-    if (transferido && !bHistorico) AlgunCambio = true;
     TotalesBalanceAPP();
 }
 

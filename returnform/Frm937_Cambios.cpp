@@ -1,12 +1,13 @@
 // The change of a box: the boxes that depend on it are recalculated, the payment boxes open or
-// close, taxpayer numbers and percentages are checked. Any change of a stored value marks the
-// return as changed.
+// close, taxpayer numbers and percentages are checked. A stored value that differs from the last
+// save or the open marks the return as changed.
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
 #include <string_view>
 
+#include "common/Casillas.h"
 #include "platform/forms/Constants.h"
 #include "platform/text/Fixed.h"
 #include "platform/text/Legacy.h"
@@ -535,17 +536,72 @@ void Frm937::TxtValor_Change(int Index) {
     }
 }
 
+namespace {
+
+// The values of an input that the save stores.
+constexpr std::string_view kValores[] = {"Text", "Value", "tipopago", "codbanco", "nrocheque"};
+
+// What the save stores from a box showing `texto` (GrabarCasillas); "" when it stores no row. A
+// box that shows no amount as 0 counts empty as 0: entering or leaving it writes one for the other.
+std::string CasillaComoGrabada(int casilla, std::string_view texto) {
+    const std::string valor = Trim(texto).empty() && VaciaEsCero(casilla) ? std::string("0") : Trim(texto);
+    const std::optional<std::string> t = TextoGrabadoCasilla(std::to_string(casilla), valor);
+    return t ? "=" + *t : std::string();
+}
+
+}  // namespace
+
 // One rule for the changed mark, however the value changed: typed, pasted, clicked, written by a
-// screen reader, or worked out by the program from such a change. The load's own writes do not
-// count; the save's are followed by its clearing the mark once stored. A sent return stores only
-// its order number, whose change handler marks it.
+// screen reader, or worked out by the program from such a change; a value put back, a display
+// form, a focus or a look marks nothing. The load's own writes do not count: it takes the inputs
+// once filled, as the save does once stored. A sent return stores only its order number, whose
+// change handler marks it.
 void Frm937::VigilarCambios() {
-    static constexpr std::string_view kValores[] = {"Text", "Value", "tipopago", "codbanco", "nrocheque"};
-    for (Control* c : EntradasGrabadas())
-        c->Subscribe([this](Control&, std::string_view propiedad) {
+    entradas_.clear();
+    for (Control* c : EntradasGrabadas()) entradas_.push_back({c, ComoGrabada(*c)});
+    for (std::size_t i = 0; i < entradas_.size(); ++i)
+        entradas_[i].control->Subscribe([this, i](Control&, std::string_view propiedad) {
             if (!bEnCarga && !bHistorico && std::ranges::find(kValores, propiedad) != std::end(kValores))
-                AlgunCambio = true;
+                RevisarEntrada(entradas_[i]);
         });
+}
+
+std::string Frm937::ComoGrabada(const Control& c) const {
+    if (c.Index() >= 0 && txtValor.Exists(c.Index()) && &txtValor(c.Index()) == &c)
+        return CasillaComoGrabada(c.Index(), txtValor(c.Index()).Text.get());
+    std::string r;
+    for (std::string_view nombre : kValores)
+        if (const PropertyBase* p = c.FindProperty(nombre)) r += PropValueText(p->Get()) + '\x1f';
+    return r;
+}
+
+void Frm937::RevisarEntrada(EntradaTomada& e) {
+    const bool difiere = ComoGrabada(*e.control) != e.tomada;
+    if (difiere != e.difiere) entradasDistintas_ += difiere ? 1 : -1;
+    e.difiere = difiere;
+    MarcarCambios();
+}
+
+void Frm937::MarcarCambios() {
+    AlgunCambio = entradasDistintas_ > 0 || sRucTomada != rucAlTomar_;
+}
+
+void Frm937::TomarEntradas() {
+    for (EntradaTomada& e : entradas_) {
+        e.tomada = ComoGrabada(*e.control);
+        e.difiere = false;
+    }
+    entradasDistintas_ = 0;
+    rucAlTomar_ = sRucTomada;
+    AlgunCambio = false;
+}
+
+void Frm937::TomarCasillaComo(int casilla, const std::string& texto) {
+    for (EntradaTomada& e : entradas_)
+        if (e.control == &txtValor(casilla)) {
+            e.tomada = CasillaComoGrabada(casilla, texto);
+            RevisarEntrada(e);
+        }
 }
 
 void Frm937::OptArrastre2005_Click(int Index) {

@@ -151,22 +151,23 @@ void Frm937::Cargar() {
     Calcular128(128);
     Calcular131(131);
     bHayBalance = false;
-    AlgunCambio = false;
+    TomarEntradas();
     reloj.Release();
     for (int i = 0; i < 3; ++i) desk.DoEvents();
 
     // The last steps work out boxes the load has shown: the return is changed only where an
     // amount comes out other than shown ("" and "(0)" are the 0 shown before).
-    std::vector<double> mostradas;
-    for (int c : ListaCasillas) mostradas.push_back(Numero(txtValor(c).Text.get()));
+    std::vector<std::string> mostradas;
+    for (int c : ListaCasillas) mostradas.push_back(txtValor(c).Text.get());
     Calcular113();
     if (!Trim(sCasilla120).empty()) txtValor(120).Text = sCasilla120;
     Activar120();
     Rectificacion();
-    AlgunCambio = false;
+    TomarEntradas();
     // A sent return stores only its order number: amounts worked out again change nothing of it.
     for (std::size_t i = 0; i < ListaCasillas.size() && !bHistorico; ++i)
-        if (Numero(txtValor(ListaCasillas[i]).Text.get()) != mostradas[i]) AlgunCambio = true;
+        if (Numero(txtValor(ListaCasillas[i]).Text.get()) != Numero(mostradas[i]))
+            TomarCasillaComo(ListaCasillas[i], mostradas[i]);
     if (bHistorico) BloquearEnviadaFinal();
     if (!bHistorico) TomarTrabajo();
     for (int i = 0; i < 3; ++i) desk.DoEvents();

@@ -6,6 +6,7 @@
 
 #include "platform/text/Fixed.h"
 #include "platform/text/Legacy.h"
+#include "returnform/FormatosCasilla.h"
 #include "returnform/Frm937.h"
 
 namespace qz {
@@ -55,7 +56,9 @@ constexpr Rango kCuentas[] = {{228, 228}, {238, 238}, {275, 277}};
 constexpr Rango kPorcentajes[] = {{265, 269}};
 constexpr Rango k291[] = {{291, 291}};
 constexpr Rango k317[] = {{317, 317}};
-constexpr Rango kTextos[] = {{201, 201}, {209, 209}, {211, 212}, {216, 216}, {222, 222}, {225, 225}};
+// Box 610 holds a coefficient ("0.020"): a whole-number picture would drop it.
+constexpr Rango kTextos[] = {{201, 201}, {209, 209}, {211, 212}, {216, 216},
+                             {222, 222}, {225, 225}, {610, 610}};
 
 constexpr Rango kParentesisAbs[] = {{127, 127}, {130, 131}, {138, 138}, {227, 227}, {279, 279}};
 constexpr Rango kParentesis19[] = {{328, 328}, {383, 383}, {486, 486}};
@@ -66,7 +69,7 @@ constexpr Rango kParentesis17[] = {
     {471, 472}, {478, 478}, {480, 480}, {483, 483}, {485, 485}, {489, 490}, {493, 493}};
 // Box 209 holds the zone's code as its list gives it ("07"), never a number.
 constexpr Rango kTextosSalida[] = {{201, 201}, {209, 209}, {211, 212}, {216, 216},
-                                   {222, 222}, {224, 225}, {291, 291}};
+                                   {222, 222}, {224, 225}, {291, 291}, {610, 610}};
 
 // The edit form, first matching row.
 constexpr Forma kEdicion[] = {
@@ -128,6 +131,11 @@ std::string Nuevo(const std::string& t, const Forma& f) {
 }
 
 }  // namespace
+
+bool VaciaEsCero(int casilla) {
+    return FormaDe(kEdicion, kEdicionOtras, casilla).texto == Texto::Absoluto ||
+           FormaDe(kPresentacion, kPresentacionOtras, casilla).texto == Texto::ParentesisAbs;
+}
 
 void Frm937::TxtValor_GotFocus(int Index) {
     TextBox& t = txtValor(Index);

@@ -288,7 +288,7 @@ bool Frm937::GrabarDeclaracion() {
         desk.MsgBox("El importe a pagar de ITF es menor que el saldo definitivo a pagar." +
                         std::string(kAvisoOrdenPago),
                     vbInformation, Caption.get());
-    AlgunCambio = false;
+    TomarEntradas();
     TomarTrabajo();
     if (run_.giEstadoGrabacion == 3)
         desk.MsgBox(

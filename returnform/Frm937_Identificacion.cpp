@@ -191,7 +191,7 @@ void Frm937::CmbRuc_Click() {
     }
     TxtTelefono.SetFocus();
     MuestraBarraEstado(run_, ruc, Trim(TxtRazon.Text.get()), run_.gsPeriodo, run_.gsFormulario);
-    AlgunCambio = true;
+    MarcarCambios();
 }
 
 void Frm937::CmbRuc_Change() {
@@ -398,7 +398,6 @@ void Frm937::cboBeneficiosTrib_Click() {
         }
     }
     if (!bEnCarga) RefrescarPor();
-    AlgunCambio = true;
 }
 
 void Frm937::cboBeneficiosTrib_Change() {
@@ -417,7 +416,6 @@ void Frm937::cboBeneficiosTrib_Change() {
         SSTab2.SetTabEnabled(3, true);
     }
     Calcular113();
-    AlgunCambio = true;
 }
 
 void Frm937::cboTipDocRepLegal_Click() {
@@ -427,7 +425,6 @@ void Frm937::cboTipDocRepLegal_Click() {
     lblocul.Caption = tipo;
     txtValor(225).Text = tipo;
     txtValor(226).MaxLength = static_cast<int>(Val(Mid(item, 68, 2)));
-    AlgunCambio = true;
 }
 
 void Frm937::cboTipDocRepLegal_Validate(bool& Cancel) {

@@ -113,8 +113,6 @@ void Frm937::TotalNoDomiciliados() {
 
 void Frm937::grdGastos_RowColChange(int /*LastRow*/, int /*LastCol*/) {
     TotalNoDomiciliados();
-    // A sent return stores only its order number.
-    if (!bHistorico) AlgunCambio = true;
 }
 
 void Frm937::EnlazarListaNoDomic() {

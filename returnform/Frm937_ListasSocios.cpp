@@ -167,9 +167,6 @@ void Frm937::EnlazarSociosYVehiculos() {
     grdVehiculos.OnDblClick = [this] {
         if (!bHistorico) cmdVehiculos_Click(1);
     };
-    grdVehiculos.OnRowColChange = [this](int, int) {
-        if (!bHistorico) AlgunCambio = true;  // a sent return stores only its order number
-    };
 }
 
 }  // namespace qz

@@ -176,7 +176,6 @@ void Frm937::OptInafectacion_Click(int Index) {
         Frame5.Enabled = false;
         Mostrar(SSTab2, 3, false);
         Calcular113();
-        AlgunCambio = true;
         return;
     }
     sGrab217 = "0";
@@ -194,7 +193,6 @@ void Frm937::OptInafectacion_Click(int Index) {
     for (int t : {1, 2, 3, 4, 7, 8, 9}) SSTab4.SetTabEnabled(t, true);
     Frame5.Enabled = true;
     Calcular113();
-    AlgunCambio = true;
 }
 
 void Frm937::OptDomFiscal_Click(int Index) {
@@ -216,7 +214,6 @@ void Frm937::OptDomFiscal_Click(int Index) {
         Conmutar(*t, si);
         t->Locked = !si;
     }
-    AlgunCambio = true;
     if (si) {
         if (CodigoBeneficio() == "3" && Elegida(OptLeyAmazonia, 1)) {
             OptZona(1).Value = false;
@@ -278,7 +275,6 @@ void Frm937::OptUbicAmazonia_Click(int Index) {
         Calcular113();
         return;
     }
-    AlgunCambio = true;
     Calcular113();
 }
 
@@ -291,7 +287,6 @@ void Frm937::OptLeyAmazonia_Click(int Index) {
         Habilitar(OptUbicAmazonia, false);
         RegimenAmazonia(true);
         if (!bEnCarga) TxtUbigeo.Text = "";
-        AlgunCambio = true;
     } else if (Index == 0) {
         sGrab810 = "0";
         Frame21.Enabled = true;
@@ -300,7 +295,6 @@ void Frm937::OptLeyAmazonia_Click(int Index) {
         run_.gsUbigeo = "";
         TxtUbigeo.Text = "";
         RegimenAmazonia(false);
-        AlgunCambio = true;
         // The frontier-zone industry is never located in the Amazon.
         if (CodigoBeneficio() == "3") {
             OptUbicAmazonia(0).Value = true;
@@ -316,7 +310,6 @@ void Frm937::OptLeyAmazonia_Click(int Index) {
 void Frm937::CmbZona_Click() {
     AjustarAnchoCombo(*this, CmbZona, 40);
     txtValor(209).Text = Right(CmbZona.Text.get(), 2);
-    AlgunCambio = true;
 }
 
 void Frm937::CmbZona_KeyPress(int& KeyAscii) {
@@ -512,7 +505,6 @@ void Frm937::OptRectifica_Click(int Index) {
         ChkRenta.Enabled = true;
         ChkITF.Enabled = true;
         itf(false);
-        AlgunCambio = true;
         SSTab1.SetTabEnabled(6, false);
         balance(false);
         return;
@@ -535,7 +527,6 @@ void Frm937::OptRectifica_Click(int Index) {
         if (Elegida(OptRectifica, 0) || (ChkITF.Value == vbChecked && Elegida(OptRectifica, 1)))
             SSTab1.SetTabEnabled(6, true);
     }
-    AlgunCambio = true;
     balance(true);
 }
 
@@ -557,7 +548,6 @@ void Frm937::OptTipoCont_Click(int Index) {
         FrameArrastre2005.Visible = false;
         if (!bEnCarga) txtValor(610).Text = "0";
         Calcular113();
-        AlgunCambio = true;
         return;
     }
     sGrab803 = "0";
@@ -567,7 +557,6 @@ void Frm937::OptTipoCont_Click(int Index) {
     ReabrirPreguntas();
     Habilitar(OptInafectacion, true);
     Calcular113();
-    AlgunCambio = true;
 }
 
 // ---- stability agreement and tax benefits --------------------------------------------------
@@ -599,7 +588,6 @@ void Frm937::OptConvEstab_Click(int Index) {
         OptBeneficiosTrib_Click(0);
         Limpiar(OptBeneficiosTrib);
         Habilitar(OptBeneficiosTrib, false);
-        AlgunCambio = true;
         if (!bEnCarga) txtValor(610).Text = "0";
         Calcular113();
         return;
@@ -634,7 +622,6 @@ void Frm937::OptConvEstab_Click(int Index) {
     SSTab2.SetTabEnabled(2, false);
     SSTab2.SetTabVisible(2, false);
     Mostrar(SSTab2, 3, true);
-    AlgunCambio = true;
     Label1(6).Enabled = true;
     OptBeneficiosTrib_Click(0);
     Limpiar(OptBeneficiosTrib);
@@ -653,11 +640,9 @@ void Frm937::OptBeneficiosTrib_Click(int Index) {
     if (Index == 1) {
         Label1(9).Enabled = true;
         Combo(cboBeneficiosTrib, true);
-        AlgunCambio = true;
         Mostrar(SSTab2, 3, CodigoBeneficio() != "1");
     } else if (Index == 0) {
         Label1(9).Enabled = false;
-        AlgunCambio = true;
         Combo(cboBeneficiosTrib, false);
         txtValor(201).Text = "";
         Conmutar(txtValor(201), false);
@@ -688,7 +673,6 @@ void Frm937::OptReorganizacion_Click(int Index) {
         Combo(cboTipoReorganizacion, false);
         for (int l : {63, 64, 65}) Label1(l).Enabled = false;
     }
-    AlgunCambio = true;
 }
 
 }  // namespace qz

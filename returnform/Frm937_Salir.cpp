@@ -32,8 +32,7 @@ void Frm937::CmdCancelar_Click() {
     int respuesta = vbNo;
     // Rows that its forms wrote into the saved tables, or into the working copies that the save
     // stores, and what they keep in the run state for it, are changes too.
-    if (!run_.gbRecuperar &&
-        (AlgunCambio || (!bHistorico && (CambiosGrabados() || CambiosTrabajo() || CambiosEnMemoria()))))
+    if (!run_.gbRecuperar && HayCambios())
         respuesta =
             run_.desktop->MsgBox("¿La declaración ha sido modificada, desea guardar los cambios?",
                                  (ClosingOnRequest() ? vbYesNoCancel : vbYesNo) + vbQuestion, Caption.get());
@@ -76,6 +75,10 @@ void Frm937::CmdCancelar_Click() {
         d->Close();
     BorrarArray();
     Unload();
+}
+
+bool Frm937::HayCambios() {
+    return AlgunCambio || (!bHistorico && (CambiosGrabados() || CambiosTrabajo() || CambiosEnMemoria()));
 }
 
 void Frm937::MarcarInconsistente(const std::string& ruc) {

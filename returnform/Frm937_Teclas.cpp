@@ -198,8 +198,15 @@ void Frm937::TxtValor_KeyPress(int Index, int& KeyAscii) {
             KeyAscii = 0;
             return;
         }
-        // Written once, as shown: a total that comes back as it was changes nothing.
-        caja.Text = Index == 486 ? FormatText(total.Text(), "(###,###,###,##0)") : total.Text();
+        // Written once, as shown: a total that comes back as it was changes nothing. The
+        // distribution's boxes show it with their separators whichever button closed the window.
+        const std::string texto = total.Text();
+        if (Index == 486)
+            caja.Text = FormatText(texto, "(###,###,###,##0)");
+        else if (anexo->claves == Claves::PerGan)
+            caja.Text = FormatText(texto, "#####,###,###,##0");
+        else
+            caja.Text = texto;
         Desktop& desk = *run_.desktop;
         desk.DoEvents();
         caja.SetFocus();

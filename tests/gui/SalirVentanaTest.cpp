@@ -313,5 +313,91 @@ TEST_F(DistribucionAlSalirEnVentana, AnAmountMovedUnderTheSameTotalIsAskedAboutH
     EXPECT_EQ(Lineas(), "430|300|");
 }
 
+// The reported trial on a laptop's screen under a window manager (openbox): the saved return with
+// box 461 at 5000, shown "5,000", opened again; the tabs "Estados Financieros" and "Estado de
+// Gan. y Pérdidas" clicked, which puts the focus on box 461 ("5000"); then Salir, the title bar's
+// close box and Alt+F4 in turn ask nothing and leave the stored return as saved, its header's
+// date, state and number too. Box 461 typed over then asks, and Sí stores it.
+class MiradaEnVentana : public SalirEnVentana {
+  protected:
+    MiradaEnVentana() {
+        pantalla_ = "1366x768x24";
+        conGestor_ = true;
+    }
+    // The form's window active, framed by the window manager and settled.
+    void Activa(Frm937& f) {
+        QWidget* ventana = qt_->WindowOf(f);
+        ASSERT_TRUE(test::Asentada(ventana));
+        ASSERT_TRUE(EventsUntil([&] {
+            return QApplication::activeWindow() == ventana && ventana->frameGeometry() != ventana->geometry();
+        }));
+    }
+    // The income statement's tab clicked from the outside in: the focus lands on box 461.
+    void Mirar(Frm937& f, const std::string& foto) {
+        MostrarPestanas(f.txtValor(461));
+        ASSERT_TRUE(EventsUntil([&] { return W(f.txtValor(461))->hasFocus(); }));
+        EXPECT_EQ(f.txtValor(461).Text.get(), "5000");
+        Foto(foto, qt_->ContentOf(f));
+    }
+};
+
+TEST_F(MiradaEnVentana, AFocusThatShowsABoxWithoutSeparatorsAsksNothingOnLeaving) {
+    if (!HayXdotool()) GTEST_SKIP() << "xdotool is not available";
+    GrabarAprobada([](Frm937& n) { n.txtValor(461).Text = "5000"; });
+    ASSERT_EQ(Det("461"), "5000|");
+    // An earlier date, so that a rewritten header shows.
+    db().Execute("UPDATE CAB SET fec_pro = '02/01/2011' WHERE DOC_ID_D = ?", {std::string(kRuc)});
+    const auto grabado = VolcadoGrabado();
+    const std::string cabecera = Guardado("SELECT fec_pro, estado, cNumero FROM CAB WHERE DOC_ID_D = ?");
+
+    enum class Salida { Salir, Cierre, AltF4 };
+    for (Salida salida : {Salida::Salir, Salida::Cierre, Salida::AltF4}) {
+        const std::string que = salida == Salida::Salir    ? "Salir"
+                                : salida == Salida::Cierre ? "cierre"
+                                                           : "altf4";
+        SCOPED_TRACE(que);
+        Frm937& f = Reabrir();
+        Activa(f);
+        ASSERT_EQ(f.txtValor(461).Text.get(), "5,000");
+        Responder(vbYes);  // a question would be answered Sí, as a user who learnt to
+        fotoMensajes_ = "Mirada_" + que + "_pregunta";
+        Mirar(f, "Mirada_" + que);
+        QWidget* ventana = qt_->WindowOf(f);
+        if (salida == Salida::Salir) {
+            Salir(f);
+        } else if (salida == Salida::Cierre) {
+            const QRect marco = ventana->frameGeometry();
+            const int titulo = ventana->geometry().top() - marco.top();
+            ASSERT_GT(titulo, 0);
+            ASSERT_TRUE(test::Xdotool(
+                display_->Name(),
+                {QStringLiteral("mousemove"), QStringLiteral("--sync"),
+                 QString::number(marco.right() - titulo / 2 - 2), QString::number(marco.top() + titulo / 2),
+                 QStringLiteral("click"), QStringLiteral("1")}));
+        } else {
+            ASSERT_TRUE(TeclasReales("alt+F4"));
+        }
+        ASSERT_TRUE(
+            EventsUntil([&] { return !f.IsLoaded() && QApplication::activeModalWidget() == nullptr; }));
+        EXPECT_TRUE(mensajes_.empty()) << mensajes_.front();
+        EXPECT_EQ(Guardado("SELECT fec_pro, estado, cNumero FROM CAB WHERE DOC_ID_D = ?"), cabecera);
+        EXPECT_EQ(VolcadoGrabado(), grabado)
+            << ::testing::PrintToString(Diferencias(grabado, VolcadoGrabado()));
+    }
+
+    // Box 461 typed over with the real keys: Salir asks, and Sí stores it.
+    Frm937& g = Reabrir();
+    Activa(g);
+    Responder(vbYes);
+    Mirar(g, "Mirada_cambio");
+    ASSERT_TRUE(TeclasReales("ctrl+a 6 0 0 0"));
+    ASSERT_TRUE(EventsUntil([&] { return g.txtValor(461).Text.get() == "6000"; }))
+        << g.txtValor(461).Text.get();
+    Salir(g);
+    ASSERT_FALSE(mensajes_.empty());
+    EXPECT_EQ(mensajes_.front(), kPregunta);  // then the save's own
+    EXPECT_EQ(Det("461"), "6000|");
+}
+
 }  // namespace
 }  // namespace qz

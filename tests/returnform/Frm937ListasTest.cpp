@@ -259,6 +259,7 @@ class Listas : public ConEntradas, public ::testing::WithParamInterface<int> {
         f->SSTab4.Tab = kPestana[GetParam()];
         f->SSTab6.Tab = GetParam() == 2 ? 1 : 0;
         f->SSTab7.Tab = GetParam() == 7 ? 1 : 0;
+        abiertaConNo = C().pregunta (*f)(0).Value.get();
         C().pregunta (*f)(1).Value = true;
         f->AlgunCambio = false;
         base = inst.desk.Messages().size();
@@ -268,6 +269,7 @@ class Listas : public ConEntradas, public ::testing::WithParamInterface<int> {
         return {inst.desk.Messages().begin() + static_cast<long>(base), inst.desk.Messages().end()};
     }
     const Caso& C() const { return Casos()[GetParam()]; }
+    bool abiertaConNo = false;  // the list's question answered "No" as the return was opened
     void Filas(const Caso& c) {
         Fila(c.tabla, kRuc, c.fila1);
         Fila(c.tabla, kRuc, c.fila2);
@@ -388,12 +390,13 @@ TEST_P(Listas, QuestionNoAsksBeforeDeletingTheRows) {
     EXPECT_TRUE(f->AlgunCambio);  // the answer is stored: every list's question marks the return
     f->AlgunCambio = false;
 
-    // Without rows: nothing asked, the list closes.
+    // Without rows: nothing asked, the list closes. "No" again is a change unless the return was
+    // opened with it.
     o(0).Value = true;
     EXPECT_TRUE(Mensajes().empty());
     EXPECT_FALSE(c.botones(*f)(0).Enabled.get());
     EXPECT_FALSE(c.grd(*f).Enabled.get());
-    EXPECT_TRUE(f->AlgunCambio);
+    EXPECT_EQ(f->AlgunCambio, !abiertaConNo);
 
     // With rows: declining selects "Si" again and keeps them.
     o(1).Value = true;

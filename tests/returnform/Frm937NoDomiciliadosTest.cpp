@@ -264,7 +264,7 @@ TEST_F(NoDomiciliados, AFailedDeletionDeletesNothingIsReportedAndTheListGoesOn) 
     EXPECT_EQ(Cuenta("F935NODOMIC") + Cuenta("TMPF935GNDOMRRTA") + Cuenta("F935GNDOMRRTA"), 0);
 }
 
-TEST_F(NoDomiciliados, ARowChangeRecomputesTheTotalAndMarksTheFormChanged) {
+TEST_F(NoDomiciliados, ARowChangeRecomputesTheTotalAndOnlyAChangedTableIsAskedAbout) {
     Cabecera(kRuc);
     Pagado(kRuc, "7", "PX-100", "ALFA INC", "1234567.5");
     Pagado(kRuc, "7", "PX-101", "BETA LTD", Value::Null());
@@ -274,18 +274,23 @@ TEST_F(NoDomiciliados, ARowChangeRecomputesTheTotalAndMarksTheFormChanged) {
     EXPECT_EQ(Total(), "1,234,568");
     EXPECT_FALSE(f->AlgunCambio);
 
-    // A change of the table seen at the next row change, which marks the form changed.
+    // Rows moved through: a look, nothing to ask.
+    f->grdGastos.SetRow(1);
+    f->grdGastos.SetRow(0);
+    EXPECT_FALSE(f->AlgunCambio);
+    EXPECT_FALSE(f->HayCambios());
+
+    // A change of the table seen at the next row change; leaving asks about it.
     db().Execute("UPDATE F935NODOMIC SET No_retencion = '1000000000' WHERE nro_doc = 'PX-101'");
     EXPECT_EQ(Total(), "1,234,568");
     f->grdGastos.SetRow(1);
     EXPECT_EQ(Total(), "1,001,234,568");
-    EXPECT_TRUE(f->AlgunCambio);
+    EXPECT_TRUE(f->HayCambios());
 
-    f->AlgunCambio = false;
     db().Execute("DELETE FROM F935NODOMIC WHERE DOC_ID_D = ? AND Semana = 0", {kRuc});
     f->grdGastos.SetRow(0);
     EXPECT_EQ(Total(), "");
-    EXPECT_TRUE(f->AlgunCambio);
+    EXPECT_TRUE(f->HayCambios());
 }
 
 TEST_F(NoDomiciliados, ASentReturnTotalsItsSentCopyAndIgnoresADoubleClick) {

@@ -80,6 +80,19 @@ class SalirConCambios : public test::DeclaracionPrueba {
                                     {std::string(kRuc), casilla});
         return v.IsNull() ? std::string("(none)") : Trim(v.Text());
     }
+    // Leaves by the close box or Salir: no question nor message, the form gone, the stored rows
+    // as `antes`.
+    void SinPregunta(Frm937& f, bool cierre, const std::map<std::string, std::vector<std::string>>& antes) {
+        const std::size_t mensajes = inst.desk.Messages().size();
+        if (cierre)
+            EXPECT_TRUE(f.UserClose());
+        else
+            f.CmdCancelar_Click();
+        EXPECT_FALSE(f.IsLoaded());
+        EXPECT_EQ(inst.desk.Messages().size(), mensajes)
+            << (inst.desk.Messages().empty() ? std::string() : inst.desk.Messages().back().text);
+        EXPECT_EQ(VolcadoGrabado(), antes) << ::testing::PrintToString(Diferencias(antes, VolcadoGrabado()));
+    }
     std::string Cab(const std::string& columna) {
         return Trim(
             db().Scalar("SELECT " + columna + " FROM CAB WHERE DOC_ID_D = ?", {std::string(kRuc)}).Text());
@@ -212,17 +225,164 @@ TEST_F(SalirConCambios, AfterASaveWithNothingChangedLeavingAsksNothing) {
             SCOPED_TRACE(std::string(grabar ? "after Grabar" : "just opened") +
                          (cierre ? ", close box" : ", Salir"));
             auto f = Abierta(grabar);
+            SinPregunta(*f, cierre, VolcadoGrabado());
+        }
+}
+
+// A look changes nothing that the save stores, so leaving asks nothing and writes nothing: box 461
+// (5000, shown "5,000") focused, shown "5000", and left or not; a payee's row and cell of the
+// non-domiciled grid clicked; a zone typed, refused and put back; another bank chosen and the
+// first again. Beside each, one real change of the same kind still asks.
+TEST_F(SalirConCambios, ALookAsksNothingOnLeavingAndARealChangeBesideItStillAsks) {
+    Grabada();
+    ASSERT_FALSE(HasFatalFailure());
+    Fila("F935NODOMIC", kRuc,
+         {{"Semana", 0},
+          {"tipo_doc", "7"},
+          {"nro_doc", "PX-100"},
+          {"Beneficiario", "ALFA INC"},
+          {"cod_pais", "9249"},
+          {"No_retencion", "700"}});
+    Fila("F935NODOMIC", kRuc,
+         {{"Semana", 0},
+          {"tipo_doc", "7"},
+          {"nro_doc", "PX-101"},
+          {"Beneficiario", "BETA LTD"},
+          {"cod_pais", "9249"},
+          {"No_retencion", "300"}});
+    {
+        auto f = Abierta(false);
+        for (int i = 0; i < f->CmbZona.ListCount(); ++i)
+            if (Right(f->CmbZona.List(i), 2) == "15") f->CmbZona.ListIndex = i;
+        ASSERT_TRUE(Teclear(f->txtValor(461), "5000"));
+        inst.desk.AllowUnqueuedOkOnly();
+        ASSERT_TRUE(f->CmdGrabar_Click());
+        inst.desk.AllowUnqueuedOkOnly(false);
+        f->Unload();
+    }
+    ASSERT_EQ(Det("461"), "5000");
+    ASSERT_EQ(Det("209"), "15");
+    const std::string banco1 = [&] {
+        auto f = Forma();
+        f->FormaDePagoKRM1.CargarBancos(db());
+        return f->FormaDePagoKRM1.Bancos()[0].code;
+    }();
+    const std::string banco2 = Cab("bcolibrad");
+    ASSERT_NE(banco1, banco2);
+    auto grilla = [](Frm937& f) {
+        f.SSTab1.Tab = 5;
+        f.SSTab4.Tab = 3;
+        f.EnlazarNoDomiciliados();  // as the page's focus does
+        return f.grdGastos.Reachable() && f.grdGastos.RowCount() == 2;
+    };
+    auto zona = [](Frm937& f, const std::string& texto) {
+        Alcanzar(f.CmbZona);
+        if (!f.CmbZona.UserFocus(FocusBy::TabKey) || !f.CmbZona.UserType(texto)) return false;
+        f.CmbZona.UserPressKey(vbKeyTab);
+        return true;
+    };
+    struct Mirada {
+        const char* que;
+        std::function<bool(Frm937&)> mirar;    // changes nothing the save stores
+        std::function<bool(Frm937&)> cambiar;  // the real change beside it
+    };
+    const std::vector<Mirada> casos = {
+        {"box 461 focused and left",
+         [](Frm937& f) {
+             Alcanzar(f.txtValor(461));
+             return f.txtValor(461).UserFocus(FocusBy::TabKey) && f.txtValor(461).Text.get() == "5000" &&
+                    f.txtValor(462).UserFocus(FocusBy::TabKey) && f.txtValor(461).Text.get() == "5,000";
+         },
+         [](Frm937& f) { return Teclear(f.txtValor(461), "5001"); }},
+        {"box 461 focused, the focus left there",
+         [](Frm937& f) {
+             Alcanzar(f.txtValor(461));
+             return f.txtValor(461).UserFocus(FocusBy::TabKey) && f.txtValor(461).Text.get() == "5000";
+         },
+         [](Frm937& f) { return Teclear(f.txtValor(461), "500"); }},
+        {"a row and a cell of the non-domiciled grid clicked",
+         [&](Frm937& f) {
+             return grilla(f) && f.grdGastos.UserSelectCell(1, 0) && f.grdGastos.UserSelectCell(1, 1) &&
+                    f.grdGastos.UserSelectCell(0, 0);
+         },
+         [&](Frm937& f) {
+             // A payee deleted through the list's button.
+             if (!grilla(f) || !f.grdGastos.UserSelectCell(1, 0)) return false;
+             inst.desk.ExpectMsgBox(vbYes);
+             return f.cmdNoDomic(2).UserClick();
+         }},
+        {"a zone typed, refused and put back",
+         [&](Frm937& f) {
+             inst.desk.ExpectMsgBox("La zona ingresada no pertenece a la lista.", vbOK);
+             return zona(f, "XYZ") && f.txtValor(209).Text.get() == "15";
+         },
+         [&](Frm937& f) { return zona(f, "PIURA") && f.txtValor(209).Text.get() == "20"; }},
+        {"another bank chosen, then the first again",
+         [&](Frm937& f) {
+             Alcanzar(f.FormaDePagoKRM1);
+             return f.FormaDePagoKRM1.UserChooseBank(banco1) && f.FormaDePagoKRM1.UserChooseBank(banco2);
+         },
+         [&](Frm937& f) {
+             Alcanzar(f.FormaDePagoKRM1);
+             return f.FormaDePagoKRM1.UserChooseBank(banco1);
+         }},
+    };
+    for (const Mirada& c : casos)
+        for (bool cierre : {false, true}) {
+            SCOPED_TRACE(std::string(c.que) + (cierre ? ", close box" : ", Salir"));
+            // Looked at: no question, the stored return (its header's date, state and number
+            // too) as saved.
+            {
+                auto f = Abierta(false);
+                const auto antes = VolcadoGrabado();
+                ASSERT_TRUE(c.mirar(*f));
+                inst.desk.VerifyAllUsed();
+                SinPregunta(*f, cierre, antes);
+                if (f->IsLoaded()) {
+                    f->AlgunCambio = false;
+                    f->Unload();
+                }
+            }
+            // Changed: asked, No keeps the stored return.
+            auto f = Abierta(false);
             const auto antes = VolcadoGrabado();
-            const std::size_t mensajes = inst.desk.Messages().size();
+            inst.desk.AllowUnqueuedOkOnly();
+            ASSERT_TRUE(c.cambiar(*f));
+            inst.desk.AllowUnqueuedOkOnly(false);
+            inst.desk.ExpectMsgBox(kPregunta, vbNo);
             if (cierre)
                 EXPECT_TRUE(f->UserClose());
             else
                 f->CmdCancelar_Click();
+            inst.desk.VerifyAllUsed();
             EXPECT_FALSE(f->IsLoaded());
-            EXPECT_EQ(inst.desk.Messages().size(), mensajes);
             EXPECT_EQ(VolcadoGrabado(), antes)
                 << ::testing::PrintToString(Diferencias(antes, VolcadoGrabado()));
         }
+}
+
+// Every box that takes the focus entered and left in turn, as Tab does: each shows its edit form,
+// then its display form, and keeps its value (box 610's coefficient "0.020" too); leaving then
+// asks nothing and writes nothing.
+TEST_F(SalirConCambios, EveryBoxEnteredAndLeftAsksNothing) {
+    Grabada();
+    ASSERT_FALSE(HasFatalFailure());
+    auto f = Abierta(false);
+    const auto grabado = VolcadoGrabado();
+    int entradas = 0;
+    inst.desk.AllowUnqueuedOkOnly();  // a box's own check of what it holds
+    for (TextBox* t : f->txtValor.Elements()) {
+        if (!t->Enabled.get() || t->Locked.get()) continue;
+        for (const Control* p = t->Container(); p; p = p->Container())
+            if (auto* pagina = dynamic_cast<const TabPage*>(p)) pagina->Owner().Tab = pagina->PageIndex();
+        const std::string antes = t->Text.get();
+        if (t->Reachable() && t->UserFocus(FocusBy::TabKey)) ++entradas;
+        EXPECT_FALSE(f->AlgunCambio) << "box " << t->Index() << ": \"" << antes << "\" entered as \""
+                                     << t->Text.get() << "\"";
+    }
+    inst.desk.AllowUnqueuedOkOnly(false);
+    EXPECT_GT(entradas, 100);
+    SinPregunta(*f, false, grabado);
 }
 
 // A save that the database refuses takes nothing of the working rows: the partner added before
@@ -482,6 +642,56 @@ TEST_F(DistribucionAlSalir, LinesMovedUnderTheSameTotalAreAskedAboutOnLeaving) {
         EXPECT_FALSE(f->IsLoaded());
         EXPECT_EQ(inst.desk.Messages().size(), mensajes);
         EXPECT_EQ(VolcadoGrabado(), grabado);
+    }
+}
+
+// The windows of boxes 476 and 486 left by Aceptar or Cancelar with nothing changed in them ask
+// nothing, and the box shows its amount as before once the focus has left it; a line changed and
+// accepted still asks.
+TEST_F(DistribucionAlSalir, TheWindowLeftWithoutAChangeAsksNothing) {
+    struct Caso {
+        int casilla, linea;
+        bool aceptar;
+        std::string cambio;  // typed over the line before the button; empty: nothing typed
+    };
+    const Caso casos[] = {{476, 431, true, ""},  {476, 431, false, ""},    {486, 438, true, ""},
+                          {486, 438, false, ""}, {476, 431, true, "1200"}, {486, 438, true, "1200"}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::to_string(c.casilla) + (c.aceptar ? ", Aceptar" : ", Cancelar") +
+                     (c.cambio.empty() ? "" : ", changed to " + c.cambio));
+        Grabada(c.casilla, c.linea, "1000");
+        auto f = Abierta(false);
+        const auto grabado = VolcadoGrabado();
+        const std::string mostrado = f->txtValor(c.casilla).Text.get();
+        ASSERT_EQ(mostrado, c.casilla == 476 ? "1,000" : "(1,000)");
+        bool abierta = false;
+        inst.desk.OnModal<frmPerGan>([&](frmPerGan& d) {
+            abierta = true;
+            const int i = c.linea - (c.casilla == 476 ? 430 : 434);
+            if (!c.cambio.empty()) Linea(d, i, c.cambio);
+            EXPECT_TRUE(c.aceptar ? d.CmdGrabar.UserClick() : d.cmdCancelar.UserClick());
+        });
+        TextBox& caja = f->txtValor(c.casilla);
+        for (const Control* p = caja.Container(); p; p = p->Container())
+            if (auto* pagina = dynamic_cast<const TabPage*>(p)) pagina->Owner().Tab = pagina->PageIndex();
+        ASSERT_TRUE(caja.UserFocus(FocusBy::TabKey));
+        ASSERT_TRUE(caja.UserKey(vbKeyReturn));
+        ASSERT_TRUE(abierta);
+        if (f->ActiveControl() == &caja) {
+            ASSERT_TRUE(f->txtValor(c.casilla + 1).UserFocus(FocusBy::TabKey));
+        }
+        if (c.cambio.empty()) {
+            EXPECT_EQ(caja.Text.get(), mostrado);
+        } else {
+            inst.desk.ExpectMsgBox(kPregunta, vbNo);
+        }
+        const std::size_t mensajes = inst.desk.Messages().size();
+        EXPECT_TRUE(f->UserClose());
+        inst.desk.VerifyAllUsed();
+        EXPECT_FALSE(f->IsLoaded());
+        EXPECT_EQ(inst.desk.Messages().size(), mensajes + (c.cambio.empty() ? 0 : 1));
+        EXPECT_EQ(VolcadoGrabado(), grabado)
+            << ::testing::PrintToString(Diferencias(grabado, VolcadoGrabado()));
     }
 }
 

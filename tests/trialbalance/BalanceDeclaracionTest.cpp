@@ -492,7 +492,7 @@ TEST_F(Detalle, AnAccountTypedFromTheTabAsksToSaveOnLeavingAndIsStoredWithTheRet
     const std::string codigo = f->grdBalanceAPP.Columns(0).Text();
     EXPECT_EQ(Importe(codigo, "saldos_ini_d").Text(), "900");
     EXPECT_EQ(f->grdBalanceAPP.Columns(2).FooterText.get(), "900");
-    EXPECT_TRUE(f->AlgunCambio);
+    EXPECT_TRUE(f->HayCambios());  // the working rows the window wrote
     EXPECT_EQ(f->grdBalanceAPP.Row(), 0);
 
     // Leaving asks; Yes saves the return, and reopened it shows the amounts typed.
