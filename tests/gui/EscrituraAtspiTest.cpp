@@ -117,6 +117,14 @@ class EscrituraPorAtspi : public test::RegistroAtspi {
             "SELECT bcolibrad, nrocheque FROM CAB WHERE DOC_ID_D = ? AND PERIODO = '2010'", Params{f.sRuc});
         return cab.Eof() ? std::string("no header") : cab["bcolibrad"].Text() + "/" + cab["nrocheque"].Text();
     }
+    // The return form shown unloaded without a question; the scripted desktop back.
+    void Cerrar() {
+        if (!f_) return;
+        f_->AlgunCambio = false;
+        f_->Unload();
+        f_.reset();
+        run.desktop = &inst.desk;
+    }
     static std::string Consulta(int casilla) {
         return "description=txtValor(" + std::to_string(casilla) + ")";
     }
@@ -498,12 +506,7 @@ TEST_F(EscrituraBajoGestor, TheKeysAfterAWriteFollowTheOnesBeforeInABoxThatHeldZ
     for (std::size_t n = 0; n < casos.size(); ++n) {
         const Caso& c = casos[n];
         SCOPED_TRACE(c.que);
-        if (f_) {
-            f_->AlgunCambio = false;
-            f_->Unload();
-            f_.reset();
-            run.desktop = &inst.desk;
-        }
+        Cerrar();
         if (n > 0) {  // the return as saved first
             const Params clave{Value(test::kRuc)};
             db().Execute(
@@ -613,10 +616,7 @@ TEST_F(EscrituraBajoGestor, AQuestionRaisedByAWriteTakesNoneOfTheKeysTypedIntoAn
         const Caso& c = casos[n];
         SCOPED_TRACE(c.que);
         if (f_) {
-            f_->AlgunCambio = false;
-            f_->Unload();
-            f_.reset();
-            run.desktop = &inst.desk;
+            Cerrar();
             // The boxes as saved first.
             db().Execute(
                 "DELETE FROM DET WHERE DOC_ID_D = ? AND PERIODO = '2010' AND CASILLA IN "
