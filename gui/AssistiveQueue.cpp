@@ -1,11 +1,19 @@
 // The application's queue of the assistive tools' actions that act later (see Later in
 // gui/Accessible.h), and the boxes' rules for the texts those tools write.
+#include <xcb/xcb.h>
+
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
+#include <QByteArray>
 #include <QEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
+#include <cstring>
 #include <deque>
 #include <memory>
 #include <utility>
@@ -25,33 +33,109 @@ std::function<bool(const QWidget*)>& Gate() {
     return gate;
 }
 
+// The window system's times of the user's keys (milliseconds of its own clock): whether the
+// user is typing when a window shows.
+class UserKeys : public QObject {
+  public:
+    UserKeys() { qApp->installEventFilter(this); }
+    ~UserKeys() override {
+        if (qApp) qApp->removeEventFilter(this);
+    }
+    UserKeys(const UserKeys&) = delete;
+    UserKeys& operator=(const UserKeys&) = delete;
+
+    // A key pressed or let go (as the window system delivered it to a window) goes on with the
+    // user's typing: the user's last key before it came less than a pause earlier (by the window
+    // system's times of the keys), and no click came between.
+    bool GoesOn(const QKeyEvent* e) const {
+        return typing_ && (e->timestamp() < last_ || e->timestamp() - last_ < kPauseMs);
+    }
+    // The same, the key then the user's last.
+    bool Note(const QKeyEvent* e) {
+        const bool goesOn = GoesOn(e);
+        if (!typing_ || e->timestamp() > last_) last_ = e->timestamp();
+        typing_ = true;
+        return goesOn;
+    }
+
+  protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (!e->spontaneous() || !o->isWindowType()) return false;
+        if (e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease)
+            Note(static_cast<QKeyEvent*>(e));
+        else if (e->type() == QEvent::MouseButtonPress)
+            typing_ = false;
+        return false;
+    }
+
+  private:
+    // A pause in the typing this long lets the user read what showed meanwhile.
+    static constexpr quint64 kPauseMs = 1000;
+    bool typing_ = false;
+    quint64 last_ = 0;
+};
+
 // While an assistive action runs on a window: the keys the window system delivers to that window
 // meanwhile (a loop that the action yields to) are held back, and given afterwards, in their
 // order, to the widget that has that window's focus then (HeldKeyTarget), once the action has given
-// the focus back. Another window (a message or a form that the action opened, a popup, a window the
-// desktop lets input through to) takes its keys at once.
-class KeysHeld : public QObject {
+// the focus back. A window that the action opened (a question, a modal form) takes none of the keys
+// the user typed before it showed, nor those that go on with that typing (the user had no time to
+// read it): they are held with the others, and the window takes the keys once the user turns to it
+// (a key after a pause, a click on it). Other windows (a popup, a window the desktop lets input
+// through to) take their keys at once.
+class KeysHeld : public QObject, public QAbstractNativeEventFilter {
   public:
-    explicit KeysHeld(QWidget* target)
-        : window_(target ? target->window() : nullptr), modal_(QApplication::activeModalWidget()) {
+    KeysHeld(QWidget* target, UserKeys& keys)
+        : window_(target ? target->window() : nullptr),
+          modal_(QApplication::activeModalWidget()),
+          keys_(keys) {
         qApp->installEventFilter(this);
+        if (auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>()) {
+            x11_ = x11->connection();
+            qApp->installNativeEventFilter(this);
+        }
     }
-    ~KeysHeld() override { qApp->removeEventFilter(this); }
+    ~KeysHeld() override {
+        qApp->removeEventFilter(this);
+        qApp->removeNativeEventFilter(this);
+    }
     KeysHeld(const KeysHeld&) = delete;
     KeysHeld& operator=(const KeysHeld&) = delete;
 
     void Give() {
         qApp->removeEventFilter(this);
+        qApp->removeNativeEventFilter(this);
         for (std::size_t k = 0; k < held_.size() && window_; ++k)
             QCoreApplication::sendEvent(HeldKeyTarget(window_), held_[k].get());
         held_.clear();
+        // Keys that no window took meanwhile: to the window again, after those.
+        if (window_ && !rescued_.empty()) Send(static_cast<xcb_window_t>(window_->winId()));
     }
 
   protected:
     bool eventFilter(QObject* o, QEvent* e) override {
         const QEvent::Type t = e->type();
-        if ((t != QEvent::KeyPress && t != QEvent::KeyRelease && t != QEvent::InputMethod) ||
-            !e->spontaneous() || !o->isWidgetType() || !window_ ||
+        if (!e->spontaneous() || !window_) return false;
+        if (t == QEvent::MouseButtonPress && Opened(o)) turned_ = true;
+        const bool key = t == QEvent::KeyPress || t == QEvent::KeyRelease;
+        if ((key || t == QEvent::ShortcutOverride) && o->isWindowType() && Opened(o)) {
+            auto* k = static_cast<QKeyEvent*>(e);
+            if (!HoldsForOpened(k)) {
+                if (key) turned_ = true;
+                return false;
+            }
+            if (t == QEvent::ShortcutOverride) {
+                e->accept();  // no shortcut of that window runs: the key comes, and is held
+            } else {
+                keys_.Note(k);
+                held_.emplace_back(e->clone());
+                const auto typed =
+                    std::ranges::find(typedBefore_, Typed{k->timestamp(), t == QEvent::KeyPress});
+                if (typed != typedBefore_.end()) typedBefore_.erase(typed);
+            }
+            return true;
+        }
+        if ((!key && t != QEvent::InputMethod) || !o->isWidgetType() ||
             static_cast<QWidget*>(o)->window() != window_ || QApplication::activeModalWidget() != modal_ ||
             QApplication::activePopupWidget())
             return false;
@@ -59,9 +143,88 @@ class KeysHeld : public QObject {
         return true;
     }
 
+    // The window system sends a key to the window that has its keyboard. A key typed into the
+    // action's window while the window that the action opened does not have the keyboard yet would
+    // reach a window that the new one blocks, which takes no keys: it goes to the new window once
+    // that has the keyboard (which holds it, see HoldsForOpened), with the keys that come after it,
+    // in their order.
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        if (type != "xcb_generic_event_t" || !window_) return false;
+        auto* ev = static_cast<xcb_generic_event_t*>(message);
+        const uint8_t kind = ev->response_type & 0x7f;
+        QWidget* opened = OpenedModal();
+        if (kind == XCB_FOCUS_IN) {
+            auto* f = reinterpret_cast<xcb_focus_in_event_t*>(ev);
+            if (f->detail != XCB_NOTIFY_DETAIL_POINTER && f->mode != XCB_NOTIFY_MODE_GRAB) focus_ = f->event;
+            if (opened && focus_ == opened->winId() && !rescued_.empty()) Send(focus_);
+            return false;
+        }
+        if (kind != XCB_KEY_PRESS && kind != XCB_KEY_RELEASE) return false;
+        if ((ev->response_type & 0x80) && sent_ > 0) {
+            --sent_;
+            return false;
+        }
+        auto* k = reinterpret_cast<xcb_key_press_event_t*>(ev);
+        const xcb_window_t to = focus_ ? focus_ : k->event;
+        if (!(opened && to == window_->winId()) && rescued_.empty() && sent_ == 0) return false;
+        rescued_.emplace_back(reinterpret_cast<const char*>(k), static_cast<int>(sizeof(*k)));
+        if (opened && focus_ == opened->winId()) Send(focus_);
+        return true;
+    }
+
   private:
+    struct Typed {
+        quint64 time;
+        bool press;
+        bool operator==(const Typed&) const = default;
+    };
+    // The modal window on top, which the action opened.
+    QWidget* OpenedModal() const {
+        QWidget* modal = QApplication::activeModalWidget();
+        return modal && modal != modal_ && modal != window_ ? modal : nullptr;
+    }
+    // `o` is (a widget of, or the window of) the modal window on top, which the action opened.
+    bool Opened(const QObject* o) const {
+        QWidget* modal = OpenedModal();
+        if (!modal || QApplication::activePopupWidget()) return false;
+        if (o->isWindowType()) return modal->windowHandle() == o;
+        return o->isWidgetType() && static_cast<const QWidget*>(o)->window() == modal;
+    }
+    // A key for the window the action opened is held while the user has not turned to it, when it
+    // was typed before that window had the keyboard or showed, or goes on with the user's typing.
+    bool HoldsForOpened(const QKeyEvent* e) const {
+        if (std::ranges::find(typedBefore_, Typed{e->timestamp(), e->type() != QEvent::KeyRelease}) !=
+            typedBefore_.end())
+            return true;
+        if (turned_) return false;
+        const QWindow* shown = OpenedModal()->windowHandle();
+        return !shown || !shown->isExposed() || keys_.GoesOn(e);
+    }
+    // The keys kept from the window system sent to the window `to`, in their order.
+    void Send(xcb_window_t to) {
+        for (QByteArray& raw : rescued_) {
+            xcb_key_press_event_t k;
+            std::memcpy(&k, raw.constData(), sizeof(k));
+            typedBefore_.push_back({k.time, (k.response_type & 0x7f) == XCB_KEY_PRESS});
+            k.event = to;
+            k.child = XCB_NONE;
+            xcb_send_event(x11_, false, to, XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_KEY_RELEASE,
+                           reinterpret_cast<const char*>(&k));
+            ++sent_;
+        }
+        rescued_.clear();
+        xcb_flush(x11_);
+    }
+
     QPointer<QWidget> window_, modal_;
+    UserKeys& keys_;
+    bool turned_ = false;  // the user turned to a window the action opened
     std::vector<std::unique_ptr<QEvent>> held_;
+    xcb_connection_t* x11_ = nullptr;
+    xcb_window_t focus_ = XCB_NONE;   // the window that has the keyboard, once told
+    std::deque<QByteArray> rescued_;  // keys kept from the window system, in their order
+    int sent_ = 0;                    // of those, sent again and not back yet
+    std::vector<Typed> typedBefore_;  // sent again to the window the action opened
 };
 
 class AssistiveQueue : public QObject {
@@ -122,11 +285,12 @@ class AssistiveQueue : public QObject {
                 keys.Give();
                 if (!q.waiting_.empty()) q.Soon(0);
             }
-        } done{*this, KeysHeld(a.target)};
+        } done{*this, KeysHeld(a.target, keys_)};
         a.act();
     }
 
     std::deque<Action> waiting_;
+    UserKeys keys_;
     // The modal window on top when each action under way started, the latest last.
     std::vector<QPointer<QWidget>> running_;
     QTimer timer_;
@@ -168,6 +332,7 @@ QWidget* HeldKeyTarget(QWidget* window) {
 }
 
 void SetAssistiveGate(std::function<bool(const QWidget* window)> open) {
+    if (open && qApp) AssistiveQueue::Of();  // from now on it knows the user's keys
     Gate() = std::move(open);
 }
 

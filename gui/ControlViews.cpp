@@ -612,8 +612,9 @@ class TextInput {
     // typed whole. The focus then goes back to the control of the form that had it, as a click
     // takes it there (the box's Validate and LostFocus run), with its caret and selection: the
     // user's keys stay where the user put them. A disabled or locked box refuses the keys as it
-    // refuses the user's. Once a key has opened a modal window, or the window takes no input, the
-    // rest is not typed and the focus stays where that window left it.
+    // refuses the user's. Once a key has opened a modal window (a question), the rest is not typed,
+    // and the focus goes back once that window has closed; while the window takes no input, the
+    // focus stays.
     void TypeOver(const QString& now) {
         QString target = now;
         if (!multi_) {
@@ -636,7 +637,7 @@ class TextInput {
             if (len == 0 || (c_.UserSelectText(0, len) && goOn() && c_.UserPressKey(vbKeyDelete)))
                 TypeKeys(target, goOn);
         }
-        if (goOn()) before.GiveBack(c_, cv_.view());
+        if (takes()) before.GiveBack(c_, cv_.view());
     }
     // The characters of the control's text that differ from `target` typed over.
     template <class GoOn>
@@ -2600,17 +2601,16 @@ class PaymentView : public PartsView {
     QRadioButton* Chosen() const { return c_.tipopago.get() == "E" ? cash_ : cheque_; }
 
     // A choice made in a part as the user makes it; the focus then goes back to the control (the
-    // part, the widget) that had it. A click or a key has given the part the focus before: nothing
-    // to give back then. Not after a modal window showed meanwhile.
+    // part, the widget) that had it, also after a modal window that the choice opened has closed.
+    // A click or a key has given the part the focus before: nothing to give back then.
     template <class F>
     void AndBack(F&& choose) {
         Form* form = c_.GetForm();
         if (Dead() || Syncing() || !form) return;
         const std::weak_ptr<bool> alive(alive_);
         const HeldFocus before(form->ActiveControl());
-        ModalShown modal;
         FromUser(choose);
-        if (!alive.expired() && !Dead() && TakesUserInput() && !modal.Seen()) before.GiveBack(c_, view());
+        if (!alive.expired() && !Dead() && TakesUserInput()) before.GiveBack(c_, view());
     }
     // A tool's text for the number typed from the assistive actions' queue, after the actions
     // queued before it; the box shows it until then.
@@ -2628,8 +2628,8 @@ class PaymentView : public PartsView {
     // gives it, the characters of what it holds that differ from `now`'s first line are typed over
     // key by key through the control (its length, its Change), and the whole line again where that
     // left another number. The focus then goes back to the control that had it, with its caret and
-    // selection. Once a key has opened a modal window, or the window takes no input, the rest is
-    // not typed and the focus stays where that window left it.
+    // selection. Once a key has opened a modal window, the rest is not typed, and the focus goes
+    // back once that window has closed; while the window takes no input, the focus stays.
     void TypeOver(const QString& now) {
         const std::weak_ptr<bool> alive(alive_);
         auto takes = [&] { return !alive.expired() && !Dead() && TakesUserInput(); };
@@ -2646,7 +2646,7 @@ class PaymentView : public PartsView {
         TypeNumber(target, goOn);
         if (goOn() && c_.HasFocus() && Q(c_.nrocheque.get()) != target && c_.UserTypeCheque({}) && goOn())
             TypeNumber(target, goOn);
-        if (goOn()) before.GiveBack(c_, view());
+        if (takes()) before.GiveBack(c_, view());
     }
     // The characters of the number that differ from `target` typed over, one key at a time.
     template <class GoOn>

@@ -11,8 +11,10 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QPushButton>
 #include <QTest>
 
 #include <chrono>
@@ -119,6 +121,14 @@ class EscrituraPorAtspi : public test::RegistroAtspi {
             "SELECT bcolibrad, nrocheque FROM CAB WHERE DOC_ID_D = ? AND PERIODO = '2010'", Params{f.sRuc});
         return cab.Eof() ? std::string("no header") : cab["bcolibrad"].Text() + "/" + cab["nrocheque"].Text();
     }
+    // The return form shown unloaded without a question; the scripted desktop back.
+    void Cerrar() {
+        if (!f_) return;
+        f_->AlgunCambio = false;
+        f_->Unload();
+        f_.reset();
+        run.desktop = &inst.desk;
+    }
     static std::string Consulta(int casilla) {
         return "description=txtValor(" + std::to_string(casilla) + ")";
     }
@@ -139,14 +149,6 @@ class EscrituraPorAtspi : public test::RegistroAtspi {
             p.nrocheque = "555666";
         });
         return banco;
-    }
-    // The return form the last case left, unloaded without asking.
-    void CerrarDeclaracion() {
-        if (!f_) return;
-        f_->AlgunCambio = false;
-        f_->Unload();
-        f_.reset();
-        run.desktop = &inst.desk;
     }
 
     // The user's `teclas` typed with the real keys, half a second apart, while the script, held by
@@ -550,7 +552,7 @@ TEST_F(EscrituraBajoGestor, TheKeysAfterAWriteFollowTheOnesBeforeInABoxThatHeldZ
     for (std::size_t n = 0; n < casos.size(); ++n) {
         const Caso& c = casos[n];
         SCOPED_TRACE(c.que);
-        CerrarDeclaracion();
+        Cerrar();
         if (n > 0) {  // the return as saved first
             const Params clave{Value(test::kRuc)};
             db().Execute(
@@ -625,6 +627,130 @@ TEST_F(EscrituraBajoGestor, TheKeysAfterAWriteFollowTheOnesBeforeInABoxThatHeldZ
         EXPECT_EQ(guardadas.contains("180") ? guardadas.at("180") : "none", teclas);
         EXPECT_EQ(guardadas.contains("012") ? guardadas.at("012") : "none", "999");
         EXPECT_EQ(ChequeGuardado(f), banco + "/999");
+        std::filesystem::remove(marca);
+    }
+}
+
+// A saved return whose box 211 (C.P.C. Nro.) holds 12345, opened again, on "Información Complement. >
+// Información General": the user clicks at the end of the accountant's Apellidos and types "DE LA
+// CRUZ" with the real keys, half a second apart; 0.3 s after the typing started a screen reader
+// writes "77" into box 212, which asks "Las casillas 212 y 211 son excluyentes...". None of the
+// user's keys answers it: once the typing is over it still asks, and is answered No, by the screen
+// reader or by the user's Alt+N after a pause; box 211 keeps 12345, box 212 is empty and every key
+// typed lands in Apellidos, in order. Grabar stores just that.
+TEST_F(EscrituraBajoGestor, AQuestionRaisedByAWriteTakesNoneOfTheKeysTypedIntoAnotherBox) {
+    if (!HayXdotool()) GTEST_SKIP() << "xdotool is not available";
+    struct Caso {
+        const char* que;
+        bool porTecla;  // answered by the user's real Alt+N, else by the screen reader's press
+    };
+    const std::vector<Caso> casos = {{"answered by the screen reader", false},
+                                     {"answered by the user's Alt+N after a pause", true}};
+    GrabarAprobada([](Frm937& g) { test::Poner(g, 211, "12345"); });
+    std::vector<Params> primeras;  // the rows of boxes 211, 212 and 815 as saved
+    for (Recordset det = db().OpenRecordset("SELECT * FROM DET WHERE DOC_ID_D = ? AND PERIODO = '2010' AND "
+                                            "CASILLA IN ('211', '212', '815')",
+                                            Params{Value(test::kRuc)});
+         !det.Eof(); det.MoveNext()) {
+        Params fila;
+        for (int k = 0; k < 8; ++k) fila.push_back(det.Field(k));
+        primeras.push_back(fila);
+    }
+    ASSERT_EQ(primeras.size(), 1u);
+    const std::string teclas = "DE LA CRUZ";
+    for (std::size_t n = 0; n < casos.size(); ++n) {
+        const Caso& c = casos[n];
+        SCOPED_TRACE(c.que);
+        if (f_) {
+            Cerrar();
+            // The boxes as saved first.
+            db().Execute(
+                "DELETE FROM DET WHERE DOC_ID_D = ? AND PERIODO = '2010' AND CASILLA IN "
+                "('211', '212', '815')",
+                Params{Value(test::kRuc)});
+            for (const Params& fila : primeras)
+                db().Execute("INSERT INTO DET VALUES (?, ?, ?, ?, ?, ?, ?, ?)", fila);
+        }
+        Frm937& f = Reabrir();
+        TextBox& apellidos = f.TxtNombreA;
+        auto* linea = qobject_cast<QLineEdit*>(W(apellidos));
+        ASSERT_NE(linea, nullptr);
+        ResponderMensajes();
+        MostrarPestanas(apellidos);
+        ASSERT_TRUE(EventsUntil([&] { return linea->isVisible() && Caja(f, 212)->isVisible(); }));
+        respondedor_->stop();
+        mensajes_.clear();
+        ASSERT_EQ(f.txtValor(211).Text.get(), "12345");
+        ASSERT_EQ(apellidos.Text.get(), "");
+
+        const auto marca = carpeta_ / "escribir_212";
+        std::filesystem::remove(marca);
+        auto script = Guion({"--when", marca.string(), "--settext", Consulta(212), "77"});
+        ASSERT_TRUE(EventsUntil([&] { return script->Ended() || script->Said("found " + Consulta(212)); },
+                                std::chrono::seconds(150)))
+            << script->Said();
+        ASSERT_FALSE(script->Ended()) << script->Said();
+        ASSERT_TRUE(ClicReal(linea, QPoint(linea->width() - 4, linea->height() / 2)));
+        ASSERT_TRUE(EventsUntil([&] { return apellidos.HasFocus() && linea->hasFocus(); }));
+
+        // While the question shows: once the typing is over it still asks, and is answered No.
+        std::unique_ptr<QProcess> usuario;
+        bool visto = false, seguia = false;
+        testing::When(
+            [] {
+                QMessageBox* box = MensajeAbierto();
+                return box && box->text().contains(QStringLiteral("excluyentes"));
+            },
+            [&] {
+                QMessageBox* pregunta = MensajeAbierto();
+                visto = true;
+                EXPECT_EQ(pregunta->text().toStdString(),
+                          "Las casillas 212 y 211 son excluyentes.\n¿Desea registrar información en la "
+                          "casilla 212?.");
+                EXPECT_TRUE(EventsUntil([&] { return usuario && usuario->state() == QProcess::NotRunning; },
+                                        std::chrono::seconds(60)));
+                test::Events();
+                seguia = MensajeAbierto() == pregunta;
+                if (!seguia) return;
+                Foto("Frm937_excluyentes_pregunta_" + std::to_string(n), pregunta);
+                if (c.porTecla)
+                    EXPECT_TRUE(
+                        test::Xdotool(display_->Name(), {QStringLiteral("sleep"), QStringLiteral("1.5"),
+                                                         QStringLiteral("key"), QStringLiteral("alt+n")}));
+                else
+                    EXPECT_TRUE(
+                        Pulsar("role=alert", "name=No",
+                               pregunta->findChild<QPushButton*>(QStringLiteral("answer%1").arg(vbNo))));
+            });
+        const auto inicio = std::chrono::steady_clock::now();
+        usuario = EmpezarTeclas(teclas, 500);
+        EventsUntil(
+            [&] { return std::chrono::steady_clock::now() - inicio >= std::chrono::milliseconds(300); });
+        std::ofstream{marca};
+        ASSERT_TRUE(EventsUntil(
+            [&] {
+                return visto && MensajeAbierto() == nullptr && usuario->state() == QProcess::NotRunning &&
+                       gui::ActionsWaiting() == 0 && apellidos.Text.get().size() >= teclas.size();
+            },
+            std::chrono::seconds(120)))
+            << apellidos.Text.get() << " " << f.txtValor(212).Text.get();
+        EXPECT_EQ(usuario->exitCode(), 0);
+        // Still asking once the typing was over: no key of the user's answered it.
+        EXPECT_TRUE(seguia) << apellidos.Text.get() << " " << f.txtValor(212).Text.get() << " "
+                            << f.txtValor(211).Text.get();
+        ASSERT_TRUE(EventsUntil([&] { return script->Ended(); }, std::chrono::seconds(150)))
+            << script->Said();
+        test::Events();
+        EXPECT_EQ(apellidos.Text.get(), teclas);
+        EXPECT_EQ(f.txtValor(211).Text.get(), "12345");
+        EXPECT_EQ(f.txtValor(212).Text.get(), "");
+        Foto("Frm937_excluyentes_apellidos_" + std::to_string(n), qt_->WindowOf(f));
+
+        Grabar(f);
+        const std::map<std::string, std::string> guardadas = Guardadas(f);
+        EXPECT_EQ(guardadas.contains("211") ? guardadas.at("211") : "none", "12345");
+        EXPECT_EQ(guardadas.contains("815") ? guardadas.at("815") : "none", teclas);
+        EXPECT_FALSE(guardadas.contains("212")) << guardadas.at("212");
         std::filesystem::remove(marca);
     }
 }
@@ -727,7 +853,7 @@ TEST_F(EscrituraBajoGestor, AScreenReadersActionOnAnotherBoxLeavesTheUsersKeysWh
     for (std::size_t n = 0; n < casos.size(); ++n) {
         const Caso& c = casos[n];
         SCOPED_TRACE(c.que);
-        CerrarDeclaracion();
+        Cerrar();
         for (const std::string tabla : {"DET", "CAB"}) {
             db().Execute("DELETE FROM " + tabla + " WHERE DOC_ID_D = ? AND PERIODO = '2010'", clave);
             db().Execute("INSERT INTO " + tabla + " SELECT * FROM guardada_" + tabla);
