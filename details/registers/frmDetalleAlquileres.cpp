@@ -118,9 +118,7 @@ std::string frmDetalleAlquileres::TipoDocumento() const {
 void frmDetalleAlquileres::CmbTipDoc245_Click() {
     ElegirTipoDoc(CmbTipDoc245, txtNumDoc, txtDescDoc, kLargoDescripcion);
     if (bCargando) return;
-    // A type chosen from the open list moves on to its number; keys typed or arrows on the closed
-    // list go on choosing there.
-    if (!CmbTipDoc245.ChoosingByKeys()) txtNumDoc.SetFocus();
+    txtNumDoc.SetFocus();
     bCambio = true;
 }
 

@@ -50,6 +50,7 @@ void Form::Register(Control& c) {
 void Form::Remove(Control& c, std::unique_ptr<Control> owned) {
     for (Control* child : std::vector<Control*>(c.children_)) Remove(*child, nullptr);
     if (active_ == &c) active_ = nullptr;
+    if (keysAsked_ == &c) keysAsked_ = nullptr;
     if (exitButton_ == &c) exitButton_ = nullptr;
     NotifyStructure(c, false);
     all_.erase(std::remove(all_.begin(), all_.end(), &c), all_.end());
@@ -178,6 +179,35 @@ bool Form::MoveFocus(Control* to, bool validated, int part) {
     return FocusTo(to, validated, part, FocusBy::Program);
 }
 
+void Form::KeysChoose(Control& list, const std::function<void()>& choose) {
+    struct Restore {
+        Form& f;
+        Control* list;
+        Control* asked;
+        int tabs;
+        ~Restore() {
+            f.keysList_ = list;
+            f.keysAsked_ = asked;
+            f.pendingTabs_ = tabs;  // the Tabs the Click sent
+        }
+    };
+    Dispatch([&] {
+        Control* asked = nullptr;
+        {
+            Restore restore{*this, std::exchange(keysList_, &list), std::exchange(keysAsked_, nullptr),
+                            pendingTabs_};
+            choose();
+            asked = keysAsked_;
+        }
+        // The Click left the list unable to hold the focus: it goes where the Click asked.
+        if (asked && active_ == &list && !list.CanReceiveFocus()) MoveFocus(asked);
+    });
+}
+
+bool Form::KeptInList() const {
+    return keysList_ && active_ == keysList_ && keysList_->CanReceiveFocus();
+}
+
 void Form::SelectFocusedText(int placed) {
     auto* box = dynamic_cast<TextEditControl*>(active_);
     if (box && box->SelectsOnFocus() && selectionsByCode_ == placed && box->Reachable()) box->SelectAll();
@@ -200,6 +230,10 @@ bool Form::FocusTo(Control* to, bool validated, int part, FocusBy by) {
         return true;
     }
     if (to->form_ != this || !to->CanReceiveFocus() || KeptOnStrip(*to)) return false;
+    if (KeptInList()) {
+        keysAsked_ = to;
+        return false;
+    }
     Control* from = active_;
     if (auto* combo = dynamic_cast<ComboBox*>(from)) {
         combo->ChooseTypedEntry();

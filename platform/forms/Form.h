@@ -26,6 +26,7 @@
 //     };
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -152,6 +153,12 @@ class Form : public Control {
         if (--depth_ == 0) EndOfEvent();
     }
 
+    // Runs `choose`, which sets the ListIndex of `list` chosen by keys on the list itself (typed,
+    // or an arrow), as one event: the user goes on choosing there, so while its Click runs, the
+    // code cannot move the focus out of the list, and the Tabs it sends are dropped. A Click
+    // that leaves the list unable to hold the focus has the last move it asked for made after it.
+    void KeysChoose(Control& list, const std::function<void()>& choose);
+
     // Moves the focus (Validate, LostFocus, GotFocus); nullptr takes it away without events.
     // `validated`: the caller already ran the Validate of the control that has the focus.
     // `part`: the part of a control made of parts that takes the focus (-1: its first).
@@ -183,6 +190,8 @@ class Form : public Control {
     bool EligibleForTab(const Control& c, const std::vector<Control*>& order) const;
     bool FocusTo(Control* to, bool validated, int part, FocusBy by);
     bool KeptOnStrip(const Control& to) const;
+    // True while keys choose in the list that has the focus and it can keep it (KeysChoose).
+    bool KeptInList() const;
     // GotFocus of the control that takes the focus; a tab set with `holdStrip` keeps the focus
     // on its strip meanwhile (see KeptOnStrip).
     void RaiseGotFocus(Control& to, bool holdStrip);
@@ -203,6 +212,10 @@ class Form : public Control {
     };
     HeldStrip heldStrip_;
     class Holding;
+    // The list whose Click raised by keys is under way, and the control its code last asked the
+    // focus for meanwhile.
+    Control* keysList_ = nullptr;
+    Control* keysAsked_ = nullptr;
     Desktop* desktop_ = nullptr;
     long nextSerial_ = 1;
     int nextTabIndex_ = 0;

@@ -11,18 +11,23 @@ int NextByTyped(int count, int current, std::u32string_view typed,
     if (count <= 0 || typed.empty()) return -1;
     std::u32string key;
     for (char32_t k : typed) key += utf8::Upper(k);
-    const bool again = key.find_first_not_of(key[0]) == std::u32string::npos;
-    if (again) key.resize(1);
     const int from = current < 0 || current >= count ? -1 : current;
-    for (int step = again || from < 0 ? 1 : 0, last = step + count; step < last; ++step) {
-        const int i = (from + step) % count;
-        const std::u32string t = utf8::Decode(text(i));
-        if (t.size() < key.size()) continue;
-        bool starts = true;
-        for (std::size_t k = 0; starts && k < key.size(); ++k) starts = utf8::Upper(t[k]) == key[k];
-        if (starts) return i;
-    }
-    return -1;
+    // The first entry from `from + first` on whose text begins with `key`.
+    auto find = [&](std::u32string_view key, int first) {
+        for (int step = from < 0 ? 1 : first, last = step + count; step < last; ++step) {
+            const int i = (from + step) % count;
+            const std::u32string t = utf8::Decode(text(i));
+            if (t.size() < key.size()) continue;
+            bool starts = true;
+            for (std::size_t k = 0; starts && k < key.size(); ++k) starts = utf8::Upper(t[k]) == key[k];
+            if (starts) return i;
+        }
+        return -1;
+    };
+    if (key.size() == 1) return find(key, 1);
+    const int i = find(key, 0);
+    if (i >= 0 || key.find_first_not_of(key[0]) != std::u32string::npos) return i;
+    return find(std::u32string_view(key).substr(0, 1), 1);  // "11" with no entry "11…"
 }
 
 int NextByInitial(int count, int current, int keyAscii, const std::function<std::string(int)>& text) {
@@ -138,13 +143,10 @@ bool ListControl<Base>::UserSelectItem(int index) {
 
 template <class Base>
 void ListControl<Base>::SetListIndexByKey(int v) {
-    struct Flag {
-        bool& f;
-        const bool was;
-        ~Flag() { f = was; }
-    } flag{byKeys_, byKeys_};
-    byKeys_ = true;
-    SetListIndex(v);
+    if (Form* form = this->GetForm())
+        form->KeysChoose(*this, [&] { SetListIndex(v); });
+    else
+        SetListIndex(v);
 }
 
 template <class Base>

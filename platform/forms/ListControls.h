@@ -18,9 +18,10 @@
 namespace qz {
 
 // The entry whose text begins with the keys typed one soon after another (`typed`), without
-// regard to case, going round: from the current entry on (-1 for none); from the next one for a
-// single key, or a key typed again and again ("11" goes on to the next entry that starts with
-// 1). -1 when no entry does.
+// regard to case, going round: from the current entry on (-1 for none), from the next one for a
+// single key. A key typed again and again goes on to the next entry with that initial when no
+// entry begins with all of them ("00" finds "00 - OTROS"; "11" with no "11…" finds the next
+// entry that starts with 1). -1 when no entry does.
 int NextByTyped(int count, int current, std::u32string_view typed,
                 const std::function<std::string(int)>& text);
 // The first entry after `current` whose text begins with the character typed.
@@ -60,10 +61,8 @@ class ListControl : public Base {
     int FindExact(std::string_view text) const;
 
     // The user chooses an item (from the drop-down or the list): focus, then ListIndex (Click).
+    // A Click of an entry chosen so may move the focus on.
     bool UserSelectItem(int index);
-    // True during the Click of an entry chosen by keys on the list itself (typed, or an arrow):
-    // the user may go on with the keys there, so the handler leaves the focus in the list.
-    bool ChoosingByKeys() const { return byKeys_; }
 
   protected:
     // ListIndex changed (any road): the combo shows the item's text.
@@ -81,10 +80,10 @@ class ListControl : public Base {
     int newIndex_ = -1;
 
   private:
-    // ListIndex set to `v` by a key on the list (Click with ChoosingByKeys).
+    // ListIndex set to `v` by a key on the list (typed, or an arrow): the user may go on choosing
+    // there, so its Click keeps the focus in the list (Form::KeysChoose).
     void SetListIndexByKey(int v);
 
-    bool byKeys_ = false;
     std::u32string typed_;      // the keys of the search under way
     std::int64_t typedAt_ = 0;  // when its last key was pressed (Desktop::KeyTime)
 };

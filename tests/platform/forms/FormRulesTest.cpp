@@ -263,7 +263,8 @@ TEST(ComboBox, EditableComboTakesAnyTextAndFollowsTheList) {
 
 // A closed list finds the entry that begins with the keys typed within the keyboard interval of
 // each other, as the window system's own lists do; a key typed later starts a new search, and one
-// key typed again goes round the entries with that initial.
+// key typed again finds the entry that begins with all of them ("77" the 771), or else goes round
+// the entries with that initial ("11").
 TEST(ListKeys, AClosedListFindsTheEntryThatBeginsWithTheKeysTypedTogether) {
     ScriptedDesktop desk;
     Form f("f");
@@ -292,7 +293,7 @@ TEST(ListKeys, AClosedListFindsTheEntryThatBeginsWithTheKeysTypedTogether) {
         int lands;
     } casos[] = {
         {"701", 10, -1, 3}, {"701", 10, 0, 3},   {"702", 10, 3, 4},      {"70", 10, 0, 3},
-        {"7", 10, 3, 4},    {"77", 10, 3, 5},    {"701", gap + 1, 0, 0},  // 1 alone: 101 again
+        {"7", 10, 3, 4},    {"77", 10, 3, 6},    {"701", gap + 1, 0, 0},  // 1 alone: 101 again
         {"1", 10, 0, 1},    {"11", 10, 0, 2},    {"771", 10, 0, 6},      {"c", 10, 2, 2},
         {"10", 10, 6, 0},   {"104c", 10, -1, 1}, {"7x", 10, 0, 3},
     };
@@ -316,6 +317,32 @@ TEST(ListKeys, AClosedListFindsTheEntryThatBeginsWithTheKeysTypedTogether) {
     }
 }
 
+// The codes of the document types, in the catalogue's order, typed quickly into the closed list
+// from nothing chosen and from each other type: each chooses its own type ("0" then "7" is the
+// passport, not the RUC then the next entry with a 7; "00" is OTROS, past the types after the RUC).
+TEST(ListKeys, ACodeTypedQuicklyChoosesTheEntryItBegins) {
+    ScriptedDesktop desk;
+    Form f("f");
+    ComboBox tipos;
+    f.Add(tipos, "cboDocumento").Style = vbComboDropdownList;
+    const std::string oculto(kHiddenGap, ' ');
+    const std::vector<std::string> codigos = {"06", "01", "04", "07", "00", "99"};
+    for (const std::string& c : codigos) tipos.AddItem(c + " - TIPO " + c + oculto + "11 5");
+    desk.Attach(f);
+    f.Load();
+    std::int64_t at = 1000000;
+    for (int desde = -1; desde < tipos.ListCount(); ++desde)
+        for (std::size_t k = 0; k < codigos.size(); ++k) {
+            tipos.ListIndex = desde;
+            at += 10000;  // a new search
+            for (char c : codigos[k]) {
+                Desktop::KeyPressedAt pressed(desk, at += 50);
+                ASSERT_TRUE(tipos.UserKey(c));
+            }
+            EXPECT_EQ(tipos.ListIndex.get(), static_cast<int>(k)) << codigos[k] << " from " << desde;
+        }
+}
+
 // What an entry shows: the text before its codes, which stand after a long run of blanks; the code
 // reads the whole entry back.
 TEST(ComboBox, AnEntryShowsItsTextWithoutTheCodesAfterItsBlanks) {
@@ -323,9 +350,10 @@ TEST(ComboBox, AnEntryShowsItsTextWithoutTheCodesAfterItsBlanks) {
     const struct {
         std::string entry, shown;
     } casos[] = {
-        {"01  -  DOC. NACIONAL DE IDENTIDAD" + std::string(38, ' ') + "08 5 1", "01  -  DOC. NACIONAL DE IDENTIDAD"},
-        {std::string(75, ' '), ""},                                  // the blank entry
-        {"LEY 27037" + blancos + "5", "LEY 27037"},                 // exactly the run that hides
+        {"01  -  DOC. NACIONAL DE IDENTIDAD" + std::string(38, ' ') + "08 5 1",
+         "01  -  DOC. NACIONAL DE IDENTIDAD"},
+        {std::string(75, ' '), ""},                  // the blank entry
+        {"LEY 27037" + blancos + "5", "LEY 27037"},  // exactly the run that hides
         {"9589" + std::string(13, ' ') + "PERU", "9589" + std::string(13, ' ') + "PERU"},  // fields apart
         {"  Lima  ", "Lima"},
         {"", ""},
@@ -340,6 +368,128 @@ TEST(ComboBox, AnEntryShowsItsTextWithoutTheCodesAfterItsBlanks) {
     cbo.ListIndex = 0;
     EXPECT_EQ(cbo.Text.get(), casos[0].entry);  // the code reads it whole
     EXPECT_EQ(cbo.ShownText(), casos[0].shown);
+}
+
+// A Click raised by keys on a list itself (typed, or an arrow) never moves the focus, whatever its
+// code asks (SetFocus, a Tab sent, the Click of another list it chooses), so the keys typed next
+// go on choosing there; an entry chosen from the open list or with the mouse, or by code, moves on
+// as the Click asks. A Click that leaves the list unable to hold the focus has its move made.
+TEST(ListKeys, AClickRaisedByKeysOnTheListKeepsTheFocusThere) {
+    ScriptedDesktop desk;
+    Form f("f");
+    ComboBox tipos, editable, otra;
+    ListBox lista;
+    TextBox numero, nombre;
+    f.Add(tipos, "cboTipo").Style = vbComboDropdownList;
+    f.Add(editable, "cboEditable");
+    f.Add(lista, "lstTipo");
+    f.Add(otra, "cboOtra").Style = vbComboDropdownList;
+    f.Add(numero, "txtNumero");
+    f.Add(nombre, "txtNombre");
+    for (const char* t : {"06 - RUC", "01 - DNI", "07 - PASAPORTE", "00 - OTROS"}) {
+        tipos.AddItem(t);
+        editable.AddItem(t);
+        lista.AddItem(t);
+        otra.AddItem(t);
+    }
+    enum class Pide { Nada, SetFocus, Tab, OtraLista, Deshabilita };
+    Pide pide = Pide::SetFocus;
+    int clics = 0;
+    auto clic = [&](Control& l) {
+        ++clics;
+        numero.Text = "";
+        if (pide == Pide::SetFocus) numero.SetFocus();
+        if (pide == Pide::Tab) desk.SendKeys("{TAB}");
+        if (pide == Pide::OtraLista) otra.ListIndex = (otra.ListIndex + 1) % otra.ListCount();
+        if (pide == Pide::Deshabilita) {
+            nombre.SetFocus();
+            l.Enabled = false;
+        }
+    };
+    tipos.OnClick = [&] { clic(tipos); };
+    editable.OnClick = [&] { clic(editable); };
+    lista.OnClick = [&] { clic(lista); };
+    otra.OnClick = [&] { numero.SetFocus(); };
+    desk.Attach(f);
+    f.Load();
+    f.Show();
+    // The keys go where the focus is, as the keyboard's do.
+    std::int64_t at = 1000000;
+    auto teclear = [&](const std::string& teclas) {
+        at += 10000;
+        for (char c : teclas) {
+            Desktop::KeyPressedAt pressed(desk, at += 50);
+            ASSERT_TRUE(f.ActiveControl()->UserKey(c));
+        }
+    };
+    auto flecha = [&] { ASSERT_TRUE(f.ActiveControl()->UserPressKey(vbKeyDown)); };
+    auto elegido = [](Control& l) {
+        auto* c = dynamic_cast<ComboBox*>(&l);
+        return c ? c->Text.get() : static_cast<ListBox&>(l).Text.get();
+    };
+    struct Caso {
+        const char* que;
+        Control& lista;
+        Pide pide;
+        std::function<void()> teclas;
+        std::string elegido;
+    };
+    const std::vector<Caso> casos = {
+        {"07 typed, SetFocus asked", tipos, Pide::SetFocus, [&] { teclear("07"); }, "07 - PASAPORTE"},
+        {"00 typed, a Tab sent", tipos, Pide::Tab, [&] { teclear("00"); }, "00 - OTROS"},
+        {"01 typed, another list chosen", tipos, Pide::OtraLista, [&] { teclear("01"); }, "01 - DNI"},
+        {"the arrow twice", tipos, Pide::SetFocus,
+         [&] {
+             flecha();
+             flecha();
+         },
+         "01 - DNI"},
+        {"the arrow on a list one can type into", editable, Pide::SetFocus,
+         [&] {
+             flecha();
+             flecha();
+         },
+         "01 - DNI"},
+        {"07 typed into a list box", lista, Pide::SetFocus, [&] { teclear("07"); }, "07 - PASAPORTE"},
+        {"the arrow in a list box", lista, Pide::Tab, [&] { flecha(); }, "06 - RUC"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        pide = Pide::Nada;
+        tipos.ListIndex = -1;
+        editable.ListIndex = -1;
+        lista.ListIndex = -1;
+        pide = c.pide;
+        ASSERT_TRUE(c.lista.SetFocus());
+        numero.Text = "9";
+        clics = 0;
+        c.teclas();
+        EXPECT_EQ(elegido(c.lista), c.elegido);
+        EXPECT_EQ(f.ActiveControl(), &c.lista);
+        EXPECT_EQ(numero.Text.get(), "");
+        EXPECT_GE(clics, 1);
+        f.DoEvents();
+        EXPECT_EQ(f.ActiveControl(), &c.lista);
+        // The next choice from the open list, with the mouse or Enter, moves on.
+        auto* combo = dynamic_cast<ComboBox*>(&c.lista);
+        const int otro = c.elegido == "00 - OTROS" ? 2 : 3;
+        ASSERT_TRUE(combo ? combo->UserSelectItem(otro) : lista.UserSelectItem(otro));
+        if (c.pide == Pide::Tab)
+            EXPECT_EQ(f.ActiveControl(), f.TabOrder()[1 + c.lista.TabIndex.get()]);
+        else
+            EXPECT_EQ(f.ActiveControl(), &numero);
+    }
+    // Chosen by code, the Click moves on.
+    pide = Pide::SetFocus;
+    ASSERT_TRUE(nombre.SetFocus());
+    tipos.ListIndex = 1;
+    EXPECT_EQ(f.ActiveControl(), &numero);
+    // A Click raised by keys that disables its list: the move it asked for is made after it.
+    pide = Pide::Deshabilita;
+    ASSERT_TRUE(tipos.SetFocus());
+    teclear("0");
+    EXPECT_FALSE(tipos.Enabled.get());
+    EXPECT_EQ(f.ActiveControl(), &nombre);
 }
 
 TEST_F(FormRules, TabSetClickCarriesThePreviousTab) {
