@@ -303,12 +303,12 @@ TEST_F(Copia, ATextChangedOnlyInCaseBlanksOrNullIsAChangeAndIsPutBackExactly) {
     const auto valor = [](const std::optional<std::string>& v) { return v ? Value(*v) : Value::Null(); };
     // Box 211 of kGrabada exactly as `v`, or not.
     const auto guardado = [&](Database& db, const std::optional<std::string>& v) {
-        return db
-            .Scalar(
-                "SELECT count(*) FROM DET WHERE DOC_ID_D = ? AND CASILLA = '211' AND i_valor IS ? COLLATE "
-                "BINARY",
-                {Value(kGrabada.ruc), valor(v)})
-            .ToLong() == 1;
+        return db.Scalar(
+                     "SELECT count(*) FROM DET WHERE DOC_ID_D = ? AND CASILLA = '211' AND i_valor IS ? "
+                     "COLLATE "
+                     "BINARY",
+                     {Value(kGrabada.ruc), valor(v)})
+                   .ToLong() == 1;
     };
     base.db.Close();  // no connection crosses a fork
     for (const Caso& caso : casos) {
@@ -362,7 +362,8 @@ TEST_F(Copia, ATextChangedOnlyInCaseBlanksOrNullIsAChangeAndIsPutBackExactly) {
             ASSERT_TRUE(guardado(db, caso.escrito));
             const std::vector<ClaveRestaurada> cambiadas = CopiaGrabada::RestaurarInterrumpidas(db);
             const std::vector<ClaveRestaurada> esperadas =
-                caso.cambia ? std::vector<ClaveRestaurada>{{kGrabada, false}} : std::vector<ClaveRestaurada>{};
+                caso.cambia ? std::vector<ClaveRestaurada>{{kGrabada, false}}
+                            : std::vector<ClaveRestaurada>{};
             EXPECT_EQ(cambiadas, esperadas);
             EXPECT_TRUE(guardado(db, caso.grabado));
             EXPECT_EQ(db.Scalar("SELECT count(*) FROM COPIA_TABLAS").ToLong(), 0);
