@@ -445,9 +445,7 @@ bool Frm937::ZonaEnLista() {
                                   "La zona ingresada no pertenece a la lista.");
 }
 
-bool Frm937::ListasTecleadasEnLista() {
-    return ZonaEnLista() && TipoDocRepEnLista();
-}
+bool Frm937::ListasTecleadasEnLista() { return ZonaEnLista() && TipoDocRepEnLista(); }
 
 // A typed text names one entry by its code ("01" or "1") or the start of its text: that entry
 // is chosen, as a click would. Any other text is refused and the entry of the code the form holds
