@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -57,6 +58,24 @@ class Copia : public ::testing::Test {
         return r;
     }
     long Tomadas() { return base.db.Scalar("SELECT count(*) FROM COPIA_TABLAS").ToLong(); }
+    // A session of another process on its own connection, killed (SIGKILL) after `pasos`, which
+    // may kill it sooner. No connection of the test may be open: none crosses a fork.
+    void SesionMatada(const std::function<void(Database&)>& pasos) {
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            try {
+                Database sesion = Database::Open(base.Ruta());
+                pasos(sesion);
+                ::kill(::getpid(), SIGKILL);
+            } catch (...) {
+            }
+            ::_exit(1);  // a failure: the session did not get to its kill
+        }
+        int estado = 0;
+        ASSERT_EQ(::waitpid(pid, &estado, 0), pid);
+        ASSERT_TRUE(WIFSIGNALED(estado));
+    }
 
     // What a form of the session writes into the saved tables: every kind of write.
     static void Escribir(Database& db) {
@@ -249,32 +268,21 @@ TEST_F(Copia, AKillInsideOrAfterASaveLeavesTheReturnAsLastSaved) {
             Det(db, kGrabada, "113", "1500");
             db.Execute("UPDATE CAB SET estado = 0 WHERE DOC_ID_D = ?", kGrabada.ruc);
         }
-        const pid_t pid = ::fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            try {
-                Database sesion = Database::Open(base.Ruta());
-                CopiaGrabada copia;
-                copia.Conservar(sesion, kGrabada);
-                Det(sesion, kGrabada, "520", "7777");  // an assistant, before the save
-                Transaction tr(sesion);
-                copia.Suspender(sesion);
-                grabar(sesion);
-                if (caso.muerte == Muerte::DentroDeLaGrabacion) ::kill(::getpid(), SIGKILL);
-                copia.Conservar(sesion, kGrabada);
-                tr.Commit();
-                if (caso.muerte == Muerte::TrasUnaEscritura) {
-                    sesion.Execute("UPDATE DET SET i_valor = '2' WHERE DOC_ID_D = ?", kGrabada.ruc);
-                    Det(sesion, kGrabada, "520", "7777");
-                }
-                ::kill(::getpid(), SIGKILL);
-            } catch (...) {
+        ASSERT_NO_FATAL_FAILURE(SesionMatada([&](Database& sesion) {
+            CopiaGrabada copia;
+            copia.Conservar(sesion, kGrabada);
+            Det(sesion, kGrabada, "520", "7777");  // an assistant, before the save
+            Transaction tr(sesion);
+            copia.Suspender(sesion);
+            grabar(sesion);
+            if (caso.muerte == Muerte::DentroDeLaGrabacion) ::kill(::getpid(), SIGKILL);
+            copia.Conservar(sesion, kGrabada);
+            tr.Commit();
+            if (caso.muerte == Muerte::TrasUnaEscritura) {
+                sesion.Execute("UPDATE DET SET i_valor = '2' WHERE DOC_ID_D = ?", kGrabada.ruc);
+                Det(sesion, kGrabada, "520", "7777");
             }
-            ::_exit(1);  // a failure: the session did not get to its kill
-        }
-        int estado = 0;
-        ASSERT_EQ(::waitpid(pid, &estado, 0), pid);
-        ASSERT_TRUE(WIFSIGNALED(estado));
+        }));
         Database db = Database::Open(base.Ruta());
         CopiaGrabada::RestaurarInterrumpidas(db);
         EXPECT_EQ(cajas(db), caso.queda);
@@ -342,22 +350,11 @@ TEST_F(Copia, ATextChangedOnlyInCaseBlanksOrNullIsAChangeAndIsPutBackExactly) {
                 EXPECT_TRUE(guardado(sesion, caso.grabado));
                 continue;
             }
-            const pid_t pid = ::fork();
-            ASSERT_GE(pid, 0);
-            if (pid == 0) {
-                try {
-                    Database sesion = Database::Open(base.Ruta());
-                    CopiaGrabada copia;
-                    copia.Conservar(sesion, kGrabada);
-                    escribir(sesion);
-                    ::kill(::getpid(), SIGKILL);
-                } catch (...) {
-                }
-                ::_exit(1);
-            }
-            int estado = 0;
-            ASSERT_EQ(::waitpid(pid, &estado, 0), pid);
-            ASSERT_TRUE(WIFSIGNALED(estado));
+            ASSERT_NO_FATAL_FAILURE(SesionMatada([&](Database& sesion) {
+                CopiaGrabada copia;
+                copia.Conservar(sesion, kGrabada);
+                escribir(sesion);
+            }));
             Database db = Database::Open(base.Ruta());
             ASSERT_TRUE(guardado(db, caso.escrito));
             const std::vector<ClaveRestaurada> cambiadas = CopiaGrabada::RestaurarInterrumpidas(db);

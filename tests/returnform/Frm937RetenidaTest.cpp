@@ -98,6 +98,11 @@ class Retenida : public test::AnexoActivoPrueba {
 
     // kRuc's return saved through the form, then opened as from the list.
     Frm937& Guardada() {
+        GrabarAprobada();
+        return Abierta();
+    }
+    // kRuc's return saved through the form.
+    void GrabarAprobada() {
         auto n = Aprobada();
         inst.desk.AllowUnqueuedOkOnly();
         n->CmdGrabar_Click();
@@ -105,7 +110,6 @@ class Retenida : public test::AnexoActivoPrueba {
         EXPECT_FALSE(n->bErrorGrabacion);
         n->AlgunCambio = false;
         n->Unload();
-        return Abierta();
     }
     Frm937& Abierta() {
         run.giOpcion = 1;
@@ -621,15 +625,7 @@ TEST_F(Retenida, ATextChangedOnlyInLetterCaseIsAskedAboutAndPutBackExactly) {
 
     // The saved return with its payee and box 211 as their writers store them.
     for (std::string_view t : kTablasDeclaracion) db().Execute("DELETE FROM " + std::string(t));
-    {
-        auto n = Aprobada();
-        inst.desk.AllowUnqueuedOkOnly();
-        n->CmdGrabar_Click();
-        inst.desk.AllowUnqueuedOkOnly(false);
-        ASSERT_FALSE(n->bErrorGrabacion);
-        n->AlgunCambio = false;
-        n->Unload();
-    }
+    ASSERT_NO_FATAL_FAILURE(GrabarAprobada());
     Fila("F935NODOMIC", kRuc,
          {{"Semana", 0},
           {"tipo_doc", "7"},
