@@ -1381,15 +1381,23 @@ TEST_F(Grabar, SavingThenReopeningGivesTheSameReturnAndASecondSaveChangesNoRow) 
 // and one they leave open keeps the amount worked out for it.
 TEST_F(Grabar, AnUnchangedReturnStoresTheSameBoxRowsAtEverySave) {
     enum class Itan { No, SiConAnexo, SiSinAnexo };
+    using Casillas = std::vector<std::pair<int, const char*>>;
+    const Casillas ganancia{{301, "1000"}, {331, "1000"}, {344, "0"}, {461, "1000"}, {180, "0"}};
+    // Sales of 0: the result boxes worked out from it are 0 and stored so.
+    const Casillas ventasCero{{300, "1,000"}, {330, "1,000"}, {331, "600"}, {344, "400"},
+                              {358, "1,000"}, {461, "0"},     {180, "0"}};
     struct Caso {
         const char* nombre;
         Itan itan;
+        const Casillas& casillas;
         const char* grabada279;
+        const char* grabada100;
     };
     const Caso casos[] = {
-        {"ITAN No", Itan::No, kSinFila},
-        {"ITAN Sí, anexo Sí", Itan::SiConAnexo, kSinFila},
-        {"ITAN Sí, anexo No", Itan::SiSinAnexo, "0"},
+        {"ITAN No", Itan::No, ganancia, kSinFila, "1000"},
+        {"ITAN Sí, anexo Sí", Itan::SiConAnexo, ganancia, kSinFila, "1000"},
+        {"ITAN Sí, anexo No", Itan::SiSinAnexo, ganancia, "0", "1000"},
+        {"ventas 0", Itan::No, ventasCero, kSinFila, "0"},
     };
     auto filasDet = [&] {
         return Columna("DET", "casilla || '=' || i_valor || '|' || idcasilla || '|' || cNumero", "casilla");
@@ -1411,15 +1419,14 @@ TEST_F(Grabar, AnUnchangedReturnStoresTheSameBoxRowsAtEverySave) {
             f->OptItanAnexo(c.itan == Itan::SiConAnexo ? 1 : 0).Value = true;
             if (c.itan == Itan::SiConAnexo) f->chkItanPagos(0).Value = vbChecked;
         }
-        // The statements move box 506, which works out box 279.
-        for (auto [n, v] : {std::pair{301, "1000"}, std::pair{331, "1000"}, std::pair{344, "0"},
-                            std::pair{461, "1000"}, std::pair{180, "0"}})
-            f->txtValor(n).Text = v;
+        // Typed: the statements move box 506, which works out box 279.
+        for (auto [n, v] : c.casillas) f->txtValor(n).Text = v;
         inst.desk.AllowUnqueuedOkOnly(false);
 
         Guardar(*f);
         const std::vector<std::string> primera = filasDet();
         EXPECT_EQ(Det("279"), c.grabada279);
+        EXPECT_EQ(Det("100"), c.grabada100);
         Guardar(*f);
         EXPECT_EQ(filasDet(), primera) << "second save of the new return";
         f.reset();
