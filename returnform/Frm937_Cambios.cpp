@@ -194,9 +194,9 @@ void Cerrar(TextBox& t) {
 }
 
 // Box 279 closed and emptied by the ITAN answers ("No", or the annex "Sí"): it stays empty, so
-// the save stores no row for it, as after the load.
+// the save stores no row for it, as after the load. Unanswered, it follows its amounts.
 bool Saldo279Cerrado(Frm937& f) {
-    return f.OptItan(0).Value.get() || f.OptItanAnexo(1).Value.get();
+    return (f.OptItan(0).Value.get() || f.OptItanAnexo(1).Value.get()) && !f.txtValor(279).Enabled.get();
 }
 
 // One effect of a change of box `Index`.
