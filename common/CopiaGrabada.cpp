@@ -182,15 +182,21 @@ void OlvidarClave(Database& db, const ClaveCopia& c) {
     db.Execute("DELETE FROM " + std::string(kTablaTomadas) + std::string(kDondeRetorno), Valores(c));
 }
 
+// Whether the stored rows of the return differ from the kept ones: each row with how many times
+// it is there, compared byte for byte (the columns' own NOCASE would take "juan" for "JUAN"; Null
+// and the empty text are apart).
 bool DifiereTabla(Database& db, const ClaveCopia& c, std::string_view tabla) {
-    const std::string columnas = Columnas(db, tabla);
-    const std::string grabada = "SELECT " + columnas + " FROM \"" + std::string(tabla) + "\"" + DondeClave();
-    const std::string copia = "SELECT " + columnas + " FROM " + Copia(tabla) + DondeClave();
-    const std::string sql = "SELECT (SELECT count(*) FROM (" + grabada + ")) <> (SELECT count(*) FROM (" +
-                            copia + ")) OR EXISTS (" + grabada + " EXCEPT " + copia + ") OR EXISTS (" +
-                            copia + " EXCEPT " + grabada + ")";
+    std::string columnas;
+    for (const FieldInfo& f : db.Fields(Copia(tabla)))
+        columnas += (columnas.empty() ? "\"" : ", \"") + f.name + "\" COLLATE BINARY";
+    const auto filas = [&](const std::string& t) {
+        return "SELECT " + columnas + ", count(*) FROM " + t + DondeClave() + " GROUP BY " + columnas;
+    };
+    const std::string grabada = filas("\"" + std::string(tabla) + "\""), copia = filas(Copia(tabla));
+    const std::string sql = "SELECT EXISTS (" + grabada + " EXCEPT " + copia + ") OR EXISTS (" + copia +
+                            " EXCEPT " + grabada + ")";
     Params p;
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < 4; ++i) {
         const Params v = Valores(c);
         p.insert(p.end(), v.begin(), v.end());
     }

@@ -392,6 +392,7 @@ class Frm937 : public Frm937Controles {
     // The taxpayer number of the return: CmbRuc for a new return, TxtNumRuc otherwise.
     std::string RucDeclaracion() const;
     std::string sDeclaracionNueva;       // "N": the chosen taxpayer already has a saved return
+    bool bRechazoDicho = false;          // that "N" was told: leaving the identification is refused silently
     std::string sRucGrabada;             // the taxpayer whose new return this form has saved
     std::string sRucTomada;              // the taxpayer last accepted for a new return
     TotalesDeBalance aTotalesBalance{};  // as the last TotalesBalance left them
@@ -407,7 +408,8 @@ class Frm937 : public Frm937Controles {
     // The accountant's and legal representative's documents (message boxes).
     bool ValidaFirmantes();
     // One failing check of the identification tab: its tab, message, focus and False. `foco` is
-    // the box to correct (CmdCancelar or nullptr: none); `pregunta`, the question unanswered.
+    // the box to correct (CmdCancelar or nullptr: none); `pregunta`, the question unanswered. An
+    // empty message (told already) shows no box.
     bool FallaIdent(int subTab, const std::string& mensaje, Control* foco, Control* pregunta = nullptr);
     // The message file could not be written: a message box, and False.
     bool ArchivoMensNoGrabable(const TextFileError& e);

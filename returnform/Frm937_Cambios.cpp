@@ -194,6 +194,12 @@ void Cerrar(TextBox& t) {
     Conmutar(t, false, {.vaciar = Vaciar::Antes});
 }
 
+// Box 279 closed and emptied by the ITAN answers ("No", or the annex "Sí"): it stays empty, so
+// the save stores no row for it, as after the load. Unanswered, it follows its amounts.
+bool Saldo279Cerrado(Frm937& f) {
+    return (f.OptItan(0).Value.get() || f.OptItanAnexo(1).Value.get()) && !f.txtValor(279).Enabled.get();
+}
+
 // One effect of a change of box `Index`.
 void Ejecutar(Frm937& f, Paso paso, int Index, int pareja) {
     RunState& run = f.Run();
@@ -354,6 +360,7 @@ void Ejecutar(Frm937& f, Paso paso, int Index, int pareja) {
         }
 
         case Paso::Saldo279De131: {
+            if (Saldo279Cerrado(f)) break;
             const double p = std::fabs(V(131)), s = V(506);
             if (s <= 0)
                 f.txtValor(279).Text = f.txtValor(131).Text.get();
@@ -362,6 +369,7 @@ void Ejecutar(Frm937& f, Paso paso, int Index, int pareja) {
             break;
         }
         case Paso::Saldo279De506: {
+            if (Saldo279Cerrado(f)) break;
             const double p = std::fabs(V(131)), s = V(506);
             if (s <= 0)
                 f.txtValor(279).Text = f.txtValor(131).Text.get();

@@ -103,6 +103,7 @@ bool EntradaValida(Frm937& f) {
             if (existe) {
                 f.sDeclaracionNueva = "N";
                 f.sRuc.clear();
+                f.bRechazoDicho = true;
                 return rechazar(0, kDeclaracionYaExiste, &f.CmbRuc);
             }
         }

@@ -160,6 +160,7 @@ void Frm937::CmbRuc_Click() {
         SSTab1.Tab = 0;
         sDeclaracionNueva = "N";
         run_.desktop->MsgBox(kDeclaracionYaExiste, vbCritical + vbOKOnly, Caption.get());
+        bRechazoDicho = true;
         CmbRuc.SetFocus();
         sRuc.clear();
         return;

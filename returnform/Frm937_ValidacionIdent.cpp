@@ -1,6 +1,7 @@
 // The identification tab: its rules in the whole-return validation, and the check made when
 // the user leaves the tab.
 #include <cmath>
+#include <utility>
 
 #include "common/Tablas.h"
 #include "platform/forms/Constants.h"
@@ -341,7 +342,7 @@ bool Frm937::FallaIdent(int subTab, const std::string& mensaje, Control* foco, C
     Control* estaba = ActiveControl();
     SSTab1.Tab = 0;
     if (subTab >= 0) SSTab2.Tab = subTab;
-    run_.desktop->MsgBox(mensaje, vbCritical, Caption.get());
+    if (!mensaje.empty()) run_.desktop->MsgBox(mensaje, vbCritical, Caption.get());
     // Never to Salir, where the next Enter would start closing the form: the focus stays where
     // it was while that is still shown; where the tabs put it behind (or the window left it on a
     // control out of the tab order, the help line), it goes to the question unanswered.
@@ -377,8 +378,11 @@ bool Frm937::ValidaContForm1() {
                           &TxtTelefono);
     if (CondicionRenta() && SinRespuesta(OptPlan, 1, 2))
         return FallaIdent(kSinSubTab, "Seleccione el Plan Contable utilizado.", &CmdCancelar, &OptPlan(1));
-    if (iAccion == 0 && sDeclaracionNueva == "N")
-        return FallaIdent(kGenerales, kDeclaracionYaExiste, &CmbRuc);
+    if (iAccion == 0 && sDeclaracionNueva == "N") {
+        // Told once for the taxpayer refused: the tabs bring the identification back silently.
+        const bool dicho = std::exchange(bRechazoDicho, true);
+        return FallaIdent(kGenerales, dicho ? std::string() : std::string(kDeclaracionYaExiste), &CmbRuc);
+    }
     if (SinRespuesta(OptRectifica))
         return FallaIdent(kSinSubTab, "Indique si la presente declaración rectifica o sustituye a otra.",
                           &CmdCancelar, &OptRectifica(0));

@@ -112,7 +112,7 @@ int Repluma::Main() {
                                          std::to_string(e.Number()) + " - " + e.Description(),
                                      vbCritical + vbOKOnly, kTituloErrorImprimir);
         } catch (const TextFileError& e) {
-            sat_.Escritorio().MsgBox("No se pudo escribir el reporte\n" + e.Description(),
+            sat_.Escritorio().MsgBox("No se pudo escribir el reporte:\n" + e.Description(),
                                      vbCritical + vbOKOnly, kTituloErrorImprimir);
         }
         return false;

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -57,6 +58,24 @@ class Copia : public ::testing::Test {
         return r;
     }
     long Tomadas() { return base.db.Scalar("SELECT count(*) FROM COPIA_TABLAS").ToLong(); }
+    // A session of another process on its own connection, killed (SIGKILL) after `pasos`, which
+    // may kill it sooner. No connection of the test may be open: none crosses a fork.
+    void SesionMatada(const std::function<void(Database&)>& pasos) {
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            try {
+                Database sesion = Database::Open(base.Ruta());
+                pasos(sesion);
+                ::kill(::getpid(), SIGKILL);
+            } catch (...) {
+            }
+            ::_exit(1);  // a failure: the session did not get to its kill
+        }
+        int estado = 0;
+        ASSERT_EQ(::waitpid(pid, &estado, 0), pid);
+        ASSERT_TRUE(WIFSIGNALED(estado));
+    }
 
     // What a form of the session writes into the saved tables: every kind of write.
     static void Escribir(Database& db) {
@@ -249,36 +268,103 @@ TEST_F(Copia, AKillInsideOrAfterASaveLeavesTheReturnAsLastSaved) {
             Det(db, kGrabada, "113", "1500");
             db.Execute("UPDATE CAB SET estado = 0 WHERE DOC_ID_D = ?", kGrabada.ruc);
         }
-        const pid_t pid = ::fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            try {
-                Database sesion = Database::Open(base.Ruta());
-                CopiaGrabada copia;
-                copia.Conservar(sesion, kGrabada);
-                Det(sesion, kGrabada, "520", "7777");  // an assistant, before the save
-                Transaction tr(sesion);
-                copia.Suspender(sesion);
-                grabar(sesion);
-                if (caso.muerte == Muerte::DentroDeLaGrabacion) ::kill(::getpid(), SIGKILL);
-                copia.Conservar(sesion, kGrabada);
-                tr.Commit();
-                if (caso.muerte == Muerte::TrasUnaEscritura) {
-                    sesion.Execute("UPDATE DET SET i_valor = '2' WHERE DOC_ID_D = ?", kGrabada.ruc);
-                    Det(sesion, kGrabada, "520", "7777");
-                }
-                ::kill(::getpid(), SIGKILL);
-            } catch (...) {
+        ASSERT_NO_FATAL_FAILURE(SesionMatada([&](Database& sesion) {
+            CopiaGrabada copia;
+            copia.Conservar(sesion, kGrabada);
+            Det(sesion, kGrabada, "520", "7777");  // an assistant, before the save
+            Transaction tr(sesion);
+            copia.Suspender(sesion);
+            grabar(sesion);
+            if (caso.muerte == Muerte::DentroDeLaGrabacion) ::kill(::getpid(), SIGKILL);
+            copia.Conservar(sesion, kGrabada);
+            tr.Commit();
+            if (caso.muerte == Muerte::TrasUnaEscritura) {
+                sesion.Execute("UPDATE DET SET i_valor = '2' WHERE DOC_ID_D = ?", kGrabada.ruc);
+                Det(sesion, kGrabada, "520", "7777");
             }
-            ::_exit(1);  // a failure: the session did not get to its kill
-        }
-        int estado = 0;
-        ASSERT_EQ(::waitpid(pid, &estado, 0), pid);
-        ASSERT_TRUE(WIFSIGNALED(estado));
+        }));
         Database db = Database::Open(base.Ruta());
         CopiaGrabada::RestaurarInterrumpidas(db);
         EXPECT_EQ(cajas(db), caso.queda);
         EXPECT_EQ(db.Scalar("SELECT count(*) FROM COPIA_TABLAS").ToLong(), 0);
+    }
+}
+
+// A stored text rewritten with another letter case, a blank more or Null for the empty text is a
+// change: asked about, and put back byte for byte by the leave and by the next start after a kill.
+// The same bytes written again are none.
+TEST_F(Copia, ATextChangedOnlyInCaseBlanksOrNullIsAChangeAndIsPutBackExactly) {
+    struct Caso {
+        const char* que;
+        std::optional<std::string> grabado, escrito;  // nullopt: Null
+        bool cambia;
+    };
+    const Caso casos[] = {
+        {"letter case", "juan perez", "JUAN PEREZ", true},
+        {"one letter's case", "juan perez", "juan Perez", true},
+        {"a trailing blank", "juan perez", "juan perez ", true},
+        {"a leading blank", "juan perez", " juan perez", true},
+        {"Null for the empty text", "", std::nullopt, true},
+        {"the empty text for Null", std::nullopt, "", true},
+        {"the same bytes", "juan perez", "juan perez", false},
+    };
+    const auto valor = [](const std::optional<std::string>& v) { return v ? Value(*v) : Value::Null(); };
+    // Box 211 of kGrabada exactly as `v`, or not.
+    const auto guardado = [&](Database& db, const std::optional<std::string>& v) {
+        return db.Scalar(
+                     "SELECT count(*) FROM DET WHERE DOC_ID_D = ? AND CASILLA = '211' AND i_valor IS ? "
+                     "COLLATE "
+                     "BINARY",
+                     {Value(kGrabada.ruc), valor(v)})
+                   .ToLong() == 1;
+    };
+    base.db.Close();  // no connection crosses a fork
+    for (const Caso& caso : casos) {
+        for (const bool muerte : {false, true}) {
+            SCOPED_TRACE(std::string(caso.que) + (muerte ? ", killed" : ", left"));
+            {
+                Database db = Database::Open(base.Ruta());
+                db.Execute("DELETE FROM DET WHERE DOC_ID_D = ? AND CASILLA = '211'", kGrabada.ruc);
+                db.Execute(
+                    "INSERT INTO DET (TIP_DOC_D, DOC_ID_D, PERIODO, FORMULARIO, CASILLA, i_valor, cNumero) "
+                    "VALUES (6, ?, ?, ?, '211', ?, '1')",
+                    {Value(kGrabada.ruc), Value(kGrabada.periodo), Value(kGrabada.formulario),
+                     valor(caso.grabado)});
+                ASSERT_TRUE(guardado(db, caso.grabado));
+            }
+            const auto escribir = [&](Database& sesion) {
+                sesion.Execute("UPDATE DET SET i_valor = ? WHERE DOC_ID_D = ? AND CASILLA = '211'",
+                               {valor(caso.escrito), Value(kGrabada.ruc)});
+            };
+            if (!muerte) {
+                Database sesion = Database::Open(base.Ruta());
+                CopiaGrabada copia;
+                copia.Conservar(sesion, kGrabada);
+                escribir(sesion);
+                ASSERT_TRUE(guardado(sesion, caso.escrito));
+                EXPECT_EQ(copia.Difiere(sesion), caso.cambia);
+                copia.Restaurar(sesion);
+                EXPECT_TRUE(guardado(sesion, caso.grabado));
+                EXPECT_FALSE(copia.Difiere(sesion));
+                copia.Soltar(sesion);
+                EXPECT_TRUE(guardado(sesion, caso.grabado));
+                continue;
+            }
+            ASSERT_NO_FATAL_FAILURE(SesionMatada([&](Database& sesion) {
+                CopiaGrabada copia;
+                copia.Conservar(sesion, kGrabada);
+                escribir(sesion);
+            }));
+            Database db = Database::Open(base.Ruta());
+            ASSERT_TRUE(guardado(db, caso.escrito));
+            const std::vector<ClaveRestaurada> cambiadas = CopiaGrabada::RestaurarInterrumpidas(db);
+            const std::vector<ClaveRestaurada> esperadas =
+                caso.cambia ? std::vector<ClaveRestaurada>{{kGrabada, false}}
+                            : std::vector<ClaveRestaurada>{};
+            EXPECT_EQ(cambiadas, esperadas);
+            EXPECT_TRUE(guardado(db, caso.grabado));
+            EXPECT_EQ(db.Scalar("SELECT count(*) FROM COPIA_TABLAS").ToLong(), 0);
+        }
     }
 }
 

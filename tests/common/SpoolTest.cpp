@@ -276,7 +276,8 @@ TEST(RegistrarSpool, WithNoFreeNumberLeftTheMessageNamesTheFolder) {
                        [](const std::string&) { return false; }, rpt.Path());
         ADD_FAILURE() << "a name was given";
     } catch (const TextFileError& e) {
-        EXPECT_NE(std::string(e.what()).find(rpt.Path().string()), std::string::npos) << e.what();
+        EXPECT_EQ(e.Description(), "Ningún nombre libre para el reporte en la carpeta " + rpt.Path().string() +
+                                       ": cada número de ocho cifras probado está ocupado");
     }
     EXPECT_EQ(base.db.Scalar("SELECT count(*) FROM SPOOL").ToLong(), 1);
     EXPECT_FALSE(base.db.InTransaction());

@@ -209,8 +209,10 @@ TEST_F(DeclaracionEnPantalla, TypingTheProfitYearGivesTheSameBoxesAsTheModel) {
     }
     Salir();
     for (const auto& [c, texto] : d.esperadas) {
-        EXPECT_EQ(f.txtValor(c).Text.get(), texto) << "box " << c;
-        EXPECT_EQ(Texto(c), texto) << "box " << c;
+        // The saved return answers the ITAN "No": box 279 stays closed and empty.
+        const std::string esperado = c == 279 ? std::string() : texto;
+        EXPECT_EQ(f.txtValor(c).Text.get(), esperado) << "box " << c;
+        EXPECT_EQ(Texto(c), esperado) << "box " << c;
     }
     EXPECT_TRUE(f.AlgunCambio);
     Foto("Frm937_utilidad", qt_->ContentOf(f));

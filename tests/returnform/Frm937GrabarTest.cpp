@@ -1376,6 +1376,92 @@ TEST_F(Grabar, SavingThenReopeningGivesTheSameReturnAndASecondSaveChangesNoRow) 
         << ::testing::PrintToString(Diferencias(segunda, Volcado()));
 }
 
+// Saved again and again, in the same session and after reopening, an unchanged return keeps
+// the same box rows: a box that the ITAN answers close stores no row however the subtotal moved,
+// and one they leave open keeps the amount worked out for it.
+TEST_F(Grabar, AnUnchangedReturnStoresTheSameBoxRowsAtEverySave) {
+    enum class Itan { No, SiConAnexo, SiSinAnexo };
+    using Casillas = std::vector<std::pair<int, const char*>>;
+    const Casillas ganancia{{301, "1000"}, {331, "1000"}, {344, "0"}, {461, "1000"}, {180, "0"}};
+    // Sales of 0: the result boxes worked out from it are 0 and stored so.
+    const Casillas ventasCero{{300, "1,000"}, {330, "1,000"}, {331, "600"}, {344, "400"},
+                              {358, "1,000"}, {461, "0"},     {180, "0"}};
+    struct Caso {
+        const char* nombre;
+        Itan itan;
+        const Casillas& casillas;
+        const char* grabada279;
+        const char* grabada100;
+    };
+    const Caso casos[] = {
+        {"ITAN No", Itan::No, ganancia, kSinFila, "1000"},
+        {"ITAN Sí, anexo Sí", Itan::SiConAnexo, ganancia, kSinFila, "1000"},
+        {"ITAN Sí, anexo No", Itan::SiSinAnexo, ganancia, "0", "1000"},
+        {"ventas 0", Itan::No, ventasCero, kSinFila, "0"},
+    };
+    auto filasDet = [&] {
+        return Columna("DET", "casilla || '=' || i_valor || '|' || idcasilla || '|' || cNumero", "casilla");
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        db().Execute("DELETE FROM DET");
+        db().Execute("DELETE FROM CAB");
+        auto f = NuevaDe(kRuc);
+        inst.desk.AllowUnqueuedOkOnly();
+        for (ControlArray<OptionButton>* g :
+             {&f->OptActEco, &f->OptTipoCont, &f->OptConvEstab, &f->OptBeneficiosTrib, &f->OptDonaciones,
+              &f->OptReorganizacion, &f->OptItan, &f->OptMermas, &f->OptDesmedros, &f->OptRegalias,
+              &f->OptPerdidaExtraord, &f->OptAlquileres, &f->OptOperFinAdmin, &f->OptOperAdminFin,
+              &f->optAutos})
+            (*g)(0).Value = true;
+        if (c.itan != Itan::No) {
+            f->OptItan(1).Value = true;
+            f->OptItanAnexo(c.itan == Itan::SiConAnexo ? 1 : 0).Value = true;
+            if (c.itan == Itan::SiConAnexo) f->chkItanPagos(0).Value = vbChecked;
+        }
+        // Typed: the statements move box 506, which works out box 279.
+        for (auto [n, v] : c.casillas) f->txtValor(n).Text = v;
+        inst.desk.AllowUnqueuedOkOnly(false);
+
+        Guardar(*f);
+        const std::vector<std::string> primera = filasDet();
+        EXPECT_EQ(Det("279"), c.grabada279);
+        EXPECT_EQ(Det("100"), c.grabada100);
+        Guardar(*f);
+        EXPECT_EQ(filasDet(), primera) << "second save of the new return";
+        f.reset();
+        for (int sesion = 1; sesion <= 2; ++sesion) {
+            auto g = Forma(kRuc);
+            g->Load();
+            ASSERT_TRUE(g->IsLoaded());
+            Guardar(*g);
+            EXPECT_EQ(filasDet(), primera) << "first save of reopening " << sesion;
+            Guardar(*g);
+            EXPECT_EQ(filasDet(), primera) << "second save of reopening " << sesion;
+        }
+    }
+}
+
+// A box 279 = 0 stored while the ITAN answer is "No" is left out by the next save, and stays out.
+TEST_F(Grabar, ABox279StoredUnderITANNoIsLeftOutOnceAndForAll) {
+    Casilla(kRuc, "824", "0");
+    Casilla(kRuc, "279", "0");
+    Casilla(kRuc, "461", "1000");
+    auto filasDet = [&] { return Columna("DET", "casilla || '=' || i_valor || '|' || cNumero", "casilla"); };
+    auto f = Abierta();
+    Guardar(*f);
+    EXPECT_EQ(Det("279"), kSinFila);
+    const auto primera = filasDet();
+    f->txtValor(461).Text = "1,000";  // written again, as the tabs do
+    Guardar(*f);
+    EXPECT_EQ(filasDet(), primera);
+    f.reset();
+    auto g = Forma(kRuc);
+    g->Load();
+    Guardar(*g);
+    EXPECT_EQ(filasDet(), primera);
+}
+
 // A document type typed in its combo is chosen as a click would be, or refused with the entry
 // chosen before back; the save stores what the combo shows.
 TEST_F(Grabar, ATypedDocumentTypeIsChosenOrRefusedBeforeTheSave) {

@@ -4,6 +4,7 @@
 // status bar and the saved-returns list.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -209,6 +210,56 @@ TEST_F(Pestanas, EveryOtherMainTabChecksTheAnswersAndAMissingOneBringsTheIdentif
     f->OptITF(0).Value = false;
     ASSERT_TRUE(f->SSTab1.UserSelectTab(0));
     EXPECT_EQ(f->HelpContextID.get(), 1043);
+}
+
+// A taxpayer refused for its saved return is told so once: every tab chosen or focused after it
+// brings the identification back with the focus on the taxpayer, silently, and the taxpayer is
+// not taken. A new choice is checked again: another taxpayer is taken, the refused one chosen
+// again is told again, once.
+TEST_F(Pestanas, ARefusedTaxpayerIsToldOnceAndNoTabTakesIt) {
+    const std::string yaExiste = "La declaración que desea registrar ya existe";
+    Cabecera(kOtroRuc);
+    Respondida();
+    auto elegir = [&](const std::string& ruc) {
+        for (int i = 0; i < f->CmbRuc.ListCount(); ++i)
+            if (f->CmbRuc.List(i).starts_with(ruc)) f->CmbRuc.ListIndex = i;
+    };
+    auto dichos = [&] {
+        return std::count_if(inst.desk.Messages().begin(), inst.desk.Messages().end(),
+                             [&](const auto& m) { return m.text.starts_with(yaExiste); });
+    };
+    for (int vez = 1; vez <= 2; ++vez) {
+        SCOPED_TRACE(vez);
+        inst.desk.ExpectMsgBox(yaExiste, vbOK);
+        elegir(kOtroRuc);
+        inst.desk.VerifyAllUsed();
+        EXPECT_EQ(dichos(), vez);
+        for (int tab = 1; tab <= 6; ++tab) {
+            SCOPED_TRACE(tab);
+            if (!f->SSTab1.TabEnabled(tab)) continue;  // the ITF tab, closed by its "No"
+            ASSERT_TRUE(f->SSTab1.UserSelectTab(tab));
+            EXPECT_EQ(f->SSTab1.Tab.get(), 0);
+            EXPECT_EQ(f->ActiveControl(), &f->CmbRuc);
+            Poner(f->SSTab1, tab);
+            ASSERT_TRUE(f->CmdCancelar.SetFocus());
+            f->SSTab1.UserFocus();
+            EXPECT_EQ(f->SSTab1.Tab.get(), 0);
+            EXPECT_EQ(f->sDeclaracionNueva, "N");
+            EXPECT_EQ(f->sRuc, "");
+            EXPECT_EQ(inst.desk.MousePointer(), vbDefault);
+        }
+        EXPECT_EQ(dichos(), vez);
+        EXPECT_EQ(f->sRuc, "");
+
+        // Another taxpayer chosen: taken, and the tabs go through.
+        elegir(kRuc);
+        EXPECT_EQ(f->sDeclaracionNueva, "S");
+        EXPECT_EQ(f->sRuc, kRuc);
+        ASSERT_TRUE(f->SSTab1.UserSelectTab(3));
+        EXPECT_EQ(f->SSTab1.Tab.get(), 3);
+        ASSERT_TRUE(f->SSTab1.UserSelectTab(0));
+        EXPECT_EQ(dichos(), vez);
+    }
 }
 
 // A question of another identification page unanswered when the identification is left: the focus

@@ -5,11 +5,13 @@
 // the return as last saved, never one deleted since.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "common/Casillas.h"
 #include "common/CopiaGrabada.h"
 #include "common/Tablas.h"
 #include "declarations/ModDeclaraciones.h"
@@ -96,6 +98,11 @@ class Retenida : public test::AnexoActivoPrueba {
 
     // kRuc's return saved through the form, then opened as from the list.
     Frm937& Guardada() {
+        GrabarAprobada();
+        return Abierta();
+    }
+    // kRuc's return saved through the form.
+    void GrabarAprobada() {
         auto n = Aprobada();
         inst.desk.AllowUnqueuedOkOnly();
         n->CmdGrabar_Click();
@@ -103,7 +110,6 @@ class Retenida : public test::AnexoActivoPrueba {
         EXPECT_FALSE(n->bErrorGrabacion);
         n->AlgunCambio = false;
         n->Unload();
-        return Abierta();
     }
     Frm937& Abierta() {
         run.giOpcion = 1;
@@ -584,6 +590,101 @@ TEST_F(Retenida, TheTaxpayerHeldTypedAgainAfterARefusedOneKeepsEveryBoxAndLine) 
                   1);
         d->AlgunCambio = false;
         d->Unload();
+    }
+}
+
+// A payee's beneficiary retyped through its entry window (typing makes it upper case) and a box's
+// text rewritten by the box writer the assistants use, each changed in letter case only (the rows
+// as their writers store them, the texts lower-cased since, as an earlier version left them):
+// Salir asks, No puts the stored text back byte for byte, and so does the next start after a kill.
+TEST_F(Retenida, ATextChangedOnlyInLetterCaseIsAskedAboutAndPutBackExactly) {
+    const auto beneficiario = [&] {
+        return db()
+            .Scalar("SELECT beneficiario FROM F935NODOMIC WHERE DOC_ID_D = ?", {std::string(kRuc)})
+            .Text();
+    };
+    // Modificar on the payee, its beneficiary typed again, Aceptar.
+    const auto retipear = [&](Frm937& d) {
+        SinPestanas(d);
+        d.SSTab1.Tab = 5;
+        d.SSTab4.Tab = 3;
+        d.EnlazarNoDomiciliados();
+        ASSERT_EQ(d.grdGastos.RowCount(), 1);
+        d.grdGastos.SetRow(0);
+        inst.desk.OnModal<frmNoDomic>([](frmNoDomic& f) {
+            ASSERT_TRUE(f.TxtBeneficiario.UserFocus());
+            f.TxtBeneficiario.SelectAll();
+            ASSERT_TRUE(f.TxtBeneficiario.UserType("juan perez"));
+            EXPECT_EQ(f.TxtBeneficiario.Text.get(), "JUAN PEREZ");
+            f.cmdAccion(0).UserClick();
+            EXPECT_FALSE(f.IsLoaded());
+        });
+        d.cmdNoDomic(1).UserClick();
+    };
+    const auto casilla = [&] { GrabarCasilla(db(), "0951", "211", "ABC-12", kRuc, "2010"); };
+
+    // The saved return with its payee and box 211 as their writers store them.
+    for (std::string_view t : kTablasDeclaracion) db().Execute("DELETE FROM " + std::string(t));
+    ASSERT_NO_FATAL_FAILURE(GrabarAprobada());
+    Fila("F935NODOMIC", kRuc,
+         {{"Semana", 0},
+          {"tipo_doc", "7"},
+          {"nro_doc", "PX-1"},
+          {"Beneficiario", "X"},
+          {"cod_pais", "9249"},
+          {"direccion", "5TH AVENUE 100"},
+          {"No_retencion", "15000"}});
+    {
+        Frm937& d = Abierta();
+        retipear(d);
+        inst.desk.AllowUnqueuedOkOnly();
+        ASSERT_TRUE(d.CmdGrabar_Click());
+        inst.desk.AllowUnqueuedOkOnly(false);
+        d.AlgunCambio = false;
+        d.Unload();
+        run.gfrmDeclaracion.reset();
+    }
+    casilla();
+    db().Execute("UPDATE F935NODOMIC SET beneficiario = 'juan perez' WHERE DOC_ID_D = ?", std::string(kRuc));
+    db().Execute("UPDATE DET SET i_valor = 'abc-12' WHERE DOC_ID_D = ? AND CASILLA = '211'",
+                 std::string(kRuc));
+    const Grabadas grabadas = VolcadoGrabado();
+
+    struct Caso {
+        const char* que;
+        std::function<void(Frm937&)> escribir;
+        std::function<std::string()> leer;
+        std::string escrito;
+    };
+    const Caso casos[] = {
+        {"the payee's beneficiary retyped", retipear, beneficiario, "JUAN PEREZ"},
+        {"a box's text through the box writer", [&](Frm937&) { casilla(); },
+         [&] { return CasillaDe(kRuc, "211"); }, "ABC-12"},
+    };
+    for (const Caso& caso : casos) {
+        for (const bool muerte : {false, true}) {
+            SCOPED_TRACE(std::string(caso.que) + (muerte ? ", killed" : ", No"));
+            ASSERT_EQ(VolcadoGrabado(), grabadas);
+            Frm937& d = Abierta();
+            caso.escribir(d);
+            ASSERT_EQ(caso.leer(), caso.escrito);
+            EXPECT_TRUE(Held());
+            if (muerte) {
+                ASSERT_TRUE(Reiniciar());
+                EXPECT_NE(arranque_.find("queda como se grabó"), std::string::npos) << arranque_;
+            } else {
+                d.AlgunCambio = false;  // the question comes from the stored rows
+                SalirConNo(d);
+                EXPECT_FALSE(d.IsLoaded());
+            }
+            EXPECT_EQ(beneficiario(), "juan perez");
+            EXPECT_EQ(CasillaDe(kRuc, "211"), "abc-12");
+            EXPECT_EQ(VolcadoGrabado(), grabadas)
+                << ::testing::PrintToString(Diferencias(grabadas, VolcadoGrabado()));
+            EXPECT_EQ(Copias(), 0);
+            EXPECT_FALSE(Held());
+            run.gfrmDeclaracion.reset();
+        }
     }
 }
 

@@ -329,7 +329,7 @@ TEST_F(ReplumaPrograma, AMissingReportFolderLeavesNoRow) {
     // The message names the folder that the new file was to be written in.
     EXPECT_EQ(
         c.error.rfind(
-            "Error al Imprimir: No se pudo escribir el reporte No se puede crear un archivo en la carpeta " +
+            "Error al Imprimir: No se pudo escribir el reporte: No se puede crear un archivo en la carpeta " +
                 rpt,
             0),
         0u)
@@ -426,7 +426,7 @@ TEST_F(ReplumaPrograma, AReportFolderThatTakesNoFileIsToldOnceAndRegistersNothin
     EXPECT_NE(c.estado, 0);
     EXPECT_EQ(
         c.error,
-        "Error al Imprimir: No se pudo escribir el reporte No se puede crear un archivo en la carpeta " +
+        "Error al Imprimir: No se pudo escribir el reporte: No se puede crear un archivo en la carpeta " +
             rpt + ": la operación no está permitida.\n");
     EXPECT_TRUE(Spool().empty());
     EXPECT_TRUE(Archivos(rpt).empty());
