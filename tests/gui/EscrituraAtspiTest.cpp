@@ -637,7 +637,8 @@ TEST_F(EscrituraBajoGestor, TheKeysAfterAWriteFollowTheOnesBeforeInABoxThatHeldZ
 // writes "77" into box 212, which asks "Las casillas 212 y 211 son excluyentes...". None of the
 // user's keys answers it: once the typing is over it still asks, and is answered No, by the screen
 // reader or by the user's Alt+N after a pause; box 211 keeps 12345, box 212 is empty and every key
-// typed lands in Apellidos, in order. Grabar stores just that.
+// typed lands in Apellidos, in order, where the focus and caret stay: the next key typed after the
+// answer lands there too. Grabar stores just that.
 TEST_F(EscrituraBajoGestor, AQuestionRaisedByAWriteTakesNoneOfTheKeysTypedIntoAnotherBox) {
     if (!HayXdotool()) GTEST_SKIP() << "xdotool is not available";
     struct Caso {
@@ -744,12 +745,28 @@ TEST_F(EscrituraBajoGestor, AQuestionRaisedByAWriteTakesNoneOfTheKeysTypedIntoAn
         EXPECT_EQ(apellidos.Text.get(), teclas);
         EXPECT_EQ(f.txtValor(211).Text.get(), "12345");
         EXPECT_EQ(f.txtValor(212).Text.get(), "");
+        // The focus and caret where the user left them, once the window has the keyboard again;
+        // the user's next key lands there.
+        ASSERT_TRUE(EventsUntil([&] { return QApplication::activeWindow() == qt_->WindowOf(f); }));
+        test::Events();
+        const int fin = static_cast<int>(teclas.size());
+        EXPECT_EQ(f.ActiveControl(), &apellidos)
+            << (f.ActiveControl() ? f.ActiveControl()->FullName() : "none");
+        EXPECT_EQ(QApplication::focusWidget(), linea);
+        EXPECT_EQ(apellidos.SelStart, fin);
+        EXPECT_EQ(linea->cursorPosition(), fin);
         Foto("Frm937_excluyentes_apellidos_" + std::to_string(n), qt_->WindowOf(f));
+        ASSERT_TRUE(TeclasDelUsuario("S"));
+        EXPECT_TRUE(EventsUntil([&] { return apellidos.Text.get().size() > teclas.size(); },
+                                std::chrono::seconds(20)))
+            << apellidos.Text.get() << " " << f.txtValor(211).Text.get();
+        EXPECT_EQ(apellidos.Text.get(), teclas + "S");
+        EXPECT_EQ(f.txtValor(211).Text.get(), "12345");
 
         Grabar(f);
         const std::map<std::string, std::string> guardadas = Guardadas(f);
         EXPECT_EQ(guardadas.contains("211") ? guardadas.at("211") : "none", "12345");
-        EXPECT_EQ(guardadas.contains("815") ? guardadas.at("815") : "none", teclas);
+        EXPECT_EQ(guardadas.contains("815") ? guardadas.at("815") : "none", teclas + "S");
         EXPECT_FALSE(guardadas.contains("212")) << guardadas.at("212");
         std::filesystem::remove(marca);
     }
