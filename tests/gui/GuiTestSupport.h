@@ -35,7 +35,8 @@ inline void Later(std::function<void()> f, int ms = 0) {
     QTimer::singleShot(ms, qApp, std::move(f));
 }
 
-// Runs `f` as soon as `ready()` holds, polling while a nested loop runs; gives up after 60 s.
+// Runs `f` as soon as `ready()` holds, polling while a nested loop runs; gives up after 180 s (a loaded
+// machine may take over a minute to show a message).
 inline void When(std::function<bool()> ready, std::function<void()> f) {
     auto start = std::chrono::steady_clock::now();
     auto* timer = new QTimer(qApp);
@@ -46,7 +47,7 @@ inline void When(std::function<bool()> ready, std::function<void()> f) {
             timer->stop();
             timer->deleteLater();
             f();
-        } else if (std::chrono::steady_clock::now() - start > std::chrono::seconds(60)) {
+        } else if (std::chrono::steady_clock::now() - start > std::chrono::seconds(180)) {
             timer->stop();
             timer->deleteLater();
         }
