@@ -121,6 +121,15 @@ class EscrituraPorAtspi : public test::RegistroAtspi {
             "SELECT bcolibrad, nrocheque FROM CAB WHERE DOC_ID_D = ? AND PERIODO = '2010'", Params{f.sRuc});
         return cab.Eof() ? std::string("no header") : cab["bcolibrad"].Text() + "/" + cab["nrocheque"].Text();
     }
+    // The saved return opened again on the tab of box 180, its opening messages answered.
+    Frm937& ReabrirEnDeuda() {
+        Frm937& f = Reabrir();
+        ResponderMensajes();
+        MostrarPestanas(f.txtValor(180));
+        EXPECT_TRUE(EventsUntil([&] { return Caja(f, 180)->isVisible(); }));
+        respondedor_->stop();
+        return f;
+    }
     // The return form shown unloaded without a question; the scripted desktop back.
     void Cerrar() {
         if (!f_) return;
@@ -565,13 +574,10 @@ TEST_F(EscrituraBajoGestor, TheKeysAfterAWriteFollowTheOnesBeforeInABoxThatHeldZ
             db().Execute("UPDATE CAB SET nrocheque = '555666' WHERE DOC_ID_D = ? AND PERIODO = '2010'",
                          clave);
         }
-        Frm937& f = Reabrir();
+        Frm937& f = ReabrirEnDeuda();
         FormaDePagoKRM& pago = f.FormaDePagoKRM1;
         TextBox& caja = f.txtValor(180);
-        ResponderMensajes();
-        MostrarPestanas(caja);
-        ASSERT_TRUE(EventsUntil([&] { return Caja(f, 180)->isVisible(); }));
-        respondedor_->stop();
+        ASSERT_TRUE(Caja(f, 180)->isVisible());
         ASSERT_EQ(caja.Text.get(), "0");
         ASSERT_EQ(pago.tipopago.get(), "C");
         ASSERT_EQ(pago.nrocheque.get(), "555666");
@@ -875,13 +881,10 @@ TEST_F(EscrituraBajoGestor, AScreenReadersActionOnAnotherBoxLeavesTheUsersKeysWh
             db().Execute("DELETE FROM " + tabla + " WHERE DOC_ID_D = ? AND PERIODO = '2010'", clave);
             db().Execute("INSERT INTO " + tabla + " SELECT * FROM guardada_" + tabla);
         }
-        Frm937& f = Reabrir();
+        Frm937& f = ReabrirEnDeuda();
         TextBox& caja = f.txtValor(180);
         TextBox& otra = f.txtValor(139);
-        ResponderMensajes();
-        MostrarPestanas(caja);
         ASSERT_TRUE(EventsUntil([&] { return Caja(f, 180)->isVisible() && Caja(f, 139)->isVisible(); }));
-        respondedor_->stop();
         ASSERT_EQ(caja.Text.get(), "0");
         ASSERT_EQ(otra.Text.get(), "0");
         ASSERT_EQ(f.FormaDePagoKRM1.tipopago.get(), "C");
@@ -1001,12 +1004,9 @@ TEST_F(EscrituraBajoGestor, AScreenReadersWriteOfABaseItsOwnTextLeavesTheKeysInT
 TEST_F(EscrituraBajoGestor, AScreenReadersWriteOfTheUsersBoxOwnTextLeavesItsCaret) {
     if (!HayXdotool()) GTEST_SKIP() << "xdotool is not available";
     GrabarConCheque();
-    Frm937& f = Reabrir();
+    Frm937& f = ReabrirEnDeuda();
     TextBox& caja = f.txtValor(180);
-    ResponderMensajes();
-    MostrarPestanas(caja);
-    ASSERT_TRUE(EventsUntil([&] { return Caja(f, 180)->isVisible(); }));
-    respondedor_->stop();
+    ASSERT_TRUE(Caja(f, 180)->isVisible());
     ASSERT_EQ(caja.Text.get(), "0");
     ASSERT_TRUE(ClicReal(Caja(f, 180), QPoint(2, Caja(f, 180)->height() / 2)));
     ASSERT_TRUE(EventsUntil([&] { return caja.HasFocus() && Caja(f, 180)->hasFocus(); }));
