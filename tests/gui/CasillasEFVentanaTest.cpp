@@ -80,16 +80,8 @@ class CasillasEFEnVentana : public test::RegistroAtspi {
     // which closes it with its Salir, unchanged; then the list closed by its Salir.
     void EntradaNueva(Frm937& f, const std::function<void(frmAsisCasillasEFIng&)>& pasos) {
         AlAbrir<frmAsisCasillasEF>("frmAsisCasillasEF", [&](frmAsisCasillasEF& l) {
-            AlAbrir<frmAsisCasillasEFIng>("frmAsisCasillasEFIng", [&](frmAsisCasillasEFIng& d) {
-                pasos(d);
-                d.bCambio = false;
-                Clic(d.cmdAccion(1));
-                EXPECT_TRUE(EventsUntil([&] { return !d.IsLoaded(); }));
-            });
-            const std::size_t antes = abiertos_.size();
-            Clic(l.cmdAccion(0));
-            ASSERT_TRUE(
-                EventsUntil([&] { return abiertos_.size() > antes && !Dialogo("frmAsisCasillasEFIng"); }));
+            NuevaEntradaEF(l, pasos);
+            if (HasFatalFailure()) return;
             Clic(l.cmdAccion(3));
             EXPECT_TRUE(EventsUntil([&] { return !l.IsLoaded(); }));
         });

@@ -105,20 +105,14 @@ TEST_F(ListasCerradasEnVentana, ACodeTypedIntoAClosedListChoosesItsEntryAndTheFo
         EXPECT_EQ(qt_->WindowOf(l)->windowTitle(), QStringLiteral("Asistente de la Casilla 361"));
         for (const std::string& codigo : codigos) {
             SCOPED_TRACE("361: " + codigo);
-            AlAbrir<frmAsisCasillasEFIng>("frmAsisCasillasEFIng", [&](frmAsisCasillasEFIng& d) {
+            NuevaEntradaEF(l, [&](frmAsisCasillasEFIng& d) {
                 ASSERT_EQ(d.cboDocumento.ListIndex.get(), -1);
                 CodigoTecleado(d, d.cboDocumento, d.TxtNumDoc, codigo,
                                codigo == "99" ? std::string(kNumeroConsolidado) : "",
                                "frmAsisCasillasEFIng_" + codigo);
                 if (codigo == "06") ElegidoConEnter(d, d.cboDocumento, d.TxtNumDoc);
-                d.bCambio = false;
-                Clic(d.cmdAccion(1));
-                EXPECT_TRUE(EventsUntil([&] { return !d.IsLoaded(); }));
             });
-            const std::size_t antes = abiertos_.size();
-            Clic(l.cmdAccion(0));
-            ASSERT_TRUE(
-                EventsUntil([&] { return abiertos_.size() > antes && !Dialogo("frmAsisCasillasEFIng"); }));
+            if (HasFatalFailure()) return;
         }
         Clic(l.cmdAccion(3));
         EXPECT_TRUE(EventsUntil([&] { return !l.IsLoaded(); }));
@@ -127,7 +121,7 @@ TEST_F(ListasCerradasEnVentana, ACodeTypedIntoAClosedListChoosesItsEntryAndTheFo
     ASSERT_FALSE(HasFatalFailure());
 
     ListaAbierta(f.OptAlquileres, f.cmdAlquileres);
-    for (const std::string& codigo : {"07", "00", "01"}) {
+    for (const std::string codigo : {"07", "00", "01"}) {
         SCOPED_TRACE("rentals: " + codigo);
         AlAbrir<frmDetalleAlquileres>("frmDetalleAlquileres", [&](frmDetalleAlquileres& d) {
             ASSERT_EQ(d.CmbTipDoc245.ListIndex.get(), -1);

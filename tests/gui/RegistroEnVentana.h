@@ -18,6 +18,8 @@
 #include <vector>
 
 #include "details/RegistrarDetalles.h"
+#include "details/assistants/frmAsisCasillasEF.h"
+#include "details/assistants/frmAsisCasillasEFIng.h"
 #include "details/boxlists/frmDetalleDonaciones.h"
 #include "details/registers/RegistroDetalle.h"
 #include "platform/util/Util.h"
@@ -37,6 +39,21 @@ class RegistroEnVentana : public DeclaracionEnVentana {
         if (!qt_) return;
         RegistrarDetalles(run);
         ConectarMensajesUtil(run);
+    }
+
+    // In the open list of financial-statement documents `l`: "Nuevo" clicked, `pasos` on the
+    // entry, which closes it with its Salir, unchanged.
+    void NuevaEntradaEF(frmAsisCasillasEF& l, const std::function<void(frmAsisCasillasEFIng&)>& pasos) {
+        AlAbrir<frmAsisCasillasEFIng>("frmAsisCasillasEFIng", [&](frmAsisCasillasEFIng& d) {
+            pasos(d);
+            d.bCambio = false;
+            Clic(d.cmdAccion(1));
+            EXPECT_TRUE(EventsUntil([&] { return !d.IsLoaded(); }));
+        });
+        const std::size_t antes = abiertos_.size();
+        Clic(l.cmdAccion(0));
+        ASSERT_TRUE(
+            EventsUntil([&] { return abiertos_.size() > antes && !Dialogo("frmAsisCasillasEFIng"); }));
     }
     void TearDown() override {
         // The return form back with the fixture, which unloads it.
