@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "common/CopiaGrabada.h"
@@ -270,6 +271,22 @@ class Frm937 : public Frm937Controles {
     // entry of code `guardado` back.
     bool EntradaTecleadaEnLista(ComboBox& cbo, std::string (*codigoDe)(std::string_view, int),
                                 const std::string& guardado, const char* mensaje);
+    // What the text of a combo names: the entry it shows, nothing (an emptied text), one entry by
+    // its code (`codigoDe` of the entry's text, two characters) or the start of its visible text,
+    // or no entry (none or several).
+    struct EntradaNombrada {
+        enum Que { Mostrada, Vacia, Una, Ninguna } que;
+        int entrada = -1;
+    };
+    static EntradaNombrada NombradaEnLista(const ComboBox& cbo,
+                                           std::string (*codigoDe)(std::string_view, int));
+    // The text that the save stores from box `casilla`: its own, or for boxes 209 and 225 the code
+    // of the entry that their list's text chooses at the save; nullopt when the save refuses that
+    // text.
+    std::optional<std::string> TextoAlGrabar(int casilla);
+    // The input whose stored form a change of `c` changes: for a list whose choice a box stores,
+    // that box; else `c` itself.
+    Control& EntradaVigilada(Control& c);
     // A saved return of the taxpayer for the run's period and form exists (DbError when the
     // database cannot tell).
     bool TieneDeclaracionGuardada(const std::string& ruc, bool sinCabeceraDeAsistente = false);
@@ -433,6 +450,12 @@ class Frm937 : public Frm937Controles {
     // The inputs whose values the save stores: the controls of its identification answers
     // (payment control included), every box, the lists stored through a box and the order number.
     std::vector<Control*> EntradasGrabadas();
+    // What the save stores from `entrada` through the identification rows that read it alone,
+    // each as its box row (a row whose own condition leaves it out: none); nullopt when no row
+    // reads it alone, or a row reads it with other inputs (the watch then keeps its value).
+    std::optional<std::string> IdentificacionGrabada(Control& entrada);
+    // The cheque's bank and number as the header stores them; nothing for another payment kind.
+    std::optional<std::pair<std::string, std::string>> ChequeDeCabecera() const;
     // The clean-up groups that close the income tax and its credits, and mining with the
     // credits tab closed.
     bool SinRentaNiCreditos() const;
@@ -515,7 +538,7 @@ class Frm937 : public Frm937Controles {
     std::vector<EntradaTomada> entradas_;
     int entradasDistintas_ = 0;
     std::string rucAlTomar_;  // sRucTomada when the inputs were taken
-    std::string ComoGrabada(const Control& c) const;
+    std::string ComoGrabada(Control& c);
     void RevisarEntrada(EntradaTomada& e);
     void MarcarCambios();
 };

@@ -563,20 +563,32 @@ std::string CasillaComoGrabada(int casilla, std::string_view texto) {
 // screen reader, or worked out by the program from such a change; a value put back, a display
 // form, a focus or a look marks nothing. The load's own writes do not count: it takes the inputs
 // once filled, as the save does once stored. A sent return stores only its order number, whose
-// change handler marks it.
+// change handler marks it. A list whose choice a box stores is watched with that box.
 void Frm937::VigilarCambios() {
     entradas_.clear();
-    for (Control* c : EntradasGrabadas()) entradas_.push_back({c, ComoGrabada(*c)});
-    for (std::size_t i = 0; i < entradas_.size(); ++i)
-        entradas_[i].control->Subscribe([this, i](Control&, std::string_view propiedad) {
-            if (!bEnCarga && !bHistorico && std::ranges::find(kValores, propiedad) != std::end(kValores))
-                RevisarEntrada(entradas_[i]);
+    const std::vector<Control*> entradas = EntradasGrabadas();
+    for (Control* c : entradas)
+        if (&EntradaVigilada(*c) == c) entradas_.push_back({c, ComoGrabada(*c)});
+    for (Control* c : entradas) {
+        Control& vigilada = EntradaVigilada(*c);
+        const auto e = std::ranges::find(entradas_, &vigilada, &EntradaTomada::control);
+        if (e == entradas_.end()) continue;
+        const std::size_t i = static_cast<std::size_t>(e - entradas_.begin());
+        c->Subscribe([this, i](Control&, std::string_view propiedad) {
+            // A list's choice moves its ListIndex and its text one after the other.
+            const bool valor =
+                propiedad == "ListIndex" || std::ranges::find(kValores, propiedad) != std::end(kValores);
+            if (!bEnCarga && !bHistorico && valor) RevisarEntrada(entradas_[i]);
         });
+    }
 }
 
-std::string Frm937::ComoGrabada(const Control& c) const {
-    if (c.Index() >= 0 && txtValor.Exists(c.Index()) && &txtValor(c.Index()) == &c)
-        return CasillaComoGrabada(c.Index(), txtValor(c.Index()).Text.get());
+std::string Frm937::ComoGrabada(Control& c) {
+    if (c.Index() >= 0 && txtValor.Exists(c.Index()) && &txtValor(c.Index()) == &c) {
+        const std::optional<std::string> texto = TextoAlGrabar(c.Index());
+        return texto ? CasillaComoGrabada(c.Index(), *texto) : std::string("\x1e");  // refused at the save
+    }
+    if (std::optional<std::string> grabada = IdentificacionGrabada(c)) return *std::move(grabada);
     std::string r;
     for (std::string_view nombre : kValores)
         if (const PropertyBase* p = c.FindProperty(nombre)) r += PropValueText(p->Get()) + '\x1f';

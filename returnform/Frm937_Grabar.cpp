@@ -385,9 +385,9 @@ void Frm937::GrabarCabecera(const std::string& ruc) {
 
     const std::string saldo = SaldoDeudaTrib();
     const std::string monto = saldo.empty() ? std::string() : FormatText(saldo, kEntero);
-    if (FormaDePagoKRM1.tipopago.get() == "C") {
-        rs["bcolibrad"] = FormaDePagoKRM1.codbanco.get();
-        rs["nrocheque"] = FormaDePagoKRM1.nrocheque.get();
+    if (const auto cheque = ChequeDeCabecera()) {
+        rs["bcolibrad"] = cheque->first;
+        rs["nrocheque"] = cheque->second;
         rs["cheque"] = monto;
         rs["Efectivo"] = " ";
     } else {
@@ -405,6 +405,11 @@ void Frm937::GrabarCabecera(const std::string& ruc) {
     rs["cNumero"] = CalcularCNumero(rs, 5);
     rs.Update();
     rs.Close();
+}
+
+std::optional<std::pair<std::string, std::string>> Frm937::ChequeDeCabecera() const {
+    if (FormaDePagoKRM1.tipopago.get() != "C") return std::nullopt;
+    return std::pair{FormaDePagoKRM1.codbanco.get(), FormaDePagoKRM1.nrocheque.get()};
 }
 
 void Frm937::GrabarCasillas(const std::string& ruc) {

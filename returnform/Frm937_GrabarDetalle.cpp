@@ -283,6 +283,121 @@ std::string Distribucion(const RunState& run, const FilaIdent& fila) {
     return Trim(run.gaDistribucion(fila.indice, static_cast<int>(Val(fila.casilla))));
 }
 
+// The value that the save gives the row's box now (Version790 is written by GrabarCasillaParam).
+std::string ValorFila(const Frm937& f, const FilaIdent& fila, const std::string& ruc) {
+    const RunState& run = f.Run();
+    switch (fila.origen) {
+        case Origen::Ruc:
+            return ruc;
+        case Origen::Primeros15:
+            // Without leading blanks: the taxpayer list's name comes after three of them.
+            return qz::Left(Trim((f.*fila.texto).Text.get()), 15);
+        case Origen::Recortado:
+            return Trim((f.*fila.texto).Text.get());
+        case Origen::Opcion: {
+            const ControlArray<OptionButton>& g = f.*fila.grupo;
+            if (g(fila.a.indice).Value) return std::string(fila.a.valor);
+            if (g(fila.b.indice).Value) return std::string(fila.b.valor);
+            return {};
+        }
+        case Origen::Rectifica871:
+            return f.OptRectifica(1).Value ? std::string(f.ChkRenta.Value != vbUnchecked ? "1" : "0") +
+                                                 (f.ChkITF.Value != vbUnchecked ? "1" : "0")
+                                           : "0";
+        case Origen::Rectifica005:
+            return f.OptRectifica(1).Value ? "1" : "0";
+        case Origen::Periodo:
+            return run.gsPeriodo;
+        case Origen::Correo: {
+            const std::string correo = f.txtmail.Text.get();
+            const int largo = Len(correo);
+            if (largo >= (fila.indice - 1) * 15 + 1 && largo <= 45)
+                return Mid(correo, (fila.indice - 1) * 15 + 1, 15);
+            return {};
+        }
+        case Origen::Combo:
+            return Trim(Right((f.*fila.combo).Text.get(), 10));
+        case Origen::Fecha239: {
+            const std::string d = f.mkeFechaReorganiza.Text.get();
+            return Trim(Right(d, 4)) + Mid(d, 4, 2) + Trim(qz::Left(d, 2));
+        }
+        case Origen::Marca:
+            return f.chkItanPagos(fila.indice).Value != vbUnchecked ? "1" : "0";
+        case Origen::Casilla137:
+            return f.txtValor(137).Text.get();
+        case Origen::TipoPago:
+            return f.FormaDePagoKRM1.tipopago.get();
+        case Origen::NumeroCheque:
+            return f.FormaDePagoKRM1.nrocheque.get();
+        case Origen::Banco:
+            return f.FormaDePagoKRM1.codbanco.get();
+        case Origen::Version721:
+            return "1.0";
+        case Origen::Version790:
+            return {};
+        case Origen::Distribucion:
+            return Distribucion(run, fila);
+    }
+    return {};
+}
+
+// The inputs whose values the row reads. Box 137 is watched as a box; the taxpayer is accepted
+// by its own procedure, and the name follows it; the distribution's form writes its boxes; the
+// rest is no input.
+std::vector<Control*> EntradasDe(Frm937& f, const FilaIdent& fila) {
+    std::vector<Control*> r;
+    auto grupo = [&](ControlArray<OptionButton>& g) {
+        for (OptionButton* o : g.Elements()) r.push_back(o);
+    };
+    switch (fila.origen) {
+        case Origen::Primeros15:
+        case Origen::Recortado:
+            if (fila.texto != &F::TxtRazon) r.push_back(&(f.*fila.texto));
+            break;
+        case Origen::Opcion:
+            grupo(f.*fila.grupo);
+            break;
+        case Origen::Rectifica871:
+            r.push_back(&f.ChkRenta);
+            r.push_back(&f.ChkITF);
+            grupo(f.OptRectifica);
+            break;
+        case Origen::Rectifica005:
+            grupo(f.OptRectifica);
+            break;
+        case Origen::Correo:
+            r.push_back(&f.txtmail);
+            break;
+        case Origen::Combo:
+            r.push_back(&(f.*fila.combo));
+            break;
+        case Origen::Fecha239:
+            r.push_back(&f.mkeFechaReorganiza);
+            break;
+        case Origen::Marca:
+            r.push_back(&f.chkItanPagos(fila.indice));
+            break;
+        case Origen::TipoPago:
+        case Origen::NumeroCheque:
+        case Origen::Banco:
+            r.push_back(&f.FormaDePagoKRM1);
+            break;
+        case Origen::Casilla137:
+        case Origen::Ruc:
+        case Origen::Periodo:
+        case Origen::Version721:
+        case Origen::Version790:
+        case Origen::Distribucion:
+            break;
+    }
+    return r;
+}
+
+// The row's condition looks at nothing but the inputs that the row reads.
+bool CondicionPropia(const FilaIdent& fila) {
+    return fila.cuando == Cuando::Siempre || fila.cuando == Cuando::ConCheque;
+}
+
 }  // namespace
 
 std::vector<std::optional<std::string>> Frm937::GrabadoEnMemoria() const {
@@ -306,133 +421,36 @@ void Frm937::GrabarIdentificacion(const std::string& ruc) {
 
     for (const FilaIdent& fila : kIdentificacion) {
         if (!Cumple(*this, fila)) continue;
-
-        std::string valor;
-        switch (fila.origen) {
-            case Origen::Ruc:
-                valor = ruc;
-                break;
-            case Origen::Primeros15:
-                // Without leading blanks: the taxpayer list's name comes after three of them.
-                valor = qz::Left(Trim((this->*fila.texto).Text.get()), 15);
-                break;
-            case Origen::Recortado:
-                valor = Trim((this->*fila.texto).Text.get());
-                break;
-            case Origen::Opcion: {
-                const ControlArray<OptionButton>& g = this->*fila.grupo;
-                if (g(fila.a.indice).Value)
-                    valor = fila.a.valor;
-                else if (g(fila.b.indice).Value)
-                    valor = fila.b.valor;
-                break;
-            }
-            case Origen::Rectifica871:
-                valor = OptRectifica(1).Value ? std::string(ChkRenta.Value != vbUnchecked ? "1" : "0") +
-                                                    (ChkITF.Value != vbUnchecked ? "1" : "0")
-                                              : "0";
-                break;
-            case Origen::Rectifica005:
-                valor = OptRectifica(1).Value ? "1" : "0";
-                break;
-            case Origen::Periodo:
-                valor = run_.gsPeriodo;
-                break;
-            case Origen::Correo: {
-                const std::string correo = txtmail.Text.get();
-                const int largo = Len(correo);
-                if (largo >= (fila.indice - 1) * 15 + 1 && largo <= 45)
-                    valor = Mid(correo, (fila.indice - 1) * 15 + 1, 15);
-                break;
-            }
-            case Origen::Combo:
-                valor = Trim(Right((this->*fila.combo).Text.get(), 10));
-                break;
-            case Origen::Fecha239: {
-                const std::string f = mkeFechaReorganiza.Text.get();
-                valor = Trim(Right(f, 4)) + Mid(f, 4, 2) + Trim(qz::Left(f, 2));
-                break;
-            }
-            case Origen::Marca:
-                valor = chkItanPagos(fila.indice).Value != vbUnchecked ? "1" : "0";
-                break;
-            case Origen::Casilla137:
-                valor = txtValor(137).Text.get();
-                break;
-            case Origen::TipoPago:
-                valor = FormaDePagoKRM1.tipopago.get();
-                break;
-            case Origen::NumeroCheque:
-                valor = FormaDePagoKRM1.nrocheque.get();
-                break;
-            case Origen::Banco:
-                valor = FormaDePagoKRM1.codbanco.get();
-                break;
-            case Origen::Version721:
-                valor = "1.0";
-                break;
-            case Origen::Version790:
-                GrabarCasillaParam(run_.gsFormulario, ruc, run_.gsPeriodo);
-                continue;
-            case Origen::Distribucion:
-                valor = Distribucion(run_, fila);
-                break;
-        }
-        GrabarCasilla(fila.casilla, valor, ruc, run_.gsPeriodo);
+        if (fila.origen == Origen::Version790)
+            GrabarCasillaParam(run_.gsFormulario, ruc, run_.gsPeriodo);
+        else
+            GrabarCasilla(fila.casilla, ValorFila(*this, fila, ruc), ruc, run_.gsPeriodo);
     }
+}
+
+std::optional<std::string> Frm937::IdentificacionGrabada(Control& entrada) {
+    std::optional<std::string> r;
+    for (const FilaIdent& fila : kIdentificacion) {
+        const std::vector<Control*> lee = EntradasDe(*this, fila);
+        if (std::ranges::find(lee, &entrada) == lee.end()) continue;
+        if (lee.size() > 1) return std::nullopt;
+        if (!r) r.emplace();
+        // A condition on other inputs is left out: their own changes are watched apart.
+        if (CondicionPropia(fila) && !Cumple(*this, fila)) {
+            *r += '\x1e';
+            continue;
+        }
+        *r += TextoGrabadoCasilla(fila.casilla, ValorFila(*this, fila, {})).value_or("") + '\x1f';
+    }
+    if (r && &entrada == &FormaDePagoKRM1)
+        if (const auto cheque = ChequeDeCabecera()) *r += cheque->first + '\x1f' + cheque->second;
+    return r;
 }
 
 std::vector<Control*> Frm937::EntradasGrabadas() {
     std::vector<Control*> r;
-    auto grupo = [&](ControlArray<OptionButton>& g) {
-        for (OptionButton* o : g.Elements()) r.push_back(o);
-    };
-    for (const FilaIdent& fila : kIdentificacion) {
-        switch (fila.origen) {
-            case Origen::Primeros15:
-            case Origen::Recortado:
-                // The name follows the taxpayer, which is accepted by its own procedure.
-                if (fila.texto != &F::TxtRazon) r.push_back(&(this->*fila.texto));
-                break;
-            case Origen::Opcion:
-                grupo(this->*fila.grupo);
-                break;
-            case Origen::Rectifica871:
-                r.push_back(&ChkRenta);
-                r.push_back(&ChkITF);
-                grupo(OptRectifica);
-                break;
-            case Origen::Rectifica005:
-                grupo(OptRectifica);
-                break;
-            case Origen::Correo:
-                r.push_back(&txtmail);
-                break;
-            case Origen::Combo:
-                r.push_back(&(this->*fila.combo));
-                break;
-            case Origen::Fecha239:
-                r.push_back(&mkeFechaReorganiza);
-                break;
-            case Origen::Marca:
-                r.push_back(&chkItanPagos(fila.indice));
-                break;
-            case Origen::TipoPago:
-            case Origen::NumeroCheque:
-            case Origen::Banco:
-                r.push_back(&FormaDePagoKRM1);
-                break;
-            // Box 137 is one of the boxes below; the taxpayer is accepted by its own procedure;
-            // the distribution's form writes its boxes; the rest is no input.
-            case Origen::Casilla137:
-            case Origen::Ruc:
-            case Origen::Periodo:
-            case Origen::Version721:
-            case Origen::Version790:
-            case Origen::Distribucion:
-                break;
-        }
-    }
+    for (const FilaIdent& fila : kIdentificacion)
+        for (Control* c : EntradasDe(*this, fila)) r.push_back(c);
     // The box rows, the lists whose choice a box stores, and a sent return's order number.
     for (TextBox* t : txtValor.Elements()) r.push_back(t);
     r.push_back(&CmbZona);

@@ -1,6 +1,7 @@
 // The identification entries of the return form: the taxpayer of a new return, the rectified
 // concepts, the catalogue combos and the ITAN check boxes, and the key filters of the named text
 // boxes with their paste blocking.
+#include <algorithm>
 #include <string>
 
 #include "common/Tablas.h"
@@ -432,35 +433,74 @@ void Frm937::cboTipDocRepLegal_Validate(bool& Cancel) {
     if (!TipoDocRepEnLista()) Cancel = true;
 }
 
+namespace {
+
+// The lists whose choice a box stores, with the code of an entry (two characters of its text) and
+// the refusal of a text that names none.
+struct ListaDeCasilla {
+    int casilla;
+    ComboBox Frm937Controles::*combo;
+    std::string (*codigoDe)(std::string_view, int);
+    const char* mensaje;
+};
+constexpr ListaDeCasilla kListasDeCasilla[] = {
+    {209, &Frm937Controles::CmbZona, &Right, "La zona ingresada no pertenece a la lista."},
+    {225, &Frm937Controles::cboTipDocRepLegal, &qz::Left,
+     "El tipo de documento ingresado no pertenece a la lista."},
+};
+
+const ListaDeCasilla& ListaDe(int casilla) {
+    return *std::ranges::find(kListasDeCasilla, casilla, &ListaDeCasilla::casilla);
+}
+
+// The code the form holds for the list: the document type's label, the zone's box.
+std::string Guardado(const Frm937& f, const ListaDeCasilla& l) {
+    return Trim(l.casilla == 225 ? f.lblocul.Caption.get() : f.txtValor(l.casilla).Text.get());
+}
+
+}  // namespace
+
 bool Frm937::TipoDocRepEnLista() {
-    return EntradaTecleadaEnLista(cboTipDocRepLegal, &qz::Left, Trim(lblocul.Caption.get()),
-                                  "El tipo de documento ingresado no pertenece a la lista.");
+    const ListaDeCasilla& l = ListaDe(225);
+    return EntradaTecleadaEnLista(this->*l.combo, l.codigoDe, Guardado(*this, l), l.mensaje);
 }
 
 bool Frm937::ZonaEnLista() {
-    return EntradaTecleadaEnLista(CmbZona, &Right, Trim(txtValor(209).Text.get()),
-                                  "La zona ingresada no pertenece a la lista.");
+    const ListaDeCasilla& l = ListaDe(209);
+    return EntradaTecleadaEnLista(this->*l.combo, l.codigoDe, Guardado(*this, l), l.mensaje);
 }
 
 bool Frm937::ListasTecleadasEnLista() { return ZonaEnLista() && TipoDocRepEnLista(); }
 
-// A typed text names one entry by its code ("01" or "1") or the start of its text: that entry
-// is chosen, as a click would. Any other text is refused and the entry of the code the form holds
-// (`guardado`) comes back, so that what the combo shows is what its box holds. An emptied combo
-// keeps the code held, and shows its entry again.
-bool Frm937::EntradaTecleadaEnLista(ComboBox& cbo, std::string (*codigoDe)(std::string_view, int),
-                                    const std::string& guardado, const char* mensaje) {
+std::optional<std::string> Frm937::TextoAlGrabar(int casilla) {
+    const std::string caja = txtValor(casilla).Text.get();
+    for (const ListaDeCasilla& l : kListasDeCasilla) {
+        if (l.casilla != casilla) continue;
+        const ComboBox& cbo = this->*l.combo;
+        const EntradaNombrada n = NombradaEnLista(cbo, l.codigoDe);
+        if (n.que == EntradaNombrada::Ninguna) return std::nullopt;
+        // Another entry is chosen (Click), which gives the box its code.
+        if (n.que == EntradaNombrada::Una && n.entrada != cbo.ListIndex.get() &&
+            Trim(l.codigoDe(cbo.List(n.entrada), 2)) != Guardado(*this, l))
+            return l.codigoDe(cbo.List(n.entrada), 2);
+    }
+    return caja;
+}
+
+Control& Frm937::EntradaVigilada(Control& c) {
+    for (const ListaDeCasilla& l : kListasDeCasilla)
+        if (&c == &(this->*l.combo)) return txtValor(l.casilla);
+    return c;
+}
+
+// A typed text names one entry by its code ("01" or "1") or the start of its text.
+Frm937::EntradaNombrada Frm937::NombradaEnLista(const ComboBox& cbo,
+                                                std::string (*codigoDe)(std::string_view, int)) {
     auto codigo = [&](int i) { return Trim(codigoDe(cbo.List(i), 2)); };
     const int actual = cbo.ListIndex;
-    if (actual >= 0 && cbo.List(actual) == cbo.Text.get()) return true;
-    int antes = -1;
-    for (int i = 0; i < cbo.ListCount() && antes < 0; ++i)
-        if (!guardado.empty() && codigo(i) == guardado) antes = i;
+    if (actual >= 0 && cbo.List(actual) == cbo.Text.get()) return {EntradaNombrada::Mostrada, actual};
     const std::string texto = Trim(cbo.Text.get());
-    if (texto.empty()) {
-        if (antes >= 0) cbo.Text = cbo.List(antes);  // the code held stays, shown again
-        return true;
-    }
+    if (texto.empty()) return {EntradaNombrada::Vacia};
 
     const bool numero = texto.find_first_not_of("0123456789") == std::string::npos;
     const std::string buscado = UCase(texto);
@@ -476,7 +516,28 @@ bool Frm937::EntradaTecleadaEnLista(ComboBox& cbo, std::string (*codigoDe)(std::
             ++coincidencias;
         }
     }
-    if (coincidencias == 1) {
+    if (coincidencias == 1) return {EntradaNombrada::Una, elegida};
+    return {EntradaNombrada::Ninguna};
+}
+
+// The entry that the text names is chosen, as a click would. Any other text is refused and the
+// entry of the code the form holds (`guardado`) comes back, so that what the combo shows is what
+// its box holds. An emptied combo keeps the code held, and shows its entry again.
+bool Frm937::EntradaTecleadaEnLista(ComboBox& cbo, std::string (*codigoDe)(std::string_view, int),
+                                    const std::string& guardado, const char* mensaje) {
+    auto codigo = [&](int i) { return Trim(codigoDe(cbo.List(i), 2)); };
+    const EntradaNombrada n = NombradaEnLista(cbo, codigoDe);
+    if (n.que == EntradaNombrada::Mostrada) return true;
+    const int actual = cbo.ListIndex;
+    int antes = -1;
+    for (int i = 0; i < cbo.ListCount() && antes < 0; ++i)
+        if (!guardado.empty() && codigo(i) == guardado) antes = i;
+    if (n.que == EntradaNombrada::Vacia) {
+        if (antes >= 0) cbo.Text = cbo.List(antes);  // the code held stays, shown again
+        return true;
+    }
+    if (n.que == EntradaNombrada::Una) {
+        const int elegida = n.entrada;
         if (elegida == actual || codigo(elegida) == guardado) {
             cbo.Text = cbo.List(elegida);  // the same code: its text back, nothing else changes
             if (cbo.ListIndex != elegida) cbo.ListIndex = elegida;

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QProcess>
 #include <QRadioButton>
@@ -332,6 +333,32 @@ class MiradaEnVentana : public SalirEnVentana {
             return QApplication::activeWindow() == ventana && ventana->frameGeometry() != ventana->geometry();
         }));
     }
+    enum class Salida { Salir, Cierre, AltF4 };
+    static std::string Nombre(Salida salida) {
+        return salida == Salida::Salir ? "Salir" : salida == Salida::Cierre ? "cierre" : "altf4";
+    }
+    // Leaves by Salir, the title bar's close box or Alt+F4; waits until the form has gone.
+    void Dejar(Frm937& f, Salida salida) {
+        QWidget* ventana = qt_->WindowOf(f);
+        if (salida == Salida::Salir) {
+            Salir(f);
+            return;
+        }
+        if (salida == Salida::Cierre) {
+            const QRect marco = ventana->frameGeometry();
+            const int titulo = ventana->geometry().top() - marco.top();
+            ASSERT_GT(titulo, 0);
+            ASSERT_TRUE(test::Xdotool(
+                display_->Name(),
+                {QStringLiteral("mousemove"), QStringLiteral("--sync"),
+                 QString::number(marco.right() - titulo / 2 - 2), QString::number(marco.top() + titulo / 2),
+                 QStringLiteral("click"), QStringLiteral("1")}));
+        } else {
+            ASSERT_TRUE(TeclasReales("alt+F4"));
+        }
+        ASSERT_TRUE(
+            EventsUntil([&] { return !f.IsLoaded() && QApplication::activeModalWidget() == nullptr; }));
+    }
     // The income statement's tab clicked from the outside in: the focus lands on box 461.
     void Mirar(Frm937& f, const std::string& foto) {
         MostrarPestanas(f.txtValor(461));
@@ -350,11 +377,8 @@ TEST_F(MiradaEnVentana, AFocusThatShowsABoxWithoutSeparatorsAsksNothingOnLeaving
     const auto grabado = VolcadoGrabado();
     const std::string cabecera = Guardado("SELECT fec_pro, estado, cNumero FROM CAB WHERE DOC_ID_D = ?");
 
-    enum class Salida { Salir, Cierre, AltF4 };
     for (Salida salida : {Salida::Salir, Salida::Cierre, Salida::AltF4}) {
-        const std::string que = salida == Salida::Salir    ? "Salir"
-                                : salida == Salida::Cierre ? "cierre"
-                                                           : "altf4";
+        const std::string que = Nombre(salida);
         SCOPED_TRACE(que);
         Frm937& f = Reabrir();
         Activa(f);
@@ -362,23 +386,7 @@ TEST_F(MiradaEnVentana, AFocusThatShowsABoxWithoutSeparatorsAsksNothingOnLeaving
         Responder(vbYes);  // a question would be answered Sí, as a user who learnt to
         fotoMensajes_ = "Mirada_" + que + "_pregunta";
         Mirar(f, "Mirada_" + que);
-        QWidget* ventana = qt_->WindowOf(f);
-        if (salida == Salida::Salir) {
-            Salir(f);
-        } else if (salida == Salida::Cierre) {
-            const QRect marco = ventana->frameGeometry();
-            const int titulo = ventana->geometry().top() - marco.top();
-            ASSERT_GT(titulo, 0);
-            ASSERT_TRUE(test::Xdotool(
-                display_->Name(),
-                {QStringLiteral("mousemove"), QStringLiteral("--sync"),
-                 QString::number(marco.right() - titulo / 2 - 2), QString::number(marco.top() + titulo / 2),
-                 QStringLiteral("click"), QStringLiteral("1")}));
-        } else {
-            ASSERT_TRUE(TeclasReales("alt+F4"));
-        }
-        ASSERT_TRUE(
-            EventsUntil([&] { return !f.IsLoaded() && QApplication::activeModalWidget() == nullptr; }));
+        ASSERT_NO_FATAL_FAILURE(Dejar(f, salida));
         EXPECT_TRUE(mensajes_.empty()) << mensajes_.front();
         EXPECT_EQ(Guardado("SELECT fec_pro, estado, cNumero FROM CAB WHERE DOC_ID_D = ?"), cabecera);
         EXPECT_EQ(VolcadoGrabado(), grabado)
@@ -397,6 +405,61 @@ TEST_F(MiradaEnVentana, AFocusThatShowsABoxWithoutSeparatorsAsksNothingOnLeaving
     ASSERT_FALSE(mensajes_.empty());
     EXPECT_EQ(mensajes_.front(), kPregunta);  // then the save's own
     EXPECT_EQ(Det("461"), "6000|");
+}
+
+// The reported trial on a laptop's screen under openbox: a saved return without a zone; the tab
+// "Información General" clicked and the zone list clicked; one Down with the real keys chooses its
+// blank entry, which gives box 209 two blanks. Salir, the title bar's close box and Alt+F4 in turn
+// ask nothing and leave the stored return as saved. Two Downs choose the first zone: Salir asks,
+// and Sí stores its code in box 209.
+TEST_F(MiradaEnVentana, TheZoneListsBlankEntryChosenWithOneDownAsksNothingOnLeaving) {
+    if (!HayXdotool()) GTEST_SKIP() << "xdotool is not available";
+    GrabarAprobada();
+    ASSERT_EQ(Det("209"), "(none)");
+    const auto grabado = VolcadoGrabado();
+    const std::string cabecera = Guardado("SELECT fec_pro, estado, cNumero FROM CAB WHERE DOC_ID_D = ?");
+    // Down pressed `veces` on the zone list, clicked first; a picture named `foto`.
+    auto abajo = [&](Frm937& f, int veces, const std::string& foto) {
+        MostrarPestanas(f.CmbZona);
+        auto* combo = qobject_cast<QComboBox*>(W(f.CmbZona));
+        ASSERT_NE(combo, nullptr);
+        ASSERT_EQ(f.CmbZona.ListIndex.get(), -1);
+        Clic(combo->lineEdit());
+        ASSERT_TRUE(EventsUntil([&] { return f.CmbZona.HasFocus() && combo->hasFocus(); }));
+        for (int i = 0; i < veces; ++i) ASSERT_TRUE(TeclasReales("Down"));
+        ASSERT_TRUE(EventsUntil([&] { return f.CmbZona.ListIndex.get() == veces - 1; }))
+            << f.CmbZona.ListIndex.get();
+        Foto(foto, qt_->ContentOf(f));
+    };
+
+    for (Salida salida : {Salida::Salir, Salida::Cierre, Salida::AltF4}) {
+        const std::string que = Nombre(salida);
+        SCOPED_TRACE(que);
+        Frm937& f = Reabrir();
+        Activa(f);
+        Responder(vbYes);
+        fotoMensajes_ = "Zona_blanco_" + que + "_pregunta";
+        ASSERT_NO_FATAL_FAILURE(abajo(f, 1, "Zona_blanco_" + que));
+        EXPECT_EQ(f.txtValor(209).Text.get(), "  ");
+        ASSERT_NO_FATAL_FAILURE(Dejar(f, salida));
+        EXPECT_TRUE(mensajes_.empty()) << mensajes_.front();
+        EXPECT_EQ(Guardado("SELECT fec_pro, estado, cNumero FROM CAB WHERE DOC_ID_D = ?"), cabecera);
+        EXPECT_EQ(VolcadoGrabado(), grabado)
+            << ::testing::PrintToString(Diferencias(grabado, VolcadoGrabado()));
+    }
+
+    Frm937& g = Reabrir();
+    Activa(g);
+    Responder(vbYes);
+    fotoMensajes_ = "Zona_primera_pregunta";
+    ASSERT_NO_FATAL_FAILURE(abajo(g, 2, "Zona_primera"));
+    const std::string codigo = Trim(g.txtValor(209).Text.get());
+    ASSERT_FALSE(codigo.empty());
+    EXPECT_EQ(codigo, Trim(Right(g.CmbZona.List(1), 2)));
+    Salir(g);
+    ASSERT_FALSE(mensajes_.empty());
+    EXPECT_EQ(mensajes_.front(), kPregunta);  // then the save's own
+    EXPECT_EQ(Det("209"), codigo + "|");
 }
 
 }  // namespace

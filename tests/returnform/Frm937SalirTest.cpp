@@ -93,6 +93,46 @@ class SalirConCambios : public test::DeclaracionPrueba {
             << (inst.desk.Messages().empty() ? std::string() : inst.desk.Messages().back().text);
         EXPECT_EQ(VolcadoGrabado(), antes) << ::testing::PrintToString(Diferencias(antes, VolcadoGrabado()));
     }
+    struct Mirada {
+        const char* que;
+        std::function<bool(Frm937&)> mirar;    // changes nothing the save stores
+        std::function<bool(Frm937&)> cambiar;  // the real change beside it
+    };
+    // Each case on the saved return opened again and left by Salir, then by the close box.
+    void MirarYCambiar(const std::vector<Mirada>& casos) {
+        for (const Mirada& c : casos)
+            for (bool cierre : {false, true}) {
+                SCOPED_TRACE(std::string(c.que) + (cierre ? ", close box" : ", Salir"));
+                // Looked at: no question, the stored return (its header's date, state and number
+                // too) as saved.
+                {
+                    auto f = Abierta(false);
+                    const auto antes = VolcadoGrabado();
+                    ASSERT_TRUE(c.mirar(*f));
+                    inst.desk.VerifyAllUsed();
+                    SinPregunta(*f, cierre, antes);
+                    if (f->IsLoaded()) {
+                        f->AlgunCambio = false;
+                        f->Unload();
+                    }
+                }
+                // Changed: asked, No keeps the stored return.
+                auto f = Abierta(false);
+                const auto antes = VolcadoGrabado();
+                inst.desk.AllowUnqueuedOkOnly();
+                ASSERT_TRUE(c.cambiar(*f));
+                inst.desk.AllowUnqueuedOkOnly(false);
+                inst.desk.ExpectMsgBox(kPregunta, vbNo);
+                if (cierre)
+                    EXPECT_TRUE(f->UserClose());
+                else
+                    f->CmdCancelar_Click();
+                inst.desk.VerifyAllUsed();
+                EXPECT_FALSE(f->IsLoaded());
+                EXPECT_EQ(VolcadoGrabado(), antes)
+                    << ::testing::PrintToString(Diferencias(antes, VolcadoGrabado()));
+            }
+    }
     std::string Cab(const std::string& columna) {
         return Trim(
             db().Scalar("SELECT " + columna + " FROM CAB WHERE DOC_ID_D = ?", {std::string(kRuc)}).Text());
@@ -281,11 +321,6 @@ TEST_F(SalirConCambios, ALookAsksNothingOnLeavingAndARealChangeBesideItStillAsks
         f.CmbZona.UserPressKey(vbKeyTab);
         return true;
     };
-    struct Mirada {
-        const char* que;
-        std::function<bool(Frm937&)> mirar;    // changes nothing the save stores
-        std::function<bool(Frm937&)> cambiar;  // the real change beside it
-    };
     const std::vector<Mirada> casos = {
         {"box 461 focused and left",
          [](Frm937& f) {
@@ -327,38 +362,101 @@ TEST_F(SalirConCambios, ALookAsksNothingOnLeavingAndARealChangeBesideItStillAsks
              return f.FormaDePagoKRM1.UserChooseBank(banco1);
          }},
     };
-    for (const Mirada& c : casos)
-        for (bool cierre : {false, true}) {
-            SCOPED_TRACE(std::string(c.que) + (cierre ? ", close box" : ", Salir"));
-            // Looked at: no question, the stored return (its header's date, state and number
-            // too) as saved.
-            {
-                auto f = Abierta(false);
-                const auto antes = VolcadoGrabado();
-                ASSERT_TRUE(c.mirar(*f));
-                inst.desk.VerifyAllUsed();
-                SinPregunta(*f, cierre, antes);
-                if (f->IsLoaded()) {
-                    f->AlgunCambio = false;
-                    f->Unload();
-                }
-            }
-            // Changed: asked, No keeps the stored return.
-            auto f = Abierta(false);
-            const auto antes = VolcadoGrabado();
-            inst.desk.AllowUnqueuedOkOnly();
-            ASSERT_TRUE(c.cambiar(*f));
-            inst.desk.AllowUnqueuedOkOnly(false);
-            inst.desk.ExpectMsgBox(kPregunta, vbNo);
-            if (cierre)
-                EXPECT_TRUE(f->UserClose());
-            else
-                f->CmdCancelar_Click();
-            inst.desk.VerifyAllUsed();
-            EXPECT_FALSE(f->IsLoaded());
-            EXPECT_EQ(VolcadoGrabado(), antes)
-                << ::testing::PrintToString(Diferencias(antes, VolcadoGrabado()));
-        }
+    MirarYCambiar(casos);
+}
+
+// What the save stores trimmed, cut to its width or not at all, looked at in a form that the
+// save stores as before, asks nothing on leaving: the zone list's blank entry chosen with one
+// Down on a return without a zone (box 209 then holds two blanks), or after AREQUIPA; a blank
+// after a name; a name written past its 15 stored characters; blanks around the telephone; a
+// cheque chosen and typed on a return paid in cash, then cash again. Beside each, a real change
+// still asks: the zone below the blank entry, AREQUIPA alone, the name in other letter case or
+// past its 15th character, another telephone, the cheque kept.
+TEST_F(SalirConCambios, AnInputStoredAsBeforeAsksNothingAndARealChangeBesideItStillAsks) {
+    Grabada();
+    ASSERT_FALSE(HasFatalFailure());
+    const std::string banco = [&] {
+        auto f = Forma();
+        f->FormaDePagoKRM1.CargarBancos(db());
+        return f->FormaDePagoKRM1.Bancos()[0].code;
+    }();
+    {
+        auto f = Abierta(false);
+        Alcanzar(f->FormaDePagoKRM1);
+        ASSERT_TRUE(f->FormaDePagoKRM1.UserChooseKind("E"));
+        f->txtApellidoRL.Text = "GUTIERREZ PALACIOS";
+        inst.desk.AllowUnqueuedOkOnly();
+        ASSERT_TRUE(f->CmdGrabar_Click());
+        inst.desk.AllowUnqueuedOkOnly(false);
+        f->Unload();
+    }
+    ASSERT_EQ(Det("209"), "(none)");
+    ASSERT_EQ(Det("815"), "JUAN CONTADOR");
+    ASSERT_EQ(Det("817"), "GUTIERREZ PALAC");
+    ASSERT_EQ(Det("028"), "4445566");
+    ASSERT_EQ(Det("599"), "E");
+    ASSERT_EQ(Det("012"), "(none)");
+    ASSERT_EQ(Cab("bcolibrad"), "");
+
+    // The zone list reached with Tab, `abajo` times Down; then `entrada` chosen, when given.
+    auto zona = [](Frm937& f, int abajo, int entrada = -2) {
+        Alcanzar(f.CmbZona);
+        if (!f.CmbZona.UserFocus(FocusBy::TabKey)) return false;
+        for (int i = 0; i < abajo; ++i)
+            if (!f.CmbZona.UserPressKey(vbKeyDown)) return false;
+        return entrada < -1 || f.CmbZona.UserSelectItem(entrada);
+    };
+    auto arequipa = [](const Frm937& f) {
+        for (int i = 0; i < f.CmbZona.ListCount(); ++i)
+            if (VisibleText(f.CmbZona.List(i)) == "AREQUIPA") return i;
+        return -1;
+    };
+    auto cheque = [&](Frm937& f) {
+        Alcanzar(f.FormaDePagoKRM1);
+        return f.FormaDePagoKRM1.UserChooseKind("C") && f.FormaDePagoKRM1.UserChooseBank(banco) &&
+               f.FormaDePagoKRM1.UserTypeCheque("123456");
+    };
+    const std::vector<Mirada> casos = {
+        {"the zone's blank entry",
+         [&](Frm937& f) {
+             return zona(f, 1) && f.CmbZona.ListIndex.get() == 0 && f.txtValor(209).Text.get() == "  ";
+         },
+         [&](Frm937& f) {
+             return zona(f, 2) && f.CmbZona.ListIndex.get() == 1 && !Trim(f.txtValor(209).Text.get()).empty();
+         }},
+        {"AREQUIPA, then the zone's blank entry",
+         [&](Frm937& f) {
+             return arequipa(f) > 0 && zona(f, 0, arequipa(f)) && zona(f, 0, 0) &&
+                    f.txtValor(209).Text.get() == "  ";
+         },
+         [&](Frm937& f) { return arequipa(f) > 0 && zona(f, 0, arequipa(f)); }},
+        {"a blank after the accountant's name",
+         [](Frm937& f) {
+             return Teclear(f.TxtNombreA, "JUAN CONTADOR ") && f.TxtNombreA.Text.get() == "JUAN CONTADOR ";
+         },
+         [](Frm937& f) {
+             f.TxtNombreA.Text = "Juan Contador";  // as a screen reader writes it
+             return true;
+         }},
+        {"the surname written past its 15 stored characters",
+         [](Frm937& f) {
+             f.txtApellidoRL.Text = "GUTIERREZ PALACIOS";
+             return true;
+         },
+         [](Frm937& f) {
+             f.txtApellidoRL.Text = "GUTIERREZ PALOMINO";
+             return true;
+         }},
+        {"blanks around the telephone",
+         [](Frm937& f) {
+             f.TxtTelefono.Text = " 4445566 ";
+             return true;
+         },
+         [](Frm937& f) { return Teclear(f.TxtTelefono, "4445567"); }},
+        {"a cheque chosen and typed, then cash again",
+         [&](Frm937& f) { return cheque(f) && f.FormaDePagoKRM1.UserChooseKind("E"); }, cheque},
+    };
+    MirarYCambiar(casos);
 }
 
 // Every box that takes the focus entered and left in turn, as Tab does: each shows its edit form,
