@@ -3,9 +3,9 @@
 // option or check box after Grabar makes Salir ask the real question; Sí stores the change, No
 // keeps the stored value; after Grabar with nothing changed Salir asks nothing. Under a window
 // manager, lines moved behind box 476 under the same total ask on Salir, the close box and
-// Alt+F4. The stored rows
-// are read after each leave; pictures of each changed window and of each question stay in the
-// test's working folder.
+// Alt+F4; the zone list's blank entry chosen with one Down on a return without a zone asks on
+// none of them, two Downs ask. The stored rows are read after each leave; pictures of each changed
+// window and of each question stay in the test's working folder.
 #include <gtest/gtest.h>
 
 #include <QApplication>

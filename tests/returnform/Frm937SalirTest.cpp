@@ -2,7 +2,8 @@
 // return was opened or after a save: the payment control's kind, bank and cheque number, the
 // option pairs and check boxes, the reorganisation date, a box, the lists, a row of a list and
 // the text boxes, each through the user's own action. Yes stores the change, No keeps the stored
-// value; after a save with nothing changed since, or keys that changed nothing, no question comes.
+// value; after a save with nothing changed since, keys that changed nothing, or a value that the
+// save stores as before (trimmed, cut to its width, left out), no question comes.
 #include <gtest/gtest.h>
 
 #include <functional>
