@@ -248,8 +248,9 @@ TEST_F(CasillasEF, ATypeChosenAfterTheConsolidatedOneEmptiesAndOpensTheNumberAnd
         bool opciones;      // enabled
     };
     const Caso casos[] = {
-        {"99", "06", "", 11, 0, true},      {"99", "00", "", 15, 1, true},  {"99", "01", "", 8, 1, false},
-        {"99", "04", "", 12, 1, false},     {"99", "07", "", 12, 1, false}, {"06", "00", "ACME SA", 15, 1, true},
+        {"99", "06", "", 11, 0, true},        {"99", "00", "", 15, 1, true},
+        {"99", "01", "", 8, 1, false},        {"99", "04", "", 12, 1, false},
+        {"99", "07", "", 12, 1, false},       {"06", "00", "ACME SA", 15, 1, true},
         {"00", "06", "ACME SA", 11, 0, true},
     };
     for (const Caso& c : casos) {

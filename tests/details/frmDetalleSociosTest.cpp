@@ -257,9 +257,8 @@ TEST_F(Socios, ATypeChosenAfterTheConsolidatedOneEmptiesAndOpensTheNumberAndTheN
         bool nacimiento;
     };
     const Caso casos[] = {
-        {"01", "00", 15, false}, {"01", "01", 8, true},   {"01", "04", 12, false},
-        {"01", "06", 11, false}, {"01", "07", 12, false}, {"03", "00", 15, false},
-        {"03", "01", 8, true},
+        {"01", "00", 15, false}, {"01", "01", 8, true},   {"01", "04", 12, false}, {"01", "06", 11, false},
+        {"01", "07", 12, false}, {"03", "00", 15, false}, {"03", "01", 8, true},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(std::string(c.socio) + " 99 then " + c.tipo);
@@ -296,7 +295,11 @@ TEST_F(Socios, AfterTheConsolidatedTypeTheNameAndNumberTypedAreCheckedAndStored)
     };
     const Caso casos[] = {
         {"name typed",
-         {.tipo = "00", .numero = "abc123", .nombre = "acme", .porcentaje = "5", .constitucion = "01/02/2001"},
+         {.tipo = "00",
+          .numero = "abc123",
+          .nombre = "acme",
+          .porcentaje = "5",
+          .constitucion = "01/02/2001"},
          nullptr,
          "01|0|ABC123|ACME|5"},
         {"no name",
@@ -322,14 +325,16 @@ TEST_F(Socios, AfterTheConsolidatedTypeTheNameAndNumberTypedAreCheckedAndStored)
             const std::size_t desde = inst.desk.Messages().size();
             if (c.mensaje) inst.desk.ExpectMsgBox(c.mensaje, vbOK);
             f.cmdAccion(0).UserClick();
-            EXPECT_EQ(TextosDesde(desde), c.mensaje ? std::vector<std::string>{c.mensaje} : std::vector<std::string>{});
+            EXPECT_EQ(TextosDesde(desde),
+                      c.mensaje ? std::vector<std::string>{c.mensaje} : std::vector<std::string>{});
             if (f.bCambio) inst.desk.ExpectMsgBox(kPreguntaSalir.data(), vbNo);
             f.cmdAccion(1).UserClick();
         });
         std::vector<std::string> filas;
         for (const auto& fila : Guardados())
-            filas.push_back(fila.at("tipo_socio") + "|" + fila.at("tipo_doc_socio") + "|" + fila.at("nro_doc_socio") +
-                            "|" + fila.at("des_nom_razon") + "|" + fila.at("porcentaje"));
+            filas.push_back(fila.at("tipo_socio") + "|" + fila.at("tipo_doc_socio") + "|" +
+                            fila.at("nro_doc_socio") + "|" + fila.at("des_nom_razon") + "|" +
+                            fila.at("porcentaje"));
         EXPECT_EQ(filas, c.guardado ? std::vector<std::string>{c.guardado} : std::vector<std::string>{});
     }
 }

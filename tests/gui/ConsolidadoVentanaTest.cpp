@@ -44,8 +44,10 @@ class ConsolidadoEnVentana : public test::RegistroEnVentana {
         for (int i = lista.ListIndex.get(); i < destino; ++i) teclas += "Down ";
         for (int i = lista.ListIndex.get(); i > destino; --i) teclas += "Up ";
         ASSERT_TRUE(TeclasReales(teclas));
-        ASSERT_TRUE(EventsUntil([&] { return lista.ListIndex.get() == destino && combo->currentIndex() == destino; }))
-            << lista.Name() << " at " << lista.ListIndex.get() << ", not " << destino;
+        ASSERT_TRUE(EventsUntil([&] {
+            return lista.ListIndex.get() == destino && combo->currentIndex() == destino;
+        })) << lista.Name()
+            << " at " << lista.ListIndex.get() << ", not " << destino;
         test::Events();
     }
 
@@ -87,10 +89,11 @@ TEST_F(ConsolidadoEnVentana, ThePartnersTypeMovedFrom99To00GivesTheNameBackAndTh
     ResponderMensajes();
     MostrarPestanas(f.cmdSocios(0));
     const auto socios = [&] {
-        return FilasDe("SELECT tipo_socio, tipo_doc_socio, nro_doc_socio, des_nom_razon, porcentaje, "
-                       "fec_cosnt_socio FROM " +
-                           TablaTrabajo(kTablaF935Socios) + " WHERE DOC_ID_D = ? ORDER BY nro_doc_socio",
-                       {kRuc});
+        return FilasDe(
+            "SELECT tipo_socio, tipo_doc_socio, nro_doc_socio, des_nom_razon, porcentaje, "
+            "fec_cosnt_socio FROM " +
+                TablaTrabajo(kTablaF935Socios) + " WHERE DOC_ID_D = ? ORDER BY nro_doc_socio",
+            {kRuc});
     };
     std::vector<std::string> esperados = socios();
     ASSERT_EQ(esperados.size(), 1u);  // the saved return's own partner
@@ -161,7 +164,8 @@ TEST_F(ConsolidadoEnVentana, Box361sTypeChosenAfter99ByKeysOrMouseGivesTheBusine
                 EXPECT_TRUE(d.optDesc(0).Value.get());
                 Abierta(d.TxtRazon, "");
                 Abierta(d.TxtNumDoc, "");
-                Foto(std::string("frmAsisCasillasEFIng_99_a_06_") + (raton ? "raton" : "teclas"), qt_->WindowOf(d));
+                Foto(std::string("frmAsisCasillasEFIng_99_a_06_") + (raton ? "raton" : "teclas"),
+                     qt_->WindowOf(d));
                 ASSERT_TRUE(W(d.TxtRazon)->isEnabled());
                 Escribir(d.TxtRazon, "cliente sa");
                 EXPECT_EQ(d.TxtRazon.Text.get(), "CLIENTE SA");
@@ -178,8 +182,8 @@ TEST_F(ConsolidadoEnVentana, Box361sTypeChosenAfter99ByKeysOrMouseGivesTheBusine
     });
     AbrirConDigito(f, 361);
     ASSERT_FALSE(HasFatalFailure());
-    EXPECT_EQ(abiertos_,
-              (std::vector<std::string>{"frmAsisCasillasEF", "frmAsisCasillasEFIng", "frmAsisCasillasEFIng"}));
+    EXPECT_EQ(abiertos_, (std::vector<std::string>{"frmAsisCasillasEF", "frmAsisCasillasEFIng",
+                                                   "frmAsisCasillasEFIng"}));
     EXPECT_TRUE(mensajes_.empty()) << mensajes_.front();
     EXPECT_EQ(FilasDe("SELECT tipo_doc, nro_doc, tipo_des, des_nom_razon, des_razon, saldo FROM " +
                           TablaTrabajo(kTablaF935Casef) + " WHERE casilla = ?",
