@@ -182,7 +182,11 @@ void frmAsisCasillasEFIng::cboDocumento_Click() {
     optDesc(0).Enabled = puedeElegir;
     optDesc(1).Enabled = puedeElegir;
     TxtRazon.Enabled = tipo != kConsolidado;
-    if (tipo == kConsolidado) TxtRazon.Text = std::string(kRazonConsolidado);
+    if (tipo == kConsolidado)
+        TxtRazon.Text = std::string(kRazonConsolidado);
+    else if (consolidado_)
+        TxtRazon.Text = "";  // 99 left: its business name goes
+    consolidado_ = tipo == kConsolidado;
     MostrarNombres(optDesc(1).Value.get());
     if (bCargando) return;
     if (TxtNumDoc.Enabled) TxtNumDoc.SetFocus();
@@ -293,6 +297,7 @@ void frmAsisCasillasEFIng::Limpiar() {
     optDesc(1).Value = true;
     optDesc_Click(1);
     for (TextBox* t : {&TxtRazon, &TxtApePat, &txtApeMat, &txtNombre1, &txtSaldo}) t->Text = "";
+    consolidado_ = false;
     bCargando = false;
     bCambio = false;
 }

@@ -63,6 +63,8 @@ class frmAsisCasillasEFIng : public EntradaCasilla {
     // Business-name frame or person frame shown.
     void MostrarNombres(bool persona);
     std::string uit_;
+    // The business name holds what type 99 filled and locked.
+    bool consolidado_ = false;
 };
 
 }  // namespace qz

@@ -183,6 +183,7 @@ std::string frmDetalleSocios::Pais() const {
 
 void frmDetalleSocios::cboTipoSocio240_Click() {
     if (bCargando) return;
+    consolidado_ = false;
     for (TextBox* c : {&txtNumDoc, &TxtAccion(kNombre)}) {
         Bloquear(*c, false);
         c->Text = "";
@@ -261,6 +262,14 @@ void frmDetalleSocios::CmbTipDoc245_Click() {
     CmbTipDoc245.Enabled = socio != "04";
 
     const std::string tipo = TipoDocumento();
+    // Leaving 99 gives back the number and the name it filled and locked.
+    if (consolidado_ && tipo != "99") {
+        for (TextBox* c : {&txtNumDoc, &TxtAccion(kNombre)}) {
+            c->Text = "";
+            Bloquear(*c, false);
+        }
+        consolidado_ = false;
+    }
     if (tipo == "01") {
         Bloquear(MaskEdBox1, false);
     } else if (tipo == "99") {
@@ -268,6 +277,7 @@ void frmDetalleSocios::CmbTipDoc245_Click() {
         TxtAccion(kNombre).Text = std::string(kNombreConsolidado);
         Bloquear(txtNumDoc, true);
         Bloquear(TxtAccion(kNombre), true);
+        consolidado_ = true;
         bCambio = true;
         return;
     } else {
@@ -423,6 +433,7 @@ void frmDetalleSocios::Limpiar() {
     MaskEdBox2.Text = std::string(kFechaVacia);
     cboPais260.ListIndex = -1;
     TxtValor(kPorcentaje).Text = "";
+    consolidado_ = false;
     bCargando = false;
     bCambio = false;
 }

@@ -63,6 +63,10 @@ class frmDetalleSocios : public RegistroDetalle {
     void EscribirCampos(Recordset& rs) const override;
     bool DespuesDeGrabar() override;
     Control* PrimeraEntrada() override { return &cboTipoSocio240; }
+
+  private:
+    // The number and the name hold what type 99 filled and locked.
+    bool consolidado_ = false;
 };
 
 }  // namespace qz

@@ -220,7 +220,7 @@ TEST_F(CasillasEF, TheEntryOffersTheFinancialStatementTypesAndSetsTheInputsByTyp
                 EXPECT_EQ(test::Foco(f), "TxtNumDoc");
             }
         }
-        EXPECT_EQ(f.TxtRazon.Text.get(), kRazonConsolidado);
+        EXPECT_EQ(f.TxtRazon.Text.get(), "");  // emptied when 06 followed 99
         EXPECT_TRUE(f.bCambio);
         // Types 0 and 6 switch between a business and a person.
         f.optDesc(0).UserClick();
@@ -233,6 +233,78 @@ TEST_F(CasillasEF, TheEntryOffersTheFinancialStatementTypesAndSetsTheInputsByTyp
         f.bCambio = false;
         f.cmdAccion(1).UserClick();
     });
+}
+
+// Type 99 fills and locks the number and the business name; any other type chosen after it gives
+// both back empty and open, the rest as that type sets it. A business name typed under another type
+// stays when the type changes.
+TEST_F(CasillasEF, ATypeChosenAfterTheConsolidatedOneEmptiesAndOpensTheNumberAndTheBusinessName) {
+    struct Caso {
+        const char* antes;  // the type chosen before
+        const char* tipo;
+        const char* razon;  // the business name after the choice
+        int largo;          // of the number
+        int opcion;         // chosen
+        bool opciones;      // enabled
+    };
+    const Caso casos[] = {
+        {"99", "06", "", 11, 0, true},        {"99", "00", "", 15, 1, true},
+        {"99", "01", "", 8, 1, false},        {"99", "04", "", 12, 1, false},
+        {"99", "07", "", 12, 1, false},       {"06", "00", "ACME SA", 15, 1, true},
+        {"00", "06", "ACME SA", 11, 0, true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.antes) + " then " + c.tipo);
+        Entrada("361", [&](frmAsisCasillasEFIng& f) {
+            Elegir(f, c.antes);
+            if (std::string(c.antes) == "99") {
+                ASSERT_EQ(f.TxtRazon.Text.get(), kRazonConsolidado);
+                ASSERT_FALSE(f.TxtRazon.Enabled.get());
+            } else {
+                f.optDesc(0).UserClick();
+                ASSERT_TRUE(f.TxtRazon.UserType("ACME SA"));
+            }
+            Elegir(f, c.tipo);
+            EXPECT_EQ(f.TxtRazon.Text.get(), c.razon);
+            EXPECT_TRUE(f.TxtRazon.Enabled.get());
+            EXPECT_EQ(f.TxtNumDoc.Text.get(), "");
+            EXPECT_TRUE(f.TxtNumDoc.Enabled.get());
+            EXPECT_EQ(f.TxtNumDoc.MaxLength.get(), c.largo);
+            EXPECT_TRUE(f.optDesc(c.opcion).Value.get());
+            EXPECT_EQ(f.optDesc(0).Enabled.get(), c.opciones);
+            EXPECT_EQ(test::Foco(f), "TxtNumDoc");
+            f.bCambio = false;
+            f.cmdAccion(1).UserClick();
+        });
+    }
+}
+
+// After 99 and type 06, the business name is the user's: the one typed is stored, none is refused.
+TEST_F(CasillasEF, AfterTheConsolidatedTypeTheBusinessNameTypedIsCheckedAndStored) {
+    const std::string ruc = test::RucValido("2010007097");
+    for (const char* razon : {"CLIENTE SA", ""}) {
+        SCOPED_TRACE(razon);
+        db().Execute(std::string("DELETE FROM ") + test::kTablaCasef);
+        Entrada("361", [&](frmAsisCasillasEFIng& f) {
+            Elegir(f, "99");
+            Elegir(f, "06");
+            ASSERT_TRUE(f.TxtNumDoc.UserType(ruc));
+            if (*razon) {
+                ASSERT_TRUE(f.TxtRazon.UserType(razon));
+            }
+            f.txtSaldo.Text = "20000";
+            if (!*razon) inst.desk.ExpectMsgBox("Ingrese Razón Social", vbOK);
+            f.cmdAccion(0).UserClick();
+            inst.desk.VerifyAllUsed();
+            if (!*razon) {
+                EXPECT_EQ(test::Foco(f), "TxtRazon");
+            }
+            f.bCambio = false;
+            f.cmdAccion(1).UserClick();
+        });
+        EXPECT_EQ(Guardado("361", 6, ruc, {"tipo_des", "des_nom_razon", "des_razon", "saldo"}),
+                  *razon ? "0;CLIENTE SA;CLIENTE SA;20000" : "(none)");
+    }
 }
 
 TEST_F(CasillasEF, TheNumberTakesKeysByTheTypesKindOnlyOnceATypeIsChosen) {

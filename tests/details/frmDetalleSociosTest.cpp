@@ -247,6 +247,124 @@ TEST_F(Socios, TheBirthDateStaysOpenOnlyForTheIdentityDocument) {
     }
 }
 
+// Type 99 fills and locks the number and the name; any other type chosen after it gives both back
+// empty and open, the number's length and the birth date as that type sets them.
+TEST_F(Socios, ATypeChosenAfterTheConsolidatedOneEmptiesAndOpensTheNumberAndTheName) {
+    struct Caso {
+        const char* socio;
+        const char* tipo;
+        int largo;  // of the number
+        bool nacimiento;
+    };
+    const Caso casos[] = {
+        {"01", "00", 15, false}, {"01", "01", 8, true},   {"01", "04", 12, false}, {"01", "06", 11, false},
+        {"01", "07", 12, false}, {"03", "00", 15, false}, {"03", "01", 8, true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.socio) + " 99 then " + c.tipo);
+        Nuevo([&](frmDetalleSocios& f) {
+            Ingresar(f, {.socio = c.socio, .tipo = "99"});
+            ASSERT_EQ(f.TxtAccion(10).Text.get(), "CONSOLIDADO OTROS SOCIOS");
+            ASSERT_FALSE(f.TxtAccion(10).Enabled.get());
+            ASSERT_FALSE(f.txtNumDoc.Enabled.get());
+            Ingresar(f, {.tipo = c.tipo});
+            EXPECT_EQ(f.TipoDocumento(), c.tipo);
+            for (TextBox* caja : {&f.txtNumDoc, &f.TxtAccion(10)}) {
+                EXPECT_EQ(caja->Text.get(), "") << caja->FullName();
+                EXPECT_TRUE(caja->Enabled.get()) << caja->FullName();
+                EXPECT_EQ(caja->BackColor.get(), vbWhite) << caja->FullName();
+            }
+            EXPECT_EQ(f.txtNumDoc.MaxLength.get(), c.largo);
+            EXPECT_EQ(f.MaskEdBox1.Enabled.get(), c.nacimiento);
+            EXPECT_FALSE(f.CmbTipDoc245.Locked.get());
+            EXPECT_TRUE(f.bCambio);
+            inst.desk.ExpectMsgBox(kPreguntaSalir.data(), vbNo);
+            f.cmdAccion(1).UserClick();
+        });
+    }
+}
+
+// After 99 and another type, the name is the user's: the one typed is stored, none is incomplete;
+// the number keeps the type's check.
+TEST_F(Socios, AfterTheConsolidatedTypeTheNameAndNumberTypedAreCheckedAndStored) {
+    struct Caso {
+        const char* nombre;
+        Entrada entrada;      // after kind 01 and type 99
+        const char* mensaje;  // nullptr: stored
+        const char* guardado;
+    };
+    const Caso casos[] = {
+        {"name typed",
+         {.tipo = "00",
+          .numero = "abc123",
+          .nombre = "acme",
+          .porcentaje = "5",
+          .constitucion = "01/02/2001"},
+         nullptr,
+         "01|0|ABC123|ACME|5"},
+        {"no name",
+         {.tipo = "00", .numero = "abc123", .porcentaje = "5", .constitucion = "01/02/2001"},
+         kIncompleto,
+         nullptr},
+        {"DNI of 7",
+         {.tipo = "01",
+          .numero = "4011223",
+          .nombre = "perez",
+          .nacimiento = "15/03/1970",
+          .porcentaje = "5",
+          .constitucion = "01/02/2001"},
+         "El DNI debe ser de 8 dígitos.",
+         nullptr},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        db().Execute(std::string("DELETE FROM ") + kTabla);
+        Nuevo([&](frmDetalleSocios& f) {
+            Ingresar(f, {.socio = "01", .tipo = "99"});
+            Ingresar(f, c.entrada);
+            const std::size_t desde = inst.desk.Messages().size();
+            if (c.mensaje) inst.desk.ExpectMsgBox(c.mensaje, vbOK);
+            f.cmdAccion(0).UserClick();
+            EXPECT_EQ(TextosDesde(desde),
+                      c.mensaje ? std::vector<std::string>{c.mensaje} : std::vector<std::string>{});
+            if (f.bCambio) inst.desk.ExpectMsgBox(kPreguntaSalir.data(), vbNo);
+            f.cmdAccion(1).UserClick();
+        });
+        std::vector<std::string> filas;
+        for (const auto& fila : Guardados())
+            filas.push_back(fila.at("tipo_socio") + "|" + fila.at("tipo_doc_socio") + "|" +
+                            fila.at("nro_doc_socio") + "|" + fila.at("des_nom_razon") + "|" +
+                            fila.at("porcentaje"));
+        EXPECT_EQ(filas, c.guardado ? std::vector<std::string>{c.guardado} : std::vector<std::string>{});
+    }
+}
+
+// Only what 99 filled and locked is given back: a name typed under another type, or typed after a
+// kind reopened it while 99 stayed chosen, stays when the type changes.
+TEST_F(Socios, ATypeChosenWhen99FilledNothingKeepsTheNameTyped) {
+    struct Caso {
+        const char* nombre;
+        std::vector<Entrada> pasos;  // before the name is typed
+    };
+    const Caso casos[] = {
+        {"after type 06", {{.socio = "01", .tipo = "06"}}},
+        {"kind 01 after the consolidated kind", {{.socio = "05"}, {.socio = "01"}}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Nuevo([&](frmDetalleSocios& f) {
+            for (const Entrada& e : c.pasos) Ingresar(f, e);
+            ASSERT_TRUE(f.TxtAccion(10).Enabled.get());
+            Ingresar(f, {.nombre = "acme"});
+            Ingresar(f, {.tipo = "00"});
+            EXPECT_EQ(f.TxtAccion(10).Text.get(), "ACME");
+            EXPECT_TRUE(f.TxtAccion(10).Enabled.get());
+            inst.desk.ExpectMsgBox(kPreguntaSalir.data(), vbNo);
+            f.cmdAccion(1).UserClick();
+        });
+    }
+}
+
 // ---- the save's rules -----------------------------------------------------------------------
 
 TEST_F(Socios, TheRulesReportTheFirstFailureInOrder) {

@@ -1,0 +1,195 @@
+// The consolidated document type 99 left for another type, in the real windows under openbox on a
+// screen of 1366 x 768, the lists moved by the real arrow keys (every entry passed raises its
+// Click) or chosen with a real click: the partners register (kind "Persona Natural Domiciliado",
+// Down to 99, Up to 00) and box 361's document entry (99, then 06 by keys and by the mouse) give
+// the name back empty and open; the name, number and amounts typed then are stored. Pictures of
+// both windows stay in the test's working folder.
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <string>
+#include <vector>
+
+#include "common/Tablas.h"
+#include "details/assistants/frmAsisCasillasEF.h"
+#include "details/assistants/frmAsisCasillasEFIng.h"
+#include "details/registers/frmDetalleSocios.h"
+#include "platform/text/Fixed.h"
+#include "returnform/Frm937.h"
+#include "tests/details/RegistroPrueba.h"
+#include "tests/gui/RegistroEnVentana.h"
+
+namespace qz {
+namespace {
+
+using test::EventsUntil;
+using test::ItemTipo;
+using test::kRuc;
+
+class ConsolidadoEnVentana : public test::RegistroEnVentana {
+  protected:
+    ConsolidadoEnVentana() { conGestor_ = true; }
+
+    // The closed list `lista`, with the focus, moved to its entry `destino` by the real arrow keys;
+    // waits until the list and its window hold that entry.
+    void Flechas(ComboBox& lista, int destino) {
+        auto* combo = qobject_cast<QComboBox*>(W(lista));
+        ASSERT_NE(combo, nullptr);
+        ASSERT_GE(destino, 0) << lista.Name();
+        ASSERT_TRUE(EventsUntil([&] { return lista.HasFocus() && combo->hasFocus(); })) << lista.Name();
+        std::string teclas;
+        for (int i = lista.ListIndex.get(); i < destino; ++i) teclas += "Down ";
+        for (int i = lista.ListIndex.get(); i > destino; --i) teclas += "Up ";
+        ASSERT_TRUE(TeclasReales(teclas));
+        ASSERT_TRUE(EventsUntil([&] {
+            return lista.ListIndex.get() == destino && combo->currentIndex() == destino;
+        })) << lista.Name()
+            << " at " << lista.ListIndex.get() << ", not " << destino;
+        test::Events();
+    }
+
+    // The entry `item` of the closed list `lista` chosen by real clicks: its arrow, then the entry.
+    void ElegidoConRaton(ComboBox& lista, int item) {
+        auto* combo = qobject_cast<QComboBox*>(W(lista));
+        ASSERT_NE(combo, nullptr);
+        ASSERT_TRUE(ClicReal(combo, QPoint(combo->width() - 6, combo->height() / 2)));
+        QAbstractItemView* vista = combo->view();
+        ASSERT_TRUE(EventsUntil([&] { return test::Shown(vista->window()); }));
+        const QModelIndex indice = combo->model()->index(item, 0);
+        vista->scrollTo(indice);
+        test::Events();
+        ASSERT_TRUE(ClicReal(vista->viewport(), vista->visualRect(indice).center()));
+        ASSERT_TRUE(EventsUntil([&] { return !vista->isVisible() && lista.ListIndex.get() == item; }))
+            << lista.Name() << " at " << lista.ListIndex.get() << ", not " << item;
+        test::Events();
+    }
+
+    // The box as the window shows it: enabled and shown, holding `texto`.
+    void Abierta(const TextBox& caja, const std::string& texto) {
+        auto* w = qobject_cast<QLineEdit*>(W(caja));
+        ASSERT_NE(w, nullptr) << caja.FullName();
+        EXPECT_TRUE(caja.Enabled.get()) << caja.FullName();
+        EXPECT_EQ(caja.Text.get(), texto) << caja.FullName();
+        EXPECT_TRUE(EventsUntil([&] { return w->isEnabled() && w->isVisible() && !w->isReadOnly(); }))
+            << caja.FullName();
+        EXPECT_EQ(w->text().toStdString(), texto) << caja.FullName();
+    }
+};
+
+// Persona Natural Domiciliado, the type list moved Down to 99 (number and name filled and locked)
+// and Up to 00: the name is empty and open, the name typed is stored with the number, percentage
+// and date typed.
+TEST_F(ConsolidadoEnVentana, ThePartnersTypeMovedFrom99To00GivesTheNameBackAndTheTypedOneIsStored) {
+    if (!HayXdotool()) GTEST_SKIP() << "xdotool is not available";
+    Frm937& f = DeclaracionAbierta();
+    ASSERT_TRUE(f.IsLoaded());
+    ResponderMensajes();
+    MostrarPestanas(f.cmdSocios(0));
+    const auto socios = [&] {
+        return FilasDe(
+            "SELECT tipo_socio, tipo_doc_socio, nro_doc_socio, des_nom_razon, porcentaje, "
+            "fec_cosnt_socio FROM " +
+                TablaTrabajo(kTablaF935Socios) + " WHERE DOC_ID_D = ? ORDER BY nro_doc_socio",
+            {kRuc});
+    };
+    std::vector<std::string> esperados = socios();
+    ASSERT_EQ(esperados.size(), 1u);  // the saved return's own partner
+    esperados.push_back("01|0|ABC123|ACME|5|01/02/2001|");
+
+    AlAbrir<frmDetalleSocios>("frmDetalleSocios", [&](frmDetalleSocios& d) {
+        QWidget* ventana = qt_->WindowOf(d);
+        int natural = -1;
+        for (int i = 0; i < d.cboTipoSocio240.ListCount(); ++i)
+            if (Trim(qz::Right(d.cboTipoSocio240.List(i), 10)) == "01") natural = i;
+        ASSERT_TRUE(d.cboTipoSocio240.SetFocus());
+        Flechas(d.cboTipoSocio240, natural);
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_TRUE(TeclasReales("Tab"));
+        Flechas(d.CmbTipDoc245, ItemTipo(d.CmbTipDoc245, "99"));
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_EQ(d.TxtAccion(10).Text.get(), "CONSOLIDADO OTROS SOCIOS");
+        ASSERT_FALSE(W(d.TxtAccion(10))->isEnabled());
+        Flechas(d.CmbTipDoc245, ItemTipo(d.CmbTipDoc245, "00"));
+        ASSERT_FALSE(HasFatalFailure());
+        Abierta(d.TxtAccion(10), "");
+        Abierta(d.txtNumDoc, "");
+        Foto("frmDetalleSocios_99_a_00", ventana);
+        ASSERT_TRUE(W(d.TxtAccion(10))->isEnabled());
+
+        Escribir(d.txtNumDoc, "abc123");
+        Escribir(d.TxtAccion(10), "acme");
+        Escribir(d.TxtValor(265), "5");
+        Escribir(d.MaskEdBox2, "01022001");
+        EXPECT_EQ(d.TxtAccion(10).Text.get(), "ACME");
+        Clic(d.cmdAccion(0));
+        EXPECT_TRUE(EventsUntil([&] { return d.TxtAccion(10).Text.get().empty() && !d.bCambio; }));
+        Clic(d.cmdAccion(1));
+        EXPECT_TRUE(EventsUntil([&] { return !d.IsLoaded(); }));
+    });
+    AbrirCon(f.cmdSocios(0));
+    EXPECT_EQ(abiertos_, std::vector<std::string>{"frmDetalleSocios"});
+    EXPECT_TRUE(mensajes_.empty()) << mensajes_.front();
+    EXPECT_EQ(socios(), esperados);
+}
+
+// Box 361's document list (chart 2), a new document twice: 99 by the Down key, then 06 by the Up
+// key, and then 06 chosen with the mouse; each time the business name is empty and open. The
+// first, with the name, RUC and balance typed, is stored.
+TEST_F(ConsolidadoEnVentana, Box361sTypeChosenAfter99ByKeysOrMouseGivesTheBusinessNameBack) {
+    if (!HayXdotool()) GTEST_SKIP() << "xdotool is not available";
+    Frm937& f = GrabadaEnVentana([](Frm937& n) { test::ElegirPlan(n, 2); });
+    run.gfrmDeclaracion = std::move(f_);
+    ASSERT_TRUE(f.IsLoaded());
+    ASSERT_TRUE(f.OptPlan(2).Value.get());
+    ResponderMensajes();
+    const std::string ruc = RucValido("2010007097");
+
+    AlAbrir<frmAsisCasillasEF>("frmAsisCasillasEF", [&](frmAsisCasillasEF& l) {
+        EXPECT_EQ(qt_->WindowOf(l)->windowTitle(), QStringLiteral("Asistente de la Casilla 361"));
+        for (const bool raton : {false, true}) {
+            SCOPED_TRACE(raton ? "mouse" : "keys");
+            NuevaEntradaEF(l, [&](frmAsisCasillasEFIng& d) {
+                Flechas(d.cboDocumento, ItemTipo(d.cboDocumento, "99"));
+                ASSERT_FALSE(HasFatalFailure());
+                ASSERT_EQ(d.TxtRazon.Text.get(), std::string(kRazonConsolidado));
+                ASSERT_FALSE(W(d.TxtRazon)->isEnabled());
+                if (raton)
+                    ElegidoConRaton(d.cboDocumento, ItemTipo(d.cboDocumento, "06"));
+                else
+                    Flechas(d.cboDocumento, ItemTipo(d.cboDocumento, "06"));
+                ASSERT_FALSE(HasFatalFailure());
+                EXPECT_TRUE(d.optDesc(0).Value.get());
+                Abierta(d.TxtRazon, "");
+                Abierta(d.TxtNumDoc, "");
+                Foto(std::string("frmAsisCasillasEFIng_99_a_06_") + (raton ? "raton" : "teclas"),
+                     qt_->WindowOf(d));
+                ASSERT_TRUE(W(d.TxtRazon)->isEnabled());
+                Escribir(d.TxtRazon, "cliente sa");
+                EXPECT_EQ(d.TxtRazon.Text.get(), "CLIENTE SA");
+                if (raton) return;
+                Escribir(d.TxtNumDoc, QString::fromStdString(ruc));
+                Escribir(d.txtSaldo, "20000");
+                Clic(d.cmdAccion(0));
+                EXPECT_TRUE(EventsUntil([&] { return d.cboDocumento.ListIndex.get() == -1 && !d.bCambio; }));
+            });
+            if (HasFatalFailure()) return;
+        }
+        Clic(l.cmdAccion(3));
+        EXPECT_TRUE(EventsUntil([&] { return !l.IsLoaded(); }));
+    });
+    AbrirConDigito(f, 361);
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(abiertos_, (std::vector<std::string>{"frmAsisCasillasEF", "frmAsisCasillasEFIng",
+                                                   "frmAsisCasillasEFIng"}));
+    EXPECT_TRUE(mensajes_.empty()) << mensajes_.front();
+    EXPECT_EQ(FilasDe("SELECT tipo_doc, nro_doc, tipo_des, des_nom_razon, des_razon, saldo FROM " +
+                          TablaTrabajo(kTablaF935Casef) + " WHERE casilla = ?",
+                      {Value("361")}),
+              std::vector<std::string>{"6|" + ruc + "|0|CLIENTE SA|CLIENTE SA|20000|"});
+}
+
+}  // namespace
+}  // namespace qz
