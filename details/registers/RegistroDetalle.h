@@ -70,7 +70,7 @@ class RegistroDetalle : public FormaPublica {
     std::string sCorrel;      // received, not read
 
     // ---- state -------------------------------------------------------------------------
-    bool bCambio = false;    // edited since the last save or clear: leaving asks
+    bool bCambio = false;    // edited since the last save or clear: leaving a new row asks
     bool bCargando = false;  // the form fills or empties its inputs itself
 
     // Today, as the rules against the current date read it.
@@ -82,6 +82,9 @@ class RegistroDetalle : public FormaPublica {
     // The frame's flows, run by each form's save and exit buttons.
     void Guardar();
     void Salir();
+    // Whether leaving asks: a new row edited (bCambio); a loaded row whose columns, as Grabar
+    // would write them now, differ from the stored ones (letter case included).
+    bool HayCambios();
 
     // The operations of every register.
     virtual bool Valida() = 0;
