@@ -56,7 +56,7 @@ bool RegistroDetalle::DespuesDeGrabar() {
 }
 
 bool RegistroDetalle::HayCambios() {
-    if (ModoNuevo()) return bCambio;
+    if (ModoNuevo() || !bCambio) return bCambio;
     const ClaveFila clave = ClaveDePropiedades();
     try {
         Recordset rs =

@@ -70,7 +70,7 @@ class RegistroDetalle : public FormaPublica {
     std::string sCorrel;      // received, not read
 
     // ---- state -------------------------------------------------------------------------
-    bool bCambio = false;    // edited since the last save or clear: leaving a new row asks
+    bool bCambio = false;    // edited since the last save or clear (HayCambios)
     bool bCargando = false;  // the form fills or empties its inputs itself
 
     // Today, as the rules against the current date read it.
@@ -82,8 +82,8 @@ class RegistroDetalle : public FormaPublica {
     // The frame's flows, run by each form's save and exit buttons.
     void Guardar();
     void Salir();
-    // Whether leaving asks: a new row edited (bCambio); a loaded row whose columns, as Grabar
-    // would write them now, differ from the stored ones (letter case included).
+    // Whether leaving asks: a new row edited (bCambio); a loaded row edited whose columns, as
+    // Grabar would write them now, differ from the stored ones (letter case included).
     bool HayCambios();
 
     // The operations of every register.

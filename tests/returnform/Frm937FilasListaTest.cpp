@@ -166,7 +166,10 @@ std::vector<Caso> Listas() {
              f.txtNumDoc.UserType(kOtroRuc);
              f.TxtRazon.UserType("andes sac");
          }),
-         En<frmDetEmpresasReorg>([](frmDetEmpresasReorg& f) { f.TxtRazon.Text = "ANDES SAA"; }), "des_razon",
+         En<frmDetEmpresasReorg>([](frmDetEmpresasReorg& f) {
+             f.TxtRazon.Text = "";
+             f.TxtRazon.UserType("andes saa");
+         }), "des_razon",
          "ANDES SAA"},
         {"foreign tax credits (123)", "frmDetalleFuenteExt", "F935RTAFTEEXT", "cod_pais = ?", Value("9249"),
          {"", "cod_pais"}, {"", ""},
@@ -175,7 +178,10 @@ std::vector<Caso> Listas() {
                  if (Trim(Right(f.cboPais.List(i), 10)) == "9249") f.cboPais.UserSelectItem(i);
              f.TxtMtoImpuesto.UserType("500");
          }),
-         En<frmDetalleFuenteExt>([](frmDetalleFuenteExt& f) { f.TxtMtoImpuesto.Text = "600"; }), "mto_impuesto",
+         En<frmDetalleFuenteExt>([](frmDetalleFuenteExt& f) {
+             f.TxtMtoImpuesto.Text = "";
+             f.TxtMtoImpuesto.UserType("600");
+         }), "mto_impuesto",
          "600"},
     };
 }
