@@ -56,7 +56,7 @@ bool RegistroDetalle::DespuesDeGrabar() {
 }
 
 bool RegistroDetalle::HayCambios() {
-    if (ModoNuevo() || !bCambio) return bCambio;
+    if (ModoNuevo() || !bCambio || fila_.preguntaPorMarca) return bCambio;
     const ClaveFila clave = ClaveDePropiedades();
     try {
         Recordset rs =

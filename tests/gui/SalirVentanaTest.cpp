@@ -428,7 +428,8 @@ class SocioEnVentana : public test::RegistroEnVentana {
             for (int c = 0; c < tabla->model()->columnCount(); ++c)
                 if (tabla->model()->index(r, c).data().toString() == QStringLiteral("40112233")) fila = r;
         ASSERT_GE(fila, 0);
-        DeclaracionEnVentana::Clic(tabla->viewport(), tabla->visualRect(tabla->model()->index(fila, 1)).center());
+        DeclaracionEnVentana::Clic(tabla->viewport(),
+                                   tabla->visualRect(tabla->model()->index(fila, 1)).center());
         AlAbrir<frmDetalleSocios>("frmDetalleSocios", [&](frmDetalleSocios& d) {
             QWidget* ventana = qt_->WindowOf(d);
             ASSERT_TRUE(EventsUntil([&] { return QApplication::activeWindow() == ventana; }));
@@ -492,7 +493,8 @@ TEST_F(SocioEnVentana, APartnerSavedUnchangedAsksNothingOnLeavingAndANameTypedIs
         Clic(d.TxtAccion(10));
         ASSERT_TRUE(EventsUntil([&] { return W(d.TxtAccion(10))->hasFocus(); }));
         ASSERT_TRUE(TeclasReales("ctrl+a a n a"));
-        ASSERT_TRUE(EventsUntil([&] { return d.TxtAccion(10).Text.get() == "ANA"; })) << d.TxtAccion(10).Text.get();
+        ASSERT_TRUE(EventsUntil([&] { return d.TxtAccion(10).Text.get() == "ANA"; }))
+            << d.TxtAccion(10).Text.get();
         Foto("Socio_cambio", qt_->WindowOf(d));
         ASSERT_TRUE(TeclasReales("alt+g"));
     });

@@ -68,8 +68,12 @@ std::vector<Caso> Listas() {
     auto operacion = [](int tipo) {
         return Caso{
             tipo == 1 ? "financial operations administered" : "financial operations administering",
-            "frmOperacFinancieras", "F943OPERFIN", "ind_tipo_oper = ?", Value(tipo),
-            {"ind_tipo_oper", "correl_cont", "tip_documento", "num_documento"}, {Value(tipo), "", "", ""},
+            "frmOperacFinancieras",
+            "F943OPERFIN",
+            "ind_tipo_oper = ?",
+            Value(tipo),
+            {"ind_tipo_oper", "correl_cont", "tip_documento", "num_documento"},
+            {Value(tipo), "", "", ""},
             En<frmOperacFinancieras>([](frmOperacFinancieras& f) {
                 f.cboTipoDoc.UserSelectItem(ItemTipo(f.cboTipoDoc, "01"));
                 f.txtNumDoc.UserType("40112233");
@@ -78,7 +82,8 @@ std::vector<Caso> Listas() {
                 f.optPlazoDuracion(1).UserClick();
             }),
             En<frmOperacFinancieras>([](frmOperacFinancieras& f) { f.txtDesNomRazon.Text = "PEREZ ROJAS"; }),
-            "des_nom_razon", "PEREZ ROJAS"};
+            "des_nom_razon",
+            "PEREZ ROJAS"};
     };
     const test::Entrada merma = {.codigo = "1",
                                  .informe = "INF-1",
@@ -93,8 +98,13 @@ std::vector<Caso> Listas() {
     desuso.importe = "1500";
     desuso.desuso = "01/06/2010";
     return {
-        {"partners", "frmDetalleSocios", "F935SOCIOS", "nro_doc_socio = ?", Value("40112233"),
-         {"tipo_socio", "tipo_doc_socio", "nro_doc_socio"}, {"", "", ""},
+        {"partners",
+         "frmDetalleSocios",
+         "F935SOCIOS",
+         "nro_doc_socio = ?",
+         Value("40112233"),
+         {"tipo_socio", "tipo_doc_socio", "nro_doc_socio"},
+         {"", "", ""},
          En<frmDetalleSocios>([](frmDetalleSocios& f) {
              f.cboTipoSocio240.UserSelectItem(0);  // "01"
              f.CmbTipDoc245.UserSelectItem(ItemTipo(f.CmbTipDoc245, "01"));
@@ -104,13 +114,25 @@ std::vector<Caso> Listas() {
              f.TxtValor(265).UserType("12.50");
              Fecha(f.MaskEdBox2, "01022001");
          }),
-         En<frmDetalleSocios>([](frmDetalleSocios& f) { f.TxtValor(265).Text = "20"; }), "porcentaje", "20"},
-        {"shrinkage", "frmDetalleMermas", "F935MERMAS", "num_inf_tecnico = ?", Value("INF-1"),
-         {"ind_inf_tecnico", "num_inf_tecnico", "tip_documento", "num_documento"}, {"", "", "", ""},
+         En<frmDetalleSocios>([](frmDetalleSocios& f) { f.TxtValor(265).Text = "20"; }),
+         "porcentaje",
+         "20"},
+        {"shrinkage",
+         "frmDetalleMermas",
+         "F935MERMAS",
+         "num_inf_tecnico = ?",
+         Value("INF-1"),
+         {"ind_inf_tecnico", "num_inf_tecnico", "tip_documento", "num_documento"},
+         {"", "", "", ""},
          En<frmDetalleMermas>([merma](frmDetalleMermas& f) { test::Ingresar(f, merma); }),
-         En<frmDetalleMermas>([](frmDetalleMermas& f) { f.txtDesNomRazon.Text = "PERITOS"; }), "des_nom_razon",
+         En<frmDetalleMermas>([](frmDetalleMermas& f) { f.txtDesNomRazon.Text = "PERITOS"; }),
+         "des_nom_razon",
          "PERITOS"},
-        {"impairment", "frmDetalleDesmedros", "F935DESMEDROS", "num_corr_desm = ?", Value(1),
+        {"impairment",
+         "frmDetalleDesmedros",
+         "F935DESMEDROS",
+         "num_corr_desm = ?",
+         Value(1),
          {"ind_destruccion", "tip_documento", "num_documento", "id_juzg_paz", "num_corr_desm"},
          {"", "", "", "", ""},
          En<frmDetalleDesmedros>([](frmDetalleDesmedros& f) {
@@ -121,9 +143,15 @@ std::vector<Caso> Listas() {
              f.txtImporteDesmedro.UserType("10");
          }),
          En<frmDetalleDesmedros>([](frmDetalleDesmedros& f) { f.txtImporteDesmedro.Text = "25"; }),
-         "mto_desmedro", "25"},
-        {"royalties", "frmDetalleRegalias", "F935REGALIAS", "num_documento = ?", Value("40112233"),
-         {"tip_documento", "num_documento", "fec_contrato"}, {"", "", ""},
+         "mto_desmedro",
+         "25"},
+        {"royalties",
+         "frmDetalleRegalias",
+         "F935REGALIAS",
+         "num_documento = ?",
+         Value("40112233"),
+         {"tip_documento", "num_documento", "fec_contrato"},
+         {"", "", ""},
          En<frmDetalleRegalias>([](frmDetalleRegalias& f) {
              Fecha(f.mkeFecContrato, "15032005");
              f.cboTipoDoc.UserSelectItem(ItemTipo(f.cboTipoDoc, "01"));
@@ -131,10 +159,16 @@ std::vector<Caso> Listas() {
              f.txtNomBeneficiario.UserType("perez rojas juan");
              f.txtMontoDevengado.UserType("1500");
          }),
-         En<frmDetalleRegalias>([](frmDetalleRegalias& f) { f.txtMontoDevengado.Text = "1600"; }), "mto_regalia",
+         En<frmDetalleRegalias>([](frmDetalleRegalias& f) { f.txtMontoDevengado.Text = "1600"; }),
+         "mto_regalia",
          "1600"},
-        {"extraordinary losses", "frmPerdidasExtraord", "F935PEREXTRA", "num_corr_perd = ?", Value(1),
-         {"num_corr_perd"}, {""},
+        {"extraordinary losses",
+         "frmPerdidasExtraord",
+         "F935PEREXTRA",
+         "num_corr_perd = ?",
+         Value(1),
+         {"num_corr_perd"},
+         {""},
          En<frmPerdidasExtraord>([](frmPerdidasExtraord& f) {
              Fecha(f.mkePerdidaExtraord, "15032010");
              f.OptPerdidaExtraorIndem(0).UserClick();
@@ -142,15 +176,28 @@ std::vector<Caso> Listas() {
              f.txtvalor(0).UserType("10");
          }),
          En<frmPerdidasExtraord>([](frmPerdidasExtraord& f) { f.OptPerdidaExtraorIndem(1).UserClick(); }),
-         "ind_perd_cub", "1"},
-        {"obsolescence", "frmDetalleDesuso", "F943DESUSO", "num_inf_tecnico = ?", Value("INF-1"),
-         {"cod_activo", "num_inf_tecnico", "tip_documento", "num_documento"}, {"", "", "", ""},
+         "ind_perd_cub",
+         "1"},
+        {"obsolescence",
+         "frmDetalleDesuso",
+         "F943DESUSO",
+         "num_inf_tecnico = ?",
+         Value("INF-1"),
+         {"cod_activo", "num_inf_tecnico", "tip_documento", "num_documento"},
+         {"", "", "", ""},
          En<frmDetalleDesuso>([desuso](frmDetalleDesuso& f) { test::Ingresar(f, desuso); }),
-         En<frmDetalleDesuso>([](frmDetalleDesuso& f) { f.txtBien.Text = "1700"; }), "mto_bien", "1700"},
+         En<frmDetalleDesuso>([](frmDetalleDesuso& f) { f.txtBien.Text = "1700"; }),
+         "mto_bien",
+         "1700"},
         operacion(1),
         operacion(2),
-        {"donations (227)", "frmDetalleDonaciones", "F951DONAC", "num_documento = ?", Value(kOtroRuc),
-         {"num_documento", "fec_donacion", "tip_donacion"}, {"", "", ""},
+        {"donations (227)",
+         "frmDetalleDonaciones",
+         "F951DONAC",
+         "num_documento = ?",
+         Value(kOtroRuc),
+         {"num_documento", "fec_donacion", "tip_donacion"},
+         {"", "", ""},
          En<frmDetalleDonaciones>([](frmDetalleDonaciones& f) {
              f.cboDonacion.UserSelectItem(0);
              f.txtNumRUC.UserType(kOtroRuc);
@@ -159,9 +206,15 @@ std::vector<Caso> Listas() {
              f.txtMontoDonacion.UserType("1500");
          }),
          En<frmDetalleDonaciones>([](frmDetalleDonaciones& f) { f.txtNombres.Text = "CRUZ ROJA PERU"; }),
-         "des_nom_razon", "CRUZ ROJA PERU"},
-        {"reorganised companies (278)", "frmDetEmpresasReorg", "F943REOEMP", "nro_ruc = ?", Value(kOtroRuc),
-         {"", "nro_ruc"}, {"", ""},
+         "des_nom_razon",
+         "CRUZ ROJA PERU"},
+        {"reorganised companies (278)",
+         "frmDetEmpresasReorg",
+         "F943REOEMP",
+         "nro_ruc = ?",
+         Value(kOtroRuc),
+         {"", "nro_ruc"},
+         {"", ""},
          En<frmDetEmpresasReorg>([](frmDetEmpresasReorg& f) {
              f.txtNumDoc.UserType(kOtroRuc);
              f.TxtRazon.UserType("andes sac");
@@ -169,10 +222,16 @@ std::vector<Caso> Listas() {
          En<frmDetEmpresasReorg>([](frmDetEmpresasReorg& f) {
              f.TxtRazon.Text = "";
              f.TxtRazon.UserType("andes saa");
-         }), "des_razon",
+         }),
+         "des_razon",
          "ANDES SAA"},
-        {"foreign tax credits (123)", "frmDetalleFuenteExt", "F935RTAFTEEXT", "cod_pais = ?", Value("9249"),
-         {"", "cod_pais"}, {"", ""},
+        {"foreign tax credits (123)",
+         "frmDetalleFuenteExt",
+         "F935RTAFTEEXT",
+         "cod_pais = ?",
+         Value("9249"),
+         {"", "cod_pais"},
+         {"", ""},
          En<frmDetalleFuenteExt>([](frmDetalleFuenteExt& f) {
              for (int i = 0; i < f.cboPais.ListCount(); ++i)
                  if (Trim(Right(f.cboPais.List(i), 10)) == "9249") f.cboPais.UserSelectItem(i);
@@ -181,7 +240,8 @@ std::vector<Caso> Listas() {
          En<frmDetalleFuenteExt>([](frmDetalleFuenteExt& f) {
              f.TxtMtoImpuesto.Text = "";
              f.TxtMtoImpuesto.UserType("600");
-         }), "mto_impuesto",
+         }),
+         "mto_impuesto",
          "600"},
     };
 }
@@ -189,7 +249,8 @@ std::vector<Caso> Listas() {
 class FilaDeLista : public test::RegistroPrueba {
   protected:
     // Opens the entry form of `l` as its list does; `script` runs while it is shown.
-    void Abrir(const Caso& l, int accion, const std::vector<Value>& claves, std::function<void(Form&)> script) {
+    void Abrir(const Caso& l, int accion, const std::vector<Value>& claves,
+               std::function<void(Form&)> script) {
         bool abierto = false;
         inst.desk.OnModal(l.clase, [&](Form& f) {
             abierto = true;
@@ -200,9 +261,9 @@ class FilaDeLista : public test::RegistroPrueba {
     }
     // The keys of the test's row as Modificar hands them.
     std::vector<Value> Claves(const Caso& l) {
-        Recordset rs = db().OpenRecordset("SELECT * FROM " + TablaTrabajo(l.tabla) +
-                                              " WHERE DOC_ID_D = ? AND " + l.donde,
-                                          {Value(kRuc), l.valor});
+        Recordset rs = db().OpenRecordset(
+            "SELECT * FROM " + TablaTrabajo(l.tabla) + " WHERE DOC_ID_D = ? AND " + l.donde,
+            {Value(kRuc), l.valor});
         EXPECT_FALSE(rs.Eof()) << l.nombre;
         std::vector<Value> r;
         for (const std::string& c : l.claves) r.push_back(c.empty() || rs.Eof() ? Value("") : rs.Fields(c));
@@ -210,7 +271,8 @@ class FilaDeLista : public test::RegistroPrueba {
     }
     std::string Guardado(const Caso& l) {
         return db()
-            .Scalar(std::string("SELECT ") + l.columna + " FROM " + l.tabla + " WHERE DOC_ID_D = ? AND " + l.donde,
+            .Scalar(std::string("SELECT ") + l.columna + " FROM " + l.tabla + " WHERE DOC_ID_D = ? AND " +
+                        l.donde,
                     {Value(kRuc), l.valor})
             .Text();
     }
@@ -257,8 +319,10 @@ class FilaDeLista : public test::RegistroPrueba {
     }
     std::string Linea103() {
         return db()
-            .Scalar("SELECT mto_base_trib FROM F945ADICDEDUC WHERE DOC_ID_D = ? AND anexo = '103' AND casilla = ?",
-                    {Value(kRuc), Value("520")})
+            .Scalar(
+                "SELECT mto_base_trib FROM F945ADICDEDUC WHERE DOC_ID_D = ? AND anexo = '103' AND casilla = "
+                "?",
+                {Value(kRuc), Value("520")})
             .Text();
     }
     // The saved return opened as from the list, where the entry forms find it.
@@ -297,7 +361,8 @@ TEST_F(FilaDeLista, ARowSavedUnchangedAsksNothingAndARealChangeIsAskedAboutAndSt
             d.CmdCancelar_Click();
             EXPECT_FALSE(d.IsLoaded());
             EXPECT_EQ(inst.desk.Messages().size(), mensajes) << inst.desk.Messages().back().text;
-            EXPECT_EQ(VolcadoGrabado(), antes) << ::testing::PrintToString(Diferencias(antes, VolcadoGrabado()));
+            EXPECT_EQ(VolcadoGrabado(), antes)
+                << ::testing::PrintToString(Diferencias(antes, VolcadoGrabado()));
             inst.desk.VerifyAllUsed();
         }
         // One real change: the entry form's Salir asks and Sí writes it; leaving the return asks,
