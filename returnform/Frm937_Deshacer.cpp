@@ -7,6 +7,7 @@
 
 #include "common/Tablas.h"
 #include "platform/data/DbError.h"
+#include "platform/text/Utf8.h"
 #include "returnform/Frm937.h"
 #include "shell/Servicios.h"
 
@@ -166,9 +167,12 @@ bool Frm937::CambiosTrabajo() {
                 tomadas.push_back(TablasTrabajo().at(static_cast<std::size_t>(rs["n"].Get().ToLong())));
         }
         for (const std::string& t : tomadas) {
+            // The save works every stored row's control code out itself: the working rows'
+            // own (the saved one as loaded, or what an entry form wrote) is never stored.
             std::string columnas;
             for (const FieldInfo& f : db.Fields(t))
-                columnas += (columnas.empty() ? "\"" : ", \"") + f.name + "\" COLLATE BINARY";
+                if (!utf8::EqualNoCase(f.name, kColCNumero))
+                    columnas += (columnas.empty() ? "\"" : ", \"") + f.name + "\" COLLATE BINARY";
             const std::string ahora = Agrupadas(columnas, "main.\"" + t + "\"");
             const std::string tomada = Agrupadas(columnas, "temp.\"" + Tomada(t) + "\"");
             // Rows written again in another order are the same rows.

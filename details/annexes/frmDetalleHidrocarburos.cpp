@@ -25,7 +25,8 @@ constexpr FilaRegistro kFila{.clase = "frmDetalleHidrocarburos",
                              .tabla = kTablaF941Hidrocar,
                              .ayuda = 1039,
                              .duplicado = "Ya se registró este lote.",
-                             .errorSql = true};
+                             .errorSql = true,
+                             .preguntaPorMarca = true};
 
 constexpr DatosAnexo kDatos{
     .columnaCodigo = "nro_lote",

@@ -25,7 +25,8 @@ constexpr FilaRegistro kFila{.clase = "frmDetalleMineras",
                              .tabla = kTablaF941Mineria,
                              .ayuda = 1039,
                              .duplicado = "Ya se registró esta concesión.",
-                             .errorSql = true};
+                             .errorSql = true,
+                             .preguntaPorMarca = true};
 
 constexpr std::string_view kSinCodigoDeducciones =
     "Para ingresar a registrar las Deducciones debe primero ingresar el Número de Concesión ";

@@ -55,8 +55,29 @@ bool RegistroDetalle::DespuesDeGrabar() {
     return false;
 }
 
+bool RegistroDetalle::HayCambios() {
+    if (ModoNuevo() || !bCambio || fila_.preguntaPorMarca) return bCambio;
+    const ClaveFila clave = ClaveDePropiedades();
+    try {
+        Recordset rs =
+            BaseAbierta(run_).OpenRecordset(Consulta(clave), Valores(clave), RecordsetType::Dynaset);
+        if (rs.Eof()) return bCambio;
+        std::vector<Value> guardada;
+        for (int i = 0; i < rs.FieldCount(); ++i) guardada.push_back(rs.Field(i));
+        // The row as Grabar would write it, read and dropped: each input in its stored form.
+        rs.Edit();
+        EscribirCampos(rs);
+        bool difiere = false;
+        for (int i = 0; i < rs.FieldCount() && !difiere; ++i) difiere = !(rs.Field(i) == guardada[i]);
+        rs.CancelUpdate();
+        return difiere;
+    } catch (const std::exception&) {
+        return true;  // a value the row would refuse, or a failed read: asked
+    }
+}
+
 void RegistroDetalle::Salir() {
-    if (!bCambio) {
+    if (!HayCambios()) {
         Unload();
         return;
     }

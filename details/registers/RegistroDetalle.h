@@ -40,6 +40,9 @@ struct FilaRegistro {
     std::string_view duplicado = {};  // the duplicate's message; empty: kMensajeDuplicado
     bool sinCNumero = false;          // the working table has no control-code column
     bool errorSql = false;            // database failures shown as EjecutarSQL shows them
+    // Leaving a loaded row asks on bCambio alone, not on its row as Grabar would write it: the
+    // annexes, whose box assistants write rows of their own.
+    bool preguntaPorMarca = false;
 };
 
 // One key column of the row with its value: texts as Value texts, numeric columns as numbers.
@@ -70,7 +73,7 @@ class RegistroDetalle : public FormaPublica {
     std::string sCorrel;      // received, not read
 
     // ---- state -------------------------------------------------------------------------
-    bool bCambio = false;    // edited since the last save or clear: leaving asks
+    bool bCambio = false;    // edited since the last save or clear (HayCambios)
     bool bCargando = false;  // the form fills or empties its inputs itself
 
     // Today, as the rules against the current date read it.
@@ -82,6 +85,10 @@ class RegistroDetalle : public FormaPublica {
     // The frame's flows, run by each form's save and exit buttons.
     void Guardar();
     void Salir();
+    // Whether leaving asks: a new row edited (bCambio); a loaded row edited whose columns, as
+    // Grabar would write them now, differ from the stored ones (letter case included), or under
+    // preguntaPorMarca edited at all.
+    bool HayCambios();
 
     // The operations of every register.
     virtual bool Valida() = 0;

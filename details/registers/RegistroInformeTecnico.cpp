@@ -260,7 +260,8 @@ void RegistroInformeTecnico::EscribirCampos(Recordset& rs) const {
     EscribirPropias(rs);
 }
 
-// Runs without bCargando: the dates put back count as changes, so leaving a loaded row asks.
+// Runs without bCargando: the dates put back mark bCambio; leaving asks only about what Grabar
+// would change (HayCambios).
 void RegistroInformeTecnico::Cargar() {
     if (std::optional<Recordset> rs = LeerFila(ClaveDePropiedades()); rs && !rs->Eof()) {
         UbicaComboCodigoFinal(cboInformeElabPor, CodigoClave(), 1);

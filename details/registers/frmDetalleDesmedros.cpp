@@ -288,7 +288,8 @@ void frmDetalleDesmedros::EscribirCampos(Recordset& rs) const {
     rs["mto_desmedro"] = Value(ImporteEnDigitos(Trim(txtImporteDesmedro.Text.get())));
 }
 
-// Without bCargando: the dates filled count as an edit, so leaving a loaded row asks.
+// Without bCargando: the dates filled mark bCambio; leaving asks only about what Grabar would
+// change (HayCambios).
 void frmDetalleDesmedros::Cargar() {
     ClaveFila clave{{"num_corr_desm", ComoNumero(sNumDesmedro)},
                     {"ind_destruccion", ComoNumero(sIndDestrucc)}};

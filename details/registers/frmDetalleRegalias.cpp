@@ -165,7 +165,8 @@ void frmDetalleRegalias::EscribirCampos(Recordset& rs) const {
     rs["mto_regalia"] = Value(ImporteEnDigitos(txtMontoDevengado.Text.get()));
 }
 
-// Without bCargando: the date filled counts as an edit, so leaving a loaded row asks.
+// Without bCargando: the date filled marks bCambio; leaving asks only about what Grabar would
+// change (HayCambios).
 void frmDetalleRegalias::Cargar() {
     if (std::optional<Recordset> rs = LeerFila(ClaveDePropiedades()); rs && !rs->Eof()) {
         mkeFecContrato.Text = CajaDeFecha(rs->Fields("fec_contrato"));

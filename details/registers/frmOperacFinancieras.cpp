@@ -205,7 +205,8 @@ void frmOperacFinancieras::EscribirCampos(Recordset& rs) const {
     rs["ind_plazo"] = Value(indefinido ? "1" : "0");
 }
 
-// Without bCargando: the start date filled counts as an edit, so leaving a loaded row asks.
+// Without bCargando: the start date filled marks bCambio; leaving asks only about what Grabar
+// would change (HayCambios).
 void frmOperacFinancieras::Cargar() {
     if (std::optional<Recordset> rs = LeerFila(ClaveDePropiedades()); rs && !rs->Eof()) {
         UbicaComboCodigo(cboTipoDoc, FormatText(sTipDocumento, "00"), 2);

@@ -79,7 +79,7 @@ class EntradasCasilla : public test::CasillaPrueba {
     // Leaves the form without saving, answering No when it asks.
     template <class F>
     void Cerrar(F& f) {
-        if (f.bCambio) inst.desk.ExpectMsgBox(kPreg, vbNo);
+        if (f.HayCambios()) inst.desk.ExpectMsgBox(kPreg, vbNo);
         f.cmdAccion(1).UserClick();
         inst.desk.VerifyAllUsed();
         EXPECT_FALSE(f.IsLoaded());

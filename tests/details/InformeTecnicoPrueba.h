@@ -107,7 +107,7 @@ class InformePrueba : public RegistroPrueba {
             f.hoy = [] { return kHoy; };
             script(f);
             if (!f.IsLoaded()) return;
-            if (f.bCambio) inst.desk.ExpectMsgBox(std::string(kPreguntaSalir), vbNo);
+            if (f.HayCambios()) inst.desk.ExpectMsgBox(std::string(kPreguntaSalir), vbNo);
             f.CmdCancelar.UserClick();
             EXPECT_FALSE(f.IsLoaded());
         });

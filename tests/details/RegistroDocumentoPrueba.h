@@ -155,12 +155,12 @@ class RegistroDocumentoPrueba : public RegistroPrueba {
         }
     }
 
-    // Leaves after an action: the edit flag as `pregunta`; when set, Cancel to the question keeps
+    // Leaves after an action: whether leaving asks as `pregunta`; when set, Cancel to the question keeps
     // the dialog and No closes it; else it closes unasked.
     template <class F>
     void SalirTras(F& f, CommandButton& salir, bool pregunta) {
         const std::string texto(kPreguntaSalir);
-        EXPECT_EQ(f.bCambio, pregunta);
+        EXPECT_EQ(f.HayCambios(), pregunta);
         const std::size_t desde = inst.desk.Messages().size();
         if (pregunta) {
             inst.desk.ExpectMsgBox(texto, vbCancel);
@@ -208,7 +208,7 @@ class RegistroDocumentoPrueba : public RegistroPrueba {
     // Leaves a dialog still open, answering No when it asks.
     void Cerrar(RegistroDetalle& f, CommandButton& salir) {
         if (!f.IsLoaded()) return;
-        if (f.bCambio) inst.desk.ExpectMsgBox(std::string(kPreguntaSalir), vbNo);
+        if (f.HayCambios()) inst.desk.ExpectMsgBox(std::string(kPreguntaSalir), vbNo);
         salir.UserClick();
         EXPECT_FALSE(f.IsLoaded());
     }

@@ -61,7 +61,7 @@ class VehiculosPrueba : public RegistroPrueba {
     // Leaves a dialog still open, answering No when it asks.
     void Cerrar(frmDetVehiculos& f) {
         if (!f.IsLoaded()) return;
-        if (f.bCambio) inst.desk.ExpectMsgBox(std::string(kPreguntaSalir), vbNo);
+        if (f.HayCambios()) inst.desk.ExpectMsgBox(std::string(kPreguntaSalir), vbNo);
         f.cmdAccion(1).UserClick();
         EXPECT_FALSE(f.IsLoaded());
     }

@@ -408,9 +408,14 @@ TEST_F(Desmedros, WhatMakesLeavingAsk) {
          false},
     };
     ComprobarSalidas<frmDetalleDesmedros>(casos, [&](const auto& script) { Nuevo(script); });
-    // A loaded row always asks.
+    // A loaded row asks only once the row it would write differs: not for the dates its load
+    // fills, but for an amount typed.
     Guardado(7, kOtroRuc);
-    Cambiar(Desmedros_().back(), [&](frmDetalleDesmedros& f) { SalirTras(f, f.CmdCancelar, true); });
+    Cambiar(Desmedros_().back(), [&](frmDetalleDesmedros& f) { SalirTras(f, f.CmdCancelar, false); });
+    Cambiar(Desmedros_().back(), [&](frmDetalleDesmedros& f) {
+        f.txtImporteDesmedro.UserType("1");
+        SalirTras(f, f.CmdCancelar, true);
+    });
 }
 
 // ---- keys, paste and refused writes -------------------------------------------------------

@@ -218,7 +218,7 @@ TEST_F(Desuso, WhichActionsMakeLeavingAsk) {
             {"name key dropped", [](frmDetalleDesuso& f) { f.txtDesNomRazon.UserType("|"); }, true},
             {"value typed", [](frmDetalleDesuso& f) { f.txtBien.UserType("5"); }, true},
             {"value key dropped", [](frmDetalleDesuso& f) { f.txtBien.UserType("-"); }, true},
-            {"loaded, untouched", [](frmDetalleDesuso&) {}, true, true},
+            {"loaded, untouched", [](frmDetalleDesuso&) {}, false, true},
         });
     EXPECT_EQ(Filas_().size(), 1u);
 }

@@ -251,7 +251,7 @@ TEST_F(Mermas, WhichActionsMakeLeavingAsk) {
                  f.CmdGrabar.UserClick();
              },
              false},
-            {"loaded, untouched", [](frmDetalleMermas&) {}, true, true},
+            {"loaded, untouched", [](frmDetalleMermas&) {}, false, true},
             {"loaded, amount typed", [](frmDetalleMermas& f) { f.txtMontoMerma.UserType("1"); }, true, true},
         });
 }

@@ -407,7 +407,7 @@ TEST_F(Regalias, WhatMakesLeavingAsk) {
              f.CmdGrabar.UserClick();
          },
          false},
-        {"a loaded row untouched", [](frmDetalleRegalias&) {}, true, true},
+        {"a loaded row untouched", [](frmDetalleRegalias&) {}, false, true},
     };
     for (const CasoCambio& c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -535,8 +535,8 @@ TEST_F(Regalias, KeyTextsHoldingQuotesOrSqlArePlainValues) {
         EXPECT_EQ(f.txtNomBeneficiario.Text.get(), "");
         EXPECT_EQ(f.mkeFecContrato.Text.get(), "__/__/____");
     });
-    // Only the leaving questions of the two edited visits.
-    EXPECT_EQ(Mensajes(), (std::vector<std::string>{kPreg, kPreg}));
+    // Only the leaving question of the new row: the changed row is written already.
+    EXPECT_EQ(Mensajes(), (std::vector<std::string>{kPreg}));
 
     const auto despues = Regalias_();
     ASSERT_EQ(despues.size(), 4u);

@@ -496,7 +496,7 @@ TEST_F(Socios, TheRulesReportTheFirstFailureInOrder) {
             EXPECT_EQ(m.title, "Registro de Principales Socios");
             EXPECT_EQ(Foco(f), c.foco);
             EXPECT_EQ(Filas(std::string("SELECT count(*) FROM ") + kTabla), 0);
-            if (f.bCambio) inst.desk.ExpectMsgBox(kPreguntaSalir.data(), vbNo);
+            if (f.HayCambios()) inst.desk.ExpectMsgBox(kPreguntaSalir.data(), vbNo);
             f.cmdAccion(1).UserClick();
         });
     }
@@ -596,7 +596,7 @@ TEST_F(Socios, ThePercentageBoxWarnsWhileTypedAndKeepsTheText) {
             ASSERT_TRUE(f.TxtValor(265).UserType(c.tecleado));
             EXPECT_EQ(TextosDesde(desde), c.mensajes);
             EXPECT_EQ(f.TxtValor(265).Text.get(), c.texto);
-            if (f.bCambio) inst.desk.ExpectMsgBox(kPreguntaSalir.data(), vbNo);
+            if (f.HayCambios()) inst.desk.ExpectMsgBox(kPreguntaSalir.data(), vbNo);
             f.cmdAccion(1).UserClick();
         });
     }
@@ -790,12 +790,23 @@ TEST_F(Socios, TheDialogClearsForTheNextPartnerUntilTheListHolds49) {
     EXPECT_EQ(inst.desk.MousePointer(), vbDefault);
 }
 
-TEST_F(Socios, LeavingALoadedPartnerAtOnceAsks) {
+// The load's own selections and dates change nothing Grabar would write: leaving at once asks
+// nothing. A name typed asks; Cancel keeps the dialog and No leaves the row as stored.
+TEST_F(Socios, LeavingALoadedPartnerAsksOnlyAboutAChange) {
     Guardado("01", 7, "AB123456", "PEREZ", "");
     const auto antes = Guardados();
+    const std::size_t desde = inst.desk.Messages().size();
     Cambiar("01", 7, "AB123456", [&](frmDetalleSocios& f) {
         EXPECT_EQ(f.TxtAccion(10).Text.get(), "PEREZ");
         EXPECT_EQ(f.MaskEdBox2.Text.get(), "01/02/2001");
+        f.cmdAccion(1).UserClick();
+        EXPECT_FALSE(f.IsLoaded());
+    });
+    EXPECT_EQ(TextosDesde(desde), std::vector<std::string>{});
+    Cambiar("01", 7, "AB123456", [&](frmDetalleSocios& f) {
+        ASSERT_TRUE(f.TxtAccion(10).UserFocus());
+        ASSERT_TRUE(f.TxtAccion(10).UserType("x"));
+        ASSERT_NE(f.TxtAccion(10).Text.get(), "PEREZ");
         inst.desk.ExpectMsgBox(kPreguntaSalir.data(), vbCancel);
         f.cmdAccion(1).UserClick();
         const MessageBoxRecord& m = inst.desk.Messages().back();

@@ -252,8 +252,8 @@ TEST_F(Operaciones, KeyTextsAreValuesNotStatements) {
     esperadas[1]["des_nom_razon"] = "X";  // the focus the window gave it selects the text: typed over
     esperadas[1]["cnumero"] = "000000";
     EXPECT_EQ(Operaciones_(), esperadas);
-    // The first row was left unsaved (a loaded row asks).
-    EXPECT_EQ(Mensajes(), std::vector<std::string>{std::string(kPreguntaSalir)});
+    // The first row, left untouched, asks nothing.
+    EXPECT_EQ(Mensajes(), std::vector<std::string>{});
 }
 
 // ---- the term answer ----------------------------------------------------------------------
@@ -311,8 +311,13 @@ TEST_F(Operaciones, WhatMakesLeavingAsk) {
          false},
     };
     ComprobarSalidas<frmOperacFinancieras>(casos, [&](const auto& script) { Nuevo(1, script); });
-    // A loaded operation always asks.
-    Cambiar(1, 1, 6, kOtroRuc, [&](frmOperacFinancieras& f) { SalirTras(f, f.CmdCancelar, true); });
+    // A loaded operation asks only once the row it would write differs: not for the start date
+    // its load fills, but for a name typed.
+    Cambiar(1, 1, 6, kOtroRuc, [&](frmOperacFinancieras& f) { SalirTras(f, f.CmdCancelar, false); });
+    Cambiar(1, 1, 6, kOtroRuc, [&](frmOperacFinancieras& f) {
+        f.txtDesNomRazon.UserType("x");
+        SalirTras(f, f.CmdCancelar, true);
+    });
 }
 
 // ---- keys, paste and refused writes -------------------------------------------------------

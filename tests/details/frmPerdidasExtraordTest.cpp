@@ -431,8 +431,13 @@ TEST_F(Perdidas, WhatMakesLeavingAsk) {
             SalirTras(f, f.CmdCancelar, c.pregunta);
         });
     }
-    // A loaded loss always asks.
-    Cambiar(1, [&](frmPerdidasExtraord& f) { SalirTras(f, f.CmdCancelar, true); });
+    // A loaded loss asks only once the row it would write differs: not for what its load fills,
+    // but for an amount typed.
+    Cambiar(1, [&](frmPerdidasExtraord& f) { SalirTras(f, f.CmdCancelar, false); });
+    Cambiar(1, [&](frmPerdidasExtraord& f) {
+        f.txtvalor(0).UserType("7");
+        SalirTras(f, f.CmdCancelar, true);
+    });
 }
 
 // ---- keys, paste and refused writes -------------------------------------------------------

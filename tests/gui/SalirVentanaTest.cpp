@@ -13,12 +13,14 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QRadioButton>
+#include <QTableView>
 #include <QTest>
 
 #include <string>
 #include <vector>
 
 #include "details/annexes/frmPerGan.h"
+#include "details/registers/frmDetalleSocios.h"
 #include "returnform/Frm937.h"
 #include "tests/gui/DeclaracionEnVentana.h"
 #include "tests/gui/PartesEnVentana.h"
@@ -460,6 +462,112 @@ TEST_F(MiradaEnVentana, TheZoneListsBlankEntryChosenWithOneDownAsksNothingOnLeav
     ASSERT_FALSE(mensajes_.empty());
     EXPECT_EQ(mensajes_.front(), kPregunta);  // then the save's own
     EXPECT_EQ(Det("209"), codigo + "|");
+}
+
+// The reported trial on a laptop's screen under a window manager (openbox): a saved return with a
+// partner typed through its dialog, opened again; the partners' list shown, the partner's row
+// clicked, Modificar clicked, and in the dialog Alt+G (Grabar) with nothing changed. Salir then
+// asks nothing and the stored return stays as saved, byte for byte. The name typed over in the
+// dialog with the real keys is asked about on Salir, and Sí stores it.
+class SocioEnVentana : public test::RegistroEnVentana {
+  protected:
+    SocioEnVentana() { conGestor_ = true; }
+    // The form's window active, framed by the window manager and settled.
+    void Activa(Frm937& f) {
+        QWidget* ventana = qt_->WindowOf(f);
+        ASSERT_TRUE(test::Asentada(ventana));
+        ASSERT_TRUE(EventsUntil([&] {
+            return QApplication::activeWindow() == ventana && ventana->frameGeometry() != ventana->geometry();
+        }));
+    }
+    // The partner's row clicked in the list and Modificar clicked; `pasos` in its dialog, active.
+    void Modificar(Frm937& f, const std::function<void(frmDetalleSocios&)>& pasos) {
+        MostrarPestanas(f.grdPricipalesSocios);
+        auto* tabla = qobject_cast<QTableView*>(W(f.grdPricipalesSocios));
+        ASSERT_NE(tabla, nullptr);
+        ASSERT_TRUE(EventsUntil([&] { return tabla->isVisible() && tabla->model()->rowCount() == 2; }));
+        int fila = -1;
+        for (int r = 0; r < tabla->model()->rowCount(); ++r)
+            for (int c = 0; c < tabla->model()->columnCount(); ++c)
+                if (tabla->model()->index(r, c).data().toString() == QStringLiteral("40112233")) fila = r;
+        ASSERT_GE(fila, 0);
+        DeclaracionEnVentana::Clic(tabla->viewport(),
+                                   tabla->visualRect(tabla->model()->index(fila, 1)).center());
+        AlAbrir<frmDetalleSocios>("frmDetalleSocios", [&](frmDetalleSocios& d) {
+            QWidget* ventana = qt_->WindowOf(d);
+            ASSERT_TRUE(EventsUntil([&] { return QApplication::activeWindow() == ventana; }));
+            EXPECT_EQ(d.TxtAccion(10).Text.get(), "PEREZ ROJAS JUAN");
+            pasos(d);
+            EXPECT_TRUE(EventsUntil([&] { return !d.IsLoaded(); }));
+        });
+        AbrirCon(f.cmdSocios(1));
+    }
+    std::string Nombre() {
+        const std::vector<std::string> f = FilasDe(
+            "SELECT des_nom_razon FROM F935SOCIOS WHERE DOC_ID_D = ? AND nro_doc_socio = '40112233'", {kRuc});
+        return f.empty() ? std::string("(none)") : f.front();
+    }
+};
+
+TEST_F(SocioEnVentana, APartnerSavedUnchangedAsksNothingOnLeavingAndANameTypedIsAskedAbout) {
+    if (!HayXdotool()) GTEST_SKIP() << "xdotool is not available";
+    // The partner as its dialog writes it.
+    GrabarAprobada([this](Frm937&) {
+        Fila("TMPF935SOCIOS", kRuc,
+             {{"tipo_socio", "01"},
+              {"tipo_doc_socio", 1},
+              {"nro_doc_socio", "40112233"},
+              {"des_nom_razon", "PEREZ ROJAS JUAN"},
+              {"fec_nac_socio", Value(Date{1970, 3, 15})},
+              {"cod_pais", ""},
+              {"porcentaje", "12.5"},
+              {"fec_cosnt_socio", Value(Date{2001, 2, 1})},
+              {"cnumero", "000000"}});
+    });
+    ASSERT_EQ(Nombre(), "PEREZ ROJAS JUAN|");
+    const auto grabado = VolcadoGrabado();
+    // Salir clicked; waits until the form has gone.
+    auto salir = [&](Frm937& d) {
+        MostrarPestanas(d.CmdCancelar);
+        Clic(d.CmdCancelar);
+        ASSERT_TRUE(
+            EventsUntil([&] { return !d.IsLoaded() && QApplication::activeModalWidget() == nullptr; }));
+    };
+
+    Frm937& f = Reabrir();
+    Activa(f);
+    ResponderMensajes();
+    Modificar(f, [&](frmDetalleSocios& d) {
+        Foto("Socio_sin_cambio", qt_->WindowOf(d));
+        ASSERT_TRUE(TeclasReales("alt+g"));
+    });
+    EXPECT_TRUE(mensajes_.empty()) << mensajes_.front();
+    Responder(vbYes);  // a question would be answered Sí, as a user who learnt to
+    fotoMensajes_ = "Socio_salir_pregunta";
+    salir(f);
+    EXPECT_TRUE(mensajes_.empty()) << mensajes_.front();
+    EXPECT_EQ(VolcadoGrabado(), grabado) << ::testing::PrintToString(Diferencias(grabado, VolcadoGrabado()));
+
+    // The name typed over: Salir asks, and Sí stores it.
+    Frm937& g = Reabrir();
+    Activa(g);
+    Responder(vbOK);
+    Modificar(g, [&](frmDetalleSocios& d) {
+        Clic(d.TxtAccion(10));
+        ASSERT_TRUE(EventsUntil([&] { return W(d.TxtAccion(10))->hasFocus(); }));
+        ASSERT_TRUE(TeclasReales("ctrl+a a n a"));
+        ASSERT_TRUE(EventsUntil([&] { return d.TxtAccion(10).Text.get() == "ANA"; }))
+            << d.TxtAccion(10).Text.get();
+        Foto("Socio_cambio", qt_->WindowOf(d));
+        ASSERT_TRUE(TeclasReales("alt+g"));
+    });
+    EXPECT_TRUE(mensajes_.empty()) << mensajes_.front();
+    Responder(vbYes);
+    fotoMensajes_ = "Socio_cambio_pregunta";
+    salir(g);
+    ASSERT_FALSE(mensajes_.empty());
+    EXPECT_EQ(mensajes_.front(), kPregunta);  // then the save's own
+    EXPECT_EQ(Nombre(), "ANA|");
 }
 
 }  // namespace
