@@ -69,7 +69,8 @@ class MenuLoop {
 // (SetAssistiveGate), waits until the window takes input again; meanwhile later actions on other
 // windows run (those on the modal window itself, so that a tool can answer a message that an
 // earlier Press opened, even while that Press waits in it). An action whose widget is gone is
-// dropped. The caller answers the tool before `act` runs, and only where the action can be done.
+// dropped. The caller answers the tool before `act` runs (a write into a box of ours: once it has
+// run, see OutsideWriter), and only where the action can be done.
 void Later(QWidget* target, std::function<void()> act);
 // Actions that wait in the queue (for tests).
 int ActionsWaiting();

@@ -2,12 +2,14 @@
 // gui/Accessible.h), and the boxes' rules for the texts those tools write.
 #include <xcb/xcb.h>
 
+#include <QAbstractButton>
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QByteArray>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -160,7 +162,9 @@ class KeysToClosed : public QAbstractNativeEventFilter {
 // the user typed before it showed, nor those that go on with that typing (the user had no time to
 // read it): they are held with the others, and the window takes the keys once the user turns to it
 // (a key after a pause, a click on it). Other windows (a popup, a window the desktop lets input
-// through to) take their keys at once.
+// through to) take their keys at once. A question that the action opened gives the keyboard back to
+// the action's window as it is answered, before it goes: a key typed as it closes reaches that
+// window, where it is held with the others, rather than no window.
 class KeysHeld : public QObject, public QAbstractNativeEventFilter {
   public:
     KeysHeld(QWidget* target, UserKeys& keys, KeysToClosed& closed)
@@ -232,7 +236,10 @@ class KeysHeld : public QObject, public QAbstractNativeEventFilter {
         auto* ev = static_cast<xcb_generic_event_t*>(message);
         const uint8_t kind = ev->response_type & 0x7f;
         QWidget* opened = OpenedModal();
-        if (opened) closed_.Watch(opened, window_);
+        if (opened) {
+            closed_.Watch(opened, window_);
+            KeyboardBackOnAnswer(opened);
+        }
         if (kind == XCB_FOCUS_IN) {
             auto* f = reinterpret_cast<xcb_focus_in_event_t*>(ev);
             if (f->detail != XCB_NOTIFY_DETAIL_POINTER && f->mode != XCB_NOTIFY_MODE_GRAB) focus_ = f->event;
@@ -258,6 +265,20 @@ class KeysHeld : public QObject, public QAbstractNativeEventFilter {
         bool press;
         bool operator==(const Typed&) const = default;
     };
+    // Once the question `opened` is answered (its button clicked, before it hides), the action's
+    // window takes the keyboard: while the question went and until the desktop gave the keyboard
+    // back, the window system would send the user's keys to no window of the program.
+    void KeyboardBackOnAnswer(QWidget* opened) {
+        auto* question = qobject_cast<QMessageBox*>(opened);
+        if (!question || question == answering_) return;
+        answering_ = question;
+        QObject::connect(question, &QMessageBox::buttonClicked, this, [this] {
+            if (!window_ || !window_->isVisible() || !x11_) return;
+            xcb_set_input_focus(x11_, XCB_INPUT_FOCUS_PARENT, static_cast<xcb_window_t>(window_->winId()),
+                                XCB_CURRENT_TIME);
+            xcb_flush(x11_);
+        });
+    }
     // The modal window on top, which the action opened.
     QWidget* OpenedModal() const {
         QWidget* modal = QApplication::activeModalWidget();
@@ -306,6 +327,7 @@ class KeysHeld : public QObject, public QAbstractNativeEventFilter {
     std::deque<QByteArray> rescued_;  // keys kept from the window system, in their order
     int sent_ = 0;                    // of those, sent again and not back yet
     std::vector<Typed> typedBefore_;  // sent again to the window the action opened
+    QPointer<QMessageBox> answering_;  // the question whose answer gives the keyboard back
 };
 
 class AssistiveQueue : public QObject {

@@ -6,7 +6,8 @@
 // screen reader's text and choice the same way, the focus left where the user had it, and a write
 // that can do nothing is answered no. A caret, a selection, an empty insert or a box's own text set
 // on another box (box 139, a base of the box 103 line assistant) never takes the user's keys. The
-// stored rows are read after Grabar. Pictures stay in the test's working folder.
+// stored rows are read after Grabar. A write whose key raises a question (an exclusive pair) ends as
+// its answer says, and is answered once it has run. Pictures stay in the test's working folder.
 #include <gtest/gtest.h>
 
 #include <QApplication>
