@@ -1139,7 +1139,7 @@ TEST_F(EscrituraBajoGestor, AWriteThatRaisesAnExclusivePairsQuestionEndsAsItsAns
 // the first of them a screen reader writes "77" into box 212, and answers its question No from
 // another process as soon as it shows, while the keys go on. Every key lands in Apellidos, in its
 // order, box 211 keeps 12345 and box 212 stays empty. Several rounds: the answer comes at another
-// moment of the typing each time.
+// moment of the typing each time. Grabar stores Apellidos as typed and box 211 as it was.
 TEST_F(EscrituraBajoGestor, AKeyTypedAsAScreenReaderAnswersItsWritesQuestionIsKept) {
     if (!HayXdotool()) GTEST_SKIP() << "xdotool is not available";
     GrabarAprobada([](Frm937& g) { test::Poner(g, 211, "12345"); });
@@ -1197,6 +1197,12 @@ TEST_F(EscrituraBajoGestor, AKeyTypedAsAScreenReaderAnswersItsWritesQuestionIsKe
         }
     }
     std::filesystem::remove(marca);
+    Foto("Frm937_excluyentes_deprisa", qt_->WindowOf(f));
+    Grabar(f);
+    const std::map<std::string, std::string> guardadas = Guardadas(f);
+    EXPECT_EQ(guardadas.contains("815") ? guardadas.at("815") : "none", teclas);
+    EXPECT_EQ(guardadas.contains("211") ? guardadas.at("211") : "none", "12345");
+    EXPECT_FALSE(guardadas.contains("212")) << guardadas.at("212");
 }
 
 }  // namespace
