@@ -69,7 +69,8 @@ class MenuLoop {
 // (SetAssistiveGate), waits until the window takes input again; meanwhile later actions on other
 // windows run (those on the modal window itself, so that a tool can answer a message that an
 // earlier Press opened, even while that Press waits in it). An action whose widget is gone is
-// dropped. The caller answers the tool before `act` runs, and only where the action can be done.
+// dropped. The caller answers the tool before `act` runs (a write into a box of ours: once it has
+// run, see OutsideWriter), and only where the action can be done.
 void Later(QWidget* target, std::function<void()> act);
 // Actions that wait in the queue (for tests).
 int ActionsWaiting();
@@ -91,6 +92,14 @@ bool TakesOutsideText(const QWidget* edit);
 void SetOutsideTextRule(QWidget* edit, std::function<bool(const QString& text)> takes);
 // TakesOutsideText, and the box's rule takes the text `text`.
 bool TakesOutsideText(const QWidget* edit, const QString& text);
+// A box of ours that does a tool's write itself: `write` takes the whole text that the write asks
+// of the box and `done`, which it calls once the write has run, as a whole (after any question
+// that its keys raised has been answered), with whether the box ended holding that text as its
+// rules take it. A `done` dropped without a call (the box went first) answers no.
+using OutsideWrite = std::function<void(const QString& text, std::function<void(bool whole)> done)>;
+void SetOutsideWriter(QWidget* edit, OutsideWrite write);
+// The writer of a box of ours, or nullptr.
+const OutsideWrite* OutsideWriter(const QWidget* edit);
 
 // A menu item: its action reports `description` (its name is the action's text); the items of
 // QMenus and QMenuBars read both through an accessible interface of ours.
@@ -137,6 +146,9 @@ bool ChooseComboEntry(QComboBox* combo, int row);
 // What Qt's bridge to the accessibility bus does not serve, served over it (gui/AccessibleBus.cpp):
 // a grid's table offers the Selection interface, GrabFocus answers false where the focus cannot
 // go, and Toggle on an entry of a combo box's list chooses it (ChooseComboEntry) or answers false.
+// A write (EditableText) into a box that has a writer (SetOutsideWriter) is handed to it and
+// answered once it has run: true when the box ended holding the text written, false otherwise; a
+// write of the text the box shows is answered true at once and changes nothing.
 // Asked again as widgets are made, it looks once the bridge serves the bus.
 void ServeTheBusAsWell();
 // While the bus serves an assistive tool's write (EditableText) into a box: the caret that the

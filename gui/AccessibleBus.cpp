@@ -4,11 +4,13 @@
 // chooses the entry as a click does or answers false, and GrabFocus answers false where the focus
 // cannot go (a window that a modal window blocks, a widget that does not show), and a text box
 // that would not take a text written through EditableText (TakesOutsideText: the box, and its rule
-// for the whole text the write leaves) answers false. Every other call goes to Qt's bridge, which
-// stays where it is, under ours.
+// for the whole text the write leaves) answers false. A box of ours with a writer does the write
+// itself, and the call is answered once the write has run (OutsideWriter). Every other call goes
+// to Qt's bridge, which stays where it is, under ours.
 #include <QAccessible>
 #include <QAccessibleInterface>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDBusArgument>
 #include <QDBusConnection>
@@ -23,6 +25,7 @@
 #include <QVariantMap>
 #include <QWidget>
 #include <algorithm>
+#include <memory>
 #include <optional>
 
 #include "gui/Accessible.h"
@@ -86,6 +89,26 @@ std::optional<QString> Written(QWidget* w, const QDBusMessage& m) {
     return text;
 }
 
+// The answer to a call that is answered once the write it asked for has run: sent once; a write
+// dropped before it ran (its box went first) is answered false.
+class LaterReply {
+  public:
+    LaterReply(const QDBusMessage& m, const QDBusConnection& c) : m_(m), c_(c) {}
+    ~LaterReply() { Send(false); }
+    LaterReply(const LaterReply&) = delete;
+    LaterReply& operator=(const LaterReply&) = delete;
+    void Send(bool ok) {
+        if (sent_) return;
+        sent_ = true;
+        if (qApp && !QCoreApplication::closingDown() && c_.isConnected()) c_.send(m_.createReply(ok));
+    }
+
+  private:
+    QDBusMessage m_;
+    QDBusConnection c_;
+    bool sent_ = false;
+};
+
 class OurBus : public QDBusVirtualObject {
   public:
     explicit OurBus(QDBusVirtualObject* qts) : QDBusVirtualObject(qts), qts_(qts) { setObjectName(kOurs); }
@@ -136,7 +159,20 @@ class OurBus : public QDBusVirtualObject {
             if (!TakesOutsideText(w)) return Reply(m, c, false);
             const std::optional<QString> after = Written(w, m);
             if (after && !TakesOutsideText(w, *after)) return Reply(m, c, false);
-            return false;
+            const OutsideWrite* write = OutsideWriter(w);
+            if (!after || !write) return false;
+            auto* line = qobject_cast<QLineEdit*>(w);
+            const QString shown = line ? line->text() : qobject_cast<QPlainTextEdit*>(w)->toPlainText();
+            if (*after == shown) return Reply(m, c, true);
+            if (what == QLatin1String("CutText")) {
+                const QList<QVariant> args = m.arguments();
+                const int from = std::clamp(args.value(0).toInt(), 0, static_cast<int>(shown.size()));
+                const int to = std::clamp(args.value(1).toInt(), from, static_cast<int>(shown.size()));
+                QGuiApplication::clipboard()->setText(shown.mid(from, to - from));
+            }
+            auto reply = std::make_shared<LaterReply>(m, c);
+            (*write)(*after, [reply](bool whole) { reply->Send(whole); });
+            return true;
         }
         QTableView* grid = GridTable(i);
         if (!grid) return false;

@@ -2,12 +2,14 @@
 // gui/Accessible.h), and the boxes' rules for the texts those tools write.
 #include <xcb/xcb.h>
 
+#include <QAbstractButton>
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QByteArray>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -75,6 +77,84 @@ class UserKeys : public QObject {
     quint64 last_ = 0;
 };
 
+// Keys that the window system sends to a window that an assistive action opened (a question) once
+// that window has closed (typed as it closed, or sent to it again and not back yet): the window is
+// gone, and would take them nowhere. They are sent on, in their order, to the window the action
+// acted on, as if typed there (held there while an action runs); a key for that window that comes
+// while they are on their way follows them.
+class KeysToClosed : public QAbstractNativeEventFilter {
+  public:
+    KeysToClosed() {
+        if (auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>()) {
+            x11_ = x11->connection();
+            qApp->installNativeEventFilter(this);
+        }
+    }
+    ~KeysToClosed() override {
+        if (x11_ && qApp) qApp->removeNativeEventFilter(this);
+    }
+    KeysToClosed(const KeysToClosed&) = delete;
+    KeysToClosed& operator=(const KeysToClosed&) = delete;
+
+    // `opened`, shown by an action on `window`.
+    void Watch(QWidget* opened, QWidget* window) {
+        if (!x11_ || !opened || !window || !opened->isVisible()) return;
+        const auto id = static_cast<xcb_window_t>(opened->winId());
+        if (std::ranges::any_of(watched_, [&](const Watched& w) { return w.id == id; })) return;
+        watched_.push_back({id, opened, window, static_cast<xcb_window_t>(window->winId())});
+        if (watched_.size() > kKept) watched_.pop_front();
+    }
+
+  protected:
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        if (type != "xcb_generic_event_t" || watched_.empty()) return false;
+        auto* ev = static_cast<xcb_generic_event_t*>(message);
+        const uint8_t kind = ev->response_type & 0x7f;
+        if (kind != XCB_KEY_PRESS && kind != XCB_KEY_RELEASE) return false;
+        auto* k = reinterpret_cast<xcb_key_press_event_t*>(ev);
+        const bool sentAgain = ev->response_type & 0x80;
+        if (sentAgain) {
+            const auto ours = std::ranges::find(sent_, Sent{k->time, k->detail, kind, k->event});
+            if (ours != sent_.end()) {
+                sent_.erase(ours);
+                return false;
+            }
+        }
+        xcb_window_t to = XCB_NONE;
+        for (const Watched& w : watched_)
+            if (w.window && (k->event == w.id ? !w.opened || !w.opened->isVisible()
+                                              : !sentAgain && !sent_.empty() && k->event == w.to))
+                to = w.to;
+        if (to == XCB_NONE) return false;
+        xcb_key_press_event_t on;
+        std::memcpy(&on, k, sizeof(on));
+        on.event = to;
+        on.child = XCB_NONE;
+        sent_.push_back({on.time, on.detail, kind, to});
+        xcb_send_event(x11_, false, to, XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_KEY_RELEASE,
+                       reinterpret_cast<const char*>(&on));
+        xcb_flush(x11_);
+        return true;
+    }
+
+  private:
+    struct Watched {
+        xcb_window_t id;
+        QPointer<QWidget> opened, window;
+        xcb_window_t to;
+    };
+    struct Sent {
+        xcb_timestamp_t time;
+        uint8_t detail, kind;
+        xcb_window_t event;
+        bool operator==(const Sent&) const = default;
+    };
+    static constexpr std::size_t kKept = 8;  // the windows opened last
+    xcb_connection_t* x11_ = nullptr;
+    std::deque<Watched> watched_;
+    std::deque<Sent> sent_;  // sent on, not back yet, in their order
+};
+
 // While an assistive action runs on a window: the keys the window system delivers to that window
 // meanwhile (a loop that the action yields to) are held back, and given afterwards, in their
 // order, to the widget that has that window's focus then (HeldKeyTarget), once the action has given
@@ -82,13 +162,16 @@ class UserKeys : public QObject {
 // the user typed before it showed, nor those that go on with that typing (the user had no time to
 // read it): they are held with the others, and the window takes the keys once the user turns to it
 // (a key after a pause, a click on it). Other windows (a popup, a window the desktop lets input
-// through to) take their keys at once.
+// through to) take their keys at once. A question that the action opened gives the keyboard back to
+// the action's window as it is answered, before it goes: a key typed as it closes reaches that
+// window, where it is held with the others, rather than no window.
 class KeysHeld : public QObject, public QAbstractNativeEventFilter {
   public:
-    KeysHeld(QWidget* target, UserKeys& keys)
+    KeysHeld(QWidget* target, UserKeys& keys, KeysToClosed& closed)
         : window_(target ? target->window() : nullptr),
           modal_(QApplication::activeModalWidget()),
-          keys_(keys) {
+          keys_(keys),
+          closed_(closed) {
         qApp->installEventFilter(this);
         if (auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>()) {
             x11_ = x11->connection();
@@ -153,6 +236,10 @@ class KeysHeld : public QObject, public QAbstractNativeEventFilter {
         auto* ev = static_cast<xcb_generic_event_t*>(message);
         const uint8_t kind = ev->response_type & 0x7f;
         QWidget* opened = OpenedModal();
+        if (opened) {
+            closed_.Watch(opened, window_);
+            KeyboardBackOnAnswer(opened);
+        }
         if (kind == XCB_FOCUS_IN) {
             auto* f = reinterpret_cast<xcb_focus_in_event_t*>(ev);
             if (f->detail != XCB_NOTIFY_DETAIL_POINTER && f->mode != XCB_NOTIFY_MODE_GRAB) focus_ = f->event;
@@ -178,6 +265,20 @@ class KeysHeld : public QObject, public QAbstractNativeEventFilter {
         bool press;
         bool operator==(const Typed&) const = default;
     };
+    // Once the question `opened` is answered (its button clicked, before it hides), the action's
+    // window takes the keyboard: while the question went and until the desktop gave the keyboard
+    // back, the window system would send the user's keys to no window of the program.
+    void KeyboardBackOnAnswer(QWidget* opened) {
+        auto* question = qobject_cast<QMessageBox*>(opened);
+        if (!question || question == answering_) return;
+        answering_ = question;
+        QObject::connect(question, &QMessageBox::buttonClicked, this, [this] {
+            if (!window_ || !window_->isVisible() || !x11_) return;
+            xcb_set_input_focus(x11_, XCB_INPUT_FOCUS_PARENT, static_cast<xcb_window_t>(window_->winId()),
+                                XCB_CURRENT_TIME);
+            xcb_flush(x11_);
+        });
+    }
     // The modal window on top, which the action opened.
     QWidget* OpenedModal() const {
         QWidget* modal = QApplication::activeModalWidget();
@@ -218,6 +319,7 @@ class KeysHeld : public QObject, public QAbstractNativeEventFilter {
 
     QPointer<QWidget> window_, modal_;
     UserKeys& keys_;
+    KeysToClosed& closed_;
     bool turned_ = false;  // the user turned to a window the action opened
     std::vector<std::unique_ptr<QEvent>> held_;
     xcb_connection_t* x11_ = nullptr;
@@ -225,6 +327,7 @@ class KeysHeld : public QObject, public QAbstractNativeEventFilter {
     std::deque<QByteArray> rescued_;  // keys kept from the window system, in their order
     int sent_ = 0;                    // of those, sent again and not back yet
     std::vector<Typed> typedBefore_;  // sent again to the window the action opened
+    QPointer<QMessageBox> answering_;  // the question whose answer gives the keyboard back
 };
 
 class AssistiveQueue : public QObject {
@@ -285,12 +388,13 @@ class AssistiveQueue : public QObject {
                 keys.Give();
                 if (!q.waiting_.empty()) q.Soon(0);
             }
-        } done{*this, KeysHeld(a.target, keys_)};
+        } done{*this, KeysHeld(a.target, keys_, closed_)};
         a.act();
     }
 
     std::deque<Action> waiting_;
     UserKeys keys_;
+    KeysToClosed closed_;
     // The modal window on top when each action under way started, the latest last.
     std::vector<QPointer<QWidget>> running_;
     QTimer timer_;
@@ -312,6 +416,23 @@ class OutsideTextRule : public QObject {
   private:
     static constexpr const char* kName = "qzOutsideTextRule";
     std::function<bool(const QString&)> takes_;
+};
+
+// A box's writer of the texts a tool writes (SetOutsideWriter), kept as a child of the box.
+class OutsideTextWriter : public QObject {
+  public:
+    OutsideTextWriter(QWidget* edit, OutsideWrite write) : QObject(edit), write_(std::move(write)) {
+        setObjectName(QLatin1String(kName));
+    }
+    static const OutsideTextWriter* Of(const QWidget* edit) {
+        return dynamic_cast<const OutsideTextWriter*>(
+            edit->findChild<QObject*>(QLatin1String(kName), Qt::FindDirectChildrenOnly));
+    }
+    const OutsideWrite& Write() const { return write_; }
+
+  private:
+    static constexpr const char* kName = "qzOutsideTextWriter";
+    OutsideWrite write_;
 };
 
 }  // namespace
@@ -350,6 +471,17 @@ bool TakesOutsideText(const QWidget* edit, const QString& text) {
     if (!TakesOutsideText(edit)) return false;
     const OutsideTextRule* rule = OutsideTextRule::Of(edit);
     return !rule || rule->Takes(text);
+}
+
+void SetOutsideWriter(QWidget* edit, OutsideWrite write) {
+    if (!edit) return;
+    delete OutsideTextWriter::Of(edit);
+    if (write) new OutsideTextWriter(edit, std::move(write));
+}
+
+const OutsideWrite* OutsideWriter(const QWidget* edit) {
+    const OutsideTextWriter* writer = edit ? OutsideTextWriter::Of(edit) : nullptr;
+    return writer ? &writer->Write() : nullptr;
 }
 
 }  // namespace qz::gui

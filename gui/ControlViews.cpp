@@ -242,25 +242,41 @@ bool OpensList(const QKeyEvent* e) {
 
 // --- text input --------------------------------------------------------------------------------
 
-// While it lives: whether a modal window (a message box, a modal form) showed meanwhile.
+// While it lives: whether a modal window (a message box, a modal form) showed meanwhile, and what
+// `text` gave as the first one showed.
 class ModalShown : public QObject {
   public:
-    ModalShown() { qApp->installEventFilter(this); }
+    explicit ModalShown(std::function<std::string()> text = {}) : text_(std::move(text)) {
+        qApp->installEventFilter(this);
+    }
     ~ModalShown() override { qApp->removeEventFilter(this); }
     bool Seen() const { return seen_; }
+    const std::string& TextWhenSeen() const { return shownWith_; }
 
   protected:
     bool eventFilter(QObject* o, QEvent* e) override {
         if (e->type() == QEvent::Show && o->isWidgetType()) {
             auto* w = static_cast<QWidget*>(o);
-            if (w->isWindow() && w->isModal()) seen_ = true;
+            if (w->isWindow() && w->isModal() && !seen_) {
+                seen_ = true;
+                if (text_) shownWith_ = text_();
+            }
         }
         return false;
     }
 
   private:
+    std::function<std::string()> text_;
     bool seen_ = false;
+    std::string shownWith_;
 };
+
+// After a key of a tool's write opened a modal window (a question) that has closed: the write goes
+// on where that key changed the box before the window showed (`before`, `shown`) and the answer left
+// the box as the window found it (`now`); where the answer changed it, it stops there.
+bool GoesOnAfterQuestion(const std::string& before, const std::string& shown, const std::string& now) {
+    return shown != before && now == shown;
+}
 
 // The control that had the form's focus before an assistive tool's input reached another, with
 // its caret and selection (or its part, and the widget of that part), to be given it back.
@@ -358,8 +374,8 @@ class TextInput {
     // While it holds, a change the widget made to its own text is left for the owner to settle.
     std::function<bool()> holdRevert;
     // A text that reaches the widget from outside (an assistive tool's EditableText) is typed
-    // into the control, later, from the assistive actions' queue (the tool has its answer at once;
-    // a key may open a modal window); otherwise it is undone.
+    // into the control, later, from the assistive actions' queue (a key may open a modal window;
+    // the bus answers the tool once the write has run); otherwise it is undone.
     bool typesOutsideText = false;
 
     void Sync(std::string_view p) {
@@ -574,6 +590,10 @@ class TextInput {
         QObject::connect(w, &W::cursorPositionChanged, w, [this] { PushSelection(); });
         QObject::connect(w, &W::selectionChanged, w, [this] { PushSelection(); });
         QObject::connect(w, &W::textChanged, w, [this] { Revert(); });
+        SetOutsideWriter(w, [this, alive = std::weak_ptr<bool>(alive_)](const QString& text,
+                                                                         std::function<void(bool)> done) {
+            if (!alive.expired() && !cv_.Dead() && typesOutsideText) WriteLater(text, std::move(done));
+        });
     }
     bool ReadOnlyStyle() const {
         auto* combo = dynamic_cast<ComboBox*>(&c_);
@@ -587,21 +607,30 @@ class TextInput {
     void Revert() {
         if (cv_.Dead() || cv_.view().syncing || (holdRevert && holdRevert())) return;
         if (typesOutsideText && TakesOutsideText(Widget())) {
-            TypeOutsideTextLater();
+            WriteLater(WidgetText(), {});
             return;
         }
         cv_.Update("Text");
     }
-    // The widget's new text, whole, typed over the control's from the assistive actions' queue,
-    // after the actions queued before it; the widget shows it until then.
-    void TypeOutsideTextLater() {
-        written_ = WidgetText();
+    // A tool's whole text typed over the control's from the assistive actions' queue, after the
+    // actions queued before it; the widget shows it until then. `done` is told whether the box
+    // ended holding it.
+    void WriteLater(const QString& text, std::function<void(bool)> done) {
+        written_ = text;
         ++pending_;
-        Later(Widget(), [this, alive = std::weak_ptr<bool>(alive_), text = written_] {
+        if (WidgetText() != text) {
+            const FormView::Guard guard(cv_.view());
+            if (line_)
+                line_->setText(text);
+            else
+                multi_->setPlainText(text);
+        }
+        Later(Widget(), [this, alive = std::weak_ptr<bool>(alive_), text, done = std::move(done)] {
             if (alive.expired()) return;
             --pending_;
-            TypeOver(text);
+            const bool whole = TypeOver(text);
             if (!alive.expired() && !cv_.Dead()) cv_.Update("Text");
+            if (done) done(whole && !alive.expired());
         });
     }
     // `now` written as the user would type it, through the box's own rules: the box takes the
@@ -612,10 +641,12 @@ class TextInput {
     // typed whole. The focus then goes back to the control of the form that had it, as a click
     // takes it there (the box's Validate and LostFocus run), with its caret and selection: the
     // user's keys stay where the user put them. A disabled or locked box refuses the keys as it
-    // refuses the user's. Once a key has opened a modal window (a question), the rest is not typed,
-    // and the focus goes back once that window has closed; while the window takes no input, the
-    // focus stays.
-    void TypeOver(const QString& now) {
+    // refuses the user's. A key that opened a modal window (a question) is followed by the rest
+    // once that window has closed, the box taking the focus again, where the answer left the box
+    // as that key made it; otherwise the rest is not typed. The focus goes back once the window has
+    // closed; while the window takes no input, the focus stays. True when the whole text was typed
+    // (the box holds it as its rules take it), or the box holds `now`.
+    bool TypeOver(const QString& now) {
         QString target = now;
         if (!multi_) {
             target.remove(QChar('\r'));
@@ -623,43 +654,69 @@ class TextInput {
         }
         std::weak_ptr<bool> alive(alive_);
         auto takes = [&] { return !alive.expired() && !cv_.Dead() && cv_.view().TakesUserInput(); };
-        if (!takes()) return;
+        if (!takes()) return false;
         Form* form = c_.GetForm();
-        if (!form) return;
+        if (!form) return false;
         const HeldFocus before(form->ActiveControl());
-        ModalShown modal;
-        auto goOn = [&] { return takes() && !modal.Seen(); };
-        if (!c_.HasFocus() && !c_.UserFocus(FocusBy::Pointer)) return;
-        if (!goOn() || !c_.HasFocus()) return;
-        TypeDifference(target, goOn);
-        if (goOn() && c_.HasFocus() && Shown() != target) {
-            const int len = utf8::Length(c_.Text.get());
-            if (len == 0 || (c_.UserSelectText(0, len) && goOn() && c_.UserPressKey(vbKeyDelete)))
-                TypeKeys(target, goOn);
-        }
+        const bool whole = TypeWhole(target, takes) || (takes() && Shown() == target);
         if (takes()) before.GiveBack(c_, cv_.view());
+        return whole;
     }
-    // The characters of the control's text that differ from `target` typed over.
+    // The typing of TypeOver, pass by pass: a pass ends at its end, or at a key that opened a modal
+    // window, after which the next pass types what is still missing. True when a pass typed to its
+    // end with the box in the form.
+    template <class Takes>
+    bool TypeWhole(const QString& target, const Takes& takes) {
+        bool retype = false, retyped = false;
+        for (int pass = 0; pass <= static_cast<int>(target.size()) + 2; ++pass) {
+            ModalShown modal([this] { return c_.Text.get(); });
+            auto goOn = [&] { return takes() && !modal.Seen(); };
+            if (!c_.HasFocus() && !c_.UserFocus(FocusBy::Pointer)) return false;
+            if (!goOn() || !c_.HasFocus()) return false;
+            std::string keyFrom = c_.Text.get();  // before the last key typed
+            if (retype) {
+                retype = false;
+                retyped = true;
+                const int len = utf8::Length(c_.Text.get());
+                if (len > 0 && !(c_.UserSelectText(0, len) && goOn() && c_.UserPressKey(vbKeyDelete)) &&
+                    !modal.Seen())
+                    return false;
+            }
+            if (goOn()) TypeDifference(target, goOn, keyFrom);
+            if (!modal.Seen()) {
+                if (!takes()) return false;
+                if (retyped || !c_.HasFocus() || Shown() == target) return true;
+                retype = true;
+                continue;
+            }
+            if (!takes() || !GoesOnAfterQuestion(keyFrom, modal.TextWhenSeen(), c_.Text.get())) return false;
+        }
+        return false;
+    }
+    // The characters of the control's text that differ from `target` typed over; `keyFrom` is the
+    // text before the last key.
     template <class GoOn>
-    void TypeDifference(const QString& target, const GoOn& goOn) {
+    void TypeDifference(const QString& target, const GoOn& goOn, std::string& keyFrom) {
         const QString was = Shown();
         const auto [head, tail] = SameEnds(was, target);
         const QString typed = target.mid(head, target.size() - head - tail);
         const int from = WidgetToModel(head), to = WidgetToModel(static_cast<int>(was.size()) - tail);
         if (typed.isEmpty() && from == to) return;
         if (!c_.UserSelectText(from, to - from) || !goOn()) return;
+        keyFrom = c_.Text.get();
         if (typed.isEmpty())
             c_.UserPressKey(vbKeyDelete);
         else
-            TypeKeys(typed, goOn);
+            TypeKeys(typed, goOn, keyFrom);
     }
     // `text` typed key by key (a line break is Enter) while `goOn` holds.
     template <class GoOn>
-    void TypeKeys(const QString& text, const GoOn& goOn) {
+    void TypeKeys(const QString& text, const GoOn& goOn, std::string& keyFrom) {
         QString keys = text;
         keys.replace(QChar('\n'), QChar('\r'));
         for (char32_t k : utf8::Decode(U8(keys))) {
             if (!goOn()) return;
+            keyFrom = c_.Text.get();
             c_.UserType(utf8::Encode(k));
         }
     }
@@ -2541,9 +2598,12 @@ class PaymentView : public PartsView {
             if (number_->ByKeys())
                 FromUser([&] { c_.UserTypeCheque(U8(t)); });
             else if (TakesOutsideText(number_))
-                TypeLater(t);
+                TypeLater(t, {});
             else
                 Resync();
+        });
+        SetOutsideWriter(number_, [this](const QString& t, std::function<void(bool)> done) {
+            if (!Dead()) TypeLater(t, std::move(done));
         });
         // A tool's text that the number would not take (past its line, or its length) is refused.
         SetOutsideTextRule(number_, [this](const QString& t) {
@@ -2613,52 +2673,85 @@ class PaymentView : public PartsView {
         if (!alive.expired() && !Dead() && TakesUserInput()) before.GiveBack(c_, view());
     }
     // A tool's text for the number typed from the assistive actions' queue, after the actions
-    // queued before it; the box shows it until then.
-    void TypeLater(const QString& text) {
+    // queued before it; the box shows it until then. `done` is told whether the number ended
+    // holding it.
+    void TypeLater(const QString& text, std::function<void(bool)> done) {
         written_ = text;
         ++pending_;
-        Later(number_, [this, alive = std::weak_ptr<bool>(alive_), text] {
+        if (number_->text() != text) {
+            const FormView::Guard guard(view());
+            number_->setText(text);
+        }
+        Later(number_, [this, alive = std::weak_ptr<bool>(alive_), text, done = std::move(done)] {
             if (alive.expired()) return;
             --pending_;
-            Act([&] { TypeOver(text); });
+            bool whole = false;
+            Act([&] { whole = TypeOver(text); });
             if (!alive.expired() && !Dead()) Resync();
+            if (done) done(whole && !alive.expired());
         });
     }
     // `now` typed into the number as the user types it: the number takes the focus as a click
     // gives it, the characters of what it holds that differ from `now`'s first line are typed over
     // key by key through the control (its length, its Change), and the whole line again where that
     // left another number. The focus then goes back to the control that had it, with its caret and
-    // selection. Once a key has opened a modal window, the rest is not typed, and the focus goes
-    // back once that window has closed; while the window takes no input, the focus stays.
-    void TypeOver(const QString& now) {
+    // selection. A key that opened a modal window is followed by the rest once that window has
+    // closed, where the answer left the number as that key made it; otherwise the rest is not
+    // typed, and the focus goes back once that window has closed; while the window takes no input,
+    // the focus stays. True when the number ended holding `now`'s line as the control takes it.
+    bool TypeOver(const QString& now) {
         const std::weak_ptr<bool> alive(alive_);
         auto takes = [&] { return !alive.expired() && !Dead() && TakesUserInput(); };
         Form* form = c_.GetForm();
-        if (!takes() || !form) return;
+        if (!takes() || !form) return false;
         const QString target = Q(FormaDePagoKRM::ChequeTecleado(U8(now)));
         const HeldFocus before(form->ActiveControl());
-        ModalShown modal;
-        auto goOn = [&] { return takes() && !modal.Seen(); };
-        if (!(c_.HasFocus() && c_.FocusPart() == FormaDePagoKRM::kNumberPart) &&
-            !c_.UserFocusPart(FormaDePagoKRM::kNumberPart))
-            return;
-        if (!goOn() || !c_.HasFocus()) return;
-        TypeNumber(target, goOn);
-        if (goOn() && c_.HasFocus() && Q(c_.nrocheque.get()) != target && c_.UserTypeCheque({}) && goOn())
-            TypeNumber(target, goOn);
+        bool whole = false, retype = false, retyped = false;
+        for (int pass = 0; !whole && pass <= static_cast<int>(target.size()) + 2; ++pass) {
+            ModalShown modal([this] { return c_.nrocheque.get(); });
+            auto goOn = [&] { return takes() && !modal.Seen(); };
+            if (!(c_.HasFocus() && c_.FocusPart() == FormaDePagoKRM::kNumberPart) &&
+                !c_.UserFocusPart(FormaDePagoKRM::kNumberPart))
+                break;
+            if (!goOn() || !c_.HasFocus()) break;
+            std::string keyFrom = c_.nrocheque.get();  // before the last key typed
+            if (retype) {
+                // Another number than the line: the whole line again.
+                retype = false;
+                retyped = true;
+                if (!c_.UserTypeCheque({}) && !modal.Seen()) break;
+            }
+            if (goOn()) TypeNumber(target, goOn, keyFrom);
+            if (!modal.Seen()) {
+                if (!takes()) break;
+                if (retyped || !c_.HasFocus() || Q(c_.nrocheque.get()) == target)
+                    whole = true;
+                else
+                    retype = true;
+                continue;
+            }
+            if (!takes() || !GoesOnAfterQuestion(keyFrom, modal.TextWhenSeen(), c_.nrocheque.get())) break;
+        }
+        whole = whole || (takes() && Q(c_.nrocheque.get()) == target);
         if (takes()) before.GiveBack(c_, view());
+        return whole;
     }
-    // The characters of the number that differ from `target` typed over, one key at a time.
+    // The characters of the number that differ from `target` typed over, one key at a time;
+    // `keyFrom` is the number before the last key.
     template <class GoOn>
-    void TypeNumber(const QString& target, const GoOn& goOn) {
+    void TypeNumber(const QString& target, const GoOn& goOn, std::string& keyFrom) {
         const QString was = Q(c_.nrocheque.get());
         const auto [head, tail] = SameEnds(was, target);
         const QString left = was.left(head), right = was.right(tail);
-        if (head + tail < was.size() && (!c_.UserTypeCheque(U8(left + right)) || !goOn())) return;
+        if (head + tail < was.size()) {
+            keyFrom = c_.nrocheque.get();
+            if (!c_.UserTypeCheque(U8(left + right)) || !goOn()) return;
+        }
         QString typed = left;
         for (char32_t k : utf8::Decode(U8(target.mid(head, target.size() - head - tail)))) {
             if (!goOn()) return;
             typed += Q(utf8::Encode(k));
+            keyFrom = c_.nrocheque.get();
             c_.UserTypeCheque(U8(typed + right));
         }
     }

@@ -971,5 +971,104 @@ TEST_F(CombosAccesibles, EveryComboOfThePartnersRegisterIsNamedByItsLabelAndValu
     EXPECT_TRUE(abierto);
 }
 
+// The boxes of the return form that ask, at a key, whether the other box of their exclusive pair is
+// to be emptied (every pair, in its chart): a screen reader's whole text handed to the box's writer,
+// the question answered Sí or No. Sí: the box holds the whole text, the other box is emptied and the
+// write is told it ended as written; No: the other box keeps its text, the box is empty, the write
+// is told no.
+class EscrituraConPregunta : public test::DeclaracionPrueba {
+  protected:
+    void SetUp() override {
+        DeclaracionPrueba::SetUp();
+        run.desktop = &qt_;
+    }
+    void TearDown() override {
+        ProcessEvents();
+        run.desktop = &inst.desk;
+    }
+    // Digits only: an amount as typed, or as shown once left ("1,000").
+    static std::string Digitos(std::string t) {
+        std::erase_if(t, [](char c) { return !std::isdigit(static_cast<unsigned char>(c)); });
+        return t;
+    }
+
+    QtDesktop qt_;
+};
+
+TEST_F(EscrituraConPregunta, EveryExclusivePairsQuestionLetsAWriteEndAsItsAnswerSays) {
+    Cabecera(test::kRuc);
+    auto f = Forma();
+    f->AttachDesktop(&qt_);
+    SinPestanas(*f);
+    qt_.ShowModeless(*f);
+    ProcessEvents();
+    ASSERT_TRUE(f->IsLoaded());
+    QApplication::setActiveWindow(qt_.WindowOf(*f));
+    struct Caso {
+        int casilla, pareja, plan;  // the chart whose pair it is (0: every chart)
+        std::string escrito, otra;  // the text written; the other box's text
+    };
+    const std::vector<Caso> pares = {
+        {212, 211, 0, "77", "12345"}, {211, 212, 0, "12345", "77"},  {352, 353, 1, "1000", "500"},
+        {353, 352, 1, "1000", "500"}, {354, 355, 1, "2500", "300"},  {355, 354, 1, "2500", "300"},
+        {421, 422, 2, "1000", "500"}, {422, 421, 2, "1000", "500"},  {423, 424, 2, "2500", "300"},
+        {424, 423, 2, "2500", "300"}, {481, 483, 0, "1000", "500"},  {483, 481, 0, "1000", "500"},
+    };
+    for (const Caso& c : pares)
+        for (const bool si : {true, false}) {
+            const std::string que = std::to_string(c.casilla) + (si ? " Sí" : " No");
+            SCOPED_TRACE(que);
+            if (c.plan > 0) {
+                // The chart's liabilities shown, as entering their tab shows them.
+                f->OptPlan(c.plan).Value = true;
+                f->frame1(c.plan == 1 ? 5 : 6).Visible = false;
+                f->frame1(c.plan == 1 ? 6 : 5).Visible = true;
+            }
+            TextBox& caja = f->txtValor(c.casilla);
+            TextBox& otra = f->txtValor(c.pareja);
+            caja.Text = "";
+            otra.Text = c.otra;
+            // Its tab shown, as the user sees the box.
+            for (const Control* p = caja.Container(); p; p = p->Container())
+                if (auto* pagina = dynamic_cast<const TabPage*>(p)) pagina->Owner().Tab = pagina->PageIndex();
+            ProcessEvents();
+            QWidget* w = qt_.WidgetOf(caja);
+            ASSERT_TRUE(w && gui::TakesOutsideText(w));
+            const gui::OutsideWrite* escribir = gui::OutsideWriter(w);
+            ASSERT_NE(escribir, nullptr);
+
+            std::string pregunta;
+            testing::When(
+                [] {
+                    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                    return box && box->isVisible();
+                },
+                [&] {
+                    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                    pregunta = box->text().toStdString();
+                    if (auto* b = box->findChild<QPushButton*>(QStringLiteral("answer%1").arg(si ? vbYes : vbNo)))
+                        b->click();
+                });
+            bool hecho = false, entero = !si;
+            (*escribir)(QString::fromStdString(c.escrito), [&](bool whole) {
+                hecho = true;
+                entero = whole;
+            });
+            ASSERT_TRUE(test::WaitUntil([&] {
+                ProcessEvents();
+                return hecho && QApplication::activeModalWidget() == nullptr;
+            }));
+            EXPECT_EQ(pregunta, "Las casillas " + std::to_string(c.casilla) + " y " + std::to_string(c.pareja) +
+                                    " son excluyentes.\n¿Desea registrar información en la casilla " +
+                                    std::to_string(c.casilla) + "?.");
+            EXPECT_EQ(entero, si);
+            EXPECT_EQ(Digitos(caja.Text.get()), si ? c.escrito : "") << caja.Text.get();
+            EXPECT_EQ(Digitos(otra.Text.get()), si ? "" : c.otra) << otra.Text.get();
+        }
+    f->AlgunCambio = false;
+    f->Unload();
+    ProcessEvents();
+}
+
 }  // namespace
 }  // namespace qz

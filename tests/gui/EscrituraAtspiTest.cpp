@@ -6,7 +6,8 @@
 // screen reader's text and choice the same way, the focus left where the user had it, and a write
 // that can do nothing is answered no. A caret, a selection, an empty insert or a box's own text set
 // on another box (box 139, a base of the box 103 line assistant) never takes the user's keys. The
-// stored rows are read after Grabar. Pictures stay in the test's working folder.
+// stored rows are read after Grabar. A write whose key raises a question (an exclusive pair) ends as
+// its answer says, and is answered once it has run. Pictures stay in the test's working folder.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -1028,6 +1029,180 @@ TEST_F(EscrituraBajoGestor, AScreenReadersWriteOfTheUsersBoxOwnTextLeavesItsCare
     Grabar(f);
     const std::map<std::string, std::string> guardadas = Guardadas(f);
     EXPECT_EQ(guardadas.contains("180") ? guardadas.at("180") : "none", "120");
+}
+
+// A saved return whose box 211 (C.P.C. Nro.) holds 12345 and box 353 holds 500, opened again on the
+// tab of the box written, nothing typed: a screen reader writes "77" into box 212 or "1000" into box
+// 352, whose first character asks whether the pair's other box is to be emptied. The question is
+// answered by the screen reader from another process, or by the user's keys after a pause (Enter for
+// Sí, Alt+N for No). Sí: the box holds the whole text, the other box is emptied, the write is answered
+// yes; No: the other box keeps its amount, the box written is empty, the write is answered no. The
+// focus is back where it was; Grabar stores just that. Each case on the return as first saved.
+TEST_F(EscrituraBajoGestor, AWriteThatRaisesAnExclusivePairsQuestionEndsAsItsAnswerSays) {
+    if (!HayXdotool()) GTEST_SKIP() << "xdotool is not available";
+    struct Par {
+        int casilla, pareja;
+        std::string escrito, mostrado;   // the text written, as the box shows it once left
+        std::string otra, otraGuardada;  // what the other box shows, and holds as saved
+    };
+    const Par cpc{212, 211, "77", "77", "12345", "12345"}, pasivo{352, 353, "1000", "1,000", "(500)", "-500"};
+    struct Caso {
+        const char* que;
+        Par par;
+        bool si;        // answered Sí, else No
+        bool porTecla;  // by the user's keys after a pause, else by the screen reader
+    };
+    const std::vector<Caso> casos = {
+        {"212, Sí by the screen reader", cpc, true, false},   {"212, Sí by Enter", cpc, true, true},
+        {"212, No by the screen reader", cpc, false, false},  {"212, No by Alt+N", cpc, false, true},
+        {"352, Sí by the screen reader", pasivo, true, false}, {"352, Sí by Enter", pasivo, true, true},
+        {"352, No by the screen reader", pasivo, false, false}, {"352, No by Alt+N", pasivo, false, true},
+    };
+    GrabarAprobada([](Frm937& g) {
+        test::Poner(g, 211, "12345");
+        test::Poner(g, 353, "500");
+    });
+    const Params clave{Value(test::kRuc)};
+    db().Execute("CREATE TEMP TABLE guardada_DET AS SELECT * FROM DET WHERE DOC_ID_D = ? AND PERIODO = '2010'",
+                 clave);
+    for (std::size_t n = 0; n < casos.size(); ++n) {
+        const Caso& c = casos[n];
+        const Par& p = c.par;
+        SCOPED_TRACE(c.que);
+        Cerrar();
+        db().Execute("DELETE FROM DET WHERE DOC_ID_D = ? AND PERIODO = '2010'", clave);
+        db().Execute("INSERT INTO DET SELECT * FROM guardada_DET");
+        Frm937& f = Reabrir();
+        ResponderMensajes();
+        MostrarPestanas(f.txtValor(p.casilla));
+        ASSERT_TRUE(EventsUntil([&] { return Caja(f, p.casilla)->isVisible() && Caja(f, p.pareja)->isVisible(); }));
+        respondedor_->stop();
+        mensajes_.clear();
+        ASSERT_EQ(f.txtValor(p.pareja).Text.get(), p.otra);
+        ASSERT_EQ(f.txtValor(p.casilla).Text.get(), "");
+        const Control* antes = f.ActiveControl();
+
+        bool visto = false;
+        testing::When(
+            [] {
+                QMessageBox* box = MensajeAbierto();
+                return box && box->text().contains(QStringLiteral("excluyentes"));
+            },
+            [&] {
+                QMessageBox* pregunta = MensajeAbierto();
+                visto = true;
+                EXPECT_EQ(pregunta->text().toStdString(),
+                          "Las casillas " + std::to_string(p.casilla) + " y " + std::to_string(p.pareja) +
+                              " son excluyentes.\n¿Desea registrar información en la casilla " +
+                              std::to_string(p.casilla) + "?.");
+                Foto("Frm937_escrito_pregunta_" + std::to_string(n), pregunta);
+                if (c.porTecla)
+                    EXPECT_TRUE(test::Xdotool(display_->Name(),
+                                              {QStringLiteral("sleep"), QStringLiteral("1.5"), QStringLiteral("key"),
+                                               c.si ? QStringLiteral("Return") : QStringLiteral("alt+n")}));
+                else
+                    EXPECT_TRUE(Pulsar("role=alert", c.si ? "name=Sí" : "name=No",
+                                       pregunta->findChild<QPushButton*>(
+                                           QStringLiteral("answer%1").arg(c.si ? vbYes : vbNo))));
+            });
+        auto script = Guion({"--settext", Consulta(p.casilla), p.escrito});
+        ASSERT_TRUE(EventsUntil(
+            [&] {
+                return script->Ended() && visto && MensajeAbierto() == nullptr && gui::ActionsWaiting() == 0;
+            },
+            std::chrono::seconds(150)))
+            << script->Said();
+        test::Events();
+        // The write's answer: yes once the box holds the whole text.
+        const std::string escrito = "set text " + Consulta(p.casilla);
+        EXPECT_EQ(Dijo(script->Said(), "\n" + escrito), c.si) << script->Said();
+        EXPECT_EQ(Dijo(script->Said(), "not " + escrito), !c.si) << script->Said();
+        EXPECT_EQ(f.txtValor(p.casilla).Text.get(), c.si ? p.mostrado : "");
+        EXPECT_EQ(f.txtValor(p.pareja).Text.get(), c.si ? "" : p.otra);
+        EXPECT_EQ(Muestra(f, p.casilla), c.si ? p.mostrado : "");
+        EXPECT_EQ(f.ActiveControl(), antes) << (f.ActiveControl() ? f.ActiveControl()->FullName() : "none");
+        Foto("Frm937_escrito_respondido_" + std::to_string(n), qt_->WindowOf(f));
+
+        Grabar(f);
+        const std::map<std::string, std::string> guardadas = Guardadas(f);
+        auto fila = [&](int casilla) {
+            const std::string k = std::to_string(casilla);
+            return guardadas.contains(k) ? guardadas.at(k) : "none";
+        };
+        EXPECT_EQ(fila(p.casilla), c.si ? p.escrito : "none");
+        EXPECT_EQ(fila(p.pareja), c.si ? "none" : p.otraGuardada);
+    }
+}
+
+// A saved return whose box 211 holds 12345, opened again on "Información General": the user clicks
+// at the end of the accountant's Apellidos and types 15 letters with the real keys, 50 ms apart; at
+// the first of them a screen reader writes "77" into box 212, and answers its question No from
+// another process as soon as it shows, while the keys go on. Every key lands in Apellidos, in its
+// order, box 211 keeps 12345 and box 212 stays empty. Several rounds: the answer comes at another
+// moment of the typing each time. Grabar stores Apellidos as typed and box 211 as it was.
+TEST_F(EscrituraBajoGestor, AKeyTypedAsAScreenReaderAnswersItsWritesQuestionIsKept) {
+    if (!HayXdotool()) GTEST_SKIP() << "xdotool is not available";
+    GrabarAprobada([](Frm937& g) { test::Poner(g, 211, "12345"); });
+    Frm937& f = Reabrir();
+    TextBox& apellidos = f.TxtNombreA;
+    auto* linea = qobject_cast<QLineEdit*>(W(apellidos));
+    ASSERT_NE(linea, nullptr);
+    ResponderMensajes();
+    MostrarPestanas(apellidos);
+    ASSERT_TRUE(EventsUntil([&] { return linea->isVisible() && Caja(f, 212)->isVisible(); }));
+    respondedor_->stop();
+    const std::string teclas = "DELACRUZYROSAS";
+    const auto marca = carpeta_ / "escribir_212_deprisa";
+    for (int ronda = 0; ronda < 6; ++ronda) {
+        SCOPED_TRACE("round " + std::to_string(ronda));
+        apellidos.Text = "";
+        ASSERT_EQ(f.txtValor(211).Text.get(), "12345");
+        ASSERT_EQ(f.txtValor(212).Text.get(), "");
+        std::filesystem::remove(marca);
+        auto escritura = Guion({"--when", marca.string(), "--settext", Consulta(212), "77"});
+        ASSERT_TRUE(EventsUntil([&] { return escritura->Ended() || escritura->Said("found " + Consulta(212)); },
+                                std::chrono::seconds(150)))
+            << escritura->Said();
+        ASSERT_FALSE(escritura->Ended()) << escritura->Said();
+        // The answer, from its own process, pressed as soon as the question shows.
+        test::AtspiScript respuesta(*bus_, {"120", "role=alert", "--press", "name=No"});
+        ASSERT_TRUE(ClicReal(linea, QPoint(linea->width() - 4, linea->height() / 2)));
+        ASSERT_TRUE(EventsUntil([&] { return apellidos.HasFocus() && linea->hasFocus(); }));
+
+        std::unique_ptr<QProcess> usuario = EmpezarTeclas(teclas, 50);
+        // Paced by the next round a little later into the typing.
+        const auto inicio = std::chrono::steady_clock::now();
+        EventsUntil([&] {
+            return std::chrono::steady_clock::now() - inicio >= std::chrono::milliseconds(20 * ronda);
+        });
+        std::ofstream{marca};
+        ASSERT_TRUE(EventsUntil(
+            [&] {
+                return usuario->state() == QProcess::NotRunning && respuesta.Ended() && escritura->Ended() &&
+                       MensajeAbierto() == nullptr && gui::ActionsWaiting() == 0;
+            },
+            std::chrono::seconds(150)))
+            << respuesta.Said() << escritura->Said();
+        EXPECT_EQ(usuario->exitCode(), 0);
+        EXPECT_TRUE(respuesta.Succeeded()) << respuesta.Said();
+        EventsUntil([&] { return apellidos.Text.get().size() >= teclas.size(); }, std::chrono::seconds(5));
+        test::Events();
+        EXPECT_EQ(apellidos.Text.get(), teclas);
+        EXPECT_EQ(f.txtValor(211).Text.get(), "12345");
+        EXPECT_EQ(f.txtValor(212).Text.get(), "");
+        EXPECT_TRUE(apellidos.HasFocus() && linea->hasFocus());
+        if (HasFailure()) {
+            Foto("Frm937_excluyentes_deprisa_" + std::to_string(ronda), qt_->WindowOf(f));
+            break;
+        }
+    }
+    std::filesystem::remove(marca);
+    Foto("Frm937_excluyentes_deprisa", qt_->WindowOf(f));
+    Grabar(f);
+    const std::map<std::string, std::string> guardadas = Guardadas(f);
+    EXPECT_EQ(guardadas.contains("815") ? guardadas.at("815") : "none", teclas);
+    EXPECT_EQ(guardadas.contains("211") ? guardadas.at("211") : "none", "12345");
+    EXPECT_FALSE(guardadas.contains("212")) << guardadas.at("212");
 }
 
 }  // namespace

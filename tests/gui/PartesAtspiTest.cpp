@@ -590,20 +590,21 @@ TEST_F(PartesPorAtspi, TwoPressesInABurstTheTabThenGrabarBothTakeEffect) {
     Foto("Frm937_pestana_y_grabar", qt_->ContentOf(f));
 }
 
-// A screen reader's text is answered at once and typed afterwards, key by key, until a key opens a
-// modal window. Over AT-SPI, "1234" added to the partners' "Porcentaje" is answered while the
-// message its "3" opens is still open, and the "4" is not typed behind it, nor does the box take the
-// focus there. "5000" set on box 301 as
-// the bus's bridge sets it returns before its assistant opens, and the assistant opens once, not
-// once per digit.
-TEST_F(PartesPorAtspi, AScreenReadersTextAnswersAtOnceAndStopsWhereAKeyOpensAWindow) {
+// A screen reader's text is typed afterwards, key by key; a key that opens a modal window holds the
+// rest until that window has closed. Over AT-SPI, "1234" added to the partners' "Porcentaje": the
+// message its "3" opens is still open with the write not answered yet, the "4" not typed behind it
+// and the box not taking the focus there; once the message is answered the "4" is typed (its own
+// message answered too), as keys type it, and the write is answered. "5000" set on box 301 as the
+// bus's bridge sets it returns before its assistant opens, and the assistant opens once, not once
+// per digit.
+TEST_F(PartesPorAtspi, AScreenReadersTextGoesOnOnceTheWindowAKeyOpenedHasClosed) {
     Frm937& f = DeclaracionAbierta();
     ResponderMensajes();
     MostrarPestanas(f.cmdSocios(0));
     respondedor_->stop();
     const std::string porcentaje = "description=TxtValor(265)";
     std::string dicho, mensaje, enElMensaje, queda, mostrado, foco;
-    bool contestadoConElMensaje = false;
+    bool contestadoConElMensaje = true;
     AlAbrir<frmDetalleSocios>("frmDetalleSocios", [&](frmDetalleSocios& d) {
         auto script = std::make_shared<test::AtspiScript>(
             *bus_, std::vector<std::string>{"120", "frmDetalleSocios", "--inserttext", porcentaje, "1234"});
@@ -611,20 +612,21 @@ TEST_F(PartesPorAtspi, AScreenReadersTextAnswersAtOnceAndStopsWhereAKeyOpensAWin
                       [&, script] {
                           QMessageBox* box = MensajeAbierto();
                           mensaje = box->text().toStdString();
-                          contestadoConElMensaje =
-                              EventsUntil([&] { return script->Ended(); }, std::chrono::seconds(150)) &&
-                              MensajeAbierto() == box;
-                          enElMensaje = d.TxtValor(265).Text.get();
                           foco = Guion("frmDetalleSocios", {"--focus", porcentaje});  // behind it
+                          enElMensaje = d.TxtValor(265).Text.get();
+                          contestadoConElMensaje = script->Ended() || MensajeAbierto() != box;
                           Foto("frmDetalleSocios_porcentaje_mensaje", box);
+                          mensajes_.clear();
+                          ResponderMensajes();  // the messages of the keys after it
                           DeclaracionEnVentana::Clic(box->findChildren<QPushButton*>().value(0));
                       });
         EXPECT_TRUE(EventsUntil(
             [&] {
                 return script->Ended() && !mensaje.empty() &&
-                       QApplication::activeModalWidget() == qt_->WindowOf(d);
+                       QApplication::activeModalWidget() == qt_->WindowOf(d) && gui::ActionsWaiting() == 0;
             },
             std::chrono::seconds(150)));
+        if (respondedor_) respondedor_->stop();
         test::Events();
         dicho = script->Said();
         queda = d.TxtValor(265).Text.get();
@@ -635,13 +637,14 @@ TEST_F(PartesPorAtspi, AScreenReadersTextAnswersAtOnceAndStopsWhereAKeyOpensAWin
         EXPECT_TRUE(EventsUntil([&] { return !d.IsLoaded(); }));
     });
     AbrirCon(f.cmdSocios(0));
-    EXPECT_TRUE(Dijo(dicho, "inserted text " + porcentaje)) << dicho;
-    EXPECT_TRUE(contestadoConElMensaje) << dicho;
+    EXPECT_TRUE(Dijo(dicho, "\ninserted text " + porcentaje)) << dicho;
+    EXPECT_FALSE(contestadoConElMensaje) << dicho;
     EXPECT_EQ(mensaje, "El Porcentaje no puede ser mayor a 100%.");
     EXPECT_EQ(enElMensaje, "123");
     EXPECT_TRUE(Dijo(foco, "not focused " + porcentaje)) << foco;
-    EXPECT_EQ(queda, "123");
-    EXPECT_EQ(mostrado, "123");
+    EXPECT_EQ(mensajes_, std::vector<std::string>{"El Porcentaje no puede ser mayor a 100%."});
+    EXPECT_EQ(queda, "1234");
+    EXPECT_EQ(mostrado, "1234");
 
     // Box 301 through its editable text, as the bridge writes a whole text.
     MostrarPestanas(f.txtValor(301));

@@ -18,7 +18,9 @@ before the object), and "missing QUERY" for the others. --press QUERY runs the p
 object, --toggle QUERY its toggle action, --showmenu QUERY its show-menu action (a combo box's list),
 --focus QUERY asks that the object take the focus, --settext QUERY TEXT sets its whole text and
 --inserttext QUERY TEXT adds TEXT at its end (its EditableText, as a screen reader writes), in the
-order given; --setcaret QUERY OFFSET puts its caret at OFFSET and --selecttext QUERY START,END
+order given (a write into a box is answered once the program has typed it, after any question its
+keys raised has been answered: answer that question from another script, as a user would);
+--setcaret QUERY OFFSET puts its caret at OFFSET and --selecttext QUERY START,END
 selects those characters (its Text interface); each prints "pressed QUERY", "toggled QUERY",
 "showed menu QUERY", "focused QUERY", "set text QUERY", "inserted text QUERY", "set caret QUERY"
 or "selected text QUERY" once the program has answered the call (and
@@ -55,6 +57,8 @@ except (ImportError, ValueError) as e:
 # A call that the program does not answer within this many milliseconds fails (libatspi's own
 # limit is shorter than a busy test machine may need).
 CALL_TIMEOUT_MS = 20000
+# A write waits for the questions it raises to be answered.
+WRITE_TIMEOUT_MS = 120000
 
 
 # Roles whose children are cells: a grid of a trial balance holds thousands, each asked for over the
@@ -128,13 +132,17 @@ def run_action(acc, names, query, argument):
     if names is None:
         component = acc.get_component_iface()
         return component is not None and component.grab_focus()
-    if names == "settext":
-        return acc.get_editable_text_iface() is not None and Atspi.EditableText.set_text_contents(acc, argument)
-    if names == "inserttext":
+    if names in ("settext", "inserttext"):
         if acc.get_editable_text_iface() is None:
             return False
-        end = Atspi.Text.get_character_count(acc)
-        return Atspi.EditableText.insert_text(acc, end, argument, len(argument))
+        Atspi.set_timeout(WRITE_TIMEOUT_MS, WRITE_TIMEOUT_MS)
+        try:
+            if names == "settext":
+                return Atspi.EditableText.set_text_contents(acc, argument)
+            end = Atspi.Text.get_character_count(acc)
+            return Atspi.EditableText.insert_text(acc, end, argument, len(argument))
+        finally:
+            Atspi.set_timeout(CALL_TIMEOUT_MS, CALL_TIMEOUT_MS)
     if names == "setcaret":
         return acc.get_text_iface() is not None and Atspi.Text.set_caret_offset(acc, int(argument))
     if names == "selecttext":
