@@ -137,7 +137,8 @@ bool ChooseComboEntry(QComboBox* combo, int row);
 // What Qt's bridge to the accessibility bus does not serve, served over it (gui/AccessibleBus.cpp):
 // a grid's table offers the Selection interface, GrabFocus answers false where the focus cannot
 // go, and Toggle on an entry of a combo box's list chooses it (ChooseComboEntry) or answers false.
-// Asked again as widgets are made, it looks once the bridge serves the bus.
+// Asked again as widgets are made and when the bridge turns active, it looks once the bridge serves
+// the bus.
 void ServeTheBusAsWell();
 // While the bus serves an assistive tool's write (EditableText) into a box: the caret that the
 // write moves in the box is the write's, not the user's.
