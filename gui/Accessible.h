@@ -149,7 +149,8 @@ bool ChooseComboEntry(QComboBox* combo, int row);
 // A write (EditableText) into a box that has a writer (SetOutsideWriter) is handed to it and
 // answered once it has run: true when the box ended holding the text written, false otherwise; a
 // write of the text the box shows is answered true at once and changes nothing.
-// Asked again as widgets are made, it looks once the bridge serves the bus.
+// Asked again as widgets are made and when the bridge turns active, it looks once the bridge serves
+// the bus.
 void ServeTheBusAsWell();
 // While the bus serves an assistive tool's write (EditableText) into a box: the caret that the
 // write moves in the box is the write's, not the user's.

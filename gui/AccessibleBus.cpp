@@ -237,6 +237,14 @@ void Wrap() {
     qApp->setProperty(kServed, true);
 }
 
+// Qt's bridge turns active once it has reached the bus, which may come after the last widget was
+// made: ours is put over it then.
+class BridgeActive : public QAccessible::ActivationObserver {
+    void accessibilityActiveChanged(bool active) override {
+        if (active) ServeTheBusAsWell();
+    }
+};
+
 }  // namespace
 
 bool OutsideWriteUnderWay() {
@@ -244,7 +252,12 @@ bool OutsideWriteUnderWay() {
 }
 
 void ServeTheBusAsWell() {
-    if (!qApp || qApp->property(kServed).toBool() || qApp->property(kPending).toBool()) return;
+    static BridgeActive* const watching = [] {  // for the whole process
+        auto* observer = new BridgeActive;
+        QAccessible::installActivationObserver(observer);
+        return observer;
+    }();
+    if (!watching || !qApp || qApp->property(kServed).toBool() || qApp->property(kPending).toBool()) return;
     qApp->setProperty(kPending, true);
     QMetaObject::invokeMethod(qApp, &Wrap, Qt::QueuedConnection);
 }

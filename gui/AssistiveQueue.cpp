@@ -35,6 +35,13 @@ std::function<bool(const QWidget*)>& Gate() {
     return gate;
 }
 
+// The window system's key times are milliseconds of 32 bits, which wrap after about 49.7 days:
+// how long after `from` the time `t` came, negative when it came before (of two times, the later
+// is the one less than half the span ahead).
+qint32 KeyTimeSince(quint64 t, quint64 from) {
+    return static_cast<qint32>(static_cast<quint32>(t - from));
+}
+
 // The window system's times of the user's keys (milliseconds of its own clock): whether the
 // user is typing when a window shows.
 class UserKeys : public QObject {
@@ -50,12 +57,12 @@ class UserKeys : public QObject {
     // user's typing: the user's last key before it came less than a pause earlier (by the window
     // system's times of the keys), and no click came between.
     bool GoesOn(const QKeyEvent* e) const {
-        return typing_ && (e->timestamp() < last_ || e->timestamp() - last_ < kPauseMs);
+        return typing_ && KeyTimeSince(e->timestamp(), last_) < kPauseMs;
     }
     // The same, the key then the user's last.
     bool Note(const QKeyEvent* e) {
         const bool goesOn = GoesOn(e);
-        if (!typing_ || e->timestamp() > last_) last_ = e->timestamp();
+        if (!typing_ || KeyTimeSince(e->timestamp(), last_) > 0) last_ = e->timestamp();
         typing_ = true;
         return goesOn;
     }
@@ -72,7 +79,7 @@ class UserKeys : public QObject {
 
   private:
     // A pause in the typing this long lets the user read what showed meanwhile.
-    static constexpr quint64 kPauseMs = 1000;
+    static constexpr qint32 kPauseMs = 1000;
     bool typing_ = false;
     quint64 last_ = 0;
 };

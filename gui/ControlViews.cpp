@@ -349,6 +349,27 @@ std::pair<int, int> SameEnds(const QString& was, const QString& target) {
     return {head, tail};
 }
 
+// A masked box takes a tool's text `now` when typing it (TextInput's TypeOver) changes what the box
+// holds, or the box holds it already: the part that differs typed over its places (emptied where
+// nothing replaces it), then, where that leaves another text, the whole text over all of it.
+bool MaskTakes(const MaskedEdit& m, QString now) {
+    now.remove(QChar('\r'));
+    now.remove(QChar('\n'));
+    const QString was = Q(m.Text.get());
+    if (m.Mask->empty() || now == was) return true;
+    const auto [head, tail] = SameEnds(was, now);
+    const QString typed = now.mid(head, now.size() - head - tail);
+    auto chars = [](const QString& s) { return static_cast<int>(s.toUcs4().size()); };
+    const int from = chars(was.left(head)), to = chars(was.left(was.size() - tail));
+    std::string after = m.Text.get();
+    if (!typed.isEmpty())
+        after = m.TypedOver(after, from, to - from, U8(typed)).value_or(after);
+    else if (from < to)
+        after = m.Emptied(after, from, to - from);
+    if (Q(after) != now) after = m.TypedOver(after, 0, utf8::Length(after), U8(now)).value_or(after);
+    return after != m.Text.get();
+}
+
 // The edit line (or multi-line edit) of a text control. The widget only shows the model: every
 // key, paste road, drop and input-method text goes to the control, whose text and selection the
 // widget then shows. The widget's own editing never runs.
@@ -638,7 +659,8 @@ class TextInput {
     // separators), then the characters of the text it holds then that differ from `now` are typed
     // over, with the control's key events, filters and MaxLength, key by key. Where that leaves
     // another text than `now` (a key handler that rewrote the text), the text is deleted and `now`
-    // typed whole. The focus then goes back to the control of the form that had it, as a click
+    // typed whole; a masked box's is selected and typed over, as its keys do, so that a text its
+    // mask refuses leaves it. The focus then goes back to the control of the form that had it, as a click
     // takes it there (the box's Validate and LostFocus run), with its caret and selection: the
     // user's keys stay where the user put them. A disabled or locked box refuses the keys as it
     // refuses the user's. A key that opened a modal window (a question) is followed by the rest
@@ -674,15 +696,23 @@ class TextInput {
             if (!c_.HasFocus() && !c_.UserFocus(FocusBy::Pointer)) return false;
             if (!goOn() || !c_.HasFocus()) return false;
             std::string keyFrom = c_.Text.get();  // before the last key typed
+            bool over = false;                    // the whole text typed over the selection
             if (retype) {
                 retype = false;
                 retyped = true;
+                // A masked box's text is typed over whole, as its keys do, so that a text its mask
+                // refuses leaves it; another box's is deleted first.
                 const int len = utf8::Length(c_.Text.get());
-                if (len > 0 && !(c_.UserSelectText(0, len) && goOn() && c_.UserPressKey(vbKeyDelete)) &&
+                over = len > 0 && Masked();
+                if (len > 0 &&
+                    !(c_.UserSelectText(0, len) && goOn() && (over || c_.UserPressKey(vbKeyDelete))) &&
                     !modal.Seen())
                     return false;
             }
-            if (goOn()) TypeDifference(target, goOn, keyFrom);
+            if (goOn() && over)
+                TypeKeys(target, goOn, keyFrom);
+            else if (goOn())
+                TypeDifference(target, goOn, keyFrom);
             if (!modal.Seen()) {
                 if (!takes()) return false;
                 if (retyped || !c_.HasFocus() || Shown() == target) return true;
@@ -721,6 +751,10 @@ class TextInput {
         }
     }
     QString WidgetText() const { return line_ ? line_->text() : multi_->toPlainText(); }
+    bool Masked() const {
+        auto* m = dynamic_cast<const MaskedEdit*>(&c_);
+        return m && !m->Mask->empty();
+    }
     // The text as the widget shows it: a multi-line box shows CR LF as one line break.
     QString Shown() const {
         QString t = Q(c_.Text.get());
@@ -1002,6 +1036,9 @@ class TextView : public ControlView {
             in_.Attach(e);
             outer = input = e;
             v.Watch(e, this);
+            // A tool's text that its mask would refuse every key of changes nothing: refused.
+            if (auto* m = dynamic_cast<MaskedEdit*>(&c))
+                SetOutsideTextRule(e, [this, m](const QString& t) { return !Dead() && MaskTakes(*m, t); });
             // A box is as wide as the form makes it, or as its longest text with a MaxLength (or a
             // mask).
             int chars = v.LayoutLength(c, LayoutLength(c));

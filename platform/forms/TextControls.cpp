@@ -384,43 +384,88 @@ void MaskedEdit::InsertTyped(std::string_view chars) {
         return;
     }
     if (IsReadOnly()) return;
-    // Typing over a selection empties its places first, unless nothing typed fits.
-    std::u32string t = SelLength > 0 ? WithoutSelection() : utf8::Decode(Text.get());
-    int n = static_cast<int>(slots_.size());
+    std::u32string t = utf8::Decode(Text.get());
     int pos = SelStart;
+    char32_t refused = 0;
+    int at = -1;
+    const bool changed = Type(t, pos, SelLength, utf8::Decode(chars), refused, at);
+    if (at >= 0) {
+        std::string invalid = utf8::Encode(refused);
+        Raise(OnValidationError, invalid, at);
+    }
+    std::string next;
+    for (char32_t c : t) next += utf8::Encode(c);
+    if (changed) StoreText(std::move(next), pos);
+}
+
+bool MaskedEdit::Type(std::u32string& t, int& pos, int length, std::u32string_view chars, char32_t& refused,
+                      int& at) const {
+    // Typing over a selection empties its places first, unless nothing typed fits.
+    std::u32string typed = length > 0 ? Emptied(t, pos, length) : t;
+    const int n = static_cast<int>(slots_.size()), start = pos;
+    int p = pos;
     bool any = false;
-    for (char32_t c : utf8::Decode(chars)) {
+    at = -1;
+    for (char32_t c : chars) {
         // A typed literal steps over its place.
-        if (pos < n && slots_[pos].literal && slots_[pos].ch == c) {
-            ++pos;
+        if (p < n && slots_[p].literal && slots_[p].ch == c) {
+            ++p;
             continue;
         }
-        while (pos < n && slots_[pos].literal) ++pos;
-        if (pos >= n) break;
-        const Slot& s = slots_[pos];
+        while (p < n && slots_[p].literal) ++p;
+        if (p >= n) break;
+        const Slot& s = slots_[p];
         if (s.caseMode > 0) c = utf8::Upper(c);
         if (s.caseMode < 0) c = utf8::Lower(c);
         if (!Fits(s, c)) {
-            std::string invalid = utf8::Encode(c);
-            int at = pos;
-            Raise(OnValidationError, invalid, at);
+            refused = c;
+            at = p;
             break;
         }
-        t[pos++] = c;
+        typed[p++] = c;
         any = true;
     }
-    while (pos < n && slots_[pos].literal) ++pos;
-    std::string next;
-    for (char32_t c : t) next += utf8::Encode(c);
-    if (any || pos != SelStart) StoreText(std::move(next), pos);
+    while (p < n && slots_[p].literal) ++p;
+    if (!any && p == start) return false;
+    t = std::move(typed);
+    pos = p;
+    return true;
+}
+
+std::optional<std::string> MaskedEdit::TypedOver(std::string_view text, int start, int length,
+                                                 std::string_view keys) const {
+    if (slots_.empty()) return std::nullopt;
+    std::u32string t = utf8::Decode(text);
+    t.resize(std::max(t.size(), slots_.size()), Prompt());
+    bool changed = false;
+    for (char32_t k : utf8::Decode(keys)) {
+        char32_t refused = 0;
+        int at = -1;
+        if (!Type(t, start, length, std::u32string_view(&k, 1), refused, at)) continue;
+        changed = true;
+        length = 0;
+    }
+    if (!changed) return std::nullopt;
+    std::string out;
+    for (char32_t c : t) out += utf8::Encode(c);
+    return out;
+}
+
+std::u32string MaskedEdit::Emptied(std::u32string t, int start, int length) const {
+    const int end = std::min<int>(start + length, static_cast<int>(std::min(t.size(), slots_.size())));
+    for (int i = std::max(start, 0); i < end; ++i)
+        if (!slots_[i].literal) t[i] = Prompt();
+    return t;
+}
+
+std::string MaskedEdit::Emptied(std::string_view text, int start, int length) const {
+    std::string out;
+    for (char32_t c : Emptied(utf8::Decode(text), start, length)) out += utf8::Encode(c);
+    return out;
 }
 
 std::u32string MaskedEdit::WithoutSelection() const {
-    std::u32string t = utf8::Decode(Text.get());
-    const int end = std::min<int>(SelStart + SelLength, static_cast<int>(std::min(t.size(), slots_.size())));
-    for (int i = SelStart; i < end; ++i)
-        if (!slots_[i].literal) t[i] = Prompt();
-    return t;
+    return Emptied(utf8::Decode(Text.get()), SelStart, SelLength);
 }
 
 void MaskedEdit::ClearSelection() {

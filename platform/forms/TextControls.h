@@ -1,6 +1,7 @@
 // Labels, text boxes and masked edit boxes.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -142,6 +143,13 @@ class MaskedEdit : public TextEditControl {
 
     // The characters typed into the places, without literals and prompts.
     std::string ClipText() const;
+    // What the box would hold after `keys` typed one by one over `text`, its characters from `start`
+    // on `length` long selected, as typing puts them in the places (the box's events aside); none
+    // when no key would change it. None without a mask.
+    std::optional<std::string> TypedOver(std::string_view text, int start, int length,
+                                         std::string_view keys) const;
+    // `text` with the places of its characters from `start` on, `length` long, emptied.
+    std::string Emptied(std::string_view text, int start, int length) const;
     // The user typed a character that the mask refuses: (InvalidText, StartPosition).
     Event<std::string&, int&> OnValidationError;
 
@@ -168,6 +176,12 @@ class MaskedEdit : public TextEditControl {
     std::string Blank() const;
     // The text with the places of the selection emptied (their prompt back).
     std::u32string WithoutSelection() const;
+    std::u32string Emptied(std::u32string t, int start, int length) const;
+    // `chars` typed into `t` at `pos`, over a selection `length` long (whose places empty first,
+    // unless nothing typed fits); `pos` then after them. False when nothing changes. The first
+    // character that its place refuses ends the typing: `refused`, with its place in `at` (else -1).
+    bool Type(std::u32string& t, int& pos, int length, std::u32string_view chars, char32_t& refused,
+              int& at) const;
     // Stores the text with the selection's places emptied and the caret at its start.
     void ClearSelection();
 };

@@ -3,12 +3,14 @@
 // declares it) with its accessible name, value and state.
 #include <gtest/gtest.h>
 
+#include <QtTest/qtestspontaneevent.h>
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QAccessibleInterface>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -543,6 +545,81 @@ TEST_F(AccessibleTest, KeysHeldByDoEventsComeBeforeLaterKeysWhereTheFocusIs) {
         QWidget* conFoco = c.focoARazon ? static_cast<QWidget*>(razon) : valor;
         EXPECT_TRUE(conFoco->hasFocus());
         EXPECT_EQ(c.focoARazon ? razon->cursorPosition() : frm_.txtValor(461).SelStart.get(), c.caret);
+    }
+}
+
+// A key pressed and let go on `window` as the window system delivers it, stamped `time` (the window
+// system's milliseconds, 32 bits that wrap after about 49.7 days).
+void TeclaDelSistema(QWindow* window, Qt::Key key, const QString& text, quint64 time) {
+    for (QEvent::Type t : {QEvent::KeyPress, QEvent::KeyRelease}) {
+        QKeyEvent e(t, key, Qt::NoModifier, text);
+        e.setTimestamp(time);
+        QSpontaneKeyEvent::setSpontaneous(&e);
+        qApp->notify(window, &e);  // sendEvent would take its being spontaneous away
+    }
+}
+
+// The user clicks into a box and types "1" at a time, then an action opens a dialog, which the key
+// "2" reaches at another time: a key after a pause goes to the dialog; one that goes on with the
+// typing, or that is stamped before the user's last key, is held and typed into the box after the
+// action. Times compare across the wrap of the window system's clock.
+TEST_F(AccessibleTest, AWindowThatAnActionOpensTakesAKeyAfterAPauseAcrossTheClocksWrap) {
+    struct Caso {
+        const char* que;
+        quint64 antes, tecla;
+        bool alDialogo;
+    };
+    const Caso casos[] = {
+        {"a pause", 0x00001000, 0x00003000, true},
+        {"a pause across the wrap", 0xFFFFFF00, 0x00001000, true},
+        {"the typing going on", 0xFFFFFA00, 0xFFFFFD00, false},
+        {"the typing going on across the wrap", 0xFFFFFF00, 0x00000100, false},
+        {"a key stamped before the last one, across the wrap", 0x00000100, 0xFFFFFF00, false},
+    };
+    QWidget* valor = desk_.WidgetOf(frm_.txtValor(461));
+    QWidget* razon = desk_.WidgetOf(frm_.txtRazon);
+    ASSERT_TRUE(valor && razon);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        frm_.txtValor(461).Text = "";
+        QApplication::setActiveWindow(window_);
+        QTest::mouseClick(window_->windowHandle(), Qt::LeftButton, {},
+                          valor->mapTo(window_, valor->rect().center()));
+        ProcessEvents();
+        ASSERT_TRUE(valor->hasFocus());
+        TeclaDelSistema(window_->windowHandle(), Qt::Key_1, QStringLiteral("1"), c.antes);
+        ProcessEvents();
+        ASSERT_EQ(frm_.txtValor(461).Text.get(), "1");
+
+        QString enDialogo;
+        bool visto = false;
+        testing::When(
+            [] {
+                auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+                return d && d->windowHandle() && d->windowHandle()->isExposed();
+            },
+            [&] {
+                auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+                auto* linea = d->findChild<QLineEdit*>();
+                linea->setFocus();
+                TeclaDelSistema(d->windowHandle(), Qt::Key_2, QStringLiteral("2"), c.tecla);
+                ProcessEvents();
+                enDialogo = linea->text();
+                visto = true;
+                d->accept();
+            });
+        gui::Later(razon, [&] {
+            QDialog d(window_);
+            new QLineEdit(&d);
+            d.exec();
+        });
+        ASSERT_TRUE(test::WaitUntil([&] {
+            ProcessEvents();
+            return visto && gui::ActionsWaiting() == 0 && QApplication::activeModalWidget() == nullptr;
+        }));
+        ProcessEvents();
+        EXPECT_EQ(enDialogo.toStdString(), c.alDialogo ? "2" : "");
+        EXPECT_EQ(frm_.txtValor(461).Text.get(), c.alDialogo ? "1" : "12");
     }
 }
 

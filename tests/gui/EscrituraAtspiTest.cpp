@@ -1205,5 +1205,58 @@ TEST_F(EscrituraBajoGestor, AKeyTypedAsAScreenReaderAnswersItsWritesQuestionIsKe
     EXPECT_FALSE(guardadas.contains("212")) << guardadas.at("212");
 }
 
+// A saved return with a reorganisation on 15/03/2010, opened again on the tab of its date box (box
+// 239, masked "##/##/####"): a screen reader's write that the mask refuses whole ("x", "ab") is
+// answered no and leaves the date, which Grabar stores as before; "1/1/2010" is typed as the keys
+// type it, "11/20/10__", answered yes, and Grabar stores what the box shows; an empty text empties
+// the places, and Grabar stores no date.
+TEST_F(EscrituraBajoGestor, AWriteThatTheDateBoxsMaskRefusesLeavesTheDate) {
+    GrabarAprobada([](Frm937& g) {
+        g.OptReorganizacion(1).Value = true;
+        g.mkeFechaReorganiza.Text = "15/03/2010";
+    });
+    Frm937& f = Reabrir();
+    MaskedEdit& fecha = f.mkeFechaReorganiza;
+    auto* caja = qobject_cast<QLineEdit*>(W(fecha));
+    ASSERT_NE(caja, nullptr);
+    ResponderMensajes();
+    MostrarPestanas(fecha);
+    ASSERT_TRUE(EventsUntil([&] { return caja->isVisible(); }));
+    respondedor_->stop();
+    ASSERT_EQ(fecha.Text.get(), "15/03/2010");
+    ASSERT_TRUE(fecha.Enabled.get());
+    ASSERT_EQ(Guardadas(f)["239"], "20100315");
+
+    const std::string consulta = "description=mkeFechaReorganiza";
+    struct Caso {
+        const char* escrito;
+        bool tomado;  // answered yes
+        const char* muestra;
+        const char* guardado;
+    };
+    const std::vector<Caso> casos = {
+        {"x", false, "15/03/2010", "20100315"},
+        {"ab", false, "15/03/2010", "20100315"},
+        {"1/1/2010", true, "11/20/10__", "10__2011"},
+        {"", true, "__/__/____", "none"},
+    };
+    for (std::size_t n = 0; n < casos.size(); ++n) {
+        const Caso& c = casos[n];
+        SCOPED_TRACE(c.escrito);
+        const std::string dicho = Correr({"--settext", consulta, c.escrito});
+        EXPECT_TRUE(Dijo(dicho, "set text " + consulta)) << dicho;
+        EXPECT_EQ(Dijo(dicho, "not set text " + consulta), !c.tomado) << dicho;
+        ASSERT_TRUE(EventsUntil([] { return gui::ActionsWaiting() == 0; }));
+        test::Events();
+        EXPECT_EQ(fecha.Text.get(), c.muestra);
+        EXPECT_EQ(caja->text().toStdString(), c.muestra);
+        Foto("Frm937_fecha_239_" + std::to_string(n), qt_->WindowOf(f));
+
+        Grabar(f);
+        const std::map<std::string, std::string> guardadas = Guardadas(f);
+        EXPECT_EQ(guardadas.contains("239") ? guardadas.at("239") : "none", c.guardado);
+    }
+}
+
 }  // namespace
 }  // namespace qz

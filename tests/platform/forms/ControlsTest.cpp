@@ -5,6 +5,7 @@
 #include <unistd.h>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -94,6 +95,33 @@ TEST(MaskedEdit, TypingOrDeletingOverASelectionEmptiesItsPlaces) {
     }
     ASSERT_TRUE(mke.UserPressKey(vbKeyA, vbCtrlMask));
     EXPECT_EQ(mke.SelLength.get(), 10);
+}
+
+// What keys typed one by one over a selection would leave, worked out without typing them: the
+// same text as the keys leave, none where no key changes it.
+TEST(MaskedEdit, TypedOverGivesWhatTheKeysLeave) {
+    Form f("f");
+    MaskedEdit mke;
+    f.Add(mke, "mkeFecha").Mask = "##/##/####";
+    f.Load();
+    struct Case {
+        int start, length;
+        std::string keys;
+        std::optional<std::string> text;
+    };
+    const Case cases[] = {
+        {0, 10, "x", std::nullopt},          {0, 10, "ab", std::nullopt}, {10, 0, "9", std::nullopt},
+        {0, 10, "1/1/2010", "11/20/10__"},   {0, 10, "x5", "5_/__/____"}, {2, 3, "0", "15/0_/2010"},
+        {0, 10, "15/06/2010", "15/06/2010"},
+    };
+    for (const Case& c : cases) {
+        mke.Text = "15/06/2010";
+        EXPECT_EQ(mke.TypedOver(mke.Text.get(), c.start, c.length, c.keys), c.text) << c.keys;
+        ASSERT_TRUE(mke.UserSelectText(c.start, c.length));
+        for (char k : c.keys) mke.UserKey(k);
+        EXPECT_EQ(mke.Text.get(), c.text.value_or("15/06/2010")) << c.keys;
+    }
+    EXPECT_EQ(mke.Emptied("15/06/2010", 2, 3), "15/__/2010");
 }
 
 TEST(MaskedEdit, WithoutMaskIsATextBox) {
