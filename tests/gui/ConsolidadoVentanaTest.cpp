@@ -140,8 +140,7 @@ TEST_F(ConsolidadoEnVentana, ThePartnersTypeMovedFrom99To00GivesTheNameBackAndTh
 // first, with the name, RUC and balance typed, is stored.
 TEST_F(ConsolidadoEnVentana, Box361sTypeChosenAfter99ByKeysOrMouseGivesTheBusinessNameBack) {
     if (!HayXdotool()) GTEST_SKIP() << "xdotool is not available";
-    Frm937& f = GrabadaEnVentana([](Frm937& n) { test::ElegirPlan(n, 2); });
-    run.gfrmDeclaracion = std::move(f_);
+    Frm937& f = DeclaracionAbierta([](Frm937& n) { test::ElegirPlan(n, 2); });
     ASSERT_TRUE(f.IsLoaded());
     ASSERT_TRUE(f.OptPlan(2).Value.get());
     ResponderMensajes();

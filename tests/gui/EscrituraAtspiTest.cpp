@@ -705,10 +705,7 @@ TEST_F(EscrituraBajoGestor, AQuestionRaisedByAWriteTakesNoneOfTheKeysTypedIntoAn
         std::unique_ptr<QProcess> usuario;
         bool visto = false, seguia = false;
         testing::When(
-            [] {
-                QMessageBox* box = MensajeAbierto();
-                return box && box->text().contains(QStringLiteral("excluyentes"));
-            },
+            [] { return MensajeAbiertoCon(QStringLiteral("excluyentes")) != nullptr; },
             [&] {
                 QMessageBox* pregunta = MensajeAbierto();
                 visto = true;
@@ -1084,10 +1081,7 @@ TEST_F(EscrituraBajoGestor, AWriteThatRaisesAnExclusivePairsQuestionEndsAsItsAns
 
         bool visto = false;
         testing::When(
-            [] {
-                QMessageBox* box = MensajeAbierto();
-                return box && box->text().contains(QStringLiteral("excluyentes"));
-            },
+            [] { return MensajeAbiertoCon(QStringLiteral("excluyentes")) != nullptr; },
             [&] {
                 QMessageBox* pregunta = MensajeAbierto();
                 visto = true;

@@ -94,8 +94,7 @@ class ListasCerradasEnVentana : public test::RegistroEnVentana {
 // list the same way, its open list chosen with the mouse.
 TEST_F(ListasCerradasEnVentana, ACodeTypedIntoAClosedListChoosesItsEntryAndTheFocusStaysThere) {
     if (!HayXdotool()) GTEST_SKIP() << "xdotool is not available";
-    Frm937& f = GrabadaEnVentana([](Frm937& n) { test::ElegirPlan(n, 2); });
-    run.gfrmDeclaracion = std::move(f_);
+    Frm937& f = DeclaracionAbierta([](Frm937& n) { test::ElegirPlan(n, 2); });
     ASSERT_TRUE(f.IsLoaded());
     ASSERT_TRUE(f.OptPlan(2).Value.get());
     ResponderMensajes();

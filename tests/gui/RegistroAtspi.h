@@ -78,6 +78,11 @@ class RegistroAtspi : public RegistroEnVentana {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         return box && box->objectName() == "qzMsgBox" && Shown(box) ? box : nullptr;
     }
+    // The program's message box open whose text holds `texto`, or nullptr.
+    static QMessageBox* MensajeAbiertoCon(const QString& texto) {
+        QMessageBox* box = MensajeAbierto();
+        return box && box->text().contains(texto) ? box : nullptr;
+    }
     // When the program's next message box opens: its text is kept, `detras` runs while it is open
     // (it must still be the box open afterwards), the picture `foto` is taken, and its own
     // Aceptar is pressed over AT-SPI, which answers it.

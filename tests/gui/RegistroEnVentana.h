@@ -64,9 +64,10 @@ class RegistroEnVentana : public DeclaracionEnVentana {
         DeclaracionEnVentana::TearDown();
     }
 
-    // The saved return shown in its window, active, and kept where AbrirDeclaracion keeps it.
-    Frm937& DeclaracionAbierta() {
-        Frm937& f = GrabadaEnVentana();
+    // The saved return (with `cambio` before its save) shown in its window, active, and kept where
+    // AbrirDeclaracion keeps it.
+    Frm937& DeclaracionAbierta(const std::function<void(Frm937&)>& cambio = {}) {
+        Frm937& f = GrabadaEnVentana(cambio);
         run.gfrmDeclaracion = std::move(f_);
         return f;
     }

@@ -361,6 +361,13 @@ class MiradaEnVentana : public SalirEnVentana {
         ASSERT_TRUE(
             EventsUntil([&] { return !f.IsLoaded() && QApplication::activeModalWidget() == nullptr; }));
     }
+    std::string Cabecera() { return Guardado("SELECT fec_pro, estado, cNumero FROM CAB WHERE DOC_ID_D = ?"); }
+    // Left without a question: the header and the stored rows as they were.
+    void NadaPreguntado(const std::string& cabecera, const std::map<std::string, std::vector<std::string>>& grabado) {
+        EXPECT_TRUE(mensajes_.empty()) << mensajes_.front();
+        EXPECT_EQ(Cabecera(), cabecera);
+        EXPECT_EQ(VolcadoGrabado(), grabado) << ::testing::PrintToString(Diferencias(grabado, VolcadoGrabado()));
+    }
     // The income statement's tab clicked from the outside in: the focus lands on box 461.
     void Mirar(Frm937& f, const std::string& foto) {
         MostrarPestanas(f.txtValor(461));
@@ -377,7 +384,7 @@ TEST_F(MiradaEnVentana, AFocusThatShowsABoxWithoutSeparatorsAsksNothingOnLeaving
     // An earlier date, so that a rewritten header shows.
     db().Execute("UPDATE CAB SET fec_pro = '02/01/2011' WHERE DOC_ID_D = ?", {std::string(kRuc)});
     const auto grabado = VolcadoGrabado();
-    const std::string cabecera = Guardado("SELECT fec_pro, estado, cNumero FROM CAB WHERE DOC_ID_D = ?");
+    const std::string cabecera = Cabecera();
 
     for (Salida salida : {Salida::Salir, Salida::Cierre, Salida::AltF4}) {
         const std::string que = Nombre(salida);
@@ -389,10 +396,7 @@ TEST_F(MiradaEnVentana, AFocusThatShowsABoxWithoutSeparatorsAsksNothingOnLeaving
         fotoMensajes_ = "Mirada_" + que + "_pregunta";
         Mirar(f, "Mirada_" + que);
         ASSERT_NO_FATAL_FAILURE(Dejar(f, salida));
-        EXPECT_TRUE(mensajes_.empty()) << mensajes_.front();
-        EXPECT_EQ(Guardado("SELECT fec_pro, estado, cNumero FROM CAB WHERE DOC_ID_D = ?"), cabecera);
-        EXPECT_EQ(VolcadoGrabado(), grabado)
-            << ::testing::PrintToString(Diferencias(grabado, VolcadoGrabado()));
+        NadaPreguntado(cabecera, grabado);
     }
 
     // Box 461 typed over with the real keys: Salir asks, and Sí stores it.
@@ -419,7 +423,7 @@ TEST_F(MiradaEnVentana, TheZoneListsBlankEntryChosenWithOneDownAsksNothingOnLeav
     GrabarAprobada();
     ASSERT_EQ(Det("209"), "(none)");
     const auto grabado = VolcadoGrabado();
-    const std::string cabecera = Guardado("SELECT fec_pro, estado, cNumero FROM CAB WHERE DOC_ID_D = ?");
+    const std::string cabecera = Cabecera();
     // Down pressed `veces` on the zone list, clicked first; a picture named `foto`.
     auto abajo = [&](Frm937& f, int veces, const std::string& foto) {
         MostrarPestanas(f.CmbZona);
@@ -444,10 +448,7 @@ TEST_F(MiradaEnVentana, TheZoneListsBlankEntryChosenWithOneDownAsksNothingOnLeav
         ASSERT_NO_FATAL_FAILURE(abajo(f, 1, "Zona_blanco_" + que));
         EXPECT_EQ(f.txtValor(209).Text.get(), "  ");
         ASSERT_NO_FATAL_FAILURE(Dejar(f, salida));
-        EXPECT_TRUE(mensajes_.empty()) << mensajes_.front();
-        EXPECT_EQ(Guardado("SELECT fec_pro, estado, cNumero FROM CAB WHERE DOC_ID_D = ?"), cabecera);
-        EXPECT_EQ(VolcadoGrabado(), grabado)
-            << ::testing::PrintToString(Diferencias(grabado, VolcadoGrabado()));
+        NadaPreguntado(cabecera, grabado);
     }
 
     Frm937& g = Reabrir();
