@@ -531,6 +531,19 @@ TEST_F(EscrituraPorAtspi, TheUsersKeysKeepTheirOrderAndPlaceWheneverAScreenReade
 // The same windows under a window manager (openbox) on a laptop's screen.
 class EscrituraBajoGestor : public EscrituraPorAtspi {
   protected:
+    // The saved return opened again on the tab of Apellidos and box 212, the messages of its
+    // opening answered and none after; Apellidos's line edit in `linea`, none where the wait failed.
+    Frm937& AbiertaEnApellidos(QLineEdit*& linea) {
+        Frm937& f = Reabrir();
+        auto* edit = qobject_cast<QLineEdit*>(W(f.TxtNombreA));
+        ResponderMensajes();
+        MostrarPestanas(f.TxtNombreA);
+        const bool visible =
+            edit && EventsUntil([&] { return edit->isVisible() && Caja(f, 212)->isVisible(); });
+        respondedor_->stop();
+        linea = visible ? edit : nullptr;
+        return f;
+    }
     EscrituraBajoGestor() {
         pantalla_ = "1366x768x24";
         conGestor_ = true;
@@ -679,14 +692,10 @@ TEST_F(EscrituraBajoGestor, AQuestionRaisedByAWriteTakesNoneOfTheKeysTypedIntoAn
             for (const Params& fila : primeras)
                 db().Execute("INSERT INTO DET VALUES (?, ?, ?, ?, ?, ?, ?, ?)", fila);
         }
-        Frm937& f = Reabrir();
-        TextBox& apellidos = f.TxtNombreA;
-        auto* linea = qobject_cast<QLineEdit*>(W(apellidos));
+        QLineEdit* linea = nullptr;
+        Frm937& f = AbiertaEnApellidos(linea);
         ASSERT_NE(linea, nullptr);
-        ResponderMensajes();
-        MostrarPestanas(apellidos);
-        ASSERT_TRUE(EventsUntil([&] { return linea->isVisible() && Caja(f, 212)->isVisible(); }));
-        respondedor_->stop();
+        TextBox& apellidos = f.TxtNombreA;
         mensajes_.clear();
         ASSERT_EQ(f.txtValor(211).Text.get(), "12345");
         ASSERT_EQ(apellidos.Text.get(), "");
@@ -1137,14 +1146,10 @@ TEST_F(EscrituraBajoGestor, AWriteThatRaisesAnExclusivePairsQuestionEndsAsItsAns
 TEST_F(EscrituraBajoGestor, AKeyTypedAsAScreenReaderAnswersItsWritesQuestionIsKept) {
     if (!HayXdotool()) GTEST_SKIP() << "xdotool is not available";
     GrabarAprobada([](Frm937& g) { test::Poner(g, 211, "12345"); });
-    Frm937& f = Reabrir();
-    TextBox& apellidos = f.TxtNombreA;
-    auto* linea = qobject_cast<QLineEdit*>(W(apellidos));
+    QLineEdit* linea = nullptr;
+    Frm937& f = AbiertaEnApellidos(linea);
     ASSERT_NE(linea, nullptr);
-    ResponderMensajes();
-    MostrarPestanas(apellidos);
-    ASSERT_TRUE(EventsUntil([&] { return linea->isVisible() && Caja(f, 212)->isVisible(); }));
-    respondedor_->stop();
+    TextBox& apellidos = f.TxtNombreA;
     const std::string teclas = "DELACRUZYROSAS";
     const auto marca = carpeta_ / "escribir_212_deprisa";
     for (int ronda = 0; ronda < 6; ++ronda) {
