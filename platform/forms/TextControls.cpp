@@ -8,6 +8,15 @@
 
 namespace qz {
 
+namespace {
+// A masked box's places back as text.
+std::string Texto(std::u32string_view t) {
+    std::string out;
+    for (char32_t c : t) utf8::Append(out, c);
+    return out;
+}
+}  // namespace
+
 void Label::CopyDesignFrom(const Control& other) {
     Control::CopyDesignFrom(other);
     auto& o = static_cast<const Label&>(other);
@@ -393,9 +402,7 @@ void MaskedEdit::InsertTyped(std::string_view chars) {
         std::string invalid = utf8::Encode(refused);
         Raise(OnValidationError, invalid, at);
     }
-    std::string next;
-    for (char32_t c : t) next += utf8::Encode(c);
-    if (changed) StoreText(std::move(next), pos);
+    if (changed) StoreText(Texto(t), pos);
 }
 
 bool MaskedEdit::Type(std::u32string& t, int& pos, int length, std::u32string_view chars, char32_t& refused,
@@ -446,9 +453,7 @@ std::optional<std::string> MaskedEdit::TypedOver(std::string_view text, int star
         length = 0;
     }
     if (!changed) return std::nullopt;
-    std::string out;
-    for (char32_t c : t) out += utf8::Encode(c);
-    return out;
+    return Texto(t);
 }
 
 std::u32string MaskedEdit::Emptied(std::u32string t, int start, int length) const {
@@ -459,9 +464,7 @@ std::u32string MaskedEdit::Emptied(std::u32string t, int start, int length) cons
 }
 
 std::string MaskedEdit::Emptied(std::string_view text, int start, int length) const {
-    std::string out;
-    for (char32_t c : Emptied(utf8::Decode(text), start, length)) out += utf8::Encode(c);
-    return out;
+    return Texto(Emptied(utf8::Decode(text), start, length));
 }
 
 std::u32string MaskedEdit::WithoutSelection() const {
@@ -469,10 +472,8 @@ std::u32string MaskedEdit::WithoutSelection() const {
 }
 
 void MaskedEdit::ClearSelection() {
-    std::string next;
-    for (char32_t c : WithoutSelection()) next += utf8::Encode(c);
     const int start = SelStart;
-    StoreText(std::move(next), start);
+    StoreText(Texto(WithoutSelection()), start);
 }
 
 void MaskedEdit::DeleteBack() {
@@ -490,9 +491,7 @@ void MaskedEdit::DeleteBack() {
     if (pos < 0) return;
     std::u32string t = utf8::Decode(Text.get());
     t[pos] = Prompt();
-    std::string next;
-    for (char32_t c : t) next += utf8::Encode(c);
-    StoreText(std::move(next), pos);
+    StoreText(Texto(t), pos);
 }
 
 void MaskedEdit::DeleteForward() {
@@ -510,9 +509,7 @@ void MaskedEdit::DeleteForward() {
     if (pos >= n) return;
     std::u32string t = utf8::Decode(Text.get());
     t[pos] = Prompt();
-    std::string next;
-    for (char32_t c : t) next += utf8::Encode(c);
-    StoreText(std::move(next), SelStart);
+    StoreText(Texto(t), SelStart);
 }
 
 void MaskedEdit::CopyDesignFrom(const Control& other) {
