@@ -92,11 +92,13 @@ bool TakesOutsideText(const QWidget* edit);
 void SetOutsideTextRule(QWidget* edit, std::function<bool(const QString& text)> takes);
 // TakesOutsideText, and the box's rule takes the text `text`.
 bool TakesOutsideText(const QWidget* edit, const QString& text);
-// A box of ours that does a tool's write itself: `write` takes the whole text that the write asks
-// of the box and `done`, which it calls once the write has run, as a whole (after any question
-// that its keys raised has been answered), with whether the box ended holding that text as its
-// rules take it. A `done` dropped without a call (the box went first) answers no.
-using OutsideWrite = std::function<void(const QString& text, std::function<void(bool whole)> done)>;
+// A box of ours that does a tool's write itself: `write` takes what the call asks of the box
+// (gui/OutsideWrite.h) and `done`, which it calls once the write has run, as a whole (after the
+// tool's writes to that box before it, and after any question that its keys raised has been
+// answered), with whether the box ended holding the text asked for. A `done` dropped without a
+// call (the box refused the write, or went first) answers no.
+struct OutsideCall;
+using OutsideWrite = std::function<void(const OutsideCall& call, std::function<void(bool whole)> done)>;
 void SetOutsideWriter(QWidget* edit, OutsideWrite write);
 // The writer of a box of ours, or nullptr.
 const OutsideWrite* OutsideWriter(const QWidget* edit);
@@ -147,8 +149,7 @@ bool ChooseComboEntry(QComboBox* combo, int row);
 // a grid's table offers the Selection interface, GrabFocus answers false where the focus cannot
 // go, and Toggle on an entry of a combo box's list chooses it (ChooseComboEntry) or answers false.
 // A write (EditableText) into a box that has a writer (SetOutsideWriter) is handed to it and
-// answered once it has run: true when the box ended holding the text written, false otherwise; a
-// write of the text the box shows is answered true at once and changes nothing.
+// answered once it has run: true when the box ended holding the text written, false otherwise.
 // Asked again as widgets are made and when the bridge turns active, it looks once the bridge serves
 // the bus.
 void ServeTheBusAsWell();

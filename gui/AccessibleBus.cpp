@@ -3,14 +3,13 @@
 // choosing a cell makes it current, as Toggle does), Toggle on an entry of a combo box's list
 // chooses the entry as a click does or answers false, and GrabFocus answers false where the focus
 // cannot go (a window that a modal window blocks, a widget that does not show), and a text box
-// that would not take a text written through EditableText (TakesOutsideText: the box, and its rule
-// for the whole text the write leaves) answers false. A box of ours with a writer does the write
-// itself, and the call is answered once the write has run (OutsideWriter). Every other call goes
+// that would not take a text written through EditableText (TakesOutsideText) answers false. A box
+// of ours with a writer does the write itself, and the call is answered once the write has run
+// (OutsideWriter). Every other call goes
 // to Qt's bridge, which stays where it is, under ours.
 #include <QAccessible>
 #include <QAccessibleInterface>
 #include <QApplication>
-#include <QClipboard>
 #include <QComboBox>
 #include <QDBusArgument>
 #include <QDBusConnection>
@@ -29,6 +28,7 @@
 #include <optional>
 
 #include "gui/Accessible.h"
+#include "gui/OutsideWrite.h"
 
 namespace qz::gui {
 
@@ -65,28 +65,29 @@ QTableView* GridTable(QAccessibleInterface* i) {
     return view && i->tableInterface() && IsDescribedGrid(view) ? view : nullptr;
 }
 
-// The whole text that a write of EditableText asks of the box `w`, as the bridge writes it (before
-// any limit of the box cuts it); none for a write that is not worked out here.
-std::optional<QString> Written(QWidget* w, const QDBusMessage& m) {
-    auto* line = qobject_cast<QLineEdit*>(w);
-    auto* multi = qobject_cast<QPlainTextEdit*>(w);
-    if (!line && !multi) return std::nullopt;
-    QString text = line ? line->text() : multi->toPlainText();
+// What a call of EditableText asks of a box; none for a call that is not worked out here. An
+// insert takes `length` characters of its text (all of them when negative); a delete or a cut
+// whose end is -1 goes to the end of the text.
+std::optional<OutsideCall> CallOf(const QDBusMessage& m) {
     const QList<QVariant> args = m.arguments();
     const QString what = m.member();
-    auto at = [&](int k) { return std::clamp(args.value(k).toInt(), 0, static_cast<int>(text.size())); };
-    if (what == QLatin1String("SetTextContents") && !args.isEmpty()) {
-        text = args.value(0).toString();
-    } else if (what == QLatin1String("InsertText") && args.size() >= 2) {
-        text.insert(at(0), args.value(1).toString());
-    } else if ((what == QLatin1String("DeleteText") || what == QLatin1String("CutText")) &&
-               args.size() >= 2) {
-        const int from = at(0);
-        text.remove(from, std::max(at(1) - from, 0));
-    } else {
-        return std::nullopt;
+    if (what == QLatin1String("SetTextContents") && !args.isEmpty())
+        return OutsideCall::Whole(args.value(0).toString());
+    if (what == QLatin1String("InsertText") && args.size() >= 2) {
+        QString text = args.value(1).toString();
+        const int length = args.size() >= 3 ? args.value(2).toInt() : -1;
+        if (const std::u32string chars = text.toStdU32String();
+            length >= 0 && length < static_cast<int>(chars.size()))
+            text = QString::fromStdU32String(chars.substr(0, length));
+        return OutsideCall{OutsideCall::Kind::Insert, text, args.value(0).toInt()};
     }
-    return text;
+    if ((what == QLatin1String("DeleteText") || what == QLatin1String("CutText")) && args.size() >= 2) {
+        const auto kind =
+            what == QLatin1String("CutText") ? OutsideCall::Kind::Cut : OutsideCall::Kind::Delete;
+        const int to = args.value(1).toInt();
+        return OutsideCall{kind, {}, args.value(0).toInt(), to < 0 ? -1 : to};
+    }
+    return std::nullopt;
 }
 
 // The answer to a call that is answered once the write it asked for has run: sent once; a write
@@ -156,23 +157,15 @@ class OurBus : public QDBusVirtualObject {
             auto* w = qobject_cast<QWidget*>(i->object());
             const bool box = qobject_cast<QLineEdit*>(w) || qobject_cast<QPlainTextEdit*>(w);
             if (!box) return false;
-            if (!TakesOutsideText(w)) return Reply(m, c, false);
-            const std::optional<QString> after = Written(w, m);
-            if (after && !TakesOutsideText(w, *after)) return Reply(m, c, false);
+            // A box of ours does the write itself, and answers it once it has run.
             const OutsideWrite* write = OutsideWriter(w);
-            if (!after || !write) return false;
-            auto* line = qobject_cast<QLineEdit*>(w);
-            const QString shown = line ? line->text() : qobject_cast<QPlainTextEdit*>(w)->toPlainText();
-            if (*after == shown) return Reply(m, c, true);
-            if (what == QLatin1String("CutText")) {
-                const QList<QVariant> args = m.arguments();
-                const int from = std::clamp(args.value(0).toInt(), 0, static_cast<int>(shown.size()));
-                const int to = std::clamp(args.value(1).toInt(), from, static_cast<int>(shown.size()));
-                QGuiApplication::clipboard()->setText(shown.mid(from, to - from));
+            const std::optional<OutsideCall> call = CallOf(m);
+            if (write && call) {
+                auto reply = std::make_shared<LaterReply>(m, c);
+                (*write)(*call, [reply](bool whole) { reply->Send(whole); });
+                return true;
             }
-            auto reply = std::make_shared<LaterReply>(m, c);
-            (*write)(*after, [reply](bool whole) { reply->Send(whole); });
-            return true;
+            return TakesOutsideText(w) ? false : Reply(m, c, false);
         }
         QTableView* grid = GridTable(i);
         if (!grid) return false;

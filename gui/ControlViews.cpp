@@ -60,6 +60,7 @@
 #include "gui/FocusStyle.h"
 #include "gui/FormView.h"
 #include "gui/KeyMap.h"
+#include "gui/OutsideWrite.h"
 #include "gui/QtCanvas.h"
 #include "platform/text/Utf8.h"
 
@@ -242,42 +243,6 @@ bool OpensList(const QKeyEvent* e) {
 
 // --- text input --------------------------------------------------------------------------------
 
-// While it lives: whether a modal window (a message box, a modal form) showed meanwhile, and what
-// `text` gave as the first one showed.
-class ModalShown : public QObject {
-  public:
-    explicit ModalShown(std::function<std::string()> text = {}) : text_(std::move(text)) {
-        qApp->installEventFilter(this);
-    }
-    ~ModalShown() override { qApp->removeEventFilter(this); }
-    bool Seen() const { return seen_; }
-    const std::string& TextWhenSeen() const { return shownWith_; }
-
-  protected:
-    bool eventFilter(QObject* o, QEvent* e) override {
-        if (e->type() == QEvent::Show && o->isWidgetType()) {
-            auto* w = static_cast<QWidget*>(o);
-            if (w->isWindow() && w->isModal() && !seen_) {
-                seen_ = true;
-                if (text_) shownWith_ = text_();
-            }
-        }
-        return false;
-    }
-
-  private:
-    std::function<std::string()> text_;
-    bool seen_ = false;
-    std::string shownWith_;
-};
-
-// After a key of a tool's write opened a modal window (a question) that has closed: the write goes
-// on where that key changed the box before the window showed (`before`, `shown`) and the answer left
-// the box as the window found it (`now`); where the answer changed it, it stops there.
-bool GoesOnAfterQuestion(const std::string& before, const std::string& shown, const std::string& now) {
-    return shown != before && now == shown;
-}
-
 // The control that had the form's focus before an assistive tool's input reached another, with
 // its caret and selection (or its part, and the widget of that part), to be given it back.
 class HeldFocus {
@@ -337,39 +302,6 @@ class HeldFocus {
     int start_ = 0, length_ = 0, part_ = -1;
 };
 
-// The units that `was` and `target` share at their start and at their end (the end not counted
-// in the start), neither splitting a character.
-std::pair<int, int> SameEnds(const QString& was, const QString& target) {
-    const int most = static_cast<int>(std::min(was.size(), target.size()));
-    int head = 0, tail = 0;
-    while (head < most && was[head] == target[head]) ++head;
-    if (head > 0 && was[head - 1].isHighSurrogate()) --head;
-    while (tail < most - head && was[was.size() - 1 - tail] == target[target.size() - 1 - tail]) ++tail;
-    if (tail > 0 && was[was.size() - tail].isLowSurrogate()) --tail;
-    return {head, tail};
-}
-
-// A masked box takes a tool's text `now` when typing it (TextInput's TypeOver) changes what the box
-// holds, or the box holds it already: the part that differs typed over its places (emptied where
-// nothing replaces it), then, where that leaves another text, the whole text over all of it.
-bool MaskTakes(const MaskedEdit& m, QString now) {
-    now.remove(QChar('\r'));
-    now.remove(QChar('\n'));
-    const QString was = Q(m.Text.get());
-    if (m.Mask->empty() || now == was) return true;
-    const auto [head, tail] = SameEnds(was, now);
-    const QString typed = now.mid(head, now.size() - head - tail);
-    auto chars = [](const QString& s) { return static_cast<int>(s.toUcs4().size()); };
-    const int from = chars(was.left(head)), to = chars(was.left(was.size() - tail));
-    std::string after = m.Text.get();
-    if (!typed.isEmpty())
-        after = m.TypedOver(after, from, to - from, U8(typed)).value_or(after);
-    else if (from < to)
-        after = m.Emptied(after, from, to - from);
-    if (Q(after) != now) after = m.TypedOver(after, 0, utf8::Length(after), U8(now)).value_or(after);
-    return after != m.Text.get();
-}
-
 // The edit line (or multi-line edit) of a text control. The widget only shows the model: every
 // key, paste road, drop and input-method text goes to the control, whose text and selection the
 // widget then shows. The widget's own editing never runs.
@@ -401,7 +333,8 @@ class TextInput {
 
     void Sync(std::string_view p) {
         if (!IsAny(p, "Text", "SelStart", "SelLength", "Refresh")) return;
-        // A tool's text waiting to be typed stays shown: its next write starts from it.
+        // The text a tool's write waiting to be typed asks for stays shown (the write works out
+        // what it asks again when it runs).
         QString shown = pending_ > 0 ? written_ : Shown();
         if (pending_ > 0) {
             if (WidgetText() != shown && line_) line_->setText(shown);
@@ -611,9 +544,13 @@ class TextInput {
         QObject::connect(w, &W::cursorPositionChanged, w, [this] { PushSelection(); });
         QObject::connect(w, &W::selectionChanged, w, [this] { PushSelection(); });
         QObject::connect(w, &W::textChanged, w, [this] { Revert(); });
-        SetOutsideWriter(w, [this, alive = std::weak_ptr<bool>(alive_)](const QString& text,
-                                                                         std::function<void(bool)> done) {
-            if (!alive.expired() && !cv_.Dead() && typesOutsideText) WriteLater(text, std::move(done));
+        // A tool's write where the box takes the keys now, or after the tool's writes to it that
+        // are under way; `done` dropped answers no.
+        SetOutsideWriter(w, [this, alive = std::weak_ptr<bool>(alive_)](const OutsideCall& call,
+                                                                        std::function<void(bool)> done) {
+            if (alive.expired() || cv_.Dead() || !typesOutsideText) return;
+            if (underWay_ == 0 && !TakesOutsideText(Widget())) return;
+            WriteLater(call, std::move(done));
         });
     }
     bool ReadOnlyStyle() const {
@@ -628,133 +565,87 @@ class TextInput {
     void Revert() {
         if (cv_.Dead() || cv_.view().syncing || (holdRevert && holdRevert())) return;
         if (typesOutsideText && TakesOutsideText(Widget())) {
-            WriteLater(WidgetText(), {});
+            WriteLater(OutsideCall::Whole(WidgetText()), {});
             return;
         }
         cv_.Update("Text");
     }
-    // A tool's whole text typed over the control's from the assistive actions' queue, after the
-    // actions queued before it; the widget shows it until then. `done` is told whether the box
+    // A tool's write typed into the control from the assistive actions' queue, after the actions
+    // queued before it; the widget shows the text it asks for until then. What it asks is worked
+    // out again when it runs, from the text the box holds then. `done` is told whether the box
     // ended holding it.
-    void WriteLater(const QString& text, std::function<void(bool)> done) {
-        written_ = text;
+    void WriteLater(const OutsideCall& call, std::function<void(bool)> done) {
+        const QString from = pending_ > 0 ? written_ : Shown();
+        written_ = AskedText(call, from, Mask()).value_or(from);
         ++pending_;
-        if (WidgetText() != text) {
+        ++underWay_;
+        if (WidgetText() != written_) {
             const FormView::Guard guard(cv_.view());
             if (line_)
-                line_->setText(text);
+                line_->setText(written_);
             else
-                multi_->setPlainText(text);
+                multi_->setPlainText(written_);
         }
-        Later(Widget(), [this, alive = std::weak_ptr<bool>(alive_), text, done = std::move(done)] {
+        Later(Widget(), [this, alive = std::weak_ptr<bool>(alive_), call, done = std::move(done)] {
             if (alive.expired()) return;
             --pending_;
-            const bool whole = TypeOver(text);
-            if (!alive.expired() && !cv_.Dead()) cv_.Update("Text");
-            if (done) done(whole && !alive.expired());
+            const bool whole = Write(call);
+            if (alive.expired()) return;
+            --underWay_;
+            if (!cv_.Dead()) cv_.Update("Text");
+            if (done) done(whole);
         });
     }
-    // `now` written as the user would type it, through the box's own rules: the box takes the
-    // focus as a click gives it (its GotFocus may rewrite what it shows: an amount drops its
-    // separators), then the characters of the text it holds then that differ from `now` are typed
-    // over, with the control's key events, filters and MaxLength, key by key. Where that leaves
-    // another text than `now` (a key handler that rewrote the text), the text is deleted and `now`
-    // typed whole; a masked box's is selected and typed over, as its keys do, so that a text its
-    // mask refuses leaves it. The focus then goes back to the control of the form that had it, as a click
-    // takes it there (the box's Validate and LostFocus run), with its caret and selection: the
-    // user's keys stay where the user put them. A disabled or locked box refuses the keys as it
-    // refuses the user's. A key that opened a modal window (a question) is followed by the rest
-    // once that window has closed, the box taking the focus again, where the answer left the box
-    // as that key made it; otherwise the rest is not typed. The focus goes back once the window has
-    // closed; while the window takes no input, the focus stays. True when the whole text was typed
-    // (the box holds it as its rules take it), or the box holds `now`.
-    bool TypeOver(const QString& now) {
-        QString target = now;
-        if (!multi_) {
-            target.remove(QChar('\r'));
-            target.remove(QChar('\n'));
+    // The control as the write engine types into it.
+    class Box final : public WriteBox {
+      public:
+        explicit Box(TextInput& in) : in_(in), alive_(in.alive_) {}
+        bool Ready() const override {
+            return !alive_.expired() && !in_.cv_.Dead() && in_.cv_.view().TakesUserInput();
         }
-        std::weak_ptr<bool> alive(alive_);
-        auto takes = [&] { return !alive.expired() && !cv_.Dead() && cv_.view().TakesUserInput(); };
-        if (!takes()) return false;
+        QString Held() const override { return in_.Shown(); }
+        std::string Model() const override { return alive_.expired() ? std::string() : in_.c_.Text.get(); }
+        bool Focus() override { return in_.c_.HasFocus() || in_.c_.UserFocus(FocusBy::Pointer); }
+        bool HasFocus() const override { return in_.c_.HasFocus(); }
+        bool Select(int from, int to) override {
+            const int start = in_.WidgetToModel(from);
+            return in_.c_.UserSelectText(start, in_.WidgetToModel(to) - start);
+        }
+        void Key(char32_t key) override { in_.c_.UserType(utf8::Encode(key == U'\n' ? U'\r' : key)); }
+        void Delete() override { in_.c_.UserPressKey(vbKeyDelete); }
+        void Put(const QString& text) override {
+            QString t = text;
+            if (in_.multi_) t.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+            in_.c_.Text = U8(t);
+        }
+        int MaxLength() const override { return in_.c_.MaxLength; }
+        const MaskedEdit* Mask() const override { return in_.Mask(); }
+        bool MultiLine() const override { return in_.multi_ != nullptr; }
+
+      private:
+        TextInput& in_;
+        std::weak_ptr<bool> alive_;
+    };
+    // `call` typed as the user would type it, through the box's own rules (RunOutsideWrite). The
+    // focus then goes back to the control of the form that had it, as a click takes it there (the
+    // box's Validate and LostFocus run), with its caret and selection: the user's keys stay where
+    // the user put them. A disabled or locked box refuses the keys as it refuses the user's. After
+    // a question that a key opened, the focus goes back once its window has closed; while the
+    // window takes no input, the focus stays. True when the box ends holding the text asked for.
+    bool Write(const OutsideCall& call) {
+        Box box(*this);
         Form* form = c_.GetForm();
-        if (!form) return false;
+        if (!box.Ready() || !form || !TakesOutsideText(Widget())) return false;
         const HeldFocus before(form->ActiveControl());
-        const bool whole = TypeWhole(target, takes) || (takes() && Shown() == target);
-        if (takes()) before.GiveBack(c_, cv_.view());
+        const bool whole = RunOutsideWrite(box, call);
+        if (box.Ready()) before.GiveBack(c_, cv_.view());
         return whole;
     }
-    // The typing of TypeOver, pass by pass: a pass ends at its end, or at a key that opened a modal
-    // window, after which the next pass types what is still missing. True when a pass typed to its
-    // end with the box in the form.
-    template <class Takes>
-    bool TypeWhole(const QString& target, const Takes& takes) {
-        bool retype = false, retyped = false;
-        for (int pass = 0; pass <= static_cast<int>(target.size()) + 2; ++pass) {
-            ModalShown modal([this] { return c_.Text.get(); });
-            auto goOn = [&] { return takes() && !modal.Seen(); };
-            if (!c_.HasFocus() && !c_.UserFocus(FocusBy::Pointer)) return false;
-            if (!goOn() || !c_.HasFocus()) return false;
-            std::string keyFrom = c_.Text.get();  // before the last key typed
-            bool over = false;                    // the whole text typed over the selection
-            if (retype) {
-                retype = false;
-                retyped = true;
-                // A masked box's text is typed over whole, as its keys do, so that a text its mask
-                // refuses leaves it; another box's is deleted first.
-                const int len = utf8::Length(c_.Text.get());
-                over = len > 0 && Masked();
-                if (len > 0 &&
-                    !(c_.UserSelectText(0, len) && goOn() && (over || c_.UserPressKey(vbKeyDelete))) &&
-                    !modal.Seen())
-                    return false;
-            }
-            if (goOn() && over)
-                TypeKeys(target, goOn, keyFrom);
-            else if (goOn())
-                TypeDifference(target, goOn, keyFrom);
-            if (!modal.Seen()) {
-                if (!takes()) return false;
-                if (retyped || !c_.HasFocus() || Shown() == target) return true;
-                retype = true;
-                continue;
-            }
-            if (!takes() || !GoesOnAfterQuestion(keyFrom, modal.TextWhenSeen(), c_.Text.get())) return false;
-        }
-        return false;
-    }
-    // The characters of the control's text that differ from `target` typed over; `keyFrom` is the
-    // text before the last key.
-    template <class GoOn>
-    void TypeDifference(const QString& target, const GoOn& goOn, std::string& keyFrom) {
-        const QString was = Shown();
-        const auto [head, tail] = SameEnds(was, target);
-        const QString typed = target.mid(head, target.size() - head - tail);
-        const int from = WidgetToModel(head), to = WidgetToModel(static_cast<int>(was.size()) - tail);
-        if (typed.isEmpty() && from == to) return;
-        if (!c_.UserSelectText(from, to - from) || !goOn()) return;
-        keyFrom = c_.Text.get();
-        if (typed.isEmpty())
-            c_.UserPressKey(vbKeyDelete);
-        else
-            TypeKeys(typed, goOn, keyFrom);
-    }
-    // `text` typed key by key (a line break is Enter) while `goOn` holds.
-    template <class GoOn>
-    void TypeKeys(const QString& text, const GoOn& goOn, std::string& keyFrom) {
-        QString keys = text;
-        keys.replace(QChar('\n'), QChar('\r'));
-        for (char32_t k : utf8::Decode(U8(keys))) {
-            if (!goOn()) return;
-            keyFrom = c_.Text.get();
-            c_.UserType(utf8::Encode(k));
-        }
+    const MaskedEdit* Mask() const {
+        auto* m = dynamic_cast<const MaskedEdit*>(&c_);
+        return m && !m->Mask->empty() ? m : nullptr;
     }
     QString WidgetText() const { return line_ ? line_->text() : multi_->toPlainText(); }
-    bool Masked() const {
-        auto* m = dynamic_cast<const MaskedEdit*>(&c_);
-        return m && !m->Mask->empty();
-    }
     // The text as the widget shows it: a multi-line box shows CR LF as one line break.
     QString Shown() const {
         QString t = Q(c_.Text.get());
@@ -814,9 +705,10 @@ class TextInput {
     QPlainTextEdit* multi_ = nullptr;
     bool keepSelection_ = false;
     bool passThrough_ = false;
-    // The tool's texts waiting in the queue, and the last one written.
+    // The tool's texts waiting in the queue, and the last one written; the writes queued or running.
     int pending_ = 0;
     QString written_;
+    int underWay_ = 0;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // a text typed later finds it
 };
 
@@ -1036,9 +928,6 @@ class TextView : public ControlView {
             in_.Attach(e);
             outer = input = e;
             v.Watch(e, this);
-            // A tool's text that its mask would refuse every key of changes nothing: refused.
-            if (auto* m = dynamic_cast<MaskedEdit*>(&c))
-                SetOutsideTextRule(e, [this, m](const QString& t) { return !Dead() && MaskTakes(*m, t); });
             // A box is as wide as the form makes it, or as its longest text with a MaxLength (or a
             // mask).
             int chars = v.LayoutLength(c, LayoutLength(c));
@@ -2635,17 +2524,15 @@ class PaymentView : public PartsView {
             if (number_->ByKeys())
                 FromUser([&] { c_.UserTypeCheque(U8(t)); });
             else if (TakesOutsideText(number_))
-                TypeLater(t, {});
+                TypeLater(OutsideCall::Whole(t), {});
             else
                 Resync();
         });
-        SetOutsideWriter(number_, [this](const QString& t, std::function<void(bool)> done) {
-            if (!Dead()) TypeLater(t, std::move(done));
-        });
-        // A tool's text that the number would not take (past its line, or its length) is refused.
-        SetOutsideTextRule(number_, [this](const QString& t) {
-            const std::string after = FormaDePagoKRM::ChequeTecleado(U8(t));
-            return after == U8(t) || after != FormaDePagoKRM::ChequeTecleado(U8(number_->text()));
+        // A tool's write where the number takes the keys now, or after the tool's writes to it that
+        // are under way; `done` dropped answers no.
+        SetOutsideWriter(number_, [this](const OutsideCall& call, std::function<void(bool)> done) {
+            if (Dead() || (underWay_ == 0 && !TakesOutsideText(number_))) return;
+            TypeLater(call, std::move(done));
         });
     }
     // The arrows move inside the group Cheque/Efectivo and choose, as in an option group.
@@ -2686,7 +2573,7 @@ class PaymentView : public PartsView {
         cheque_->setChecked(k == "C");
         cash_->setChecked(k == "E");
         FillCombo(bank_, c_.Bancos(), c_.codbanco.get());
-        // A tool's text waiting to be typed stays shown: its next write starts from it.
+        // The number a tool's write waiting to be typed asks for stays shown.
         const QString number = pending_ > 0 ? written_ : Q(c_.nrocheque.get());
         if (number_->text() != number) number_->setText(number);
         amount_->setText(Q(c_.montopagar.get()));
@@ -2709,88 +2596,83 @@ class PaymentView : public PartsView {
         FromUser(choose);
         if (!alive.expired() && !Dead() && TakesUserInput()) before.GiveBack(c_, view());
     }
-    // A tool's text for the number typed from the assistive actions' queue, after the actions
-    // queued before it; the box shows it until then. `done` is told whether the number ended
+    // A tool's write into the number typed from the assistive actions' queue, after the actions
+    // queued before it; the box shows the number it asks for until then. What it asks is worked
+    // out again when it runs, from the number then. `done` is told whether the number ended
     // holding it.
-    void TypeLater(const QString& text, std::function<void(bool)> done) {
-        written_ = text;
+    void TypeLater(const OutsideCall& call, std::function<void(bool)> done) {
+        const QString from = pending_ > 0 ? written_ : Q(c_.nrocheque.get());
+        written_ = AskedText(call, from, nullptr).value_or(from);
         ++pending_;
-        if (number_->text() != text) {
+        ++underWay_;
+        if (number_->text() != written_) {
             const FormView::Guard guard(view());
-            number_->setText(text);
+            number_->setText(written_);
         }
-        Later(number_, [this, alive = std::weak_ptr<bool>(alive_), text, done = std::move(done)] {
+        Later(number_, [this, alive = std::weak_ptr<bool>(alive_), call, done = std::move(done)] {
             if (alive.expired()) return;
             --pending_;
             bool whole = false;
-            Act([&] { whole = TypeOver(text); });
-            if (!alive.expired() && !Dead()) Resync();
-            if (done) done(whole && !alive.expired());
+            Act([&] { whole = Write(call); });
+            if (alive.expired()) return;
+            --underWay_;
+            if (!Dead()) Resync();
+            if (done) done(whole);
         });
     }
-    // `now` typed into the number as the user types it: the number takes the focus as a click
-    // gives it, the characters of what it holds that differ from `now`'s first line are typed over
-    // key by key through the control (its length, its Change), and the whole line again where that
-    // left another number. The focus then goes back to the control that had it, with its caret and
-    // selection. A key that opened a modal window is followed by the rest once that window has
-    // closed, where the answer left the number as that key made it; otherwise the rest is not
-    // typed, and the focus goes back once that window has closed; while the window takes no input,
-    // the focus stays. True when the number ended holding `now`'s line as the control takes it.
-    bool TypeOver(const QString& now) {
-        const std::weak_ptr<bool> alive(alive_);
-        auto takes = [&] { return !alive.expired() && !Dead() && TakesUserInput(); };
+    // The number as the write engine types into it: each key is the number typed so far, as the
+    // control takes it from its line.
+    class Number final : public WriteBox {
+      public:
+        explicit Number(PaymentView& v) : v_(v), alive_(v.alive_) {}
+        bool Ready() const override { return !alive_.expired() && !v_.Dead() && v_.TakesUserInput(); }
+        QString Held() const override { return Q(v_.c_.nrocheque.get()); }
+        std::string Model() const override {
+            return alive_.expired() ? std::string() : v_.c_.nrocheque.get();
+        }
+        bool Focus() override {
+            return (v_.c_.HasFocus() && v_.c_.FocusPart() == FormaDePagoKRM::kNumberPart) ||
+                   v_.c_.UserFocusPart(FormaDePagoKRM::kNumberPart);
+        }
+        bool HasFocus() const override { return v_.c_.HasFocus(); }
+        bool Select(int from, int to) override {
+            from_ = from;
+            to_ = to;
+            return true;
+        }
+        void Key(char32_t key) override {
+            const QString k = QString::fromUcs4(&key, 1), held = Held();
+            v_.c_.UserTypeCheque(U8(held.left(from_) + k + held.mid(to_)));
+            from_ = to_ = from_ + static_cast<int>(k.size());
+        }
+        void Delete() override {
+            const QString held = Held();
+            v_.c_.UserTypeCheque(U8(held.left(from_) + held.mid(to_)));
+            to_ = from_;
+        }
+        void Put(const QString& text) override { v_.c_.UserTypeCheque(U8(text)); }
+        int MaxLength() const override { return FormaDePagoKRM::kLargoCheque; }
+        bool Takes(const QString& text) const override {
+            return FormaDePagoKRM::ChequeTecleado(U8(text)) == U8(text);
+        }
+
+      private:
+        PaymentView& v_;
+        std::weak_ptr<bool> alive_;
+        int from_ = 0, to_ = 0;
+    };
+    // `call` typed into the number as the user types it (RunOutsideWrite). The focus then goes
+    // back to the control that had it, with its caret and selection; after a question that a key
+    // opened, once its window has closed; while the window takes no input, the focus stays. True
+    // when the number ended holding the text asked for.
+    bool Write(const OutsideCall& call) {
+        Number number(*this);
         Form* form = c_.GetForm();
-        if (!takes() || !form) return false;
-        const QString target = Q(FormaDePagoKRM::ChequeTecleado(U8(now)));
+        if (!number.Ready() || !form || !TakesOutsideText(number_)) return false;
         const HeldFocus before(form->ActiveControl());
-        bool whole = false, retype = false, retyped = false;
-        for (int pass = 0; !whole && pass <= static_cast<int>(target.size()) + 2; ++pass) {
-            ModalShown modal([this] { return c_.nrocheque.get(); });
-            auto goOn = [&] { return takes() && !modal.Seen(); };
-            if (!(c_.HasFocus() && c_.FocusPart() == FormaDePagoKRM::kNumberPart) &&
-                !c_.UserFocusPart(FormaDePagoKRM::kNumberPart))
-                break;
-            if (!goOn() || !c_.HasFocus()) break;
-            std::string keyFrom = c_.nrocheque.get();  // before the last key typed
-            if (retype) {
-                // Another number than the line: the whole line again.
-                retype = false;
-                retyped = true;
-                if (!c_.UserTypeCheque({}) && !modal.Seen()) break;
-            }
-            if (goOn()) TypeNumber(target, goOn, keyFrom);
-            if (!modal.Seen()) {
-                if (!takes()) break;
-                if (retyped || !c_.HasFocus() || Q(c_.nrocheque.get()) == target)
-                    whole = true;
-                else
-                    retype = true;
-                continue;
-            }
-            if (!takes() || !GoesOnAfterQuestion(keyFrom, modal.TextWhenSeen(), c_.nrocheque.get())) break;
-        }
-        whole = whole || (takes() && Q(c_.nrocheque.get()) == target);
-        if (takes()) before.GiveBack(c_, view());
+        const bool whole = RunOutsideWrite(number, call);
+        if (number.Ready()) before.GiveBack(c_, view());
         return whole;
-    }
-    // The characters of the number that differ from `target` typed over, one key at a time;
-    // `keyFrom` is the number before the last key.
-    template <class GoOn>
-    void TypeNumber(const QString& target, const GoOn& goOn, std::string& keyFrom) {
-        const QString was = Q(c_.nrocheque.get());
-        const auto [head, tail] = SameEnds(was, target);
-        const QString left = was.left(head), right = was.right(tail);
-        if (head + tail < was.size()) {
-            keyFrom = c_.nrocheque.get();
-            if (!c_.UserTypeCheque(U8(left + right)) || !goOn()) return;
-        }
-        QString typed = left;
-        for (char32_t k : utf8::Decode(U8(target.mid(head, target.size() - head - tail)))) {
-            if (!goOn()) return;
-            typed += Q(utf8::Encode(k));
-            keyFrom = c_.nrocheque.get();
-            c_.UserTypeCheque(U8(typed + right));
-        }
     }
 
     FormaDePagoKRM& c_;
@@ -2799,9 +2681,10 @@ class PaymentView : public PartsView {
     ModelCombo* bank_;
     KeyedLine* number_;
     QLabel* amount_;
-    // The tool's texts waiting in the queue, and the last one written.
+    // The tool's texts waiting in the queue, and the last one written; the writes queued or running.
     int pending_ = 0;
     QString written_;
+    int underWay_ = 0;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // a text typed later finds it
 };
 

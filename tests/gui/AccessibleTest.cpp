@@ -29,6 +29,7 @@
 #include "details/RegistrarDetalles.h"
 #include "details/registers/frmDetalleSocios.h"
 #include "gui/Accessible.h"
+#include "gui/OutsideWrite.h"
 #include "gui/QtDesktop.h"
 #include "installer/Inskel.h"
 #include "platform/forms/ListControls.h"
@@ -1127,7 +1128,7 @@ TEST_F(EscrituraConPregunta, EveryExclusivePairsQuestionLetsAWriteEndAsItsAnswer
                         b->click();
                 });
             bool hecho = false, entero = !si;
-            (*escribir)(QString::fromStdString(c.escrito), [&](bool whole) {
+            (*escribir)(gui::OutsideCall::Whole(QString::fromStdString(c.escrito)), [&](bool whole) {
                 hecho = true;
                 entero = whole;
             });

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
@@ -1205,10 +1206,13 @@ TEST_F(EscrituraBajoGestor, AKeyTypedAsAScreenReaderAnswersItsWritesQuestionIsKe
 }
 
 // A saved return with a reorganisation on 15/03/2010, opened again on the tab of its date box (box
-// 239, masked "##/##/####"): a screen reader's write that the mask refuses whole ("x", "ab") is
-// answered no and leaves the date, which Grabar stores as before; "1/1/2010" is typed as the keys
-// type it, "11/20/10__", answered yes, and Grabar stores what the box shows; an empty text empties
-// the places, and Grabar stores no date.
+// 239, masked "##/##/####"), one call of a screen reader at a time: a whole text is taken only when
+// the box ends holding exactly that text, so one its places cannot hold as written ("x", "1/1/2010",
+// "15/3/2010", "20100315", "1a/03/2010") is answered no and leaves the date, which Grabar stores as
+// before. An insert or a delete acts on the places as the keys do, never shifting them: "2" inserted
+// at the start is Home then "2" (25/03/2010), the first two digits deleted are selected and Delete
+// (__/03/2010); a letter inserted is refused. An empty text empties the places, and Grabar stores no
+// date.
 TEST_F(EscrituraBajoGestor, AWriteThatTheDateBoxsMaskRefusesLeavesTheDate) {
     GrabarAprobada([](Frm937& g) {
         g.OptReorganizacion(1).Value = true;
@@ -1228,25 +1232,32 @@ TEST_F(EscrituraBajoGestor, AWriteThatTheDateBoxsMaskRefusesLeavesTheDate) {
 
     const std::string consulta = "description=mkeFechaReorganiza";
     struct Caso {
-        const char* escrito;
-        bool tomado;  // answered yes
+        std::string llamada, argumento;  // the script's option and its argument
+        bool tomado;                     // answered yes
         const char* muestra;
         const char* guardado;
     };
     const std::vector<Caso> casos = {
-        {"x", false, "15/03/2010", "20100315"},
-        {"ab", false, "15/03/2010", "20100315"},
-        {"1/1/2010", true, "11/20/10__", "10__2011"},
-        {"", true, "__/__/____", "none"},
+        {"--settext", "x", false, "15/03/2010", "20100315"},
+        {"--settext", "ab", false, "15/03/2010", "20100315"},
+        {"--settext", "1/1/2010", false, "15/03/2010", "20100315"},
+        {"--settext", "1a/03/2010", false, "15/03/2010", "20100315"},
+        {"--settext", "15/3/2010", false, "15/03/2010", "20100315"},
+        {"--settext", "20100315", false, "15/03/2010", "20100315"},
+        {"--inserttextat", "0,1,2", true, "25/03/2010", "20100325"},
+        {"--inserttextat", "0,1,a", false, "25/03/2010", "20100325"},
+        {"--settext", "15/03/2010", true, "15/03/2010", "20100315"},
+        {"--deletetext", "0,2", true, "__/03/2010", "201003__"},
+        {"--settext", "", true, "__/__/____", "none"},
     };
     for (std::size_t n = 0; n < casos.size(); ++n) {
         const Caso& c = casos[n];
-        SCOPED_TRACE(c.escrito);
-        const std::string dicho = Correr({"--settext", consulta, c.escrito});
-        EXPECT_TRUE(Dijo(dicho, "set text " + consulta)) << dicho;
-        EXPECT_EQ(Dijo(dicho, "not set text " + consulta), !c.tomado) << dicho;
+        SCOPED_TRACE(c.llamada + " " + c.argumento);
+        const std::string dicho = Correr({c.llamada, consulta, c.argumento});
         ASSERT_TRUE(EventsUntil([] { return gui::ActionsWaiting() == 0; }));
         test::Events();
+        EXPECT_TRUE(Dijo(dicho, "found " + consulta)) << dicho;
+        EXPECT_EQ(Dijo(dicho, "\nnot "), !c.tomado) << dicho;
         EXPECT_EQ(fecha.Text.get(), c.muestra);
         EXPECT_EQ(caja->text().toStdString(), c.muestra);
         Foto("Frm937_fecha_239_" + std::to_string(n), qt_->WindowOf(f));
@@ -1255,6 +1266,143 @@ TEST_F(EscrituraBajoGestor, AWriteThatTheDateBoxsMaskRefusesLeavesTheDate) {
         const std::map<std::string, std::string> guardadas = Guardadas(f);
         EXPECT_EQ(guardadas.contains("239") ? guardadas.at("239") : "none", c.guardado);
     }
+}
+
+// A saved return whose telephone is 4567890, with a reorganisation and box 212 (C.P.C. Nro.) empty,
+// one call of a screen reader at a time: a text its box cannot hold as written changes nothing and
+// is answered no, and Grabar stores the return as before: the telephone keeps its number against
+// "abc" and "12a", box 354 (a liability with no partner value) and box 345 stay empty against
+// "1000.50", "-5" and "12a3", the accountant's RUC (box 208, full) takes no twelfth digit. An amount
+// written with or without its thousands separator is taken and stored. A delete to the end (-1)
+// deletes to the end, an insert takes as many characters as its length says, and a cut puts its text
+// on the clipboard once its write was taken.
+TEST_F(EscrituraBajoGestor, AWriteItsBoxCannotHoldAsWrittenChangesNothingAndAnswersNo) {
+    GrabarAprobada([](Frm937& g) {
+        g.TxtTelefono.Text = "4567890";
+        test::Poner(g, 208, "10456789019");
+    });
+    Frm937& f = Reabrir();
+    ResponderMensajes();
+    MostrarPestanas(f.TxtTelefono);
+    respondedor_->stop();
+    const std::map<std::string, std::string> antes = Guardadas(f);
+    ASSERT_EQ(antes.count("028"), 1u);
+    ASSERT_EQ(antes.at("028"), "4567890");
+    ASSERT_EQ(antes.count("208"), 1u);
+    ASSERT_EQ(antes.count("354") + antes.count("345"), 0u);
+
+    struct Caso {
+        const Control* caja;
+        std::string casilla;  // as DET stores it
+        std::string llamada, argumento;
+        bool tomado;
+        std::string guardado;  // none: not stored
+    };
+    const std::string telefono = "4567890";
+    const std::vector<Caso> casos = {
+        {&f.TxtTelefono, "028", "--settext", "abc", false, telefono},
+        {&f.TxtTelefono, "028", "--settext", "12a", false, telefono},
+        {&f.txtValor(354), "354", "--settext", "1000.50", false, "none"},
+        {&f.txtValor(354), "354", "--settext", "-5", false, "none"},
+        {&f.txtValor(354), "354", "--settext", "12a3", false, "none"},
+        {&f.txtValor(345), "345", "--settext", "1000.50", false, "none"},
+        {&f.txtValor(345), "345", "--settext", "-5", false, "none"},
+        {&f.txtValor(345), "345", "--settext", "12a3", false, "none"},
+        {&f.txtValor(208), "208", "--inserttextat", "11,1,5", false, "10456789019"},
+        {&f.txtValor(354), "354", "--settext", "1,000", true, "1000"},
+        {&f.txtValor(345), "345", "--settext", "2000", true, "2000"},
+        {&f.TxtTelefono, "028", "--inserttextat", "0,2,98765", true, "984567890"},
+        {&f.TxtTelefono, "028", "--deletetext", "4,-1", true, "9845"},
+        {&f.TxtTelefono, "028", "--cuttext", "2,-1", true, "98"},
+    };
+    for (std::size_t n = 0; n < casos.size(); ++n) {
+        const Caso& c = casos[n];
+        SCOPED_TRACE(c.casilla + " " + c.llamada + " " + c.argumento);
+        ResponderMensajes();
+        MostrarPestanas(*c.caja);
+        ASSERT_TRUE(EventsUntil([&] { return W(*c.caja)->isVisible(); }));
+        respondedor_->stop();
+        const auto* caja = static_cast<const TextEditControl*>(c.caja);
+        const std::string tenia = caja->Text.get();
+        QGuiApplication::clipboard()->setText(QStringLiteral("nada"));
+        mensajes_.clear();
+        ResponderMensajes();
+        const std::string consulta = "description=" + c.caja->FullName();
+        const std::string dicho = Correr({c.llamada, consulta, c.argumento});
+        ASSERT_TRUE(EventsUntil([] { return gui::ActionsWaiting() == 0; }));
+        test::Events();
+        respondedor_->stop();
+        EXPECT_TRUE(Dijo(dicho, "found " + consulta)) << dicho;
+        EXPECT_EQ(Dijo(dicho, "\nnot "), !c.tomado) << dicho;
+        EXPECT_TRUE(mensajes_.empty()) << mensajes_.front();
+        if (!c.tomado) {
+            EXPECT_EQ(caja->Text.get(), tenia);
+        }
+        EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(),
+                  c.llamada == "--cuttext" ? tenia.substr(2) : "nada");
+        Foto("Frm937_no_cabe_" + std::to_string(n), qt_->WindowOf(f));
+
+        Grabar(f);
+        const std::map<std::string, std::string> guardadas = Guardadas(f);
+        EXPECT_EQ(guardadas.contains(c.casilla) ? guardadas.at(c.casilla) : "none", c.guardado);
+    }
+}
+
+// A saved return whose box 212 holds 777, opened again on its tab, box 211 empty: a screen reader
+// sends two writes of "5" into box 211 back to back on one connection, and each question that a "5"
+// raises is answered No. Each write is answered only once it has itself run:
+// none before the first question has been answered, the second only after its own question; both
+// no. Box 211 stays empty and 212 keeps 777, which Grabar stores.
+TEST_F(EscrituraBajoGestor, AWriteIsAnsweredOnlyOnceTheWritesBeforeItOnItsBoxHaveRun) {
+    GrabarAprobada([](Frm937& g) { test::Poner(g, 212, "777"); });
+    Frm937& f = Reabrir();
+    ResponderMensajes();
+    MostrarPestanas(f.txtValor(211));
+    ASSERT_TRUE(EventsUntil([&] { return Caja(f, 211)->isVisible() && Caja(f, 212)->isVisible(); }));
+    respondedor_->stop();
+    ASSERT_EQ(f.txtValor(212).Text.get(), "777");
+    ASSERT_EQ(f.txtValor(211).Text.get(), "");
+
+    auto script = Guion({"--settexttwice", Consulta(211), "5"});
+    // At each question: what the script has printed once it has sent both writes (at the first) or
+    // once the first has been answered (at the second); then No, and the next question awaited.
+    std::vector<std::string> dichoAlPreguntar;
+    std::function<void()> responder = [&] {
+        testing::When([] { return MensajeAbiertoCon(QStringLiteral("excluyentes")) != nullptr; },
+                      [&] {
+                          QMessageBox* pregunta = MensajeAbierto();
+                          const std::string antes =
+                              dichoAlPreguntar.empty() ? "sent 2 writes" : "write 1 answered";
+                          // Ended() takes what the script printed so far.
+                          EventsUntil([&] { return script->Ended() || script->Said(antes); });
+                          script->Ended();
+                          dichoAlPreguntar.push_back(script->Said());
+                          Foto("Frm937_dos_escrituras_" + std::to_string(dichoAlPreguntar.size()), pregunta);
+                          if (dichoAlPreguntar.size() < 2) responder();
+                          pregunta->findChild<QPushButton*>(QStringLiteral("answer%1").arg(vbNo))->click();
+                      });
+    };
+    responder();
+    ASSERT_TRUE(EventsUntil(
+        [&] { return script->Ended() && MensajeAbierto() == nullptr && gui::ActionsWaiting() == 0; },
+        std::chrono::seconds(150)))
+        << script->Said();
+    test::Events();
+    const std::string dicho = script->Said();
+    ASSERT_EQ(dichoAlPreguntar.size(), 2u) << dicho;
+    EXPECT_FALSE(Dijo(dichoAlPreguntar[0], " answered ")) << dichoAlPreguntar[0];
+    EXPECT_TRUE(Dijo(dichoAlPreguntar[1], "write 1 answered False")) << dichoAlPreguntar[1];
+    EXPECT_FALSE(Dijo(dichoAlPreguntar[1], "write 2 answered")) << dichoAlPreguntar[1];
+    EXPECT_TRUE(Dijo(dicho, "write 1 answered False")) << dicho;
+    EXPECT_TRUE(Dijo(dicho, "write 2 answered False")) << dicho;
+    EXPECT_EQ(f.txtValor(211).Text.get(), "");
+    EXPECT_EQ(f.txtValor(212).Text.get(), "777");
+    Foto("Frm937_dos_escrituras", qt_->WindowOf(f));
+
+    Grabar(f);
+    const std::map<std::string, std::string> guardadas = Guardadas(f);
+    EXPECT_EQ(guardadas.contains("212") ? guardadas.at("212") : "none", "777");
+    EXPECT_FALSE(guardadas.contains("211")) << guardadas.at("211");
 }
 
 }  // namespace

@@ -97,8 +97,9 @@ class PartesPorAtspi : public test::RegistroAtspi {
 // A cheque number written as a screen reader writes it (the whole text, then digits added at its
 // end) is the control's and Grabar saves it; the focus stays in the bank list. Behind Grabar's message the
 // bank list offers no ShowMenu and neither list nor number takes the focus or a text; the return keeps its
-// number. A text of forty digits and a line break is cut to one line of 20, which Grabar saves. With
-// "Efectivo" chosen, the disabled number refuses a text too.
+// number. A text of forty digits (with or without a line break) is more than its one line of 20
+// holds: refused, the number kept; twenty digits are taken, and Grabar saves them. With "Efectivo"
+// chosen, the disabled number refuses a text too.
 TEST_F(PartesPorAtspi, TheChequeNumberWrittenByAScreenReaderIsSavedAndNothingReachesItBehindAMessage) {
     Frm937& f = EnLaDeuda();
     FormaDePagoKRM& pago = f.FormaDePagoKRM1;
@@ -161,11 +162,20 @@ TEST_F(PartesPorAtspi, TheChequeNumberWrittenByAScreenReaderIsSavedAndNothingRea
     EXPECT_EQ(ChequeGuardado(f), banco + "/00012345");
     EXPECT_EQ(w.numero->text().toStdString(), "00012345");
 
-    // Forty digits and a line break: the number keeps one line of the column's 20 characters,
-    // and Grabar saves it.
+    // Forty digits and a line break, or forty digits: more than the number's one line of the
+    // column's 20 characters holds, refused; it keeps its number. Twenty digits are taken, and
+    // Grabar saves them.
     const std::string cuarenta = "1234567890123456789012345678901234567890", veinte = cuarenta.substr(0, 20);
-    dicho = Guion("Frm937", {"--settext", numero_, cuarenta + "\n77"});
-    EXPECT_TRUE(Dijo(dicho, "set text " + numero_)) << dicho;
+    for (const std::string& largo : {cuarenta + "\n77", cuarenta}) {
+        dicho = Guion("Frm937", {"--settext", numero_, largo});
+        EXPECT_TRUE(Dijo(dicho, "not set text " + numero_)) << dicho;
+        ASSERT_TRUE(EventsUntil([&] { return gui::ActionsWaiting() == 0; }));
+        test::Events();
+        EXPECT_EQ(pago.nrocheque.get(), "00012345");
+        EXPECT_EQ(w.numero->text().toStdString(), "00012345");
+    }
+    dicho = Guion("Frm937", {"--settext", numero_, veinte});
+    EXPECT_TRUE(Dijo(dicho, "\nset text " + numero_)) << dicho;
     ASSERT_TRUE(EventsUntil([&] { return pago.nrocheque.get() == veinte; })) << pago.nrocheque.get();
     EXPECT_EQ(w.numero->text().toStdString(), veinte);
     Foto("Frm937_cheque_de_veinte", qt_->ContentOf(f));
@@ -338,9 +348,10 @@ TEST_F(PartesPorAtspi, AToggledBankIsChosenAsAClickChoosesItOrTheToggleIsAnswere
     EXPECT_EQ(ChequeGuardado(f), pago.Bancos()[1].code + "/4711");
 }
 
-// Any other box takes a screen reader's text as the keys would type it: its filter keeps the
-// digits of the telephone and MaxLength its first ten, and the box shows what the return holds.
-// The focus goes back to the control that had it.
+// Any other box takes a screen reader's text as the keys would type it, through its filter and
+// MaxLength, only where it holds the text as written: the telephone refuses letters and more than
+// its ten digits, and keeps what it held; it takes ten digits. The box shows what the return holds,
+// and the focus goes back to the control that had it.
 TEST_F(PartesPorAtspi, ABoxTakesAScreenReadersTextThroughItsFilterAndMaxLength) {
     Frm937& f = NuevaEnVentana();
     ASSERT_EQ(f.TxtTelefono.MaxLength.get(), 10);
@@ -348,14 +359,29 @@ TEST_F(PartesPorAtspi, ABoxTakesAScreenReadersTextThroughItsFilterAndMaxLength) 
     ASSERT_NE(caja, nullptr);
     DeclaracionEnVentana::Clic(W(f.txtmail));
     ASSERT_TRUE(EventsUntil([&] { return f.txtmail.HasFocus(); }));
-    const std::string dicho = Guion("Frm937", {"--settext", "description=TxtTelefono", "12AB3456789012"});
-    EXPECT_TRUE(Dijo(dicho, "set text description=TxtTelefono")) << dicho;
-    ASSERT_TRUE(EventsUntil([&] { return f.TxtTelefono.Text.get() == "1234567890"; }))
-        << f.TxtTelefono.Text.get();
-    EXPECT_EQ(caja->text().toStdString(), "1234567890");
-    ASSERT_TRUE(EventsUntil([&] { return gui::ActionsWaiting() == 0; }));
-    EXPECT_TRUE(f.txtmail.HasFocus());
-    EXPECT_TRUE(W(f.txtmail)->hasFocus());
+    struct Caso {
+        const char* escrito;
+        bool tomado;
+        const char* queda;
+    };
+    const std::vector<Caso> casos = {
+        {"12AB3456789012", false, ""},
+        {"12345678901", false, ""},
+        {"1234567890", true, "1234567890"},
+        {"12AB34", false, "1234567890"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.escrito);
+        const std::string dicho = Guion("Frm937", {"--settext", "description=TxtTelefono", c.escrito});
+        EXPECT_TRUE(Dijo(dicho, "found description=TxtTelefono")) << dicho;
+        EXPECT_EQ(Dijo(dicho, "not set text description=TxtTelefono"), !c.tomado) << dicho;
+        ASSERT_TRUE(EventsUntil([&] { return gui::ActionsWaiting() == 0; }));
+        test::Events();
+        EXPECT_EQ(f.TxtTelefono.Text.get(), c.queda);
+        EXPECT_EQ(caja->text().toStdString(), c.queda);
+        EXPECT_TRUE(f.txtmail.HasFocus());
+        EXPECT_TRUE(W(f.txtmail)->hasFocus());
+    }
     EXPECT_TRUE(f.AlgunCambio);
 }
 
@@ -666,6 +692,68 @@ TEST_F(PartesPorAtspi, AScreenReadersTextGoesOnOnceTheWindowAKeyOpenedHasClosed)
     EXPECT_EQ(abiertos_.size(), antes + 1);
     EXPECT_EQ(qobject_cast<QLineEdit*>(caja)->text().toStdString(), f.txtValor(301).Text.get());
     EXPECT_EQ(f.txtValor(301).Text.get().find("5000"), std::string::npos);
+}
+
+// A partner's entry form (Nuevo on "100 Principales socios"), its date 15/03/2010, one call of a
+// screen reader at a time: a text its box cannot hold as written is answered no and changes nothing,
+// with no message ("1.2.3" and "1234567", past the percentage's six characters, which no key of it
+// reaches; "16/03/20101" and "15/03/20101", longer than the date's places); the date takes an insert
+// or a delete on its places as its keys do (Home then "2", the first digits selected and Delete),
+// never shifting them; the percentage takes "12.5".
+TEST_F(PartesPorAtspi, APartnersBoxesTakeAScreenReadersTextOnlyAsWritten) {
+    Frm937& f = DeclaracionAbierta();
+    ResponderMensajes();
+    MostrarPestanas(f.cmdSocios(0));
+    respondedor_->stop();
+    struct Caso {
+        std::string caja, llamada, argumento;
+        bool tomado;
+        std::string queda;
+    };
+    const std::vector<Caso> casos = {
+        {"TxtValor(265)", "--settext", "1.2.3", false, ""},
+        {"TxtValor(265)", "--settext", "1234567", false, ""},
+        {"TxtValor(265)", "--settext", "12.5", true, "12.5"},
+        {"MaskEdBox2", "--settext", "16/03/20101", false, "15/03/2010"},
+        {"MaskEdBox2", "--settext", "15/03/20101", false, "15/03/2010"},
+        {"MaskEdBox2", "--settext", "1/1/2010", false, "15/03/2010"},
+        {"MaskEdBox2", "--inserttextat", "0,1,2", true, "25/03/2010"},
+        {"MaskEdBox2", "--deletetext", "0,3", true, "__/03/2010"},
+    };
+    std::vector<std::string> dichos, quedan, mostrados;
+    std::vector<std::vector<std::string>> avisos;
+    AlAbrir<frmDetalleSocios>("frmDetalleSocios", [&](frmDetalleSocios& d) {
+        d.MaskEdBox2.Text = "15/03/2010";
+        for (const Caso& c : casos) {
+            mensajes_.clear();
+            ResponderMensajes();
+            dichos.push_back(Guion("frmDetalleSocios", {c.llamada, "description=" + c.caja, c.argumento}));
+            EXPECT_TRUE(EventsUntil([] { return gui::ActionsWaiting() == 0; }));
+            test::Events();
+            respondedor_->stop();
+            avisos.push_back(mensajes_);
+            const Control* caja = d.Controls().front();
+            for (const Control* k : d.Controls())
+                if (k->FullName() == c.caja) caja = k;
+            quedan.push_back(static_cast<const TextEditControl*>(caja)->Text.get());
+            mostrados.push_back(qobject_cast<QLineEdit*>(W(*caja))->text().toStdString());
+        }
+        Foto("frmDetalleSocios_escrito_como_tal", qt_->WindowOf(d));
+        d.bCambio = false;
+        Clic(d.cmdAccion(1));
+        EXPECT_TRUE(EventsUntil([&] { return !d.IsLoaded(); }));
+    });
+    AbrirCon(f.cmdSocios(0));
+    ASSERT_EQ(dichos.size(), casos.size());
+    for (std::size_t n = 0; n < casos.size(); ++n) {
+        const Caso& c = casos[n];
+        SCOPED_TRACE(c.caja + " " + c.llamada + " " + c.argumento);
+        EXPECT_TRUE(Dijo(dichos[n], "found description=" + c.caja)) << dichos[n];
+        EXPECT_EQ(Dijo(dichos[n], "\nnot "), !c.tomado) << dichos[n];
+        EXPECT_EQ(quedan[n], c.queda);
+        EXPECT_EQ(mostrados[n], c.queda);
+        EXPECT_TRUE(avisos[n].empty()) << avisos[n].size() << " " << avisos[n].front();
+    }
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 """Finds controls of a running program over AT-SPI, as desktop automation would.
 
     atspi_find.py PID SECONDS WINDOW [--press QUERY] [--toggle QUERY] [--showmenu QUERY] [--focus QUERY]
-                  [--settext QUERY TEXT] [--inserttext QUERY TEXT] [--setcaret QUERY OFFSET]
+                  [--settext QUERY TEXT] [--inserttext QUERY TEXT] [--inserttextat QUERY POS,LENGTH,TEXT]
+                  [--deletetext QUERY START,END] [--cuttext QUERY START,END] [--settexttwice QUERY TEXT]
+                  [--setcaret QUERY OFFSET]
                   [--selecttext QUERY START,END] [--cell QUERY ROW,COLUMN]
                   [--selectrow QUERY ROW] [--selectcell QUERY ROW,COLUMN] [--chosen QUERY]
                   [--absent QUERY] [--states QUERY] [--when PATH] QUERY...
@@ -20,6 +22,12 @@ object, --toggle QUERY its toggle action, --showmenu QUERY its show-menu action 
 --inserttext QUERY TEXT adds TEXT at its end (its EditableText, as a screen reader writes), in the
 order given (a write into a box is answered once the program has typed it, after any question its
 keys raised has been answered: answer that question from another script, as a user would);
+--inserttextat QUERY POS,LENGTH,TEXT inserts LENGTH characters of TEXT at POS, --deletetext QUERY
+START,END deletes those characters and --cuttext QUERY START,END cuts them ("inserted text QUERY",
+"deleted text QUERY", "cut text QUERY"); --settexttwice QUERY TEXT sends two writes of the whole
+TEXT back to back on one connection of the accessibility bus, without waiting for the first answer,
+and prints "sent 2 writes QUERY", then "write N answered True|False QUERY" as each answer comes, and
+"set text twice QUERY" once both answered True;
 --setcaret QUERY OFFSET puts its caret at OFFSET and --selecttext QUERY START,END
 selects those characters (its Text interface); each prints "pressed QUERY", "toggled QUERY",
 "showed menu QUERY", "focused QUERY", "set text QUERY", "inserted text QUERY", "set caret QUERY"
@@ -116,6 +124,10 @@ ACTIONS = {"--press": (("Press", "press", "click"), "pressed"),
            "--focus": (None, "focused"),
            "--settext": ("settext", "set text"),
            "--inserttext": ("inserttext", "inserted text"),
+           "--inserttextat": ("inserttextat", "inserted text"),
+           "--deletetext": ("deletetext", "deleted text"),
+           "--cuttext": ("cuttext", "cut text"),
+           "--settexttwice": ("settexttwice", "set text twice"),
            "--setcaret": ("setcaret", "set caret"),
            "--selecttext": ("selecttext", "selected text"),
            "--cell": ("cell", "read cell"),
@@ -124,21 +136,67 @@ ACTIONS = {"--press": (("Press", "press", "click"), "pressed"),
            "--chosen": ("chosen", "read chosen"),
            "--states": ("states", "read states")}
 # The options that take a second argument after their query.
-WITH_ARGUMENT = ("--settext", "--inserttext", "--setcaret", "--selecttext", "--cell", "--selectrow",
-                 "--selectcell")
+WITH_ARGUMENT = ("--settext", "--inserttext", "--inserttextat", "--deletetext", "--cuttext", "--settexttwice",
+                 "--setcaret", "--selecttext", "--cell", "--selectrow", "--selectcell")
+
+
+def write_twice(acc, query, text):
+    """Two SetTextContents of `text` on `acc`, sent on one connection before either is answered."""
+    from gi.repository import Gio, GLib
+    session = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+    address = session.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress", None,
+                                GLib.VariantType("(s)"), Gio.DBusCallFlags.NONE, CALL_TIMEOUT_MS, None).unpack()[0]
+    bus = Gio.DBusConnection.new_for_address_sync(
+        address, Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION,
+        None, None)
+    loop = GLib.MainLoop()
+    answers = {}
+
+    def answered(connection, result, n):
+        try:
+            answers[n] = bool(connection.call_finish(result).unpack()[0])
+        except GLib.Error as e:
+            print("no answer:", e.message)
+            answers[n] = False
+        print("write %d answered %s %s" % (n, answers[n], query))
+        sys.stdout.flush()
+        if len(answers) == 2:
+            loop.quit()
+
+    for n in (1, 2):
+        bus.call(acc.app.bus_name, acc.path, "org.a11y.atspi.EditableText", "SetTextContents",
+                 GLib.Variant("(s)", (text,)), GLib.VariantType("(b)"), Gio.DBusCallFlags.NONE,
+                 WRITE_TIMEOUT_MS, None, answered, n)
+    print("sent 2 writes", query)
+    sys.stdout.flush()
+    loop.run()
+    return all(answers.values())
 
 
 def run_action(acc, names, query, argument):
     if names is None:
         component = acc.get_component_iface()
         return component is not None and component.grab_focus()
-    if names in ("settext", "inserttext"):
+    if names in ("settext", "inserttext", "inserttextat", "deletetext", "cuttext", "settexttwice"):
         if acc.get_editable_text_iface() is None:
             return False
+        if names == "settexttwice":
+            try:
+                return write_twice(acc, query, argument)
+            except Exception as e:  # what went wrong is the caller's to read
+                print("no answer:", e)
+                return False
         Atspi.set_timeout(WRITE_TIMEOUT_MS, WRITE_TIMEOUT_MS)
         try:
             if names == "settext":
                 return Atspi.EditableText.set_text_contents(acc, argument)
+            if names == "inserttextat":
+                position, length, text = argument.split(",", 2)
+                return Atspi.EditableText.insert_text(acc, int(position), text, int(length))
+            if names in ("deletetext", "cuttext"):
+                start, _, end = argument.partition(",")
+                call = Atspi.EditableText.delete_text if names == "deletetext" else Atspi.EditableText.cut_text
+                return call(acc, int(start), int(end))
             end = Atspi.Text.get_character_count(acc)
             return Atspi.EditableText.insert_text(acc, end, argument, len(argument))
         finally:

@@ -1,0 +1,108 @@
+// An assistive tool's write into a box of ours (EditableText: a whole text, an insert, a delete, a
+// cut), typed as the user types it, for every text box and the cheque number (internal to gui/).
+// The box takes the text it is asked for only where it can hold that text as written; otherwise it
+// is left as it was and the write answers no.
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace qz {
+class MaskedEdit;
+}  // namespace qz
+
+namespace qz::gui {
+
+// What a tool's call asks of a box. Positions count the units of the text the box shows; `to` -1
+// is the end of the text.
+struct OutsideCall {
+    enum class Kind { Whole, Insert, Delete, Cut };
+    Kind kind = Kind::Whole;
+    QString text;  // the whole text, or the text inserted
+    int from = 0;  // where an insert goes, where a delete or a cut starts
+    int to = -1;   // where a delete or a cut ends
+
+    static OutsideCall Whole(QString text) { return {Kind::Whole, std::move(text)}; }
+};
+
+// The whole text that `call` asks of a box showing `held` (masked by `mask`, or none). In a masked
+// box an insert types its characters from its place on, over the places, as the keys type them
+// there (a literal typed steps over its own place), and a delete or a cut empties its places; an
+// insert one of whose characters does not fit its place, or falls past the last, is refused
+// (none). An empty whole text is the mask's empty places.
+std::optional<QString> AskedText(const OutsideCall& call, const QString& held, const MaskedEdit* mask);
+
+// The one answer to a write: the box, holding `held`, holds `written` as written. Its own display
+// form aside: an amount's thousands separators, a negative amount in parentheses, letters that the
+// box turned upper case.
+bool HoldsAsWritten(const QString& held, const QString& written);
+
+// What the keys leave in a box that holds `held` when the characters that differ from `target` are
+// typed over (Select from the first that differs to the last, then the keys, or Delete when no key
+// is left), within `maxLength` characters (0: none), on the places of `mask`; none when a key would
+// be refused (a character its place does not fit, one past the last place or past the length).
+std::optional<QString> TypedOver(const QString& held, const QString& target, const MaskedEdit* mask,
+                                 int maxLength);
+
+// A box as the engine types into it: the widget's text and positions, the control's keys.
+class WriteBox {
+  public:
+    virtual ~WriteBox() = default;
+    // The box is alive and its window takes the user's input.
+    virtual bool Ready() const = 0;
+    // The text as the box's widget shows it.
+    virtual QString Held() const = 0;
+    // The control's own text (a question's window compares it before and after).
+    virtual std::string Model() const = 0;
+    // The box has the focus, or takes it as a click gives it (its GotFocus may rewrite its text).
+    virtual bool Focus() = 0;
+    virtual bool HasFocus() const = 0;
+    // The widget's units [from, to) selected, as the user selects them.
+    virtual bool Select(int from, int to) = 0;
+    // One key typed over the selection (a line break is Enter), Delete pressed on it.
+    virtual void Key(char32_t key) = 0;
+    virtual void Delete() = 0;
+    // The box given `text` back by code, as it was before the write.
+    virtual void Put(const QString& text) = 0;
+    // The longest text the keys put in (0: no limit), its mask, whether it holds several lines.
+    virtual int MaxLength() const { return 0; }
+    virtual const MaskedEdit* Mask() const { return nullptr; }
+    virtual bool MultiLine() const { return false; }
+    // The box's own rule for a whole text (the cheque number's length and line).
+    virtual bool Takes(const QString& /*text*/) const { return true; }
+};
+
+// `call` typed into `box`, as the user would type it: the box takes the focus as a click gives it,
+// then the characters of its text that differ from the text asked are typed over, key by key,
+// through the control's key events, filters and MaxLength. A text the box cannot hold as written
+// (past MaxLength, refused by its mask or its own rule, a line break in a one-line box) is refused
+// before any key. A key that opened a modal window (a question) is followed by the rest once that
+// window has closed, where the answer left the box as that key made it; where the answer changed
+// the box, the write stops there. A write that ends with another text than the one asked for, no
+// question cutting it, gives the box back the text it had. True only when the box ends holding
+// the text asked for (HoldsAsWritten); a cut then puts the text it took on the clipboard. The
+// focus is left in the box: the caller gives it back.
+bool RunOutsideWrite(WriteBox& box, const OutsideCall& call);
+
+// While it lives: whether a modal window (a message box, a modal form) showed meanwhile, and what
+// `text` gave as the first one showed.
+class ModalShown : public QObject {
+  public:
+    explicit ModalShown(std::function<std::string()> text = {});
+    ~ModalShown() override;
+    bool Seen() const { return seen_; }
+    const std::string& TextWhenSeen() const { return shownWith_; }
+
+  protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+  private:
+    std::function<std::string()> text_;
+    bool seen_ = false;
+    std::string shownWith_;
+};
+
+}  // namespace qz::gui
