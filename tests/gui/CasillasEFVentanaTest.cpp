@@ -355,16 +355,18 @@ TEST_P(CasillasEFConTeclas, KeysAfterAPressAndTheMessageItOpenedReachTheEntry) {
             ASSERT_TRUE(TeclasReales(borrar));
             ASSERT_TRUE(Teclear("10801"));
             ASSERT_TRUE(TeclasReales("Tab"));
-            EXPECT_TRUE(EventsUntil([&] { return !d.txtSaldo.HasFocus() && d.txtSaldo.Text.get() == "10801"; },
-                                    std::chrono::seconds(60)))
+            EXPECT_TRUE(
+                EventsUntil([&] { return !d.txtSaldo.HasFocus() && d.txtSaldo.Text.get() == "10801"; },
+                            std::chrono::seconds(60)))
                 << d.txtSaldo.Text.get();
             Foto(std::string("frmAsisCasillasEFIng_tras_el_mensaje_") + (GetParam() ? "openbox" : "solo"),
                  entrada);
 
             ResponderMensajes();  // none is expected: one would be kept and answered
             ASSERT_TRUE(Pulsar("frmAsisCasillasEFIng", "description=cmdAccion(0)", W(d.cmdAccion(0))));
-            EXPECT_TRUE(EventsUntil([&] { return gui::ActionsWaiting() == 0 && d.TxtNumDoc.Text.get().empty(); }))
-                << d.TxtNumDoc.Text.get();  // saved, cleared for the next document
+            EXPECT_TRUE(EventsUntil([&] {
+                return gui::ActionsWaiting() == 0 && d.TxtNumDoc.Text.get().empty();
+            })) << d.TxtNumDoc.Text.get();  // saved, cleared for the next document
             EXPECT_EQ(mensajes_.size(), 1u);
             d.bCambio = false;
             Clic(d.cmdAccion(1));
