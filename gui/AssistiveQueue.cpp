@@ -15,6 +15,7 @@
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <deque>
 #include <memory>
@@ -84,10 +85,55 @@ class UserKeys : public QObject {
     quint64 last_ = 0;
 };
 
+// Keys that a filter of ours sent to a window again (SendEvent), until they come back: each is known
+// by the request that sent it, so that a filter takes back its own keys and no other's. The window
+// system stamps every event with the last request of ours it had run, and sends events in their
+// order: once an event stamped with a key's request or a later one has come, that key has come back
+// or never will (its window went), and it is no longer on its way.
+class KeysSentOn {
+  public:
+    // `k` sent to the window `to`, as if typed there.
+    void Send(xcb_connection_t* x11, xcb_key_press_event_t k, xcb_window_t to) {
+        k.event = to;
+        k.child = XCB_NONE;
+        const xcb_void_cookie_t request =
+            xcb_send_event(x11, false, to, XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_KEY_RELEASE,
+                           reinterpret_cast<const char*>(&k));
+        sent_.push_back({static_cast<uint16_t>(request.sequence), k.time, k.detail,
+                         static_cast<uint8_t>(k.response_type & 0x7f), to});
+    }
+    // Every event that comes is told here: true when it is one of these keys come back.
+    bool Back(const xcb_generic_event_t* ev) {
+        if (sent_.empty()) return false;
+        const uint8_t kind = ev->response_type & 0x7f;
+        bool back = false;
+        if ((ev->response_type & 0x80) && (kind == XCB_KEY_PRESS || kind == XCB_KEY_RELEASE)) {
+            auto* k = reinterpret_cast<const xcb_key_press_event_t*>(ev);
+            const auto ours = std::ranges::find(sent_, Sent{k->sequence, k->time, k->detail, kind, k->event});
+            back = ours != sent_.end();
+            if (back) sent_.erase(ours);
+        }
+        std::erase_if(sent_,
+                      [ev](const Sent& s) { return static_cast<int16_t>(ev->sequence - s.request) >= 0; });
+        return back;
+    }
+    bool OnTheirWay() const { return !sent_.empty(); }
+
+  private:
+    struct Sent {
+        uint16_t request;  // the sequence number of the request that sent it
+        xcb_timestamp_t time;
+        uint8_t detail, kind;
+        xcb_window_t event;
+        bool operator==(const Sent&) const = default;
+    };
+    std::deque<Sent> sent_;  // in their order
+};
+
 // Keys that the window system sends to a window that an assistive action opened (a question) once
 // that window has closed (typed as it closed, or sent to it again and not back yet): the window is
-// gone, and would take them nowhere. They are sent on, in their order, to the window the action
-// acted on, as if typed there (held there while an action runs); a key for that window that comes
+// gone, and would take them nowhere. They are sent on, in their order, to the window it was opened
+// over, as if typed there (held there while an action runs); a key for that window that comes
 // while they are on their way follows them.
 class KeysToClosed : public QAbstractNativeEventFilter {
   public:
@@ -103,7 +149,7 @@ class KeysToClosed : public QAbstractNativeEventFilter {
     KeysToClosed(const KeysToClosed&) = delete;
     KeysToClosed& operator=(const KeysToClosed&) = delete;
 
-    // `opened`, shown by an action on `window`.
+    // `opened`, shown by an action over `window`.
     void Watch(QWidget* opened, QWidget* window) {
         if (!x11_ || !opened || !window || !opened->isVisible()) return;
         const auto id = static_cast<xcb_window_t>(opened->winId());
@@ -114,32 +160,22 @@ class KeysToClosed : public QAbstractNativeEventFilter {
 
   protected:
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
-        if (type != "xcb_generic_event_t" || watched_.empty()) return false;
+        if (type != "xcb_generic_event_t") return false;
         auto* ev = static_cast<xcb_generic_event_t*>(message);
+        if (sent_.Back(ev) || watched_.empty()) return false;
         const uint8_t kind = ev->response_type & 0x7f;
         if (kind != XCB_KEY_PRESS && kind != XCB_KEY_RELEASE) return false;
         auto* k = reinterpret_cast<xcb_key_press_event_t*>(ev);
         const bool sentAgain = ev->response_type & 0x80;
-        if (sentAgain) {
-            const auto ours = std::ranges::find(sent_, Sent{k->time, k->detail, kind, k->event});
-            if (ours != sent_.end()) {
-                sent_.erase(ours);
-                return false;
-            }
-        }
         xcb_window_t to = XCB_NONE;
         for (const Watched& w : watched_)
             if (w.window && (k->event == w.id ? !w.opened || !w.opened->isVisible()
-                                              : !sentAgain && !sent_.empty() && k->event == w.to))
+                                              : !sentAgain && sent_.OnTheirWay() && k->event == w.to))
                 to = w.to;
         if (to == XCB_NONE) return false;
         xcb_key_press_event_t on;
         std::memcpy(&on, k, sizeof(on));
-        on.event = to;
-        on.child = XCB_NONE;
-        sent_.push_back({on.time, on.detail, kind, to});
-        xcb_send_event(x11_, false, to, XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_KEY_RELEASE,
-                       reinterpret_cast<const char*>(&on));
+        sent_.Send(x11_, on, to);
         xcb_flush(x11_);
         return true;
     }
@@ -150,16 +186,10 @@ class KeysToClosed : public QAbstractNativeEventFilter {
         QPointer<QWidget> opened, window;
         xcb_window_t to;
     };
-    struct Sent {
-        xcb_timestamp_t time;
-        uint8_t detail, kind;
-        xcb_window_t event;
-        bool operator==(const Sent&) const = default;
-    };
     static constexpr std::size_t kKept = 8;  // the windows opened last
     xcb_connection_t* x11_ = nullptr;
     std::deque<Watched> watched_;
-    std::deque<Sent> sent_;  // sent on, not back yet, in their order
+    KeysSentOn sent_;  // sent on, not back yet
 };
 
 // While an assistive action runs on a window: the keys the window system delivers to that window
@@ -170,8 +200,9 @@ class KeysToClosed : public QAbstractNativeEventFilter {
 // read it): they are held with the others, and the window takes the keys once the user turns to it
 // (a key after a pause, a click on it). Other windows (a popup, a window the desktop lets input
 // through to) take their keys at once. A question that the action opened gives the keyboard back to
-// the action's window as it is answered, before it goes: a key typed as it closes reaches that
-// window, where it is held with the others, rather than no window.
+// the window it was opened over as it is answered, before it goes: a key typed as it closes reaches
+// that window (held with the others when it is the action's), rather than no window, nor a window
+// that a modal one blocks.
 class KeysHeld : public QObject, public QAbstractNativeEventFilter {
   public:
     KeysHeld(QWidget* target, UserKeys& keys, KeysToClosed& closed)
@@ -242,9 +273,10 @@ class KeysHeld : public QObject, public QAbstractNativeEventFilter {
         if (type != "xcb_generic_event_t" || !window_) return false;
         auto* ev = static_cast<xcb_generic_event_t*>(message);
         const uint8_t kind = ev->response_type & 0x7f;
+        const bool ours = sent_.Back(ev);
         QWidget* opened = OpenedModal();
         if (opened) {
-            closed_.Watch(opened, window_);
+            closed_.Watch(opened, Owner(opened));
             KeyboardBackOnAnswer(opened);
         }
         if (kind == XCB_FOCUS_IN) {
@@ -254,13 +286,10 @@ class KeysHeld : public QObject, public QAbstractNativeEventFilter {
             return false;
         }
         if (kind != XCB_KEY_PRESS && kind != XCB_KEY_RELEASE) return false;
-        if ((ev->response_type & 0x80) && sent_ > 0) {
-            --sent_;
-            return false;
-        }
+        if (ours) return false;
         auto* k = reinterpret_cast<xcb_key_press_event_t*>(ev);
         const xcb_window_t to = focus_ ? focus_ : k->event;
-        if (!(opened && to == window_->winId()) && rescued_.empty() && sent_ == 0) return false;
+        if (!(opened && to == window_->winId()) && rescued_.empty() && !sent_.OnTheirWay()) return false;
         rescued_.emplace_back(reinterpret_cast<const char*>(k), static_cast<int>(sizeof(*k)));
         if (opened && focus_ == opened->winId()) Send(focus_);
         return true;
@@ -272,19 +301,26 @@ class KeysHeld : public QObject, public QAbstractNativeEventFilter {
         bool press;
         bool operator==(const Typed&) const = default;
     };
-    // Once the question `opened` is answered (its button clicked, before it hides), the action's
-    // window takes the keyboard: while the question went and until the desktop gave the keyboard
-    // back, the window system would send the user's keys to no window of the program.
+    // Once the question `opened` is answered (its button clicked, before it hides), the window it
+    // was opened over takes the keyboard: while the question went and until the desktop gave the
+    // keyboard back, the window system would send the user's keys to no window of the program.
     void KeyboardBackOnAnswer(QWidget* opened) {
         auto* question = qobject_cast<QMessageBox*>(opened);
         if (!question || question == answering_) return;
         answering_ = question;
-        QObject::connect(question, &QMessageBox::buttonClicked, this, [this] {
-            if (!window_ || !window_->isVisible() || !x11_) return;
-            xcb_set_input_focus(x11_, XCB_INPUT_FOCUS_PARENT, static_cast<xcb_window_t>(window_->winId()),
-                                XCB_CURRENT_TIME);
-            xcb_flush(x11_);
-        });
+        QObject::connect(question, &QMessageBox::buttonClicked, this,
+                         [this, owner = QPointer<QWidget>(Owner(question))] {
+                             if (!owner || !owner->isVisible() || !x11_) return;
+                             xcb_set_input_focus(x11_, XCB_INPUT_FOCUS_PARENT,
+                                                 static_cast<xcb_window_t>(owner->winId()), XCB_CURRENT_TIME);
+                             xcb_flush(x11_);
+                         });
+    }
+    // The window that `opened` was opened over (the window of its parent): the action's window, or
+    // a window that the action opened before (an entry form whose own question this is).
+    QWidget* Owner(const QWidget* opened) const {
+        QWidget* parent = opened->parentWidget();
+        return parent ? parent->window() : window_.data();
     }
     // The modal window on top, which the action opened.
     QWidget* OpenedModal() const {
@@ -314,11 +350,7 @@ class KeysHeld : public QObject, public QAbstractNativeEventFilter {
             xcb_key_press_event_t k;
             std::memcpy(&k, raw.constData(), sizeof(k));
             typedBefore_.push_back({k.time, (k.response_type & 0x7f) == XCB_KEY_PRESS});
-            k.event = to;
-            k.child = XCB_NONE;
-            xcb_send_event(x11_, false, to, XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_KEY_RELEASE,
-                           reinterpret_cast<const char*>(&k));
-            ++sent_;
+            sent_.Send(x11_, k, to);
         }
         rescued_.clear();
         xcb_flush(x11_);
@@ -330,10 +362,10 @@ class KeysHeld : public QObject, public QAbstractNativeEventFilter {
     bool turned_ = false;  // the user turned to a window the action opened
     std::vector<std::unique_ptr<QEvent>> held_;
     xcb_connection_t* x11_ = nullptr;
-    xcb_window_t focus_ = XCB_NONE;   // the window that has the keyboard, once told
-    std::deque<QByteArray> rescued_;  // keys kept from the window system, in their order
-    int sent_ = 0;                    // of those, sent again and not back yet
-    std::vector<Typed> typedBefore_;  // sent again to the window the action opened
+    xcb_window_t focus_ = XCB_NONE;    // the window that has the keyboard, once told
+    std::deque<QByteArray> rescued_;   // keys kept from the window system, in their order
+    KeysSentOn sent_;                  // of those, sent again and not back yet
+    std::vector<Typed> typedBefore_;   // sent again to the window the action opened
     QPointer<QMessageBox> answering_;  // the question whose answer gives the keyboard back
 };
 

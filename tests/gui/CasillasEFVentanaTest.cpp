@@ -14,6 +14,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -23,10 +24,12 @@
 #include "details/assistants/frmAsisCasillasEF.h"
 #include "details/assistants/frmAsisCasillasEFIng.h"
 #include "details/assistants/frmImportarCasEF.h"
+#include "gui/Accessible.h"
 #include "platform/system/SingleInstance.h"
 #include "platform/text/Fixed.h"
 #include "platform/text/Legacy.h"
 #include "platform/text/TextFile.h"
+#include "platform/util/Util.h"
 #include "printout/frmPreview.h"
 #include "returnform/Frm937.h"
 #include "tests/details/ReportesDejados.h"
@@ -285,6 +288,105 @@ TEST_F(CasillasEFEnVentana, ARefusedDniIsTypedOverAndTheNumberTypedAgainIsStored
     });
     EXPECT_EQ(Documentos(), std::vector<std::string>{"1|41234567|20000|"});
 }
+
+// The same windows with no window manager and under openbox.
+class CasillasEFConTeclas : public CasillasEFEnVentana, public ::testing::WithParamInterface<bool> {
+  protected:
+    CasillasEFConTeclas() { conGestor_ = GetParam(); }
+
+    // Text typed with the real keys (xdotool), to the window that has the keyboard.
+    bool Teclear(const std::string& texto) {
+        return test::Xdotool(display_->Name(), {QStringLiteral("type"), QStringLiteral("--delay"),
+                                                QStringLiteral("40"), QString::fromStdString(texto)});
+    }
+    // A real click into the box, then `texto` typed with the real keys: the box holds it.
+    void TeclearEn(const TextBox& caja, const std::string& texto) {
+        QWidget* w = W(caja);
+        ASSERT_NE(w, nullptr) << caja.Name();
+        ASSERT_TRUE(ClicReal(w, QPoint(w->width() - 4, w->height() / 2))) << caja.Name();
+        ASSERT_TRUE(EventsUntil([&] { return caja.HasFocus() && w->hasFocus(); })) << caja.Name();
+        ASSERT_TRUE(Teclear(texto));
+        ASSERT_TRUE(EventsUntil([&] { return caja.Text.get() == texto; }, std::chrono::seconds(60)))
+            << caja.Name() << " " << caja.Text.get();
+    }
+};
+
+// Box 301's list opened by a digit; its Nuevo pressed over AT-SPI opens the entry, where type 06 is
+// chosen and the RUC, the business name and a balance of 10800 are typed with the real keys.
+// Grabar pressed over AT-SPI says "El Saldo debe ser Mayor a 3 UIT", whose Aceptar is pressed over
+// AT-SPI. With the pointer over the balance, which takes the focus over AT-SPI, End, 48 BackSpace,
+// "10801" and Tab typed with the real keys reach the balance; Grabar pressed over AT-SPI stores it.
+TEST_P(CasillasEFConTeclas, KeysAfterAPressAndTheMessageItOpenedReachTheEntry) {
+    if (!bus_) GTEST_SKIP() << test::kSinBusDeAccesibilidad;
+    if (!HayXdotool()) GTEST_SKIP() << "xdotool is not available";
+    const std::string ruc = "20100000033";
+    ASSERT_TRUE(Util().ValidaRUC(ruc));
+    Frm937& f = DeclaracionAbierta();
+    ASSERT_TRUE(f.IsLoaded());
+    AlAbrir<frmAsisCasillasEF>("frmAsisCasillasEF", [&](frmAsisCasillasEF& l) {
+        AlAbrir<frmAsisCasillasEFIng>("frmAsisCasillasEFIng", [&](frmAsisCasillasEFIng& d) {
+            QWidget* entrada = qt_->WindowOf(d);
+            int ruc06 = -1;
+            for (int i = 0; i < d.cboDocumento.ListCount(); ++i)
+                if (Trim(qz::Left(d.cboDocumento.List(i), 2)) == "06") ruc06 = i;
+            ASSERT_GE(ruc06, 0);
+            ASSERT_TRUE(d.cboDocumento.UserSelectItem(ruc06));
+            TeclearEn(d.TxtNumDoc, ruc);
+            ASSERT_FALSE(HasFatalFailure());
+            TeclearEn(d.TxtRazon, "BETA SA");
+            ASSERT_FALSE(HasFatalFailure());
+            TeclearEn(d.txtSaldo, "10800");
+            ASSERT_FALSE(HasFatalFailure());
+
+            AlMensajePulsarAceptar("frmAsisCasillasEFIng_3_uit", [] {});
+            ASSERT_TRUE(Pulsar("frmAsisCasillasEFIng", "description=cmdAccion(0)", W(d.cmdAccion(0))));
+            QWidget* saldo = W(d.txtSaldo);
+            ASSERT_TRUE(EventsUntil([&] {
+                return !mensajes_.empty() && MensajeAbierto() == nullptr && gui::ActionsWaiting() == 0 &&
+                       QApplication::activeModalWidget() == entrada;
+            }));
+            EXPECT_EQ(mensajes_, std::vector<std::string>{"El Saldo debe ser Mayor a 3 UIT"});
+
+            ASSERT_TRUE(test::Xdotool(display_->Name(), test::PunteroEn(saldo, saldo->rect().center())));
+            ASSERT_TRUE(Enfocar("frmAsisCasillasEFIng", "description=txtSaldo", saldo));
+            ASSERT_TRUE(EventsUntil([&] { return d.txtSaldo.HasFocus() && saldo->hasFocus(); }));
+            std::string borrar = "End";
+            for (int i = 0; i < 48; ++i) borrar += " BackSpace";
+            ASSERT_TRUE(TeclasReales(borrar));
+            ASSERT_TRUE(Teclear("10801"));
+            ASSERT_TRUE(TeclasReales("Tab"));
+            EXPECT_TRUE(
+                EventsUntil([&] { return !d.txtSaldo.HasFocus() && d.txtSaldo.Text.get() == "10801"; },
+                            std::chrono::seconds(60)))
+                << d.txtSaldo.Text.get();
+            Foto(std::string("frmAsisCasillasEFIng_tras_el_mensaje_") + (GetParam() ? "openbox" : "solo"),
+                 entrada);
+
+            ResponderMensajes();  // none is expected: one would be kept and answered
+            ASSERT_TRUE(Pulsar("frmAsisCasillasEFIng", "description=cmdAccion(0)", W(d.cmdAccion(0))));
+            EXPECT_TRUE(EventsUntil([&] {
+                return gui::ActionsWaiting() == 0 && d.TxtNumDoc.Text.get().empty();
+            })) << d.TxtNumDoc.Text.get();  // saved, cleared for the next document
+            EXPECT_EQ(mensajes_.size(), 1u);
+            d.bCambio = false;
+            Clic(d.cmdAccion(1));
+            EXPECT_TRUE(EventsUntil([&] { return !d.IsLoaded(); }));
+        });
+        EXPECT_TRUE(Pulsar("frmAsisCasillasEF", "description=cmdAccion(0)", W(l.cmdAccion(0))));
+        ASSERT_TRUE(EventsUntil([&] { return abiertos_.size() == 2 && !Dialogo("frmAsisCasillasEFIng"); }));
+        ASSERT_TRUE(EventsUntil([&] { return gui::ActionsWaiting() == 0; }));
+        Clic(l.cmdAccion(3));
+        EXPECT_TRUE(EventsUntil([&] { return !l.IsLoaded(); }));
+    });
+    AbrirCasilla301(f, 2);
+    EXPECT_EQ(abiertos_, (std::vector<std::string>{"frmAsisCasillasEF", "frmAsisCasillasEFIng"}));
+    EXPECT_EQ(Documentos(), std::vector<std::string>{"6|" + ruc + "|10801|"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Gestores, CasillasEFConTeclas, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& p) {
+                             return std::string(p.param ? "UnderOpenbox" : "WithoutWindowManager");
+                         });
 
 }  // namespace
 }  // namespace qz

@@ -554,15 +554,15 @@ class EscrituraBajoGestor : public EscrituraPorAtspi {
 // A saved return whose box 180 holds 0, paid by cheque 555666 of bank 09, opened again (as
 // Modificar opens it), on "Determinac. de la Deuda": the user clicks once into box 180 (nothing
 // selected) and types "123456" with the real keys, a quarter of a second apart, while a screen
-// reader writes "999" into "Nº de cheque", after the box shows "12" or "12345", or 0.3 or 0.6 s
-// after the typing started. The box drops its 0 as it is left for the number and takes its edit
+// reader writes "999" into "Nº de cheque", once the box shows at least "12" or "12345", or 0.3 or
+// 0.6 s after the typing started. The box drops its 0 as it is left for the number and takes its edit
 // form again as the focus comes back: the keys after the write follow the ones before, the caret
 // after them; Grabar stores both. Each case on the return as first saved.
 TEST_F(EscrituraBajoGestor, TheKeysAfterAWriteFollowTheOnesBeforeInABoxThatHeldZero) {
     if (!HayXdotool()) GTEST_SKIP() << "xdotool is not available";
     struct Caso {
         const char* que;
-        std::size_t tras;  // the write once the box shows this many keys, or
+        std::size_t tras;  // the write once the box shows at least this many keys, or
         int ms;            // this long after the typing started
     };
     const std::vector<Caso> casos = {
@@ -613,10 +613,10 @@ TEST_F(EscrituraBajoGestor, TheKeysAfterAWriteFollowTheOnesBeforeInABoxThatHeldZ
 
         const auto inicio = std::chrono::steady_clock::now();
         std::unique_ptr<QProcess> usuario = EmpezarTeclas(teclas, 250);
-        if (c.ms == 0)
+        if (c.ms == 0)  // the keys typed beside the 0: at least that many (more may come between two looks)
             ASSERT_TRUE(
-                EventsUntil([&] { return caja.Text.get().size() == 1 + c.tras; }, std::chrono::seconds(60)))
-                << caja.Text.get();  // the keys typed beside the 0
+                EventsUntil([&] { return caja.Text.get().size() >= 1 + c.tras; }, std::chrono::seconds(60)))
+                << caja.Text.get();
         else
             EventsUntil(
                 [&] { return std::chrono::steady_clock::now() - inicio >= std::chrono::milliseconds(c.ms); });
