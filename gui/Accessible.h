@@ -85,13 +85,6 @@ void SetAssistiveGate(std::function<bool(const QWidget* window)> open);
 // keys reach it: it shows, is enabled, and no modal window blocks its window. A locked box takes
 // it too: its keys may act (an annex box opens its annex), and its control refuses the rest.
 bool TakesOutsideText(const QWidget* edit);
-// A box whose control keeps only part of what is typed into it may say which whole texts a tool's
-// write can bring about: `takes` answers, for the text the box would show after the write, whether
-// typing it changes what the control holds, or the control holds that text already. A write that
-// could do nothing is refused.
-void SetOutsideTextRule(QWidget* edit, std::function<bool(const QString& text)> takes);
-// TakesOutsideText, and the box's rule takes the text `text`.
-bool TakesOutsideText(const QWidget* edit, const QString& text);
 // A box of ours that does a tool's write itself: `write` takes what the call asks of the box
 // (gui/OutsideWrite.h) and `done`, which it calls once the write has run, as a whole (after the
 // tool's writes to that box before it, and after any question that its keys raised has been

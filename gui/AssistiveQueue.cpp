@@ -439,24 +439,6 @@ class AssistiveQueue : public QObject {
     QTimer timer_;
 };
 
-// A box's rule for the texts a tool writes (SetOutsideTextRule), kept as a child of the box.
-class OutsideTextRule : public QObject {
-  public:
-    OutsideTextRule(QWidget* edit, std::function<bool(const QString&)> takes)
-        : QObject(edit), takes_(std::move(takes)) {
-        setObjectName(QLatin1String(kName));
-    }
-    static const OutsideTextRule* Of(const QWidget* edit) {
-        return dynamic_cast<const OutsideTextRule*>(
-            edit->findChild<QObject*>(QLatin1String(kName), Qt::FindDirectChildrenOnly));
-    }
-    bool Takes(const QString& text) const { return !takes_ || takes_(text); }
-
-  private:
-    static constexpr const char* kName = "qzOutsideTextRule";
-    std::function<bool(const QString&)> takes_;
-};
-
 // A box's writer of the texts a tool writes (SetOutsideWriter), kept as a child of the box.
 class OutsideTextWriter : public QObject {
   public:
@@ -498,18 +480,6 @@ void SetAssistiveGate(std::function<bool(const QWidget* window)> open) {
 
 bool TakesOutsideText(const QWidget* edit) {
     return edit && edit->isVisible() && edit->isEnabled() && !BlockedByModal(edit);
-}
-
-void SetOutsideTextRule(QWidget* edit, std::function<bool(const QString& text)> takes) {
-    if (!edit) return;
-    delete OutsideTextRule::Of(edit);
-    new OutsideTextRule(edit, std::move(takes));
-}
-
-bool TakesOutsideText(const QWidget* edit, const QString& text) {
-    if (!TakesOutsideText(edit)) return false;
-    const OutsideTextRule* rule = OutsideTextRule::Of(edit);
-    return !rule || rule->Takes(text);
 }
 
 void SetOutsideWriter(QWidget* edit, OutsideWrite write) {
