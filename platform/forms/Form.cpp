@@ -217,6 +217,21 @@ void Form::SelectFocusedText() {
     SelectFocusedText(selectionsByCode_);
 }
 
+void Form::NoteKeyAsked() {
+    auto* box = dynamic_cast<TextEditControl*>(active_);
+    if (!box || box != keyAsked_.control) return;
+    keyAsked_ = {box, true, box->Text.get(), box->SelStart.get(), box->SelLength.get(), selectionsByCode_};
+}
+
+void Form::KeepKeyAsked() {
+    if (!keyAsked_.asked) return;
+    keyAsked_.asked = false;
+    auto* box = dynamic_cast<TextEditControl*>(active_);
+    if (box && box == keyAsked_.control && box->Text.get() == keyAsked_.text &&
+        selectionsByCode_ == keyAsked_.placed)
+        box->UserSelectText(keyAsked_.start, keyAsked_.length);
+}
+
 bool Form::FocusTo(Control* to, bool validated, int part, FocusBy by) {
     const bool byTabKey = by == FocusBy::TabKey;
     auto* parts = dynamic_cast<PartsControl*>(to);
