@@ -333,10 +333,7 @@ void Control::KeySequence(int keyCode, int keyAscii, int shift) {
     // The key's own question, if it raises one (Form::KeepKeyAsked).
     class Typing {
       public:
-        Typing(Form& f, Control* c) : f_(f), before_(std::move(f.keyAsked_)) {
-            f_.keyAsked_ = {};
-            f_.keyAsked_.control = c;
-        }
+        Typing(Form& f, Control& c) : f_(f), before_(f.BeginKey(c)) {}
         ~Typing() { f_.keyAsked_ = std::move(before_); }
         Typing(const Typing&) = delete;
         Typing& operator=(const Typing&) = delete;
@@ -344,15 +341,13 @@ void Control::KeySequence(int keyCode, int keyAscii, int shift) {
       private:
         Form& f_;
         Form::KeyAsked before_;
-    } typing(*form_, this);
+    } typing(*form_, *this);
     int down = keyCode;
     if (down) RaiseKeyDown(down, shift);
-    form_->KeepKeyAsked();
     if (down) ApplyShortcut(down, shift);
     if (keyAscii) {
         int ka = keyAscii;
         RaiseKeyPress(ka);
-        form_->KeepKeyAsked();
         if (ka) ApplyKey(ka);
     } else if (down) {
         ApplyKeyDown(down, shift);

@@ -217,10 +217,21 @@ void Form::SelectFocusedText() {
     SelectFocusedText(selectionsByCode_);
 }
 
+Form::KeyAsked Form::BeginKey(Control& c) {
+    KeyAsked now;
+    now.control = &c;
+    if (auto* box = dynamic_cast<TextEditControl*>(&c)) now.before = box->Text.get();
+    return std::exchange(keyAsked_, std::move(now));
+}
+
 void Form::NoteKeyAsked() {
     auto* box = dynamic_cast<TextEditControl*>(active_);
-    if (!box || box != keyAsked_.control) return;
-    keyAsked_ = {box, true, box->Text.get(), box->SelStart.get(), box->SelLength.get(), selectionsByCode_};
+    if (!box || box != keyAsked_.control || box->Text.get() == keyAsked_.before) return;
+    keyAsked_.asked = true;
+    keyAsked_.text = box->Text.get();
+    keyAsked_.start = box->SelStart;
+    keyAsked_.length = box->SelLength;
+    keyAsked_.placed = selectionsByCode_;
 }
 
 void Form::KeepKeyAsked() {

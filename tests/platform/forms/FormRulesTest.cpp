@@ -709,10 +709,11 @@ TEST_F(FormRules, ABoxTheProgramGivesTheFocusIsTypedOverAndOnlyAClickPlacesTheCa
     EXPECT_EQ(selection(monto), Sel(0, 5));
 }
 
-// A question that a key raises, answered so that the box holds what the key left, leaves the caret
-// just after that key, nothing selected: the keys typed on follow it. An answer that changes the
-// box or moves the focus, code that places the caret after it, and a message without a choice keep
-// their own rules (the box the focus goes to, or the key's text, selected and typed over).
+// A question that a key typed into a box raises, answered so that the box holds what the key left,
+// leaves the caret just after that key, nothing selected: the keys typed on follow it. An answer
+// that changes the box or moves the focus, code that places the caret after it, a message without
+// a choice and a question raised by a key that typed nothing keep their own rules (the box the
+// focus goes to, or the box's text, selected and typed over).
 TEST_F(FormRules, AQuestionAKeyRaisedKeepsThatKeyAsTypedWhereItsAnswerKeptIt) {
     using Sel = std::pair<int, int>;
     desk.ShowModeless(frm);
@@ -736,7 +737,7 @@ TEST_F(FormRules, AQuestionAKeyRaisedKeepsThatKeyAsTypedWhereItsAnswerKeptIt) {
         {"No empties the box", Donde::Change, vbNo, false, "", "", &otra, {0, 4}, "234"},
         {"code places the caret", Donde::Change, vbYes, true, "", "1", &caja, {0, 0}, "2341"},
         {"a message without a choice", Donde::Change, vbOK, false, "", "1", &caja, {0, 1}, "234"},
-        {"asked before the key, kept", Donde::KeyPress, vbYes, false, "9", "91", &caja, {2, 0}, "91234"},
+        {"a key that typed nothing", Donde::KeyPress, vbYes, false, "9", "9", &caja, {0, 1}, "234"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.que);
@@ -764,7 +765,11 @@ TEST_F(FormRules, AQuestionAKeyRaisedKeepsThatKeyAsTypedWhereItsAnswerKeptIt) {
         if (c.donde == Donde::Change)
             caja.OnChange = preguntar;
         else
-            caja.OnKeyPress = [&](int&) { preguntar(); };
+            caja.OnKeyPress = [&](int& KeyAscii) {
+                if (preguntado) return;
+                preguntar();
+                KeyAscii = 0;
+            };
         ASSERT_TRUE(caja.UserKey('1'));
         EXPECT_TRUE(preguntado);
         EXPECT_EQ(caja.Text.get(), c.trasLaTecla);
