@@ -330,6 +330,18 @@ void Control::RaiseKeyUp(int& keyCode, int shift) {
 // not stop the character, as in the original); the key's own effect for other keys (a KeyCode
 // set to 0 does stop that); KeyUp.
 void Control::KeySequence(int keyCode, int keyAscii, int shift) {
+    // The key's own question, if it raises one (Form::KeepKeyAsked).
+    class Typing {
+      public:
+        Typing(Form& f, Control& c) : f_(f), before_(f.BeginKey(c)) {}
+        ~Typing() { f_.keyAsked_ = std::move(before_); }
+        Typing(const Typing&) = delete;
+        Typing& operator=(const Typing&) = delete;
+
+      private:
+        Form& f_;
+        Form::KeyAsked before_;
+    } typing(*form_, *this);
     int down = keyCode;
     if (down) RaiseKeyDown(down, shift);
     if (down) ApplyShortcut(down, shift);
@@ -340,6 +352,7 @@ void Control::KeySequence(int keyCode, int keyAscii, int shift) {
     } else if (down) {
         ApplyKeyDown(down, shift);
     }
+    form_->KeepKeyAsked();
     if (keyCode) {
         int up = keyCode;
         RaiseKeyUp(up, shift);

@@ -49,9 +49,12 @@ Desktop::~Desktop() {
     for (Form* f : forms_) f->AttachDesktop(nullptr);
 }
 
-// Once answered, the box the focus goes back to is typed over (a refused value typed again).
+// Once answered, the box the focus goes back to is typed over (a refused value typed again); a
+// question that a key raised keeps that key as typed where the answer left the box as it was.
 int Desktop::MsgBox(std::string_view prompt, int buttons, std::string_view title) {
-    const int answer = ShowMessage(MakeMessageBox(prompt, buttons, title));
+    const MessageBoxRequest request = MakeMessageBox(prompt, buttons, title);
+    if (Form* f = ActiveForm(); f && request.Answers().size() > 1) f->NoteKeyAsked();
+    const int answer = ShowMessage(request);
     if (Form* f = ActiveForm()) f->SelectFocusedText();
     return answer;
 }

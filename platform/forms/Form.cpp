@@ -217,6 +217,32 @@ void Form::SelectFocusedText() {
     SelectFocusedText(selectionsByCode_);
 }
 
+Form::KeyAsked Form::BeginKey(Control& c) {
+    KeyAsked now;
+    now.control = &c;
+    if (auto* box = dynamic_cast<TextEditControl*>(&c)) now.before = box->Text.get();
+    return std::exchange(keyAsked_, std::move(now));
+}
+
+void Form::NoteKeyAsked() {
+    auto* box = dynamic_cast<TextEditControl*>(active_);
+    if (!box || box != keyAsked_.control || box->Text.get() == keyAsked_.before) return;
+    keyAsked_.asked = true;
+    keyAsked_.text = box->Text.get();
+    keyAsked_.start = box->SelStart;
+    keyAsked_.length = box->SelLength;
+    keyAsked_.placed = selectionsByCode_;
+}
+
+void Form::KeepKeyAsked() {
+    if (!keyAsked_.asked) return;
+    keyAsked_.asked = false;
+    auto* box = dynamic_cast<TextEditControl*>(active_);
+    if (box && box == keyAsked_.control && box->Text.get() == keyAsked_.text &&
+        selectionsByCode_ == keyAsked_.placed)
+        box->UserSelectText(keyAsked_.start, keyAsked_.length);
+}
+
 bool Form::FocusTo(Control* to, bool validated, int part, FocusBy by) {
     const bool byTabKey = by == FocusBy::TabKey;
     auto* parts = dynamic_cast<PartsControl*>(to);

@@ -198,6 +198,18 @@ class Form : public Control {
     void NotifyStructure(Control& c, bool added);
     // Shown by a desktop: Visible, Resize, Activate, then the focus to the first control.
     void ShowInternal();
+    // A user's key typed into `c` begins (Control::KeySequence); what was held for the key
+    // before it is returned, to be given back once this one has ended.
+    struct KeyAsked;
+    KeyAsked BeginKey(Control& c);
+    // A question is asked (Desktop::MsgBox): where a user's key has changed the text of the box
+    // that has the focus, the box as the question found it.
+    void NoteKeyAsked();
+    // Once the key's effect has run: where a question that it raised was answered and the box has
+    // the focus still, holding the key's text as the question found it (no code placed a caret
+    // since), the caret and selection go back where the key left them: the text a message
+    // answered selects is not typed over by the next key.
+    void KeepKeyAsked();
     // A modal form shown over this one has closed: Activate is raised again once the event
     // being handled has ended (at once when none is), while the form is loaded and visible.
     void Reactivate();
@@ -224,6 +236,17 @@ class Form : public Control {
     bool draining_ = false;
     bool pendingActivate_ = false;
     int selectionsByCode_ = 0;  // how many times code set a box's SelStart or SelLength
+    // The control a user's key is typed into while the key's events run, a box's text before the
+    // key, and where a question that the key raised found the box: its text, caret and
+    // selection, and the selections code had placed then.
+    struct KeyAsked {
+        Control* control = nullptr;
+        std::string before;
+        bool asked = false;
+        std::string text;
+        int start = 0, length = 0, placed = 0;
+    };
+    KeyAsked keyAsked_;
     bool loaded_ = false;
     bool modal_ = false;
     CommandButton* exitButton_ = nullptr;

@@ -303,6 +303,11 @@ TYPED_TEST(Anexo, BothReiBoxesAskWhichToKeepWhenTypedButNotForAZero) {
             EXPECT_EQ(T::Cajas(f)(11).Text.get(), respuesta == vbYes ? "" : "50");
             EXPECT_EQ(T::Cajas(f)(12).Text.get(), respuesta == vbYes ? "3" : "");
             EXPECT_EQ(Foco(f), T::NombreCaja(respuesta == vbYes ? 12 : 11));
+            // Sí kept the key: the next key follows it. No gave the focus to the other box with its
+            // text selected: the next key replaces it.
+            ASSERT_TRUE(T::Cajas(f)(respuesta == vbYes ? 12 : 11).UserType("4"));
+            EXPECT_EQ(T::Cajas(f)(12).Text.get(), respuesta == vbYes ? "34" : "");
+            EXPECT_EQ(T::Cajas(f)(11).Text.get(), respuesta == vbYes ? "" : "4");
         });
     }
     this->NuevoAnexo([&](TypeParam& f) {  // a zero asks nothing

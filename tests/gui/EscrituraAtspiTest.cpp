@@ -1138,6 +1138,123 @@ TEST_F(EscrituraBajoGestor, AWriteThatRaisesAnExclusivePairsQuestionEndsAsItsAns
     }
 }
 
+// A saved return opened again on the tab of an exclusive pair (every pair of the form, both ways, in
+// its chart), the other box of the pair holding an amount or a number: the user clicks into the
+// empty box and types "1234" with the real keys, 150 ms apart. The "1" asks "Las casillas ... son
+// excluyentes..."; the keys typed before it showed are dropped. Enter answers Sí: the other box is
+// emptied and the "1" stays as typed, the caret just after it and nothing selected, so the "234"
+// the user types on follow it. Alt+N answers No: the box typed into is empty and the other box,
+// which takes the focus, keeps its text, selected. Grabar stores just that.
+TEST_F(EscrituraBajoGestor, TheKeyThatAskedAnExclusivePairsQuestionStaysAsTypedOnceSiKeepsIt) {
+    if (!HayXdotool()) GTEST_SKIP() << "xdotool is not available";
+    struct Caso {
+        int casilla, pareja, plan;  // the chart that shows the pair
+        std::string otra;           // what the other box holds
+        std::string guardada;       // box `casilla` as stored once "1234" is typed into it and Sí kept it,
+                                    // or the other box as stored once No kept it
+        bool si = true;             // answered Sí by Enter, else No by Alt+N
+    };
+    const std::vector<Caso> casos = {
+        {211, 212, 1, "5678", "1234"},        {212, 211, 1, "5678", "1234"},
+        {352, 353, 1, "500", "1234"},         {353, 352, 1, "500", "-1234"},
+        {354, 355, 1, "300", "1234"},         {355, 354, 1, "300", "-1234"},
+        {421, 422, 2, "500", "1234"},         {422, 421, 2, "500", "-1234"},
+        {423, 424, 2, "300", "1234"},         {424, 423, 2, "300", "-1234"},
+        {481, 483, 1, "500", "1234"},         {483, 481, 1, "500", "-1234"},
+        {211, 212, 1, "5678", "5678", false}, {353, 352, 1, "500", "500", false},
+    };
+    GrabarAprobada();
+    const Params clave{Value(test::kRuc)};
+    db().Execute(
+        "CREATE TEMP TABLE guardada_DET AS SELECT * FROM DET WHERE DOC_ID_D = ? AND PERIODO = '2010'", clave);
+    for (std::size_t n = 0; n < casos.size(); ++n) {
+        const Caso& c = casos[n];
+        SCOPED_TRACE(std::to_string(c.casilla) + (c.si ? " Sí" : " No"));
+        Cerrar();
+        db().Execute("DELETE FROM DET WHERE DOC_ID_D = ? AND PERIODO = '2010'", clave);
+        db().Execute("INSERT INTO DET SELECT * FROM guardada_DET");
+        Frm937& f = Reabrir();
+        TextBox& caja = f.txtValor(c.casilla);
+        TextBox& otra = f.txtValor(c.pareja);
+        ResponderMensajes();
+        if (c.plan == 2) f.OptPlan(2).Value = true;
+        MostrarPestanas(caja);
+        ASSERT_TRUE(
+            EventsUntil([&] { return Caja(f, c.casilla)->isVisible() && Caja(f, c.pareja)->isVisible(); }));
+        test::Events();
+        respondedor_->stop();
+        mensajes_.clear();
+        test::Poner(f, c.pareja, c.otra);  // as the return loaded it
+        ASSERT_EQ(caja.Text.get(), "");
+        QLineEdit* linea = Caja(f, c.casilla);
+        DeclaracionEnVentana::EnVentana(linea, linea->rect().center());
+        ASSERT_TRUE(ClicReal(linea, linea->rect().center()));
+        ASSERT_TRUE(EventsUntil([&] { return caja.HasFocus() && linea->hasFocus(); }));
+
+        std::unique_ptr<QProcess> usuario;
+        bool visto = false;
+        testing::When(
+            [] { return MensajeAbiertoCon(QStringLiteral("excluyentes")) != nullptr; },
+            [&] {
+                QMessageBox* pregunta = MensajeAbierto();
+                visto = true;
+                EXPECT_EQ(pregunta->text().toStdString(),
+                          "Las casillas " + std::to_string(c.casilla) + " y " + std::to_string(c.pareja) +
+                              " son excluyentes.\n¿Desea registrar información en la casilla " +
+                              std::to_string(c.casilla) + "?.");
+                // The keys typed on are over, the question still asks and has the keyboard.
+                EXPECT_TRUE(EventsUntil([&] { return usuario && usuario->state() == QProcess::NotRunning; },
+                                        std::chrono::seconds(60)));
+                EXPECT_TRUE(
+                    EventsUntil([&] { return MensajeAbierto() == pregunta && pregunta->isActiveWindow(); }));
+                Foto("Frm937_excluyente_tecleado_pregunta_" + std::to_string(n), pregunta);
+                EXPECT_TRUE(TeclasReales(c.si ? "Return" : "alt+n"));
+            });
+        usuario = EmpezarTeclas("1234", 150);
+        TextBox& enfocada = c.si ? caja : otra;
+        QLineEdit* lineaEnfocada = Caja(f, c.si ? c.casilla : c.pareja);
+        ASSERT_TRUE(EventsUntil(
+            [&] {
+                return visto && MensajeAbierto() == nullptr && usuario->state() == QProcess::NotRunning &&
+                       enfocada.HasFocus() && lineaEnfocada->hasFocus() &&
+                       QApplication::activeWindow() == qt_->WindowOf(f);
+            },
+            std::chrono::seconds(120)))
+            << caja.Text.get() << " " << otra.Text.get();
+        EXPECT_EQ(usuario->exitCode(), 0);
+        test::Events();
+        if (c.si) {
+            // The key that asked stays as typed: the caret after it, nothing selected.
+            EXPECT_EQ(caja.Text.get(), "1");
+            EXPECT_EQ(otra.Text.get(), "");
+            EXPECT_EQ(caja.SelStart, 1);
+            EXPECT_EQ(caja.SelLength, 0);
+            EXPECT_EQ(linea->cursorPosition(), 1);
+            EXPECT_FALSE(linea->hasSelectedText());
+            ASSERT_TRUE(TeclasDelUsuario("234", 150));
+            EXPECT_TRUE(EventsUntil([&] { return caja.Text.get().ends_with('4'); }, std::chrono::seconds(20)))
+                << caja.Text.get();
+            EXPECT_EQ(caja.Text.get(), "1234");
+        } else {
+            // The other box keeps its text, selected, and has the focus.
+            EXPECT_EQ(caja.Text.get(), "");
+            EXPECT_EQ(otra.SelStart, 0);
+            EXPECT_EQ(otra.SelLength, static_cast<int>(otra.Text.get().size()));
+            EXPECT_EQ(lineaEnfocada->selectedText().toStdString(), otra.Text.get());
+        }
+        Foto("Frm937_excluyente_tecleado_" + std::to_string(n), qt_->WindowOf(f));
+
+        Grabar(f);
+        const std::map<std::string, std::string> guardadas = Guardadas(f);
+        auto fila = [&](int casilla) {
+            const std::string k = std::to_string(casilla);
+            return guardadas.contains(k) ? guardadas.at(k) : "none";
+        };
+        EXPECT_EQ(fila(c.casilla), c.si ? c.guardada : "none");
+        EXPECT_EQ(fila(c.pareja), c.si ? "none" : c.guardada);
+    }
+}
+
 // A saved return whose box 211 holds 12345, opened again on "Información General": the user clicks
 // at the end of the accountant's Apellidos and types 15 letters with the real keys, 50 ms apart; at
 // the first of them a screen reader writes "77" into box 212, and answers its question No from

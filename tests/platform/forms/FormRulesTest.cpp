@@ -709,6 +709,80 @@ TEST_F(FormRules, ABoxTheProgramGivesTheFocusIsTypedOverAndOnlyAClickPlacesTheCa
     EXPECT_EQ(selection(monto), Sel(0, 5));
 }
 
+// A question that a key typed into a box raises, answered so that the box holds what the key left,
+// leaves the caret just after that key, nothing selected: the keys typed on follow it. An answer
+// that changes the box or moves the focus, code that places the caret after it, a message without
+// a choice and a question raised by a key that typed nothing keep their own rules (the box the
+// focus goes to, or the box's text, selected and typed over).
+TEST_F(FormRules, AQuestionAKeyRaisedKeepsThatKeyAsTypedWhereItsAnswerKeptIt) {
+    using Sel = std::pair<int, int>;
+    desk.ShowModeless(frm);
+    TextBox& caja = frm.txtValor(100);
+    TextBox& otra = frm.txtValor(101);
+    enum class Donde : std::uint8_t { Change, KeyPress };
+    struct Caso {
+        const char* que;
+        Donde donde;
+        int respuesta;         // vbYes or vbNo to the question, vbOK to a message without a choice
+        bool cursorPorCodigo;  // the code after the answer puts the caret at the start
+        std::string antes;     // the box's text, the caret at its end
+        std::string trasLaTecla;
+        TextBox* enfocada;
+        Sel seleccion;
+        std::string alSeguir;  // once "234" is typed on
+    };
+    const std::vector<Caso> casos = {
+        {"Sí keeps the key", Donde::Change, vbYes, false, "", "1", &caja, {1, 0}, "1234"},
+        {"Sí keeps a key typed after others", Donde::Change, vbYes, false, "9", "91", &caja, {2, 0}, "91234"},
+        {"No empties the box", Donde::Change, vbNo, false, "", "", &otra, {0, 4}, "234"},
+        {"code places the caret", Donde::Change, vbYes, true, "", "1", &caja, {0, 0}, "2341"},
+        {"a message without a choice", Donde::Change, vbOK, false, "", "1", &caja, {0, 1}, "234"},
+        {"a key that typed nothing", Donde::KeyPress, vbYes, false, "9", "9", &caja, {0, 1}, "234"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        caja.OnChange = nullptr;
+        caja.OnKeyPress = nullptr;
+        caja.Text = c.antes;
+        otra.Text = "5678";
+        ASSERT_TRUE(caja.UserFocus());
+        caja.SelStart = static_cast<int>(c.antes.size());
+        bool preguntado = false;
+        auto preguntar = [&] {
+            if (preguntado || caja.Text.get().empty()) return;
+            preguntado = true;
+            desk.ExpectMsgBox(c.respuesta);
+            const int botones = c.respuesta == vbOK ? vbOKOnly : vbYesNo;
+            if (desk.MsgBox("¿Desea registrar información en esta casilla?", botones + vbQuestion) == vbNo) {
+                caja.Text = "";
+                otra.SetFocus();
+                return;
+            }
+            if (c.respuesta == vbYes) otra.Text = "";
+            caja.SetFocus();
+            if (c.cursorPorCodigo) caja.SelStart = 0;
+        };
+        if (c.donde == Donde::Change)
+            caja.OnChange = preguntar;
+        else
+            caja.OnKeyPress = [&](int& KeyAscii) {
+                if (preguntado) return;
+                preguntar();
+                KeyAscii = 0;
+            };
+        ASSERT_TRUE(caja.UserKey('1'));
+        EXPECT_TRUE(preguntado);
+        EXPECT_EQ(caja.Text.get(), c.trasLaTecla);
+        EXPECT_EQ(otra.Text.get(), c.respuesta == vbYes ? "" : "5678");
+        ASSERT_EQ(frm.ActiveControl(), c.enfocada);
+        EXPECT_EQ(Sel(c.enfocada->SelStart.get(), c.enfocada->SelLength.get()), c.seleccion);
+        ASSERT_TRUE(c.enfocada->UserType("234"));
+        EXPECT_EQ(c.enfocada->Text.get(), c.alSeguir);
+    }
+    caja.OnChange = nullptr;
+    caja.OnKeyPress = nullptr;
+}
+
 // Ctrl+A selects the whole text, past a key filter that refuses control keys, and a digit typed
 // then replaces it; a KeyDown that sets KeyCode to 0 keeps the selection as it was.
 TEST_F(FormRules, CtrlASelectsTheWholeTextPastAKeyFilter) {
