@@ -1,5 +1,5 @@
 // The application's queue of the assistive tools' actions that act later (see Later in
-// gui/Accessible.h), and the boxes' rules for the texts those tools write.
+// gui/Accessible.h), and the boxes' writers of the texts those tools write.
 #include <xcb/xcb.h>
 
 #include <QAbstractButton>
