@@ -51,28 +51,52 @@ void RegistroDetalle::Guardar() {
 bool RegistroDetalle::DespuesDeGrabar() {
     if (!ModoNuevo()) return true;
     Limpiar();
+    RecordarFila();
     if (Control* primera = PrimeraEntrada(); primera && primera->Enabled) primera->SetFocus();
     return false;
 }
 
 bool RegistroDetalle::HayCambios() {
-    if (ModoNuevo() || !bCambio || fila_.preguntaPorMarca) return bCambio;
-    const ClaveFila clave = ClaveDePropiedades();
+    if (fila_.preguntaPorMarca || (ModoNuevo() && (bCambio || !recordada_))) return bCambio;
+    const std::optional<FilaEscrita> fila = ComoGrabaria();
+    if (!fila) return true;  // a value the row would refuse, or a failed read: asked
+    const bool comoRecordada = recordada_ && fila->escrita == *recordada_;
+    if (ModoNuevo()) return !comoRecordada;
+    if (fila->guardada.empty()) return bCambio;
+    return !comoRecordada && fila->escrita != fila->guardada;
+}
+
+void RegistroDetalle::RecordarFila() {
+    recordada_.reset();
+    if (std::optional<FilaEscrita> fila = ComoGrabaria()) recordada_ = std::move(fila->escrita);
+}
+
+std::function<void()> RegistroDetalle::Cargado(std::function<void()> carga) {
+    return [this, carga = std::move(carga)] {
+        carga();
+        if (IsLoaded()) RecordarFila();
+    };
+}
+
+std::optional<RegistroDetalle::FilaEscrita> RegistroDetalle::ComoGrabaria() {
+    const ClaveFila clave = ModoNuevo() ? ClaveDeEntradas() : ClaveDePropiedades();
     try {
         Recordset rs =
             BaseAbierta(run_).OpenRecordset(Consulta(clave), Valores(clave), RecordsetType::Dynaset);
-        if (rs.Eof()) return bCambio;
-        std::vector<Value> guardada;
-        for (int i = 0; i < rs.FieldCount(); ++i) guardada.push_back(rs.Field(i));
-        // The row as Grabar would write it, read and dropped: each input in its stored form.
-        rs.Edit();
-        EscribirCampos(rs);
-        bool difiere = false;
-        for (int i = 0; i < rs.FieldCount() && !difiere; ++i) difiere = !(rs.Field(i) == guardada[i]);
+        FilaEscrita fila;
+        const bool nueva = ModoNuevo() || rs.Eof();
+        if (nueva) {
+            rs.AddNew();
+        } else {
+            for (int i = 0; i < rs.FieldCount(); ++i) fila.guardada.push_back(rs.Field(i));
+            rs.Edit();
+        }
+        Llenar(rs, nueva);
+        for (int i = 0; i < rs.FieldCount(); ++i) fila.escrita.push_back(rs.Field(i));
         rs.CancelUpdate();
-        return difiere;
+        return fila;
     } catch (const std::exception&) {
-        return true;  // a value the row would refuse, or a failed read: asked
+        return std::nullopt;
     }
 }
 
@@ -171,15 +195,12 @@ bool RegistroDetalle::Grabar() {
     try {
         Recordset rs =
             BaseAbierta(run_).OpenRecordset(Consulta(clave), Valores(clave), RecordsetType::Dynaset);
-        if (rs.Eof()) {
+        const bool nueva = rs.Eof();
+        if (nueva)
             rs.AddNew();
-            EscribirClaveDeclaracion(rs, sRuc, run_);
-            if (fila_.conSemana) rs["Semana"] = Value(0);
-            for (const auto& [columna, valor] : ClaveNueva()) rs[columna] = valor;
-        } else {
+        else
             rs.Edit();
-        }
-        EscribirCampos(rs);
+        Llenar(rs, nueva);
         if (!fila_.sinCNumero) rs["cNumero"] = Value("000000");
         rs.Update();
         rs.Close();
@@ -188,6 +209,15 @@ bool RegistroDetalle::Grabar() {
         ErrorBase(e);
         return false;
     }
+}
+
+void RegistroDetalle::Llenar(Recordset& rs, bool nueva) const {
+    if (nueva) {
+        EscribirClaveDeclaracion(rs, sRuc, run_);
+        if (fila_.conSemana) rs["Semana"] = Value(0);
+        for (const auto& [columna, valor] : ClaveNueva()) rs[columna] = valor;
+    }
+    EscribirCampos(rs);
 }
 
 // ---- messages ------------------------------------------------------------------------------

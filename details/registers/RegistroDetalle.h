@@ -40,8 +40,8 @@ struct FilaRegistro {
     std::string_view duplicado = {};  // the duplicate's message; empty: kMensajeDuplicado
     bool sinCNumero = false;          // the working table has no control-code column
     bool errorSql = false;            // database failures shown as EjecutarSQL shows them
-    // Leaving a loaded row asks on bCambio alone, not on its row as Grabar would write it: the
-    // annexes, whose box assistants write rows of their own.
+    // Leaving asks on bCambio alone, not on the row as Grabar would write it: the annexes, whose
+    // box assistants write rows of their own.
     bool preguntaPorMarca = false;
 };
 
@@ -85,9 +85,11 @@ class RegistroDetalle : public FormaPublica {
     // The frame's flows, run by each form's save and exit buttons.
     void Guardar();
     void Salir();
-    // Whether leaving asks: a new row edited (bCambio); a loaded row edited whose columns, as
-    // Grabar would write them now, differ from the stored ones (letter case included), or under
-    // preguntaPorMarca edited at all.
+    // Whether leaving asks, whatever input was changed and whether it marks bCambio: a new row
+    // marked, or written by Grabar now otherwise than as the form opened or was cleared; a
+    // loaded row whose columns, as Grabar would write them now, differ from the stored ones
+    // (letter case included) and from what the form wrote as it opened. Under preguntaPorMarca,
+    // bCambio alone.
     bool HayCambios();
 
     // The operations of every register.
@@ -128,6 +130,11 @@ class RegistroDetalle : public FormaPublica {
     virtual bool TomarCorrelativo() { return true; }
     // Leaving with No, just before the form closes.
     virtual void Descartar() {}
+    // Keeps the row as Grabar would write it from the inputs as they stand: what HayCambios tells
+    // a change from. Run once the form has loaded (Cargado) and after a new row was cleared.
+    void RecordarFila();
+    // The form's load, then RecordarFila: what each form gives as its OnLoad.
+    std::function<void()> Cargado(std::function<void()> carga);
 
     // The next correlative of `columna` among the open return's working rows (of `filtro`, a
     // kind say): the highest + 1, none or a Null maximum counting as 0; gaps are not filled.
@@ -184,6 +191,17 @@ class RegistroDetalle : public FormaPublica {
     RunState& run_;
 
   private:
+    // The row as Grabar would write it from the inputs now (`escrita`: filled, read and
+    // cancelled, so nothing is written) and the stored row it would change (`guardada`, empty
+    // for a new row or a stored row gone). Nothing when a value would be refused or the read
+    // failed.
+    struct FilaEscrita {
+        std::vector<Value> escrita, guardada;
+    };
+    std::optional<FilaEscrita> ComoGrabaria();
+    // The columns Grabar writes into `rs` besides the control code: the key of a row added, then
+    // the form's own.
+    void Llenar(Recordset& rs, bool nueva) const;
     // Enter moves the focus on and is dropped: true when the key was Enter.
     bool EnterComoTab(int& KeyAscii);
     // The key upper-cased by the rules' conversion.
@@ -197,6 +215,7 @@ class RegistroDetalle : public FormaPublica {
     void ErrorBase(const std::exception& e);
 
     const FilaRegistro& fila_;
+    std::optional<std::vector<Value>> recordada_;  // RecordarFila
 };
 
 // The declaration columns of a row added to a working table of the open return.
