@@ -57,13 +57,9 @@ bool RegistroDetalle::DespuesDeGrabar() {
 }
 
 bool RegistroDetalle::HayCambios() {
-    if (fila_.preguntaPorMarca || (ModoNuevo() && (bCambio || !recordada_))) return bCambio;
-    const std::optional<FilaEscrita> fila = ComoGrabaria();
-    if (!fila) return true;  // a value the row would refuse, or a failed read: asked
-    const bool comoRecordada = recordada_ && fila->escrita == *recordada_;
-    if (ModoNuevo()) return !comoRecordada;
-    if (fila->guardada.empty()) return bCambio;
-    return !comoRecordada && fila->escrita != fila->guardada;
+    if (fila_.preguntaPorMarca) return bCambio;
+    return CambiosAlSalir(
+        ModoNuevo(), bCambio, [this] { return ComoGrabaria(); }, recordada_);
 }
 
 void RegistroDetalle::RecordarFila() {
@@ -78,23 +74,13 @@ std::function<void()> RegistroDetalle::Cargado(std::function<void()> carga) {
     };
 }
 
-std::optional<RegistroDetalle::FilaEscrita> RegistroDetalle::ComoGrabaria() {
+std::optional<FilaEscrita> RegistroDetalle::ComoGrabaria() {
     const ClaveFila clave = ModoNuevo() ? ClaveDeEntradas() : ClaveDePropiedades();
     try {
         Recordset rs =
             BaseAbierta(run_).OpenRecordset(Consulta(clave), Valores(clave), RecordsetType::Dynaset);
-        FilaEscrita fila;
         const bool nueva = ModoNuevo() || rs.Eof();
-        if (nueva) {
-            rs.AddNew();
-        } else {
-            for (int i = 0; i < rs.FieldCount(); ++i) fila.guardada.push_back(rs.Field(i));
-            rs.Edit();
-        }
-        Llenar(rs, nueva);
-        for (int i = 0; i < rs.FieldCount(); ++i) fila.escrita.push_back(rs.Field(i));
-        rs.CancelUpdate();
-        return fila;
+        return ComoSeEscribiria(rs, nueva, [&](Recordset& r) { Llenar(r, nueva); });
     } catch (const std::exception&) {
         return std::nullopt;
     }
@@ -335,6 +321,31 @@ void RegistroDetalle::CambioFecha(MaskedEdit& caja, std::string_view mensaje) {
 }
 
 // ---- shared pieces -------------------------------------------------------------------------
+
+FilaEscrita ComoSeEscribiria(Recordset& rs, bool nueva, const std::function<void(Recordset&)>& llenar) {
+    FilaEscrita fila;
+    if (nueva) {
+        rs.AddNew();
+    } else {
+        for (int i = 0; i < rs.FieldCount(); ++i) fila.guardada.push_back(rs.Field(i));
+        rs.Edit();
+    }
+    llenar(rs);
+    for (int i = 0; i < rs.FieldCount(); ++i) fila.escrita.push_back(rs.Field(i));
+    rs.CancelUpdate();
+    return fila;
+}
+
+bool CambiosAlSalir(bool nueva, bool marca, const std::function<std::optional<FilaEscrita>()>& escrita,
+                    const std::optional<std::vector<Value>>& recordada) {
+    if (nueva && (marca || !recordada)) return marca;
+    const std::optional<FilaEscrita> fila = escrita();
+    if (!fila) return true;  // a value the row would refuse, or a failed read: asked
+    const bool comoRecordada = recordada && fila->escrita == *recordada;
+    if (nueva) return !comoRecordada;
+    if (fila->guardada.empty()) return marca;
+    return !comoRecordada && fila->escrita != fila->guardada;
+}
 
 void EscribirClaveDeclaracion(Recordset& rs, std::string_view ruc, const RunState& run) {
     rs["TIP_DOC_D"] = Value(6);

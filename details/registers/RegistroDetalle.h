@@ -45,6 +45,23 @@ struct FilaRegistro {
     bool preguntaPorMarca = false;
 };
 
+// A row as a save would write it (`escrita`) and the stored row it would change (`guardada`, empty
+// when it adds one).
+struct FilaEscrita {
+    std::vector<Value> escrita, guardada;
+};
+// The row `llenar` writes into `rs`: a row added (`nueva`) or the current one changed, filled,
+// read and cancelled, so nothing is written.
+FilaEscrita ComoSeEscribiria(Recordset& rs, bool nueva, const std::function<void(Recordset&)>& llenar);
+// Whether leaving an entry form asks, whatever input was changed: `escrita` gives the row as its
+// save would write it now (nothing when a value would be refused or the read failed), `recordada`
+// the one it wrote as the form opened or was cleared, `marca` the form's edit mark. A new row
+// (`nueva`) asks when marked or written otherwise than as it opened; a stored row when written
+// otherwise than as stored and than as it opened (letter case included); a stored row gone
+// when marked.
+bool CambiosAlSalir(bool nueva, bool marca, const std::function<std::optional<FilaEscrita>()>& escrita,
+                    const std::optional<std::vector<Value>>& recordada);
+
 // One key column of the row with its value: texts as Value texts, numeric columns as numbers.
 using ClaveFila = std::vector<std::pair<std::string_view, Value>>;
 
@@ -191,13 +208,9 @@ class RegistroDetalle : public FormaPublica {
     RunState& run_;
 
   private:
-    // The row as Grabar would write it from the inputs now (`escrita`: filled, read and
-    // cancelled, so nothing is written) and the stored row it would change (`guardada`, empty
-    // for a new row or a stored row gone). Nothing when a value would be refused or the read
-    // failed.
-    struct FilaEscrita {
-        std::vector<Value> escrita, guardada;
-    };
+    // The row as Grabar would write it from the inputs now, with the stored row it would change
+    // (none for a new row or a stored row gone). Nothing when a value would be refused or the
+    // read failed.
     std::optional<FilaEscrita> ComoGrabaria();
     // The columns Grabar writes into `rs` besides the control code: the key of a row added, then
     // the form's own.
