@@ -27,13 +27,6 @@ class EntradaBajoGestor : public test::RegistroEnVentana {
   protected:
     EntradaBajoGestor() { conGestor_ = true; }
 
-    // The window active, framed by the window manager and settled.
-    void Activa(QWidget* ventana) {
-        ASSERT_TRUE(test::Asentada(ventana));
-        ASSERT_TRUE(EventsUntil([&] {
-            return QApplication::activeWindow() == ventana && ventana->frameGeometry() != ventana->geometry();
-        }));
-    }
     // Enter on box 278 opens its list; the row's Modificar opens its entry, where `pasos` run (the
     // entry active); the list is left by its Salir. Waits until both have closed.
     void Modificar(Frm937& f, const std::function<void(frmDetEmpresasReorg&)>& pasos) {

@@ -71,6 +71,14 @@ class RegistroEnVentana : public DeclaracionEnVentana {
         return f;
     }
 
+    // The window active, framed by the window manager (conGestor_) and settled.
+    void Activa(QWidget* ventana) {
+        ASSERT_TRUE(Asentada(ventana));
+        ASSERT_TRUE(EventsUntil([&] {
+            return QApplication::activeWindow() == ventana && ventana->frameGeometry() != ventana->geometry();
+        }));
+    }
+
     // The loaded, shown form of that class, or nullptr.
     Form* Dialogo(std::string_view clase) const {
         for (Form* f : qt_->Forms())
