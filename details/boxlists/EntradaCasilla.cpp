@@ -6,7 +6,7 @@
 namespace qz {
 
 EntradaCasilla::EntradaCasilla(RunState& run, const FilaRegistro& fila) : RegistroDetalle(run, fila) {
-    OnLoad = [this] { Form_Load(); };
+    OnLoad = Cargado([this] { Form_Load(); });
 }
 
 void EntradaCasilla::Form_Load() {

@@ -179,6 +179,7 @@ void frmNoDomic::CargarUIT() {
 void frmNoDomic::Form_Activate() {
     if (iAccion != 1) {
         if (txtTipoDoc.Enabled) txtTipoDoc.SetFocus();
+        RecordarParte();
         return;
     }
     // The party the list chose; typed by code, so nothing counts as a change.
@@ -193,6 +194,12 @@ void frmNoDomic::Form_Activate() {
         if (qz::Left(cboPais.List(i), kLargoCodigoPais) == pais) elegido = i;
     cboPais.ListIndex = elegido;
     txtSinRetencion.Text = run_.gsNoDomSinRetencion.empty() ? std::string("0") : run_.gsNoDomSinRetencion;
+    RecordarParte();
+}
+
+void frmNoDomic::RecordarParte() {
+    if (recordada_) return;
+    if (std::optional<FilaEscrita> fila = ComoGrabaria()) recordada_ = std::move(fila->escrita);
 }
 
 std::string frmNoDomic::CodigoPais() const {
@@ -261,7 +268,7 @@ void frmNoDomic::cmdAccion_Click(int Index) {
         return;
     }
     if (Index != 1) return;
-    if (!bCambio) {
+    if (!HayCambios()) {
         Unload();
         return;
     }
@@ -318,16 +325,12 @@ bool frmNoDomic::Grabar() {
                 return false;
             }
             rs.AddNew();
-            EscribirClaveDeclaracion(rs, run_.gsRucNoDomic, run_);
-            rs["Semana"] = Value(0);
-            rs["Tipo_doc"] = Value(txtTipoDoc.Text.get());
-            rs["nro_doc"] = Value(txtNumDoc.Text.get());
         } else if (rs.Eof()) {
             return true;  // the party is no longer stored: nothing to change
         } else {
             rs.Edit();
         }
-        EscribirCampos(rs);
+        Llenar(rs, iAccion == 0);
         rs["cNumero"] = Value(CalcularCNumero(rs, kCamposClave));
         rs.Update();
         rs.Close();
@@ -337,6 +340,36 @@ bool frmNoDomic::Grabar() {
         ErrorBase(e);
         return false;
     }
+}
+
+void frmNoDomic::Llenar(Recordset& rs, bool nueva) const {
+    if (nueva) {
+        EscribirClaveDeclaracion(rs, run_.gsRucNoDomic, run_);
+        rs["Semana"] = Value(0);
+        rs["Tipo_doc"] = Value(txtTipoDoc.Text.get());
+        rs["nro_doc"] = Value(txtNumDoc.Text.get());
+    }
+    EscribirCampos(rs);
+}
+
+std::optional<FilaEscrita> frmNoDomic::ComoGrabaria() {
+    try {
+        const ClaveSql clave = ClaveNoDomiciliado(run_.gsRucNoDomic, run_.gsPeriodo, run_.gsFormulario,
+                                                  TipoDocFila(), NumDocFila());
+        Recordset rs = BaseAbierta(run_).OpenRecordset(
+            "SELECT * FROM " + std::string(kTablaF935Nodomic) + clave.donde + " AND SEMANA = 0",
+            clave.valores, RecordsetType::Dynaset);
+        const bool nueva = iAccion == 0;
+        if (!nueva && rs.Eof()) return FilaEscrita{};
+        return ComoSeEscribiria(rs, nueva, [&](Recordset& r) { Llenar(r, nueva); });
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+bool frmNoDomic::HayCambios() {
+    return CambiosAlSalir(
+        iAccion == 0, bCambio, [this] { return ComoGrabaria(); }, recordada_);
 }
 
 void frmNoDomic::EscribirCampos(Recordset& rs) const {

@@ -6,9 +6,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "details/registers/RegistroDetalle.h"
 #include "platform/data/Recordset.h"
 #include "platform/forms/Forms.h"
 #include "shell/FormaPublica.h"
@@ -27,7 +29,7 @@ class frmNoDomic : public FormaPublica {
     std::string sCorrel;       // received, not read
 
     // ---- state ------------------------------------------------------------------------------
-    bool bCambio = false;  // a counted input was typed into: leaving asks
+    bool bCambio = false;  // a counted input was typed into (HayCambios)
     std::string sUIT;      // the period's tax unit as text; empty when the catalogue has none
 
     Frame fraDatos, fraIdentificacion, fraBeneficiario, fraDomicilio, fraSinRetencion;
@@ -37,6 +39,9 @@ class frmNoDomic : public FormaPublica {
     ControlArray<CommandButton> cmdAccion{"cmdAccion"};
 
     bool Valida();
+    // Whether Salir asks: as every entry form's leave (CambiosAlSalir), by the party as Grabar
+    // would write it, whatever input was changed.
+    bool HayCambios();
     // Fills `cboCombo` with the countries of catalogue `sNumParm` whose code matches `slike`
     // ("*" any run of characters, "?" one), never "9589", ordered by the name (`iLenFuncion`
     // characters of Funcion from `iDesde`): the code in 12 characters, five blanks, the name.
@@ -67,7 +72,15 @@ class frmNoDomic : public FormaPublica {
     // "Ya se registró el gasto."; a change writes the row the list named, when it is still
     // there. True when the form may close.
     bool Grabar();
+    // The columns Grabar writes besides the control code: a new party's key, then EscribirCampos.
+    void Llenar(Recordset& rs, bool nueva) const;
     void EscribirCampos(Recordset& rs) const;
+    // The party as Grabar would write it now, with the stored row it would change (none when a
+    // changed party is no longer stored). Nothing when a value would be refused or the read failed.
+    std::optional<FilaEscrita> ComoGrabaria();
+    // Keeps the party as Grabar would write it once first shown: what HayCambios tells a change
+    // from.
+    void RecordarParte();
     // The document of the row written: the inputs' for a new party, the list's for a change.
     std::string TipoDocFila() const;
     std::string NumDocFila() const;
@@ -76,6 +89,7 @@ class frmNoDomic : public FormaPublica {
     void Mensaje(std::string_view texto);
 
     RunState& run_;
+    std::optional<std::vector<Value>> recordada_;  // the party as Grabar wrote it once shown
 };
 
 }  // namespace qz

@@ -51,28 +51,38 @@ void RegistroDetalle::Guardar() {
 bool RegistroDetalle::DespuesDeGrabar() {
     if (!ModoNuevo()) return true;
     Limpiar();
+    RecordarFila();
     if (Control* primera = PrimeraEntrada(); primera && primera->Enabled) primera->SetFocus();
     return false;
 }
 
 bool RegistroDetalle::HayCambios() {
-    if (ModoNuevo() || !bCambio || fila_.preguntaPorMarca) return bCambio;
-    const ClaveFila clave = ClaveDePropiedades();
+    if (fila_.preguntaPorMarca) return bCambio;
+    return CambiosAlSalir(
+        ModoNuevo(), bCambio, [this] { return ComoGrabaria(); }, recordada_);
+}
+
+void RegistroDetalle::RecordarFila() {
+    recordada_.reset();
+    if (std::optional<FilaEscrita> fila = ComoGrabaria()) recordada_ = std::move(fila->escrita);
+}
+
+std::function<void()> RegistroDetalle::Cargado(std::function<void()> carga) {
+    return [this, carga = std::move(carga)] {
+        carga();
+        if (IsLoaded()) RecordarFila();
+    };
+}
+
+std::optional<FilaEscrita> RegistroDetalle::ComoGrabaria() {
+    const ClaveFila clave = ModoNuevo() ? ClaveDeEntradas() : ClaveDePropiedades();
     try {
         Recordset rs =
             BaseAbierta(run_).OpenRecordset(Consulta(clave), Valores(clave), RecordsetType::Dynaset);
-        if (rs.Eof()) return bCambio;
-        std::vector<Value> guardada;
-        for (int i = 0; i < rs.FieldCount(); ++i) guardada.push_back(rs.Field(i));
-        // The row as Grabar would write it, read and dropped: each input in its stored form.
-        rs.Edit();
-        EscribirCampos(rs);
-        bool difiere = false;
-        for (int i = 0; i < rs.FieldCount() && !difiere; ++i) difiere = !(rs.Field(i) == guardada[i]);
-        rs.CancelUpdate();
-        return difiere;
+        const bool nueva = ModoNuevo() || rs.Eof();
+        return ComoSeEscribiria(rs, nueva, [&](Recordset& r) { Llenar(r, nueva); });
     } catch (const std::exception&) {
-        return true;  // a value the row would refuse, or a failed read: asked
+        return std::nullopt;
     }
 }
 
@@ -171,15 +181,12 @@ bool RegistroDetalle::Grabar() {
     try {
         Recordset rs =
             BaseAbierta(run_).OpenRecordset(Consulta(clave), Valores(clave), RecordsetType::Dynaset);
-        if (rs.Eof()) {
+        const bool nueva = rs.Eof();
+        if (nueva)
             rs.AddNew();
-            EscribirClaveDeclaracion(rs, sRuc, run_);
-            if (fila_.conSemana) rs["Semana"] = Value(0);
-            for (const auto& [columna, valor] : ClaveNueva()) rs[columna] = valor;
-        } else {
+        else
             rs.Edit();
-        }
-        EscribirCampos(rs);
+        Llenar(rs, nueva);
         if (!fila_.sinCNumero) rs["cNumero"] = Value("000000");
         rs.Update();
         rs.Close();
@@ -188,6 +195,15 @@ bool RegistroDetalle::Grabar() {
         ErrorBase(e);
         return false;
     }
+}
+
+void RegistroDetalle::Llenar(Recordset& rs, bool nueva) const {
+    if (nueva) {
+        EscribirClaveDeclaracion(rs, sRuc, run_);
+        if (fila_.conSemana) rs["Semana"] = Value(0);
+        for (const auto& [columna, valor] : ClaveNueva()) rs[columna] = valor;
+    }
+    EscribirCampos(rs);
 }
 
 // ---- messages ------------------------------------------------------------------------------
@@ -305,6 +321,31 @@ void RegistroDetalle::CambioFecha(MaskedEdit& caja, std::string_view mensaje) {
 }
 
 // ---- shared pieces -------------------------------------------------------------------------
+
+FilaEscrita ComoSeEscribiria(Recordset& rs, bool nueva, const std::function<void(Recordset&)>& llenar) {
+    FilaEscrita fila;
+    if (nueva) {
+        rs.AddNew();
+    } else {
+        for (int i = 0; i < rs.FieldCount(); ++i) fila.guardada.push_back(rs.Field(i));
+        rs.Edit();
+    }
+    llenar(rs);
+    for (int i = 0; i < rs.FieldCount(); ++i) fila.escrita.push_back(rs.Field(i));
+    rs.CancelUpdate();
+    return fila;
+}
+
+bool CambiosAlSalir(bool nueva, bool marca, const std::function<std::optional<FilaEscrita>()>& escrita,
+                    const std::optional<std::vector<Value>>& recordada) {
+    if (nueva && (marca || !recordada)) return marca;
+    const std::optional<FilaEscrita> fila = escrita();
+    if (!fila) return true;  // a value the row would refuse, or a failed read: asked
+    const bool comoRecordada = recordada && fila->escrita == *recordada;
+    if (nueva) return !comoRecordada;
+    if (fila->guardada.empty()) return marca;
+    return !comoRecordada && fila->escrita != fila->guardada;
+}
 
 void EscribirClaveDeclaracion(Recordset& rs, std::string_view ruc, const RunState& run) {
     rs["TIP_DOC_D"] = Value(6);

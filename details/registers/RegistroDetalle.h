@@ -40,10 +40,27 @@ struct FilaRegistro {
     std::string_view duplicado = {};  // the duplicate's message; empty: kMensajeDuplicado
     bool sinCNumero = false;          // the working table has no control-code column
     bool errorSql = false;            // database failures shown as EjecutarSQL shows them
-    // Leaving a loaded row asks on bCambio alone, not on its row as Grabar would write it: the
-    // annexes, whose box assistants write rows of their own.
+    // Leaving asks on bCambio alone, not on the row as Grabar would write it: the annexes, whose
+    // box assistants write rows of their own.
     bool preguntaPorMarca = false;
 };
+
+// A row as a save would write it (`escrita`) and the stored row it would change (`guardada`, empty
+// when it adds one).
+struct FilaEscrita {
+    std::vector<Value> escrita, guardada;
+};
+// The row `llenar` writes into `rs`: a row added (`nueva`) or the current one changed, filled,
+// read and cancelled, so nothing is written.
+FilaEscrita ComoSeEscribiria(Recordset& rs, bool nueva, const std::function<void(Recordset&)>& llenar);
+// Whether leaving an entry form asks, whatever input was changed: `escrita` gives the row as its
+// save would write it now (nothing when a value would be refused or the read failed), `recordada`
+// the one it wrote as the form opened or was cleared, `marca` the form's edit mark. A new row
+// (`nueva`) asks when marked or written otherwise than as it opened; a stored row when written
+// otherwise than as stored and than as it opened (letter case included); a stored row gone
+// when marked.
+bool CambiosAlSalir(bool nueva, bool marca, const std::function<std::optional<FilaEscrita>()>& escrita,
+                    const std::optional<std::vector<Value>>& recordada);
 
 // One key column of the row with its value: texts as Value texts, numeric columns as numbers.
 using ClaveFila = std::vector<std::pair<std::string_view, Value>>;
@@ -85,9 +102,11 @@ class RegistroDetalle : public FormaPublica {
     // The frame's flows, run by each form's save and exit buttons.
     void Guardar();
     void Salir();
-    // Whether leaving asks: a new row edited (bCambio); a loaded row edited whose columns, as
-    // Grabar would write them now, differ from the stored ones (letter case included), or under
-    // preguntaPorMarca edited at all.
+    // Whether leaving asks, whatever input was changed and whether it marks bCambio: a new row
+    // marked, or written by Grabar now otherwise than as the form opened or was cleared; a
+    // loaded row whose columns, as Grabar would write them now, differ from the stored ones
+    // (letter case included) and from what the form wrote as it opened. Under preguntaPorMarca,
+    // bCambio alone.
     bool HayCambios();
 
     // The operations of every register.
@@ -128,6 +147,11 @@ class RegistroDetalle : public FormaPublica {
     virtual bool TomarCorrelativo() { return true; }
     // Leaving with No, just before the form closes.
     virtual void Descartar() {}
+    // Keeps the row as Grabar would write it from the inputs as they stand: what HayCambios tells
+    // a change from. Run once the form has loaded (Cargado) and after a new row was cleared.
+    void RecordarFila();
+    // The form's load, then RecordarFila: what each form gives as its OnLoad.
+    std::function<void()> Cargado(std::function<void()> carga);
 
     // The next correlative of `columna` among the open return's working rows (of `filtro`, a
     // kind say): the highest + 1, none or a Null maximum counting as 0; gaps are not filled.
@@ -184,6 +208,13 @@ class RegistroDetalle : public FormaPublica {
     RunState& run_;
 
   private:
+    // The row as Grabar would write it from the inputs now, with the stored row it would change
+    // (none for a new row or a stored row gone). Nothing when a value would be refused or the
+    // read failed.
+    std::optional<FilaEscrita> ComoGrabaria();
+    // The columns Grabar writes into `rs` besides the control code: the key of a row added, then
+    // the form's own.
+    void Llenar(Recordset& rs, bool nueva) const;
     // Enter moves the focus on and is dropped: true when the key was Enter.
     bool EnterComoTab(int& KeyAscii);
     // The key upper-cased by the rules' conversion.
@@ -197,6 +228,7 @@ class RegistroDetalle : public FormaPublica {
     void ErrorBase(const std::exception& e);
 
     const FilaRegistro& fila_;
+    std::optional<std::vector<Value>> recordada_;  // RecordarFila
 };
 
 // The declaration columns of a row added to a working table of the open return.

@@ -45,7 +45,7 @@ RegistroInformeTecnico::RegistroInformeTecnico(RunState& run, const FilaInforme&
     fraDetalle.Add(lblNumColegiatura, "lblNumColegiatura").Caption = "Nro. Colegiatura :";
     fraDetalle.Add(txtNumColegiatura, "txtNumColegiatura").MaxLength = 15;
 
-    OnLoad = [this] { Form_Load(); };
+    OnLoad = Cargado([this] { Form_Load(); });
     cboTipoDoc.OnClick = [this] { cboTipoDoc_Click(); };
     mkeFecInfTecnico.OnChange = [this] { mkeFecInfTecnico_Change(); };
     mkeFecInfTecnico.OnKeyPress = [this](int& k) { mkeFecInfTecnico_KeyPress(k); };

@@ -76,7 +76,7 @@ frmDetVehiculos::frmDetVehiculos(RunState& run) : RegistroDetalle(run, kFila) {
     Add(cmdAccion, 0).Caption = "&Aceptar";
     Add(cmdAccion, 1).Caption = "&Salir";
 
-    OnLoad = [this] { Form_Load(); };
+    OnLoad = Cargado([this] { Form_Load(); });
     OnActivate = [this] { Form_Activate(); };
     cmdAccion.Wire(&CommandButton::OnClick, this, &frmDetVehiculos::cmdAccion_Click);
     MkeAnho.OnChange = [this] { MkeAnho_Change(); };

@@ -88,7 +88,7 @@ frmDetalleAlquileres::frmDetalleAlquileres(RunState& run) : RegistroDetalle(run,
     Add(CmdGrabar, "CmdGrabar").Caption = "Aceptar";
     Add(cmdCancelar, "cmdCancelar").Caption = "Salir";
 
-    OnLoad = [this] { Form_Load(); };
+    OnLoad = Cargado([this] { Form_Load(); });
     CmdGrabar.OnClick = [this] { Guardar(); };
     cmdCancelar.OnClick = [this] { Salir(); };
     CmbTipDoc245.OnClick = [this] { CmbTipDoc245_Click(); };

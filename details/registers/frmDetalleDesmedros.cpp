@@ -163,7 +163,7 @@ frmDetalleDesmedros::frmDetalleDesmedros(RunState& run) : RegistroDetalle(run, k
     Add(CmdGrabar, "CmdGrabar").Caption = "&Grabar";
     Add(CmdCancelar, "CmdCancelar").Caption = "&Salir";
 
-    OnLoad = [this] { Form_Load(); };
+    OnLoad = Cargado([this] { Form_Load(); });
     CmdGrabar.OnClick = [this] { Guardar(); };
     CmdCancelar.OnClick = [this] { Salir(); };
     cboDestruccionEfectuada.OnClick = [this] { cboDestruccionEfectuada_Click(); };

@@ -136,7 +136,7 @@ frmDetalleSocios::frmDetalleSocios(RunState& run) : RegistroDetalle(run, kFila) 
     Add(cmdAccion, 0).Caption = "&Grabar";
     Add(cmdAccion, 1).Caption = "&Salir";
 
-    OnLoad = [this] { Form_Load(); };
+    OnLoad = Cargado([this] { Form_Load(); });
     cmdAccion.Wire(&CommandButton::OnClick, this, &frmDetalleSocios::cmdAccion_Click);
     cboTipoSocio240.OnClick = [this] { cboTipoSocio240_Click(); };
     CmbTipDoc245.OnClick = [this] { CmbTipDoc245_Click(); };

@@ -119,7 +119,7 @@ frmOperacFinancieras::frmOperacFinancieras(RunState& run) : RegistroDetalle(run,
     Add(CmdGrabar, "CmdGrabar").Caption = "&Grabar";
     Add(CmdCancelar, "CmdCancelar").Caption = "&Salir";
 
-    OnLoad = [this] { Form_Load(); };
+    OnLoad = Cargado([this] { Form_Load(); });
     CmdGrabar.OnClick = [this] { Guardar(); };
     CmdCancelar.OnClick = [this] { Salir(); };
     cboTipoDoc.OnClick = [this] { cboTipoDoc_Click(); };

@@ -159,7 +159,7 @@ frmPerdidasExtraord::frmPerdidasExtraord(RunState& run) : RegistroDetalle(run, k
     Bloquear(mkeFecResolJudic, true);
     Bloquear(cboIdentifJuzgado, true);
 
-    OnLoad = [this] { Form_Load(); };
+    OnLoad = Cargado([this] { Form_Load(); });
     CmdGrabar.OnClick = [this] { Guardar(); };
     CmdCancelar.OnClick = [this] { Salir(); };
     OptPerdidaExtraorIndem.Wire(&OptionButton::OnClick, this,

@@ -230,8 +230,7 @@ TEST_F(CasillasEF, TheEntryOffersTheFinancialStatementTypesAndSetsTheInputsByTyp
         f.optDesc(1).UserClick();
         EXPECT_TRUE(f.fraDescripcion(1).Visible.get());
         EXPECT_EQ(test::Foco(f), "TxtApePat");
-        f.bCambio = false;
-        f.cmdAccion(1).UserClick();
+        Dejar(f);
     });
 }
 
@@ -273,8 +272,7 @@ TEST_F(CasillasEF, ATypeChosenAfterTheConsolidatedOneEmptiesAndOpensTheNumberAnd
             EXPECT_TRUE(f.optDesc(c.opcion).Value.get());
             EXPECT_EQ(f.optDesc(0).Enabled.get(), c.opciones);
             EXPECT_EQ(test::Foco(f), "TxtNumDoc");
-            f.bCambio = false;
-            f.cmdAccion(1).UserClick();
+            Dejar(f);
         });
     }
 }
@@ -299,8 +297,7 @@ TEST_F(CasillasEF, AfterTheConsolidatedTypeTheBusinessNameTypedIsCheckedAndStore
             if (!*razon) {
                 EXPECT_EQ(test::Foco(f), "TxtRazon");
             }
-            f.bCambio = false;
-            f.cmdAccion(1).UserClick();
+            Dejar(f);
         });
         EXPECT_EQ(Guardado("361", 6, ruc, {"tipo_des", "des_nom_razon", "des_razon", "saldo"}),
                   *razon ? "0;CLIENTE SA;CLIENTE SA;20000" : "(none)");
@@ -322,8 +319,7 @@ TEST_F(CasillasEF, TheNumberTakesKeysByTheTypesKindOnlyOnceATypeIsChosen) {
         EXPECT_EQ(teclear("4a0-1b2345678"), "40123456");
         Elegir(f, "07");
         EXPECT_EQ(teclear("ab-12"), "AB12");
-        f.bCambio = false;
-        f.cmdAccion(1).UserClick();
+        Dejar(f);
     });
 }
 
@@ -387,8 +383,7 @@ TEST_F(CasillasEF, EachEntryRuleRefusesWithItsMessageAndFocus) {
                 EXPECT_EQ(f.cboDocumento.ListIndex.get(), -1);  // cleared for the next document
                 EXPECT_EQ(f.TxtNumDoc.Text.get(), "");
             }
-            f.bCambio = false;
-            f.cmdAccion(1).UserClick();
+            Dejar(f);
         });
         EXPECT_EQ(Filas("SELECT count(*) FROM TMPF935CASEF"), antes + (r.mensaje.empty() ? 1 : 0));
     }
@@ -492,8 +487,7 @@ TEST_F(CasillasEF, EveryTextBoxOfTheEntryRefusesPaste) {
         ComprobarSinPegar({&f.TxtNumDoc, &f.TxtRazon, &f.txtSaldo});
         f.optDesc(1).UserClick();
         ComprobarSinPegar({&f.TxtApePat, &f.txtApeMat, &f.txtNombre1});
-        f.bCambio = false;
-        f.cmdAccion(1).UserClick();
+        Dejar(f);
     });
 }
 

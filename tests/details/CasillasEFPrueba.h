@@ -54,6 +54,13 @@ class CasillasEFPrueba : public CasillaPrueba {
                                     {Value(casilla), Value(tipo), Value(numero)}, script);
     }
 
+    // Leaves the entry by its Salir, answering No when it asks.
+    void Dejar(frmAsisCasillasEFIng& f) {
+        if (f.HayCambios()) inst.desk.ExpectMsgBox(std::string(kPreguntaSalir), vbNo);
+        f.cmdAccion(1).UserClick();
+        inst.desk.VerifyAllUsed();
+    }
+
     // The stored document's columns joined by ";", Null as "<Null>"; "(none)" when missing.
     std::string Guardado(const std::string& casilla, int tipo, const std::string& numero,
                          const std::vector<std::string>& columnas) {

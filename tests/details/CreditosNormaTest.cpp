@@ -75,6 +75,29 @@ class Creditos : public test::CasillaPrueba {
                      false, "", claves);
         EXPECT_TRUE(abierta) << casilla;
     }
+    // A row of the bases layout under `casilla` (546 or 554), norm 3 "N1".
+    void Bases(const std::string& casilla, const std::string& tipo, const std::string& contable,
+               const std::string& tributaria, const std::string& monto) {
+        Fila(kCreditos, kRuc,
+             {{"casilla", Value(casilla)},
+              {"tip_norma", Value(3)},
+              {"num_norma", Value("N1")},
+              {"anho_norma", Value("0000")},
+              {"art_norma", Value("00000")},
+              {"tipo", Value(tipo)},
+              {"mto_base_cont", Value(contable)},
+              {"mto_base_trib", Value(tributaria)},
+              {"mto_credito", Value(monto)},
+              {"cnumero", Value("000000")}});
+    }
+    // The stored bases row as "tipo|contable|tributaria|monto".
+    std::string BasesGuardadas() {
+        return db()
+            .Scalar(
+                "SELECT tipo || '|' || mto_base_cont || '|' || mto_base_trib || '|' || mto_credito "
+                "FROM TMPF951CREDITOS")
+            .Text();
+    }
     static int Item(const ComboBox& c, const std::string& codigo) {
         for (int i = 0; i < c.ListCount(); ++i)
             if (Trim(Right(c.List(i), 10)) == codigo) return i;
@@ -356,8 +379,11 @@ TEST_F(Creditos, TheEntryRulesGiveTheirMessageIconAndFocus) {
             EXPECT_EQ(inst.desk.Messages().back().title, f.Caption.get());
             EXPECT_EQ(test::Foco(f), *r.foco ? std::string(r.foco) : std::string("cmdAccion(0)"));
             EXPECT_TRUE(f.IsLoaded());
+            // No keystroke marked it, but its inputs hold what was set: Salir asks.
+            inst.desk.ExpectMsgBox(kPreguntaSalir.data(), vbNo);
             f.cmdAccion(1).UserClick();
-            EXPECT_FALSE(f.IsLoaded()) << "no keystroke: Salir asks nothing";
+            inst.desk.VerifyAllUsed();
+            EXPECT_FALSE(f.IsLoaded());
         });
     }
     EXPECT_EQ(Filas("SELECT count(*) FROM TMPF951CREDITOS") + Filas("SELECT count(*) FROM TMPF943OTRAS"), 0);
@@ -436,7 +462,10 @@ TEST_F(Creditos, DuplicatesAreFoundWithoutYearArticleOrAnnex) {
             inst.desk.VerifyAllUsed();
             EXPECT_EQ(inst.desk.Messages().back().icon, vbCritical);
             EXPECT_EQ(f.TxtMtoRetenido.Text.get(), "99");
+            inst.desk.ExpectMsgBox(kPreguntaSalir.data(), vbNo);
             f.cmdAccion(1).UserClick();
+            inst.desk.VerifyAllUsed();
+            EXPECT_FALSE(f.IsLoaded());
         });
     }
     EXPECT_EQ(Filas("SELECT count(*) FROM TMPF951CREDITOS WHERE mto_credito = '10'"), 1);
@@ -471,6 +500,112 @@ TEST_F(Creditos, ABasesRowLoadsForChangeWithItsStoredAmountAndLockedKey) {
                     "mto_base_trib = '900'",
                     {Value("Q'1")}),
               1);
+}
+
+// The bases and the Temporal / Permanente choice mark no change: leaving a loaded row compares the
+// row Grabar would write with the stored one all the same. Sí stores it, No keeps the stored row,
+// Cancelar keeps the form.
+TEST_F(Creditos, ALoadedBasesRowChangedIsAskedAboutOnLeaving) {
+    auto reemplazar = [](TextBox& caja, const std::string& texto) {
+        ASSERT_TRUE(caja.UserFocus());
+        ASSERT_TRUE(caja.UserSelectText(0, static_cast<int>(caja.Text.get().size())));
+        ASSERT_TRUE(caja.UserType(texto));
+    };
+    struct Caso {
+        const char* nombre;
+        const char* casilla;
+        std::vector<std::string> guardada;  // tipo, contable, tributaria, monto
+        std::function<void(frmDetalleCredReinversIng&)> editar;
+        const char* tras;  // stored after Sí
+    };
+    const Caso casos[] = {
+        {"accounting base",
+         "546",
+         {"T", "1500", "200", "1300"},
+         [&](frmDetalleCredReinversIng& f) { reemplazar(f.TxtMonto(0), "1600"); },
+         "T|1600|200|1400"},
+        {"tax base",
+         "546",
+         {"T", "1500", "200", "1300"},
+         [&](frmDetalleCredReinversIng& f) { reemplazar(f.TxtMonto(1), "300"); },
+         "T|1500|300|1200"},
+        {"Permanente ticked",
+         "546",
+         {"T", "1500", "200", "1300"},
+         [](frmDetalleCredReinversIng& f) { ASSERT_TRUE(f.ChkElegir(1).UserClick()); },
+         "P||200|200"},
+        {"tax base",
+         "554",
+         {"P", "", "800", "800"},
+         [&](frmDetalleCredReinversIng& f) { reemplazar(f.TxtMonto(1), "900"); },
+         "P||900|900"},
+        {"Temporal ticked",
+         "554",
+         {"P", "", "800", "800"},
+         [&](frmDetalleCredReinversIng& f) {
+             ASSERT_TRUE(f.ChkElegir(0).UserClick());
+             reemplazar(f.TxtMonto(0), "1000");
+         },
+         "T|1000|800|200"},
+    };
+    for (const Caso& c : casos)
+        for (int respuesta : {vbCancel, vbNo, vbYes}) {
+            SCOPED_TRACE(std::string(c.casilla) + " " + c.nombre + " " + std::to_string(respuesta));
+            db().Execute("DELETE FROM TMPF951CREDITOS");
+            Bases(c.casilla, c.guardada[0], c.guardada[1], c.guardada[2], c.guardada[3]);
+            const std::string antes = BasesGuardadas();
+            Entrada(c.casilla, 2, {Value("3"), Value("N1"), Value("0000"), Value("00000")},
+                    [&](frmDetalleCredReinversIng& f) {
+                        c.editar(f);
+                        EXPECT_FALSE(f.bCambio);
+                        inst.desk.ExpectMsgBox(kPreguntaSalir.data(), respuesta);
+                        f.cmdAccion(1).UserClick();
+                        inst.desk.VerifyAllUsed();
+                        ASSERT_FALSE(inst.desk.Messages().empty());
+                        EXPECT_EQ(inst.desk.Messages().back().title, f.Caption.get());
+                        EXPECT_EQ(f.IsLoaded(), respuesta == vbCancel);
+                        if (!f.IsLoaded()) return;
+                        inst.desk.ExpectMsgBox(kPreguntaSalir.data(), vbNo);
+                        f.cmdAccion(1).UserClick();
+                        inst.desk.VerifyAllUsed();
+                        EXPECT_FALSE(f.IsLoaded());
+                    });
+            EXPECT_EQ(BasesGuardadas(), respuesta == vbYes ? std::string(c.tras) : antes);
+        }
+}
+
+// A loaded bases row untouched, or walked through by the focus (each amount shown as plain digits,
+// then with separators), or a base typed back as stored, asks nothing.
+TEST_F(Creditos, ALoadedBasesRowLeftAsStoredAsksNothing) {
+    Bases("546", "T", "1500000", "200", "1499800");
+    const std::size_t desde = inst.desk.Messages().size();
+    const std::vector<std::function<void(frmDetalleCredReinversIng&)>> miradas = {
+        [](frmDetalleCredReinversIng&) {},
+        [](frmDetalleCredReinversIng& f) {
+            for (int i = 0; i < 2; ++i) ASSERT_TRUE(f.TxtMonto(i).UserFocus());
+            EXPECT_EQ(f.TxtMonto(1).Text.get(), "200");
+            ASSERT_TRUE(f.cmdAccion(1).UserFocus());
+            EXPECT_EQ(f.TxtMonto(0).Text.get(), "1,500,000");
+        },
+        [](frmDetalleCredReinversIng& f) {
+            ASSERT_TRUE(f.TxtMonto(0).UserFocus());
+            ASSERT_TRUE(f.TxtMonto(0).UserSelectText(0, 7));
+            ASSERT_TRUE(f.TxtMonto(0).UserType("1500000"));
+            ASSERT_TRUE(f.ChkElegir(1).UserClick());
+            ASSERT_TRUE(f.ChkElegir(0).UserClick());
+            ASSERT_TRUE(f.TxtMonto(0).UserFocus());
+            ASSERT_TRUE(f.TxtMonto(0).UserType("1500000"));
+        },
+    };
+    for (const auto& mirada : miradas)
+        Entrada("546", 2, {Value("3"), Value("N1"), Value("0000"), Value("00000")},
+                [&](frmDetalleCredReinversIng& f) {
+                    mirada(f);
+                    f.cmdAccion(1).UserClick();
+                    EXPECT_FALSE(f.IsLoaded());
+                });
+    EXPECT_EQ(TextosDesde(desde), std::vector<std::string>{});
+    EXPECT_EQ(BasesGuardadas(), "T|1500000|200|1499800");
 }
 
 }  // namespace

@@ -59,6 +59,15 @@ void EscribirPersona(frmDetEmpresasReorg& f, const std::string& ruc,
     for (int i = 0; i < 3; ++i) f.txtNombre(i).UserType(nombres[static_cast<std::size_t>(i)]);
 }
 
+// The user's text in place of the box's whole text: typed over it, or deleted when empty.
+void Reemplazar(TextBox& caja, const std::string& texto) {
+    ASSERT_TRUE(caja.UserSelectText(0, static_cast<int>(caja.Text.get().size())));
+    if (texto.empty())
+        ASSERT_TRUE(caja.UserPressKey(vbKeyDelete));
+    else
+        ASSERT_TRUE(caja.UserType(texto));
+}
+
 void EscribirCredito(frmDetalleFuenteExt& f, const std::string& pais, const std::string& monto) {
     f.cboPais.UserSelectItem(ItemPais(f.cboPais, pais));
     f.TxtMtoImpuesto.UserType(monto);
@@ -74,6 +83,26 @@ class EntradasCasilla : public test::CasillaPrueba {
     void SetUp() override {
         CasillaPrueba::SetUp();
         DeclaracionAbierta();
+    }
+
+    // A person stored under box 278 with its three names, as the form writes one.
+    void Persona(const std::string& ruc, const std::vector<std::string>& nombres) {
+        Fila(test::kTablaReorg, kRuc,
+             {{"casilla", Value("278")},
+              {"nro_ruc", Value(ruc)},
+              {"des_ape_pat", Value(nombres[0])},
+              {"des_ape_mat", Value(nombres[1])},
+              {"des_nombres", Value(nombres[2])},
+              {"des_razon", Value("")},
+              {"cnumero", Value("000000")}});
+    }
+    // The stored names of the person `ruc`.
+    std::vector<std::string> Nombres(const std::string& ruc) {
+        Recordset rs = db().OpenRecordset(
+            "SELECT des_ape_pat, des_ape_mat, des_nombres FROM TMPF943REOEMP WHERE nro_ruc = ?",
+            {Value(ruc)});
+        if (rs.Eof()) return {};
+        return {rs.Field(0).Text(), rs.Field(1).Text(), rs.Field(2).Text()};
     }
 
     // Leaves the form without saving, answering No when it asks.
@@ -340,13 +369,15 @@ TEST_F(EntradasCasilla, TheLeaveQuestionCancelsLeavesWithoutSavingSavesOrRefuses
     }
 }
 
-TEST_F(EntradasCasilla, OnlyTheCountedInputsMakeLeavingAsk) {
+// A new row asks on leaving once any input holds something, whether its keys mark the form or
+// not; the kind or country chosen too.
+TEST_F(EntradasCasilla, AnyInputHoldingSomethingMakesLeavingANewRowAsk) {
     struct Caso {
         const char* forma;
         const char* control;
         int indice;
         const char* texto;
-        bool cuenta;
+        bool marca;  // its keys mark the form
     };
     const Caso casos[] = {
         {"frmDetalleDonaciones", "TxtDonacion", -1, "x", true},
@@ -366,27 +397,130 @@ TEST_F(EntradasCasilla, OnlyTheCountedInputsMakeLeavingAsk) {
         inst.desk.OnModal(c.forma, [&](Form& f) {
             Control* k = f.FindControl(c.control, c.indice);
             ASSERT_NE(k, nullptr);
-            k->Visible = true;
-            k->UserType(c.texto);
-            if (c.cuenta) inst.desk.ExpectMsgBox(kPreg, vbNo);
+            for (Control* v = k; v; v = v->Container()) v->Visible = true;
+            ASSERT_TRUE(k->UserType(c.texto));
+            EXPECT_EQ(dynamic_cast<RegistroDetalle&>(f).bCambio, c.marca);
+            inst.desk.ExpectMsgBox(kPreg, vbNo);
             f.FindControl("cmdAccion", 1)->UserClick();
             inst.desk.VerifyAllUsed();
             EXPECT_FALSE(f.IsLoaded());
         });
         AbrirDetalle(run, kRuc, 1, c.forma, "", "", false, "", {Value(""), Value(""), Value("")});
     }
-    // Choosing a kind or a country is no edit.
+    // Choosing a kind or a country marks nothing, yet it is asked about; nothing done asks nothing.
     Abrir<frmDetalleDonaciones>("frmDetalleDonaciones", 1, {"", "", ""}, [&](frmDetalleDonaciones& f) {
         f.cboDonacion.UserSelectItem(2);
         EXPECT_FALSE(f.bCambio);
+        EXPECT_TRUE(f.HayCambios());
         Cerrar(f);
     });
     Abrir<frmDetalleFuenteExt>("frmDetalleFuenteExt", 1, {"", ""}, [&](frmDetalleFuenteExt& f) {
         f.cboPais.UserSelectItem(1);
         EXPECT_FALSE(f.bCambio);
+        EXPECT_TRUE(f.HayCambios());
         Cerrar(f);
     });
+    Abrir<frmDetEmpresasReorg>("frmDetEmpresasReorg", 1, {"", ""}, [&](frmDetEmpresasReorg& f) {
+        EXPECT_FALSE(f.HayCambios());
+        f.cmdAccion(1).UserClick();
+        EXPECT_FALSE(f.IsLoaded());
+    });
     EXPECT_EQ(Cuenta(test::kTablaDonac) + Cuenta(test::kTablaReorg) + Cuenta(test::kTablaFuente), 0);
+}
+
+// A loaded person's names mark no change while typed: leaving compares the row Grabar would write
+// with the stored one all the same. Sí stores the names (or meets the rule of an empty one), No
+// keeps the stored row, Cancelar keeps the form with the names as typed.
+TEST_F(EntradasCasilla, ALoadedPersonsNameChangedOrEmptiedIsAskedAboutOnLeaving) {
+    const std::string ruc = RucValido("1045678901");
+    const std::vector<std::string> guardados = {"QUISPE", "MAMANI", "JOSE"};
+    struct Caso {
+        int indice;
+        const char* texto;  // typed over the whole name; empty: the name deleted
+        const char* regla;  // the rule Sí meets; empty: Sí stores the name
+        const char* guardado;
+    };
+    const Caso casos[] = {
+        {1, "huaman", "", "HUAMAN"},
+        {0, "perez", "", "PEREZ"},
+        {2, "juan carlos", "", "JUAN CARLOS"},
+        {1, "", "Debe ingresar el apellido materno", ""},
+        {0, "", "", ""},
+        {2, "", "Debe ingresar los nombres", ""},
+    };
+    for (const Caso& c : casos)
+        for (int respuesta : {vbCancel, vbNo, vbYes}) {
+            SCOPED_TRACE(std::to_string(c.indice) + " '" + c.texto + "' " + std::to_string(respuesta));
+            db().Execute("DELETE FROM " + std::string(test::kTablaReorg));
+            Persona(ruc, guardados);
+            const auto antes = Volcado();
+            Abrir<frmDetEmpresasReorg>("frmDetEmpresasReorg", 2, {"", ruc}, [&](frmDetEmpresasReorg& f) {
+                ASSERT_EQ(f.txtNombre(c.indice).Text.get(), guardados[static_cast<std::size_t>(c.indice)]);
+                Reemplazar(f.txtNombre(c.indice), c.texto);
+                EXPECT_FALSE(f.bCambio);
+                inst.desk.ExpectMsgBox(kPreg, respuesta);
+                if (respuesta == vbYes && *c.regla) inst.desk.ExpectMsgBox(c.regla, vbOK);
+                f.cmdAccion(1).UserClick();
+                inst.desk.VerifyAllUsed();
+                ASSERT_FALSE(inst.desk.Messages().empty());
+                EXPECT_EQ(inst.desk.Messages().back().title, kTituloReorg);
+                const bool queda = respuesta == vbCancel || (respuesta == vbYes && *c.regla);
+                EXPECT_EQ(f.IsLoaded(), queda);
+                if (!queda) return;
+                EXPECT_EQ(f.txtNombre(c.indice).Text.get(), UCase(c.texto));
+                Cerrar(f);
+            });
+            if (respuesta == vbYes && !*c.regla) {
+                std::vector<std::string> esperados = guardados;
+                esperados[static_cast<std::size_t>(c.indice)] = c.guardado;
+                EXPECT_EQ(Nombres(ruc), esperados);
+            } else {
+                EXPECT_EQ(Diferencias(antes, Volcado()), std::vector<std::string>{});
+            }
+        }
+}
+
+// Untouched, given the focus in turn, or typed back as stored (letter case aside: it counts), a
+// loaded person asks nothing.
+TEST_F(EntradasCasilla, ALoadedPersonLeftAsStoredAsksNothing) {
+    const std::string ruc = RucValido("1045678901");
+    Persona(ruc, {"QUISPE", "MAMANI", "JOSE"});
+    const std::size_t desde = inst.desk.Messages().size();
+    const std::vector<std::function<void(frmDetEmpresasReorg&)>> miradas = {
+        [](frmDetEmpresasReorg&) {},
+        [](frmDetEmpresasReorg& f) {
+            for (int i = 0; i < 3; ++i) ASSERT_TRUE(f.txtNombre(i).UserFocus());
+            ASSERT_TRUE(f.cmdAccion(1).UserFocus());
+        },
+        [](frmDetEmpresasReorg& f) {
+            Reemplazar(f.txtNombre(1), "huaman");
+            Reemplazar(f.txtNombre(1), "mamani");
+            Reemplazar(f.txtNombre(2), "");
+            Reemplazar(f.txtNombre(2), "jose");
+        },
+    };
+    for (const auto& mirada : miradas)
+        Abrir<frmDetEmpresasReorg>("frmDetEmpresasReorg", 2, {"", ruc}, [&](frmDetEmpresasReorg& f) {
+            mirada(f);
+            f.cmdAccion(1).UserClick();
+            EXPECT_FALSE(f.IsLoaded());
+        });
+    EXPECT_EQ(TextosDesde(desde), std::vector<std::string>{});
+    // A name stored in small letters is written in capitals once typed over: asked.
+    db().Execute("UPDATE TMPF943REOEMP SET des_nombres = 'jose'");
+    Abrir<frmDetEmpresasReorg>("frmDetEmpresasReorg", 2, {"", ruc}, [&](frmDetEmpresasReorg& f) {
+        f.cmdAccion(1).UserClick();
+        EXPECT_FALSE(f.IsLoaded()) << "as loaded: asks nothing";
+    });
+    Abrir<frmDetEmpresasReorg>("frmDetEmpresasReorg", 2, {"", ruc}, [&](frmDetEmpresasReorg& f) {
+        Reemplazar(f.txtNombre(2), "jose");
+        EXPECT_EQ(f.txtNombre(2).Text.get(), "JOSE");
+        inst.desk.ExpectMsgBox(kPreg, vbYes);
+        f.cmdAccion(1).UserClick();
+        inst.desk.VerifyAllUsed();
+        EXPECT_FALSE(f.IsLoaded());
+    });
+    EXPECT_EQ(Nombres(ruc), (std::vector<std::string>{"QUISPE", "MAMANI", "JOSE"}));
 }
 
 // ---- rules ---------------------------------------------------------------------------------

@@ -254,15 +254,19 @@ struct CasoEdicion {
 TEST_F(RegistroVehiculos, WhichEditsMakeLeavingAsk) {
     Vehiculo("A3", "ABC-123", "TOYOTA");
     const std::vector<CasoEdicion> casos = {
-        {"Category", 1, [](frmDetVehiculos& f) { f.optCategVeh(2).UserClick(); }, false},
-        {"Year", 1, [](frmDetVehiculos& f) { f.MkeAnho.UserType("2001"); }, false},
+        {"Nothing", 1, [](frmDetVehiculos&) {}, false},
+        {"Category", 1, [](frmDetVehiculos& f) { f.optCategVeh(2).UserClick(); }, true},
+        {"Year", 1, [](frmDetVehiculos& f) { f.MkeAnho.UserType("2001"); }, true},
         {"CategoryAndYear", 1,
          [](frmDetVehiculos& f) {
              f.optCategVeh(0).UserClick();
              f.MkeAnho.UserType("2001");
          },
-         false},
-        {"LoadedYear", 2, [](frmDetVehiculos& f) { f.MkeAnho.UserType("1999"); }, false},
+         true},
+        {"LoadedUntouched", 2, [](frmDetVehiculos&) {}, false},
+        {"LoadedYear", 2, [](frmDetVehiculos& f) { f.MkeAnho.UserType("1999"); }, true},
+        {"LoadedYearRetyped", 2, [](frmDetVehiculos& f) { f.MkeAnho.UserType("2005"); }, false},
+        {"LoadedYearEmptied", 2, [](frmDetVehiculos& f) { f.MkeAnho.UserPressKey(vbKeyDelete); }, true},
         {"Plate", 1, [](frmDetVehiculos& f) { f.txtPlaca.UserType("a"); }, true},
         {"Make", 1, [](frmDetVehiculos& f) { f.txtMarca.UserType("b"); }, true},
         {"Percentage", 1, [](frmDetVehiculos& f) { f.txtSaldo.UserType("5"); }, true},
@@ -286,6 +290,35 @@ TEST_F(RegistroVehiculos, WhichEditsMakeLeavingAsk) {
         EXPECT_EQ(Mensajes(), c.pregunta ? std::vector<std::string>{kPreg} : std::vector<std::string>{});
     }
     EXPECT_EQ(Vehiculos(), std::vector<std::string>{"A3|ABC-123|TOYOTA|999999"});
+}
+
+// The year marks no change while typed: leaving a loaded vehicle compares the row all the same.
+// Sí stores the year, No keeps the stored one, Cancelar keeps the dialog with the year typed.
+TEST_F(RegistroVehiculos, ALoadedYearChangedIsAskedAboutOnLeaving) {
+    for (int respuesta : {vbCancel, vbNo, vbYes}) {
+        SCOPED_TRACE(respuesta);
+        db().Execute("DELETE FROM TMPF935VEHIC");
+        Vehiculo("A3", "ABC-123", "TOYOTA");
+        desde_ = inst.desk.Messages().size();
+        Registro(2, [&](frmDetVehiculos& f) {
+            ASSERT_TRUE(f.MkeAnho.UserSelectText(0, 4));
+            ASSERT_TRUE(f.MkeAnho.UserType("1999"));
+            EXPECT_FALSE(f.bCambio);
+            Esperar({kPreg}, respuesta);
+            f.cmdAccion(1).UserClick();
+            inst.desk.VerifyAllUsed();
+            EXPECT_EQ(f.IsLoaded(), respuesta == vbCancel);
+            if (f.IsLoaded()) {
+                EXPECT_EQ(f.MkeAnho.Text.get(), "1999");
+            }
+        });
+        EXPECT_EQ(Mensajes(), (std::vector<std::string>(respuesta == vbCancel ? 2 : 1, kPreg)));
+        TitulosDelRegistro();
+        EXPECT_EQ(db().Scalar("SELECT anho_adquisic FROM TMPF935VEHIC").Text(),
+                  respuesta == vbYes ? "1999" : "2005");
+        EXPECT_EQ(Vehiculos(), std::vector<std::string>{respuesta == vbYes ? "A3|ABC-123|TOYOTA|000000"
+                                                                           : "A3|ABC-123|TOYOTA|999999"});
+    }
 }
 
 TEST_F(RegistroVehiculos, ChangeModeLocksCategoryAndPlate) {

@@ -402,6 +402,7 @@ TEST_F(Alquileres, KeysOnTheClosedListOfTypesChooseThereAndTheOpenListMovesOnToT
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.que);
         Nuevo([&](frmDetalleAlquileres& f) {
+            const std::size_t desde = inst.desk.Messages().size();
             ASSERT_EQ(f.CmbTipDoc245.ListIndex.get(), -1);
             ASSERT_TRUE(f.CmbTipDoc245.UserFocus(FocusBy::TabKey));
             at += 10000;  // a new search
@@ -420,10 +421,9 @@ TEST_F(Alquileres, KeysOnTheClosedListOfTypesChooseThereAndTheOpenListMovesOnToT
             EXPECT_EQ(Foco(f), "txtNumDoc");
             ASSERT_TRUE(f.txtNumDoc.UserType("4"));
             EXPECT_EQ(f.txtNumDoc.Text.get(), "4");
-            f.bCambio = false;
+            EXPECT_EQ(TextosDesde(desde), std::vector<std::string>{});
         });
     }
-    EXPECT_EQ(Mensajes(), std::vector<std::string>{});
 }
 
 TEST_F(Alquileres, TheDocumentTypeLimitsAndFiltersTheNumber) {

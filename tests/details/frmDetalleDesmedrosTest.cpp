@@ -391,7 +391,7 @@ TEST_F(Desmedros, WhatMakesLeavingAsk) {
     const CasoSalir<frmDetalleDesmedros> casos[] = {
         {"nothing", [](frmDetalleDesmedros&) {}, false},
         {"lists chosen and a number typed",
-         [](frmDetalleDesmedros& f) { Ingresar(f, {.indicador = "1", .numero = "206"}); }, false},
+         [](frmDetalleDesmedros& f) { Ingresar(f, {.indicador = "1", .numero = "206"}); }, true},
         {"a name typed", [](frmDetalleDesmedros& f) { Ingresar(f, {.indicador = "1", .nombres = "n"}); },
          true},
         {"a court typed", [](frmDetalleDesmedros& f) { Ingresar(f, {.indicador = "2", .juzgado = "j"}); },

@@ -104,10 +104,7 @@ class NoDomic : public test::RegistroPrueba {
         inst.desk.OnModal<frmNoDomic>([&](frmNoDomic& f) {
             abierto = true;
             script(f);
-            if (f.IsLoaded()) {
-                f.bCambio = false;
-                f.cmdAccion(1).UserClick();
-            }
+            if (f.IsLoaded()) f.Unload();
         });
         lista_->cmdNoDomic(boton).UserClick();
         EXPECT_TRUE(abierto);
@@ -195,6 +192,61 @@ TEST_F(NoDomic, ChangeModeFillsTheInputsFromTheListLocksTheDocumentAndCountsNoth
         Aceptar(f, "Ingrese el País.", "cboPais");
     });
     EXPECT_EQ(inst.desk.Messages().size() - desde_, 2u);
+}
+
+// The beneficiary and the country mark no change: leaving a stored party compares the row Grabar
+// would write with the stored one all the same. Sí stores it, No keeps the stored row, Cancelar
+// keeps the form; untouched or walked through by the focus, it asks nothing.
+TEST_F(NoDomic, AStoredPartysBeneficiaryOrCountryChangedIsAskedAboutOnLeaving) {
+    auto beneficiario = [](frmNoDomic& f) {
+        ASSERT_TRUE(
+            f.TxtBeneficiario.UserSelectText(0, static_cast<int>(f.TxtBeneficiario.Text.get().size())));
+        ASSERT_TRUE(f.TxtBeneficiario.UserType("gama inc"));
+        EXPECT_FALSE(f.bCambio);
+    };
+    auto pais = [](frmNoDomic& f) {
+        ASSERT_TRUE(f.cboPais.UserSelectItem(f.cboPais.ListIndex.get() == 0 ? 1 : 0));
+        EXPECT_FALSE(f.bCambio);
+    };
+    struct Caso {
+        std::function<void(frmNoDomic&)> editar;
+        int respuesta;
+        const char* columna;
+    };
+    const Caso casos[] = {
+        {beneficiario, vbCancel, "Beneficiario"},
+        {beneficiario, vbNo, "Beneficiario"},
+        {beneficiario, vbYes, "Beneficiario"},
+        {pais, vbNo, "cod_pais"},
+        {pais, vbYes, "cod_pais"},
+    };
+    Pagado("CE", "A-1", "ALFA INC", Value("50000"));
+    Lista();
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.columna) + " " + std::to_string(c.respuesta));
+        const std::string sql =
+            std::string("SELECT ") + c.columna + " FROM " + kTabla + " WHERE nro_doc = 'A-1'";
+        const std::string antes = db().Scalar(sql).Text();
+        std::string tecleado;
+        Modificar(Listados().front(), [&](frmNoDomic& f) {
+            c.editar(f);
+            tecleado = c.columna == std::string("cod_pais") ? f.CodigoPais() : f.TxtBeneficiario.Text.get();
+            inst.desk.ExpectMsgBox(kPregunta, c.respuesta);
+            f.cmdAccion(1).UserClick();
+            inst.desk.VerifyAllUsed();
+            EXPECT_EQ(f.IsLoaded(), c.respuesta == vbCancel);
+        });
+        EXPECT_EQ(db().Scalar(sql).Text(), c.respuesta == vbYes ? tecleado : antes);
+    }
+    const std::size_t desde = inst.desk.Messages().size();
+    Modificar(Listados().front(), [&](frmNoDomic& f) {
+        for (Control* c :
+             std::vector<Control*>{&f.cboPais, &f.txtDireccion, &f.txtSinRetencion, &f.TxtBeneficiario})
+            ASSERT_TRUE(c->UserFocus());
+        f.cmdAccion(1).UserClick();
+        EXPECT_FALSE(f.IsLoaded());
+    });
+    EXPECT_EQ(TextosDesde(desde), std::vector<std::string>{});
 }
 
 TEST_F(NoDomic, TheCountriesAreTheCatalogueByNameWithoutPeru) {
@@ -485,17 +537,19 @@ TEST_F(NoDomic, EachInputFiltersItsKeysAndCountsAsAChangeOrNot) {
             ASSERT_TRUE(caja->UserType(c.tecleado));
             EXPECT_EQ(caja->Text.get(), c.texto);
             EXPECT_EQ(f.bCambio, c.cuenta);
+            // Counted or not, what the input holds is asked about on leaving.
             const std::size_t desde = inst.desk.Messages().size();
-            if (c.cuenta) inst.desk.ExpectMsgBox(kPregunta, vbNo);
+            inst.desk.ExpectMsgBox(kPregunta, vbNo);
             f.cmdAccion(1).UserClick();
             EXPECT_FALSE(f.IsLoaded());
-            EXPECT_EQ(TextosDesde(desde).size(), c.cuenta ? 1u : 0u);
+            EXPECT_EQ(TextosDesde(desde).size(), 1u);
         });
     }
-    // The country chosen alone does not count either.
+    // The country chosen alone does not count either, and is asked about too.
     Nuevo([&](frmNoDomic& f) {
         ASSERT_TRUE(f.cboPais.UserSelectItem(0));
         EXPECT_FALSE(f.bCambio);
+        EXPECT_TRUE(f.HayCambios());
     });
 }
 

@@ -296,8 +296,8 @@ TEST_F(Operaciones, WhatMakesLeavingAsk) {
     const CasoSalir<frmOperacFinancieras> casos[] = {
         {"nothing", [](frmOperacFinancieras&) {}, false},
         {"a type chosen and a number typed",
-         [](frmOperacFinancieras& f) { Ingresar(f, {.tipo = "01", .numero = "401"}); }, false},
-        {"the term answered", [](frmOperacFinancieras& f) { Ingresar(f, {.plazo = "0"}); }, false},
+         [](frmOperacFinancieras& f) { Ingresar(f, {.tipo = "01", .numero = "401"}); }, true},
+        {"the term answered", [](frmOperacFinancieras& f) { Ingresar(f, {.plazo = "0"}); }, true},
         {"a name typed", [](frmOperacFinancieras& f) { f.txtDesNomRazon.UserType("a"); }, true},
         {"a name key dropped", [](frmOperacFinancieras& f) { f.txtDesNomRazon.UserType("."); }, true},
         {"one digit of the start", [](frmOperacFinancieras& f) { f.mkeFecContrato.UserType("1"); }, true},

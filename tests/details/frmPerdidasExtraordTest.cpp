@@ -398,14 +398,14 @@ TEST_F(Perdidas, WhatMakesLeavingAsk) {
     const CasoCambio casos[] = {
         {"nothing", [](frmPerdidasExtraord&) {}, false},
         {"the date and the compensation answer",
-         [](frmPerdidasExtraord& f) { Ingresar(f, {.fecha = "15/03/2010", .cubierta = "1"}); }, false},
+         [](frmPerdidasExtraord& f) { Ingresar(f, {.fecha = "15/03/2010", .cubierta = "1"}); }, true},
         {"a court chosen",
          [](frmPerdidasExtraord& f) {
              Ingresar(f, {.inutil = "0", .probado = "1"});
              f.bCambio = false;
              Ingresar(f, {.juzgado = "1"});
          },
-         false},
+         true},
         {"useless action answered", [](frmPerdidasExtraord& f) { Ingresar(f, {.inutil = "1"}); }, true},
         {"proven answered",
          [](frmPerdidasExtraord& f) {

@@ -142,8 +142,7 @@ TEST_F(ListasCerradasEnVentana, ACodeTypedIntoAClosedListChoosesItsEntryAndTheFo
                 })) << d.CmbTipDoc245.Text.get();
                 EXPECT_TRUE(EventsUntil([&] { return W(d.txtNumDoc)->hasFocus(); }));
             }
-            d.bCambio = false;
-            Clic(d.cmdCancelar);
+            d.Unload();  // unsaved, without the leave question
             EXPECT_TRUE(EventsUntil([&] { return !d.IsLoaded(); }));
         });
         AbrirCon(f.cmdAlquileres(0));

@@ -658,8 +658,7 @@ TEST_F(PartesPorAtspi, AScreenReadersTextGoesOnOnceTheWindowAKeyOpenedHasClosed)
         queda = d.TxtValor(265).Text.get();
         mostrado = qobject_cast<QLineEdit*>(W(d.TxtValor(265)))->text().toStdString();
         Foto("frmDetalleSocios_porcentaje", qt_->WindowOf(d));
-        d.bCambio = false;
-        Clic(d.cmdAccion(1));
+        d.Unload();  // unsaved, without the leave question
         EXPECT_TRUE(EventsUntil([&] { return !d.IsLoaded(); }));
     });
     AbrirCon(f.cmdSocios(0));

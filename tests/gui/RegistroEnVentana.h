@@ -42,12 +42,11 @@ class RegistroEnVentana : public DeclaracionEnVentana {
     }
 
     // In the open list of financial-statement documents `l`: "Nuevo" clicked, `pasos` on the
-    // entry, which closes it with its Salir, unchanged.
+    // entry, which is then closed unsaved, without its leave question.
     void NuevaEntradaEF(frmAsisCasillasEF& l, const std::function<void(frmAsisCasillasEFIng&)>& pasos) {
         AlAbrir<frmAsisCasillasEFIng>("frmAsisCasillasEFIng", [&](frmAsisCasillasEFIng& d) {
             pasos(d);
-            d.bCambio = false;
-            Clic(d.cmdAccion(1));
+            d.Unload();
             EXPECT_TRUE(EventsUntil([&] { return !d.IsLoaded(); }));
         });
         const std::size_t antes = abiertos_.size();
@@ -70,6 +69,14 @@ class RegistroEnVentana : public DeclaracionEnVentana {
         Frm937& f = GrabadaEnVentana(cambio);
         run.gfrmDeclaracion = std::move(f_);
         return f;
+    }
+
+    // The window active, framed by the window manager (conGestor_) and settled.
+    void Activa(QWidget* ventana) {
+        ASSERT_TRUE(Asentada(ventana));
+        ASSERT_TRUE(EventsUntil([&] {
+            return QApplication::activeWindow() == ventana && ventana->frameGeometry() != ventana->geometry();
+        }));
     }
 
     // The loaded, shown form of that class, or nullptr.

@@ -147,8 +147,7 @@ TEST_F(RegistrosCorrelativoEnVentana, TheOperationsDialogShowsItsAnswersBesideTh
         Escribir(d.txtNumDoc, "123");
         EXPECT_EQ(numero->width(), sinFoco);
 
-        d.bCambio = false;
-        Clic(d.CmdCancelar);
+        d.Unload();  // unsaved, without the leave question
         EXPECT_TRUE(EventsUntil([&] { return !d.IsLoaded(); }));
     });
     AbrirCon(f.cmdOperAdminis(0));

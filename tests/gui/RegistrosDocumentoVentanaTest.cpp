@@ -200,6 +200,8 @@ TEST_F(RegistrosDocumentoEnVentana, TheObsolescenceRoyaltiesAndRentalsDialogsOpe
                      auto* tipos = dynamic_cast<ComboBox*>(d.FindControl("CmbTipDoc245"));
                      ASSERT_NE(tipos, nullptr);
                      EXPECT_EQ(NombresEnteros(*tipos, *d.FindControl("txtDescDoc")), "");
+                     // No type chosen again and the mark dropped: the dialog as it opened, left unasked.
+                     tipos->ListIndex = -1;
                      if (auto* r = dynamic_cast<RegistroDetalle*>(&d)) r->bCambio = false;
                  });
     EXPECT_TRUE(mensajes_.empty()) << mensajes_.front();
