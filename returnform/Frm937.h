@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -265,6 +266,11 @@ class Frm937 : public Frm937Controles {
     bool TipoDocRepEnLista();
     bool ZonaEnLista();
     bool ListasTecleadasEnLista();
+    // Box 209 or 225 left: the code typed chooses the entry of the box's list that it names;
+    // any other text is refused (false) and the chosen entry's code is back in the box.
+    bool CasillaEnLista(int casilla);
+    // The refusal of a typed zone or document type: its page shown, then `mensaje`.
+    void RehusarTecleado(const char* mensaje);
     void cboTipDocRepLegal_Validate(bool& Cancel);
     // The text typed in `cbo` chosen as the entry it names by code (`codigoDe` of the entry's
     // text, two characters) or by the start of its visible text, or refused with `mensaje`, the
@@ -280,6 +286,10 @@ class Frm937 : public Frm937Controles {
     };
     static EntradaNombrada NombradaEnLista(const ComboBox& cbo,
                                            std::string (*codigoDe)(std::string_view, int));
+    // The same for a text typed elsewhere (the list's box): nothing, one entry, or no entry.
+    static EntradaNombrada NombradaPorTexto(const ComboBox& cbo,
+                                            std::string (*codigoDe)(std::string_view, int),
+                                            std::string_view tecleado);
     // The text that the save stores from box `casilla`: its own, or for boxes 209 and 225 the code
     // of the entry that their list's text chooses at the save; nullopt when the save refuses that
     // text.
@@ -316,6 +326,9 @@ class Frm937 : public Frm937Controles {
     void OptDonaciones_Click(int Index);
     void OptHidrocarburos_Click(int Index);
     void OptMineria_Click(int Index);
+    // Box 142 by boxes 481 and 483 while neither mining nor hydrocarbons is answered "Si": open
+    // for an amount in either, else emptied and closed unless an annex row carries an REI amount.
+    void Regla142();
     void OptItan_Click(int Index);
     void OptItanAnexo_Click(int Index);
     void OptITF_Click(int Index);
@@ -538,6 +551,10 @@ class Frm937 : public Frm937Controles {
     std::vector<EntradaTomada> entradas_;
     int entradasDistintas_ = 0;
     std::string rucAlTomar_;  // sRucTomada when the inputs were taken
+    // What box 209 or 225 held when it last took the focus or was checked; another text is a code
+    // typed there that is still to be checked.
+    std::map<int, std::string> textoRevisado_;
+    bool CodigoPorRevisar(int casilla);
     std::string ComoGrabada(Control& c);
     void RevisarEntrada(EntradaTomada& e);
     void MarcarCambios();

@@ -513,25 +513,29 @@ void Ejecutar(Frm937& f, Paso paso, int Index, int pareja) {
             f.SSTab3.SetTabVisible(3, f.OptActEco(1).Value.get());
             break;
 
-        case Paso::Casilla142: {
-            if (f.OptMineria(1).Value.get() || f.OptHidrocarburos(1).Value.get()) break;
-            TextBox& t142 = f.txtValor(142);
-            if (V(481) > 0 || V(483) != 0) {
-                t142.Locked = false;
-                t142.Enabled = true;
-                t142.BackColor = vbWhite;
-            } else if (!run.gbCargando) {
-                t142.Text = "";
-                t142.Locked = true;
-                t142.Enabled = false;
-                t142.BackColor = vbButtonFace;
-            }
+        case Paso::Casilla142:
+            f.Regla142();
             break;
-        }
     }
 }
 
 }  // namespace
+
+void Frm937::Regla142() {
+    if (OptMineria(1).Value.get() || OptHidrocarburos(1).Value.get()) return;
+    auto V = [&](int c) { return Numero(txtValor(c).Text.get()); };
+    TextBox& t142 = txtValor(142);
+    if (V(481) > 0 || V(483) != 0) {
+        t142.Locked = false;
+        t142.Enabled = true;
+        t142.BackColor = vbWhite;
+    } else if (!run_.gbCargando) {
+        t142.Text = "";
+        t142.Locked = true;
+        t142.Enabled = false;
+        t142.BackColor = vbButtonFace;
+    }
+}
 
 void Frm937::TxtValor_Change(int Index) {
     if (const Fila* fila = FilaDe(Index)) {

@@ -139,6 +139,7 @@ bool VaciaEsCero(int casilla) {
 
 void Frm937::TxtValor_GotFocus(int Index) {
     TextBox& t = txtValor(Index);
+    if (Index == 209 || Index == 225) textoRevisado_[Index] = t.Text.get();
     if (t.Locked.get()) return;
     if (!t.Enabled.get()) {
         t.MaxLength = 13;

@@ -74,6 +74,10 @@ void Frm937::EnlazarIdentificacion() {
     cboBeneficiosTrib.OnChange = [this] { cboBeneficiosTrib_Change(); };
     cboTipDocRepLegal.OnClick = [this] { cboTipDocRepLegal_Click(); };
     cboTipDocRepLegal.OnValidate = [this](bool& Cancel) { cboTipDocRepLegal_Validate(Cancel); };
+    for (int casilla : {209, 225})
+        txtValor(casilla).OnValidate = [this, casilla](bool& Cancel) {
+            if (!CasillaEnLista(casilla)) Cancel = true;
+        };
     chkItanPagos.Wire(&CheckBox::OnClick, this, &Frm937::chkItanPagos_Click);
     TxtUbigeo.OnChange = [this] { TxtUbigeo_Change(); };
 
@@ -458,6 +462,12 @@ std::string Guardado(const Frm937& f, const ListaDeCasilla& l) {
     return Trim(l.casilla == 225 ? f.lblocul.Caption.get() : f.txtValor(l.casilla).Text.get());
 }
 
+// The code of the entry chosen in the list, as its Click gives it to the box; "" for none.
+std::string CodigoElegido(const Frm937& f, const ListaDeCasilla& l) {
+    const ComboBox& cbo = f.*l.combo;
+    return cbo.ListIndex >= 0 ? l.codigoDe(cbo.List(cbo.ListIndex), 2) : std::string();
+}
+
 }  // namespace
 
 bool Frm937::TipoDocRepEnLista() {
@@ -470,13 +480,69 @@ bool Frm937::ZonaEnLista() {
     return EntradaTecleadaEnLista(this->*l.combo, l.codigoDe, Guardado(*this, l), l.mensaje);
 }
 
-bool Frm937::ListasTecleadasEnLista() { return ZonaEnLista() && TipoDocRepEnLista(); }
+bool Frm937::CodigoPorRevisar(int casilla) {
+    const auto r = textoRevisado_.find(casilla);
+    return r != textoRevisado_.end() && r->second != txtValor(casilla).Text.get();
+}
+
+// A box left after typing: the code that names one entry of its list chooses it, as a click
+// would; an emptied box takes the chosen entry's code back; any other text is refused and the
+// chosen entry's code is back, so that the box and its list agree. A box left as it was entered
+// keeps what it holds.
+bool Frm937::CasillaEnLista(int casilla) {
+    if (!CodigoPorRevisar(casilla)) return true;
+    const ListaDeCasilla& l = ListaDe(casilla);
+    ComboBox& cbo = this->*l.combo;
+    TextBox& caja = txtValor(casilla);
+    const std::string elegido = CodigoElegido(*this, l);
+    const EntradaNombrada n = NombradaPorTexto(cbo, l.codigoDe, caja.Text.get());
+    bool tomado = true;
+    if (Trim(caja.Text.get()) == Trim(elegido)) {
+        // the code chosen already
+    } else if (n.que == EntradaNombrada::Vacia ||
+               (n.que == EntradaNombrada::Una && n.entrada == cbo.ListIndex)) {
+        caja.Text = elegido;
+    } else if (n.que == EntradaNombrada::Una) {
+        cbo.ListIndex = n.entrada;  // Click, which gives the box its code
+    } else {
+        RehusarTecleado(l.mensaje);
+        caja.Text = elegido;
+        caja.SetFocus();
+        caja.SelectAll();
+        tomado = false;
+    }
+    textoRevisado_[casilla] = caja.Text.get();
+    return tomado;
+}
+
+void Frm937::RehusarTecleado(const char* mensaje) {
+    SSTab1.Tab = 5;
+    SSTab4.Tab = 0;  // the page of both lists and their boxes, so that the focus can reach it
+    run_.desktop->MsgBox(mensaje, vbCritical + vbOKOnly, Caption.get());
+}
+
+// Both lists and a code typed into the box of one and not yet checked (the focus still in it, or
+// gone to a button that checks nothing): a save checks it as leaving the box does.
+bool Frm937::ListasTecleadasEnLista() {
+    for (int casilla : {209, 225})
+        if (!CasillaEnLista(casilla)) return false;
+    return ZonaEnLista() && TipoDocRepEnLista();
+}
 
 std::optional<std::string> Frm937::TextoAlGrabar(int casilla) {
     const std::string caja = txtValor(casilla).Text.get();
     for (const ListaDeCasilla& l : kListasDeCasilla) {
         if (l.casilla != casilla) continue;
         const ComboBox& cbo = this->*l.combo;
+        // A code typed into the box: what checking it makes of it.
+        if (CodigoPorRevisar(casilla)) {
+            const std::string elegido = CodigoElegido(*this, l);
+            if (Trim(caja) == Trim(elegido)) return caja;
+            const EntradaNombrada n = NombradaPorTexto(cbo, l.codigoDe, caja);
+            if (n.que == EntradaNombrada::Vacia) return elegido;
+            if (n.que == EntradaNombrada::Una) return l.codigoDe(cbo.List(n.entrada), 2);
+            return std::nullopt;
+        }
         const EntradaNombrada n = NombradaEnLista(cbo, l.codigoDe);
         if (n.que == EntradaNombrada::Ninguna) return std::nullopt;
         // Another entry is chosen (Click), which gives the box its code.
@@ -496,10 +562,16 @@ Control& Frm937::EntradaVigilada(Control& c) {
 // A typed text names one entry by its code ("01" or "1") or the start of its text.
 Frm937::EntradaNombrada Frm937::NombradaEnLista(const ComboBox& cbo,
                                                 std::string (*codigoDe)(std::string_view, int)) {
-    auto codigo = [&](int i) { return Trim(codigoDe(cbo.List(i), 2)); };
     const int actual = cbo.ListIndex;
     if (actual >= 0 && cbo.List(actual) == cbo.Text.get()) return {EntradaNombrada::Mostrada, actual};
-    const std::string texto = Trim(cbo.Text.get());
+    return NombradaPorTexto(cbo, codigoDe, cbo.Text.get());
+}
+
+Frm937::EntradaNombrada Frm937::NombradaPorTexto(const ComboBox& cbo,
+                                                 std::string (*codigoDe)(std::string_view, int),
+                                                 std::string_view tecleado) {
+    auto codigo = [&](int i) { return Trim(codigoDe(cbo.List(i), 2)); };
+    const std::string texto = Trim(tecleado);
     if (texto.empty()) return {EntradaNombrada::Vacia};
 
     const bool numero = texto.find_first_not_of("0123456789") == std::string::npos;
@@ -547,9 +619,7 @@ bool Frm937::EntradaTecleadaEnLista(ComboBox& cbo, std::string (*codigoDe)(std::
         return true;
     }
 
-    SSTab1.Tab = 5;
-    SSTab4.Tab = 0;  // the page of both combos, so that the focus can reach it
-    run_.desktop->MsgBox(mensaje, vbCritical + vbOKOnly, Caption.get());
+    RehusarTecleado(mensaje);
     cbo.Text = antes >= 0 ? cbo.List(antes) : std::string();
     cbo.SetFocus();
     cbo.SelectAll();

@@ -389,6 +389,8 @@ void Frm937::OptHidrocarburos_Click(int Index) {
     Label1(44).Enabled = true;
     SSTab3.SetTabVisible(5, false);
     SSTab1.SetTabEnabled(2, true);
+    // "Si" closed box 142; "No" gives it back to boxes 481 and 483.
+    if (!bEnCarga) Regla142();
 }
 
 void Frm937::OptMineria_Click(int Index) {
@@ -418,6 +420,7 @@ void Frm937::OptMineria_Click(int Index) {
     SSTab3.SetTabVisible(4, false);
     SSTab1.SetTabEnabled(2, true);
     SSTab1.SetTabEnabled(3, true);
+    if (!bEnCarga) Regla142();
 }
 
 void Frm937::OptItan_Click(int Index) {

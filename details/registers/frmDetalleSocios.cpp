@@ -240,6 +240,8 @@ void frmDetalleSocios::cboTipoSocio240_Click() {
         else
             sinPais();
     }
+    // The type left shown keeps its rule under the new kind.
+    NacimientoDelTipo();
     bCambio = true;
 }
 
@@ -270,21 +272,27 @@ void frmDetalleSocios::CmbTipDoc245_Click() {
         }
         consolidado_ = false;
     }
-    if (tipo == "01") {
-        Bloquear(MaskEdBox1, false);
-    } else if (tipo == "99") {
+    NacimientoDelTipo();
+    if (tipo == "99") {
         txtNumDoc.Text = std::string(kNumeroConsolidado);
         TxtAccion(kNombre).Text = std::string(kNombreConsolidado);
         Bloquear(txtNumDoc, true);
         Bloquear(TxtAccion(kNombre), true);
         consolidado_ = true;
-        bCambio = true;
-        return;
-    } else {
-        MaskEdBox1.Text = std::string(kFechaVacia);
-        Bloquear(MaskEdBox1, true);
     }
     bCambio = true;
+}
+
+// The birth date is open only for the national identity document (01); under any other type, or
+// none, it is emptied and closed. The consolidated kind keeps the fixed date it set.
+void frmDetalleSocios::NacimientoDelTipo() {
+    if (TipoSocio() == "05") return;
+    if (TipoDocumento() == "01") {
+        Bloquear(MaskEdBox1, false);
+        return;
+    }
+    MaskEdBox1.Text = std::string(kFechaVacia);
+    Bloquear(MaskEdBox1, true);
 }
 
 void frmDetalleSocios::cboPais260_Click() {

@@ -65,6 +65,8 @@ class frmDetalleSocios : public RegistroDetalle {
     Control* PrimeraEntrada() override { return &cboTipoSocio240; }
 
   private:
+    // The birth date opened or emptied and closed by the type shown.
+    void NacimientoDelTipo();
     // The number and the name hold what type 99 filled and locked.
     bool consolidado_ = false;
 };

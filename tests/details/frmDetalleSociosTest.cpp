@@ -132,9 +132,10 @@ TEST_F(Socios, EachKindOpensLocksAndFillsItsInputs) {
         bool tipoBloqueado, tipoHabilitado, conPais;
     };
     const Caso casos[] = {
-        {"01", "05", true, true, nullptr, false, true, false},
+        // 99 stays shown: the birth date is closed as that type closes it.
+        {"01", "05", true, false, nullptr, false, true, false},
         {"02", "05", true, false, "06", true, true, false},
-        {"03", "05", true, true, nullptr, false, true, true},
+        {"03", "05", true, false, nullptr, false, true, true},
         {"04", "05", true, false, "", true, false, true},
         {"05", "03", false, false, "99", true, true, false},
     };
@@ -244,6 +245,72 @@ TEST_F(Socios, TheBirthDateStaysOpenOnlyForTheIdentityDocument) {
                       1);
             f.cmdAccion(1).UserClick();
         });
+    }
+}
+
+// A kind chosen over another leaves a type shown, whose rule holds under the new kind: the birth
+// date is open only for the identity document 01, else emptied and closed; what is stored then
+// holds a birth date only under 01.
+TEST_F(Socios, ANewKindKeepsTheBirthDateRuleOfTheTypeItLeavesShown) {
+    struct Caso {
+        const char* antes;  // the kind chosen first
+        const char* tipo;   // the type then chosen by the user; "" when the kind's own (or none)
+        const char* socio;  // the kind chosen last
+        const char* shown;  // the type code left shown
+        bool abierta;       // birth date open
+        const char* fila;   // stored after the rest is typed: type|number|birth date; nullptr: not saved
+    };
+    const Caso casos[] = {
+        {"02", "", "01", "06", false, "6|10456789019|<Null>"},
+        {"02", "", "03", "06", false, "6|10456789019|<Null>"},
+        {"01", "06", "03", "06", false, "6|10456789019|<Null>"},
+        {"01", "07", "03", "07", false, "7|AB123456|<Null>"},
+        {"03", "01", "01", "01", true, "1|40112233|01/01/1980"},
+        {"01", "01", "03", "01", true, "1|40112233|01/01/1980"},
+        {"04", "", "01", "", false, nullptr},
+        {"04", "", "03", "", false, nullptr},
+        {"05", "", "01", "99", false, nullptr},
+        {"05", "", "03", "99", false, nullptr},
+        {"", "", "01", "", false, nullptr},  // no type chosen yet
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.antes) + " " + c.tipo + " then " + c.socio);
+        db().Execute(std::string("DELETE FROM ") + kTabla);
+        Nuevo([&](frmDetalleSocios& f) {
+            if (*c.antes) Ingresar(f, {.socio = c.antes, .tipo = c.tipo});
+            if (f.MaskEdBox1.Enabled.get()) {
+                ASSERT_TRUE(f.MaskEdBox1.UserType("15031970"));
+            }
+            Ingresar(f, {.socio = c.socio});
+            EXPECT_EQ(f.TipoDocumento(), c.shown);
+            EXPECT_EQ(f.MaskEdBox1.Enabled.get(), c.abierta);
+            EXPECT_EQ(f.MaskEdBox1.BackColor.get(), c.abierta ? vbWhite : vbButtonFace);
+            EXPECT_EQ(f.MaskEdBox1.Text.get(), "__/__/____");
+            if (!c.fila) {
+                inst.desk.ExpectMsgBox(kPreguntaSalir.data(), vbNo);
+                f.cmdAccion(1).UserClick();
+                return;
+            }
+            const std::string tipo = c.shown;
+            Ingresar(f, {.numero = tipo == "06"   ? "10456789019"
+                                   : tipo == "01" ? "40112233"
+                                                  : "ab123456",
+                         .nombre = "juan perez",
+                         .pais = std::string(c.socio) == "03" ? "9023" : "",
+                         .porcentaje = "100",
+                         .constitucion = "01/01/2000"});
+            // The date as the report typed it, wherever the box lets it in.
+            f.MaskEdBox1.UserType("01011980");
+            const std::size_t desde = inst.desk.Messages().size();
+            f.cmdAccion(0).UserClick();
+            EXPECT_EQ(TextosDesde(desde), std::vector<std::string>{});
+            f.cmdAccion(1).UserClick();
+        });
+        std::vector<std::string> filas;
+        for (const auto& fila : Guardados())
+            filas.push_back(fila.at("tipo_doc_socio") + "|" + fila.at("nro_doc_socio") + "|" +
+                            fila.at("fec_nac_socio"));
+        EXPECT_EQ(filas, c.fila ? std::vector<std::string>{c.fila} : std::vector<std::string>{});
     }
 }
 

@@ -3,7 +3,10 @@
 // Click) or chosen with a real click: the partners register (kind "Persona Natural Domiciliado",
 // Down to 99, Up to 00) and box 361's document entry (99, then 06 by keys and by the mouse) give
 // the name back empty and open; the name, number and amounts typed then are stored. Pictures of
-// both windows stay in the test's working folder.
+// both windows stay in the test's working folder. A kind chosen over another by the real arrow keys
+// (Persona Juridica Domiciliado, then Persona Natural Domiciliado) leaves type 06 shown with the
+// birth date closed; what is typed by the real keys into the real clicks' boxes is stored without
+// a birth date once the return is saved.
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
@@ -133,6 +136,85 @@ TEST_F(ConsolidadoEnVentana, ThePartnersTypeMovedFrom99To00GivesTheNameBackAndTh
     EXPECT_EQ(abiertos_, std::vector<std::string>{"frmDetalleSocios"});
     EXPECT_TRUE(mensajes_.empty()) << mensajes_.front();
     EXPECT_EQ(socios(), esperados);
+}
+
+// Persona Juridica Domiciliado (type 06 set and locked, birth date closed), then Persona Natural
+// Domiciliado by the arrow keys: type 06 stays shown and the birth date stays closed and empty.
+// The RUC, name, percentage and constitution date typed by the real keys into boxes clicked by the
+// real pointer, Grabar, then the return saved: its partner row holds no birth date.
+TEST_F(ConsolidadoEnVentana, AKindChosenOverAnotherKeepsTheBirthDateOfType06Closed) {
+    if (!HayXdotool()) GTEST_SKIP() << "xdotool is not available";
+    Frm937& f = DeclaracionAbierta();
+    ASSERT_TRUE(f.IsLoaded());
+    ResponderMensajes();
+    MostrarPestanas(f.cmdSocios(0));
+    constexpr const char* kRucSocio = "10456789019";
+
+    AlAbrir<frmDetalleSocios>("frmDetalleSocios", [&](frmDetalleSocios& d) {
+        QWidget* ventana = qt_->WindowOf(d);
+        auto* nacimiento = qobject_cast<QLineEdit*>(W(d.MaskEdBox1));
+        ASSERT_NE(nacimiento, nullptr);
+        auto item = [&](const char* codigo) {
+            for (int i = 0; i < d.cboTipoSocio240.ListCount(); ++i)
+                if (Trim(qz::Right(d.cboTipoSocio240.List(i), 10)) == codigo) return i;
+            return -1;
+        };
+        ASSERT_TRUE(d.cboTipoSocio240.SetFocus());
+        Flechas(d.cboTipoSocio240, item("02"));
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_EQ(d.TipoDocumento(), "06");
+        ASSERT_TRUE(EventsUntil([&] { return !nacimiento->isEnabled(); }));
+        Flechas(d.cboTipoSocio240, item("01"));
+        ASSERT_FALSE(HasFatalFailure());
+        EXPECT_EQ(d.TipoDocumento(), "06");
+        EXPECT_TRUE(EventsUntil([&] { return d.MaskEdBox1.Enabled.get() == nacimiento->isEnabled(); }));
+        EXPECT_FALSE(d.MaskEdBox1.Enabled.get());
+        EXPECT_FALSE(nacimiento->isEnabled());
+        EXPECT_EQ(d.MaskEdBox1.Text.get(), "__/__/____");
+        Foto("frmDetalleSocios_02_a_01", ventana);
+
+        // A click into the box, then the real keys; waits until the box holds `texto`.
+        auto teclear = [&](const TextEditControl& caja, const std::string& teclas, const std::string& texto) {
+            QWidget* w = W(caja);
+            ASSERT_TRUE(ClicReal(w, QPoint(4, w->height() / 2))) << caja.FullName();
+            ASSERT_TRUE(EventsUntil([&] { return caja.HasFocus() && w->hasFocus(); })) << caja.FullName();
+            ASSERT_TRUE(TeclasReales(teclas));
+            ASSERT_TRUE(EventsUntil([&] { return caja.Text.get() == texto; }))
+                << caja.FullName() << ": " << caja.Text.get();
+        };
+        auto digitos = [](std::string_view t) {
+            std::string teclas;
+            for (char c : t) teclas += std::string(1, c) + " ";
+            return teclas;
+        };
+        teclear(d.txtNumDoc, digitos(kRucSocio), kRucSocio);
+        teclear(d.TxtAccion(10), "J U A N space P E R E Z", "JUAN PEREZ");
+        // The date of the report goes in only where the box takes it.
+        if (nacimiento->isEnabled()) teclear(d.MaskEdBox1, digitos("01011980"), "01/01/1980");
+        teclear(d.TxtValor(265), "1 0 0", "100");
+        teclear(d.MaskEdBox2, digitos("01012000"), "01/01/2000");
+        ASSERT_FALSE(HasFatalFailure());
+        QWidget* grabar = W(d.cmdAccion(0));
+        ASSERT_TRUE(ClicReal(grabar, grabar->rect().center()));
+        EXPECT_TRUE(EventsUntil([&] { return d.TxtAccion(10).Text.get().empty() && !d.bCambio; }));
+        Clic(d.cmdAccion(1));
+        EXPECT_TRUE(EventsUntil([&] { return !d.IsLoaded(); }));
+    });
+    AbrirCon(f.cmdSocios(0));
+    EXPECT_EQ(abiertos_, std::vector<std::string>{"frmDetalleSocios"});
+    EXPECT_TRUE(mensajes_.empty()) << mensajes_.front();
+
+    // The return saved by its Grabar; its messages answered.
+    mensajes_.clear();
+    QWidget* grabar = W(f.CmdGrabar);
+    ASSERT_TRUE(ClicReal(grabar, grabar->rect().center()));
+    ASSERT_TRUE(
+        EventsUntil([&] { return !mensajes_.empty() && QApplication::activeModalWidget() == nullptr; }));
+    EXPECT_FALSE(f.bErrorGrabacion);
+    EXPECT_EQ(FilasDe("SELECT tipo_socio, tipo_doc_socio, des_nom_razon, fec_nac_socio IS NULL, porcentaje, "
+                      "fec_cosnt_socio FROM F935SOCIOS WHERE DOC_ID_D = ? AND nro_doc_socio = ?",
+                      {kRuc, kRucSocio}),
+              std::vector<std::string>{"01|6|JUAN PEREZ|1|100|01/01/2000|"});
 }
 
 // Box 361's document list (chart 2), a new document twice: 99 by the Down key, then 06 by the Up

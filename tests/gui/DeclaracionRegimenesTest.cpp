@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QLineEdit>
 #include <QTabBar>
+#include <QTest>
 #include <memory>
 #include <vector>
 
@@ -124,6 +126,71 @@ TEST_F(RegimenesEnVentana, SpaceOnTheFocusedSiAnswersAsTheClick) {
     EXPECT_FALSE(f.OptInafectacion(0).Value.get());
     EXPECT_EQ(f.sGrab217, "1");
     EXPECT_TRUE(mensajes_.empty()) << mensajes_.front();
+}
+
+// Box 481 holding 5,000, then the stability agreement: hydrocarbons "Si" clicked closes box 142,
+// "No" clicked opens it again as 481 asks; an amount typed into it is stored by Grabar.
+TEST_F(RegimenesEnVentana, HydrocarbonsNoAfterSiGivesBox142BackToBox481) {
+    Frm937& f = NuevaEnVentana();
+    ResponderMensajes();
+    auto* c142 = qobject_cast<QLineEdit*>(W(f.txtValor(142)));
+    ASSERT_NE(c142, nullptr);
+    auto vistos = [&] {
+        std::string t;
+        for (const std::string& m : mensajes_) t += m + "\n";
+        return t;
+    };
+    // The box clicked into, `texto` typed, and the focus taken to the help line below the tabs.
+    auto teclear = [&](int casilla, const char* texto) {
+        MostrarPestanas(f.txtValor(casilla));
+        QWidget* w = W(f.txtValor(casilla));
+        Clic(w);
+        ASSERT_TRUE(EventsUntil([&] { return w->hasFocus(); })) << casilla << " " << vistos();
+        QTest::keyClicks(w, QString::fromLatin1(texto));
+        Clic(W(f.TxtAyuda));
+        ASSERT_TRUE(EventsUntil([&] { return f.TxtAyuda.HasFocus(); })) << casilla << " " << vistos();
+    };
+    auto responder = [&](const OptionButton& o) {
+        MostrarPestanas(o);
+        auto* b = qobject_cast<QAbstractButton*>(W(o));
+        ASSERT_TRUE(b && EventsUntil([&] { return b->isVisible() && b->isEnabled(); })) << o.FullName();
+        Clic(b);
+        ASSERT_TRUE(EventsUntil([&] { return b->isChecked() && o.Value.get(); })) << o.FullName();
+    };
+    teclear(481, "5000");
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(f.txtValor(481).Text.get(), "5,000");
+    ASSERT_TRUE(EventsUntil([&] { return c142->isEnabled(); }));
+
+    responder(f.OptConvEstab(1));
+    ASSERT_FALSE(HasFatalFailure());
+    teclear(224, "12345678");
+    responder(f.OptContMonExt(0));
+    responder(f.OptHidrocarburos(1));
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_TRUE(EventsUntil([&] { return !c142->isEnabled() && !f.txtValor(142).Enabled.get(); }));
+    responder(f.OptHidrocarburos(0));
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_TRUE(EventsUntil([&] { return c142->isEnabled() && !c142->isReadOnly(); }));
+    EXPECT_TRUE(f.txtValor(142).Enabled.get());
+    EXPECT_FALSE(f.txtValor(142).Locked.get());
+    responder(f.OptMineria(0));
+    ASSERT_FALSE(HasFatalFailure());
+
+    teclear(142, "700");
+    ASSERT_FALSE(HasFatalFailure());
+    MostrarPestanas(f.txtValor(142));
+    Foto("Frm937_casilla142_tras_hidrocarburos_no", qt_->ContentOf(f));
+    mensajes_.clear();
+    Clic(W(f.CmdGrabar));
+    ASSERT_TRUE(
+        EventsUntil([&] { return !mensajes_.empty() && QApplication::activeModalWidget() == nullptr; }));
+    EXPECT_FALSE(f.bErrorGrabacion);
+    EXPECT_EQ(
+        db().Scalar("SELECT i_valor FROM DET WHERE DOC_ID_D = ? AND PERIODO = '2010' AND CASILLA = '142'",
+                    {f.sRuc})
+            .Text(),
+        "700");
 }
 
 }  // namespace

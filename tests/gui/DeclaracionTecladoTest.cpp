@@ -863,6 +863,90 @@ TEST_F(DeclaracionEnPantalla, AZoneTypedThatNamesNoEntryIsRefusedAndOneThatNames
     EXPECT_EQ(std::count(mensajes_.begin(), mensajes_.end(), rechazo), 1);
 }
 
+// The same window under a window manager (openbox).
+class DeclaracionBajoGestor : public DeclaracionEnPantalla {
+  protected:
+    DeclaracionBajoGestor() { conGestor_ = true; }
+};
+
+// "01" typed into the representative's document list and the real Tab: box 225 after it takes the
+// focus with its "01" selected. A number typed there over it is refused when the box is left, by
+// the real Tab or by a real click on Grabar, with the list's message once each time, the code of
+// the entry chosen back; a code typed there chooses its entry in the list. Grabar stores the code
+// the list shows.
+TEST_F(DeclaracionBajoGestor, ACodeTypedIntoBox225IsRefusedOrChosenInItsListAsTheBoxIsLeft) {
+    if (!HayXdotool()) GTEST_SKIP() << "xdotool is not available";
+    const std::string rechazo = "El tipo de documento ingresado no pertenece a la lista.";
+    Frm937& f = GrabadaEnVentana();
+    auto det = [&](const char* casilla) {
+        return db()
+            .Scalar("SELECT i_valor FROM DET WHERE DOC_ID_D = ? AND PERIODO = '2010' AND CASILLA = ?",
+                    {kRuc, casilla})
+            .Text();
+    };
+    const std::string antes = det("225");
+    auto* lista = qobject_cast<QComboBox*>(W(f.cboTipDocRepLegal));
+    QLineEdit* caja = Caja(225);
+    ASSERT_TRUE(lista && caja);
+    ResponderMensajes();
+    auto teclas = [](std::string_view t) {
+        std::string r;
+        for (char c : t) r += std::string(1, c) + " ";
+        return r;
+    };
+    // Box 225 with the focus and its whole text selected, holding `texto`.
+    auto enLaCaja = [&](const std::string& texto) {
+        return EventsUntil([&] {
+            return f.txtValor(225).HasFocus() && caja->hasFocus() && caja->text().toStdString() == texto &&
+                   caja->selectedText() == caja->text() && QApplication::activeModalWidget() == nullptr;
+        });
+    };
+    auto dni = [&] { return qz::Left(f.cboTipDocRepLegal.Text.get(), 2) == "01"; };
+
+    Entrar(f.cboTipDocRepLegal);
+    ASSERT_TRUE(TeclasReales("ctrl+a 0 1 Tab"));
+    ASSERT_TRUE(enLaCaja("01")) << caja->text().toStdString();
+    ASSERT_TRUE(dni());
+
+    // A number over it, left by Tab: refused, "01" back and selected, the list still on DNI.
+    ASSERT_TRUE(TeclasReales(teclas("41234567")));
+    ASSERT_TRUE(EventsUntil([&] { return f.txtValor(225).Text.get() == "41234567"; }));
+    ASSERT_TRUE(TeclasReales("Tab"));
+    ASSERT_TRUE(EventsUntil([&] { return mensajes_.size() == 1; }));
+    EXPECT_EQ(mensajes_.back(), rechazo);
+    EXPECT_TRUE(enLaCaja("01")) << caja->text().toStdString();
+    EXPECT_TRUE(dni());
+    Foto("Frm937_casilla225_rechazada", qt_->ContentOf(f));
+
+    // The same left by a click on Grabar: refused once, nothing stored.
+    ASSERT_TRUE(TeclasReales(teclas("41234567")));
+    ASSERT_TRUE(EventsUntil([&] { return f.txtValor(225).Text.get() == "41234567"; }));
+    QWidget* grabar = W(f.CmdGrabar);
+    ASSERT_TRUE(ClicReal(grabar, grabar->rect().center()));
+    ASSERT_TRUE(EventsUntil([&] { return mensajes_.size() == 2; }));
+    EXPECT_EQ(mensajes_.back(), rechazo);
+    EXPECT_TRUE(enLaCaja("01")) << caja->text().toStdString();
+    EXPECT_TRUE(dni());
+    EXPECT_EQ(det("225"), antes);
+
+    // A code: its entry chosen in the list, the focus on to box 226, where the RUC is typed.
+    ASSERT_TRUE(TeclasReales("6 Tab"));
+    ASSERT_TRUE(EventsUntil([&] {
+        return f.txtValor(226).HasFocus() && qz::Left(f.cboTipDocRepLegal.Text.get(), 2) == "06";
+    })) << f.cboTipDocRepLegal.Text.get();
+    EXPECT_EQ(f.txtValor(225).Text.get(), "06");
+    EXPECT_EQ(lista->currentText().left(2), QStringLiteral("06"));
+    ASSERT_TRUE(TeclasReales(teclas(kRuc)));
+    ASSERT_TRUE(EventsUntil([&] { return f.txtValor(226).Text.get() == kRuc; }));
+    Foto("Frm937_casilla225_elegida", qt_->ContentOf(f));
+    EXPECT_EQ(mensajes_.size(), 2u);
+
+    mensajes_.clear();
+    EXPECT_EQ(Grabada("225"), "06");
+    EXPECT_EQ(std::count(mensajes_.begin(), mensajes_.end(), rechazo), 0);
+    EXPECT_EQ(det("226"), kRuc);
+}
+
 // Option buttons and check boxes draw a focus frame whether a real click or the real Tab and
 // Shift+Tab focus them.
 TEST_F(DeclaracionEnPantalla, OptionsAndCheckBoxesFocusedFromTheKeyboardDrawAFocusFrame) {

@@ -1599,6 +1599,151 @@ TEST_F(Grabar, ATypedZoneIsChosenOrRefusedBeforeTheSave) {
         }
 }
 
+// A code typed into box 225 (the representative's document type) or 209 (the zone) chooses the
+// entry of its list that it names, as a click would; any other text is refused with the list's
+// message, once, and the code chosen before is back, so that the box and its list agree. Left by
+// Tab, by a click on Grabar, or saved with the focus still in it (the save of a closing window),
+// alike; the save stores what the list shows.
+TEST_F(Grabar, ACodeTypedIntoTheBoxOfAListIsChosenOrRefusedOnLeavingIt) {
+    enum class Salida { Tab, ClicEnGrabar, GrabarDesdeLaCaja };
+    struct Caso {
+        int casilla;
+        std::string tecleado;
+        std::string codigo;  // the box afterwards, stored, and the code of the entry the list shows
+        std::string numero;  // box 226 afterwards
+        bool rechazado;
+    };
+    const std::vector<Caso> casos = {
+        {225, "06", "06", "", false},  // another type: its number goes, as a click does
+        {225, "6", "06", "", false},
+        {225, "01", "01", "12345678", false},
+        {225, "1", "01", "12345678", false},
+        {225, "41234567", "01", "12345678", true},
+        {225, "0", "01", "12345678", true},  // the start of several codes names none
+        {225, "XYZ", "01", "12345678", true},
+        {225, "", "01", "12345678", false},  // emptied: the code chosen back
+        {209, "20", "20", "12345678", false},
+        {209, "7", "07", "12345678", false},
+        {209, "99", "15", "12345678", true},
+        {209, "", "15", "12345678", false},
+    };
+    for (const Salida salida : {Salida::Tab, Salida::ClicEnGrabar, Salida::GrabarDesdeLaCaja})
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(std::to_string(c.casilla) + " \"" + c.tecleado + "\", exit " +
+                         std::to_string(static_cast<int>(salida)));
+            const std::string mensaje = c.casilla == 225
+                                            ? "El tipo de documento ingresado no pertenece a la lista."
+                                            : "La zona ingresada no pertenece a la lista.";
+            db().Execute("DELETE FROM CAB");
+            db().Execute("DELETE FROM DET");
+            auto f = NuevaDe(kRuc);
+            Completa(*f);
+            SinPestanas(*f);
+            ComboBox& lista = c.casilla == 225 ? f->cboTipDocRepLegal : f->CmbZona;
+            auto codigoDe = [&](int i) {
+                return c.casilla == 225 ? qz::Left(lista.List(i), 2) : Right(lista.List(i), 2);
+            };
+            for (int i = 0; i < lista.ListCount(); ++i)
+                if (codigoDe(i) == (c.casilla == 225 ? "01" : "15")) lista.ListIndex = i;
+            f->txtValor(226).Text = "12345678";
+            TextBox& caja = f->txtValor(c.casilla);
+            f->SSTab1.Tab = 5;
+            f->SSTab4.Tab = 0;
+            ASSERT_TRUE(caja.UserFocus(FocusBy::TabKey));  // its text selected
+            if (c.tecleado.empty())
+                ASSERT_TRUE(caja.UserPressKey(vbKeyDelete));
+            else
+                ASSERT_TRUE(caja.UserType(c.tecleado));
+            ASSERT_EQ(caja.Text.get(), c.tecleado);
+
+            const std::size_t mensajes = inst.desk.Messages().size();
+            inst.desk.AllowUnqueuedOkOnly();
+            switch (salida) {
+                case Salida::Tab:
+                    caja.UserPressKey(vbKeyTab);
+                    break;
+                case Salida::ClicEnGrabar:
+                    f->CmdGrabar.UserClick();
+                    break;
+                case Salida::GrabarDesdeLaCaja:
+                    f->CmdGrabar_Click();
+                    break;
+            }
+            inst.desk.AllowUnqueuedOkOnly(false);
+            // The focus stays with a refused code; a save from the box leaves it there anyway.
+            EXPECT_EQ(f->ActiveControl() == &caja, c.rechazado || salida == Salida::GrabarDesdeLaCaja);
+            EXPECT_EQ(caja.Text.get(), c.codigo);
+            if (c.rechazado) {
+                ASSERT_GT(inst.desk.Messages().size(), mensajes);
+                EXPECT_EQ(inst.desk.Messages()[mensajes].text, mensaje);
+                EXPECT_EQ(Det(std::to_string(c.casilla)), kSinFila);  // nothing saved
+            }
+            Guardar(*f);
+            const auto& m = inst.desk.Messages();
+            EXPECT_EQ(std::count_if(m.begin() + static_cast<std::ptrdiff_t>(mensajes), m.end(),
+                                    [&](const auto& x) { return x.text == mensaje; }),
+                      c.rechazado ? 1 : 0);
+            EXPECT_FALSE(f->bErrorGrabacion);
+            EXPECT_EQ(Det(std::to_string(c.casilla)), c.codigo);
+            EXPECT_EQ(caja.Text.get(), c.codigo);
+            ASSERT_GE(lista.ListIndex.get(), 0);
+            EXPECT_EQ(codigoDe(lista.ListIndex.get()), c.codigo);
+            EXPECT_EQ(f->txtValor(226).Text.get(), c.numero);
+            f->AlgunCambio = false;
+            f->Unload();
+        }
+}
+
+// Salir clicked from box 225 (a button that checks nothing as the focus comes to it): its question's
+// Sí saves, and the save checks the code typed, once. One that names no entry is refused and the
+// form stays, with the code chosen before back and nothing stored; one that names an entry is
+// stored as that entry's code.
+TEST_F(Grabar, SalirClickedFromBox225ChecksTheCodeTypedAtItsSave) {
+    constexpr const char* kRechazo = "El tipo de documento ingresado no pertenece a la lista.";
+    constexpr const char* kPregunta = "¿La declaración ha sido modificada, desea guardar los cambios?";
+    struct Caso {
+        std::string tecleado;
+        bool rechazado;
+        std::string guardado;  // DET 225 afterwards
+    };
+    for (const Caso& c : {Caso{"41234567", true, kSinFila}, Caso{"6", false, "06"}}) {
+        SCOPED_TRACE(c.tecleado);
+        db().Execute("DELETE FROM CAB");
+        db().Execute("DELETE FROM DET");
+        auto f = NuevaDe(kRuc);
+        Completa(*f);
+        SinPestanas(*f);
+        ComboBox& lista = f->cboTipDocRepLegal;
+        for (int i = 0; i < lista.ListCount(); ++i)
+            if (qz::Left(lista.List(i), 2) == "01") lista.ListIndex = i;
+        f->txtValor(225).Text = "01";
+        f->SSTab1.Tab = 5;
+        f->SSTab4.Tab = 0;
+        TextBox& caja = f->txtValor(225);
+        ASSERT_TRUE(caja.UserFocus(FocusBy::TabKey));
+        ASSERT_TRUE(caja.UserType(c.tecleado));
+        const std::size_t mensajes = inst.desk.Messages().size();
+        inst.desk.ExpectMsgBox(kPregunta, vbYes);
+        inst.desk.AllowUnqueuedOkOnly();
+        f->CmdCancelar.UserClick();
+        inst.desk.AllowUnqueuedOkOnly(false);
+        inst.desk.VerifyAllUsed();
+        EXPECT_EQ(f->IsLoaded(), c.rechazado);
+        const auto& m = inst.desk.Messages();
+        EXPECT_EQ(std::count_if(m.begin() + static_cast<std::ptrdiff_t>(mensajes), m.end(),
+                                [&](const auto& x) { return x.text == kRechazo; }),
+                  c.rechazado ? 1 : 0);
+        EXPECT_EQ(Det("225"), c.guardado);
+        if (c.rechazado) {
+            EXPECT_EQ(f->ActiveControl(), &caja);
+            EXPECT_EQ(caja.Text.get(), "01");
+            EXPECT_EQ(qz::Left(lista.Text.get(), 2), "01");
+            f->AlgunCambio = false;
+            f->Unload();
+        }
+    }
+}
+
 // A return saved with a cheque and then paid in cash stores the cash payment alone: no bank and no
 // cheque number in the header or the boxes. Chosen back, the cheque the control kept is stored
 // whole again.

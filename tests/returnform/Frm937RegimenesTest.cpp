@@ -242,6 +242,56 @@ TEST_F(Regimenes, HidrocarburosContraMineria) {
     EXPECT_FALSE(f->SSTab1.TabEnabled(2) || f->SSTab1.TabEnabled(3));
 }
 
+// Hydrocarbons or mining "Si" closes box 142; the "No" that follows gives it back to boxes 481 and
+// 483: open while either holds an amount, else closed, and left as it is while an annex row
+// carries an REI amount.
+TEST_F(Regimenes, ElNoDeHidrocarburosOMineriaDevuelveLaCasilla142ASuRegla) {
+    struct Caso {
+        const char* nombre;
+        ControlArray<OptionButton> Frm937Controles::*pregunta;
+        int casilla;  // 481 or 483 with `monto`; 0: neither
+        const char* monto;
+        bool rei;  // an annex row carries an REI amount, box 142 holding 70
+        bool abierta;
+        const char* texto;  // box 142 after "No"
+    };
+    const Caso casos[] = {
+        {"hidrocarburos, 481", &Frm937Controles::OptHidrocarburos, 481, "5,000", false, true, ""},
+        {"hidrocarburos, 483", &Frm937Controles::OptHidrocarburos, 483, "(300)", false, true, ""},
+        {"hidrocarburos, ninguna", &Frm937Controles::OptHidrocarburos, 0, "", false, false, ""},
+        {"hidrocarburos, anexo con REI", &Frm937Controles::OptHidrocarburos, 0, "", true, true, "70"},
+        {"mineria, 481", &Frm937Controles::OptMineria, 481, "5,000", false, true, ""},
+        {"mineria, ninguna", &Frm937Controles::OptMineria, 0, "", false, false, ""},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        auto f = Respondida();
+        f->OptConvEstab(1).Value = true;      // opens the hydrocarbons question
+        f->OptHidrocarburos(0).Value = true;  // and the mining one
+        if (c.rei) {
+            run.gbCargando = true;
+            f->Habcasilla(142);
+            test::Poner(*f, 142, "70");
+        }
+        if (c.casilla) f->txtValor(c.casilla).Text = c.monto;  // its change opens box 142
+        ASSERT_EQ(Abierta(*f, 142), c.abierta);
+        ControlArray<OptionButton>& o = (*f).*c.pregunta;
+        o(1).Value = true;
+        EXPECT_EQ(f->txtValor(142).Text.get(), c.texto);
+        if (!c.rei) {
+            EXPECT_TRUE(Cerrada(*f, 142));
+        }
+        o(0).Value = true;
+        EXPECT_EQ(Abierta(*f, 142), c.abierta);
+        EXPECT_EQ(Cerrada(*f, 142), !c.abierta);
+        EXPECT_EQ(f->txtValor(142).Locked.get(), !c.abierta);
+        EXPECT_EQ(f->txtValor(142).Text.get(), c.texto);
+        run.gbCargando = false;
+        f->AlgunCambio = false;
+        f->Unload();
+    }
+}
+
 TEST_F(Regimenes, ItanBorraSusFilasDeAsistente) {
     auto filas = [&] {
         db().Execute("DELETE FROM TMPACTA");

@@ -425,6 +425,8 @@ TEST_F(Teclas, EachBoxTakesItsOwnCharacters) {
         caja.MaxLength = 0;
         ASSERT_TRUE(caja.UserType(c.tecleado));
         EXPECT_EQ(T(c.casilla), c.despues);
+        // A document type that names no entry of its list is refused on leaving (Grabar's tests).
+        if (c.casilla == 225) caja.Text = c.antes;
     }
 }
 
