@@ -309,14 +309,18 @@ std::string frmNoDomic::NumDocFila() const {
     return iAccion == 0 ? txtNumDoc.Text.get() : run_.gsNoDomNumDoc;
 }
 
+Recordset frmNoDomic::AbrirFila() {
+    const ClaveSql clave =
+        ClaveNoDomiciliado(run_.gsRucNoDomic, run_.gsPeriodo, run_.gsFormulario, TipoDocFila(), NumDocFila());
+    return BaseAbierta(run_).OpenRecordset(
+        "SELECT * FROM " + std::string(kTablaF935Nodomic) + clave.donde + " AND SEMANA = 0", clave.valores,
+        RecordsetType::Dynaset);
+}
+
 bool frmNoDomic::Grabar() {
     BusyPointer reloj(run_.desktop);
     try {
-        const ClaveSql clave = ClaveNoDomiciliado(run_.gsRucNoDomic, run_.gsPeriodo, run_.gsFormulario,
-                                                  TipoDocFila(), NumDocFila());
-        Recordset rs = BaseAbierta(run_).OpenRecordset(
-            "SELECT * FROM " + std::string(kTablaF935Nodomic) + clave.donde + " AND SEMANA = 0",
-            clave.valores, RecordsetType::Dynaset);
+        Recordset rs = AbrirFila();
         if (iAccion == 0) {
             if (!rs.Eof()) {
                 reloj.Release();
@@ -354,11 +358,7 @@ void frmNoDomic::Llenar(Recordset& rs, bool nueva) const {
 
 std::optional<FilaEscrita> frmNoDomic::ComoGrabaria() {
     try {
-        const ClaveSql clave = ClaveNoDomiciliado(run_.gsRucNoDomic, run_.gsPeriodo, run_.gsFormulario,
-                                                  TipoDocFila(), NumDocFila());
-        Recordset rs = BaseAbierta(run_).OpenRecordset(
-            "SELECT * FROM " + std::string(kTablaF935Nodomic) + clave.donde + " AND SEMANA = 0",
-            clave.valores, RecordsetType::Dynaset);
+        Recordset rs = AbrirFila();
         const bool nueva = iAccion == 0;
         if (!nueva && rs.Eof()) return FilaEscrita{};
         return ComoSeEscribiria(rs, nueva, [&](Recordset& r) { Llenar(r, nueva); });

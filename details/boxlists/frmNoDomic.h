@@ -72,6 +72,8 @@ class frmNoDomic : public FormaPublica {
     // "Ya se registró el gasto."; a change writes the row the list named, when it is still
     // there. True when the form may close.
     bool Grabar();
+    // The stored row of the party the form shows (none yet for a new one), to be changed.
+    Recordset AbrirFila();
     // The columns Grabar writes besides the control code: a new party's key, then EscribirCampos.
     void Llenar(Recordset& rs, bool nueva) const;
     void EscribirCampos(Recordset& rs) const;

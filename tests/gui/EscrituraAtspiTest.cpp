@@ -38,6 +38,12 @@
 namespace qz {
 namespace {
 
+// The question that a box of an exclusive pair asks when its partner holds a value.
+std::string PreguntaExcluyentes(int casilla, int pareja) {
+    return "Las casillas " + std::to_string(casilla) + " y " + std::to_string(pareja) +
+           " son excluyentes.\n¿Desea registrar información en la casilla " + std::to_string(casilla) + "?.";
+}
+
 using test::EventsUntil;
 
 class EscrituraPorAtspi : public test::RegistroAtspi {
@@ -1095,10 +1101,7 @@ TEST_F(EscrituraBajoGestor, AWriteThatRaisesAnExclusivePairsQuestionEndsAsItsAns
             [&] {
                 QMessageBox* pregunta = MensajeAbierto();
                 visto = true;
-                EXPECT_EQ(pregunta->text().toStdString(),
-                          "Las casillas " + std::to_string(p.casilla) + " y " + std::to_string(p.pareja) +
-                              " son excluyentes.\n¿Desea registrar información en la casilla " +
-                              std::to_string(p.casilla) + "?.");
+                EXPECT_EQ(pregunta->text().toStdString(), PreguntaExcluyentes(p.casilla, p.pareja));
                 Foto("Frm937_escrito_pregunta_" + std::to_string(n), pregunta);
                 if (c.porTecla)
                     EXPECT_TRUE(test::Xdotool(display_->Name(),
@@ -1198,10 +1201,7 @@ TEST_F(EscrituraBajoGestor, TheKeyThatAskedAnExclusivePairsQuestionStaysAsTypedO
             [&] {
                 QMessageBox* pregunta = MensajeAbierto();
                 visto = true;
-                EXPECT_EQ(pregunta->text().toStdString(),
-                          "Las casillas " + std::to_string(c.casilla) + " y " + std::to_string(c.pareja) +
-                              " son excluyentes.\n¿Desea registrar información en la casilla " +
-                              std::to_string(c.casilla) + "?.");
+                EXPECT_EQ(pregunta->text().toStdString(), PreguntaExcluyentes(c.casilla, c.pareja));
                 // The keys typed on are over, the question still asks and has the keyboard.
                 EXPECT_TRUE(EventsUntil([&] { return usuario && usuario->state() == QProcess::NotRunning; },
                                         std::chrono::seconds(60)));
