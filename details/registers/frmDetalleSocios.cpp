@@ -398,7 +398,10 @@ ClaveFila frmDetalleSocios::ClaveNueva() const {
 void frmDetalleSocios::EscribirCampos(Recordset& rs) const {
     auto fecha = [](const MaskedEdit& caja) { return ComoFecha(caja.Text.get()); };
     rs["des_nom_razon"] = Value(TxtAccion(kNombre).Text.get());
-    rs["fec_nac_socio"] = fecha(MaskEdBox1);
+    // A birth date belongs to the identity document (01) and to the consolidated kind's fixed date
+    // alone: a row stored with one under another type is saved without it.
+    const bool nacimiento = TipoDocumento() == "01" || TipoSocio() == "05";
+    rs["fec_nac_socio"] = nacimiento ? fecha(MaskEdBox1) : Value::Null();
     rs["cod_pais"] = Value(Pais());
     rs["Porcentaje"] = Value(FormatNumber(Val(Porcentaje(*this)), ""));
     rs["fec_cosnt_socio"] = fecha(MaskEdBox2);

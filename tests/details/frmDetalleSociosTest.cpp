@@ -928,6 +928,33 @@ TEST_F(Socios, ChangingOneOfTwoPartnersWithOneDocumentLeavesTheOther) {
     }
 }
 
+// A row stored with a birth date under a type that has none (as an earlier version let a kind
+// leave the date open under a RUC) is saved without it; a DNI's date is kept.
+TEST_F(Socios, ALoadedPartnerIsSavedWithABirthDateOnlyForTheIdentityDocument) {
+    struct Caso {
+        int tipo;
+        const char* numero;
+        const char* guardada;  // the birth date stored after the save
+    };
+    for (const Caso& c : {Caso{6, "10456789019", "<Null>"}, Caso{1, "40112233", "01/01/1980"}}) {
+        SCOPED_TRACE(c.tipo);
+        db().Execute(std::string("DELETE FROM ") + kTabla);
+        Guardado("01", c.tipo, c.numero, "JUAN PEREZ", "");
+        db().Execute(std::string("UPDATE ") + kTabla + " SET fec_nac_socio = ?", {Value(Date{1980, 1, 1})});
+        const std::size_t desde = inst.desk.Messages().size();
+        Cambiar("01", c.tipo, c.numero, [&](frmDetalleSocios& f) {
+            f.TxtValor(265).Text = "25";
+            f.cmdAccion(0).UserClick();
+            EXPECT_FALSE(f.IsLoaded());
+        });
+        EXPECT_EQ(TextosDesde(desde), std::vector<std::string>{});
+        const auto filas = Guardados();
+        ASSERT_EQ(filas.size(), 1u);
+        EXPECT_EQ(filas[0].at("fec_nac_socio"), c.guardada);
+        EXPECT_EQ(filas[0].at("porcentaje"), "25");
+    }
+}
+
 TEST_F(Socios, ALoadedPartnerShowsItsStoredTypeAndSavesUnchecked) {
     struct Caso {
         const char* socio;
