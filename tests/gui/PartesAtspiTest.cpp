@@ -738,8 +738,7 @@ TEST_F(PartesPorAtspi, APartnersBoxesTakeAScreenReadersTextOnlyAsWritten) {
             mostrados.push_back(qobject_cast<QLineEdit*>(W(*caja))->text().toStdString());
         }
         Foto("frmDetalleSocios_escrito_como_tal", qt_->WindowOf(d));
-        d.bCambio = false;
-        Clic(d.cmdAccion(1));
+        d.Unload();  // unsaved, without the leave question
         EXPECT_TRUE(EventsUntil([&] { return !d.IsLoaded(); }));
     });
     AbrirCon(f.cmdSocios(0));
