@@ -38,6 +38,12 @@
 namespace qz {
 namespace {
 
+// The DET value stored for `casilla`, "none" when no row holds it.
+std::string GuardadaONinguna(const std::map<std::string, std::string>& guardadas, int casilla) {
+    const std::string k = std::to_string(casilla);
+    return guardadas.contains(k) ? guardadas.at(k) : "none";
+}
+
 // The question that a box of an exclusive pair asks when its partner holds a value.
 std::string PreguntaExcluyentes(int casilla, int pareja) {
     return "Las casillas " + std::to_string(casilla) + " y " + std::to_string(pareja) +
@@ -1132,10 +1138,7 @@ TEST_F(EscrituraBajoGestor, AWriteThatRaisesAnExclusivePairsQuestionEndsAsItsAns
 
         Grabar(f);
         const std::map<std::string, std::string> guardadas = Guardadas(f);
-        auto fila = [&](int casilla) {
-            const std::string k = std::to_string(casilla);
-            return guardadas.contains(k) ? guardadas.at(k) : "none";
-        };
+        auto fila = [&](int casilla) { return GuardadaONinguna(guardadas, casilla); };
         EXPECT_EQ(fila(p.casilla), c.si ? p.escrito : "none");
         EXPECT_EQ(fila(p.pareja), c.si ? "none" : p.otraGuardada);
     }
@@ -1246,10 +1249,7 @@ TEST_F(EscrituraBajoGestor, TheKeyThatAskedAnExclusivePairsQuestionStaysAsTypedO
 
         Grabar(f);
         const std::map<std::string, std::string> guardadas = Guardadas(f);
-        auto fila = [&](int casilla) {
-            const std::string k = std::to_string(casilla);
-            return guardadas.contains(k) ? guardadas.at(k) : "none";
-        };
+        auto fila = [&](int casilla) { return GuardadaONinguna(guardadas, casilla); };
         EXPECT_EQ(fila(c.casilla), c.si ? c.guardada : "none");
         EXPECT_EQ(fila(c.pareja), c.si ? "none" : c.guardada);
     }
