@@ -302,6 +302,18 @@ class HeldFocus {
     int start_ = 0, length_ = 0, part_ = -1;
 };
 
+// A tool's `call` written into `box`, the widget `widget` of `control` (RunOutsideWrite); the focus
+// then goes back to the control that had it, with its caret and selection (HeldFocus).
+bool WriteGivingFocusBack(WriteBox& box, Control& control, QWidget* widget, FormView& view,
+                          const OutsideCall& call) {
+    Form* form = control.GetForm();
+    if (!box.Ready() || !form || !TakesOutsideText(widget)) return false;
+    const HeldFocus before(form->ActiveControl());
+    const bool whole = RunOutsideWrite(box, call);
+    if (box.Ready()) before.GiveBack(control, view);
+    return whole;
+}
+
 // The edit line (or multi-line edit) of a text control. The widget only shows the model: every
 // key, paste road, drop and input-method text goes to the control, whose text and selection the
 // widget then shows. The widget's own editing never runs.
@@ -634,12 +646,7 @@ class TextInput {
     // window takes no input, the focus stays. True when the box ends holding the text asked for.
     bool Write(const OutsideCall& call) {
         Box box(*this);
-        Form* form = c_.GetForm();
-        if (!box.Ready() || !form || !TakesOutsideText(Widget())) return false;
-        const HeldFocus before(form->ActiveControl());
-        const bool whole = RunOutsideWrite(box, call);
-        if (box.Ready()) before.GiveBack(c_, cv_.view());
-        return whole;
+        return WriteGivingFocusBack(box, c_, Widget(), cv_.view(), call);
     }
     const MaskedEdit* Mask() const {
         auto* m = dynamic_cast<const MaskedEdit*>(&c_);
@@ -2667,12 +2674,7 @@ class PaymentView : public PartsView {
     // when the number ended holding the text asked for.
     bool Write(const OutsideCall& call) {
         Number number(*this);
-        Form* form = c_.GetForm();
-        if (!number.Ready() || !form || !TakesOutsideText(number_)) return false;
-        const HeldFocus before(form->ActiveControl());
-        const bool whole = RunOutsideWrite(number, call);
-        if (number.Ready()) before.GiveBack(c_, view());
-        return whole;
+        return WriteGivingFocusBack(number, c_, number_, view(), call);
     }
 
     FormaDePagoKRM& c_;
