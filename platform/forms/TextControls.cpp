@@ -260,6 +260,7 @@ void TextEditControl::CopyDesignFrom(const Control& other) {
     auto& o = static_cast<const TextEditControl&>(other);
     MaxLength = o.MaxLength.get();
     OLEDropMode = o.OLEDropMode.get();
+    Shows = o.Shows;  // the key rule is the form's to set for each box
 }
 
 void TextBox::CopyDesignFrom(const Control& other) {

@@ -1,6 +1,7 @@
 // Labels, text boxes and masked edit boxes.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -54,6 +55,18 @@ class TextEditControl : public Control {
     Property<int> OLEDropMode{this, "OLEDropMode", 0};
 
     Event<> OnChange;
+
+    // The box's own key rule: what its KeyPress handler lets into the box of a character typed
+    // while it holds `text` (the character, or a letter turned upper case), 0 when it refuses it.
+    // Free of side effects: an assistive tool's write asks it of every key of its text before it
+    // types any. The form sets it and its KeyPress handler filters through the same function; a
+    // box whose keys open a window that gives its value (an assistant) refuses every key here.
+    // Empty: the box takes every character.
+    std::function<int(int keyAscii, const std::string& text)> KeyRule;
+    // How the box shows what was typed into it once it is left: as typed, as an amount ("1000"
+    // shown "1,000", "-700" shown "(700)"), or with its letters upper case.
+    enum class ShownAs { Typed, Amount, UpperCase };
+    ShownAs Shows = ShownAs::Typed;
 
     std::string SelText() const;
     // Replaces the selection in code (no MaxLength), raising Change.

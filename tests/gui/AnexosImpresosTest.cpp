@@ -36,7 +36,7 @@ class AnexosImpresos : public test::ImpresionPrueba {
     void SetUp() override {
         carpeta_ = std::filesystem::current_path();
         display_ = std::make_unique<test::VirtualDisplay>();
-        if (!display_->Ok()) GTEST_SKIP() << "Xvfb is not available";
+        if (!display_->Ok()) QZ_SIN_HERRAMIENTA() << "Xvfb is not available";
         ImpresionPrueba::SetUp();
         GrabarCasillas({{"461", "100000"}, {"819", "1"}, {"822", "1"}, {"815", "PEREZ"}});
         test::RegistrosImpresos tablas{{"F951DONAC", {}}, {"F935NODOMIC", {}}};

@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/platform/system/Herramienta.h"
+
 extern char** environ;
 
 namespace qz::test {

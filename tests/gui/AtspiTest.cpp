@@ -90,8 +90,8 @@ class OnTheBus : public OnScreen {
   protected:
     void SetUp() override {
         OnScreen::SetUp();
-        if (IsSkipped()) return;
-        if (!test::BusDeAccesibilidadInstalado()) GTEST_SKIP() << test::kSinBusDeAccesibilidad;
+        if (IsSkipped() || HasFatalFailure()) return;
+        if (!test::BusDeAccesibilidadInstalado()) QZ_SIN_HERRAMIENTA() << test::kSinBusDeAccesibilidad;
         bus_ = test::ProgramBus();
         ASSERT_NE(bus_, nullptr) << "the session bus or the accessibility bus did not start";
         app_ = std::make_unique<XcbApplication>(display_->Name(), bus_->QtEnv());
@@ -247,7 +247,7 @@ TEST_F(OnScreen, TheMainWindowsMenuShowsItsSeparatorsAsLines) {
 // focus ring, standing out from the bar's fill at a contrast of 4.5 at least; the real Right takes
 // the ring to the next button, and Nueva is plain again.
 TEST_F(OnScreen, TheMainWindowsToolbarShowsItsFocusedButtonPlainly) {
-    if (!test::HayXdotool()) GTEST_SKIP() << "xdotool is not available";
+    if (!test::HayXdotool()) QZ_SIN_HERRAMIENTA() << "xdotool is not available";
     const fs::path picture =
         fs::current_path() / "MDIFrm_boton_con_foco.png";  // before Main enters its folder
     XcbApplication app(display_->Name());

@@ -152,7 +152,7 @@ TEST_F(BalanceEnVentana, AnAccountTypedInThePerAccountFormShowsInTheTabAndIsStor
 // on the account that starts with 701 (not on one that starts with 1), whose amounts it loads;
 // the amount typed next is stored for that account.
 TEST_F(BalanceEnVentana, AccountKeysTypedQuicklyInTheClosedListFindTheAccountThatStartsWithThem) {
-    if (!HayXdotool()) GTEST_SKIP() << "xdotool is not available";
+    if (!HayXdotool()) QZ_SIN_HERRAMIENTA() << "xdotool is not available";
     Frm937& f = DeclaracionAbierta();
     ASSERT_TRUE(f.IsLoaded());
     ResponderMensajes();

@@ -317,8 +317,8 @@ class CasillasEFConTeclas : public CasillasEFEnVentana, public ::testing::WithPa
 // AT-SPI. With the pointer over the balance, which takes the focus over AT-SPI, End, 48 BackSpace,
 // "10801" and Tab typed with the real keys reach the balance; Grabar pressed over AT-SPI stores it.
 TEST_P(CasillasEFConTeclas, KeysAfterAPressAndTheMessageItOpenedReachTheEntry) {
-    if (!bus_) GTEST_SKIP() << test::kSinBusDeAccesibilidad;
-    if (!HayXdotool()) GTEST_SKIP() << "xdotool is not available";
+    if (!bus_) QZ_SIN_HERRAMIENTA() << test::kSinBusDeAccesibilidad;
+    if (!HayXdotool()) QZ_SIN_HERRAMIENTA() << "xdotool is not available";
     const std::string ruc = "20100000033";
     ASSERT_TRUE(Util().ValidaRUC(ruc));
     Frm937& f = DeclaracionAbierta();

@@ -86,7 +86,7 @@ class ConsolidadoEnVentana : public test::RegistroEnVentana {
 // and Up to 00: the name is empty and open, the name typed is stored with the number, percentage
 // and date typed.
 TEST_F(ConsolidadoEnVentana, ThePartnersTypeMovedFrom99To00GivesTheNameBackAndTheTypedOneIsStored) {
-    if (!HayXdotool()) GTEST_SKIP() << "xdotool is not available";
+    if (!HayXdotool()) QZ_SIN_HERRAMIENTA() << "xdotool is not available";
     Frm937& f = DeclaracionAbierta();
     ASSERT_TRUE(f.IsLoaded());
     ResponderMensajes();
@@ -143,7 +143,7 @@ TEST_F(ConsolidadoEnVentana, ThePartnersTypeMovedFrom99To00GivesTheNameBackAndTh
 // The RUC, name, percentage and constitution date typed by the real keys into boxes clicked by the
 // real pointer, Grabar, then the return saved: its partner row holds no birth date.
 TEST_F(ConsolidadoEnVentana, AKindChosenOverAnotherKeepsTheBirthDateOfType06Closed) {
-    if (!HayXdotool()) GTEST_SKIP() << "xdotool is not available";
+    if (!HayXdotool()) QZ_SIN_HERRAMIENTA() << "xdotool is not available";
     Frm937& f = DeclaracionAbierta();
     ASSERT_TRUE(f.IsLoaded());
     ResponderMensajes();
@@ -221,7 +221,7 @@ TEST_F(ConsolidadoEnVentana, AKindChosenOverAnotherKeepsTheBirthDateOfType06Clos
 // key, and then 06 chosen with the mouse; each time the business name is empty and open. The
 // first, with the name, RUC and balance typed, is stored.
 TEST_F(ConsolidadoEnVentana, Box361sTypeChosenAfter99ByKeysOrMouseGivesTheBusinessNameBack) {
-    if (!HayXdotool()) GTEST_SKIP() << "xdotool is not available";
+    if (!HayXdotool()) QZ_SIN_HERRAMIENTA() << "xdotool is not available";
     Frm937& f = DeclaracionAbierta([](Frm937& n) { test::ElegirPlan(n, 2); });
     ASSERT_TRUE(f.IsLoaded());
     ASSERT_TRUE(f.OptPlan(2).Value.get());

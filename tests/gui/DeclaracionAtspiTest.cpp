@@ -42,7 +42,7 @@ using test::EventsUntil;
 class DeclaracionPorAtspi : public test::DeclaracionEnVentana {
   protected:
     void SetUp() override {
-        if (!test::BusDeAccesibilidadInstalado()) GTEST_SKIP() << test::kSinBusDeAccesibilidad;
+        if (!test::BusDeAccesibilidadInstalado()) QZ_SIN_HERRAMIENTA() << test::kSinBusDeAccesibilidad;
         bus_ = test::ProgramBus();
         ASSERT_NE(bus_, nullptr) << "the session bus or the accessibility bus did not start";
         env_ = std::make_unique<test::ProcessEnv>(bus_->QtEnv());

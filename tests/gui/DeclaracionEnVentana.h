@@ -34,10 +34,10 @@ class DeclaracionEnVentana : public DeclaracionPrueba {
     void SetUp() override {
         carpeta_ = std::filesystem::current_path();  // before the start-up enters its folder
         display_ = std::make_unique<VirtualDisplay>(pantalla_);
-        if (!display_->Ok()) GTEST_SKIP() << "Xvfb is not available";
+        if (!display_->Ok()) QZ_SIN_HERRAMIENTA() << "Xvfb is not available";
         if (conGestor_) {
             gestor_ = std::make_unique<WindowManager>(display_->Name());
-            if (!gestor_->Ok()) GTEST_SKIP() << "openbox is not available";
+            if (!gestor_->Ok()) QZ_SIN_HERRAMIENTA() << "openbox is not available";
         }
         DeclaracionPrueba::SetUp();
         app_ = std::make_unique<XcbApplication>(display_->Name());

@@ -330,7 +330,7 @@ TEST_F(DeclaracionEnPantalla, TheViewerShowsEveryMessageWholeInTheFilesOrder) {
 // The taxpayer of a new return chosen by a real click on the item of the open list: the name, the
 // duplicate check and the status bar follow, as after the keys.
 TEST_F(DeclaracionEnPantalla, ATaxpayerClickedInTheOpenListIsChosen) {
-    if (!HayXdotool()) GTEST_SKIP() << "xdotool is not available";
+    if (!HayXdotool()) QZ_SIN_HERRAMIENTA() << "xdotool is not available";
     Frm937& f = Mostrar(std::make_unique<Frm937>(run));
     auto* combo = qobject_cast<QComboBox*>(W(f.CmbRuc));
     ASSERT_NE(combo, nullptr);
@@ -361,7 +361,7 @@ TEST_F(DeclaracionEnPantalla, ATaxpayerClickedInTheOpenListIsChosen) {
 // return gets the list's question, and Grabar refuses: the saved return keeps its rows. A number of
 // no taxpayer of the list is refused when Tab leaves the combo, and Grabar cannot pass it either.
 TEST_F(DeclaracionEnPantalla, ATypedTaxpayerNeverReplacesItsSavedReturn) {
-    if (!HayXdotool()) GTEST_SKIP() << "xdotool is not available";
+    if (!HayXdotool()) QZ_SIN_HERRAMIENTA() << "xdotool is not available";
     GrabarAprobada();
     const long filasDet = Filas("SELECT count(*) FROM DET WHERE DOC_ID_D = ?", {kRuc});
     ASSERT_GT(filasDet, 10);
@@ -631,7 +631,7 @@ TEST_F(DeclaracionEnPantalla, TheTaxpayerListShowsItsLongestEntryWhole) {
 // A real click into a box while the box that has the focus keeps it (its Validate refuses): the
 // box clicked shows no caret, nor after it is disabled; only the box with the focus shows one.
 TEST_F(DeclaracionEnPantalla, OnlyTheFocusedBoxShowsACaret) {
-    if (!HayXdotool()) GTEST_SKIP() << "xdotool is not available";
+    if (!HayXdotool()) QZ_SIN_HERRAMIENTA() << "xdotool is not available";
     Frm937& f = NuevaEnVentana();
     MostrarPestanas(f.TxtTelefono);
     auto* telefono = qobject_cast<QLineEdit*>(W(f.TxtTelefono));
@@ -674,7 +674,7 @@ TEST_F(DeclaracionEnPantalla, OnlyTheFocusedBoxShowsACaret) {
 // selected; Ctrl+A selects the whole text and the digits typed replace it; Alt+G saves what the
 // keys typed. The widget's caret and selection are the model's throughout.
 TEST_F(DeclaracionEnPantalla, ABoxReachedByTabIsReplacedByTypingAClickPlacesTheCaretAndCtrlASelectsAll) {
-    if (!HayXdotool()) GTEST_SKIP() << "xdotool is not available";
+    if (!HayXdotool()) QZ_SIN_HERRAMIENTA() << "xdotool is not available";
     Frm937& f = GrabadaEnVentana([](Frm937& a) {
         test::Poner(a, 461, "900,000");
         test::Poner(a, 462, "3");
@@ -767,7 +767,7 @@ TEST_F(DeclaracionEnPantalla, ThePhoneFocusedAtTheOpeningIsTypedOverAndStored) {
 // typed replaces it, and leaving the combo chooses the entry of that name, whose code box 209
 // takes and Grabar stores.
 TEST_F(DeclaracionEnPantalla, AZoneTypedIntoTheComboReachedByTabReplacesItAndGivesBox209ItsCode) {
-    if (!HayXdotool()) GTEST_SKIP() << "xdotool is not available";
+    if (!HayXdotool()) QZ_SIN_HERRAMIENTA() << "xdotool is not available";
     auto zona = [](Frm937& a, const std::string& codigo) {
         for (int i = 0; i < a.CmbZona.ListCount(); ++i)
             if (Right(a.CmbZona.List(i), 2) == codigo) a.CmbZona.ListIndex = i;
@@ -802,7 +802,7 @@ TEST_F(DeclaracionEnPantalla, AZoneTypedIntoTheComboReachedByTabReplacesItAndGiv
 // one name or a code chooses that entry, whose code box 209 takes and Grabar stores; the text
 // emptied shows the zone held again.
 TEST_F(DeclaracionEnPantalla, AZoneTypedThatNamesNoEntryIsRefusedAndOneThatNamesAnEntryChoosesIt) {
-    if (!HayXdotool()) GTEST_SKIP() << "xdotool is not available";
+    if (!HayXdotool()) QZ_SIN_HERRAMIENTA() << "xdotool is not available";
     const std::string rechazo = "La zona ingresada no pertenece a la lista.";
     Frm937& f = GrabadaEnVentana([&](Frm937& a) {
         for (int i = 0; i < a.CmbZona.ListCount(); ++i)
@@ -875,7 +875,7 @@ class DeclaracionBajoGestor : public DeclaracionEnPantalla {
 // the entry chosen back; a code typed there chooses its entry in the list. Grabar stores the code
 // the list shows.
 TEST_F(DeclaracionBajoGestor, ACodeTypedIntoBox225IsRefusedOrChosenInItsListAsTheBoxIsLeft) {
-    if (!HayXdotool()) GTEST_SKIP() << "xdotool is not available";
+    if (!HayXdotool()) QZ_SIN_HERRAMIENTA() << "xdotool is not available";
     const std::string rechazo = "El tipo de documento ingresado no pertenece a la lista.";
     Frm937& f = GrabadaEnVentana();
     auto det = [&](const char* casilla) {
@@ -950,7 +950,7 @@ TEST_F(DeclaracionBajoGestor, ACodeTypedIntoBox225IsRefusedOrChosenInItsListAsTh
 // Option buttons and check boxes draw a focus frame whether a real click or the real Tab and
 // Shift+Tab focus them.
 TEST_F(DeclaracionEnPantalla, OptionsAndCheckBoxesFocusedFromTheKeyboardDrawAFocusFrame) {
-    if (!HayXdotool()) GTEST_SKIP() << "xdotool is not available";
+    if (!HayXdotool()) QZ_SIN_HERRAMIENTA() << "xdotool is not available";
     Frm937& f = NuevaEnVentana();
     ResponderMensajes();
     OptionButton& si = f.OptRectifica(1);
@@ -991,7 +991,7 @@ TEST_F(DeclaracionEnPantalla, OptionsAndCheckBoxesFocusedFromTheKeyboardDrawAFoc
 // Financieros") is refused with its message; the real Enter on the message brings the focus back to
 // Validar, not to Salir, with the identification tab shown and the form open.
 TEST_F(DeclaracionEnPantalla, AfterATabRefusedByAltFTheFocusIsBackOnValidar) {
-    if (!HayXdotool()) GTEST_SKIP() << "xdotool is not available";
+    if (!HayXdotool()) QZ_SIN_HERRAMIENTA() << "xdotool is not available";
     Frm937& f = NuevaEnVentana();
     f.OptTipoCont(0).Value = false;
     f.OptTipoCont(1).Value = false;
@@ -1039,7 +1039,7 @@ TEST_F(DeclaracionEnPantalla, AfterATabRefusedByAltFTheFocusIsBackOnValidar) {
 // another identification page is unanswered: the message brings that page forward, and the focus,
 // whose box it put behind, goes to the question (not to the help line below the tabs).
 TEST_F(DeclaracionEnPantalla, ARefusalThatHidesTheFocusedBoxPutsTheFocusOnTheQuestion) {
-    if (!HayXdotool()) GTEST_SKIP() << "xdotool is not available";
+    if (!HayXdotool()) QZ_SIN_HERRAMIENTA() << "xdotool is not available";
     Frm937& f = NuevaEnVentana();
     f.OptConvEstab(0).Value = false;
     f.OptConvEstab(1).Value = false;

@@ -78,7 +78,7 @@ TEST_F(DistribucionEnVentana, TheFiveAmountsTypedLandInBox486AndGrabarStoresThem
                 {kRuc}),
         (std::vector<std::string>{"434|1|", "435|2|", "436|3|", "437|4|", "438|1500|"}));
 
-    if (!conAtspi) GTEST_SKIP() << "the box over AT-SPI: " << test::kSinBusDeAccesibilidad;
+    if (!conAtspi) QZ_SIN_HERRAMIENTA() << "the box over AT-SPI: " << test::kSinBusDeAccesibilidad;
     EXPECT_TRUE(Dijo(dicho,
                      "found description=TxtMonto(2) role=text name=Participación Patrimonial de los "
                      "Trabajadores"))

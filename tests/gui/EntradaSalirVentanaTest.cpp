@@ -81,7 +81,7 @@ class EntradaBajoGestor : public test::RegistroEnVentana {
 };
 
 TEST_F(EntradaBajoGestor, ALoadedPersonsMotherSurnameTypedOverIsAskedAboutOnSalir) {
-    if (!HayXdotool()) GTEST_SKIP() << "xdotool is not available";
+    if (!HayXdotool()) QZ_SIN_HERRAMIENTA() << "xdotool is not available";
     const std::string ruc = RucValido("1045678901");
     Frm937& f = DeclaracionAbierta([&](Frm937& n) {
         n.OptReorganizacion(1).Value = true;

@@ -56,7 +56,7 @@ class EscrituraPorAtspi : public test::RegistroAtspi {
   protected:
     void SetUp() override {
         RegistroAtspi::SetUp();
-        if (!IsSkipped() && !bus_) GTEST_SKIP() << test::kSinBusDeAccesibilidad;
+        if (!IsSkipped() && !HasFatalFailure() && !bus_) QZ_SIN_HERRAMIENTA() << test::kSinBusDeAccesibilidad;
     }
 
     // A new return, its messages answered, on "Estados Financieros > Activo".
@@ -314,7 +314,7 @@ TEST_F(EscrituraPorAtspi, EachBoxHoldsTheTextWrittenWhateverItShowedAndGrabarSto
 // exactly its text, and Grabar changes nothing else of the stored return than those boxes and
 // their total.
 TEST_F(EscrituraPorAtspi, TheUsersKeysStayInTheBoxWithTheFocusWhileAScreenReaderWritesOthers) {
-    if (!HayXdotool()) GTEST_SKIP() << "xdotool is not available";
+    if (!HayXdotool()) QZ_SIN_HERRAMIENTA() << "xdotool is not available";
     Frm937& f = EnElActivo();
     Grabar(f);
     const std::map<std::string, std::string> antes = Guardadas(f);
@@ -372,7 +372,7 @@ TEST_F(EscrituraPorAtspi, TheUsersKeysStayInTheBoxWithTheFocusWhileAScreenReader
 // every key lands in box 180, the number holds "999", the focus stays in box 180, and Grabar
 // stores both.
 TEST_F(EscrituraPorAtspi, TheUsersKeysStayInBox180WhileAScreenReaderWritesTheChequeNumber) {
-    if (!HayXdotool()) GTEST_SKIP() << "xdotool is not available";
+    if (!HayXdotool()) QZ_SIN_HERRAMIENTA() << "xdotool is not available";
     Frm937& f = NuevaEnVentana();
     const test::WidgetsPago w = PagoConCheque(f);
     ASSERT_FALSE(HasFailure());
@@ -422,7 +422,7 @@ TEST_F(EscrituraPorAtspi, TheUsersKeysStayInBox180WhileAScreenReaderWritesTheChe
 // its caret after them and the focus there; the box written holds "999"; Grabar stores both. One
 // script finds both boxes once and writes each case's text when the test lets it.
 TEST_F(EscrituraPorAtspi, TheUsersKeysKeepTheirOrderAndPlaceWheneverAScreenReaderWrites) {
-    if (!HayXdotool()) GTEST_SKIP() << "xdotool is not available";
+    if (!HayXdotool()) QZ_SIN_HERRAMIENTA() << "xdotool is not available";
     Frm937& f = NuevaEnVentana();
     const test::WidgetsPago w = PagoConCheque(f);
     ASSERT_FALSE(HasFailure());
@@ -571,7 +571,7 @@ class EscrituraBajoGestor : public EscrituraPorAtspi {
 // form again as the focus comes back: the keys after the write follow the ones before, the caret
 // after them; Grabar stores both. Each case on the return as first saved.
 TEST_F(EscrituraBajoGestor, TheKeysAfterAWriteFollowTheOnesBeforeInABoxThatHeldZero) {
-    if (!HayXdotool()) GTEST_SKIP() << "xdotool is not available";
+    if (!HayXdotool()) QZ_SIN_HERRAMIENTA() << "xdotool is not available";
     struct Caso {
         const char* que;
         std::size_t tras;  // the write once the box shows at least this many keys, or
@@ -673,7 +673,7 @@ TEST_F(EscrituraBajoGestor, TheKeysAfterAWriteFollowTheOnesBeforeInABoxThatHeldZ
 // typed lands in Apellidos, in order, where the focus and caret stay: the next key typed after the
 // answer lands there too. Grabar stores just that.
 TEST_F(EscrituraBajoGestor, AQuestionRaisedByAWriteTakesNoneOfTheKeysTypedIntoAnotherBox) {
-    if (!HayXdotool()) GTEST_SKIP() << "xdotool is not available";
+    if (!HayXdotool()) QZ_SIN_HERRAMIENTA() << "xdotool is not available";
     struct Caso {
         const char* que;
         bool porTecla;  // answered by the user's real Alt+N, else by the screen reader's press
@@ -873,7 +873,7 @@ TEST_F(EscrituraPorAtspi, AScreenReadersChoiceOrTextInThePaymentLeavesTheFocusWh
 // box 139 keeps its 0, and Grabar stores 180 = 123456 and box 139 as before. Each case on the
 // return as first saved.
 TEST_F(EscrituraBajoGestor, AScreenReadersActionOnAnotherBoxLeavesTheUsersKeysWhereTheyAre) {
-    if (!HayXdotool()) GTEST_SKIP() << "xdotool is not available";
+    if (!HayXdotool()) QZ_SIN_HERRAMIENTA() << "xdotool is not available";
     struct Caso {
         const char* que;
         std::vector<std::string> accion;  // the script's, on box 139
@@ -945,7 +945,7 @@ TEST_F(EscrituraBajoGestor, AScreenReadersActionOnAnotherBoxLeavesTheUsersKeysWh
 // keys stay in Base tributaria (1234560), Base contable keeps 5000, and the line, box 103 and, after
 // Grabar, DET 103 hold the amount of those bases.
 TEST_F(EscrituraBajoGestor, AScreenReadersWriteOfABaseItsOwnTextLeavesTheKeysInTheOtherBase) {
-    if (!HayXdotool()) GTEST_SKIP() << "xdotool is not available";
+    if (!HayXdotool()) QZ_SIN_HERRAMIENTA() << "xdotool is not available";
     Frm937& f = DeclaracionAbierta();
     ResponderMensajes();
     const std::string teclas = "123456";
@@ -1022,7 +1022,7 @@ TEST_F(EscrituraBajoGestor, AScreenReadersWriteOfABaseItsOwnTextLeavesTheKeysInT
 // "0", the box's own text, into it: the caret stays before the 0 with the focus, the keys typed
 // next go there, and Grabar stores them.
 TEST_F(EscrituraBajoGestor, AScreenReadersWriteOfTheUsersBoxOwnTextLeavesItsCaret) {
-    if (!HayXdotool()) GTEST_SKIP() << "xdotool is not available";
+    if (!HayXdotool()) QZ_SIN_HERRAMIENTA() << "xdotool is not available";
     GrabarConCheque();
     Frm937& f = ReabrirEnDeuda();
     TextBox& caja = f.txtValor(180);
@@ -1058,7 +1058,7 @@ TEST_F(EscrituraBajoGestor, AScreenReadersWriteOfTheUsersBoxOwnTextLeavesItsCare
 // yes; No: the other box keeps its amount, the box written is empty, the write is answered no. The
 // focus is back where it was; Grabar stores just that. Each case on the return as first saved.
 TEST_F(EscrituraBajoGestor, AWriteThatRaisesAnExclusivePairsQuestionEndsAsItsAnswerSays) {
-    if (!HayXdotool()) GTEST_SKIP() << "xdotool is not available";
+    if (!HayXdotool()) QZ_SIN_HERRAMIENTA() << "xdotool is not available";
     struct Par {
         int casilla, pareja;
         std::string escrito, mostrado;   // the text written, as the box shows it once left
@@ -1152,7 +1152,7 @@ TEST_F(EscrituraBajoGestor, AWriteThatRaisesAnExclusivePairsQuestionEndsAsItsAns
 // the user types on follow it. Alt+N answers No: the box typed into is empty and the other box,
 // which takes the focus, keeps its text, selected. Grabar stores just that.
 TEST_F(EscrituraBajoGestor, TheKeyThatAskedAnExclusivePairsQuestionStaysAsTypedOnceSiKeepsIt) {
-    if (!HayXdotool()) GTEST_SKIP() << "xdotool is not available";
+    if (!HayXdotool()) QZ_SIN_HERRAMIENTA() << "xdotool is not available";
     struct Caso {
         int casilla, pareja, plan;  // the chart that shows the pair
         std::string otra;           // what the other box holds
@@ -1262,7 +1262,7 @@ TEST_F(EscrituraBajoGestor, TheKeyThatAskedAnExclusivePairsQuestionStaysAsTypedO
 // order, box 211 keeps 12345 and box 212 stays empty. Several rounds: the answer comes at another
 // moment of the typing each time. Grabar stores Apellidos as typed and box 211 as it was.
 TEST_F(EscrituraBajoGestor, AKeyTypedAsAScreenReaderAnswersItsWritesQuestionIsKept) {
-    if (!HayXdotool()) GTEST_SKIP() << "xdotool is not available";
+    if (!HayXdotool()) QZ_SIN_HERRAMIENTA() << "xdotool is not available";
     GrabarAprobada([](Frm937& g) { test::Poner(g, 211, "12345"); });
     QLineEdit* linea = nullptr;
     Frm937& f = AbiertaEnApellidos(linea);

@@ -100,7 +100,7 @@ class FocoVisible : public test::RegistroEnVentana {
 // donation, the grid reached with Shift+Tab highlights its current row, and leaves it plain when
 // Tab moves on.
 TEST_F(FocoVisible, TheDonationListsGridAndTheEntrysModalidadShowTheirFocusAtOnce) {
-    if (!HayXdotool()) GTEST_SKIP() << "xdotool is not available";
+    if (!HayXdotool()) QZ_SIN_HERRAMIENTA() << "xdotool is not available";
     const std::string donatario = RucValido("2040000000");
     Frm937& f = DeclaracionAbierta();
     ASSERT_TRUE(f.IsLoaded());
@@ -161,7 +161,7 @@ TEST_F(FocoVisible, TheDonationListsGridAndTheEntrysModalidadShowTheirFocusAtOnc
 // The per-account form opens with the focus in its list of accounts, which shows a frame at once;
 // Tab takes the focus to the opening balance, a white box, which shows its frame too.
 TEST_F(FocoVisible, ThePerAccountFormsAccountAndBoxShowTheirFocusAtOnce) {
-    if (!HayXdotool()) GTEST_SKIP() << "xdotool is not available";
+    if (!HayXdotool()) QZ_SIN_HERRAMIENTA() << "xdotool is not available";
     Frm937& f = DeclaracionAbierta();
     ASSERT_TRUE(f.IsLoaded());
     ResponderMensajes();
@@ -197,7 +197,7 @@ TEST_F(FocoVisible, ThePerAccountFormsAccountAndBoxShowTheirFocusAtOnce) {
 // out from its cyan; once Tab moves on it is cyan to its edges again. Its scroll bar shows a frame
 // while it has the focus.
 TEST_F(FocoVisible, ACyanBoxOfTheBox103AssistantShowsItsFocusPlainly) {
-    if (!HayXdotool()) GTEST_SKIP() << "xdotool is not available";
+    if (!HayXdotool()) QZ_SIN_HERRAMIENTA() << "xdotool is not available";
     Frm937& f = DeclaracionAbierta();
     ASSERT_TRUE(f.IsLoaded());
     ResponderMensajes();
@@ -226,7 +226,7 @@ TEST_F(FocoVisible, ACyanBoxOfTheBox103AssistantShowsItsFocusPlainly) {
 // the style draws its focus mark, and the button pictured without the focus differs.
 TEST(LanzadorVelkor, ItsButtonShowsTheFocusFromTheStart) {
     test::VirtualDisplay pantalla;
-    if (!pantalla.Ok()) GTEST_SKIP() << "Xvfb is not available";
+    if (!pantalla.Ok()) QZ_SIN_HERRAMIENTA() << "Xvfb is not available";
     test::XcbApplication app(pantalla.Name());
     const std::unique_ptr<QWidget> ventana = velkor::MostrarVentana();
     QPushButton* boton = velkor::Boton(*ventana);
@@ -266,7 +266,7 @@ TEST(LanzadorVelkor, ItsWindowLiesOnTheScreen) {
     for (const Caso& c : casos) EXPECT_EQ(velkor::PosicionDentro(c.marco, area), c.dentro) << c.marco.y();
 
     test::VirtualDisplay pantalla;
-    if (!pantalla.Ok()) GTEST_SKIP() << "Xvfb is not available";
+    if (!pantalla.Ok()) QZ_SIN_HERRAMIENTA() << "Xvfb is not available";
     test::XcbApplication app(pantalla.Name());
     const std::unique_ptr<QWidget> ventana = velkor::MostrarVentana();
     ASSERT_TRUE(test::Asentada(ventana.get()));
@@ -290,7 +290,7 @@ int EnElBorde(const QImage& img, QRgb c) {
 // grid to Nuevo and on to Modificar frames the focused button alone. Nuevo, the default one, shows
 // the focus frame while it has the focus and nothing of it before or after, as Modificar.
 TEST_F(FocoVisible, OnlyTheFocusedButtonOfTheNonDomiciledListIsFramedNeverTheDefaultOne) {
-    if (!HayXdotool()) GTEST_SKIP() << "xdotool is not available";
+    if (!HayXdotool()) QZ_SIN_HERRAMIENTA() << "xdotool is not available";
     Frm937& f = DeclaracionAbierta();
     ASSERT_TRUE(f.IsLoaded());
     ResponderMensajes();

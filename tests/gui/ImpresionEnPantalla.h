@@ -37,7 +37,7 @@ class ImpresionEnPantalla : public ImpresionPrueba {
     void SetUp() override {
         carpeta_ = std::filesystem::current_path();
         display_ = std::make_unique<VirtualDisplay>(pantalla_);
-        if (!display_->Ok()) GTEST_SKIP() << "Xvfb is not available";
+        if (!display_->Ok()) QZ_SIN_HERRAMIENTA() << "Xvfb is not available";
         ImpresionPrueba::SetUp();
         Sembrar();
         app_ = std::make_unique<XcbApplication>(display_->Name());

@@ -93,7 +93,7 @@ class ListasCerradasEnVentana : public test::RegistroEnVentana {
 // for 99); then the open list chosen with Enter moves on to the number. The rentals register's
 // list the same way, its open list chosen with the mouse.
 TEST_F(ListasCerradasEnVentana, ACodeTypedIntoAClosedListChoosesItsEntryAndTheFocusStaysThere) {
-    if (!HayXdotool()) GTEST_SKIP() << "xdotool is not available";
+    if (!HayXdotool()) QZ_SIN_HERRAMIENTA() << "xdotool is not available";
     Frm937& f = DeclaracionAbierta([](Frm937& n) { test::ElegirPlan(n, 2); });
     ASSERT_TRUE(f.IsLoaded());
     ASSERT_TRUE(f.OptPlan(2).Value.get());
@@ -154,7 +154,7 @@ TEST_F(ListasCerradasEnVentana, ACodeTypedIntoAClosedListChoosesItsEntryAndTheFo
 // taxpayer and the focus stays there (the phone box untouched); the next taxpayer chosen from the
 // open list with Enter moves on to the phone.
 TEST_F(ListasCerradasEnVentana, TheArrowOnTheClosedTaxpayerListKeepsTheFocusThere) {
-    if (!HayXdotool()) GTEST_SKIP() << "xdotool is not available";
+    if (!HayXdotool()) QZ_SIN_HERRAMIENTA() << "xdotool is not available";
     Frm937& f = Mostrar(std::make_unique<Frm937>(run));
     ASSERT_GE(f.CmbRuc.ListCount(), 2);
     ASSERT_EQ(f.CmbRuc.ListIndex.get(), -1);

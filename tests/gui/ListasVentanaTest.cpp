@@ -164,7 +164,7 @@ struct Dorvane {
 class ListasEnPantalla : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (!display_.Ok()) GTEST_SKIP() << "Xvfb is not available";
+        if (!display_.Ok()) QZ_SIN_HERRAMIENTA() << "Xvfb is not available";
         carpeta_ = fs::current_path();  // before Main enters the installation's folder
         app_ = std::make_unique<test::XcbApplication>(display_.Name(), entorno_);
         dorvane_ = std::make_unique<Dorvane>();
@@ -320,7 +320,7 @@ TEST_F(ListasEnPantalla, TheSentListAndThePrintChooserShowTheirRows) {
 class ListasPorAtspi : public ListasEnPantalla {
   protected:
     void SetUp() override {
-        if (!test::BusDeAccesibilidadInstalado()) GTEST_SKIP() << test::kSinBusDeAccesibilidad;
+        if (!test::BusDeAccesibilidadInstalado()) QZ_SIN_HERRAMIENTA() << test::kSinBusDeAccesibilidad;
         bus_ = test::ProgramBus();
         ASSERT_NE(bus_, nullptr) << "the session bus or the accessibility bus did not start";
         entorno_ = bus_->QtEnv();

@@ -27,7 +27,7 @@ class MensajesEnVentana : public test::RegistroAtspi {};
 // Box 208 takes the accountant's taxpayer number: a wrong one brings up a message box while the box
 // keeps the focus.
 TEST_F(MensajesEnVentana, AnsweredMessageBoxGivesTheKeyboardBackToTheBoxBeneath) {
-    if (!HayXdotool()) GTEST_SKIP() << "xdotool is not available";
+    if (!HayXdotool()) QZ_SIN_HERRAMIENTA() << "xdotool is not available";
     Frm937& f = NuevaEnVentana();
     TextBox& caja = f.txtValor(208);
     MostrarPestanas(caja);

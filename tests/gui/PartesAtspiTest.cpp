@@ -44,7 +44,7 @@ class PartesPorAtspi : public test::RegistroAtspi {
   protected:
     void SetUp() override {
         RegistroAtspi::SetUp();
-        if (!IsSkipped() && !bus_) GTEST_SKIP() << test::kSinBusDeAccesibilidad;
+        if (!IsSkipped() && !HasFatalFailure() && !bus_) QZ_SIN_HERRAMIENTA() << test::kSinBusDeAccesibilidad;
     }
 
     // The script on the window of description `ventana` with `args`; what it printed, whether or

@@ -110,7 +110,7 @@ TEST_F(PartesEnPantalla, ASavedReturnIsPaidByChequeWithTheKeysAlone) {
 // digits typed land there. Shift+Tab then goes back through "Banco" and the chosen "Cheque" to the
 // box before the control, Validate and the focus events of the control raised once.
 TEST_F(PartesEnPantalla, OneRealClickInTheChequeNumberTakesTheFocusAndShiftTabGoesBackThroughTheParts) {
-    if (!HayXdotool()) GTEST_SKIP() << "xdotool is not available";
+    if (!HayXdotool()) QZ_SIN_HERRAMIENTA() << "xdotool is not available";
     Frm937& f = GrabadaEnVentana();
     FormaDePagoKRM& pago = f.FormaDePagoKRM1;
     pago.tipopago = "C";

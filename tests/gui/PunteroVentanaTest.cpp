@@ -76,7 +76,7 @@ TEST_F(PunteroEnVentana, ThePointerOverEveryWidgetOfEveryTabOfTheReturnFormRunsI
 class PunteroEnPrincipal : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (!display_.Ok()) GTEST_SKIP() << "Xvfb is not available";
+        if (!display_.Ok()) QZ_SIN_HERRAMIENTA() << "Xvfb is not available";
         carpeta_ = std::filesystem::current_path();  // before the start-up enters its folder
         app_ = std::make_unique<test::XcbApplication>(display_.Name());
         qt_ = std::make_unique<QtDesktop>();

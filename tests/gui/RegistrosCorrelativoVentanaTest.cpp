@@ -97,7 +97,7 @@ TEST_F(RegistrosCorrelativoEnVentana, ALossEnteredInTheRealDialogIsListedAndStor
                 {kRuc}),
         std::vector<std::string>{"1|15/03/2010|1|0|0||||1250|000000|"});
 
-    if (!conAtspi) GTEST_SKIP() << "the toggle over AT-SPI: " << test::kSinBusDeAccesibilidad;
+    if (!conAtspi) QZ_SIN_HERRAMIENTA() << "the toggle over AT-SPI: " << test::kSinBusDeAccesibilidad;
     EXPECT_TRUE(Dijo(dicho, "found description=OptPerdExtraorHInutil(0) role=radio button name=No")) << dicho;
     EXPECT_TRUE(Dijo(dicho, "toggled description=OptPerdExtraorHInutil(0)")) << dicho;
 }

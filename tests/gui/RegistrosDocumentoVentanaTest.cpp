@@ -212,7 +212,7 @@ TEST_F(RegistrosDocumentoEnVentana, TheObsolescenceRoyaltiesAndRentalsDialogsOpe
 // in the number, which stays empty. The rest typed, Aceptar stores the row with type 1, and the
 // return's Grabar stores it in the saved table.
 TEST_F(RegistrosDocumentoEnVentana, KeysTypedQuicklyIntoTheClosedListOfTypesFindTheEntryAndStayThere) {
-    if (!HayXdotool()) GTEST_SKIP() << "xdotool is not available";
+    if (!HayXdotool()) QZ_SIN_HERRAMIENTA() << "xdotool is not available";
     Frm937& f = DeclaracionAbierta();
     ASSERT_TRUE(f.IsLoaded());
     ResponderMensajes();

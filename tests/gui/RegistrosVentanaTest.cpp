@@ -125,7 +125,7 @@ TEST_F(RegistrosEnVentana, VehiclesTypedInTheDialogShowInTheGridBehindAndAreStor
         (std::vector<std::string>{"A3|ABC-123|TOYOTA COROLLA|2005|40.00|0|", "A2|XYZ-987|NISSAN||12.50|0|"}));
     EXPECT_EQ(Placas(tabla), (std::vector<std::string>{"ABC-123", "XYZ-987"}));
 
-    if (!conAtspi) GTEST_SKIP() << "the toggle over AT-SPI: " << test::kSinBusDeAccesibilidad;
+    if (!conAtspi) QZ_SIN_HERRAMIENTA() << "the toggle over AT-SPI: " << test::kSinBusDeAccesibilidad;
     EXPECT_TRUE(Dijo(dicho,
                      "found description=optCategVeh(0) role=radio button name=A2 : de 1,051 a 1,500 cc. "
                      "description=optCategVeh(0)"))

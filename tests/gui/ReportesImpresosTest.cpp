@@ -40,7 +40,7 @@ class ReportesImpresos : public test::CasillasEFPrueba {
     void SetUp() override {
         carpeta_ = fs::current_path();
         display_ = std::make_unique<test::VirtualDisplay>();
-        if (!display_->Ok()) GTEST_SKIP() << "Xvfb is not available";
+        if (!display_->Ok()) QZ_SIN_HERRAMIENTA() << "Xvfb is not available";
         if (!QPrinterInfo::availablePrinters().isEmpty()) GTEST_SKIP() << "a printer is configured here";
         CasillasEFPrueba::SetUp();
         run.gsRutaRpt = (inst.Carpeta() / "RPT").string();

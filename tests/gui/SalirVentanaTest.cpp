@@ -168,7 +168,7 @@ class DistribucionAlSalirEnVentana : public test::RegistroEnVentana {
         RegistroEnVentana::SetUp();
         if (!qt_) return;
         if (!HayXdotool() || QStandardPaths::findExecutable(QStringLiteral("openbox")).isEmpty())
-            GTEST_SKIP() << "openbox and xdotool are needed";
+            QZ_SIN_HERRAMIENTA() << "openbox and xdotool are needed";
         QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
         entorno.insert(QStringLiteral("DISPLAY"), QString::fromStdString(display_->Name()));
         const QString propia = QString::fromStdString((inst.Carpeta() / "wm").string());
@@ -378,7 +378,7 @@ class MiradaEnVentana : public SalirEnVentana {
 };
 
 TEST_F(MiradaEnVentana, AFocusThatShowsABoxWithoutSeparatorsAsksNothingOnLeaving) {
-    if (!HayXdotool()) GTEST_SKIP() << "xdotool is not available";
+    if (!HayXdotool()) QZ_SIN_HERRAMIENTA() << "xdotool is not available";
     GrabarAprobada([](Frm937& n) { n.txtValor(461).Text = "5000"; });
     ASSERT_EQ(Det("461"), "5000|");
     // An earlier date, so that a rewritten header shows.
@@ -419,7 +419,7 @@ TEST_F(MiradaEnVentana, AFocusThatShowsABoxWithoutSeparatorsAsksNothingOnLeaving
 // ask nothing and leave the stored return as saved. Two Downs choose the first zone: Salir asks,
 // and Sí stores its code in box 209.
 TEST_F(MiradaEnVentana, TheZoneListsBlankEntryChosenWithOneDownAsksNothingOnLeaving) {
-    if (!HayXdotool()) GTEST_SKIP() << "xdotool is not available";
+    if (!HayXdotool()) QZ_SIN_HERRAMIENTA() << "xdotool is not available";
     GrabarAprobada();
     ASSERT_EQ(Det("209"), "(none)");
     const auto grabado = VolcadoGrabado();
@@ -511,7 +511,7 @@ class SocioEnVentana : public test::RegistroEnVentana {
 };
 
 TEST_F(SocioEnVentana, APartnerSavedUnchangedAsksNothingOnLeavingAndANameTypedIsAskedAbout) {
-    if (!HayXdotool()) GTEST_SKIP() << "xdotool is not available";
+    if (!HayXdotool()) QZ_SIN_HERRAMIENTA() << "xdotool is not available";
     // The partner as its dialog writes it.
     GrabarAprobada([this](Frm937&) {
         Fila("TMPF935SOCIOS", kRuc,

@@ -97,8 +97,8 @@ void PonerMascara(xcb_connection_t* c, xcb_window_t w, uint32_t mascara) {
 // the display sent them, and land in the box.
 TEST(TeclasReenviadas, AKeySentOnThatItsWindowNeverTakesLeavesTheLaterKeysAlone) {
     test::VirtualDisplay pantalla("1366x768x24");
-    if (!pantalla.Ok()) GTEST_SKIP() << "Xvfb is not available";
-    if (!test::HayXdotool()) GTEST_SKIP() << "xdotool is not available";
+    if (!pantalla.Ok()) QZ_SIN_HERRAMIENTA() << "Xvfb is not available";
+    if (!test::HayXdotool()) QZ_SIN_HERRAMIENTA() << "xdotool is not available";
     test::XcbApplication app(pantalla.Name());
     auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
     ASSERT_NE(x11, nullptr);

@@ -42,7 +42,7 @@ class TextosImpresos : public test::ImpresionPrueba {
     void SetUp() override {
         carpeta_ = std::filesystem::current_path();
         display_ = std::make_unique<test::VirtualDisplay>();
-        if (!display_->Ok()) GTEST_SKIP() << "Xvfb is not available";
+        if (!display_->Ok()) QZ_SIN_HERRAMIENTA() << "Xvfb is not available";
         if (!QPrinterInfo::availablePrinters().isEmpty()) GTEST_SKIP() << "a printer is configured here";
         ImpresionPrueba::SetUp();
         Sembrar();

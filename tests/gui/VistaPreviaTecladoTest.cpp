@@ -124,7 +124,7 @@ class VistaPreviaTeclado : public test::ImpresionEnPantalla {
 };
 
 TEST_F(VistaPreviaTeclado, TheKeysAloneScrollTheSheetTurnItsPagesPrintItAndLeave) {
-    if (!test::HayXdotool()) GTEST_SKIP() << "xdotool is not available";
+    if (!test::HayXdotool()) QZ_SIN_HERRAMIENTA() << "xdotool is not available";
     SinImpresora();
     ASSERT_NO_FATAL_FAILURE(Abrir());
     ASSERT_TRUE(EventsUntil([&] { return vista_->picFondo.HasFocus() && fondo_->hasFocus(); }));
@@ -225,7 +225,7 @@ TEST_F(VistaPreviaTeclado, TheKeysAloneScrollTheSheetTurnItsPagesPrintItAndLeave
 // The real wheel over the sheet: each step down moves the vertical bar by the desktop's lines of
 // its small change, up moves it back; the focus stays where it was.
 TEST_F(VistaPreviaTeclado, TheWheelOverTheSheetScrollsIt) {
-    if (!test::HayXdotool()) GTEST_SKIP() << "xdotool is not available";
+    if (!test::HayXdotool()) QZ_SIN_HERRAMIENTA() << "xdotool is not available";
     ASSERT_NO_FATAL_FAILURE(Abrir());
     const Control* foco = vista_->ActiveControl();
     const int linea = vista_->vsbPic(0).SmallChange.get() * QApplication::wheelScrollLines();

@@ -47,7 +47,7 @@ class VistaPreviaEnPantalla : public test::ImpresionPrueba {
     void SetUp() override {
         carpeta_ = std::filesystem::current_path();
         display_ = std::make_unique<test::VirtualDisplay>(pantalla_);
-        if (!display_->Ok()) GTEST_SKIP() << "Xvfb is not available";
+        if (!display_->Ok()) QZ_SIN_HERRAMIENTA() << "Xvfb is not available";
         ImpresionPrueba::SetUp();
         db().Execute(
             "INSERT INTO CAB (TIP_DOC_D, DOC_ID_D, PERIODO, FORMULARIO, estado, bcolibrad, nrocheque, "
@@ -319,7 +319,7 @@ class VistaPreviaAlFinal : public VistaPreviaEnPantalla, public ::testing::WithP
 };
 
 TEST_P(VistaPreviaAlFinal, ScrolledToTheEndTheSheetsEdgesMeetTheViewsEdges) {
-    if (!test::HayXdotool()) GTEST_SKIP() << "xdotool is not available";
+    if (!test::HayXdotool()) QZ_SIN_HERRAMIENTA() << "xdotool is not available";
     vista_ = std::make_unique<frmPreview>(run);
     vista_->sRut = run.gsNombreArchivo;
     QWidget* w = Mostrar(*vista_);

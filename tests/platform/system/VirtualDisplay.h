@@ -11,6 +11,8 @@
 #include <unistd.h>
 #include <xcb/xcb.h>
 
+#include "tests/platform/system/Herramienta.h"
+
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -86,7 +88,7 @@ class VirtualDisplayTest : public ::testing::Test {
         display_ = nullptr;
     }
     void SetUp() override {
-        if (!display_->Ok()) GTEST_SKIP() << "Xvfb is not available";
+        if (!display_->Ok()) QZ_SIN_HERRAMIENTA() << "Xvfb is not available";
     }
     static inline VirtualDisplay* display_ = nullptr;
 };
