@@ -326,9 +326,13 @@ class Frm937 : public Frm937Controles {
     void OptDonaciones_Click(int Index);
     void OptHidrocarburos_Click(int Index);
     void OptMineria_Click(int Index);
-    // Box 142 by boxes 481 and 483 while neither mining nor hydrocarbons is answered "Si": open
-    // for an amount in either, else emptied and closed unless an annex row carries an REI amount.
-    void Regla142();
+    // Box 142, one rule for the load, the regime answers, the annex lists and boxes 481 and 483:
+    // open while a mining or hydrocarbon annex row of the return carries an REI amount (it sets
+    // `gbCargando` from the rows) or, while neither mining nor hydrocarbons is answered "Si", box
+    // 481 or 483 holds an amount; else emptied and closed. `alCargar`: an amount shown that the
+    // rule would close stays shown and open, so that nothing stored is dropped unseen. A sent
+    // return only gets the flag: its boxes stay as stored.
+    void Regla142(bool alCargar = false);
     void OptItan_Click(int Index);
     void OptItanAnexo_Click(int Index);
     void OptITF_Click(int Index);
@@ -388,6 +392,8 @@ class Frm937 : public Frm937Controles {
     void TotalesMineria(const std::string& ruc);
     // The row carries an REI amount: either REI column holds a text, "0" included.
     static bool TieneRei(const Recordset& rs);
+    // A mining or hydrocarbon annex row of the return (working copies) carries an REI amount.
+    bool ReiEnAnexos();
     // Deletes the annex of that block or concession number with its additions and deductions.
     void BorrarAnexo(std::string_view tabla, const char* columna, const Value& numero);
 

@@ -74,7 +74,7 @@ enum class Paso : std::uint8_t {
     Tope291,         // box 291 at most 100
     Parentesis,      // the box shows its amount in parentheses
     PestanaBalance,  // the trial-balance tab follows its answer
-    Casilla142,      // box 142 opens with an REI amount
+    Casilla142,      // box 142 by its rule (the load applies it once its annexes are read)
 };
 
 struct Efecto {
@@ -171,8 +171,8 @@ constexpr Fila kFilas[] = {
     {480, 480, 0, 0, {{{P::Calcular484y485}}}},
     {473, 473, 0, 0, {{{P::Calcular484y485}, {P::PestanaBalance}}}},
     {475, 475, 0, 0, {{{P::Calcular484y485}, {P::PestanaBalance}}}},
-    {481, 481, 0, 483, {{{P::Excluyentes}, {P::Calcular484y485}, {P::Casilla142}, {P::Calcular128}, {P::Calcular126}}}},
-    {483, 483, 0, 481, {{{P::Excluyentes}, {P::Calcular484y485}, {P::Casilla142}, {P::Calcular128}, {P::Calcular126}}}},
+    {481, 481, 0, 483, {{{P::Excluyentes}, {P::Calcular484y485}, S(P::Casilla142), {P::Calcular128}, {P::Calcular126}}}},
+    {483, 483, 0, 481, {{{P::Excluyentes}, {P::Calcular484y485}, S(P::Casilla142), {P::Calcular128}, {P::Calcular126}}}},
     {484, 486, 0, 0, {{{P::Calcular487y489}}}},
     {487, 487, 0, 0, {{{P::Calcular492y493}}}},
     {489, 490, 0, 0, {{{P::Calcular492y493}}}},
@@ -521,20 +521,16 @@ void Ejecutar(Frm937& f, Paso paso, int Index, int pareja) {
 
 }  // namespace
 
-void Frm937::Regla142() {
-    if (OptMineria(1).Value.get() || OptHidrocarburos(1).Value.get()) return;
+void Frm937::Regla142(bool alCargar) {
+    run_.gbCargando = ReiEnAnexos();
+    if (bHistorico) return;
     auto V = [&](int c) { return Numero(txtValor(c).Text.get()); };
-    TextBox& t142 = txtValor(142);
-    if (V(481) > 0 || V(483) != 0) {
-        t142.Locked = false;
-        t142.Enabled = true;
-        t142.BackColor = vbWhite;
-    } else if (!run_.gbCargando) {
-        t142.Text = "";
-        t142.Locked = true;
-        t142.Enabled = false;
-        t142.BackColor = vbButtonFace;
-    }
+    const bool regimen = OptMineria(1).Value.get() || OptHidrocarburos(1).Value.get();
+    const bool abierta = run_.gbCargando || (!regimen && (V(481) > 0 || V(483) != 0));
+    if (abierta || (alCargar && !Trim(txtValor(142).Text.get()).empty()))
+        Habcasilla(142);
+    else
+        Descasilla(142);
 }
 
 void Frm937::TxtValor_Change(int Index) {

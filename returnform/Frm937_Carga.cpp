@@ -163,6 +163,8 @@ void Frm937::Cargar() {
     if (!Trim(sCasilla120).empty()) txtValor(120).Text = sCasilla120;
     Activar120();
     Rectificacion();
+    // Box 142 as its rule says once the annexes are read, a stored amount kept in view.
+    Regla142(true);
     TomarEntradas();
     // A sent return stores only its order number: amounts worked out again change nothing of it.
     for (std::size_t i = 0; i < ListaCasillas.size() && !bHistorico; ++i)

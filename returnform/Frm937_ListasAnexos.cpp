@@ -1,5 +1,5 @@
 // The hydrocarbon-block and mining-concession annex lists: New / Modify / Delete of one annex
-// through its annex form, the totals of the lists and whether box 142 stays open.
+// through its annex form, the totals of the lists, their REI amounts and box 142.
 #include <cmath>
 #include <string>
 #include <vector>
@@ -37,6 +37,17 @@ long AnexoMayor(Database& db, std::string_view tabla, const ClaveSql& clave, boo
 
 bool Frm937::TieneRei(const Recordset& rs) {
     return !rs["mto_rei_positi"].Text().empty() || !rs["mto_rei_negati"].Text().empty();
+}
+
+bool Frm937::ReiEnAnexos() {
+    const ClaveSql clave = ClaveDeclaracion(sRuc, run_.gsPeriodo, run_.gsFormulario);
+    for (std::string_view tabla : {kTablaF941Mineria, kTablaF941Hidrocar}) {
+        Recordset rs = Base().OpenRecordset(
+            "SELECT mto_rei_positi, mto_rei_negati FROM " + TablaTrabajo(tabla) + clave.donde, clave.valores);
+        for (; !rs.Eof(); rs.MoveNext())
+            if (TieneRei(rs)) return true;
+    }
+    return false;
 }
 
 void Frm937::TotalHidrocarburos(const std::string& ruc) {
@@ -123,15 +134,7 @@ void Frm937::cmdHidrocarburos_Click(int Index) {
     }
 
     TotalHidrocarburos(sRuc);
-    // Box 142 stays open while a block carries an REI amount.
-    run_.gbCargando = false;
-    Recordset rs = Base().OpenRecordset("SELECT mto_rei_positi, mto_rei_negati FROM " + tabla + clave.donde,
-                                        clave.valores);
-    for (; !rs.Eof() && !run_.gbCargando; rs.MoveNext()) run_.gbCargando = TieneRei(rs);
-    if (run_.gbCargando)
-        Habcasilla(142);
-    else
-        Descasilla(142);
+    Regla142();
 }
 
 void Frm937::cmdMineria_Click(int Index) {
@@ -195,20 +198,19 @@ void Frm937::cmdMineria_Click(int Index) {
 
     TotalesMineria(sRuc);
     // Box 142 shows the adjusted balance of the concessions that carry an REI amount, summed in
-    // whole numbers (halves to the even neighbour at each step).
-    run_.gbCargando = false;
+    // whole numbers (halves to the even neighbour at each step), then follows its rule.
+    bool conRei = false;
     double suma = 0;
     Recordset rs = Base().OpenRecordset(
         "SELECT mto_rei_positi, mto_rei_negati, mto_act_saldo FROM " + tabla + clave.donde, clave.valores);
     for (; !rs.Eof(); rs.MoveNext()) {
         if (!TieneRei(rs)) continue;
-        run_.gbCargando = true;
+        conRei = true;
         suma = std::nearbyint(suma + Val(rs["mto_act_saldo"].Text()));
     }
-    if (run_.gbCargando)
-        txtValor(142).Text = FormatNumber(suma, "###,###,###,###");
-    else
-        Descasilla(142);
+    rs.Close();
+    if (conRei) txtValor(142).Text = FormatNumber(suma, "###,###,###,###");
+    Regla142();
 }
 
 // The annex row of that block or concession number, with its additions and deductions (all

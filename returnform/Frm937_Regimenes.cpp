@@ -380,7 +380,7 @@ void Frm937::OptHidrocarburos_Click(int Index) {
         SSTab3.SetTabVisible(5, true);
         CerrarBeneficios();
         SSTab1.SetTabEnabled(2, false);
-        if (!bEnCarga && !run_.gbCargando) Descasilla(142);
+        if (!bEnCarga) Regla142();
         return;
     }
     for (int c : {275, 276, 277}) Descasilla(c);
@@ -389,7 +389,7 @@ void Frm937::OptHidrocarburos_Click(int Index) {
     Label1(44).Enabled = true;
     SSTab3.SetTabVisible(5, false);
     SSTab1.SetTabEnabled(2, true);
-    // "Si" closed box 142; "No" gives it back to boxes 481 and 483.
+    // "Si" left box 142 to the annexes' REI; "No" gives it back to boxes 481 and 483 too.
     if (!bEnCarga) Regla142();
 }
 
@@ -408,7 +408,7 @@ void Frm937::OptMineria_Click(int Index) {
         CerrarBeneficios();
         SSTab1.SetTabEnabled(2, false);
         SSTab1.SetTabEnabled(3, false);
-        if (!bEnCarga && !run_.gbCargando) Descasilla(142);
+        if (!bEnCarga) Regla142();
         return;
     }
     Descasilla(228);

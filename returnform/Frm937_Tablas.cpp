@@ -1,5 +1,5 @@
 // The working copies of the open return: the assistant rows (TMPACTA), every detail table with a
-// working copy, the annex totals and box 142, and the trial balance.
+// working copy, the annex totals, and the trial balance.
 //
 // Each working copy is emptied whole and refilled with one INSERT ... SELECT from the saved copy
 // (the sent copy by correlative for a sent return): the columns are those of the working copy,
@@ -9,8 +9,6 @@
 #include <cmath>
 
 #include "common/Tablas.h"
-#include "platform/data/Recordset.h"
-#include "platform/forms/Constants.h"
 #include "platform/text/Fixed.h"
 #include "platform/text/Legacy.h"
 #include "platform/text/Utf8.h"
@@ -124,46 +122,10 @@ void Frm937::EnlazarListas(const std::string& ruc) {
     // Mining annexes and their totals.
     RefrescaGrilla(TablaTrabajo(kTablaF941Mineria), dtaMineria, grdMineria);
     TotalesMineria(ruc);
-    // An REI amount of the year on a mining row keeps box 142 as the box load left it.
-    const ClaveSql claveForma = ClaveDeclaracion(sRuc, run_.gsPeriodo, run_.gsFormulario);
-    run_.gbCargando = false;
-    {
-        Recordset rs = db.OpenRecordset("SELECT mto_rei_positi, mto_rei_negati, mto_act_saldo FROM " +
-                                            TablaTrabajo(kTablaF941Mineria) + claveForma.donde,
-                                        claveForma.valores);
-        for (; !rs.Eof(); rs.MoveNext())
-            if (TieneRei(rs)) run_.gbCargando = true;
-    }
-    if (!run_.gbCargando) {
-        TextBox& c142 = txtValor(142);
-        c142.Locked = true;
-        c142.Enabled = false;
-        c142.BackColor = vbButtonFace;
-    }
 
     // Hydrocarbon annexes and their total.
     EnlazarLista(dtaHidrocarburos, grdHidrocarburos, "SELECT * FROM " + TablaTrabajo(kTablaF941Hidrocar));
     TotalHidrocarburos(ruc);
-    {
-        Recordset rs = db.OpenRecordset("SELECT mto_rei_positi, mto_rei_negati FROM " +
-                                            TablaTrabajo(kTablaF941Hidrocar) + claveForma.donde,
-                                        claveForma.valores);
-        for (; !rs.Eof(); rs.MoveNext())
-            if (TieneRei(rs)) {
-                run_.gbCargando = true;
-                TextBox& c142 = txtValor(142);
-                c142.Locked = false;
-                c142.Enabled = true;
-                c142.BackColor = vbWhite;
-            }
-    }
-    if (!run_.gbCargando) {
-        TextBox& c142 = txtValor(142);
-        c142.Text = "";
-        c142.Locked = false;
-        c142.Enabled = false;
-        c142.BackColor = vbButtonFace;
-    }
 
     // Financial operations: one working copy, two lists.
     const std::string operaciones = "SELECT * FROM " + TablaTrabajo(kTablaF943Operfin);

@@ -1061,5 +1061,110 @@ TEST_F(DeclaracionEnPantalla, ARefusalThatHidesTheFocusedBoxPutsTheFocusOnTheQue
     Foto("Frm937_foco_en_la_pregunta", qt_->WindowOf(f));
 }
 
+// On a laptop screen under a window manager (openbox), as the returns are tried.
+class DeclaracionEnPortatil : public DeclaracionEnPantalla {
+  protected:
+    DeclaracionEnPortatil() {
+        pantalla_ = "1366x768x24";
+        conGestor_ = true;
+    }
+};
+
+// Box 142 typed with the real keys, opened by box 481 or by the REI amount of a mining or a
+// hydrocarbon annex row (its activity answered "Si"), is stored by Grabar; the return reopened
+// shows it as stored, open, with nothing changed, and Grabar after another change stores it
+// again. An amount stored with neither 481 nor REI is shown too, and kept.
+TEST_F(DeclaracionEnPortatil, Box142IsShownAsStoredAndKeptWhenTheReopenedReturnIsSavedAgain) {
+    if (!HayXdotool()) QZ_SIN_HERRAMIENTA() << "xdotool is not available";
+    enum class Anexo { Ninguno, Mineria, Hidrocarburos };
+    struct Caso {
+        const char* nombre;
+        bool c481;     // 1000 typed into box 481 first
+        Anexo anexo;   // the activity answered "Si", its annex row with an REI amount
+        bool tecleada; // 500 typed into box 142; else stored by an earlier save
+    };
+    const Caso casos[] = {
+        {"481", true, Anexo::Ninguno, true},
+        {"REI_mineria", false, Anexo::Mineria, true},
+        {"REI_hidrocarburos", false, Anexo::Hidrocarburos, true},
+        {"ni_481_ni_REI", false, Anexo::Ninguno, false},
+    };
+    auto det = [&](const char* casilla) {
+        return db()
+            .Scalar("SELECT i_valor FROM DET WHERE DOC_ID_D = ? AND PERIODO = '2010' AND CASILLA = ?",
+                    {kRuc, casilla})
+            .Text();
+    };
+    auto conRei = [&] {
+        return Filas("SELECT count(*) FROM F941MINERIA WHERE mto_rei_positi = '10'") +
+               Filas("SELECT count(*) FROM F941HIDROCAR WHERE mto_rei_negati = '5'");
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        for (const char* t : {"CAB", "DET", "F941MINERIA", "F941HIDROCAR"})
+            db().Execute(std::string("DELETE FROM ") + t);
+        run.desktop = &inst.desk;  // the save without a window
+        GrabarAprobada([&](Frm937& a) {
+            // The stability agreement opens the activities; each answered with its counts.
+            if (c.anexo != Anexo::Ninguno) {
+                a.OptConvEstab(1).Value = true;
+                a.txtValor(224).Text = "12345678";
+                a.OptContMonExt(0).Value = true;
+            }
+            if (c.anexo == Anexo::Mineria) {
+                a.OptHidrocarburos(0).Value = true;
+                a.OptMineria(1).Value = true;
+                a.txtValor(228).Text = "0";
+                a.txtValor(238).Text = "1";
+                Fila("TMPF941MINERIA", kRuc, {{"nro_anexo", 1}, {"nro_concesion", "C1"}, {"mto_rei_positi", "10"}});
+            } else if (c.anexo == Anexo::Hidrocarburos) {
+                a.OptHidrocarburos(1).Value = true;
+                for (int n : {275, 276, 277}) a.txtValor(n).Text = n == 275 ? "1" : "0";
+                Fila("TMPF941HIDROCAR", kRuc, {{"nro_anexo", 1}, {"nro_lote", "L1"}, {"mto_rei_negati", "5"}});
+            }
+            if (!c.tecleada) a.txtValor(142).Text = "500";
+        });
+        ASSERT_EQ(conRei(), c.anexo == Anexo::Ninguno ? 0 : 1);
+        ASSERT_EQ(det("142"), c.tecleada ? "" : "500");
+        Frm937* f = &Reabrir();
+        ResponderMensajes();
+        if (c.tecleada) {
+            if (c.c481) {
+                Entrar(f->txtValor(481));
+                ASSERT_TRUE(TeclasReales("1 0 0 0"));
+            }
+            Entrar(f->txtValor(142));
+            ASSERT_TRUE(TeclasReales("5 0 0"));
+            Salir();
+            mensajes_.clear();
+            EXPECT_EQ(Grabada("142"), "500");
+            f->Unload();
+            ASSERT_TRUE(EventsUntil([&] { return qt_->WindowOf(*f) == nullptr; }));
+            f = &Reabrir();
+        }
+        // Reopened: box 142 as stored, open, and nothing to save.
+        MostrarPestanas(f->txtValor(142));
+        EXPECT_EQ(Texto(142), "500");
+        EXPECT_TRUE(W(f->txtValor(142))->isEnabled());
+        EXPECT_FALSE(f->txtValor(142).Locked.get());
+        EXPECT_FALSE(f->AlgunCambio);
+        Foto(std::string("Frm937_casilla142_") + c.nombre, qt_->WindowOf(*f));
+
+        // Another input changed, then Grabar.
+        Entrar(f->TxtTelefono);
+        ASSERT_TRUE(TeclasReales("End 7"));
+        ASSERT_TRUE(EventsUntil([&] { return f->TxtTelefono.Text.get() == "44455667"; }))
+            << f->TxtTelefono.Text.get();
+        Salir();
+        mensajes_.clear();
+        EXPECT_EQ(Grabada("142"), "500");
+        EXPECT_EQ(det("481"), c.c481 ? "1000" : "");
+        EXPECT_EQ(det("028"), "44455667");
+        EXPECT_EQ(conRei(), c.anexo == Anexo::Ninguno ? 0 : 1);
+        f->Unload();
+        ASSERT_TRUE(EventsUntil([&] { return qt_->WindowOf(*f) == nullptr; }));
+    }
+}
+
 }  // namespace
 }  // namespace qz

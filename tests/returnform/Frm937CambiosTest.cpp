@@ -453,49 +453,47 @@ TEST_F(Cambios, TheLossCarryForwardFrameAndItsMessage) {
     EXPECT_EQ(f->sGrab880, "1");
 }
 
-TEST_F(Cambios, Box142OpensWithAnREIAmount) {
+// Box 142 follows boxes 481 and 483 while neither mining nor hydrocarbons is answered "Si", and
+// stays open while an annex row of the return carries an REI amount (its working copy read, "0"
+// counting): open, or emptied and closed.
+TEST_F(Cambios, Box142FollowsBoxes481And483AndTheAnnexesREI) {
     Abrir();
     struct Caso {
         std::string nombre;
         int mineria, hidrocarburos;
-        bool rei;  // an annex row carries an REI amount
+        const char* rei;  // the table whose annex row carries an REI amount; nullptr: none
         std::string c481, c483;
-        int resultado;  // 1 open, 0 closed, -1 unchanged
+        bool abierta;
     };
     const std::vector<Caso> casos = {
-        {"a positive REI", 0, 0, false, "6,000", "", 1},
-        {"a negative REI", 0, 0, false, "", "(200)", 1},
-        {"none", 0, 0, false, "", "", 0},
-        {"none, zeros", 0, 0, false, "0", "(0)", 0},
-        {"none, but an annex row has one", 0, 0, true, "", "", -1},
-        {"mining", 1, 0, false, "6,000", "", -1},
-        {"hydrocarbons", 0, 1, false, "", "", -1},
+        {"a positive result", 0, 0, nullptr, "6,000", "", true},
+        {"a negative result", 0, 0, nullptr, "", "(200)", true},
+        {"none", 0, 0, nullptr, "", "", false},
+        {"none, zeros", 0, 0, nullptr, "0", "(0)", false},
+        {"none, a mining row with REI 0", 0, 0, "TMPF941MINERIA", "", "", true},
+        {"none, a hydrocarbon row with REI", 0, 0, "TMPF941HIDROCAR", "", "", true},
+        {"mining", 1, 0, nullptr, "6,000", "", false},
+        {"mining, its row with REI", 1, 0, "TMPF941MINERIA", "", "", true},
+        {"hydrocarbons", 0, 1, nullptr, "6,000", "", false},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
+        db().Execute("DELETE FROM TMPF941MINERIA");
+        db().Execute("DELETE FROM TMPF941HIDROCAR");
+        if (c.rei) Fila(c.rei, kRuc, {{"nro_anexo", 1}, {"mto_rei_negati", "0"}});
         Elegir(f->OptMineria, c.mineria);
         Elegir(f->OptHidrocarburos, c.hidrocarburos);
-        run.gbCargando = c.rei;
         TextBox& t = f->txtValor(142);
-        t.Locked = true;
-        t.Enabled = true;
+        t.Locked = !c.abierta;
+        t.Enabled = !c.abierta;
         t.BackColor = 0x123456;
         Poner({{142, "5"}, {481, c.c481 == "" ? "1" : ""}, {483, c.c483}});
         f->txtValor(481).Text = c.c481;
-        if (c.resultado == 1) {
-            EXPECT_FALSE(t.Locked.get());
-            EXPECT_TRUE(t.Enabled.get());
-            EXPECT_EQ(t.BackColor.get(), vbWhite);
-            EXPECT_EQ(T(142), "5");
-        } else if (c.resultado == 0) {
-            EXPECT_TRUE(t.Locked.get());
-            EXPECT_FALSE(t.Enabled.get());
-            EXPECT_EQ(t.BackColor.get(), vbButtonFace);
-            EXPECT_EQ(T(142), "");
-        } else {
-            EXPECT_EQ(t.BackColor.get(), 0x123456);
-            EXPECT_EQ(T(142), "5");
-        }
+        EXPECT_EQ(run.gbCargando, c.rei != nullptr);
+        EXPECT_EQ(t.Locked.get(), !c.abierta);
+        EXPECT_EQ(t.Enabled.get(), c.abierta);
+        EXPECT_EQ(t.BackColor.get(), c.abierta ? vbWhite : vbButtonFace);
+        EXPECT_EQ(T(142), c.abierta ? "5" : "");
     }
 }
 

@@ -275,7 +275,7 @@ TEST_F(Carga, ASentReturnLoadsOnlyItsCorrelativeLocksTheBoxesAndWritesNoSavedRow
     for (int c : f->ListaCasillas) {
         if (EsCasillaAnexo(c)) {
             EXPECT_EQ(f->txtValor(c).Locked.get(), diseno.txtValor(c).Locked.get()) << c;
-        } else if (c != 142) {  // box 142 then follows the REI rule of the annexes
+        } else {
             EXPECT_TRUE(f->txtValor(c).Locked.get()) << c;
             EXPECT_EQ(f->txtValor(c).BackColor.get(), vbButtonFace) << c;
         }
@@ -414,19 +414,27 @@ TEST_F(Carga, WorkingCopiesHoldExactlyThisReturnsRows) {
     EXPECT_EQ(f->txtValor(131).Text.get(), "");
 }
 
+// The annex totals, and box 142 as its rule says once the annexes are read: open while an annex
+// row carries an REI amount or box 481 holds an amount; an amount stored without either stays
+// shown and open, never dropped; nothing stored and neither, closed.
 TEST_F(Carga, AnnexTotalsAndTheREIRuleOfBox142) {
     struct Caso {
         const char* que;
-        Value reiMineria;  // Null: no mining row
-        Value reiHidro;    // Null: no hydrocarbon row
+        Value reiMineria;  // of the mining row; Value(): none
+        Value reiHidro;    // of the hydrocarbon row; Value(): none
+        const char* c481;
+        const char* c142;  // stored
         bool habilitada;
         std::string texto;
     };
     const std::vector<Caso> casos = {
-        {"no REI", Value(), Value(), false, ""},
-        {"mining REI, even 0", Value("0"), Value(), true, "5,000"},  // left as the box load left it
-        {"hydrocarbon REI", Value(), Value("10"), true, "5,000"},
-        {"both", Value("10"), Value("10"), true, "5,000"},
+        {"nothing", Value(), Value(), "", "", false, ""},
+        {"no REI nor 481, an amount stored", Value(), Value(), "", "5000", true, "5,000"},
+        {"481", Value(), Value(), "1000", "5000", true, "5,000"},
+        {"mining REI, even 0", Value("0"), Value(), "", "5000", true, "5,000"},
+        {"hydrocarbon REI", Value(), Value("10"), "", "5000", true, "5,000"},
+        {"both", Value("10"), Value("10"), "", "5000", true, "5,000"},
+        {"REI, nothing stored", Value("10"), Value(), "", "", true, ""},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.que);
@@ -435,7 +443,8 @@ TEST_F(Carga, AnnexTotalsAndTheREIRuleOfBox142) {
         db().Execute("DELETE FROM F941MINERIA");
         db().Execute("DELETE FROM F941HIDROCAR");
         Cabecera(kRuc);
-        Casilla(kRuc, "142", "5000");
+        if (*c.c142) Casilla(kRuc, "142", c.c142);
+        if (*c.c481) Casilla(kRuc, "481", c.c481);
         Fila("F941MINERIA", kRuc,
              {{"nro_anexo", 1},
               {"nro_concesion", "C1"},
@@ -457,7 +466,9 @@ TEST_F(Carga, AnnexTotalsAndTheREIRuleOfBox142) {
         EXPECT_EQ(f->txtSaldoFavorContrib.Text.get(), "10");
         EXPECT_EQ(f->txtTotalSaldoItanNoAplicado.Text.get(), "1234567");
         EXPECT_EQ(f->txtTotalHidrocar.Text.get(), c.reiHidro.IsNull() ? "0" : "3,000");
+        EXPECT_EQ(run.gbCargando, !c.reiMineria.IsMissing() || !c.reiHidro.IsMissing());
         EXPECT_EQ(f->txtValor(142).Enabled.get(), c.habilitada);
+        EXPECT_EQ(f->txtValor(142).Locked.get(), !c.habilitada);
         EXPECT_EQ(f->txtValor(142).Text.get(), c.texto);
         EXPECT_EQ(f->grdMineria.RowCount(), 2);
     }

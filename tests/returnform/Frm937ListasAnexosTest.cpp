@@ -381,7 +381,7 @@ TEST_F(ListasAnexos, TotalsAndBox142AfterAClick) {
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
-        db().Execute(std::string("DELETE FROM ") + c.lista->tabla);
+        for (const ListaAnexo& l : {kLotes, kConcesiones}) db().Execute(std::string("DELETE FROM ") + l.tabla);
         int n = 0;
         for (const auto& fila : c.filas) {
             ++n;
@@ -406,11 +406,10 @@ TEST_F(ListasAnexos, TotalsAndBox142AfterAClick) {
         }
         EXPECT_EQ(run.gbCargando, c.rei);
         EXPECT_EQ(c142.Text.get(), c.c142);
-        // A block with REI opens box 142; mining leaves its state alone; no REI closes it.
-        const bool abierta = c.rei && !c.lista->mineria;
-        EXPECT_EQ(c142.Enabled.get(), abierta);
-        EXPECT_EQ(c142.Locked.get(), !abierta);
-        EXPECT_EQ(c142.BackColor.get(), abierta ? vbWhite : vbButtonFace);
+        // An annex row with REI opens box 142; none closes it.
+        EXPECT_EQ(c142.Enabled.get(), c.rei);
+        EXPECT_EQ(c142.Locked.get(), !c.rei);
+        EXPECT_EQ(c142.BackColor.get(), c.rei ? vbWhite : vbButtonFace);
     }
 }
 

@@ -230,10 +230,13 @@ TEST_F(Regimenes, HidrocarburosContraMineria) {
     EXPECT_TRUE(Bloqueada(f->OptBeneficiosTrib));
     EXPECT_TRUE(f->SSTab1.TabEnabled(2));
 
-    run.gbCargando = true;  // an annex carries an adjustment: box 142 stays
+    // A mining row of the return carries an REI amount: box 142 stays open with its amount.
+    Fila("TMPF941MINERIA", kRuc, {{"nro_anexo", 1}, {"mto_rei_positi", "10"}});
     test::Poner(*f, 142, "70");
     f->OptMineria(1).Value = true;
     EXPECT_EQ(f->txtValor(142).Text.get(), "70");
+    EXPECT_TRUE(Abierta(*f, 142));
+    EXPECT_TRUE(run.gbCargando);
     EXPECT_TRUE(Abierta(*f, 228) && Abierta(*f, 238));
     EXPECT_TRUE(SinRespuesta(f->OptHidrocarburos));
     EXPECT_TRUE(Bloqueada(f->OptHidrocarburos));
@@ -243,8 +246,8 @@ TEST_F(Regimenes, HidrocarburosContraMineria) {
 }
 
 // Hydrocarbons or mining "Si" closes box 142; the "No" that follows gives it back to boxes 481 and
-// 483: open while either holds an amount, else closed, and left as it is while an annex row
-// carries an REI amount.
+// 483: open while either holds an amount, else closed; both leave it open with its amount while an
+// annex row of the return carries an REI amount.
 TEST_F(Regimenes, ElNoDeHidrocarburosOMineriaDevuelveLaCasilla142ASuRegla) {
     struct Caso {
         const char* nombre;
@@ -269,8 +272,8 @@ TEST_F(Regimenes, ElNoDeHidrocarburosOMineriaDevuelveLaCasilla142ASuRegla) {
         f->OptConvEstab(1).Value = true;      // opens the hydrocarbons question
         f->OptHidrocarburos(0).Value = true;  // and the mining one
         if (c.rei) {
-            run.gbCargando = true;
-            f->Habcasilla(142);
+            Fila("TMPF941HIDROCAR", kRuc, {{"nro_anexo", 1}, {"mto_rei_positi", "10"}});
+            f->Regla142();  // as the hydrocarbon list leaves it
             test::Poner(*f, 142, "70");
         }
         if (c.casilla) f->txtValor(c.casilla).Text = c.monto;  // its change opens box 142
@@ -286,7 +289,7 @@ TEST_F(Regimenes, ElNoDeHidrocarburosOMineriaDevuelveLaCasilla142ASuRegla) {
         EXPECT_EQ(Cerrada(*f, 142), !c.abierta);
         EXPECT_EQ(f->txtValor(142).Locked.get(), !c.abierta);
         EXPECT_EQ(f->txtValor(142).Text.get(), c.texto);
-        run.gbCargando = false;
+        EXPECT_EQ(run.gbCargando, c.rei);
         f->AlgunCambio = false;
         f->Unload();
     }
