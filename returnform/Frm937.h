@@ -266,27 +266,32 @@ class Frm937 : public Frm937Controles {
     bool TipoDocRepEnLista();
     bool ZonaEnLista();
     bool ListasTecleadasEnLista();
+    // Box 209 or 225 holds the code of an entry of its list, or nothing (box 209: "26", no zone).
+    bool CodigoEnSuLista(int casilla) const;
     // Box 209 or 225 left: the code typed chooses the entry of the box's list that it names;
     // any other text is refused (false) and the chosen entry's code is back in the box.
     bool CasillaEnLista(int casilla);
     // The refusal of a typed zone or document type: its page shown, then `mensaje`.
     void RehusarTecleado(const char* mensaje);
     void cboTipDocRepLegal_Validate(bool& Cancel);
-    // The text typed in `cbo` chosen as the entry it names by code (`codigoDe` of the entry's
-    // text, two characters) or by the start of its visible text, or refused with `mensaje`, the
-    // entry of code `guardado` back.
+    // The text typed in `cbo` chosen as the entry it names (NombradaPorTexto), or refused with
+    // `mensaje`, the entry of code `guardado` back.
     bool EntradaTecleadaEnLista(ComboBox& cbo, std::string (*codigoDe)(std::string_view, int),
                                 const std::string& guardado, const char* mensaje);
-    // What the text of a combo names: the entry it shows, nothing (an emptied text), one entry by
-    // its code (`codigoDe` of the entry's text, two characters) or the start of its visible text,
-    // or no entry (none or several).
+    // What the text of a combo names: the entry it shows, nothing (an emptied text), one entry
+    // (NombradaPorTexto), or no entry.
     struct EntradaNombrada {
         enum Que { Mostrada, Vacia, Una, Ninguna } que;
         int entrada = -1;
     };
     static EntradaNombrada NombradaEnLista(const ComboBox& cbo,
                                            std::string (*codigoDe)(std::string_view, int));
-    // The same for a text typed elsewhere (the list's box): nothing, one entry, or no entry.
+    // The same for a text typed elsewhere (the list's box): nothing, one entry, or no entry. An
+    // entry is named by its code (`codigoDe` of the entry's text, two characters: "01" or "1") or
+    // by the start of its name, the visible text with or without the code it begins with ("PAS"
+    // names "07  -  PASAPORTE"); a start that several names share names the first of them in the
+    // list's order, as a closed list's typed search finds it ("A" names AMAZONAS). Digits name
+    // only by the code.
     static EntradaNombrada NombradaPorTexto(const ComboBox& cbo,
                                             std::string (*codigoDe)(std::string_view, int),
                                             std::string_view tecleado);

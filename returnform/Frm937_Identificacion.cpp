@@ -470,6 +470,17 @@ std::string CodigoElegido(const Frm937& f, const ListaDeCasilla& l) {
 
 }  // namespace
 
+bool Frm937::CodigoEnSuLista(int casilla) const {
+    const std::string codigo = Trim(txtValor(casilla).Text.get());
+    // "26" is the zone box's "no zone" (the accountant's rules read it so).
+    if (codigo.empty() || (casilla == 209 && codigo == "26")) return true;
+    const ListaDeCasilla& l = ListaDe(casilla);
+    const ComboBox& cbo = this->*l.combo;
+    for (int i = 0; i < cbo.ListCount(); ++i)
+        if (Trim(l.codigoDe(cbo.List(i), 2)) == codigo) return true;
+    return false;
+}
+
 bool Frm937::TipoDocRepEnLista() {
     const ListaDeCasilla& l = ListaDe(225);
     return EntradaTecleadaEnLista(this->*l.combo, l.codigoDe, Guardado(*this, l), l.mensaje);
@@ -559,7 +570,7 @@ Control& Frm937::EntradaVigilada(Control& c) {
     return c;
 }
 
-// A typed text names one entry by its code ("01" or "1") or the start of its text.
+// A typed text names one entry by its code ("01" or "1") or the start of its name.
 Frm937::EntradaNombrada Frm937::NombradaEnLista(const ComboBox& cbo,
                                                 std::string (*codigoDe)(std::string_view, int)) {
     const int actual = cbo.ListIndex;
@@ -576,19 +587,23 @@ Frm937::EntradaNombrada Frm937::NombradaPorTexto(const ComboBox& cbo,
 
     const bool numero = texto.find_first_not_of("0123456789") == std::string::npos;
     const std::string buscado = UCase(texto);
-    int elegida = -1, coincidencias = 0;
+    int porNombre = -1;
     for (int i = 0; i < cbo.ListCount(); ++i) {
         const std::string c = codigo(i);
         if (c.empty()) continue;  // the blank entry
-        const bool porCodigo = numero && c.find_first_not_of("0123456789") == std::string::npos &&
-                               std::stoi(c) == std::stoi(texto.substr(0, 9));
-        const bool porTexto = UCase(VisibleText(cbo.List(i))).starts_with(buscado);
-        if (porCodigo || porTexto) {
-            elegida = i;
-            ++coincidencias;
-        }
+        if (numero && c.find_first_not_of("0123456789") == std::string::npos &&
+            std::stoi(c) == std::stoi(texto.substr(0, 9)))
+            return {EntradaNombrada::Una, i};
+        if (porNombre >= 0 || numero) continue;
+        // Its name: the visible text without the code it begins with and the dash after it; or
+        // the visible text whole.
+        const std::string visible = UCase(VisibleText(cbo.List(i)));
+        std::string nombre = visible;
+        if (nombre.starts_with(c)) nombre = Trim(nombre.substr(c.size()));
+        if (nombre.starts_with('-')) nombre = Trim(nombre.substr(1));
+        if (nombre.starts_with(buscado) || visible.starts_with(buscado)) porNombre = i;
     }
-    if (coincidencias == 1) return {EntradaNombrada::Una, elegida};
+    if (porNombre >= 0) return {EntradaNombrada::Una, porNombre};
     return {EntradaNombrada::Ninguna};
 }
 

@@ -57,6 +57,17 @@ bool Frm937::ReglasDeuda(const std::string& sTipo) {
                   "casilla 478 debe ingresar también la casilla 477."))
             return false;
     }
+    // A code that names no entry of its list (its list shows none), such as one put in as a row.
+    if (!CodigoEnSuLista(225) &&
+        Falla(sTipo,
+              "Información Complementaria : El tipo de documento del Representante Legal (casilla 225) no "
+              "pertenece a la lista."))
+        return false;
+    if (!CodigoEnSuLista(209) &&
+        Falla(sTipo,
+              "Información Complementaria : La zona de colegiatura del contador (casilla 209) no pertenece a "
+              "la lista."))
+        return false;
 
     // The yes-or-no registers of the complementary information, each on its tab.
     if (SSTab1.TabEnabled(5)) {

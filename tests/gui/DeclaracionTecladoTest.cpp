@@ -291,6 +291,31 @@ TEST_F(DeclaracionEnPantalla, ValidarShowsTheOneFailingRuleInTheViewer) {
     EXPECT_EQ(run.giEstadoGrabacion, 2);
 }
 
+// A representative's document type and a zone stored with codes of no entry (put in as rows): the
+// boxes show them, their lists none, and Validar names both in the viewer.
+TEST_F(DeclaracionEnPantalla, ValidarNamesTheCodesOfNoEntryOfBoxes225And209) {
+    GrabarAprobada();
+    for (const auto& [casilla, codigo] : {std::pair{"225", "09"}, {"209", "99"}, {"211", "123"}}) {
+        db().Execute("DELETE FROM DET WHERE CASILLA = ?", {std::string(casilla)});
+        Casilla(kRuc, casilla, codigo);
+    }
+    Frm937& f = Reabrir();
+    MostrarPestanas(f.txtValor(225));
+    EXPECT_EQ(Texto(225), "09");
+    EXPECT_EQ(Texto(209), "99");
+    EXPECT_EQ(f.cboTipDocRepLegal.ShownText(), "");
+    EXPECT_EQ(f.CmbZona.ShownText(), "");
+    Foto("Frm937_codigos_fuera_de_lista", qt_->ContentOf(f));
+
+    ValidarHastaElVisor("FrmConsist_codigos_fuera_de_lista");
+    ASSERT_TRUE(visor_.visto);
+    EXPECT_EQ(visor_.texto,
+              "Información Complementaria : El tipo de documento del Representante Legal (casilla 225) no "
+              "pertenece a la lista.\n"
+              "Información Complementaria : La zona de colegiatura del contador (casilla 209) no pertenece a "
+              "la lista.\n");
+}
+
 // Rules of every group broken: the messages of the validation, the longest of them wider than the
 // screen, each shown whole in the viewer, in the file's order; Ctrl+End and Ctrl+Home take the
 // list to its end and back to its start.
@@ -799,8 +824,8 @@ TEST_F(DeclaracionEnPantalla, AZoneTypedIntoTheComboReachedByTabReplacesItAndGiv
 
 // A zone typed with the real keys and left with the real Tab: text that names no entry is refused
 // with a message, the combo showing the zone chosen before with the focus kept in it; the start of
-// one name or a code chooses that entry, whose code box 209 takes and Grabar stores; the text
-// emptied shows the zone held again.
+// a name (of several, the first in the list) or a code chooses that entry, whose code box 209
+// takes and Grabar stores; the text emptied shows the zone held again.
 TEST_F(DeclaracionEnPantalla, AZoneTypedThatNamesNoEntryIsRefusedAndOneThatNamesAnEntryChoosesIt) {
     if (!HayXdotool()) QZ_SIN_HERRAMIENTA() << "xdotool is not available";
     const std::string rechazo = "La zona ingresada no pertenece a la lista.";
@@ -823,6 +848,8 @@ TEST_F(DeclaracionEnPantalla, AZoneTypedThatNamesNoEntryIsRefusedAndOneThatNames
         {"X Y Z", "XYZ", "15", "LIMA", true},
         {"A P", "AP", "03", "APURIMAC", false},
         {"L I M", "LIM", "15", "LIMA", false},
+        {"A", "A", "01", "AMAZONAS", false},  // the start of five names: the first in the list
+        {"C U S", "CUS", "08", "CUSCO", false},
         {"2 0", "20", "20", "PIURA", false},
         {"BackSpace", "", "20", "PIURA", false},  // emptied: the zone held, shown again
     };
@@ -872,8 +899,8 @@ class DeclaracionBajoGestor : public DeclaracionEnPantalla {
 // "01" typed into the representative's document list and the real Tab: box 225 after it takes the
 // focus with its "01" selected. A number typed there over it is refused when the box is left, by
 // the real Tab or by a real click on Grabar, with the list's message once each time, the code of
-// the entry chosen back; a code typed there chooses its entry in the list. Grabar stores the code
-// the list shows.
+// the entry chosen back; the start of a name ("P", "PAS", "DNI") or a code typed there chooses its
+// entry in the list. Grabar stores the code the list shows.
 TEST_F(DeclaracionBajoGestor, ACodeTypedIntoBox225IsRefusedOrChosenInItsListAsTheBoxIsLeft) {
     if (!HayXdotool()) QZ_SIN_HERRAMIENTA() << "xdotool is not available";
     const std::string rechazo = "El tipo de documento ingresado no pertenece a la lista.";
@@ -928,6 +955,21 @@ TEST_F(DeclaracionBajoGestor, ACodeTypedIntoBox225IsRefusedOrChosenInItsListAsTh
     EXPECT_TRUE(enLaCaja("01")) << caja->text().toStdString();
     EXPECT_TRUE(dni());
     EXPECT_EQ(det("225"), antes);
+
+    // The start of a name: its entry chosen in the list, the focus on to box 226; Shift+Tab back
+    // into box 225, its code selected.
+    for (const auto& [nombre, codigo] : {std::pair{"P", "07"}, {"P A S", "07"}, {"D N I", "01"}}) {
+        SCOPED_TRACE(nombre);
+        ASSERT_TRUE(TeclasReales(std::string(nombre) + " Tab"));
+        ASSERT_TRUE(EventsUntil([&] {
+            return f.txtValor(226).HasFocus() && qz::Left(f.cboTipDocRepLegal.Text.get(), 2) == codigo;
+        })) << f.cboTipDocRepLegal.Text.get();
+        EXPECT_EQ(f.txtValor(225).Text.get(), codigo);
+        if (std::string(codigo) == "07") Foto("Frm937_casilla225_nombre", qt_->ContentOf(f));
+        ASSERT_TRUE(TeclasReales("shift+Tab"));
+        ASSERT_TRUE(enLaCaja(codigo)) << caja->text().toStdString();
+    }
+    EXPECT_EQ(mensajes_.size(), 2u);
 
     // A code: its entry chosen in the list, the focus on to box 226, where the RUC is typed.
     ASSERT_TRUE(TeclasReales("6 Tab"));

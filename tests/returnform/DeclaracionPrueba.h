@@ -241,7 +241,7 @@ class DeclaracionPrueba : public ::testing::Test {
         f->FormaDePagoKRM1.tipopago = "E";
         Poner(*f, 180, "0");
         Poner(*f, 181, "0");
-        Poner(*f, 225, "PEREZ ROJAS JUAN");
+        Poner(*f, 225, "01");
         Poner(*f, 226, "40112233");
         Socio(*f, "100");
         return f;

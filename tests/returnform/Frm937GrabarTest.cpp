@@ -1524,8 +1524,9 @@ TEST_F(Grabar, ATypedDocumentTypeIsChosenOrRefusedBeforeTheSave) {
     }
 }
 
-// A zone typed in its combo names one entry by its code or the start of its name and is chosen
-// as a click would be; any other text is refused and the zone chosen before is back. Leaving the
+// A zone typed in its combo names one entry by its code or the start of its name (the first in
+// the list's order of those it starts) and is chosen as a click would be; any other text is
+// refused and the zone chosen before is back. Leaving the
 // combo with Tab and Grabar without leaving it alike; the save stores what the combo shows.
 TEST_F(Grabar, ATypedZoneIsChosenOrRefusedBeforeTheSave) {
     constexpr const char* kRechazo = "La zona ingresada no pertenece a la lista.";
@@ -1541,9 +1542,10 @@ TEST_F(Grabar, ATypedZoneIsChosenOrRefusedBeforeTheSave) {
         {"20", "20", "PIURA", false},  // its code
         {"7", "07", "CALLAO", false},  // box 209 keeps the code's zero when Tab enters it
         {"AP", "03", "APURIMAC", false},  // the start of one name
+        {"CUS", "08", "CUSCO", false},
         {"lim", "15", "LIMA", false},     // the zone chosen already
-        {"LA", "15", "LIMA", true},       // the start of two names names none
-        {"A", "15", "LIMA", true},        // nor the start of five
+        {"LA", "13", "LA LIBERTAD", false},  // the start of two names: the first in the list
+        {"A", "01", "AMAZONAS", false},      // of five alike
         {"XYZ", "15", "LIMA", true},
         {"99", "15", "LIMA", true},
         {"", "15", "LIMA", false},  // emptied: the zone chosen before, shown again
@@ -1599,8 +1601,9 @@ TEST_F(Grabar, ATypedZoneIsChosenOrRefusedBeforeTheSave) {
         }
 }
 
-// A code typed into box 225 (the representative's document type) or 209 (the zone) chooses the
-// entry of its list that it names, as a click would; any other text is refused with the list's
+// A code typed into box 225 (the representative's document type) or 209 (the zone), or the start
+// of a document type's name into box 225, chooses the entry of its list that it names, as a click
+// would; any other text is refused with the list's
 // message, once, and the code chosen before is back, so that the box and its list agree. Left by
 // Tab, by a click on Grabar, or saved with the focus still in it (the save of a closing window),
 // alike; the save stores what the list shows.
@@ -1622,6 +1625,9 @@ TEST_F(Grabar, ACodeTypedIntoTheBoxOfAListIsChosenOrRefusedOnLeavingIt) {
         {225, "0", "01", "12345678", true},  // the start of several codes names none
         {225, "XYZ", "01", "12345678", true},
         {225, "", "01", "12345678", false},  // emptied: the code chosen back
+        {225, "P", "07", "", false},         // the start of a name: PASAPORTE
+        {225, "PAS", "07", "", false},
+        {225, "DNI", "01", "12345678", false},
         {209, "20", "20", "12345678", false},
         {209, "7", "07", "12345678", false},
         {209, "99", "15", "12345678", true},

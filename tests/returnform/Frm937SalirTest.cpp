@@ -212,7 +212,7 @@ TEST_F(SalirConCambios, EveryChangeOfAStoredInputAsksOnLeavingBeforeAndAfterASav
              f.cboTipDocRepLegal.ListIndex = f.cboTipDocRepLegal.ListCount() - 1;
              return f.cboTipDocRepLegal.Text.get() != antes;
          },
-         [&] { return Det("225"); }, "PEREZ ROJAS JUAN", "07"},
+         [&] { return Det("225"); }, "01", "07"},
         {"TxtTelefono", [](Frm937& f) { return Teclear(f.TxtTelefono, "7778899"); },
          [&] { return Det("028"); }, "4445566", "7778899"},
         // What the partners' form writes into the list's working copy, shown in the list.

@@ -157,6 +157,12 @@ const std::string k181 = "Determinación de la Deuda : Ingrese el importe a paga
 const std::string kRepresentante = "Información Complementaria : Ingrese los datos del Representante Legal";
 const std::string kZonaContador =
     "Información Complementaria : Debe ingresar el código de la zona de colegiatura del contador";
+const std::string kTipoDocFueraDeLista =
+    "Información Complementaria : El tipo de documento del Representante Legal (casilla 225) no pertenece a "
+    "la lista.";
+const std::string kZonaFueraDeLista =
+    "Información Complementaria : La zona de colegiatura del contador (casilla 209) no pertenece a la "
+    "lista.";
 const std::string kColegiatura =
     "Información Complementaria : Debe Ingresar el Nro. C.P.C. o el Nro. C.M.A. del contador";
 const std::string kIc = "Información complementaria - ";
@@ -625,6 +631,20 @@ TEST_F(Validacion, EachFailingRuleWritesItsLineInRuleOrder) {
          {"Determinación de la Deuda : Tiene saldo a favor, indique la opción en la casilla 137"}},
         {"contador con zona y sin colegiatura", [](Frm937& f) { Poner(f, 209, "15"); }, {kColegiatura}},
         {"contador en la zona 26", [](Frm937& f) { Poner(f, 209, "26"); }, {}},
+        // A code that names no entry of its list, the list showing none.
+        {"representante con un tipo de documento de la lista", [](Frm937& f) { Poner(f, 225, "06"); }, {}},
+        {"representante con el tipo 09, fuera de la lista",
+         [](Frm937& f) { Poner(f, 225, "09"); },
+         {kTipoDocFueraDeLista}},
+        {"representante con el tipo 02, dejado fuera de la lista",
+         [](Frm937& f) { Poner(f, 225, "02"); },
+         {kTipoDocFueraDeLista}},
+        {"contador en la zona 99, fuera de la lista",
+         [](Frm937& f) {
+             Poner(f, 209, "99");
+             Poner(f, 211, "123");
+         },
+         {kZonaFueraDeLista}},
         {"contador con colegiaturas y sin zona",
          [](Frm937& f) {
              Poner(f, 211, "123");
