@@ -59,6 +59,17 @@ std::string Consultas::LeerCasillaDet(std::string_view casilla) {
     return rs.Eof() ? std::string() : rs.Fields("i_valor").Text();
 }
 
+bool Consultas::EnListaDeCasilla(std::string_view casilla, std::string_view codigo) {
+    // As the return form fills the lists: a document type's code in two digits, the police and
+    // armed forces cards left out; a zone's code the last two characters of its argument.
+    const std::string sql =
+        casilla == "225"
+            ? "SELECT count(*) FROM PARAM WHERE Numero = '044' AND mid(Funcion, 82, 1) = '1' AND "
+              "format(trim(Argumento), '00') = ? AND format(trim(Argumento), '00') NOT IN ('02', '03')"
+            : "SELECT count(*) FROM PARAM WHERE Numero = '030' AND trim(substr(Argumento, -2)) = ?";
+    return Numero(db_.Scalar(sql, {Value(codigo)})) > 0;
+}
+
 double Consultas::ContarRegistros(std::string_view tabla) {
     Params p;
     const std::string sql = "SELECT count(*) AS sTot FROM " + std::string(tabla) + Donde(p);

@@ -46,6 +46,9 @@ class Consultas {
     // As SumarCampo, over the rows of one box: CASILLA as a number in F935RTAFTEEXT, anexo in
     // F945ADICDEDUC, every row in F951DONAC, CASILLA as text elsewhere.
     double SumarCampoFiltro(std::string_view tabla, std::string_view columna, std::string_view casilla);
+    // The code is that of an entry of the return form's list of box 225 (the document types of
+    // catalogue 044 offered for the legal representative) or 209 (the zones of catalogue 030).
+    bool EnListaDeCasilla(std::string_view casilla, std::string_view codigo);
     // The return's ACTA rows of a kind: kind "8" adds saluti, any other the six amounts.
     double SumarActa(std::string_view tipo);
     double ContarActa(std::string_view tipo);

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "common/Tablas.h"
+#include "platform/text/Fixed.h"
 
 namespace qz {
 
@@ -31,6 +32,10 @@ constexpr std::string_view kTextoHidrocarburos =
     "hidrocarburos.";
 constexpr std::string_view kTextoPagosCuenta =
     ") Los pagos a cuenta mensuales de la casilla 128 no coinciden con el detalle";
+constexpr std::string_view kTextoTipoDocRepresentante =
+    ") El tipo de documento del Representante Legal (casilla 225) no pertenece a la lista.";
+constexpr std::string_view kTextoZonaContador =
+    ") La zona de colegiatura del contador (casilla 209) no pertenece a la lista.";
 
 // Boxes of the financial statement and the fixed assets, chosen by box 870, in their order.
 struct CasillaDetalle {
@@ -231,6 +236,19 @@ void Verificacion::EjecutarReglas() {
 
     // 16. Monthly advance payments.
     Asistente("128", "4", kTextoPagosCuenta);
+
+    // 17. The representative's document type and the accountant's zone: codes of their lists
+    // ("26" is no zone).
+    Paso(SinVerificar("225 y 209"), [&]() -> Textos {
+        Textos textos;
+        const std::string tipo = Trim(consultas_.LeerCasillaDet("225"));
+        if (!tipo.empty() && !consultas_.EnListaDeCasilla("225", tipo))
+            textos.emplace_back(kTextoTipoDocRepresentante);
+        const std::string zona = Trim(consultas_.LeerCasillaDet("209"));
+        if (!zona.empty() && zona != "26" && !consultas_.EnListaDeCasilla("209", zona))
+            textos.emplace_back(kTextoZonaContador);
+        return textos;
+    });
 }
 
 }  // namespace qz

@@ -1,4 +1,4 @@
-// The sixteen consistency rules of Verimon, always all of them and in this order, on one saved
+// The seventeen consistency rules of Verimon, always all of them and in this order, on one saved
 // return. A rule that finds a difference sets the verdict to False and writes one numbered
 // line; a rule that could not be checked (a failed read, a box that is not a number) fails
 // with a line of its own, so no rule passes unchecked. Lines are numbered 001, 002... without

@@ -297,6 +297,19 @@ TEST_F(ReglasVerimon, PassAndFailEdgesOfEachRule) {
         {"275 1, 276 -1, 277 1, three lots",
          casillas({{"275", "1"}, {"276", "-1"}, {"277", "1"}}, filas("F941HIDROCAR", 3)),
          {}},
+        // Rule 17: the codes of boxes 225 and 209 in their lists; "26" is no zone.
+        {"225 01 and 209 15", casillas({{"225", "01"}, {"209", "15"}}), {}},
+        {"209 26", casillas({{"209", "26"}}), {}},
+        {"225 09 and 209 99",
+         casillas({{"225", "09"}, {"209", "99"}}),
+         {"001) El tipo de documento del Representante Legal (casilla 225) no pertenece a la lista.",
+          "002) La zona de colegiatura del contador (casilla 209) no pertenece a la lista."}},
+        {"225 02, a police card, left out of the list",
+         casillas({{"225", "02"}}),
+         {"001) El tipo de documento del Representante Legal (casilla 225) no pertenece a la lista."}},
+        {"225 1 without its zero",
+         casillas({{"225", "1"}}),
+         {"001) El tipo de documento del Representante Legal (casilla 225) no pertenece a la lista."}},
         // Rules 3, 5 and 11 fail together: numbered in rule order.
         {"rules 3, 5 and 11",
          casillas({{"278", "1"}, {"136", "1"}, {"227", "1"}}),
@@ -317,9 +330,11 @@ TEST_F(ReglasVerimon, TheLongestReport) {
                           "365", "404", "405", "407", "408", "380", "381", "382", "383", "227", "129", "128"})
         i.Casilla(c, "1");
     i.Casilla("822", "1");
+    i.Casilla("225", "09");
+    i.Casilla("209", "99");
     i.Fila("F941HIDROCAR", {{"mto_adiciones", "5"}, {"mto_deduccione", "5"}});
     const Lineas lineas = Verificar();
-    ASSERT_EQ(lineas.size(), 29u);
+    ASSERT_EQ(lineas.size(), 31u);
     const std::vector<std::string> esperadas = {
         "001) El valor de la casilla Total de vehículos",
         "002) No ha ingresado la cantidad de concesiones de mineria con convenio en la casilla 238",
@@ -349,7 +364,9 @@ TEST_F(ReglasVerimon, TheLongestReport) {
         "026) El valor de la suma de las deducciones",
         "027) La suma de los valores de las casillas 275,276 y 277",
         "028) El valor de la casilla 129 ",
-        "029) Los pagos a cuenta mensuales de la casilla 128"};
+        "029) Los pagos a cuenta mensuales de la casilla 128",
+        "030) El tipo de documento del Representante Legal (casilla 225)",
+        "031) La zona de colegiatura del contador (casilla 209)"};
     for (std::size_t k = 0; k < esperadas.size(); ++k)
         EXPECT_EQ(lineas[k].rfind(esperadas[k], 0), 0u) << lineas[k];
 }

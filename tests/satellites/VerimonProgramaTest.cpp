@@ -83,6 +83,30 @@ TEST_F(VerimonPrograma, AFailingReturnLeavesItsNumberedReportAndTheMarker) {
     EXPECT_EQ(std::count(segundo.begin(), segundo.end(), '\n'), 6);
 }
 
+// A document type or a zone stored with a code that names no entry of its list fails the check,
+// each named in the report; codes of the lists (and zone "26", none) pass.
+TEST_F(VerimonPrograma, ACodeOfNoEntryInBox225Or209FailsTheCheck) {
+    const std::string informe = tmp + kBase + ".ERR";
+    inst.Casilla("225", "01");
+    inst.Casilla("209", "26");
+    Corrida c = Correr(kLineaSatelite);
+    EXPECT_EQ(c.estado, 0);
+    EXPECT_EQ(c.error, "");
+    EXPECT_FALSE(fs::exists(informe));
+
+    inst.Casilla("225", "09");
+    inst.Casilla("209", "99");
+    c = Correr(kLineaSatelite);
+    EXPECT_EQ(c.estado, 0);
+    EXPECT_NE(c.error.find("Existen datos inconsistentes"), std::string::npos) << c.error;
+    EXPECT_EQ(Enmascarado(Bytes(informe)),
+              Disco(Reporte({"001) El tipo de documento del Representante Legal (casilla 225) no pertenece a "
+                             "la lista.",
+                             "002) La zona de colegiatura del contador (casilla 209) no pertenece a la "
+                             "lista."})));
+    EXPECT_EQ(Bytes(tmp + kBase + ".TXT"), "0951 ERROR\r\n");
+}
+
 TEST_F(VerimonPrograma, APassingReturnLeavesNoReportAndKeepsAnEarlierMarker) {
     inst.Casilla("278", "1");
     inst.Fila("F943REOEMP", {});
