@@ -22,6 +22,7 @@
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -1471,11 +1472,15 @@ void FormView::ShowMaximized() {
 }
 
 // Once shown (the frame's real size known): grows the window until its client area shows all
-// of the controls, within the screen or the MDI area.
+// of the controls, within the screen or the MDI area. A window with tabs keeps the width it was
+// shown with: a tab's controls that ask for more once it shows (a grid fitting its columns) scroll
+// inside its page, rather than widening the window tab by tab.
 void FormView::FitToContent() {
     if (!scroll_ || !window_ || window_->isMaximized()) return;
     if (content_->layout()) content_->layout()->activate();
     QSize need = content_->sizeHint(), have = scroll_->viewport()->size();
+    if (widthKept_) need.setWidth(0);
+    widthKept_ = content_->findChild<QTabWidget*>() != nullptr;
     int dw = std::max(0, need.width() - have.width()), dh = std::max(0, need.height() - have.height());
     if (dw == 0 && dh == 0) return;
     QSize grown = window_->size() + QSize(dw, dh);

@@ -302,6 +302,7 @@ class FormView : public QObject {
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     bool rebuildPending_ = false;
     bool fitPending_ = false;
+    bool widthKept_ = false;  // the window has tabs and was fitted once: its width stays
     bool syncingSize_ = false;
     QSize bounds_;  // the largest window that fits the screen (or the MDI area)
     bool shown_ = false;

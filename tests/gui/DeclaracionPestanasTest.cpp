@@ -4,7 +4,8 @@
 // real clipboard; a statement tab clicked warns once. A picture of the identification tab stays
 // in the test's working folder of the build, to look at. The keys alone reach every tab: Tab to a
 // strip and the arrows, Ctrl+Tab and Ctrl+PageDown, with a picture of the focused strip. On a
-// 1366 x 768 screen the tab bars and the buttons stay in view on every tab, with a picture of each.
+// 1366 x 768 screen the tab bars and the buttons stay in view on every tab, with a picture of each;
+// under openbox the window keeps its width as every tab is visited.
 // The arrows on a focused strip show a tab as a click does: chart 1's liabilities, with a picture.
 #include <gtest/gtest.h>
 
@@ -337,6 +338,36 @@ TEST_F(PestanasEnPortatil, OnEveryTabTheTabBarsAndTheButtonsStayInView) {
     ALaVista(caja, "txtValor(291) focused");
     ALaVista(Barra(f.SSTab4), "SSTab4 with txtValor(291) focused");
     Foto("Frm937_1366x768_foco_291", qt_->WindowOf(f));
+    EXPECT_TRUE(mensajes_.empty()) << mensajes_.front();
+}
+
+// The same screen under a window manager (openbox), as the returns are tried.
+class PestanasBajoGestor : public PestanasEnPortatil {
+  protected:
+    PestanasBajoGestor() { conGestor_ = true; }
+};
+
+// Every tab visited by clicks, down to the pages of boxes: the window keeps the width it showed
+// with, inside the screen, and its Salir stays on the screen.
+TEST_F(PestanasBajoGestor, VisitingEveryTabKeepsTheWindowsWidthAndItsSalirOnTheScreen) {
+    Frm937& f = GrabadaEnVentana();
+    QWidget* ventana = qt_->WindowOf(f);
+    ASSERT_TRUE(EventsUntil([&] { return ventana->frameGeometry() != ventana->geometry(); }));  // framed
+    const QRect pantalla = ventana->screen()->geometry();
+    ASSERT_EQ(pantalla, QRect(0, 0, 1366, 768));
+    const int ancho = ventana->frameGeometry().width();
+    EXPECT_TRUE(pantalla.contains(ventana->frameGeometry())) << ancho;
+    ResponderMensajes();
+    RecorrerPestanas(f.SSTab1, "Frm937_gestor",
+                     [&](const std::vector<const TabSet*>&, const std::string& aqui) {
+                         test::Events();
+                         EXPECT_EQ(ventana->frameGeometry().width(), ancho) << aqui;
+                         EXPECT_TRUE(pantalla.contains(ventana->frameGeometry())) << aqui;
+                         ALaVista(W(f.CmdCancelar), aqui + " Salir");
+                         ++paginas_;
+                     });
+    EXPECT_GE(paginas_, f.SSTab1.Tabs - 1);
+    Foto("Frm937_gestor_recorrida", ventana);
     EXPECT_TRUE(mensajes_.empty()) << mensajes_.front();
 }
 
