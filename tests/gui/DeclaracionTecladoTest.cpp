@@ -1121,9 +1121,9 @@ TEST_F(DeclaracionEnPortatil, Box142IsShownAsStoredAndKeptWhenTheReopenedReturnI
     enum class Anexo { Ninguno, Mineria, Hidrocarburos };
     struct Caso {
         const char* nombre;
-        bool c481;     // 1000 typed into box 481 first
-        Anexo anexo;   // the activity answered "Si", its annex row with an REI amount
-        bool tecleada; // 500 typed into box 142; else stored by an earlier save
+        bool c481;      // 1000 typed into box 481 first
+        Anexo anexo;    // the activity answered "Si", its annex row with an REI amount
+        bool tecleada;  // 500 typed into box 142; else stored by an earlier save
     };
     const Caso casos[] = {
         {"481", true, Anexo::Ninguno, true},
@@ -1158,11 +1158,13 @@ TEST_F(DeclaracionEnPortatil, Box142IsShownAsStoredAndKeptWhenTheReopenedReturnI
                 a.OptMineria(1).Value = true;
                 a.txtValor(228).Text = "0";
                 a.txtValor(238).Text = "1";
-                Fila("TMPF941MINERIA", kRuc, {{"nro_anexo", 1}, {"nro_concesion", "C1"}, {"mto_rei_positi", "10"}});
+                Fila("TMPF941MINERIA", kRuc,
+                     {{"nro_anexo", 1}, {"nro_concesion", "C1"}, {"mto_rei_positi", "10"}});
             } else if (c.anexo == Anexo::Hidrocarburos) {
                 a.OptHidrocarburos(1).Value = true;
                 for (int n : {275, 276, 277}) a.txtValor(n).Text = n == 275 ? "1" : "0";
-                Fila("TMPF941HIDROCAR", kRuc, {{"nro_anexo", 1}, {"nro_lote", "L1"}, {"mto_rei_negati", "5"}});
+                Fila("TMPF941HIDROCAR", kRuc,
+                     {{"nro_anexo", 1}, {"nro_lote", "L1"}, {"mto_rei_negati", "5"}});
             }
             if (!c.tecleada) a.txtValor(142).Text = "500";
         });

@@ -84,7 +84,7 @@ class Grabar : public test::DeclaracionPrueba {
         f.txtNombreRL.Text = "JUAN";
         for (int i = 0; i < f.cboTipDocRepLegal.ListCount(); ++i)
             if (f.cboTipDocRepLegal.List(i).starts_with("01")) f.cboTipDocRepLegal.ListIndex = i;
-        f.txtValor(225).Text = "PEREZ JUAN";
+        f.txtValor(225).Text = "01";
         f.txtValor(226).Text = "12345678";
         Fila("TMPF935SOCIOS", ruc, {{"tipo_socio", "1"}, {"nro_doc_socio", "111"}, {"porcentaje", "100"}});
         f.dtaSocios.Refresh();

@@ -381,7 +381,8 @@ TEST_F(ListasAnexos, TotalsAndBox142AfterAClick) {
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
-        for (const ListaAnexo& l : {kLotes, kConcesiones}) db().Execute(std::string("DELETE FROM ") + l.tabla);
+        for (const ListaAnexo& l : {kLotes, kConcesiones})
+            db().Execute(std::string("DELETE FROM ") + l.tabla);
         int n = 0;
         for (const auto& fila : c.filas) {
             ++n;

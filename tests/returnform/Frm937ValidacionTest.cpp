@@ -1112,7 +1112,7 @@ TEST_F(Validacion, TheSignatoryChecksEndTheCollectModeWithAMessageBox) {
         Poner(*f, 209, "15");
         Poner(*f, 211, "123");
         Poner(*f, 226, c.c226);
-        Poner(*f, 225, "PEREZ");
+        Poner(*f, 225, c.tipoDoc.empty() ? "07" : c.tipoDoc);  // another document: a passport
         if (c.mensaje.empty()) {
             EXPECT_TRUE(f->ValidaDeclaracion("0"));
             continue;
