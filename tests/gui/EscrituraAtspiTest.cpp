@@ -1899,7 +1899,7 @@ TEST_F(EscrituraBajoGestor, InsertsAndDeletesInAnAmountCountTheTextAsShown) {
         {354, "12345", "--inserttextat", "6,1,6", "123,456"}, {354, "12345", "--inserttextat", "4,1,9", "123,945"},
         {354, "12345", "--deletetext", "5,6", "1,234"},      {354, "4123", "--inserttextat", "5,1,7", "41,237"},
         {354, "4123", "--deletetext", "0,1", "123"},        {354, "1000", "--inserttextat", "0,1,2", "21,000"},
-        {353, "700", "--settext", "(800)", "(800)"},        {353, "", "--settext", "(700)", "(700)"},
+        {353, "(700)", "--settext", "(800)", "(800)"},      {353, "", "--settext", "(700)", "(700)"},
     };
     for (std::size_t n = 0; n < casos.size(); ++n) {
         const Caso& c = casos[n];
