@@ -343,11 +343,10 @@ class BoxesBefore {
             }
         }
     }
-    // Each box that changed as it was; `form` still holds them.
+    // Each box that changed as it was, its caret and selection too; `form` still holds them.
     void PutBack(const Form& form) const {
         for (const Box& b : boxes_) {
             if (std::ranges::find(form.Controls(), b.control) == form.Controls().end()) continue;
-            if (b.text->get() == b.was) continue;
             b.text->Assign(b.was);
             if (auto* t = dynamic_cast<TextEditControl*>(b.control)) {
                 t->SelStart.Assign(b.start);
@@ -641,14 +640,19 @@ class TextInput {
         return c_.OLEDropMode != 0 && d->mimeData()->hasText() && c_.Reachable() && !c_.Locked;
     }
     // Anything that changed the widget's text behind the model's back is undone (the widget shows
-    // the control's text again), and, written by an assistive tool where the box takes it, typed
-    // later.
+    // the control's text), or, written by an assistive tool where the box takes it, typed later;
+    // the widget then shows the control's text again once the change under way has ended (a tool's
+    // replace changes a multi-line widget twice, removing then inserting).
     void Revert() {
         if (cv_.Dead() || cv_.view().syncing || (holdRevert && holdRevert())) return;
-        const QString written = WidgetText();
-        cv_.Update("Text");
-        if (!cv_.Dead() && typesOutsideText && TakesOutsideText(Widget()))
-            WriteLater(OutsideCall::Whole(written), {});
+        if (!typesOutsideText || !TakesOutsideText(Widget())) {
+            cv_.Update("Text");
+            return;
+        }
+        WriteLater(OutsideCall::Whole(WidgetText()), {});
+        QTimer::singleShot(0, Widget(), [this, alive = std::weak_ptr<bool>(alive_)] {
+            if (!alive.expired() && !cv_.Dead() && WidgetText() != Shown()) cv_.Update("Text");
+        });
     }
     // A tool's write typed into the control from the assistive actions' queue, after the actions
     // queued before it; the box shows what it holds until then. What the write asks is worked out
@@ -2586,16 +2590,20 @@ class PaymentView : public PartsView {
                 AndBack([&] { c_.UserChooseBank(c_.Bancos()[i].code); });
         });
         // Typed: the control takes it (cut to the column's length) or refuses it, and the box shows
-        // what it holds. Written by an assistive tool: the number shown again, the text typed later,
-        // from the assistive actions' queue.
+        // what it holds. Written by an assistive tool: typed later, from the assistive actions'
+        // queue, the box showing the number it holds again once the change has ended.
         QObject::connect(number_, &QLineEdit::textChanged, box_, [this](const QString& t) {
             if (Dead() || Syncing()) return;
             if (number_->ByKeys()) {
                 FromUser([&] { c_.UserTypeCheque(U8(t)); });
-                return;
+            } else if (TakesOutsideText(number_)) {
+                TypeLater(OutsideCall::Whole(t), {});
+                QTimer::singleShot(0, number_, [this, alive = std::weak_ptr<bool>(alive_)] {
+                    if (!alive.expired() && !Dead()) Resync();
+                });
+            } else {
+                Resync();
             }
-            Resync();
-            if (!Dead() && TakesOutsideText(number_)) TypeLater(OutsideCall::Whole(t), {});
         });
         // A tool's write where the number takes the keys now (a message or a modal window over its
         // window: no); `done` dropped answers no at once.
