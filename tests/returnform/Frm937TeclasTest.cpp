@@ -123,6 +123,31 @@ class Teclas : public test::DeclaracionPrueba {
         Mostrar(t);
         return t;
     }
+    // The items of the representative's document types: the DNI (digits only) and a passport
+    // (letters and digits); -1 when missing.
+    struct TiposDoc {
+        int numerico = -1, alfanumerico = -1;
+    };
+    TiposDoc Tipos() const {
+        TiposDoc t;
+        const ComboBox& tipo = f->cboTipDocRepLegal;
+        for (int i = 0; i < tipo.ListCount(); ++i) {
+            const std::string item = tipo.List(i);
+            if (qz::Left(item, 2) == "01" && Mid(item, 71, 1) == "5") t.numerico = i;
+            if (qz::Left(item, 2) == "07" && Mid(item, 71, 1) == "0") t.alfanumerico = i;
+        }
+        return t;
+    }
+    // Box `c` open to the keys, with the document type of item `tipoDoc` chosen (-1 none) and the
+    // exclusive boxes 211 and 212 empty.
+    TextBox& CajaAbierta(int c, int tipoDoc) {
+        f->cboTipDocRepLegal.ListIndex = tipoDoc;
+        Poner(211, "");
+        Poner(212, "");
+        TextBox& caja = Caja(c);
+        caja.Locked = false;
+        return caja;
+    }
     std::string T(int c) const { return f->txtValor(c).Text.get(); }
     // A precondition: the text without the box's change handling.
     void Poner(int c, const std::string& t) {
@@ -382,16 +407,9 @@ TEST_F(Teclas, EnterMovesOnByOneFieldExceptInBox113) {
 }
 
 TEST_F(Teclas, EachBoxTakesItsOwnCharacters) {
-    ComboBox& tipo = f->cboTipDocRepLegal;
-    int numerico = -1, alfanumerico = -1;
-    for (int i = 0; i < tipo.ListCount(); ++i) {
-        const std::string item = tipo.List(i);
-        if (qz::Left(item, 2) == "01") numerico = i;                                 // DNI: digits
-        if (qz::Left(item, 2) == "07" && Mid(item, 71, 1) == "0") alfanumerico = i;  // passport
-    }
+    const auto [numerico, alfanumerico] = Tipos();
     ASSERT_GE(numerico, 0);
     ASSERT_GE(alfanumerico, 0);
-    ASSERT_EQ(Mid(tipo.List(numerico), 71, 1), "5");
 
     struct Caso {
         int casilla;
@@ -416,11 +434,7 @@ TEST_F(Teclas, EachBoxTakesItsOwnCharacters) {
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(testing::Message() << c.casilla << " " << c.tecleado);
-        tipo.ListIndex = c.tipoDoc;
-        Poner(211, "");
-        Poner(212, "");
-        TextBox& caja = Caja(c.casilla);
-        caja.Locked = false;
+        TextBox& caja = CajaAbierta(c.casilla, c.tipoDoc);
         caja.Text = c.antes;
         ASSERT_TRUE(caja.UserFocus());
         caja.MaxLength = 0;
@@ -517,12 +531,7 @@ TEST_F(Teclas, APasteNeverReachesABox) {
 // The boxes' own key rules, which an outside tool asks before it types: what each kind of box lets
 // in, typed by the user's keys just the same, and asked without any effect on the form.
 TEST_F(Teclas, EachKindOfBoxTypesWhatItsKeyRuleAnswersAndAskingDoesNothing) {
-    ComboBox& tipo = f->cboTipDocRepLegal;
-    int numerico = -1, alfanumerico = -1;
-    for (int i = 0; i < tipo.ListCount(); ++i) {
-        if (qz::Left(tipo.List(i), 2) == "01") numerico = i;
-        if (qz::Left(tipo.List(i), 2) == "07" && Mid(tipo.List(i), 71, 1) == "0") alfanumerico = i;
-    }
+    const auto [numerico, alfanumerico] = Tipos();
     ASSERT_GE(numerico, 0);
     ASSERT_GE(alfanumerico, 0);
     auto estado = [this] {
@@ -570,11 +579,7 @@ TEST_F(Teclas, EachKindOfBoxTypesWhatItsKeyRuleAnswersAndAskingDoesNothing) {
     for (auto [c, t] : {std::pair{138, "(500)"}, {139, "0"}, {506, "300"}, {131, "(800)"}}) Poner(c, t);
     for (const Caso& c : casos) {
         SCOPED_TRACE(testing::Message() << c.casilla << " over " << c.base);
-        tipo.ListIndex = c.tipoDoc;
-        Poner(211, "");
-        Poner(212, "");
-        TextBox& caja = Caja(c.casilla);
-        caja.Locked = false;
+        TextBox& caja = CajaAbierta(c.casilla, c.tipoDoc);
         test::Caja probada(inst.desk, caja, estado);
         for (int k : teclas) {
             const auto it = c.tomadas.find(k);
@@ -582,6 +587,18 @@ TEST_F(Teclas, EachKindOfBoxTypesWhatItsKeyRuleAnswersAndAskingDoesNothing) {
         }
         probada.Concuerdan(c.base, c.casilla == 225 ? sinEnter : teclas);
     }
+}
+
+TEST_F(Teclas, EveryBoxThatFiltersItsKeysHasAKeyRule) {
+    int conRegla = 0;
+    for (Control* c : f->Controls()) {
+        auto* t = dynamic_cast<TextEditControl*>(c);
+        // A closed or free list takes its own keys.
+        if (!t || !t->OnKeyPress || dynamic_cast<ComboBox*>(t)) continue;
+        EXPECT_TRUE(t->KeyRule) << t->FullName();
+        ++conRegla;
+    }
+    EXPECT_GE(conRegla, 200);  // the boxes of the return and the identification's
 }
 
 TEST_F(Teclas, AnAnnexBoxRefusesEveryKeyInItsRuleAndAskingOpensNothing) {

@@ -77,7 +77,9 @@ class Caja {
         for (int tecla : teclas) {
             SCOPED_TRACE(testing::Message() << caja_.Name() << "(" << caja_.Index() << ") over \"" << base
                                             << "\", key " << tecla);
-            if (!caja_.HasFocus()) ASSERT_TRUE(caja_.UserFocus());
+            if (!caja_.HasFocus()) {
+                ASSERT_TRUE(caja_.UserFocus());
+            }
             if (poner)
                 poner(base);
             else
