@@ -87,9 +87,12 @@ void SetAssistiveGate(std::function<bool(const QWidget* window)> open);
 bool TakesOutsideText(const QWidget* edit);
 // A box of ours that does a tool's write itself: `write` takes what the call asks of the box
 // (gui/OutsideWrite.h) and `done`, which it calls once the write has run, as a whole (after the
-// tool's writes to that box before it, and after any question that its keys raised has been
-// answered), with whether the box ended holding the text asked for. A `done` dropped without a
-// call (the box refused the write, or went first) answers no.
+// tool's writes to that box before it, after any question that its keys raised has been answered
+// and after the box's leave check), with whether the box ended holding the text asked for in its
+// own display form. A call on a box that does not take a text now (behind a message or a modal
+// window, disabled, not shown) is refused at once and never runs; the box shows what it holds
+// while a write waits. A `done` dropped without a call (the box refused the write, or went
+// first) answers no.
 struct OutsideCall;
 using OutsideWrite = std::function<void(const OutsideCall& call, std::function<void(bool whole)> done)>;
 void SetOutsideWriter(QWidget* edit, OutsideWrite write);
@@ -142,7 +145,8 @@ bool ChooseComboEntry(QComboBox* combo, int row);
 // a grid's table offers the Selection interface, GrabFocus answers false where the focus cannot
 // go, and Toggle on an entry of a combo box's list chooses it (ChooseComboEntry) or answers false.
 // A write (EditableText) into a box that has a writer (SetOutsideWriter) is handed to it and
-// answered once it has run: true when the box ended holding the text written, false otherwise.
+// answered once it has run: true when the box ended holding the text written, false otherwise
+// (at once for a box behind a message).
 // Asked again as widgets are made and when the bridge turns active, it looks once the bridge serves
 // the bus.
 void ServeTheBusAsWell();

@@ -5,8 +5,8 @@
 // cannot go (a window that a modal window blocks, a widget that does not show), and a text box
 // that would not take a text written through EditableText (TakesOutsideText) answers false. A box
 // of ours with a writer does the write itself, and the call is answered once the write has run
-// (OutsideWriter). Every other call goes
-// to Qt's bridge, which stays where it is, under ours.
+// (OutsideWriter), or false at once where its writer refuses it (a box behind a message). Every
+// other call goes to Qt's bridge, which stays where it is, under ours.
 #include <QAccessible>
 #include <QAccessibleInterface>
 #include <QApplication>

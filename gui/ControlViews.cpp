@@ -258,21 +258,48 @@ class HeldFocus {
     // Back from `written`, as a click on it takes it (Validate and LostFocus of `written` run; a
     // Validate that refuses keeps it there); another part of the same control, as a click on that
     // part. The widget that had it takes it again where it still stands for that part (an option
-    // of a group that was not the chosen one).
-    void GiveBack(Control& written, FormView& view) const {
+    // of a group that was not the chosen one). False when the leave check of `written` kept the
+    // focus there.
+    bool GiveBack(Control& written, FormView& view) const {
         Form* form = written.GetForm();
-        if (!had_ || !form || std::ranges::find(form->Controls(), had_) == form->Controls().end()) return;
+        if (!had_ || !form || !OnForm(*form)) return true;
         auto* parts = dynamic_cast<PartsControl*>(had_);
         const bool samePart = !parts || part_ < 0 || parts->FocusPart() == part_;
         if (form->ActiveControl() != had_ || !samePart) {
             if (!(parts && part_ >= 0 ? parts->UserFocusPart(part_) : had_->UserFocus(FocusBy::Pointer)))
-                return;
+                return form->ActiveControl() != &written || !had_->CanReceiveFocus();
             auto* text = dynamic_cast<TextEditControl*>(had_);
             if (text && text->HasFocus()) {
                 const auto [start, length] = SelectionIn(text->Text.get());
                 text->UserSelectText(start, length);
             }
         }
+        FocusWidget(view);
+        return true;
+    }
+    // Back from `written` whatever its leave check says (the write is undone: the check has had
+    // its say), with the caret and selection as they were in the text as it was.
+    void Restore(Control& written, FormView& view) const {
+        Form* form = written.GetForm();
+        if (!had_ || !form || !OnForm(*form)) return;
+        auto* parts = dynamic_cast<PartsControl*>(had_);
+        if (form->ActiveControl() != had_ || (parts && part_ >= 0 && parts->FocusPart() != part_))
+            form->MoveFocus(had_, true, parts ? part_ : -1);
+        auto* text = dynamic_cast<TextEditControl*>(had_);
+        if (text && text->HasFocus() && text->Text.get() == text_) {
+            text->SelStart.Assign(start_);
+            text->SelLength.Assign(length_);
+        }
+        FocusWidget(view);
+    }
+
+  private:
+    bool OnForm(const Form& form) const {
+        return std::ranges::find(form.Controls(), had_) != form.Controls().end();
+    }
+    // The widget that had the focus takes it again, where it still stands for the control.
+    void FocusWidget(FormView& view) const {
+        auto* parts = dynamic_cast<PartsControl*>(had_);
         if (view.dead() || !widget_ || widget_ == QApplication::focusWidget() || !had_->HasFocus() ||
             !widget_->isVisible() || !widget_->isEnabled() || view.ViewOfWidget(widget_) != view.ViewOf(had_))
             return;
@@ -280,8 +307,6 @@ class HeldFocus {
         FormView::Guard guard(view);
         widget_->setFocus(Qt::OtherFocusReason);
     }
-
-  private:
     // Where the caret and selection stand in `now`, the text that the box's rules left it as the
     // focus went and came back (an amount loses its leading zeros when left, and takes its edit
     // form again when entered): before the same characters at the end, or after the same ones at
@@ -302,17 +327,67 @@ class HeldFocus {
     int start_ = 0, length_ = 0, part_ = -1;
 };
 
-// A tool's `call` written into `box`, the widget `widget` of `control` (RunOutsideWrite); the focus
-// then goes back to the control that had it, with its caret and selection (HeldFocus).
-bool WriteGivingFocusBack(WriteBox& box, Control& control, QWidget* widget, FormView& view,
-                          const OutsideCall& call) {
-    Form* form = control.GetForm();
-    if (!box.Ready() || !form || !TakesOutsideText(widget)) return false;
-    const HeldFocus before(form->ActiveControl());
-    const bool whole = RunOutsideWrite(box, call);
-    if (box.Ready()) before.GiveBack(control, view);
-    return whole;
-}
+// The boxes of a form as they stood before a tool's write (every text and masked box, and the
+// payment's cheque number), to be put back without their handlers: no Change runs, so nothing
+// asks and no other box follows.
+class BoxesBefore {
+  public:
+    explicit BoxesBefore(const Form* form) {
+        if (!form) return;
+        for (Control* c : form->Controls()) {
+            if (c->Kind() == ControlKind::TextBox || c->Kind() == ControlKind::MaskedEdit) {
+                auto* t = static_cast<TextEditControl*>(c);
+                boxes_.push_back({c, &t->Text, t->Text.get(), t->SelStart, t->SelLength});
+            } else if (auto* pago = dynamic_cast<FormaDePagoKRM*>(c)) {
+                boxes_.push_back({c, &pago->nrocheque, pago->nrocheque.get(), 0, 0});
+            }
+        }
+    }
+    // Each box that changed as it was, its caret and selection too; `form` still holds them.
+    void PutBack(const Form& form) const {
+        for (const Box& b : boxes_) {
+            if (std::ranges::find(form.Controls(), b.control) == form.Controls().end()) continue;
+            b.text->Assign(b.was);
+            if (auto* t = dynamic_cast<TextEditControl*>(b.control)) {
+                t->SelStart.Assign(b.start);
+                t->SelLength.Assign(b.length);
+            }
+        }
+    }
+
+  private:
+    struct Box {
+        Control* control;
+        Property<std::string>* text;
+        std::string was;
+        int start, length;
+    };
+    std::vector<Box> boxes_;
+};
+
+// What a tool's write into `control` holds of its window: the focus the user had, the boxes as
+// they were; given back and put back once the write has run (WriteBox::GiveBack, PutBack).
+class AroundWrite {
+  public:
+    AroundWrite(Control& control, FormView& view)
+        : control_(control), view_(view), form_(control.GetForm()),
+          before_(form_ ? form_->ActiveControl() : nullptr), boxes_(form_) {}
+    bool GiveBack() { return !form_ || before_.GiveBack(control_, view_); }
+    // The focus first (the box left runs its LostFocus), then the boxes as they were.
+    void PutBack() {
+        if (!form_) return;
+        before_.Restore(control_, view_);
+        boxes_.PutBack(*form_);
+        before_.Restore(control_, view_);
+    }
+
+  private:
+    Control& control_;
+    FormView& view_;
+    Form* form_;
+    HeldFocus before_;
+    BoxesBefore boxes_;
+};
 
 // The edit line (or multi-line edit) of a text control. The widget only shows the model: every
 // key, paste road, drop and input-method text goes to the control, whose text and selection the
@@ -345,14 +420,7 @@ class TextInput {
 
     void Sync(std::string_view p) {
         if (!IsAny(p, "Text", "SelStart", "SelLength", "Refresh")) return;
-        // The text a tool's write waiting to be typed asks for stays shown (the write works out
-        // what it asks again when it runs).
-        QString shown = pending_ > 0 ? written_ : Shown();
-        if (pending_ > 0) {
-            if (WidgetText() != shown && line_) line_->setText(shown);
-            if (WidgetText() != shown && multi_) multi_->setPlainText(shown);
-            return;
-        }
+        const QString shown = Shown();
         if (WidgetText() != shown) {
             if (line_)
                 line_->setText(shown);
@@ -532,7 +600,7 @@ class TextInput {
     // widget takes the focus. The caret that a tool's write of the text the box holds moves in the
     // box the user is in is shown back at once: the user's keys go on where the user left them.
     void PushSelection(bool force = false) {
-        if (cv_.Dead() || (cv_.view().syncing && !force) || pending_ > 0) return;
+        if (cv_.Dead() || (cv_.view().syncing && !force)) return;
         if (!force && !Widget()->hasFocus()) return;
         if (!force && OutsideWriteUnderWay()) {
             const FormView::Guard guard(cv_.view());
@@ -556,12 +624,11 @@ class TextInput {
         QObject::connect(w, &W::cursorPositionChanged, w, [this] { PushSelection(); });
         QObject::connect(w, &W::selectionChanged, w, [this] { PushSelection(); });
         QObject::connect(w, &W::textChanged, w, [this] { Revert(); });
-        // A tool's write where the box takes the keys now, or after the tool's writes to it that
-        // are under way; `done` dropped answers no.
+        // A tool's write where the box takes the keys now (a message or a modal window over its
+        // window: no); `done` dropped answers no at once.
         SetOutsideWriter(w, [this, alive = std::weak_ptr<bool>(alive_)](const OutsideCall& call,
                                                                         std::function<void(bool)> done) {
-            if (alive.expired() || cv_.Dead() || !typesOutsideText) return;
-            if (underWay_ == 0 && !TakesOutsideText(Widget())) return;
+            if (alive.expired() || cv_.Dead() || !typesOutsideText || !TakesOutsideText(Widget())) return;
             WriteLater(call, std::move(done));
         });
     }
@@ -573,37 +640,29 @@ class TextInput {
         return c_.OLEDropMode != 0 && d->mimeData()->hasText() && c_.Reachable() && !c_.Locked;
     }
     // Anything that changed the widget's text behind the model's back is undone (the widget shows
-    // the control's text), or, written by an assistive tool where the box takes it, typed later.
+    // the control's text), or, written by an assistive tool where the box takes it, typed later;
+    // the widget then shows the control's text again once the change under way has ended (a tool's
+    // replace changes a multi-line widget twice, removing then inserting).
     void Revert() {
         if (cv_.Dead() || cv_.view().syncing || (holdRevert && holdRevert())) return;
-        if (typesOutsideText && TakesOutsideText(Widget())) {
-            WriteLater(OutsideCall::Whole(WidgetText()), {});
+        if (!typesOutsideText || !TakesOutsideText(Widget())) {
+            cv_.Update("Text");
             return;
         }
-        cv_.Update("Text");
+        WriteLater(OutsideCall::Whole(WidgetText()), {});
+        QTimer::singleShot(0, Widget(), [this, alive = std::weak_ptr<bool>(alive_)] {
+            if (!alive.expired() && !cv_.Dead() && WidgetText() != Shown()) cv_.Update("Text");
+        });
     }
     // A tool's write typed into the control from the assistive actions' queue, after the actions
-    // queued before it; the widget shows the text it asks for until then. What it asks is worked
-    // out again when it runs, from the text the box holds then. `done` is told whether the box
-    // ended holding it.
+    // queued before it; the box shows what it holds until then. What the write asks is worked out
+    // when it runs, from the text the box holds then. `done` is told whether the box ended
+    // holding it.
     void WriteLater(const OutsideCall& call, std::function<void(bool)> done) {
-        const QString from = pending_ > 0 ? written_ : Shown();
-        written_ = AskedText(call, from, Mask()).value_or(from);
-        ++pending_;
-        ++underWay_;
-        if (WidgetText() != written_) {
-            const FormView::Guard guard(cv_.view());
-            if (line_)
-                line_->setText(written_);
-            else
-                multi_->setPlainText(written_);
-        }
         Later(Widget(), [this, alive = std::weak_ptr<bool>(alive_), call, done = std::move(done)] {
             if (alive.expired()) return;
-            --pending_;
             const bool whole = Write(call);
             if (alive.expired()) return;
-            --underWay_;
             if (!cv_.Dead()) cv_.Update("Text");
             if (done) done(whole);
         });
@@ -611,7 +670,7 @@ class TextInput {
     // The control as the write engine types into it.
     class Box final : public WriteBox {
       public:
-        explicit Box(TextInput& in) : in_(in), alive_(in.alive_) {}
+        explicit Box(TextInput& in) : in_(in), alive_(in.alive_), around_(in.c_, in.cv_.view()) {}
         bool Ready() const override {
             return !alive_.expired() && !in_.cv_.Dead() && in_.cv_.view().TakesUserInput();
         }
@@ -625,28 +684,38 @@ class TextInput {
         }
         void Key(char32_t key) override { in_.c_.UserType(utf8::Encode(key == U'\n' ? U'\r' : key)); }
         void Delete() override { in_.c_.UserPressKey(vbKeyDelete); }
-        void Put(const QString& text) override {
+        // The control's rule on its own text (a line break is Enter, CR LF in a multi-line box).
+        char32_t KeyRule(char32_t key, const QString& text) const override {
+            const auto& rule = in_.c_.KeyRule;
+            if (!rule) return key;
             QString t = text;
             if (in_.multi_) t.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
-            in_.c_.Text = U8(t);
+            const int in = rule(static_cast<int>(key == U'\n' ? U'\r' : key), U8(t));
+            if (in <= 0) return 0;
+            return key == U'\n' && in == '\r' ? U'\n' : static_cast<char32_t>(in);
         }
+        ShownAs Shows() const override { return in_.c_.Shows; }
         int MaxLength() const override { return in_.c_.MaxLength; }
         const MaskedEdit* Mask() const override { return in_.Mask(); }
         bool MultiLine() const override { return in_.multi_ != nullptr; }
+        bool GiveBack() override { return around_.GiveBack(); }
+        void PutBack() override { around_.PutBack(); }
 
       private:
         TextInput& in_;
         std::weak_ptr<bool> alive_;
+        AroundWrite around_;
     };
     // `call` typed as the user would type it, through the box's own rules (RunOutsideWrite). The
     // focus then goes back to the control of the form that had it, as a click takes it there (the
     // box's Validate and LostFocus run), with its caret and selection: the user's keys stay where
     // the user put them. A disabled or locked box refuses the keys as it refuses the user's. After
-    // a question that a key opened, the focus goes back once its window has closed; while the
-    // window takes no input, the focus stays. True when the box ends holding the text asked for.
+    // a question that a key opened, the focus goes back once its window has closed. True when the
+    // box ends holding the text asked for; otherwise every box is as before the write.
     bool Write(const OutsideCall& call) {
+        if (!c_.GetForm() || !TakesOutsideText(Widget())) return false;
         Box box(*this);
-        return WriteGivingFocusBack(box, c_, Widget(), cv_.view(), call);
+        return RunOutsideWrite(box, call);
     }
     const MaskedEdit* Mask() const {
         auto* m = dynamic_cast<const MaskedEdit*>(&c_);
@@ -712,10 +781,6 @@ class TextInput {
     QPlainTextEdit* multi_ = nullptr;
     bool keepSelection_ = false;
     bool passThrough_ = false;
-    // The tool's texts waiting in the queue, and the last one written; the writes queued or running.
-    int pending_ = 0;
-    QString written_;
-    int underWay_ = 0;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // a text typed later finds it
 };
 
@@ -2525,20 +2590,25 @@ class PaymentView : public PartsView {
                 AndBack([&] { c_.UserChooseBank(c_.Bancos()[i].code); });
         });
         // Typed: the control takes it (cut to the column's length) or refuses it, and the box shows
-        // what it holds. Written by an assistive tool: typed later, from the assistive actions' queue.
+        // what it holds. Written by an assistive tool: typed later, from the assistive actions'
+        // queue, the box showing the number it holds again once the change has ended.
         QObject::connect(number_, &QLineEdit::textChanged, box_, [this](const QString& t) {
             if (Dead() || Syncing()) return;
-            if (number_->ByKeys())
+            if (number_->ByKeys()) {
                 FromUser([&] { c_.UserTypeCheque(U8(t)); });
-            else if (TakesOutsideText(number_))
+            } else if (TakesOutsideText(number_)) {
                 TypeLater(OutsideCall::Whole(t), {});
-            else
+                QTimer::singleShot(0, number_, [this, alive = std::weak_ptr<bool>(alive_)] {
+                    if (!alive.expired() && !Dead()) Resync();
+                });
+            } else {
                 Resync();
+            }
         });
-        // A tool's write where the number takes the keys now, or after the tool's writes to it that
-        // are under way; `done` dropped answers no.
+        // A tool's write where the number takes the keys now (a message or a modal window over its
+        // window: no); `done` dropped answers no at once.
         SetOutsideWriter(number_, [this](const OutsideCall& call, std::function<void(bool)> done) {
-            if (Dead() || (underWay_ == 0 && !TakesOutsideText(number_))) return;
+            if (Dead() || !TakesOutsideText(number_)) return;
             TypeLater(call, std::move(done));
         });
     }
@@ -2580,8 +2650,7 @@ class PaymentView : public PartsView {
         cheque_->setChecked(k == "C");
         cash_->setChecked(k == "E");
         FillCombo(bank_, c_.Bancos(), c_.codbanco.get());
-        // The number a tool's write waiting to be typed asks for stays shown.
-        const QString number = pending_ > 0 ? written_ : Q(c_.nrocheque.get());
+        const QString number = Q(c_.nrocheque.get());
         if (number_->text() != number) number_->setText(number);
         amount_->setText(Q(c_.montopagar.get()));
         bank_->setEnabled(k == "C");
@@ -2604,25 +2673,15 @@ class PaymentView : public PartsView {
         if (!alive.expired() && !Dead() && TakesUserInput()) before.GiveBack(c_, view());
     }
     // A tool's write into the number typed from the assistive actions' queue, after the actions
-    // queued before it; the box shows the number it asks for until then. What it asks is worked
-    // out again when it runs, from the number then. `done` is told whether the number ended
+    // queued before it; the box shows the number it holds until then. What the write asks is
+    // worked out when it runs, from the number then. `done` is told whether the number ended
     // holding it.
     void TypeLater(const OutsideCall& call, std::function<void(bool)> done) {
-        const QString from = pending_ > 0 ? written_ : Q(c_.nrocheque.get());
-        written_ = AskedText(call, from, nullptr).value_or(from);
-        ++pending_;
-        ++underWay_;
-        if (number_->text() != written_) {
-            const FormView::Guard guard(view());
-            number_->setText(written_);
-        }
         Later(number_, [this, alive = std::weak_ptr<bool>(alive_), call, done = std::move(done)] {
             if (alive.expired()) return;
-            --pending_;
             bool whole = false;
             Act([&] { whole = Write(call); });
             if (alive.expired()) return;
-            --underWay_;
             if (!Dead()) Resync();
             if (done) done(whole);
         });
@@ -2631,7 +2690,7 @@ class PaymentView : public PartsView {
     // control takes it from its line.
     class Number final : public WriteBox {
       public:
-        explicit Number(PaymentView& v) : v_(v), alive_(v.alive_) {}
+        explicit Number(PaymentView& v) : v_(v), alive_(v.alive_), around_(v.c_, v.view()) {}
         bool Ready() const override { return !alive_.expired() && !v_.Dead() && v_.TakesUserInput(); }
         QString Held() const override { return Q(v_.c_.nrocheque.get()); }
         std::string Model() const override {
@@ -2657,24 +2716,27 @@ class PaymentView : public PartsView {
             v_.c_.UserTypeCheque(U8(held.left(from_) + held.mid(to_)));
             to_ = from_;
         }
-        void Put(const QString& text) override { v_.c_.UserTypeCheque(U8(text)); }
-        int MaxLength() const override { return FormaDePagoKRM::kLargoCheque; }
-        bool Takes(const QString& text) const override {
-            return FormaDePagoKRM::ChequeTecleado(U8(text)) == U8(text);
+        // One line: a line break is refused (its length is MaxLength's); it keeps what is typed.
+        char32_t KeyRule(char32_t key, const QString&) const override {
+            return key == U'\r' || key == U'\n' ? 0 : key;
         }
+        int MaxLength() const override { return FormaDePagoKRM::kLargoCheque; }
+        bool GiveBack() override { return around_.GiveBack(); }
+        void PutBack() override { around_.PutBack(); }
 
       private:
         PaymentView& v_;
         std::weak_ptr<bool> alive_;
+        AroundWrite around_;
         int from_ = 0, to_ = 0;
     };
     // `call` typed into the number as the user types it (RunOutsideWrite). The focus then goes
     // back to the control that had it, with its caret and selection; after a question that a key
-    // opened, once its window has closed; while the window takes no input, the focus stays. True
-    // when the number ended holding the text asked for.
+    // opened, once its window has closed. True when the number ended holding the text asked for.
     bool Write(const OutsideCall& call) {
+        if (!c_.GetForm() || !TakesOutsideText(number_)) return false;
         Number number(*this);
-        return WriteGivingFocusBack(number, c_, number_, view(), call);
+        return RunOutsideWrite(number, call);
     }
 
     FormaDePagoKRM& c_;
@@ -2683,10 +2745,6 @@ class PaymentView : public PartsView {
     ModelCombo* bank_;
     KeyedLine* number_;
     QLabel* amount_;
-    // The tool's texts waiting in the queue, and the last one written; the writes queued or running.
-    int pending_ = 0;
-    QString written_;
-    int underWay_ = 0;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // a text typed later finds it
 };
 

@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QEvent>
-#include <QRegularExpression>
 #include <QWidget>
 #include <algorithm>
 #include <vector>
@@ -63,8 +62,9 @@ Difference DifferenceOf(const QString& held, const QString& target, const Masked
 // `keys` typed into the masked text `text` from its character `at` on, over the `length` characters
 // there (their places emptied first), as the keys type them; none when a key does not fit its place
 // or falls past the last.
+template <class Rule>
 std::optional<QString> TypedInMask(const MaskedEdit& mask, const QString& text, int at, int length,
-                                   const QString& keys) {
+                                   const QString& keys, const Rule& rule) {
     std::string now = length > 0 ? mask.Emptied(U8(text), at, length) : U8(text);
     const std::u32string blank =
         QString(Q(mask.Emptied(now, 0, static_cast<int>(now.size())))).toStdU32String();
@@ -73,7 +73,9 @@ std::optional<QString> TypedInMask(const MaskedEdit& mask, const QString& text, 
     const int n = static_cast<int>(blank.size());
     auto literal = [&](int p) { return blank[p] != empty; };
     int p = at;
-    for (char32_t c : keys.toStdU32String()) {
+    for (char32_t key : keys.toStdU32String()) {
+        const char32_t c = rule(key, Q(now));
+        if (c == 0) return std::nullopt;
         if (p < n && literal(p) && blank[p] == c) {  // a literal typed steps over its place
             ++p;
             continue;
@@ -89,15 +91,23 @@ std::optional<QString> TypedInMask(const MaskedEdit& mask, const QString& text, 
     return Q(now);
 }
 
-// An amount's display form back to its plain form: "(1,500)" is -1500.
-QString Plain(const QString& s) {
-    static const QRegularExpression negative(QStringLiteral(R"(^\(([\d,.]+)\)$)"));
-    static const QRegularExpression grouped(QStringLiteral(R"(^-?\d{1,3}(,\d{3})+(\.\d+)?$)"));
-    QString t = s;
-    if (const QRegularExpressionMatch m = negative.match(t); m.hasMatch())
-        t = QLatin1Char('-') + m.captured(1);
-    if (grouped.match(t).hasMatch()) t.remove(QLatin1Char(','));
-    return t;
+// An amount as a number's text: its separators aside, a negative one in parentheses with its sign,
+// without leading zeros ("(1,500)" is -1500, "007" is 7).
+QString AmountOf(const QString& s) {
+    QString t = s.trimmed();
+    bool negative = false;
+    if (t.size() >= 2 && t.startsWith(QLatin1Char('(')) && t.endsWith(QLatin1Char(')'))) {
+        negative = true;
+        t = t.mid(1, t.size() - 2);
+    } else if (t.startsWith(QLatin1Char('-'))) {
+        negative = true;
+        t = t.mid(1);
+    }
+    t.remove(QLatin1Char(','));
+    int zeros = 0;
+    while (zeros + 1 < t.size() && t[zeros] == QLatin1Char('0') && t[zeros + 1].isDigit()) ++zeros;
+    t = t.mid(zeros);
+    return negative && t != QLatin1String("0") ? QLatin1Char('-') + t : t;
 }
 
 // After a key of a tool's write opened a modal window (a question) that has closed: the write goes
@@ -107,13 +117,14 @@ bool GoesOnAfterQuestion(const std::string& before, const std::string& shown, co
     return shown != before && now == shown;
 }
 
-// The box can hold `asked`, typed over `held`, as written: refused before any key otherwise.
-bool Fits(const WriteBox& box, const QString& held, const QString& asked) {
-    if (!box.MultiLine() && (asked.contains(QLatin1Char('\n')) || asked.contains(QLatin1Char('\r'))))
+// The box can take the keys that make `held` into `keys`, and then holds them as written: refused
+// before any key otherwise.
+bool Fits(const WriteBox& box, const QString& held, const QString& keys) {
+    if (!box.MultiLine() && (keys.contains(QLatin1Char('\n')) || keys.contains(QLatin1Char('\r'))))
         return false;
-    if (!box.Takes(asked)) return false;
-    const std::optional<QString> typed = TypedOver(held, asked, box.Mask(), box.MaxLength());
-    return typed && HoldsAsWritten(*typed, asked);
+    const std::optional<QString> typed = TypedOver(held, keys, box.Mask(), box.MaxLength(),
+                                                   [&box](char32_t k, const QString& t) { return box.KeyRule(k, t); });
+    return typed && HoldsAsWritten(*typed, keys, box.Shows());
 }
 
 // The characters of the box's text that differ from `target` typed over; `keyFrom` is the
@@ -135,35 +146,27 @@ void TypeDifference(WriteBox& box, const QString& target, const GoOn& goOn, std:
     }
 }
 
-// `asked` typed into the box that showed `shown` (RunOutsideWrite).
-bool Typed(WriteBox& box, const QString& shown, const QString& asked) {
-    if (!Fits(box, shown, asked)) return false;
-    QString had;  // the box's text once it has the focus, before the first key
-    bool first = true, stopped = false;
-    for (int pass = 0; pass <= static_cast<int>(asked.size()) + 2; ++pass) {
+// `keys` typed into the box (RunOutsideWrite): false where the box refused the focus or the keys
+// once it had the focus (nothing typed then), or a question's answer stopped the write.
+bool Typed(WriteBox& box, const QString& keys) {
+    bool first = true;
+    for (int pass = 0; pass <= static_cast<int>(keys.size()) + 2; ++pass) {
         ModalShown modal([&box] { return box.Model(); });
         auto goOn = [&] { return box.Ready() && !modal.Seen(); };
         if (!box.Focus() || !goOn() || !box.HasFocus()) return false;
         if (first) {
+            // The box's text once it has the focus (its edit form), before the first key.
             first = false;
-            had = box.Held();
-            if (HoldsAsWritten(had, asked)) return true;
-            if (!Fits(box, had, asked)) return false;
+            const QString had = box.Held();
+            if (HoldsAsWritten(had, keys, box.Shows())) return true;
+            if (!Fits(box, had, keys)) return false;
         }
         std::string keyFrom = box.Model();  // before the last key typed
-        TypeDifference(box, asked, goOn, keyFrom);
-        if (!modal.Seen()) break;
-        if (!box.Ready() || !GoesOnAfterQuestion(keyFrom, modal.TextWhenSeen(), box.Model())) {
-            stopped = true;
-            break;
-        }
+        TypeDifference(box, keys, goOn, keyFrom);
+        if (!modal.Seen()) return true;
+        if (!box.Ready() || !GoesOnAfterQuestion(keyFrom, modal.TextWhenSeen(), box.Model())) return false;
     }
-    if (!box.Ready()) return false;
-    const QString now = box.Held();
-    if (HoldsAsWritten(now, asked)) return true;
-    // Where a question's answer changed the box, the box stays as the answer left it.
-    if (!stopped && now != had) box.Put(had);
-    return false;
+    return true;
 }
 
 }  // namespace
@@ -178,7 +181,9 @@ std::optional<QString> AskedText(const OutsideCall& call, const QString& held, c
             if (masked && call.text.isEmpty()) return Q(mask->Emptied(U8(held), 0, Chars(held)));
             return call.text;
         case OutsideCall::Kind::Insert:
-            if (masked) return TypedInMask(*mask, held, Chars(held.left(from)), 0, call.text);
+            if (masked)
+                return TypedInMask(*mask, held, Chars(held.left(from)), 0, call.text,
+                                   [](char32_t k, const QString&) { return k; });
             return QString(held).insert(from, call.text);
         case OutsideCall::Kind::Delete:
         case OutsideCall::Kind::Cut:
@@ -189,31 +194,74 @@ std::optional<QString> AskedText(const OutsideCall& call, const QString& held, c
     return std::nullopt;
 }
 
-bool HoldsAsWritten(const QString& held, const QString& written) {
+QString KeysOf(const QString& text, ShownAs shows) {
+    if (shows != ShownAs::Amount) return text;
+    QString t = text;
+    t.remove(QLatin1Char(','));
+    t.remove(QLatin1Char('('));
+    t.remove(QLatin1Char(')'));
+    return t;
+}
+
+bool HoldsAsWritten(const QString& held, const QString& written, ShownAs shows) {
     if (held == written) return true;
-    const QString h = Plain(held), w = Plain(written);
-    return h == w || h == w.toUpper();
+    switch (shows) {
+        case ShownAs::Typed:
+            return false;
+        case ShownAs::UpperCase:
+            return held == written.toUpper();
+        case ShownAs::Amount:
+            return AmountOf(held) == AmountOf(written);
+    }
+    return false;
 }
 
 std::optional<QString> TypedOver(const QString& held, const QString& target, const MaskedEdit* mask,
-                                 int maxLength) {
+                                 int maxLength, const KeyRuleOf& rule) {
     const Difference d = DifferenceOf(held, target, mask);
+    auto ruled = [&rule](char32_t k, const QString& now) { return rule ? rule(k, now) : k; };
+    if (d.typed.isEmpty() && d.from == d.to) return held;
+    if (d.typed.isEmpty() && ruled(U'\b', held) == 0) return std::nullopt;
     if (mask && !mask->Mask->empty()) {
         const int from = Chars(held.left(d.from)), length = Chars(held.mid(d.from, d.to - d.from));
         if (d.typed.isEmpty()) return Q(mask->Emptied(U8(held), from, length));
-        return TypedInMask(*mask, held, from, length, d.typed);
+        return TypedInMask(*mask, held, from, length, d.typed, ruled);
     }
-    // The keys put in no more than MaxLength characters (a text set longer by code only shrinks).
-    if (maxLength > 0 && !d.typed.isEmpty() && Chars(Plain(target)) > maxLength) return std::nullopt;
-    return target;
+    // Each key over the selection, then after the keys before it, as the box takes it: its rule on
+    // the text it holds then, no more than MaxLength characters (a text set longer by code only
+    // shrinks).
+    QString now = held;
+    int from = d.from, to = d.to;
+    if (d.typed.isEmpty()) return now.remove(from, to - from);
+    for (char32_t k : d.typed.toStdU32String()) {
+        const char32_t in = ruled(k, now);
+        if (in == 0) return std::nullopt;
+        const QString key = FromUcs4(std::u32string(1, in));
+        if (maxLength > 0 && Chars(now) - Chars(now.mid(from, to - from)) + 1 > maxLength) return std::nullopt;
+        now = now.left(from) + key + now.mid(to);
+        from = to = from + static_cast<int>(key.size());
+    }
+    return now;
 }
 
 bool RunOutsideWrite(WriteBox& box, const OutsideCall& call) {
     if (!box.Ready()) return false;
     const QString shown = box.Held();
+    const ShownAs shows = box.Shows();
+    // Positions count the text as shown; the text asked is then read as the box reads its keys.
     const std::optional<QString> asked = AskedText(call, shown, box.Mask());
     if (!asked) return false;
-    const bool whole = HoldsAsWritten(shown, *asked) || Typed(box, shown, *asked);
+    bool whole = HoldsAsWritten(shown, *asked, shows);
+    if (!whole) {
+        const QString keys = KeysOf(*asked, shows);
+        if (!Fits(box, KeysOf(shown, shows), keys)) return false;
+        const bool typed = Typed(box, keys);
+        const bool back = box.Ready() && box.GiveBack();
+        // Decided after the last effect: the keys, any question, the focus given back, the leave
+        // check.
+        whole = typed && back && box.Ready() && HoldsAsWritten(box.Held(), *asked, shows);
+        if (!whole && box.Ready()) box.PutBack();
+    }
     if (whole && call.kind == OutsideCall::Kind::Cut) {
         const int from = std::clamp(call.from, 0, static_cast<int>(shown.size()));
         const int to = call.to < 0 ? static_cast<int>(shown.size())

@@ -1,7 +1,7 @@
 // An assistive tool's write into a box of ours (EditableText: a whole text, an insert, a delete, a
 // cut), typed as the user types it, for every text box and the cheque number (internal to gui/).
-// The box takes the text it is asked for only where it can hold that text as written; otherwise it
-// is left as it was and the write answers no.
+// The box takes the text it is asked for only where it can hold that text as written (in its own
+// display form); otherwise every box is left as it was and the write answers no.
 #pragma once
 
 #include <QObject>
@@ -10,9 +10,7 @@
 #include <optional>
 #include <string>
 
-namespace qz {
-class MaskedEdit;
-}  // namespace qz
+#include "platform/forms/TextControls.h"
 
 namespace qz::gui {
 
@@ -35,19 +33,32 @@ struct OutsideCall {
 // (none). An empty whole text is the mask's empty places.
 std::optional<QString> AskedText(const OutsideCall& call, const QString& held, const MaskedEdit* mask);
 
-// The one answer to a write: the box, holding `held`, holds `written` as written. Its own display
-// form aside: an amount's thousands separators, a negative amount in parentheses, letters that the
-// box turned upper case.
-bool HoldsAsWritten(const QString& held, const QString& written);
+using ShownAs = TextEditControl::ShownAs;
+
+// The text a box reads from `text` as its keys: an amount's without its thousands separators and
+// parentheses ("(1,500)" is typed 1500), any other box's as it is.
+QString KeysOf(const QString& text, ShownAs shows);
+
+// The one answer to a write: the box, holding `held`, holds `written` in its own display form only.
+// An amount: the same number, its separators and parentheses (a negative amount) aside ("1,000" and
+// "1000", "(500)" and "-500"); a box that turns letters upper case: `written` upper case; any other
+// box: exactly `written`.
+bool HoldsAsWritten(const QString& held, const QString& written, ShownAs shows);
+
+// A box's key rule (TextEditControl::KeyRule): what a key typed while the box holds `text` puts in,
+// 0 when the box refuses it. Empty: every key as it is.
+using KeyRuleOf = std::function<char32_t(char32_t key, const QString& text)>;
 
 // What the keys leave in a box that holds `held` when the characters that differ from `target` are
 // typed over (Select from the first that differs to the last, then the keys, or Delete when no key
-// is left), within `maxLength` characters (0: none), on the places of `mask`; none when a key would
-// be refused (a character its place does not fit, one past the last place or past the length).
+// is left), each asked of `rule` on the text as it goes (a Delete as a Backspace), within
+// `maxLength` characters (0: none), on the places of `mask`; none when a key would be refused (by
+// the rule, a character its place does not fit, one past the last place or past the length).
 std::optional<QString> TypedOver(const QString& held, const QString& target, const MaskedEdit* mask,
-                                 int maxLength);
+                                 int maxLength, const KeyRuleOf& rule = {});
 
-// A box as the engine types into it: the widget's text and positions, the control's keys.
+// A box as the engine types into it: the widget's text and positions, the control's keys, and
+// the window around it (the focus given back, every box put back).
 class WriteBox {
   public:
     virtual ~WriteBox() = default;
@@ -65,26 +76,35 @@ class WriteBox {
     // One key typed over the selection (a line break is Enter), Delete pressed on it.
     virtual void Key(char32_t key) = 0;
     virtual void Delete() = 0;
-    // The box given `text` back by code, as it was before the write.
-    virtual void Put(const QString& text) = 0;
+    // The box's own key rule, free of side effects: what `key` typed while the box shows `text`
+    // puts in (the key, or the letter upper case), 0 when the box refuses it; a Backspace (8)
+    // stands for a deletion.
+    virtual char32_t KeyRule(char32_t key, const QString& /*text*/) const { return key; }
+    // How the box shows what was typed into it once it is left.
+    virtual ShownAs Shows() const { return ShownAs::Typed; }
     // The longest text the keys put in (0: no limit), its mask, whether it holds several lines.
     virtual int MaxLength() const { return 0; }
     virtual const MaskedEdit* Mask() const { return nullptr; }
     virtual bool MultiLine() const { return false; }
-    // The box's own rule for a whole text (the cheque number's length and line).
-    virtual bool Takes(const QString& /*text*/) const { return true; }
+    // The focus back where the user had it, as a click takes it there (the box's leave check,
+    // Validate and LostFocus, runs); false when that check kept the focus in the box.
+    virtual bool GiveBack() { return true; }
+    // Every box that the write changed as it was before the write (no handler runs, so nothing
+    // asks and no other box changes), and the user's focus, caret and selection where they were.
+    virtual void PutBack() = 0;
 };
 
 // `call` typed into `box`, as the user would type it: the box takes the focus as a click gives it,
 // then the characters of its text that differ from the text asked are typed over, key by key,
 // through the control's key events, filters and MaxLength. A text the box cannot hold as written
-// (past MaxLength, refused by its mask or its own rule, a line break in a one-line box) is refused
-// before any key. A key that opened a modal window (a question) is followed by the rest once that
-// window has closed, where the answer left the box as that key made it; where the answer changed
-// the box, the write stops there. A write that ends with another text than the one asked for, no
-// question cutting it, gives the box back the text it had. True only when the box ends holding
-// the text asked for (HoldsAsWritten); a cut then puts the text it took on the clipboard. The
-// focus is left in the box: the caller gives it back.
+// (a key its key rule refuses, past MaxLength, refused by its mask, a line break in a one-line box)
+// is refused before any key. A key that opened a modal window (a question) is followed by the rest
+// once that window has closed, where the answer left the box as that key made it; where the answer
+// changed the box, the write stops there. The answer is decided once, after the write's last
+// effect (the keys, any question, the focus given back and the box's leave check): true only when
+// the leave check let the focus go and the box then holds the text asked for in its own display
+// form (HoldsAsWritten); a cut then puts the text it took on the clipboard. Any other end puts
+// every box back as it was (PutBack).
 bool RunOutsideWrite(WriteBox& box, const OutsideCall& call);
 
 // While it lives: whether a modal window (a message box, a modal form) showed meanwhile, and what

@@ -69,6 +69,7 @@ frmImpxPag::frmImpxPag(RunState& run) : Form("frmImpxPag"), run_(run) {
     cmdAccion.Wire(&CommandButton::OnClick, this, &frmImpxPag::cmdAccion_Click);
     txtPagDesde.OnKeyPress = [this](int& k) { txtPagDesde_KeyPress(k); };
     txtPagHasta.OnKeyPress = [this](int& k) { txtPagHasta_KeyPress(k); };
+    for (TextBox* t : {&txtPagDesde, &txtPagHasta}) t->KeyRule = ReglaPagina;
 }
 
 frmImpxPag::~frmImpxPag() {
@@ -125,19 +126,23 @@ void frmImpxPag::Preliminar() {
     MostrarArchivo(run_, Tag.get(), "Vprevia");
 }
 
-void frmImpxPag::FiltraTecla(int& KeyAscii) {
-    if (KeyAscii == 13) EnviarTab(run_, "TAB");
+int frmImpxPag::ReglaPagina(int KeyAscii, const std::string& /*texto*/) {
     const bool admitida =
         KeyAscii == 8 || (KeyAscii >= '0' && KeyAscii <= '9') || KeyAscii == '.' || KeyAscii == ' ';
-    if (!admitida) KeyAscii = 0;
+    return admitida ? KeyAscii : 0;
+}
+
+void frmImpxPag::FiltraTecla(const TextBox& caja, int& KeyAscii) {
+    if (KeyAscii == 13) EnviarTab(run_, "TAB");
+    KeyAscii = caja.KeyRule(KeyAscii, caja.Text.get());
 }
 
 void frmImpxPag::txtPagDesde_KeyPress(int& KeyAscii) {
-    FiltraTecla(KeyAscii);
+    FiltraTecla(txtPagDesde, KeyAscii);
 }
 
 void frmImpxPag::txtPagHasta_KeyPress(int& KeyAscii) {
-    FiltraTecla(KeyAscii);
+    FiltraTecla(txtPagHasta, KeyAscii);
 }
 
 }  // namespace qz

@@ -31,7 +31,9 @@ class frmImpxPag : public Form {
 
   private:
     void Preliminar();
-    void FiltraTecla(int& KeyAscii);
+    // The page boxes' key rule: digits, the point, the blank and Backspace; 0 for any other key.
+    static int ReglaPagina(int KeyAscii, const std::string& texto);
+    void FiltraTecla(const TextBox& caja, int& KeyAscii);
     void QuitaRango();
 
     RunState& run_;

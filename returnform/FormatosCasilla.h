@@ -25,4 +25,8 @@ inline double Numero(std::string_view texto) {
 // empty box, so an empty text and 0 are the same value shown.
 bool VaciaEsCero(int casilla);
 
+// Whether box `casilla` shows its value as an amount once left: grouped with "," or in
+// parentheses.
+bool MuestraImporte(int casilla);
+
 }  // namespace qz

@@ -19,10 +19,7 @@ Frm937::Frm937(RunState& run) : run_(run) {
     txtValor.Wire(&TextBox::OnGotFocus, this, &Frm937::TxtValor_GotFocus);
     txtValor.Wire(&TextBox::OnLostFocus, this, &Frm937::TxtValor_LostFocus);
     txtValor.Wire(&TextBox::OnChange, this, &Frm937::TxtValor_Change);
-    txtValor.Wire(&TextBox::OnKeyPress, this, &Frm937::TxtValor_KeyPress);
-    txtValor.Wire(&TextBox::OnDblClick, this, &Frm937::TxtValor_DblClick);
-    txtValor.Wire(&TextBox::OnKeyDown, this, &Frm937::TxtValor_KeyDown);
-    txtValor.Wire(&TextBox::OnMouseDown, this, &Frm937::TxtValor_MouseDown);
+    EnlazarTeclas();
     txtValor.Wire(&TextBox::OnMouseMove, this, &Frm937::TxtValor_MouseMove);
     OnMouseMove = [this](int b, int s, float x, float y) { Form_MouseMove(b, s, x, y); };
     frame1.Wire(&Frame::OnMouseMove, this, &Frm937::Frame1_MouseMove);

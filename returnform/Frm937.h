@@ -174,6 +174,13 @@ class Frm937 : public Frm937Controles {
     bool HayCambios();
 
     // ---- box keys and annex forms (Frm937_Teclas.cpp) -----------------------------------------
+    // What box `Index` lets in of a key typed while it holds `texto`: the key, upper-cased where
+    // the box turns letters upper case, or 0. Free of side effects: each box's KeyRule, and the
+    // filter of TxtValor_KeyPress. An annex box refuses every key, its value comes from its form.
+    int ReglaTecla(int Index, int KeyAscii, const std::string& texto) const;
+    // How box `Index` shows what was typed once it is left.
+    static TextEditControl::ShownAs MostradaComo(int Index);
+    void EnlazarTeclas();  // wires the box handlers below, the key rules and the display forms
     void TxtValor_KeyPress(int Index, int& KeyAscii);
     void TxtValor_DblClick(int Index);
     void TxtValor_KeyDown(int Index, int& KeyCode, int Shift);

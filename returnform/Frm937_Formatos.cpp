@@ -137,6 +137,19 @@ bool VaciaEsCero(int casilla) {
            FormaDe(kPresentacion, kPresentacionOtras, casilla).texto == Texto::ParentesisAbs;
 }
 
+bool MuestraImporte(int casilla) {
+    const Forma& f = FormaDe(kPresentacion, kPresentacionOtras, casilla);
+    switch (f.texto) {
+        case Texto::ParentesisAbs:
+        case Texto::ParentesisSiHay:
+            return true;
+        case Texto::Picture:
+            return f.picture.find(',') != std::string_view::npos;
+        default:
+            return false;
+    }
+}
+
 void Frm937::TxtValor_GotFocus(int Index) {
     TextBox& t = txtValor(Index);
     if (Index == 209 || Index == 225) textoRevisado_[Index] = t.Text.get();

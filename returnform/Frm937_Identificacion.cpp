@@ -81,13 +81,19 @@ void Frm937::EnlazarIdentificacion() {
     chkItanPagos.Wire(&CheckBox::OnClick, this, &Frm937::chkItanPagos_Click);
     TxtUbigeo.OnChange = [this] { TxtUbigeo_Change(); };
 
-    // Enter moves on, then the box's filter; pasting is blocked by emptying the clipboard on
-    // Shift+Insert, the context-menu key and the right button. A key marks the return changed
-    // only through the text it changes (VigilarCambios).
+    // Enter moves on, then the box's filter, which is its key rule; pasting is blocked by
+    // emptying the clipboard on Shift+Insert, the context-menu key and the right button. A key
+    // marks the return changed only through the text it changes (VigilarCambios).
     auto teclas = [this](TextEditControl& caja, Filtro filtro) {
-        caja.OnKeyPress = [this, &caja, filtro](int& KeyAscii) {
+        caja.KeyRule = [this, filtro](int KeyAscii, const std::string& texto) {
+            return Filtrar(filtro, UtilDe(run_), texto, KeyAscii);
+        };
+        caja.Shows = filtro == Filtro::Nombre || filtro == Filtro::Registro
+                         ? TextEditControl::ShownAs::UpperCase
+                         : TextEditControl::ShownAs::Typed;
+        caja.OnKeyPress = [this, &caja](int& KeyAscii) {
             if (KeyAscii == vbKeyReturn) EnviarTab(run_, "TAB");
-            KeyAscii = Filtrar(filtro, UtilDe(run_), caja.Text.get(), KeyAscii);
+            KeyAscii = caja.KeyRule(KeyAscii, caja.Text.get());
         };
     };
     auto sinPegar = [this](TextEditControl& caja) {
@@ -114,7 +120,7 @@ void Frm937::EnlazarIdentificacion() {
         {&Frm937::TxtAsiento, Filtro::Registro},
         {&Frm937::TxtActFijAmazonia, Filtro::Importe},
         {&Frm937::TxtTelefono, Filtro::Numero},
-        {&Frm937::txtmail, Filtro::Correo},
+        {&Frm937::txtmail, Filtro::Correo},  // keeps lower case as typed
     };
     for (const Caja& c : kCajas) {
         teclas(this->*c.caja, c.filtro);

@@ -10,6 +10,7 @@
 #include "platform/text/Fixed.h"
 #include "platform/text/Legacy.h"
 #include "platform/util/Util.h"
+#include "returnform/FormatosCasilla.h"
 #include "returnform/Frm937.h"
 #include "shell/Despachador.h"
 #include "shell/Servicios.h"
@@ -143,12 +144,50 @@ bool Pasa(Clase clase, int k, bool letras226) {
     return false;
 }
 
+bool Mayusculas(Clase clase) {
+    return clase == Clase::Codigo || clase == Clase::Documento226 || clase == Clase::Texto;
+}
+
 // " 500": the whole absolute value of a box with a blank where a sign would stand.
 std::string ConBlanco(const std::string& texto) {
     return " " + FormatNumber(std::fabs(Val(FormatText(texto, "############"))), "0");
 }
 
 }  // namespace
+
+int Frm937::ReglaTecla(int Index, int KeyAscii, const std::string& texto) const {
+    if (AnexoDe(Index)) return 0;
+    if (Index == 291) {
+        if (KeyAscii == '.' && InStr(texto, ".") > 0) return 0;
+        if (KeyAscii == vbKeyReturn || KeyAscii < 0 || KeyAscii > 255) return 0;
+        return UtilDe(run_).FiltraNumero(static_cast<std::int16_t>(KeyAscii), true) == 0 ? 0 : KeyAscii;
+    }
+    const Clase clase = ClaseDe(Index);
+    if (Mayusculas(clase)) {
+        // Beyond the single-byte code page no key is a letter (nor may it wrap into one).
+        if (KeyAscii < 0 || KeyAscii > 255) return 0;
+        auto k = static_cast<std::int16_t>(KeyAscii);
+        UtilDe(run_).ConvierteMayuscula(k);
+        KeyAscii = k;
+    }
+    const bool letras226 = Val(Mid(cboTipDocRepLegal.Text.get(), 71, 1)) == 0;
+    return Pasa(clase, KeyAscii, letras226) ? KeyAscii : 0;
+}
+
+TextEditControl::ShownAs Frm937::MostradaComo(int Index) {
+    if (MuestraImporte(Index)) return TextEditControl::ShownAs::Amount;
+    if (!AnexoDe(Index) && Mayusculas(ClaseDe(Index))) return TextEditControl::ShownAs::UpperCase;
+    return TextEditControl::ShownAs::Typed;
+}
+
+void Frm937::EnlazarTeclas() {
+    txtValor.Wire(&TextBox::OnKeyPress, this, &Frm937::TxtValor_KeyPress);
+    txtValor.Wire(&TextBox::KeyRule, this, &Frm937::ReglaTecla);
+    txtValor.Wire(&TextBox::OnDblClick, this, &Frm937::TxtValor_DblClick);
+    txtValor.Wire(&TextBox::OnKeyDown, this, &Frm937::TxtValor_KeyDown);
+    txtValor.Wire(&TextBox::OnMouseDown, this, &Frm937::TxtValor_MouseDown);
+    for (TextBox* caja : txtValor.Elements()) caja->Shows = MostradaComo(caja->Index());
+}
 
 void Frm937::TxtValor_KeyPress(int Index, int& KeyAscii) {
     TextBox& caja = txtValor(Index);
@@ -213,24 +252,16 @@ void Frm937::TxtValor_KeyPress(int Index, int& KeyAscii) {
         desk.DoEvents();
         EnviarTab(run_, "TAB");
         KeyAscii = 0;
-    } else if (Index == 291) {
-        if (KeyAscii == '.' && InStr(caja.Text.get(), ".") > 0) {
+    } else {
+        // The characters the box takes: its key rule (an annex box's other keys are refused).
+        const int pasa = ReglaTecla(Index, KeyAscii, caja.Text.get());
+        // Box 291's second point ends the key at once.
+        if (Index == 291 && KeyAscii == '.' && pasa == 0) {
             KeyAscii = 0;
             return;
         }
-        if (KeyAscii == vbKeyReturn ||
-            UtilDe(run_).FiltraNumero(static_cast<std::int16_t>(KeyAscii), true) == 0)
-            KeyAscii = 0;
-    } else {
-        const Clase clase = ClaseDe(Index);
-        if (clase == Clase::Codigo || clase == Clase::Documento226 || clase == Clase::Texto) {
-            auto k = static_cast<std::int16_t>(KeyAscii);
-            UtilDe(run_).ConvierteMayuscula(k);
-            KeyAscii = k;
-        }
-        const bool letras226 = Val(Mid(cboTipDocRepLegal.Text.get(), 71, 1)) == 0;
-        if (!Pasa(clase, KeyAscii, letras226)) KeyAscii = 0;
-        if (clase == Clase::Eleccion137)
+        KeyAscii = pasa;
+        if (ClaseDe(Index) == Clase::Eleccion137)
             sGrab137 = KeyAscii == '1' || KeyAscii == '2' ? std::string(1, static_cast<char>(KeyAscii))
                                                           : std::string();
     }

@@ -118,7 +118,8 @@ frmDetalleBalance::frmDetalleBalance(RunState& run) : Form("frmDetalleBalance"),
             t.OnChange = [this] { SumasDelMayor(); };
         else if (k <= 6 || k == 9 || k == 10)
             t.OnChange = [this] { SaldoYUbicacion(); };
-        t.OnKeyPress = [this](int& KeyAscii) { Entrada_KeyPress(KeyAscii); };
+        t.OnKeyPress = [this, &t](int& KeyAscii) { Entrada_KeyPress(t, KeyAscii); };
+        t.KeyRule = [this](int KeyAscii, const std::string&) { return ReglaEntrada(KeyAscii); };
         t.OnKeyDown = [this](int& KeyCode, int Shift) { Entrada_KeyDown(KeyCode, Shift); };
         t.OnMouseDown = [this](int Button, int, float, float) { Entrada_MouseDown(Button); };
     }
@@ -259,9 +260,14 @@ void frmDetalleBalance::cmdCerrar_Click() {
     Unload();
 }
 
-void frmDetalleBalance::Entrada_KeyPress(int& KeyAscii) {
+void frmDetalleBalance::Entrada_KeyPress(const TextBox& entrada, int& KeyAscii) {
     if (KeyAscii == vbKeyReturn) EnviarTab(run_, "TAB");
-    KeyAscii = UtilDe(run_).FiltraNumero(static_cast<std::int16_t>(KeyAscii), false, false, false);
+    KeyAscii = entrada.KeyRule(KeyAscii, entrada.Text.get());
+}
+
+int frmDetalleBalance::ReglaEntrada(int KeyAscii) const {
+    if (KeyAscii < 0 || KeyAscii > 255) return 0;
+    return UtilDe(run_).FiltraNumero(static_cast<std::int16_t>(KeyAscii), false, false, false);
 }
 
 void frmDetalleBalance::Entrada_KeyDown(int KeyCode, int Shift) {

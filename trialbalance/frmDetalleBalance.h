@@ -46,7 +46,10 @@ class frmDetalleBalance : public Form {
   private:
     void SumasDelMayor();    // on a change of the opening balances or the movements
     void SaldoYUbicacion();  // on a change of the ledger sums or the transfers
-    void Entrada_KeyPress(int& KeyAscii);
+    void Entrada_KeyPress(const TextBox& entrada, int& KeyAscii);
+    // The key rule of the amounts: digits and Backspace pass, any other key gives 0; free of side
+    // effects: each entry's KeyRule and the filter of Entrada_KeyPress.
+    int ReglaEntrada(int KeyAscii) const;
     void Entrada_KeyDown(int KeyCode, int Shift);
     void Entrada_MouseDown(int Button);
 

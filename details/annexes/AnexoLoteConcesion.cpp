@@ -39,6 +39,7 @@ AnexoLoteConcesion::AnexoLoteConcesion(RunState& run, const FilaRegistro& fila, 
         m->OnKeyPress = [this](int& k) { mkeFecha_KeyPress(k); };
     cajas_.Wire(&TextBox::OnChange, [this](int i) { TxtValor_Change(i); });
     cajas_.Wire(&TextBox::OnKeyPress, [this](int i, int& k) { TxtValor_KeyPress(i, k); });
+    cajas_.Wire(&TextBox::KeyRule, this, &AnexoLoteConcesion::ReglaTecla);
     cajas_.Wire(&TextBox::OnGotFocus, [this](int i) { TxtValor_GotFocus(i); });
     cajas_.Wire(&TextBox::OnLostFocus, [this](int i) { TxtValor_LostFocus(i); });
     cajas_.Wire(&TextBox::OnDblClick, [this](int i) { TxtValor_DblClick(i); });
@@ -131,23 +132,30 @@ void AnexoLoteConcesion::TxtValor_KeyPress(int Index, int& KeyAscii) {
         KeyAscii = 0;
         return;
     }
-    const Util& util = UtilDe(run_);
+    TextBox& caja = cajas_(Index);
+    const int tecla = KeyAscii;
+    KeyAscii = caja.KeyRule(KeyAscii, caja.Text.get());
     bool edicion = true;
-    if (Index == 0 || Index == 1) {
-        FiltroClaveAnexo(KeyAscii, Index == 1);
-    } else if (Index == 5 || Index == 7) {
-        edicion = FiltroConSigno(util, cajas_(Index), KeyAscii);
+    if (Index == 5 || Index == 7) {
+        edicion = SignoAlFrente(caja, tecla);
     } else if (Index == datos_.tasa) {
-        edicion = FiltroTasa(util, cajas_(Index), KeyAscii);
+        edicion = LargoTasa(caja, tecla, KeyAscii);
     } else if (asistente && asistente != &datos_.asistentes[0]) {
         // The additions and deductions: a digit opens them.
-        const bool digito = KeyAscii >= '0' && KeyAscii <= '9';
-        KeyAscii = 0;
-        if (digito) AbrirAsistente(Index);
-    } else {
-        KeyAscii = util.FiltraNumero(static_cast<std::int16_t>(KeyAscii));
+        if (tecla >= '0' && tecla <= '9') AbrirAsistente(Index);
     }
     if (edicion) bCambio = true;
+}
+
+int AnexoLoteConcesion::ReglaTecla(int Index, int KeyAscii, const std::string& texto) const {
+    const AsistenteAnexo* asistente = AsistenteDe(Index);
+    if (KeyAscii == vbKeyReturn || KeyAscii < 0 || KeyAscii > 255) return 0;
+    const Util& util = UtilDe(run_);
+    if (Index == 0 || Index == 1) return ReglaClaveAnexo(KeyAscii, Index == 1);
+    if (Index == 5 || Index == 7) return ReglaConSigno(util, KeyAscii, texto);
+    if (Index == datos_.tasa) return ReglaTasa(util, KeyAscii, texto);
+    if (asistente && asistente != &datos_.asistentes[0]) return 0;
+    return util.FiltraNumero(static_cast<std::int16_t>(KeyAscii));
 }
 
 void AnexoLoteConcesion::TxtValor_DblClick(int Index) {

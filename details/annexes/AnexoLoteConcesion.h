@@ -56,6 +56,10 @@ class AnexoLoteConcesion : public RegistroDetalle {
 
     virtual void TxtValor_Change(int Index) = 0;
     void TxtValor_KeyPress(int Index, int& KeyAscii);
+    // What box `Index` lets in of a key typed while it holds `texto`, 0 when it refuses it; free
+    // of side effects: each box's KeyRule and the filter of TxtValor_KeyPress. The additions and
+    // deductions refuse every key (a digit opens their assistant).
+    int ReglaTecla(int Index, int KeyAscii, const std::string& texto) const;
     virtual void TxtValor_GotFocus(int Index) = 0;
     virtual void TxtValor_LostFocus(int Index) = 0;
     void TxtValor_DblClick(int Index);

@@ -138,39 +138,54 @@ void FormatoAlSalir(TextEditControl& caja, FormatoCaja formato) {
 
 // ---- key rules ---------------------------------------------------------------------------------
 
-void FiltroClaveAnexo(int& KeyAscii, bool conEspacio) {
+int ReglaClaveAnexo(int KeyAscii, bool conEspacio) {
     if (KeyAscii >= 'a' && KeyAscii <= 'z') KeyAscii -= 'a' - 'A';
     const bool permitida = (KeyAscii >= 'A' && KeyAscii <= 'Z') || EsDigito(KeyAscii) ||
                            KeyAscii == vbKeyBack || (conEspacio && KeyAscii == vbKeySpace);
-    if (!permitida) KeyAscii = 0;
+    return permitida ? KeyAscii : 0;
 }
 
-bool FiltroConSigno(const Util& util, TextEditControl& caja, int& KeyAscii) {
-    if (KeyAscii != '-') {
-        KeyAscii = util.FiltraNumero(static_cast<std::int16_t>(KeyAscii));
-        return true;
-    }
+int ReglaConSigno(const Util& util, int KeyAscii, const std::string& texto) {
+    if (KeyAscii < 0 || KeyAscii > 255) return 0;
+    if (KeyAscii == '-') return texto.empty() ? KeyAscii : 0;
+    return util.FiltraNumero(static_cast<std::int16_t>(KeyAscii));
+}
+
+int ReglaTasa(const Util& util, int KeyAscii, const std::string& texto) {
+    if (KeyAscii < 0 || KeyAscii > 255) return 0;
+    const int k = util.FiltraNumero(static_cast<std::int16_t>(KeyAscii), true);
+    return k == '.' && texto.find('.') != std::string::npos ? 0 : k;
+}
+
+bool SignoAlFrente(TextEditControl& caja, int tecla) {
+    if (tecla != '-') return true;
     const std::string texto = caja.Text;
-    if (texto.find('-') != std::string::npos) {
-        KeyAscii = 0;
-        return false;
-    }
     if (texto.empty()) return true;
-    KeyAscii = 0;
+    if (texto.find('-') != std::string::npos) return false;
     caja.Text = "-" + texto;
     caja.SelStart = static_cast<int>(caja.Text.get().size());
     return false;
 }
 
-bool FiltroTasa(const Util& util, TextEditControl& caja, int& KeyAscii) {
-    KeyAscii = util.FiltraNumero(static_cast<std::int16_t>(KeyAscii), true);
+bool LargoTasa(TextEditControl& caja, int tecla, int KeyAscii) {
     const bool conPunto = caja.Text.get().find('.') != std::string::npos;
-    if (KeyAscii == '.' && conPunto) {
-        KeyAscii = 0;
-        return false;
-    }
+    if (tecla == '.' && conPunto) return false;
     caja.MaxLength = KeyAscii == '.' || conPunto ? 6 : 3;
     return true;
+}
+
+TextEditControl::ShownAs MostradaComo(FormatoCaja formato, bool mayusculas) {
+    switch (formato) {
+        case FormatoCaja::Signo:
+        case FormatoCaja::Resta:
+        case FormatoCaja::Monto:
+            return TextEditControl::ShownAs::Amount;
+        case FormatoCaja::Texto:
+            return mayusculas ? TextEditControl::ShownAs::UpperCase : TextEditControl::ShownAs::Typed;
+        case FormatoCaja::Tasa:
+            break;
+    }
+    return TextEditControl::ShownAs::Typed;
 }
 
 // ---- stored and shown amounts ------------------------------------------------------------------

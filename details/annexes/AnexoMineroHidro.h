@@ -65,14 +65,26 @@ void FormatoAlSalir(TextEditControl& caja, FormatoCaja formato);
 
 // ---- key rules ---------------------------------------------------------------------------------
 
+// What a box lets in of a key typed while it holds `texto` (the key, upper-cased where the rule
+// says), 0 when it refuses it; free of side effects. Keys beyond the single-byte code page are
+// refused.
 // Letters (upper-cased), digits and Backspace; the space too with `conEspacio`.
-void FiltroClaveAnexo(int& KeyAscii, bool conEspacio);
-// An amount that may be negative: a minus sign goes in front once, the rest as whole-number keys.
-// Returns false when the key was a refused or moved minus sign (not an edit).
-bool FiltroConSigno(const Util& util, TextEditControl& caja, int& KeyAscii);
-// A rate: digits and one point; the length limit 6 with a point, else 3. Returns false for a
-// second point (not an edit).
-bool FiltroTasa(const Util& util, TextEditControl& caja, int& KeyAscii);
+int ReglaClaveAnexo(int KeyAscii, bool conEspacio);
+// An amount that may be negative: whole-number keys, a minus sign first into an empty box.
+int ReglaConSigno(const Util& util, int KeyAscii, const std::string& texto);
+// A rate: digits and one point.
+int ReglaTasa(const Util& util, int KeyAscii, const std::string& texto);
+
+// What a key does besides its rule. A minus sign typed into an amount that holds a number without
+// one goes in front. Returns false when the key was a refused or moved minus sign (not an edit).
+bool SignoAlFrente(TextEditControl& caja, int tecla);
+// A rate's length limit: 6 with a point, else 3, from the key let in. Returns false for a second
+// point (not an edit).
+bool LargoTasa(TextEditControl& caja, int tecla, int KeyAscii);
+
+// The form in which a box of `formato` shows what was typed; a text box upper-cased by its rule
+// with `mayusculas`.
+TextEditControl::ShownAs MostradaComo(FormatoCaja formato, bool mayusculas);
 
 // ---- stored and shown amounts ------------------------------------------------------------------
 

@@ -121,6 +121,9 @@ AsistenteLote::AsistenteLote(RunState& run, const FilaLote& fila)
     TxtMonto.Wire(&TextBox::OnGotFocus, [this](int i) { FormatoAlEntrar(TxtMonto(i)); });
     TxtMonto.Wire(&TextBox::OnLostFocus, [this](int i) { FormatoAlSalir(TxtMonto(i)); });
     TxtMonto.Wire(&TextBox::OnKeyPress, [this](int i, int& k) { TxtMonto_KeyPress(i, k); });
+    for (TextBox* caja : TxtMonto.Elements()) CajaImporte(*caja);
+    // The other items' value comes from their list, which their keys open: no key enters it.
+    TxtMonto(fila_.otros).KeyRule = [](int, const std::string&) { return 0; };
     TxtMonto.Wire(&TextBox::OnDblClick, [this](int i) { TxtMonto_DblClick(i); });
     CmdGrabar.OnClick = [this] { CmdGrabar_Click(); };
     cmdCancelar.OnClick = [this] { CmdCancelar_Click(); };
@@ -192,7 +195,7 @@ void AsistenteLote::TxtMonto_KeyPress(int Index, int& KeyAscii) {
         KeyAscii = 0;
         AbrirOtros();
     }
-    KeyAscii = UtilDe(run_).FiltraNumero(static_cast<std::int16_t>(KeyAscii), false, false, false);
+    KeyAscii = TxtMonto(Index).KeyRule(KeyAscii, TxtMonto(Index).Text.get());
 }
 
 void AsistenteLote::TxtMonto_DblClick(int Index) {

@@ -168,6 +168,7 @@ frmDetalleHidrocarburos::frmDetalleHidrocarburos(RunState& run)
         }
         marco.Add(lblValor, c.indice).Caption = std::string(c.etiqueta);
         TextBox& t = marco.Add(txtvalor, c.indice);
+        t.Shows = MostradaComo(c.formato, c.indice <= 1);
         if (c.largo > 0) t.MaxLength = c.largo;
         if (c.indice >= 5) t.Alignment = vbRightJustify;
         switch (c.diseno) {

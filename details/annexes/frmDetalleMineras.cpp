@@ -170,6 +170,7 @@ frmDetalleMineras::frmDetalleMineras(RunState& run) : AnexoLoteConcesion(run, kF
             fraAnexo.Add(lblValor, e.indice).Caption = std::string(e.etiqueta);
         }
         TextBox& t = fraAnexo.Add(txtValor, e.indice);
+        t.Shows = MostradaComo(e.formato, e.indice <= 1);
         if (e.largo > 0) t.MaxLength = e.largo;
         if (e.indice != 1) t.Alignment = vbRightJustify;
         if (e.diseno == Diseno::Asistente) {

@@ -167,6 +167,9 @@ AsistenteAdiciones::AsistenteAdiciones(RunState& run, const FilaAdiciones& fila)
     OnLoad = [this] { Form_Load(); };
     TxtMonto.Wire(&TextBox::OnChange, [this](int i) { TxtMonto_Change(i); });
     TxtMonto.Wire(&TextBox::OnKeyPress, [this](int i, int& k) { TxtMonto_KeyPress(i, k); });
+    // Each line's value comes from its assistant, which its keys open: no key enters a box.
+    TxtMonto.Wire(&TextBox::KeyRule, [](int, int, const std::string&) { return 0; });
+    for (TextBox* caja : TxtMonto.Elements()) caja->Shows = TextEditControl::ShownAs::Amount;
     TxtMonto.Wire(&TextBox::OnDblClick, [this](int i) { TxtMonto_DblClick(i); });
     TxtMonto.Wire(&TextBox::OnGotFocus, [this](int i) {
         TxtMonto(i).MaxLength = i == fila_.otros ? 13 : 10;
@@ -231,7 +234,7 @@ void AsistenteAdiciones::TxtMonto_KeyPress(int Index, int& KeyAscii) {
             if (enter || (fila_.tabTrasDigito && !otros)) EnviarTab(run_, "TAB");
         }
     }
-    KeyAscii = UtilDe(run_).FiltraNumero(static_cast<std::int16_t>(KeyAscii), false, false, false);
+    KeyAscii = TxtMonto(Index).KeyRule(KeyAscii, TxtMonto(Index).Text.get());
 }
 
 void AsistenteAdiciones::TxtMonto_DblClick(int Index) {

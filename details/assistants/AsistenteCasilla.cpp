@@ -116,9 +116,19 @@ bool AsistenteCasilla::TabTurnsPage(Control& from, bool backwards) {
 
 // ---- input rules ---------------------------------------------------------------------------
 
-void AsistenteCasilla::TeclaImporte(int& KeyAscii) {
+int AsistenteCasilla::ReglaImporte(int KeyAscii) const {
+    if (KeyAscii < 0 || KeyAscii > 255) return 0;
+    return UtilDe(run_).FiltraNumero(static_cast<std::int16_t>(KeyAscii), false, false, false);
+}
+
+void AsistenteCasilla::CajaImporte(TextEditControl& caja) const {
+    caja.KeyRule = [this](int KeyAscii, const std::string&) { return ReglaImporte(KeyAscii); };
+    caja.Shows = TextEditControl::ShownAs::Amount;
+}
+
+void AsistenteCasilla::TeclaImporte(const TextEditControl& caja, int& KeyAscii) {
     if (KeyAscii == vbKeyReturn) EnviarTab(run_, "TAB");
-    KeyAscii = UtilDe(run_).FiltraNumero(static_cast<std::int16_t>(KeyAscii), false, false, false);
+    KeyAscii = caja.KeyRule(KeyAscii, caja.Text.get());
 }
 
 void AsistenteCasilla::SinPegar(Control& c) {
@@ -145,7 +155,8 @@ void AsistenteCasilla::EntradasImporte(ControlArray<TextBox>& cajas, std::functi
     cajas.Wire(&TextBox::OnChange, std::move(cambio));
     cajas.Wire(&TextBox::OnGotFocus, [&cajas](int i) { FormatoAlEntrar(cajas(i)); });
     cajas.Wire(&TextBox::OnLostFocus, [&cajas](int i) { FormatoAlSalir(cajas(i)); });
-    cajas.Wire(&TextBox::OnKeyPress, [this](int, int& k) { TeclaImporte(k); });
+    cajas.Wire(&TextBox::OnKeyPress, [this, &cajas](int i, int& k) { TeclaImporte(cajas(i), k); });
+    for (TextBox* caja : cajas.Elements()) CajaImporte(*caja);
 }
 
 void AsistenteCasilla::Gris(TextBox& caja, bool gris, bool deshabilitar) {

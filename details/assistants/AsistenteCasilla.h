@@ -60,8 +60,13 @@ class AsistenteCasilla : public FormaPublica {
     void Mensaje(std::string_view texto);
 
     // ---- input rules of the amount boxes --------------------------------------------------
-    // Enter moves the focus on; then only what a whole number takes gets through.
-    void TeclaImporte(int& KeyAscii);
+    // The key rule of an amount box: digits and Backspace pass, any other key gives 0; free of
+    // side effects.
+    int ReglaImporte(int KeyAscii) const;
+    // Gives `caja` that rule and the amount's display form (grouped once left).
+    void CajaImporte(TextEditControl& caja) const;
+    // Enter moves the focus on; then only what the box's rule lets in gets through.
+    void TeclaImporte(const TextEditControl& caja, int& KeyAscii);
     // Shift+Insert and the context-menu key on key-down and the right button on mouse-down
     // empty the clipboard; Ctrl+V is dropped by the key filter, drops are refused.
     void SinPegar(Control& c);

@@ -136,6 +136,7 @@ frmAsisCasillasEFIng::frmAsisCasillasEFIng(RunState& run) : EntradaCasilla(run, 
         t->OnLostFocus = [t] { t->Text = Trim(t->Text.get()); };
     txtSaldo.OnLostFocus = [this] { txtSaldo_LostFocus(); };
     ConectarEntradas(kTeclas);
+    TxtNumDoc.Shows = TextEditControl::ShownAs::UpperCase;
 }
 
 void frmAsisCasillasEFIng::Preparar() {
@@ -211,14 +212,18 @@ void frmAsisCasillasEFIng::txtSaldo_LostFocus() {
     txtSaldo.Text = FormatNumber(Val(txtSaldo.Text.get()), kFormatoSaldo);
 }
 
-bool frmAsisCasillasEFIng::FiltroPropio(const TeclasDeEntrada& /*entrada*/, int& KeyAscii) {
+int frmAsisCasillasEFIng::ReglaPropia(const TeclasDeEntrada& /*entrada*/, int KeyAscii,
+                                      const std::string& texto) const {
+    if (cboDocumento.ListIndex < 0) return 0;  // no type: no key
+    return ReglaNumeroDocumento(cboDocumento)(KeyAscii, texto);
+}
+
+bool frmAsisCasillasEFIng::TeclaPropia(const TeclasDeEntrada& /*entrada*/, int /*tecla*/, int KeyAscii) {
     if (cboDocumento.ListIndex < 0) {
         Mensaje("Tipo de Documento Inválido");
-        KeyAscii = 0;
         cboDocumento.SetFocus();
         return false;
     }
-    FiltroNumeroDocumento(KeyAscii, cboDocumento);
     return KeyAscii != 0;
 }
 

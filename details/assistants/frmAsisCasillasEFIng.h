@@ -52,7 +52,8 @@ class frmAsisCasillasEFIng : public EntradaCasilla {
     bool HayClave() const override { return iAccion == 2; }
     void Preparar() override;
     void Terminar() override;
-    bool FiltroPropio(const TeclasDeEntrada& entrada, int& KeyAscii) override;
+    int ReglaPropia(const TeclasDeEntrada& entrada, int KeyAscii, const std::string& texto) const override;
+    bool TeclaPropia(const TeclasDeEntrada& entrada, int tecla, int KeyAscii) override;
     ClaveFila ClaveDeEntradas() const override;
     ClaveFila ClaveDePropiedades() const override;
     ClaveFila ClaveNueva() const override { return ClaveDeEntradas(); }

@@ -119,6 +119,7 @@ frmDetalleCredReinversIng::frmDetalleCredReinversIng(RunState& run)
         TxtMonto(i).Text = FormatText(TxtMonto(i).Text.get(), kFormatoMiles);
     });
     ConectarEntradas(kTeclas);
+    for (TextBox* t : {&txtNumero, &TxtNumero1}) t->Shows = TextEditControl::ShownAs::UpperCase;
 }
 
 bool frmDetalleCredReinversIng::DeLote() const {
@@ -155,12 +156,14 @@ void frmDetalleCredReinversIng::cmdAccion_Click(int Index) {
     if (Index == 1) Salir();
 }
 
-bool frmDetalleCredReinversIng::FiltroPropio(const TeclasDeEntrada& /*entrada*/, int& KeyAscii) {
-    if (KeyAscii == '\'') {
-        KeyAscii = 0;
-        return true;
-    }
-    FiltroNombreTexto(KeyAscii, true);
+int frmDetalleCredReinversIng::ReglaPropia(const TeclasDeEntrada& /*entrada*/, int KeyAscii,
+                                           const std::string& texto) const {
+    if (KeyAscii == '\'') return 0;
+    return ReglaNombreTexto(true)(KeyAscii, texto);
+}
+
+bool frmDetalleCredReinversIng::TeclaPropia(const TeclasDeEntrada& /*entrada*/, int /*tecla*/,
+                                            int /*KeyAscii*/) {
     return true;
 }
 

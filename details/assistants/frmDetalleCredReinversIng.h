@@ -58,7 +58,8 @@ class frmDetalleCredReinversIng : private RegistroDeUso, public EntradaCasilla {
     void Preparar() override;
     bool HayClave() const override { return !sNumNorma.empty(); }
     void Terminar() override;
-    bool FiltroPropio(const TeclasDeEntrada& entrada, int& KeyAscii) override;
+    int ReglaPropia(const TeclasDeEntrada& entrada, int KeyAscii, const std::string& texto) const override;
+    bool TeclaPropia(const TeclasDeEntrada& entrada, int tecla, int KeyAscii) override;
     ClaveFila ClaveDeEntradas() const override;
     ClaveFila ClaveDePropiedades() const override;
     ClaveFila ClaveNueva() const override;

@@ -48,7 +48,9 @@ frmSaldoFavorEjercAnt::frmSaldoFavorEjercAnt(RunState& run) : AsistenteCasilla(r
 
     OnLoad = [this] { Form_Load(); };
     TxtValor.Wire(&TextBox::OnChange, [this](int i) { TxtValor_Change(i); });
-    TxtValor.Wire(&TextBox::OnKeyPress, [this](int, int& k) { TeclaImporte(k); });
+    TxtValor.Wire(&TextBox::OnKeyPress, [this](int i, int& k) { TeclaImporte(TxtValor(i), k); });
+    // Digits: the boxes hold whole numbers as typed.
+    TxtValor.Wire(&TextBox::KeyRule, [this](int, int k, const std::string&) { return ReglaImporte(k); });
     cmdAccion.Wire(&CommandButton::OnClick, [this](int i) { cmdAccion_Click(i); });
 }
 

@@ -21,7 +21,28 @@ void EntradaCasilla::ConectarEntradas(std::span<const TeclasDeEntrada> entradas)
     for (const TeclasDeEntrada& e : entradas) {
         Control* c = FindControl(e.control, e.indice);
         if (!c) continue;
-        c->OnKeyPress = [this, &e](int& KeyAscii) { Tecla(e, KeyAscii); };
+        auto* caja = dynamic_cast<TextEditControl*>(c);
+        c->OnKeyPress = [this, &e, caja](int& KeyAscii) { Tecla(e, caja, KeyAscii); };
+        // The input's key rule, which its keys go through (a mask alone takes its own keys).
+        if (caja) {
+            using S = TextEditControl::ShownAs;
+            switch (e.filtro) {
+                case FiltroEntrada::Ninguno:
+                    break;
+                case FiltroEntrada::Numero:
+                    DarRegla(*caja, ReglaImporte());
+                    break;
+                case FiltroEntrada::Razon:
+                case FiltroEntrada::Nombre:
+                    DarRegla(*caja, ReglaNombreTexto(e.filtro == FiltroEntrada::Nombre), S::UpperCase);
+                    break;
+                case FiltroEntrada::Propio:
+                    DarRegla(*caja, [this, &e](int KeyAscii, const std::string& texto) {
+                        return ReglaPropia(e, KeyAscii, texto);
+                    });
+                    break;
+            }
+        }
         if (e.cuenta == CuentaEntrada::Cambio) {
             if (auto* texto = dynamic_cast<TextEditControl*>(c)) {
                 const Event<> propio = texto->OnChange;
@@ -36,26 +57,14 @@ void EntradaCasilla::ConectarEntradas(std::span<const TeclasDeEntrada> entradas)
     }
 }
 
-void EntradaCasilla::Tecla(const TeclasDeEntrada& e, int& KeyAscii) {
+void EntradaCasilla::Tecla(const TeclasDeEntrada& e, TextEditControl* caja, int& KeyAscii) {
     if (EnterEnviaTab(run_, KeyAscii)) {
         KeyAscii = 0;
         return;
     }
-    bool cuenta = true;
-    switch (e.filtro) {
-        case FiltroEntrada::Ninguno:
-            break;
-        case FiltroEntrada::Numero:
-            FiltroImporte(KeyAscii);
-            break;
-        case FiltroEntrada::Razon:
-        case FiltroEntrada::Nombre:
-            FiltroNombreTexto(KeyAscii, e.filtro == FiltroEntrada::Nombre);
-            break;
-        case FiltroEntrada::Propio:
-            cuenta = FiltroPropio(e, KeyAscii);
-            break;
-    }
+    const int tecla = KeyAscii;
+    if (caja && caja->KeyRule) Filtrar(*caja, KeyAscii);
+    const bool cuenta = e.filtro != FiltroEntrada::Propio || TeclaPropia(e, tecla, KeyAscii);
     if (e.cuenta == CuentaEntrada::Tecla && cuenta) Editado();
 }
 

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "details/registers/RegistroDetalle.h"
@@ -59,8 +60,17 @@ class EntradaCasilla : public RegistroDetalle {
     virtual void Preparar() {}
     virtual bool HayClave() const = 0;
     virtual void Terminar() {}
-    // The filter of a FiltroEntrada::Propio input; false when the key does not count as an edit.
-    virtual bool FiltroPropio(const TeclasDeEntrada& /*entrada*/, int& /*KeyAscii*/) { return true; }
+    // The key rule of a FiltroEntrada::Propio input: what it lets in of a key typed while it holds
+    // `texto`, 0 when it refuses it; free of side effects.
+    virtual int ReglaPropia(const TeclasDeEntrada& /*entrada*/, int KeyAscii,
+                            const std::string& /*texto*/) const {
+        return KeyAscii;
+    }
+    // What a key does in a FiltroEntrada::Propio input besides its rule, which let `KeyAscii` in
+    // of `tecla` (a message, its length); false when the key does not count as an edit.
+    virtual bool TeclaPropia(const TeclasDeEntrada& /*entrada*/, int /*tecla*/, int /*KeyAscii*/) {
+        return true;
+    }
 
     // An edit by the user: the form is changed unless it fills its inputs itself.
     void Editado() {
@@ -68,7 +78,7 @@ class EntradaCasilla : public RegistroDetalle {
     }
 
   private:
-    void Tecla(const TeclasDeEntrada& entrada, int& KeyAscii);
+    void Tecla(const TeclasDeEntrada& entrada, TextEditControl* caja, int& KeyAscii);
 };
 
 }  // namespace qz

@@ -163,20 +163,20 @@ void frmDetalleDonaciones::txtMontoDonacion_Change() {
     txtMontoDonacion.MaxLength = InStr(txtMontoDonacion.Text.get(), ".") > 0 ? kLargoDecimal : kLargoEntero;
 }
 
-bool frmDetalleDonaciones::FiltroPropio(const TeclasDeEntrada& entrada, int& KeyAscii) {
-    if (entrada.control == "txtNumRUC") {
-        if (!(KeyAscii == vbKeyBack || (KeyAscii >= '0' && KeyAscii <= '9'))) KeyAscii = 0;
-        return false;
-    }
+int frmDetalleDonaciones::ReglaPropia(const TeclasDeEntrada& entrada, int KeyAscii,
+                                      const std::string& texto) const {
+    if (entrada.control == "txtNumRUC")
+        return KeyAscii == vbKeyBack || (KeyAscii >= '0' && KeyAscii <= '9') ? KeyAscii : 0;
     // The amount: digits and one decimal point.
-    KeyAscii = UtilDe(run_).FiltraNumero(static_cast<std::int16_t>(KeyAscii), true, false, false);
-    if (KeyAscii == '.') {
-        if (InStr(txtMontoDonacion.Text.get(), ".") > 0) {
-            KeyAscii = 0;
-            return false;
-        }
-        txtMontoDonacion.MaxLength = kLargoDecimal;
-    }
+    if (KeyAscii < 0 || KeyAscii > 255 || (KeyAscii == '.' && InStr(texto, ".") > 0)) return 0;
+    return UtilDe(run_).FiltraNumero(static_cast<std::int16_t>(KeyAscii), true, false, false);
+}
+
+bool frmDetalleDonaciones::TeclaPropia(const TeclasDeEntrada& entrada, int tecla, int KeyAscii) {
+    if (entrada.control == "txtNumRUC") return false;
+    if (tecla == '.' && KeyAscii == 0) return false;  // a second point
+    // A point allows the decimals' length.
+    if (KeyAscii == '.') txtMontoDonacion.MaxLength = kLargoDecimal;
     return true;
 }
 

@@ -42,7 +42,8 @@ class frmDetalleDonaciones : public EntradaCasilla {
     void Preparar() override;
     bool HayClave() const override { return !sRucDonante.empty(); }
     void Terminar() override;
-    bool FiltroPropio(const TeclasDeEntrada& entrada, int& KeyAscii) override;
+    int ReglaPropia(const TeclasDeEntrada& entrada, int KeyAscii, const std::string& texto) const override;
+    bool TeclaPropia(const TeclasDeEntrada& entrada, int tecla, int KeyAscii) override;
     ClaveFila ClaveDeEntradas() const override;
     ClaveFila ClaveDePropiedades() const override;
     ClaveFila ClaveNueva() const override { return ClaveDeEntradas(); }

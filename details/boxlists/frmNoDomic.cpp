@@ -73,6 +73,7 @@ constexpr std::array<Regla, 7> kReglas{{
 // The key upper-cased; then only A to Z, 0 to 9 and Backspace pass, with the blank and Ñ where
 // the input takes them.
 int Filtrar(RunState& run, int KeyAscii, bool blanco, bool enie) {
+    if (KeyAscii < 0 || KeyAscii > 255) return 0;
     auto k = static_cast<std::int16_t>(KeyAscii);
     UtilDe(run).ConvierteMayuscula(k);
     const bool pasa = (k >= 'A' && k <= 'Z') || (k >= '0' && k <= '9') || k == vbKeyBack ||
@@ -127,6 +128,22 @@ frmNoDomic::frmNoDomic(RunState& run) : FormaPublica("frmNoDomic"), run_(run) {
     txtSinRetencion.OnLostFocus = [this] { txtSinRetencion_LostFocus(); };
     for (TextBox* c : {&txtTipoDoc, &txtNumDoc, &TxtBeneficiario, &txtDireccion, &txtSinRetencion})
         GuardaPegado(run_, *c);
+    // The key rules, which the handlers filter through, and the display forms.
+    auto regla = [this](TextBox& caja, bool blanco, bool enie) {
+        caja.KeyRule = [this, blanco, enie](int KeyAscii, const std::string&) {
+            return Filtrar(run_, KeyAscii, blanco, enie);
+        };
+        caja.Shows = TextEditControl::ShownAs::UpperCase;
+    };
+    regla(txtTipoDoc, true, false);
+    regla(txtNumDoc, false, false);
+    regla(TxtBeneficiario, true, true);
+    regla(txtDireccion, true, true);
+    txtSinRetencion.KeyRule = [this](int KeyAscii, const std::string&) -> int {
+        if (KeyAscii < 0 || KeyAscii > 255) return 0;
+        return UtilDe(run_).FiltraNumero(static_cast<std::int16_t>(KeyAscii), false, false, false);
+    };
+    txtSinRetencion.Shows = TextEditControl::ShownAs::Amount;
 }
 
 // ---- loading ---------------------------------------------------------------------------------
@@ -218,7 +235,7 @@ void frmNoDomic::cboPais_KeyPress(int& KeyAscii) {
 
 void frmNoDomic::txtTipoDoc_KeyPress(int& KeyAscii) {
     EnterEnviaTab(run_, KeyAscii);
-    KeyAscii = Filtrar(run_, KeyAscii, true, false);
+    KeyAscii = txtTipoDoc.KeyRule(KeyAscii, txtTipoDoc.Text.get());
     bCambio = true;
 }
 
@@ -228,25 +245,25 @@ void frmNoDomic::txtTipoDoc_LostFocus() {
 
 void frmNoDomic::txtNumDoc_KeyPress(int& KeyAscii) {
     EnterEnviaTab(run_, KeyAscii);
-    KeyAscii = Filtrar(run_, KeyAscii, false, false);
+    KeyAscii = txtNumDoc.KeyRule(KeyAscii, txtNumDoc.Text.get());
     bCambio = true;
 }
 
 // The beneficiary alone does not count as a change.
 void frmNoDomic::TxtBeneficiario_KeyPress(int& KeyAscii) {
     EnterEnviaTab(run_, KeyAscii);
-    KeyAscii = Filtrar(run_, KeyAscii, true, true);
+    KeyAscii = TxtBeneficiario.KeyRule(KeyAscii, TxtBeneficiario.Text.get());
 }
 
 void frmNoDomic::txtDireccion_KeyPress(int& KeyAscii) {
     EnterEnviaTab(run_, KeyAscii);
-    KeyAscii = Filtrar(run_, KeyAscii, true, true);
+    KeyAscii = txtDireccion.KeyRule(KeyAscii, txtDireccion.Text.get());
     bCambio = true;
 }
 
 void frmNoDomic::txtSinRetencion_KeyPress(int& KeyAscii) {
     EnterEnviaTab(run_, KeyAscii);
-    KeyAscii = UtilDe(run_).FiltraNumero(static_cast<std::int16_t>(KeyAscii), false, false, false);
+    KeyAscii = txtSinRetencion.KeyRule(KeyAscii, txtSinRetencion.Text.get());
     bCambio = true;
 }
 

@@ -217,6 +217,12 @@ void AnexoActivoFijo::Construir() {
         });
         a.Wire(&TextBox::OnLostFocus, [this, c](int i) { Celda_LostFocus(c, i); });
         a.Wire(&TextBox::OnKeyPress, [this, c](int i, int& k) { Celda_KeyPress(c, i, k); });
+        a.Wire(&TextBox::KeyRule,
+               [this, c](int, int k, const std::string& t) { return ReglaCelda(c, k, t); });
+        const Celda celda = cfg_.columnas[static_cast<std::size_t>(c)].celda;
+        for (TextBox* t : a.Elements())
+            t->Shows =
+                celda == Celda::Tasa ? TextEditControl::ShownAs::Typed : TextEditControl::ShownAs::Amount;
     }
     TxtTotal.Wire(&TextBox::OnChange, [this](int i) { TxtTotal_Change(i); });
     TxtTotal.Wire(&TextBox::OnGotFocus, [this, n](int) { MostrarParte(n); });
@@ -380,12 +386,10 @@ void AnexoActivoFijo::Celda_KeyPress(int col, int index, int& KeyAscii) {
     }
     if (celda == Celda::Tasa) {
         if (KeyAscii == vbKeyReturn) EnviarTab(run_, "TAB");
-        KeyAscii = UtilDe(run_).FiltraNumero(static_cast<std::int16_t>(KeyAscii), true, false, false);
         const bool conPunto = t.Text->find('.') != std::string::npos;
-        if (KeyAscii == '.' && conPunto) {
-            KeyAscii = 0;
-            return;
-        }
+        const bool segundoPunto = KeyAscii == '.' && conPunto;
+        KeyAscii = t.KeyRule(KeyAscii, t.Text.get());
+        if (segundoPunto) return;
         t.MaxLength = (KeyAscii == '.' || conPunto) ? 6 : 3;
         if (!t.Text->empty() && Val(t.Text.get()) > 100) t.Text = "100.00";
         return;
@@ -401,7 +405,19 @@ void AnexoActivoFijo::Celda_KeyPress(int col, int index, int& KeyAscii) {
             EnviarTab(run_, "TAB");
         }
     }
-    KeyAscii = UtilDe(run_).FiltraNumero(static_cast<std::int16_t>(KeyAscii), false, false, false);
+    KeyAscii = t.KeyRule(KeyAscii, t.Text.get());
+}
+
+int AnexoActivoFijo::ReglaCelda(int col, int KeyAscii, const std::string& texto) const {
+    const Celda celda = cfg_.columnas[static_cast<std::size_t>(col)].celda;
+    if (celda == Celda::TotalCargo) return KeyAscii;  // every key goes through (and moves on)
+    if (KeyAscii < 0 || KeyAscii > 255) return 0;
+    const Util& util = UtilDe(run_);
+    if (celda == Celda::Tasa) {
+        const int k = util.FiltraNumero(static_cast<std::int16_t>(KeyAscii), true, false, false);
+        return k == '.' && texto.find('.') != std::string::npos ? 0 : k;
+    }
+    return util.FiltraNumero(static_cast<std::int16_t>(KeyAscii), false, false, false);
 }
 
 void AnexoActivoFijo::MostrarParte(int col) {

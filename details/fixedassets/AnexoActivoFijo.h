@@ -109,6 +109,9 @@ class AnexoActivoFijo : public AsistenteCasilla {
     void Celda_GotFocus(int col, int index);
     void Celda_LostFocus(int col, int index);
     void Celda_KeyPress(int col, int index, int& KeyAscii);
+    // What a cell of column `col` lets in of a key typed while it holds `texto`, 0 when it refuses
+    // it; free of side effects: the cells' KeyRule and the filter of Celda_KeyPress.
+    int ReglaCelda(int col, int KeyAscii, const std::string& texto) const;
 
   protected:
     AnexoActivoFijo(RunState& run, const ConfigAnexo& cfg);

@@ -240,58 +240,82 @@ void RegistroDetalle::EnviarTab() {
     qz::EnviarTab(run_, "TAB");
 }
 
-bool RegistroDetalle::EnterComoTab(int& KeyAscii) {
-    if (KeyAscii != vbKeyReturn) return false;
-    EnviarTab();
-    KeyAscii = 0;
-    return true;
+int RegistroDetalle::Mayuscula(int KeyAscii) const {
+    auto tecla = static_cast<std::int16_t>(KeyAscii);
+    return UtilDe(run_).ConvierteMayuscula(tecla);
 }
 
-void RegistroDetalle::Mayuscula(int& KeyAscii) const {
-    std::int16_t tecla = static_cast<std::int16_t>(KeyAscii);
-    UtilDe(run_).ConvierteMayuscula(tecla);
-    KeyAscii = tecla;
+namespace {
+
+// Keys beyond the single-byte code page are refused by every family (nor may they wrap into one
+// of its characters).
+bool FueraDeCodigo(int KeyAscii) {
+    return KeyAscii < 0 || KeyAscii > 255;
 }
 
-void RegistroDetalle::FiltroCodigo(int& KeyAscii, bool conGuion) {
-    if (EnterComoTab(KeyAscii)) return;
-    Mayuscula(KeyAscii);
-    if (KeyAscii == '-') return;
-    if (UtilDe(run_).FiltraAlfanumerico(static_cast<std::int16_t>(KeyAscii), false, conGuion) == 0)
-        KeyAscii = 0;
+bool Letra(int k) {
+    return (k >= 'A' && k <= 'Z') || (k >= 'a' && k <= 'z');
 }
 
-void RegistroDetalle::FiltroNumeroDocumento(int& KeyAscii, const ComboBox& tipo) {
+}  // namespace
+
+RegistroDetalle::Regla RegistroDetalle::ReglaCodigo(bool conGuion) const {
+    return [this, conGuion](int KeyAscii, const std::string&) {
+        if (FueraDeCodigo(KeyAscii)) return 0;
+        const int k = Mayuscula(KeyAscii);
+        if (k == '-') return k;
+        return UtilDe(run_).FiltraAlfanumerico(static_cast<std::int16_t>(k), false, conGuion) == 0 ? 0 : k;
+    };
+}
+
+RegistroDetalle::Regla RegistroDetalle::ReglaNumeroDocumento(const ComboBox& tipo) const {
+    return [this, &tipo](int KeyAscii, const std::string&) {
+        if (FueraDeCodigo(KeyAscii)) return 0;
+        const int k = Mayuscula(KeyAscii);
+        // Position 71 of the type item: 0 alphanumeric (a blank reads as 0), another digits only.
+        const bool alfanumerico = Val(Mid(tipo.List(tipo.ListIndex), 71, 1)) == 0;
+        const bool digito = k >= '0' && k <= '9';
+        return k == vbKeyBack || digito || (alfanumerico && Letra(k)) ? k : 0;
+    };
+}
+
+RegistroDetalle::Regla RegistroDetalle::ReglaNombre() const {
+    return [this](int KeyAscii, const std::string&) {
+        if (FueraDeCodigo(KeyAscii)) return 0;
+        const int k = Mayuscula(KeyAscii);
+        const bool permitida =
+            Letra(k) || (k >= '0' && k <= '9') || k == vbKeySpace || k == vbKeyBack || k == 209;  // Ñ
+        return permitida ? k : 0;
+    };
+}
+
+RegistroDetalle::Regla RegistroDetalle::ReglaNombreTexto(bool esNombre) const {
+    return [this, esNombre](int KeyAscii, const std::string&) {
+        if (FueraDeCodigo(KeyAscii)) return 0;
+        const int k = Mayuscula(KeyAscii);
+        return UtilDe(run_).FiltraTexto(static_cast<std::int16_t>(k), esNombre) == 0 ? 0 : k;
+    };
+}
+
+RegistroDetalle::Regla RegistroDetalle::ReglaImporte() const {
+    return [this](int KeyAscii, const std::string&) -> int {
+        if (FueraDeCodigo(KeyAscii)) return 0;
+        return UtilDe(run_).FiltraNumero(static_cast<std::int16_t>(KeyAscii), false, false, false);
+    };
+}
+
+void RegistroDetalle::DarRegla(TextEditControl& caja, Regla regla, TextEditControl::ShownAs muestra) {
+    caja.KeyRule = std::move(regla);
+    caja.Shows = muestra;
+}
+
+void RegistroDetalle::Filtrar(const TextEditControl& caja, int& KeyAscii, bool enterQueda) {
     if (KeyAscii == vbKeyReturn) {
         EnviarTab();
+        if (!enterQueda) KeyAscii = 0;
         return;
     }
-    Mayuscula(KeyAscii);
-    // Position 71 of the type item: 0 alphanumeric (a blank reads as 0), another digits only.
-    const bool alfanumerico = Val(Mid(tipo.List(tipo.ListIndex), 71, 1)) == 0;
-    const bool digito = KeyAscii >= '0' && KeyAscii <= '9';
-    const bool letra = (KeyAscii >= 'A' && KeyAscii <= 'Z') || (KeyAscii >= 'a' && KeyAscii <= 'z');
-    if (!(KeyAscii == vbKeyBack || digito || (alfanumerico && letra))) KeyAscii = 0;
-}
-
-void RegistroDetalle::FiltroNombre(int& KeyAscii) {
-    if (EnterComoTab(KeyAscii)) return;
-    Mayuscula(KeyAscii);
-    const bool permitida = (KeyAscii >= 'A' && KeyAscii <= 'Z') || (KeyAscii >= 'a' && KeyAscii <= 'z') ||
-                           (KeyAscii >= '0' && KeyAscii <= '9') || KeyAscii == vbKeySpace ||
-                           KeyAscii == vbKeyBack || KeyAscii == 209;  // Ñ
-    if (!permitida) KeyAscii = 0;
-}
-
-void RegistroDetalle::FiltroNombreTexto(int& KeyAscii, bool esNombre) {
-    if (EnterComoTab(KeyAscii)) return;
-    Mayuscula(KeyAscii);
-    if (UtilDe(run_).FiltraTexto(static_cast<std::int16_t>(KeyAscii), esNombre) == 0) KeyAscii = 0;
-}
-
-void RegistroDetalle::FiltroImporte(int& KeyAscii) {
-    if (KeyAscii == vbKeyReturn) EnviarTab();
-    KeyAscii = UtilDe(run_).FiltraNumero(static_cast<std::int16_t>(KeyAscii), false, false, false);
+    KeyAscii = caja.KeyRule(KeyAscii, caja.Text.get());
 }
 
 std::string RegistroDetalle::CodigoTipoDoc(const ComboBox& tipo) {

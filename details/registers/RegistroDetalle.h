@@ -186,12 +186,21 @@ class RegistroDetalle : public FormaPublica {
     // the right button on mouse-down (when `raton`). Ctrl+V is not intercepted.
     void BloquearPegado(Control& c, bool raton);
     void EnviarTab();
-    // Key filters of the families (KeyAscii 0 drops the key); Enter moves the focus on.
-    void FiltroCodigo(int& KeyAscii, bool conGuion);
-    void FiltroNumeroDocumento(int& KeyAscii, const ComboBox& tipo);
-    void FiltroNombre(int& KeyAscii);                      // own allow-list
-    void FiltroNombreTexto(int& KeyAscii, bool esNombre);  // through FiltraTexto
-    void FiltroImporte(int& KeyAscii);
+    // Key rules of the families: what a box lets in of a key typed while it holds a text (the
+    // key, upper-cased where the family upper-cases it), 0 when it refuses it; free of side
+    // effects. A box gets its rule with DarRegla, and its KeyPress handler filters through it.
+    using Regla = std::function<int(int KeyAscii, const std::string& texto)>;
+    Regla ReglaCodigo(bool conGuion) const;
+    Regla ReglaNumeroDocumento(const ComboBox& tipo) const;
+    Regla ReglaNombre() const;                    // own allow-list
+    Regla ReglaNombreTexto(bool esNombre) const;  // through FiltraTexto
+    Regla ReglaImporte() const;                   // digits
+    // Gives `caja` its key rule and the form in which it shows what was typed.
+    static void DarRegla(TextEditControl& caja, Regla regla,
+                         TextEditControl::ShownAs muestra = TextEditControl::ShownAs::Typed);
+    // The filter of a KeyPress handler: Enter moves the focus on and is dropped (kept with
+    // `enterQueda`); any other key becomes what the box's rule lets in.
+    void Filtrar(const TextEditControl& caja, int& KeyAscii, bool enterQueda = false);
     // The code of the chosen document type: the item's first two characters, trimmed.
     static std::string CodigoTipoDoc(const ComboBox& tipo);
     // The document types of the use `uso` in `tipo` (a blank item first with `blanco`), the list
@@ -215,10 +224,8 @@ class RegistroDetalle : public FormaPublica {
     // The columns Grabar writes into `rs` besides the control code: the key of a row added, then
     // the form's own.
     void Llenar(Recordset& rs, bool nueva) const;
-    // Enter moves the focus on and is dropped: true when the key was Enter.
-    bool EnterComoTab(int& KeyAscii);
     // The key upper-cased by the rules' conversion.
-    void Mayuscula(int& KeyAscii) const;
+    int Mayuscula(int KeyAscii) const;
     // Whether a new row is refused: a duplicate (its message shown) or a failed lookup.
     bool Duplicada(BusyPointer& reloj);
     std::string Consulta(const ClaveFila& clave) const;

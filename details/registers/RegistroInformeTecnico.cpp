@@ -52,6 +52,9 @@ RegistroInformeTecnico::RegistroInformeTecnico(RunState& run, const FilaInforme&
     txtNumInforme.OnKeyPress = [this](int& k) { txtNumInforme_KeyPress(k); };
     txtNumColegiatura.OnKeyPress = [this](int& k) { txtNumColegiatura_KeyPress(k); };
     txtNumDoc.OnKeyPress = [this](int& k) { txtNumDoc_KeyPress(k); };
+    DarRegla(txtNumInforme, ReglaCodigo(false), TextEditControl::ShownAs::UpperCase);
+    DarRegla(txtNumColegiatura, ReglaCodigo(false), TextEditControl::ShownAs::UpperCase);
+    DarRegla(txtNumDoc, ReglaNumeroDocumento(cboTipoDoc), TextEditControl::ShownAs::UpperCase);
     for (TextBox* c : {&txtNumInforme, &txtNumDoc, &txtDesNomRazon, &txtNumColegiatura})
         BloquearPegado(*c, true);
 }
@@ -104,19 +107,19 @@ void RegistroInformeTecnico::mkeFecInfTecnico_KeyPress(int& KeyAscii) {
 }
 
 void RegistroInformeTecnico::txtNumInforme_KeyPress(int& KeyAscii) {
-    FiltroCodigo(KeyAscii, false);
+    Filtrar(txtNumInforme, KeyAscii);
 }
 
 void RegistroInformeTecnico::txtNumColegiatura_KeyPress(int& KeyAscii) {
-    FiltroCodigo(KeyAscii, false);
+    Filtrar(txtNumColegiatura, KeyAscii);
 }
 
 void RegistroInformeTecnico::txtNumDoc_KeyPress(int& KeyAscii) {
-    FiltroNumeroDocumento(KeyAscii, cboTipoDoc);
+    Filtrar(txtNumDoc, KeyAscii, true);
 }
 
-void RegistroInformeTecnico::Importe_KeyPress(int& KeyAscii) {
-    FiltroImporte(KeyAscii);
+void RegistroInformeTecnico::Importe_KeyPress(const TextEditControl& caja, int& KeyAscii) {
+    Filtrar(caja, KeyAscii);
     if (!bCargando) bCambio = true;
 }
 

@@ -89,7 +89,7 @@ class RegistroInformeTecnico : public RegistroDetalle {
     // The buttons, declared by each form after its own inputs.
     void DeclararBotones();
     // The key press of an amount box: the whole-amount filter; every key is a change.
-    void Importe_KeyPress(int& KeyAscii);
+    void Importe_KeyPress(const TextEditControl& caja, int& KeyAscii);
     // A whole amount as stored: the text of its numeric value, plain digits.
     static std::string TextoImporte(const TextBox& caja);
 

@@ -93,6 +93,14 @@ frmDetVehiculos::frmDetVehiculos(RunState& run) : RegistroDetalle(run, kFila) {
     txtSaldo.OnChange = [this] { txtSaldo_Change(); };
     txtSaldo.OnLostFocus = [this] { txtSaldo_LostFocus(); };
     BloquearPegado(txtSaldo, true);
+    DarRegla(txtPlaca, ReglaCodigo(true), TextEditControl::ShownAs::UpperCase);
+    DarRegla(txtMarca, ReglaNombreTexto(true), TextEditControl::ShownAs::UpperCase);
+    // The percentage: digits and one decimal point (its length is the box's, set by its keys).
+    DarRegla(txtSaldo, [this](int KeyAscii, const std::string& texto) -> int {
+        if (KeyAscii < 0 || KeyAscii > 255) return 0;
+        const int k = UtilDe(run_).FiltraNumero(static_cast<std::int16_t>(KeyAscii), true, false, false);
+        return k == '.' && InStr(texto, ".") > 0 ? 0 : k;
+    });
 }
 
 void frmDetVehiculos::Form_Load() {
@@ -192,7 +200,7 @@ void frmDetVehiculos::txtPlaca_Change() {
 }
 
 void frmDetVehiculos::txtPlaca_KeyPress(int& KeyAscii) {
-    FiltroCodigo(KeyAscii, true);
+    Filtrar(txtPlaca, KeyAscii);
 }
 
 void frmDetVehiculos::txtMarca_Change() {
@@ -200,7 +208,7 @@ void frmDetVehiculos::txtMarca_Change() {
 }
 
 void frmDetVehiculos::txtMarca_KeyPress(int& KeyAscii) {
-    FiltroNombreTexto(KeyAscii, true);
+    Filtrar(txtMarca, KeyAscii);
 }
 
 void frmDetVehiculos::txtMarca_LostFocus() {
@@ -213,13 +221,10 @@ void frmDetVehiculos::txtSaldo_GotFocus() {
 }
 
 void frmDetVehiculos::txtSaldo_KeyPress(int& KeyAscii) {
-    if (KeyAscii == vbKeyReturn) EnviarTab();
-    KeyAscii = UtilDe(run_).FiltraNumero(static_cast<std::int16_t>(KeyAscii), true, false, false);
     const bool conPunto = InStr(txtSaldo.Text.get(), ".") > 0;
-    if (KeyAscii == '.' && conPunto) {
-        KeyAscii = 0;
-        return;
-    }
+    const bool segundoPunto = KeyAscii == '.' && conPunto;
+    Filtrar(txtSaldo, KeyAscii);
+    if (segundoPunto) return;
     // At most three whole digits until a point is typed.
     txtSaldo.MaxLength = KeyAscii == '.' || conPunto ? 6 : 3;
     if (!txtSaldo.Text.get().empty() && Val(txtSaldo.Text.get()) > 100) txtSaldo.Text = "100.00";

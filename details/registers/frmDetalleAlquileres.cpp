@@ -96,6 +96,21 @@ frmDetalleAlquileres::frmDetalleAlquileres(RunState& run) : RegistroDetalle(run,
     txtNombresAlquiler.OnKeyPress = [this](int& k) { txtNombresAlquiler_KeyPress(k); };
     txtNombresAlquiler.OnLostFocus = [this] { txtNombresAlquiler_LostFocus(); };
     txtMontoAnual.OnKeyPress = [this](int& k) { txtMontoAnual_KeyPress(k); };
+    // The number: digits, or letters and digits, as the type chosen says; none without a type.
+    DarRegla(
+        txtNumDoc,
+        [this](int KeyAscii, const std::string&) -> int {
+            if (TipoDocumento().empty() || KeyAscii < 0 || KeyAscii > 255) return 0;
+            const Util& util = UtilDe(run_);
+            const std::string item = CmbTipDoc245.List(CmbTipDoc245.ListIndex);
+            auto tecla = static_cast<std::int16_t>(KeyAscii);
+            tecla = Mid(item, 71, 1) == "5" ? util.FiltraNumero(tecla, false, false, false)
+                                            : util.FiltraAlfanumerico(tecla, false, false);
+            return util.ConvierteMayuscula(tecla);
+        },
+        TextEditControl::ShownAs::UpperCase);
+    DarRegla(txtNombresAlquiler, ReglaNombreTexto(true), TextEditControl::ShownAs::UpperCase);
+    DarRegla(txtMontoAnual, ReglaImporte());
     for (TextBox* c : {&txtNombresAlquiler, &txtNumDoc, &txtMontoAnual}) BloquearPegado(*c, true);
 }
 
@@ -129,19 +144,12 @@ void frmDetalleAlquileres::txtNumDoc_KeyPress(int& KeyAscii) {
         CmbTipDoc245.SetFocus();
         return;
     }
-    if (KeyAscii == vbKeyReturn) EnviarTab();
-    const Util& util = UtilDe(run_);
-    const std::string item = CmbTipDoc245.List(CmbTipDoc245.ListIndex);
-    std::int16_t tecla = static_cast<std::int16_t>(KeyAscii);
-    tecla = Mid(item, 71, 1) == "5" ? util.FiltraNumero(tecla, false, false, false)
-                                    : util.FiltraAlfanumerico(tecla, false, false);
-    util.ConvierteMayuscula(tecla);
-    KeyAscii = tecla;
+    Filtrar(txtNumDoc, KeyAscii);
     if (!bCargando) bCambio = true;
 }
 
 void frmDetalleAlquileres::txtNombresAlquiler_KeyPress(int& KeyAscii) {
-    FiltroNombreTexto(KeyAscii, true);
+    Filtrar(txtNombresAlquiler, KeyAscii);
     if (!bCargando) bCambio = true;
 }
 
@@ -150,7 +158,7 @@ void frmDetalleAlquileres::txtNombresAlquiler_LostFocus() {
 }
 
 void frmDetalleAlquileres::txtMontoAnual_KeyPress(int& KeyAscii) {
-    FiltroImporte(KeyAscii);
+    Filtrar(txtMontoAnual, KeyAscii);
     if (!bCargando) bCambio = true;
 }
 

@@ -172,6 +172,10 @@ frmDetalleDesmedros::frmDetalleDesmedros(RunState& run) : RegistroDetalle(run, k
     txtNombres.OnKeyPress = [this](int& k) { txtNombres_KeyPress(k); };
     txtJuzgado.OnKeyPress = [this](int& k) { txtJuzgado_KeyPress(k); };
     txtImporteDesmedro.OnKeyPress = [this](int& k) { txtImporteDesmedro_KeyPress(k); };
+    DarRegla(txtNumDoc, ReglaNumeroDocumento(cboTipoDocumento), TextEditControl::ShownAs::UpperCase);
+    DarRegla(txtNombres, ReglaNombre(), TextEditControl::ShownAs::UpperCase);
+    DarRegla(txtJuzgado, ReglaNombreTexto(false), TextEditControl::ShownAs::UpperCase);
+    DarRegla(txtImporteDesmedro, ReglaImporte());
     mkeFecComZevora.OnChange = [this] {
         CambioFecha(mkeFecComZevora, "La Fecha de comunicación previa a ZEVORA no es Válida.");
     };
@@ -230,21 +234,21 @@ void frmDetalleDesmedros::cboTipoDocumento_Click() {
 }
 
 void frmDetalleDesmedros::txtNumDoc_KeyPress(int& KeyAscii) {
-    FiltroNumeroDocumento(KeyAscii, cboTipoDocumento);
+    Filtrar(txtNumDoc, KeyAscii, true);
 }
 
 void frmDetalleDesmedros::txtNombres_KeyPress(int& KeyAscii) {
-    FiltroNombre(KeyAscii);
+    Filtrar(txtNombres, KeyAscii);
     if (!bCargando) bCambio = true;
 }
 
 void frmDetalleDesmedros::txtJuzgado_KeyPress(int& KeyAscii) {
-    FiltroNombreTexto(KeyAscii, false);
+    Filtrar(txtJuzgado, KeyAscii);
     if (!bCargando) bCambio = true;
 }
 
 void frmDetalleDesmedros::txtImporteDesmedro_KeyPress(int& KeyAscii) {
-    FiltroImporte(KeyAscii);
+    Filtrar(txtImporteDesmedro, KeyAscii);
     if (!bCargando) bCambio = true;
 }
 

@@ -75,18 +75,20 @@ frmDetalleDesuso::frmDetalleDesuso(RunState& run) : RegistroInformeTecnico(run, 
 
     txtDesNomRazon.OnKeyPress = [this](int& k) { txtDesNomRazon_KeyPress(k); };
     txtBien.OnKeyPress = [this](int& k) { txtBien_KeyPress(k); };
+    DarRegla(txtDesNomRazon, ReglaNombreTexto(true), TextEditControl::ShownAs::UpperCase);
+    DarRegla(txtBien, ReglaImporte());
     BloquearPegado(txtBien, true);
     mkeFecDesuso.OnChange = [this] { mkeFecDesuso_Change(); };
     mkeFecDesuso.OnKeyPress = [this](int& k) { mkeFecDesuso_KeyPress(k); };
 }
 
 void frmDetalleDesuso::txtDesNomRazon_KeyPress(int& KeyAscii) {
-    FiltroNombreTexto(KeyAscii, true);
+    Filtrar(txtDesNomRazon, KeyAscii);
     if (!bCargando) bCambio = true;
 }
 
 void frmDetalleDesuso::txtBien_KeyPress(int& KeyAscii) {
-    Importe_KeyPress(KeyAscii);
+    Importe_KeyPress(txtBien, KeyAscii);
 }
 
 void frmDetalleDesuso::mkeFecDesuso_Change() {

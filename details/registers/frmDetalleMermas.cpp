@@ -58,6 +58,8 @@ frmDetalleMermas::frmDetalleMermas(RunState& run) : RegistroInformeTecnico(run, 
     cboInformeElabPor.OnClick = [this] { cboInformeElabPor_Click(); };
     txtDesNomRazon.OnKeyPress = [this](int& k) { txtDesNomRazon_KeyPress(k); };
     txtMontoMerma.OnKeyPress = [this](int& k) { txtMontoMerma_KeyPress(k); };
+    DarRegla(txtDesNomRazon, ReglaNombre(), TextEditControl::ShownAs::UpperCase);
+    DarRegla(txtMontoMerma, ReglaImporte());
     BloquearPegado(txtMontoMerma, true);
 }
 
@@ -69,12 +71,12 @@ void frmDetalleMermas::cboInformeElabPor_Click() {
 }
 
 void frmDetalleMermas::txtDesNomRazon_KeyPress(int& KeyAscii) {
-    FiltroNombre(KeyAscii);
+    Filtrar(txtDesNomRazon, KeyAscii);
     if (!bCargando) bCambio = true;
 }
 
 void frmDetalleMermas::txtMontoMerma_KeyPress(int& KeyAscii) {
-    Importe_KeyPress(KeyAscii);
+    Importe_KeyPress(txtMontoMerma, KeyAscii);
 }
 
 bool frmDetalleMermas::ValidaPropias() {

@@ -105,6 +105,9 @@ frmDetalleRegalias::frmDetalleRegalias(RunState& run) : RegistroDetalle(run, kFi
     txtNumDoc.OnKeyPress = [this](int& k) { txtNumDoc_KeyPress(k); };
     txtNomBeneficiario.OnKeyPress = [this](int& k) { txtNomBeneficiario_KeyPress(k); };
     txtMontoDevengado.OnKeyPress = [this](int& k) { txtMontoDevengado_KeyPress(k); };
+    DarRegla(txtNumDoc, ReglaNumeroDocumento(cboTipoDoc), TextEditControl::ShownAs::UpperCase);
+    DarRegla(txtNomBeneficiario, ReglaNombre(), TextEditControl::ShownAs::UpperCase);
+    DarRegla(txtMontoDevengado, ReglaImporte());
     for (TextBox* c : {&txtNumDoc, &txtNomBeneficiario, &txtMontoDevengado}) BloquearPegado(*c, true);
 }
 
@@ -129,16 +132,16 @@ void frmDetalleRegalias::mkeFecContrato_KeyPress(int& KeyAscii) {
 }
 
 void frmDetalleRegalias::txtNumDoc_KeyPress(int& KeyAscii) {
-    FiltroNumeroDocumento(KeyAscii, cboTipoDoc);
+    Filtrar(txtNumDoc, KeyAscii, true);
 }
 
 void frmDetalleRegalias::txtNomBeneficiario_KeyPress(int& KeyAscii) {
-    FiltroNombre(KeyAscii);
+    Filtrar(txtNomBeneficiario, KeyAscii);
     if (!bCargando) bCambio = true;
 }
 
 void frmDetalleRegalias::txtMontoDevengado_KeyPress(int& KeyAscii) {
-    FiltroImporte(KeyAscii);
+    Filtrar(txtMontoDevengado, KeyAscii);
     if (!bCargando) bCambio = true;
 }
 

@@ -81,7 +81,8 @@ constexpr std::array<Regla, 12> kReglas{{
      .mensaje = "El DNI debe ser de 8 dígitos.",
      .foco = "txtNumDoc"},
     {.falla = [](F f) { return f.AlgoIngresado() && !f.Completo(); },
-     .mensaje = "Debe consignar toda la información del principal socio, asociado, participacionista u otros.",
+     .mensaje =
+         "Debe consignar toda la información del principal socio, asociado, participacionista u otros.",
      .foco = "cboTipoSocio240",
      .soloHabilitado = true},
     {.falla = [](F f) { return !Vacia(f.MaskEdBox1) && FechaMala(f, f.MaskEdBox1); },
@@ -149,6 +150,14 @@ frmDetalleSocios::frmDetalleSocios(RunState& run) : RegistroDetalle(run, kFila) 
     BloquearPegado(TxtAccion(kNombre), true);
     TxtValor.Wire(&TextBox::OnKeyPress, this, &frmDetalleSocios::TxtValor_KeyPress);
     TxtValor.Wire(&TextBox::OnChange, this, &frmDetalleSocios::TxtValor_Change);
+    DarRegla(txtNumDoc, ReglaNumeroDocumento(CmbTipDoc245), TextEditControl::ShownAs::UpperCase);
+    DarRegla(TxtAccion(kNombre), ReglaNombre(), TextEditControl::ShownAs::UpperCase);
+    // The percentage: digits and one decimal point; no amount, it shows as typed.
+    DarRegla(TxtValor(kPorcentaje), [this](int KeyAscii, const std::string& texto) -> int {
+        if (KeyAscii < 0 || KeyAscii > 255) return 0;
+        if (KeyAscii == '.' && InStr(texto, ".") > 0) return 0;
+        return UtilDe(run_).FiltraNumero(static_cast<std::int16_t>(KeyAscii), true, false, false);
+    });
     BloquearPegado(TxtValor(kPorcentaje), true);
 }
 
@@ -227,7 +236,8 @@ void frmDetalleSocios::cboTipoSocio240_Click() {
         TxtAccion(kNombre).Text = std::string(kNombreConsolidado);
         MaskEdBox1.Text = "01/01/" + run_.gsPeriodo;
         MaskEdBox2.Text = "01/01/" + run_.gsPeriodo;
-        for (Control* c : std::initializer_list<Control*>{&txtNumDoc, &TxtAccion(kNombre), &MaskEdBox1, &MaskEdBox2})
+        for (Control* c :
+             std::initializer_list<Control*>{&txtNumDoc, &TxtAccion(kNombre), &MaskEdBox1, &MaskEdBox2})
             Bloquear(*c, true);
         sinPais();
         elegirTipo("99");
@@ -330,23 +340,16 @@ void frmDetalleSocios::MaskEdBox_Change(MaskedEdit& caja) {
 }
 
 void frmDetalleSocios::txtNumDoc_KeyPress(int& KeyAscii) {
-    FiltroNumeroDocumento(KeyAscii, CmbTipDoc245);
+    Filtrar(txtNumDoc, KeyAscii, true);
 }
 
-void frmDetalleSocios::TxtAccion_KeyPress(int /*Index*/, int& KeyAscii) {
-    FiltroNombre(KeyAscii);
+void frmDetalleSocios::TxtAccion_KeyPress(int Index, int& KeyAscii) {
+    Filtrar(TxtAccion(Index), KeyAscii);
     bCambio = true;
 }
 
-void frmDetalleSocios::TxtValor_KeyPress(int /*Index*/, int& KeyAscii) {
-    if (KeyAscii == '.' && InStr(Porcentaje(*this), ".") > 0) {
-        KeyAscii = 0;
-        return;
-    }
-    if (UtilDe(run_).FiltraNumero(static_cast<std::int16_t>(KeyAscii), true, false, false) == 0) {
-        if (KeyAscii == vbKeyReturn) EnviarTab();
-        KeyAscii = 0;
-    }
+void frmDetalleSocios::TxtValor_KeyPress(int Index, int& KeyAscii) {
+    Filtrar(TxtValor(Index), KeyAscii);
 }
 
 void frmDetalleSocios::TxtValor_Change(int /*Index*/) {
@@ -367,8 +370,9 @@ bool frmDetalleSocios::AlgoIngresado() const {
 bool frmDetalleSocios::Completo() const {
     return !TipoSocio().empty() && !Trim(TxtAccion(kNombre).Text.get()).empty() &&
            (!TipoDocumento().empty() || !CmbTipDoc245.Enabled) &&
-           (!Trim(txtNumDoc.Text.get()).empty() || !txtNumDoc.Enabled) && (!Pais().empty() || !cboPais260.Enabled) &&
-           !Trim(Porcentaje(*this)).empty() && (!Vacia(MaskEdBox1) || !MaskEdBox1.Enabled) && !Vacia(MaskEdBox2);
+           (!Trim(txtNumDoc.Text.get()).empty() || !txtNumDoc.Enabled) &&
+           (!Pais().empty() || !cboPais260.Enabled) && !Trim(Porcentaje(*this)).empty() &&
+           (!Vacia(MaskEdBox1) || !MaskEdBox1.Enabled) && !Vacia(MaskEdBox2);
 }
 
 bool frmDetalleSocios::Valida() {
@@ -386,7 +390,9 @@ ClaveFila frmDetalleSocios::ClaveDeEntradas() const {
 // The row loaded is the row changed: its kind belongs to the key too, since the import can store
 // two partners with one document under two kinds.
 ClaveFila frmDetalleSocios::ClaveDePropiedades() const {
-    return {{"tipo_socio", Value(sTipoSocio)}, {"tipo_doc_socio", ComoNumero(sTipoDoc)}, {"nro_doc_socio", Value(sNumDoc)}};
+    return {{"tipo_socio", Value(sTipoSocio)},
+            {"tipo_doc_socio", ComoNumero(sTipoDoc)},
+            {"nro_doc_socio", Value(sNumDoc)}};
 }
 
 ClaveFila frmDetalleSocios::ClaveNueva() const {
@@ -422,7 +428,8 @@ void frmDetalleSocios::Cargar() {
         TxtValor(kPorcentaje).Text = rs->Fields("Porcentaje").Text();
         MaskEdBox2.Text = CajaDeFecha(rs->Fields("fec_cosnt_socio"));
     }
-    for (Control* c : std::initializer_list<Control*>{&cboTipoSocio240, &CmbTipDoc245, &txtNumDoc}) Bloquear(*c, true);
+    for (Control* c : std::initializer_list<Control*>{&cboTipoSocio240, &CmbTipDoc245, &txtNumDoc})
+        Bloquear(*c, true);
 }
 
 bool frmDetalleSocios::DespuesDeGrabar() {

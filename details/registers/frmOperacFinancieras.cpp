@@ -125,6 +125,8 @@ frmOperacFinancieras::frmOperacFinancieras(RunState& run) : RegistroDetalle(run,
     cboTipoDoc.OnClick = [this] { cboTipoDoc_Click(); };
     txtNumDoc.OnKeyPress = [this](int& k) { txtNumDoc_KeyPress(k); };
     txtDesNomRazon.OnKeyPress = [this](int& k) { txtDesNomRazon_KeyPress(k); };
+    DarRegla(txtNumDoc, ReglaNumeroDocumento(cboTipoDoc), TextEditControl::ShownAs::UpperCase);
+    DarRegla(txtDesNomRazon, ReglaNombre(), TextEditControl::ShownAs::UpperCase);
     for (MaskedEdit* m : {&mkeFecContrato, &mkeFecFinContrato}) {
         m->OnKeyPress = [this](int& k) { mkeFecha_KeyPress(k); };
         m->OnChange = [this, m] { CambioFecha(*m); };
@@ -151,11 +153,11 @@ void frmOperacFinancieras::cboTipoDoc_Click() {
 }
 
 void frmOperacFinancieras::txtNumDoc_KeyPress(int& KeyAscii) {
-    FiltroNumeroDocumento(KeyAscii, cboTipoDoc);
+    Filtrar(txtNumDoc, KeyAscii, true);
 }
 
 void frmOperacFinancieras::txtDesNomRazon_KeyPress(int& KeyAscii) {
-    FiltroNombre(KeyAscii);
+    Filtrar(txtDesNomRazon, KeyAscii);
     if (!bCargando) bCambio = true;
 }
 

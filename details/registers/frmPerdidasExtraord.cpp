@@ -147,6 +147,7 @@ frmPerdidasExtraord::frmPerdidasExtraord(RunState& run) : RegistroDetalle(run, k
         t->MaxLength = 12;
         t->Alignment = vbRightJustify;
         BloquearPegado(*t, true);
+        DarRegla(*t, ReglaImporte());
     }
     Add(CmdGrabar, "CmdGrabar").Caption = "&Grabar";
     Add(CmdCancelar, "CmdCancelar").Caption = "&Salir";
@@ -240,8 +241,8 @@ void frmPerdidasExtraord::OptPerdidaExtraorHecho_Click(int Index) {
     bCambio = true;
 }
 
-void frmPerdidasExtraord::txtvalor_KeyPress(int, int& KeyAscii) {
-    FiltroImporte(KeyAscii);
+void frmPerdidasExtraord::txtvalor_KeyPress(int Index, int& KeyAscii) {
+    Filtrar(txtvalor(Index), KeyAscii);
     if (!bCargando) bCambio = true;
 }
 

@@ -85,15 +85,20 @@ class ControlArray {
     }
 
     // Wires one event of every element, present and loaded later, to a procedure taking the
-    // element's Index first:
+    // element's Index first (a function member that answers, such as a box's KeyRule, too):
     //     cmdAccion.Wire(&CommandButton::OnClick, [this](int Index) { cmdAccion_Click(Index); });
     //     txtValor.Wire(&TextBox::OnKeyPress, [this](int Index, int& KeyAscii) { ... });
-    template <class C, class... A, class F>
-    void Wire(Event<A...> C::*slot, F procedure) {
+    template <class C, class R, class... A, class F>
+    void Wire(std::function<R(A...)> C::*slot, F procedure) {
         static_assert(std::is_base_of_v<C, T>);
         auto apply = [slot, procedure](T& e) {
             int index = e.Index();
-            (e.*slot) = [procedure, index](A... args) { procedure(index, std::forward<A>(args)...); };
+            (e.*slot) = [procedure, index](A... args) -> R {
+                if constexpr (std::is_void_v<R>)
+                    procedure(index, std::forward<A>(args)...);
+                else
+                    return procedure(index, std::forward<A>(args)...);
+            };
         };
         for (auto& [i, p] : items_) apply(*p);
         wirings_.push_back(apply);
@@ -101,10 +106,11 @@ class ControlArray {
 
     // The same with a member function of the form:
     //     txtValor.Wire(&TextBox::OnKeyPress, this, &FrmEjemplo::txtValor_KeyPress);
-    template <class C, class... A, class Obj, class Owner, class R, class... P>
-    void Wire(Event<A...> C::*slot, Obj* form, R (Owner::*procedure)(P...)) {
-        Wire(slot, [form, procedure](int index, A... args) {
-            (form->*procedure)(index, std::forward<A>(args)...);
+    template <class C, class R, class... A, class Obj, class M>
+    requires std::is_member_function_pointer_v<M>
+    void Wire(std::function<R(A...)> C::*slot, Obj* form, M procedure) {
+        Wire(slot, [form, procedure](int index, A... args) -> decltype(auto) {
+            return std::invoke(procedure, form, index, std::forward<A>(args)...);
         });
     }
 

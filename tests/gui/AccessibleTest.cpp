@@ -271,7 +271,8 @@ TEST_F(AccessibleTest, CallsThatActLaterRunInTheOrderTheyCameEachAsAWhole) {
     std::string razonAlMarcar = "?";
     frm_.optZona(1).OnClick = [&] { razonAlMarcar = frm_.txtRazon.Text.get(); };
     found["optZona(1)"]->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
-    // Answered, nothing typed yet; the boxes show what was written last.
+    // Answered, nothing typed yet; the widgets hold what the calls wrote into them only until the
+    // event loop takes over (then they show the controls' texts until the writes run).
     EXPECT_EQ(frm_.txtValor(461).Text.get(), "");
     EXPECT_EQ(found["txtValor(461)"]->text(QAccessible::Value), QStringLiteral("1234"));
     EXPECT_EQ(found["txtRazon"]->text(QAccessible::Value), QStringLiteral("1234567"));
@@ -1050,8 +1051,8 @@ TEST_F(CombosAccesibles, EveryComboOfThePartnersRegisterIsNamedByItsLabelAndValu
 }
 
 // The boxes of the return form that ask, at a key, whether the other box of their exclusive pair is
-// to be emptied (every pair, in its chart): a screen reader's whole text handed to the box's writer,
-// the question answered Sí or No. Sí: the box holds the whole text, the other box is emptied and the
+// to be emptied (every pair, in its chart): a screen reader's whole text (in the box's own display
+// form) handed to the box's writer, the question answered Sí or No. Sí: the box holds the whole text, the other box is emptied and the
 // write is told it ended as written; No: the other box keeps its text, the box is empty, the write
 // is told no.
 class EscrituraConPregunta : public test::DeclaracionPrueba {
@@ -1086,11 +1087,12 @@ TEST_F(EscrituraConPregunta, EveryExclusivePairsQuestionLetsAWriteEndAsItsAnswer
         int casilla, pareja, plan;  // the chart whose pair it is (0: every chart)
         std::string escrito, otra;  // the text written; the other box's text
     };
+    // A box that shows its amounts in parentheses (a deduction) is written as it shows them.
     const std::vector<Caso> pares = {
-        {212, 211, 0, "77", "12345"}, {211, 212, 0, "12345", "77"},  {352, 353, 1, "1000", "500"},
-        {353, 352, 1, "1000", "500"}, {354, 355, 1, "2500", "300"},  {355, 354, 1, "2500", "300"},
-        {421, 422, 2, "1000", "500"}, {422, 421, 2, "1000", "500"},  {423, 424, 2, "2500", "300"},
-        {424, 423, 2, "2500", "300"}, {481, 483, 0, "1000", "500"},  {483, 481, 0, "1000", "500"},
+        {212, 211, 0, "77", "12345"},   {211, 212, 0, "12345", "77"},  {352, 353, 1, "1000", "500"},
+        {353, 352, 1, "(1000)", "500"}, {354, 355, 1, "2500", "300"},  {355, 354, 1, "(2500)", "300"},
+        {421, 422, 2, "1000", "500"},   {422, 421, 2, "(1000)", "500"}, {423, 424, 2, "2500", "300"},
+        {424, 423, 2, "(2500)", "300"}, {481, 483, 0, "1000", "500"},  {483, 481, 0, "(1000)", "500"},
     };
     for (const Caso& c : pares)
         for (const bool si : {true, false}) {
@@ -1140,7 +1142,7 @@ TEST_F(EscrituraConPregunta, EveryExclusivePairsQuestionLetsAWriteEndAsItsAnswer
                                     " son excluyentes.\n¿Desea registrar información en la casilla " +
                                     std::to_string(c.casilla) + "?.");
             EXPECT_EQ(entero, si);
-            EXPECT_EQ(Digitos(caja.Text.get()), si ? c.escrito : "") << caja.Text.get();
+            EXPECT_EQ(Digitos(caja.Text.get()), si ? Digitos(c.escrito) : "") << caja.Text.get();
             EXPECT_EQ(Digitos(otra.Text.get()), si ? "" : c.otra) << otra.Text.get();
         }
     f->AlgunCambio = false;

@@ -30,6 +30,8 @@
 
 #include "details/assistants/AsistenteAdiciones.h"
 #include "details/assistants/frmAdicDeduc.h"
+#include "details/assistants/frmAsisCasillasEF.h"
+#include "details/registers/frmDetalleSocios.h"
 #include "gui/Accessible.h"
 #include "returnform/Frm937.h"
 #include "tests/gui/PartesEnVentana.h"
@@ -92,7 +94,7 @@ class EscrituraPorAtspi : public test::RegistroAtspi {
         ASSERT_TRUE(EventsUntil([&] { return !mensajes_.empty(); }));
         ASSERT_TRUE(EventsUntil([] { return QApplication::activeModalWidget() == nullptr; }));
         respondedor_->stop();
-        EXPECT_FALSE(f.bErrorGrabacion);
+        EXPECT_FALSE(f.bErrorGrabacion) << mensajes_.front();
     }
     // The return's stored boxes: box -> value.
     std::map<std::string, std::string> Guardadas(const Frm937& f) {
@@ -107,12 +109,14 @@ class EscrituraPorAtspi : public test::RegistroAtspi {
         args.insert(args.begin(), {"120", "Frm937"});
         return std::make_unique<test::AtspiScript>(*bus_, args);
     }
-    // The script's `args` on the return form's window, run to its end; what it printed.
-    std::string Correr(std::vector<std::string> args) {
-        auto script = Guion(std::move(args));
-        EXPECT_TRUE(EventsUntil([&] { return script->Ended(); }, std::chrono::seconds(150)))
-            << script->Said();
-        return script->Said();
+    // The script's `args` on the return form's window (or the window `ventana`, its form's class),
+    // run to its end; what it printed.
+    std::string Correr(std::vector<std::string> args) { return CorrerEn("Frm937", std::move(args)); }
+    std::string CorrerEn(const std::string& ventana, std::vector<std::string> args) {
+        args.insert(args.begin(), {"120", ventana});
+        test::AtspiScript script(*bus_, args);
+        EXPECT_TRUE(EventsUntil([&] { return script.Ended(); }, std::chrono::seconds(150))) << script.Said();
+        return script.Said();
     }
     // A new return on "Determinac. de la Deuda", paid by cheque of the first bank (the focus is left
     // in the bank list); the payment's widgets.
@@ -151,6 +155,37 @@ class EscrituraPorAtspi : public test::RegistroAtspi {
         f_->Unload();
         f_.reset();
         run.desktop = &inst.desk;
+    }
+    // The return's boxes as saved now set aside, and put back in place of those saved later (the
+    // return as first saved, for the next case).
+    void ApartarCasillas() {
+        db().Execute("CREATE TEMP TABLE guardada_DET AS SELECT * FROM DET WHERE DOC_ID_D = ? AND PERIODO = '2010'",
+                     Params{Value(test::kRuc)});
+    }
+    // The saved box `casilla` holding `valor`, as a return saved with it.
+    void Guardada(const std::string& casilla, const std::string& valor) {
+        const Value ruc(test::kRuc);
+        db().Execute("DELETE FROM DET WHERE DOC_ID_D = ? AND PERIODO = '2010' AND CASILLA = ?",
+                     Params{ruc, Value(casilla)});
+        db().Execute("INSERT INTO DET SELECT TIP_DOC_D, DOC_ID_D, PERIODO, FORMULARIO, ?, ?, '01', cNumero FROM DET "
+                     "WHERE DOC_ID_D = ? AND PERIODO = '2010' AND CASILLA = '180'",
+                     Params{Value(casilla), Value(valor), ruc});
+    }
+    void CasillasApartadas() {
+        db().Execute("DELETE FROM DET WHERE DOC_ID_D = ? AND PERIODO = '2010'", Params{Value(test::kRuc)});
+        db().Execute("INSERT INTO DET SELECT * FROM guardada_DET");
+    }
+    // The saved return opened again on the tab of `c`, the messages of its opening answered and
+    // forgotten.
+    Frm937& ReabrirEn(const std::function<const Control&(Frm937&)>& c) {
+        Frm937& f = Reabrir();
+        ResponderMensajes();
+        MostrarPestanas(c(f));
+        EXPECT_TRUE(EventsUntil([&] { return W(c(f))->isVisible(); }));
+        test::Events();
+        respondedor_->stop();
+        mensajes_.clear();
+        return f;
     }
     static std::string Consulta(int casilla) {
         return "description=txtValor(" + std::to_string(casilla) + ")";
@@ -310,9 +345,9 @@ TEST_F(EscrituraPorAtspi, EachBoxHoldsTheTextWrittenWhateverItShowedAndGrabarSto
 }
 
 // The user clicks into box 311 and types with the real keys while a screen reader writes box 327
-// and then, in a burst, boxes 313, 326 and 327: every key lands in box 311, each box written holds
-// exactly its text, and Grabar changes nothing else of the stored return than those boxes and
-// their total.
+// and then, in a burst, boxes 313, 326 (a deduction, written as it shows one: "(70)") and 327:
+// every key lands in box 311, each box written holds exactly its text, and Grabar changes nothing
+// else of the stored return than those boxes and their total.
 TEST_F(EscrituraPorAtspi, TheUsersKeysStayInTheBoxWithTheFocusWhileAScreenReaderWritesOthers) {
     if (!HayXdotool()) QZ_SIN_HERRAMIENTA() << "xdotool is not available";
     Frm937& f = EnElActivo();
@@ -340,7 +375,7 @@ TEST_F(EscrituraPorAtspi, TheUsersKeysStayInTheBoxWithTheFocusWhileAScreenReader
 
     // A burst: the script writes while the keys are typed.
     {
-        auto script = Guion({"--settext", Consulta(313), "5000", "--settext", Consulta(326), "70",
+        auto script = Guion({"--settext", Consulta(313), "5000", "--settext", Consulta(326), "(70)",
                              "--settext", Consulta(327), "3", "--settext", Consulta(327), "12"});
         ASSERT_TRUE(TeclasDelUsuario("123"));
         ASSERT_TRUE(EventsUntil([&] { return script->Ended(); }, std::chrono::seconds(150)))
@@ -1081,16 +1116,13 @@ TEST_F(EscrituraBajoGestor, AWriteThatRaisesAnExclusivePairsQuestionEndsAsItsAns
         test::Poner(g, 211, "12345");
         test::Poner(g, 353, "500");
     });
-    const Params clave{Value(test::kRuc)};
-    db().Execute("CREATE TEMP TABLE guardada_DET AS SELECT * FROM DET WHERE DOC_ID_D = ? AND PERIODO = '2010'",
-                 clave);
+    ApartarCasillas();
     for (std::size_t n = 0; n < casos.size(); ++n) {
         const Caso& c = casos[n];
         const Par& p = c.par;
         SCOPED_TRACE(c.que);
         Cerrar();
-        db().Execute("DELETE FROM DET WHERE DOC_ID_D = ? AND PERIODO = '2010'", clave);
-        db().Execute("INSERT INTO DET SELECT * FROM guardada_DET");
+        CasillasApartadas();
         Frm937& f = Reabrir();
         ResponderMensajes();
         MostrarPestanas(f.txtValor(p.casilla));
@@ -1170,15 +1202,12 @@ TEST_F(EscrituraBajoGestor, TheKeyThatAskedAnExclusivePairsQuestionStaysAsTypedO
         {211, 212, 1, "5678", "5678", false}, {353, 352, 1, "500", "500", false},
     };
     GrabarAprobada();
-    const Params clave{Value(test::kRuc)};
-    db().Execute(
-        "CREATE TEMP TABLE guardada_DET AS SELECT * FROM DET WHERE DOC_ID_D = ? AND PERIODO = '2010'", clave);
+    ApartarCasillas();
     for (std::size_t n = 0; n < casos.size(); ++n) {
         const Caso& c = casos[n];
         SCOPED_TRACE(std::to_string(c.casilla) + (c.si ? " Sí" : " No"));
         Cerrar();
-        db().Execute("DELETE FROM DET WHERE DOC_ID_D = ? AND PERIODO = '2010'", clave);
-        db().Execute("INSERT INTO DET SELECT * FROM guardada_DET");
+        CasillasApartadas();
         Frm937& f = Reabrir();
         TextBox& caja = f.txtValor(c.casilla);
         TextBox& otra = f.txtValor(c.pareja);
@@ -1520,6 +1549,377 @@ TEST_F(EscrituraBajoGestor, AWriteIsAnsweredOnlyOnceTheWritesBeforeItOnItsBoxHav
     const std::map<std::string, std::string> guardadas = Guardadas(f);
     EXPECT_EQ(guardadas.contains("212") ? guardadas.at("212") : "none", "777");
     EXPECT_FALSE(guardadas.contains("211")) << guardadas.at("211");
+}
+
+// A saved return whose box 353 holds 500 (shown "(500)") and box 212 holds 777, opened again on the
+// tab of the box written, every question answered Sí as a hasty user answers it: a text with a key
+// its box's rule refuses ("1000.50" and "0." into box 352, whose keys are digits; "A@1" into box
+// 211, whose keys are a code's) is answered no before any key, so that no question of the exclusive
+// pair shows, and every box keeps what it held, the pair's other box included; Grabar stores them as
+// first saved. "0." also with box 352 holding 100 beside box 353's -700. Each case on the return as
+// first saved.
+TEST_F(EscrituraBajoGestor, AWriteWithAKeyItsBoxRefusesAsksNothingAndLeavesThePairsOtherBox) {
+    struct Caso {
+        int casilla, pareja;
+        std::string escrito;
+        bool ambas;                 // box 352 stored with 100, box 353 with -700
+        std::string tenia, otra;    // what both boxes show
+        std::string guardada, otraGuardada;
+    };
+    const std::vector<Caso> casos = {
+        {352, 353, "1000.50", false, "", "(500)", "none", "-500"},
+        {352, 353, "0.", true, "100", "(700)", "100", "-700"},
+        {211, 212, "A@1", false, "", "777", "none", "777"},
+    };
+    GrabarAprobada([](Frm937& g) {
+        test::Poner(g, 353, "500");
+        test::Poner(g, 212, "777");
+    });
+    ApartarCasillas();
+    for (std::size_t n = 0; n < casos.size(); ++n) {
+        const Caso& c = casos[n];
+        SCOPED_TRACE(std::to_string(c.casilla) + " " + c.escrito);
+        Cerrar();
+        CasillasApartadas();
+        if (c.ambas) {
+            Guardada("353", "-700");
+            Guardada("352", "100");
+        }
+        Frm937& f = ReabrirEn([&](Frm937& g) -> const Control& { return g.txtValor(c.casilla); });
+        ASSERT_EQ(f.txtValor(c.casilla).Text.get(), c.tenia);
+        ASSERT_EQ(f.txtValor(c.pareja).Text.get(), c.otra);
+        ResponderMensajes(vbYes);
+        const std::string dicho = Correr({"--settext", Consulta(c.casilla), c.escrito});
+        ASSERT_TRUE(EventsUntil([] { return gui::ActionsWaiting() == 0 && MensajeAbierto() == nullptr; }));
+        test::Events();
+        respondedor_->stop();
+        EXPECT_TRUE(Dijo(dicho, "not set text " + Consulta(c.casilla))) << dicho;
+        EXPECT_TRUE(mensajes_.empty()) << mensajes_.size() << " " << mensajes_.front();
+        EXPECT_EQ(f.txtValor(c.casilla).Text.get(), c.tenia);
+        EXPECT_EQ(f.txtValor(c.pareja).Text.get(), c.otra);
+        EXPECT_EQ(Muestra(f, c.pareja), c.otra);
+        Foto("Frm937_tecla_rehusada_" + std::to_string(n), qt_->WindowOf(f));
+
+        Grabar(f);
+        const std::map<std::string, std::string> guardadas = Guardadas(f);
+        EXPECT_EQ(GuardadaONinguna(guardadas, c.casilla), c.guardada);
+        EXPECT_EQ(GuardadaONinguna(guardadas, c.pareja), c.otraGuardada);
+    }
+}
+
+// A saved return whose representative's document is a DNI (box 225 "01", box 226 "4011223") in zone
+// 07 (box 209), opened again on their tab: the user clicks at the end of box 226 (or of box 208, the
+// accountant's RUC "1045678901", beside a whole DNI) and a screen reader writes a code that names no entry of its list
+// into box 225 or box 209. Typing it is the box's business; leaving it, as the focus goes back, its
+// list refuses it with its message: the write is answered no (once the message is answered), the
+// box keeps its code, and the user's focus and caret are back at the end of the box the user
+// clicked, where the user's next real key lands. Grabar stores the codes as before and the box the
+// user typed into with its key.
+TEST_F(EscrituraBajoGestor, AWriteThatItsBoxsListRefusesOnLeavingAnswersNoAndTheUsersKeyGoesOnWhereItWas) {
+    if (!HayXdotool()) QZ_SIN_HERRAMIENTA() << "xdotool is not available";
+    const std::string tipo = "El tipo de documento ingresado no pertenece a la lista.";
+    const std::string zona = "La zona ingresada no pertenece a la lista.";
+    struct Caso {
+        int casilla;  // written
+        std::string escrito;
+        int usuario;  // the box the user clicked
+        std::string mensaje, tenia;
+    };
+    const std::vector<Caso> casos = {
+        {225, "99", 226, tipo, "01"},
+        {225, "77", 226, tipo, "01"},
+        {209, "99", 226, zona, "07"},
+        {225, "02", 208, tipo, "01"},
+    };
+    GrabarAprobada();
+    Guardada("225", "01");
+    Guardada("209", "07");
+    ApartarCasillas();
+    for (std::size_t n = 0; n < casos.size(); ++n) {
+        const Caso& c = casos[n];
+        SCOPED_TRACE(std::to_string(c.casilla) + " " + c.escrito);
+        Cerrar();
+        CasillasApartadas();
+        // The box the user clicks lacks its last digit, the other one is whole.
+        Guardada("226", c.usuario == 226 ? "4011223" : "40112233");
+        Guardada("208", c.usuario == 208 ? "1045678901" : "10456789019");
+        Frm937& f = ReabrirEn([&](Frm937& g) -> const Control& { return g.txtValor(c.casilla); });
+        TextBox& usuario = f.txtValor(c.usuario);
+        const std::string tecleado = usuario.Text.get();
+        ASSERT_EQ(f.txtValor(c.casilla).Text.get(), c.tenia);
+        QLineEdit* linea = Caja(f, c.usuario);
+        ASSERT_TRUE(ClicReal(linea, QPoint(linea->width() - 4, linea->height() / 2)));
+        ASSERT_TRUE(EventsUntil([&] {
+            return usuario.HasFocus() && linea->hasFocus() && usuario.SelStart == static_cast<int>(tecleado.size());
+        })) << usuario.SelStart;
+        fotoMensajes_ = "Frm937_lista_rehusa_" + std::to_string(n);
+        ResponderMensajes();
+        const std::string dicho = Correr({"--settext", Consulta(c.casilla), c.escrito});
+        ASSERT_TRUE(EventsUntil([] { return gui::ActionsWaiting() == 0 && MensajeAbierto() == nullptr; }));
+        test::Events();
+        respondedor_->stop();
+        fotoMensajes_.clear();
+        EXPECT_TRUE(Dijo(dicho, "not set text " + Consulta(c.casilla))) << dicho;
+        EXPECT_EQ(mensajes_, std::vector<std::string>{c.mensaje});
+        EXPECT_EQ(f.txtValor(c.casilla).Text.get(), c.tenia);
+        EXPECT_EQ(Muestra(f, c.casilla), c.tenia);
+        // The user's focus and caret where the click left them; the next key lands there.
+        EXPECT_TRUE(usuario.HasFocus() && linea->hasFocus());
+        EXPECT_EQ(usuario.SelStart, static_cast<int>(tecleado.size()));
+        EXPECT_EQ(usuario.SelLength, 0);
+        EXPECT_EQ(linea->cursorPosition(), static_cast<int>(tecleado.size()));
+        ASSERT_TRUE(TeclasDelUsuario(c.usuario == 226 ? "7" : "9"));
+        EXPECT_TRUE(EventsUntil([&] { return usuario.Text.get().size() > tecleado.size(); })) << usuario.Text.get();
+        EXPECT_EQ(usuario.Text.get(), tecleado + (c.usuario == 226 ? "7" : "9"));
+        EXPECT_EQ(f.txtValor(c.casilla).Text.get(), c.tenia);
+        Foto("Frm937_lista_rehusa_" + std::to_string(n), qt_->WindowOf(f));
+
+        Grabar(f);
+        const std::map<std::string, std::string> guardadas = Guardadas(f);
+        EXPECT_EQ(GuardadaONinguna(guardadas, 225), "01");
+        EXPECT_EQ(GuardadaONinguna(guardadas, 209), "07");
+        EXPECT_EQ(GuardadaONinguna(guardadas, c.usuario), tecleado + (c.usuario == 226 ? "7" : "9"));
+    }
+}
+
+// A saved return paid by cheque whose e-mail is ABC@X.COM, one call of a screen reader at a time:
+// each write is answered yes only when the box then holds the text in its own display form, which
+// is the text as written for every box but an amount's and an upper-case code's. The e-mail keeps
+// the lower case typed, and so does the cheque number; the cheque number "1,234" is its own text,
+// and "1234" after it too, which Grabar stores; the telephone and box 226 (a document number) take
+// no amount's separators: answered no, before any key, each keeping its number.
+TEST_F(EscrituraBajoGestor, AWriteIsTakenOnlyAsTheBoxShowsWhatIsTypedIntoIt) {
+    GrabarConCheque();
+    const Params clave{Value(test::kRuc)};
+    db().Execute("UPDATE DET SET i_valor = 'ABC@X.COM' WHERE DOC_ID_D = ? AND PERIODO = '2010' AND CASILLA = '580'",
+                 clave);
+    db().Execute("DELETE FROM DET WHERE DOC_ID_D = ? AND PERIODO = '2010' AND CASILLA IN ('581', '582')", clave);
+    db().Execute("UPDATE DET SET i_valor = 'AB12' WHERE DOC_ID_D = ? AND PERIODO = '2010' AND CASILLA = '012'", clave);
+    db().Execute("UPDATE CAB SET nrocheque = 'AB12' WHERE DOC_ID_D = ? AND PERIODO = '2010'", clave);
+    Frm937& f = Reabrir();
+    ResponderMensajes();
+    MostrarPestanas(f.txtmail);
+    respondedor_->stop();
+    ASSERT_EQ(f.txtmail.Text.get(), "ABC@X.COM");
+    ASSERT_EQ(f.FormaDePagoKRM1.nrocheque.get(), "AB12");
+    const std::string telefono = f.TxtTelefono.Text.get(), documento = f.txtValor(226).Text.get();
+    ASSERT_FALSE(telefono.empty());
+    struct Caso {
+        std::function<const Control&()> caja;
+        std::string consulta, escrito;
+        bool tomado;
+        std::function<std::string()> queda;
+        std::string quedaria;
+    };
+    auto cheque = [&] { return f.FormaDePagoKRM1.nrocheque.get(); };
+    auto texto = [](const TextEditControl& t) { return [&t] { return t.Text.get(); }; };
+    const std::vector<Caso> casos = {
+        {[&]() -> const Control& { return f.txtmail; }, "description=txtmail", "abc@x.com", true, texto(f.txtmail),
+         "abc@x.com"},
+        {[&]() -> const Control& { return f.FormaDePagoKRM1; }, numero_, "ab12", true, cheque, "ab12"},
+        {[&]() -> const Control& { return f.FormaDePagoKRM1; }, numero_, "1,234", true, cheque, "1,234"},
+        {[&]() -> const Control& { return f.FormaDePagoKRM1; }, numero_, "1234", true, cheque, "1234"},
+        {[&]() -> const Control& { return f.TxtTelefono; }, "description=TxtTelefono", "1,234,567,890", false,
+         texto(f.TxtTelefono), telefono},
+        {[&]() -> const Control& { return f.txtValor(226); }, Consulta(226), "87,654,321", false, texto(f.txtValor(226)),
+         documento},
+    };
+    for (std::size_t n = 0; n < casos.size(); ++n) {
+        const Caso& c = casos[n];
+        SCOPED_TRACE(c.consulta + " " + c.escrito);
+        ResponderMensajes();
+        MostrarPestanas(c.caja());
+        ASSERT_TRUE(EventsUntil([&] { return W(c.caja())->isVisible(); }));
+        test::Events();
+        mensajes_.clear();
+        const std::string dicho = Correr({"--settext", c.consulta, c.escrito});
+        ASSERT_TRUE(EventsUntil([] { return gui::ActionsWaiting() == 0; }));
+        test::Events();
+        respondedor_->stop();
+        EXPECT_EQ(Dijo(dicho, "\nnot set text"), !c.tomado) << dicho;
+        EXPECT_EQ(Dijo(dicho, "\nset text"), c.tomado) << dicho;
+        EXPECT_EQ(c.queda(), c.quedaria);
+        EXPECT_TRUE(mensajes_.empty()) << mensajes_.front();
+        Foto("Frm937_como_se_muestra_" + std::to_string(n), qt_->WindowOf(f));
+    }
+    Grabar(f);
+    const std::map<std::string, std::string> guardadas = Guardadas(f);
+    EXPECT_EQ(GuardadaONinguna(guardadas, 580), "abc@x.com");
+    EXPECT_EQ(guardadas.contains("012") ? guardadas.at("012") : "none", "1234");
+    EXPECT_EQ(guardadas.contains("028") ? guardadas.at("028") : "none", telefono);
+    EXPECT_EQ(GuardadaONinguna(guardadas, 226), documento);
+    EXPECT_EQ(ChequeGuardado(f).substr(ChequeGuardado(f).find('/') + 1), "1234");
+}
+
+// A partner's entry form (Nuevo on "100 Principales socios"), its Porcentaje 12.50 and its date
+// 25/03/2010, the user's focus in the name: "12,345" and "1,000" written into the Porcentaje are
+// answered no at once, with no message, the Porcentaje kept. "3" inserted at the start of the date
+// (35/03/2010) raises "La Fecha no es Válida."; while that message is open, eight more calls on the
+// date are each answered no at once and never run: the date shows what it holds all along, no other
+// message follows once it is answered, and the date holds what the first write typed.
+TEST_F(EscrituraBajoGestor, CallsOnABoxBehindAMessageAreAnsweredNoAtOnceAndNeverRun) {
+    Frm937& f = DeclaracionAbierta();
+    ResponderMensajes();
+    MostrarPestanas(f.cmdSocios(0));
+    respondedor_->stop();
+    const std::string porcentaje = "description=TxtValor(265)", fecha = "description=MaskEdBox2";
+    std::vector<std::string> dichos, quedan, avisos;
+    std::string primera, detras, alFinal, mostradoAlFinal;
+    bool detrasContestadas = false, siempreElSuyo = true;
+    AlAbrir<frmDetalleSocios>("frmDetalleSocios", [&](frmDetalleSocios& d) {
+        Activa(qt_->WindowOf(d));
+        d.TxtValor(265).Text = "12.50";
+        d.MaskEdBox2.Text = "25/03/2010";
+        TextBox& nombre = d.TxtAccion(10);  // the name
+        Clic(nombre);
+        ASSERT_TRUE(EventsUntil([&] { return nombre.HasFocus() && W(nombre)->hasFocus(); }));
+        auto* caja = qobject_cast<QLineEdit*>(W(d.MaskEdBox2));
+        mensajes_.clear();
+        ResponderMensajes();
+        for (const char* escrito : {"12,345", "1,000"}) {
+            dichos.push_back(CorrerEn("frmDetalleSocios", {"--settext", porcentaje, escrito}));
+            EXPECT_TRUE(EventsUntil([] { return gui::ActionsWaiting() == 0 && MensajeAbierto() == nullptr; }));
+            test::Events();
+            quedan.push_back(d.TxtValor(265).Text.get());
+        }
+        respondedor_->stop();
+        avisos = mensajes_;
+
+        // Eight calls held until the message shows.
+        const auto marca = carpeta_ / "detras_del_mensaje";
+        auto script = GuionEnEspera("frmDetalleSocios", marca,
+                                    {"--inserttextat", fecha, "0,1,1", "--inserttextat", fecha, "0,1,5",
+                                     "--settext", fecha, "15/03/2010", "--deletetext", fecha, "0,2",
+                                     "--inserttextat", fecha, "3,1,0", "--settext", fecha, "1503",
+                                     "--cuttext", fecha, "0,-1", "--inserttextat", fecha, "6,1,2"});
+        ASSERT_FALSE(script->Ended()) << script->Said();
+        testing::When([] { return MensajeAbiertoCon(QStringLiteral("Fecha")) != nullptr; },
+                      [&] {
+                          QMessageBox* box = MensajeAbierto();
+                          std::ofstream{marca};
+                          detrasContestadas = EventsUntil(
+                              [&] {
+                                  siempreElSuyo = siempreElSuyo && caja->text().toStdString() == d.MaskEdBox2.Text.get();
+                                  return script->Ended();
+                              },
+                              std::chrono::seconds(20));
+                          detrasContestadas = detrasContestadas && MensajeAbierto() == box;
+                          Foto("frmDetalleSocios_fecha_mensaje", box);
+                          mensajes_.clear();
+                          ResponderMensajes();  // any message after it
+                          DeclaracionEnVentana::Clic(box->findChildren<QPushButton*>().value(0));
+                      });
+        primera = CorrerEn("frmDetalleSocios", {"--inserttextat", fecha, "0,1,39"});
+        ASSERT_TRUE(EventsUntil(
+            [&] { return script->Ended() && gui::ActionsWaiting() == 0 && MensajeAbierto() == nullptr; },
+            std::chrono::seconds(150)));
+        test::Events();
+        if (respondedor_) respondedor_->stop();
+        detras = script->Said();
+        alFinal = d.MaskEdBox2.Text.get();
+        mostradoAlFinal = caja->text().toStdString();
+        Foto("frmDetalleSocios_detras_del_mensaje", qt_->WindowOf(d));
+        std::filesystem::remove(marca);
+        d.Unload();  // unsaved, without the leave question
+        EXPECT_TRUE(EventsUntil([&] { return !d.IsLoaded(); }));
+    });
+    AbrirCon(f.cmdSocios(0));
+    for (const std::string& dicho : dichos) EXPECT_TRUE(Dijo(dicho, "not set text " + porcentaje)) << dicho;
+    EXPECT_EQ(quedan, (std::vector<std::string>{"12.50", "12.50"}));
+    EXPECT_TRUE(avisos.empty()) << avisos.size() << " " << avisos.front();
+    EXPECT_TRUE(Dijo(primera, "inserted text " + fecha)) << primera;
+    EXPECT_TRUE(detrasContestadas) << detras;
+    EXPECT_TRUE(siempreElSuyo);
+    EXPECT_EQ(std::count(detras.begin(), detras.end(), '\n') > 8, true) << detras;
+    for (const char* hecho : {"inserted text", "set text", "deleted text", "cut text"})
+        EXPECT_FALSE(Dijo(detras, std::string("\n") + hecho + " " + fecha)) << detras;
+    EXPECT_TRUE(mensajes_.empty()) << mensajes_.size() << " " << mensajes_.front();
+    EXPECT_EQ(alFinal, "35/03/2010");
+    EXPECT_EQ(mostradoAlFinal, "35/03/2010");
+}
+
+// A new return on "Estados Financieros > Activo": box 303, whose keys open its assistant, takes no
+// write: "1500" is answered no at once and opens nothing; two writes sent back to back are both
+// answered no, the box showing what it holds while they wait, and no assistant opens.
+TEST_F(EscrituraBajoGestor, ABoxWhoseKeysOpenItsAssistantTakesNoWrite) {
+    Frm937& f = EnElActivo();
+    ASSERT_TRUE(EventsUntil([&] { return Caja(f, 303)->isVisible(); }));
+    const std::string tenia = f.txtValor(303).Text.get();
+    int asistentes = 0;
+    std::function<void()> cerrar = [&] {
+        testing::When([this] { return Dialogo("frmAsisCasillasEF") != nullptr; },
+                      [&] {
+                          ++asistentes;
+                          cerrar();
+                          Clic(static_cast<frmAsisCasillasEF*>(Dialogo("frmAsisCasillasEF"))->cmdAccion(3));
+                      });
+    };
+    cerrar();
+    const std::string uno = Correr({"--settext", Consulta(303), "1500"});
+    EXPECT_TRUE(Dijo(uno, "not set text " + Consulta(303))) << uno;
+    auto script = Guion({"--settexttwice", Consulta(303), "1500"});
+    bool siempreElSuyo = true;
+    ASSERT_TRUE(EventsUntil(
+        [&] {
+            siempreElSuyo = siempreElSuyo && Muestra(f, 303) == f.txtValor(303).Text.get();
+            return script->Ended() && gui::ActionsWaiting() == 0 && QApplication::activeModalWidget() == nullptr;
+        },
+        std::chrono::seconds(150)))
+        << script->Said();
+    test::Events();
+    const std::string dos = script->Said();
+    EXPECT_TRUE(Dijo(dos, "write 1 answered False")) << dos;
+    EXPECT_TRUE(Dijo(dos, "write 2 answered False")) << dos;
+    EXPECT_TRUE(siempreElSuyo);
+    EXPECT_EQ(asistentes, 0);
+    EXPECT_EQ(f.txtValor(303).Text.get(), tenia);
+    EXPECT_EQ(Muestra(f, 303), tenia);
+    Foto("Frm937_303_sin_escritura", qt_->WindowOf(f));
+}
+
+// A new return on "Estados Financieros > Pasivo y Patrimonio": inserts and deletes on box 354 count
+// the characters as the box shows them, separators included, and the text asked is read as the box
+// reads typed keys: "5" inserted at the end of "1,000" asks 10005, shown 10,005; the last digit
+// deleted asks 100. Box 353, which shows its amounts in parentheses, takes "(800)" over "(700)" as
+// -800. Every write is answered yes; Grabar stores the last amounts.
+TEST_F(EscrituraBajoGestor, InsertsAndDeletesInAnAmountCountTheTextAsShown) {
+    Frm937& f = NuevaEnVentana();
+    ResponderMensajes();
+    MostrarPestanas(f.txtValor(354));
+    ASSERT_TRUE(EventsUntil([&] { return Caja(f, 354)->isVisible(); }));
+    respondedor_->stop();
+    struct Caso {
+        int casilla;
+        std::string antes;  // written first
+        std::string llamada, argumento;
+        std::string muestra;
+    };
+    const std::vector<Caso> casos = {
+        {354, "1000", "--inserttextat", "5,1,5", "10,005"}, {354, "1000", "--deletetext", "4,5", "100"},
+        {354, "12345", "--inserttextat", "6,1,6", "123,456"}, {354, "12345", "--inserttextat", "4,1,9", "123,945"},
+        {354, "12345", "--deletetext", "5,6", "1,234"},      {354, "4123", "--inserttextat", "5,1,7", "41,237"},
+        {354, "4123", "--deletetext", "0,1", "123"},        {354, "1000", "--inserttextat", "0,1,2", "21,000"},
+        {353, "(700)", "--settext", "(800)", "(800)"},      {353, "", "--settext", "(700)", "(700)"},
+    };
+    for (std::size_t n = 0; n < casos.size(); ++n) {
+        const Caso& c = casos[n];
+        SCOPED_TRACE(std::to_string(c.casilla) + " " + c.antes + " " + c.llamada + " " + c.argumento);
+        if (!c.antes.empty()) {
+            const std::string primero = Correr({"--settext", Consulta(c.casilla), c.antes});
+            EXPECT_TRUE(Dijo(primero, "\nset text " + Consulta(c.casilla))) << primero;
+        }
+        const std::string dicho = Correr({c.llamada, Consulta(c.casilla), c.argumento});
+        ASSERT_TRUE(EventsUntil([] { return gui::ActionsWaiting() == 0; }));
+        test::Events();
+        EXPECT_FALSE(Dijo(dicho, "\nnot ")) << dicho;
+        EXPECT_EQ(f.txtValor(c.casilla).Text.get(), c.muestra);
+        EXPECT_EQ(Muestra(f, c.casilla), c.muestra);
+    }
+    Foto("Frm937_importes_como_se_muestran", qt_->WindowOf(f));
+    Grabar(f);
+    const std::map<std::string, std::string> guardadas = Guardadas(f);
+    EXPECT_EQ(GuardadaONinguna(guardadas, 354), "21000");
+    EXPECT_EQ(GuardadaONinguna(guardadas, 353), "-700");
 }
 
 }  // namespace

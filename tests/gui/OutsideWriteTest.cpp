@@ -1,12 +1,15 @@
 // A screen reader's write into a box, without a screen: the text each call asks of a box (a masked
-// box's places as its keys leave them), the one answer to a write (the text as written, the box's
-// own display form aside), and the engine typing into a box that filters its keys: a text the box
-// cannot hold leaves it exactly as it was and answers no, one past its length or its mask without
-// a key typed; a cut puts its text on the clipboard only once its write has been taken.
+// box's places as its keys leave them), every key asked of the box's key rule, the one answer to a
+// write (the text as written in the box's own display form only, decided after the leave check),
+// and the engine typing into a box that filters its keys: a text the box cannot hold leaves every
+// box exactly as it was and answers no, one its key rule, its length or its mask refuses without a
+// key typed; an amount's inserts and deletes count the text as shown; a cut puts its text on the
+// clipboard only once its write has been taken.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QClipboard>
+#include <QLocale>
 #include <functional>
 #include <optional>
 #include <string>
@@ -71,14 +74,26 @@ TEST_F(OutsideWriteOnADate, EachCallAsksTheTextTheKeysWouldLeave) {
 }
 
 // What the keys leave when a box's text is typed over: a date takes only a text of its places, a
-// box with MaxLength none longer than it.
+// box with MaxLength none longer than it, and every key is asked of the box's rule on the text as it
+// goes (a digits-only box refuses a letter, an upper-casing box turns it, a deletion is a Backspace).
 TEST_F(OutsideWriteOnADate, TypingOverKeepsWhatTheBoxCanHold) {
+    const KeyRuleOf cifras = [](char32_t k, const QString&) -> char32_t {
+        return (k >= U'0' && k <= U'9') || k == U'\b' ? k : 0;
+    };
+    const KeyRuleOf mayusculas = [](char32_t k, const QString&) -> char32_t {
+        return k >= U'a' && k <= U'z' ? k - U'a' + U'A' : k;
+    };
+    // Refuses a key once the box holds three characters, and every Backspace (an assistant's box).
+    const KeyRuleOf hastaTres = [](char32_t k, const QString& t) -> char32_t {
+        return k == U'\b' || t.size() >= 3 ? 0 : k;
+    };
     struct Caso {
         const char* held;
         const char* target;
         bool masked;
         int maxLength;
         std::optional<QString> left;
+        KeyRuleOf rule = {};
     };
     const std::vector<Caso> casos = {
         {"15/03/2010", "16/03/2010", true, 0, "16/03/2010"},
@@ -89,53 +104,84 @@ TEST_F(OutsideWriteOnADate, TypingOverKeepsWhatTheBoxCanHold) {
         {"15/03/2010", "15/3/2010", true, 0, "15/_3/2010"},
         {"15/03/2010", "20100315", true, 0, "20/10/0315"},
         {"15/03/2010", "1/1/2010", true, 0, std::nullopt},
+        {"15/03/2010", "25/03/2010", true, 0, "25/03/2010", cifras},
+        {"15/03/2010", "__/03/2010", true, 0, std::nullopt, hastaTres},
         {"12345", "1234567", false, 6, std::nullopt},
         {"12345", "123456", false, 6, "123456"},
         {"1234567", "123456", false, 6, "123456"},  // set longer by code: a delete still goes
-        {"", "123,456", false, 6, "123,456"},       // an amount's separators are no characters of it
+        {"1234567", "1234568", false, 6, std::nullopt},  // but no key goes in past the length
+        {"", "123,456", false, 6, std::nullopt},    // every character counts
+        {"100", "1000", false, 0, "1000", cifras},
+        {"100", "10a0", false, 0, std::nullopt, cifras},
+        {"100", "10", false, 0, "10", cifras},
+        {"AB", "abc@x", false, 0, "ABC@X", mayusculas},
+        {"ab", "abc", false, 0, "abc", hastaTres},
+        {"ab", "abcd", false, 0, std::nullopt, hastaTres},
+        {"abc", "ab", false, 0, std::nullopt, hastaTres},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(std::string(c.held) + " -> " + c.target);
-        EXPECT_EQ(TypedOver(c.held, c.target, c.masked ? &mke_ : nullptr, c.maxLength), c.left);
+        EXPECT_EQ(TypedOver(c.held, c.target, c.masked ? &mke_ : nullptr, c.maxLength, c.rule), c.left);
     }
 }
 
-// The answer: the text as written, or the box's own display form of it.
-TEST(OutsideWrite, TheBoxHoldsTheTextAsWrittenOrInItsOwnDisplayForm) {
+// The answer: the text as written, or the box's own display form of it and no other: separators and
+// parentheses only for an amount, upper case only for a box that turns letters upper case. The keys
+// an amount reads from a text: its digits and sign, separators and parentheses aside.
+TEST(OutsideWrite, TheBoxHoldsTheTextAsWrittenInItsOwnDisplayFormOnly) {
+    using S = ShownAs;
     struct Caso {
         const char* held;
         const char* written;
+        S shows;
         bool holds;
     };
     const std::vector<Caso> casos = {
-        {"4567890", "4567890", true},
-        {"1,000", "1000", true},
-        {"1000", "1,000", true},
-        {"(500)", "-500", true},
-        {"-1,234.50", "-1234.50", true},
-        {"ABC", "abc", true},
-        {"100050", "1000.50", false},
-        {"5", "-5", false},
-        {"123", "12a3", false},
-        {"1.23", "1.2.3", false},
-        {"123", "1,2,3", false},
-        {"", "abc", false},
-        {"11/20/10__", "1/1/2010", false},
-        {"abc", "ABC", false},
+        {"4567890", "4567890", S::Typed, true},
+        {"1,000", "1000", S::Amount, true},
+        {"1000", "1,000", S::Amount, true},
+        {"10,005", "1,0005", S::Amount, true},
+        {"(500)", "-500", S::Amount, true},
+        {"(800)", "(800)", S::Amount, true},
+        {"(800)", "800", S::Amount, false},
+        {"-1,234.50", "-1234.50", S::Amount, true},
+        {"7", "007", S::Amount, true},
+        {"ABC", "abc", S::UpperCase, true},
+        {"ABC@X.COM", "abc@x.com", S::Typed, false},
+        {"1,000", "1000", S::Typed, false},
+        {"1234", "1,234", S::Typed, false},
+        {"1234567890", "1,234,567,890", S::Typed, false},
+        {"ABC", "abc", S::Amount, false},
+        {"100050", "1000.50", S::Amount, false},
+        {"5", "-5", S::Amount, false},
+        {"123", "12a3", S::Amount, false},
+        {"1.23", "1.2.3", S::Amount, false},
+        {"", "abc", S::UpperCase, false},
+        {"11/20/10__", "1/1/2010", S::Typed, false},
+        {"abc", "ABC", S::UpperCase, false},
     };
     for (const Caso& c : casos)
-        EXPECT_EQ(HoldsAsWritten(c.held, c.written), c.holds) << c.held << " / " << c.written;
+        EXPECT_EQ(HoldsAsWritten(c.held, c.written, c.shows), c.holds) << c.held << " / " << c.written;
+    EXPECT_EQ(KeysOf(QStringLiteral("(1,500)"), S::Amount), "1500");
+    EXPECT_EQ(KeysOf(QStringLiteral("1,0005"), S::Amount), "10005");
+    EXPECT_EQ(KeysOf(QStringLiteral("1,234"), S::Typed), "1,234");
 }
 
-// A box whose keys take digits only, up to 7 of them (as a phone number's), or that asks no
-// question; every key and every change of its text counted.
+// A box whose keys take digits only (its key rule, which its Key filters through too), up to 7 of
+// them (as a phone number's), or that asks no question; every key and every change of its text
+// counted. Its partner is a second box that its first key (or Delete) empties (as an exclusive pair's Sí does);
+// its leave check, run as the focus goes back, may refuse (the focus stays) or rewrite the box.
 class Cifras : public WriteBox {
   public:
-    explicit Cifras(QString text) : text_(std::move(text)) {}
+    explicit Cifras(QString text, ShownAs shows = ShownAs::Typed)
+        : text_(std::move(text)), had_(text_), shows_(shows) {}
     bool Ready() const override { return true; }
     QString Held() const override { return text_; }
     std::string Model() const override { return U8(text_); }
-    bool Focus() override { return true; }
+    bool Focus() override {
+        if (shows_ == ShownAs::Amount) Store(KeysOf(text_, shows_));  // its edit form
+        return true;
+    }
     bool HasFocus() const override { return true; }
     bool Select(int from, int to) override {
         from_ = from;
@@ -144,31 +190,51 @@ class Cifras : public WriteBox {
     }
     void Key(char32_t k) override {
         ++keys;
-        if (k < U'0' || k > U'9') return;
+        if (KeyRule(k, text_) == 0) return;
+        partner.clear();
         Store(text_.left(from_) + QChar(static_cast<char16_t>(k)) + text_.mid(to_));
         from_ = to_ = from_ + 1;
     }
     void Delete() override {
         ++keys;
+        partner.clear();
         Store(text_.left(from_) + text_.mid(to_));
         to_ = from_;
     }
-    void Put(const QString& text) override { Store(text); }
+    char32_t KeyRule(char32_t k, const QString&) const override {
+        return (k >= U'0' && k <= U'9') || k == U'\b' ? k : 0;
+    }
+    ShownAs Shows() const override { return shows_; }
     int MaxLength() const override { return 7; }
+    bool GiveBack() override {
+        ++givenBack;
+        if (leave) return leave(text_);
+        if (shows_ == ShownAs::Amount) Store(QLocale(QLocale::English).toString(text_.toLongLong()));
+        return true;
+    }
+    void PutBack() override {
+        ++putBack;
+        Store(had_);
+        partner = QStringLiteral("777");
+    }
     void Store(const QString& text) {
         if (text != text_) ++changes;
         text_ = text;
     }
-    int keys = 0, changes = 0;
+    int keys = 0, changes = 0, givenBack = 0, putBack = 0;
+    QString partner = QStringLiteral("777");
+    std::function<bool(QString&)> leave;  // the leave check: false keeps the focus
 
   private:
-    QString text_;
+    QString text_, had_;
+    ShownAs shows_;
     int from_ = 0, to_ = 0;
 };
 
-// Each write on the box holding 4567890: taken and answered yes, or the box left exactly as it was
-// (its text, a text it held for a while given back) and answered no; past MaxLength, no key.
-TEST(OutsideWrite, AWriteTheBoxCannotHoldLeavesItAsItWasAndAnswersNo) {
+// Each write on the box holding 4567890: taken and answered yes, or every box left exactly as it
+// was (its text, the partner that its first key emptied) and answered no; a text with a key the
+// box refuses, or past MaxLength, without a key typed.
+TEST(OutsideWrite, AWriteTheBoxCannotHoldLeavesEveryBoxAsItWasAndAnswersNo) {
     struct Caso {
         const char* que;
         OutsideCall call;
@@ -178,8 +244,9 @@ TEST(OutsideWrite, AWriteTheBoxCannotHoldLeavesItAsItWasAndAnswersNo) {
     };
     const std::vector<Caso> casos = {
         {"digits", {Kind::Whole, "12345"}, true, "12345", true},
-        {"letters", {Kind::Whole, "abc"}, false, "4567890", true},
-        {"digits then a letter", {Kind::Whole, "12a"}, false, "4567890", true},
+        {"letters", {Kind::Whole, "abc"}, false, "4567890", false},
+        {"digits then a letter", {Kind::Whole, "12a"}, false, "4567890", false},
+        {"an amount's separator", {Kind::Whole, "1,234"}, false, "4567890", false},
         {"past its length", {Kind::Whole, "12345678"}, false, "4567890", false},
         {"an eighth digit", {Kind::Insert, "1", 7}, false, "4567890", false},
         {"a line break", {Kind::Whole, "12\n34"}, false, "4567890", false},
@@ -193,6 +260,75 @@ TEST(OutsideWrite, AWriteTheBoxCannotHoldLeavesItAsItWasAndAnswersNo) {
         EXPECT_EQ(RunOutsideWrite(box, c.call), c.whole);
         EXPECT_EQ(box.Held(), c.after);
         EXPECT_EQ(box.keys > 0, c.keys);
+        EXPECT_EQ(box.partner, c.whole && c.keys ? "" : "777");
+    }
+}
+
+// The answer is decided once, after the focus went back and the box's leave check ran: a check
+// that refuses (keeping the text typed, or putting its own back) or rewrites the box otherwise than
+// as written answers no, and every box is put back, the partner its first key emptied included.
+TEST(OutsideWrite, TheAnswerComesAfterTheLeaveCheckAndAnyOtherEndPutsEveryBoxBack) {
+    struct Caso {
+        const char* que;
+        std::function<bool(QString&)> leave;
+        bool whole;
+    };
+    const std::vector<Caso> casos = {
+        {"let go", [](QString&) { return true; }, true},
+        {"refused, the text kept", [](QString&) { return false; }, false},
+        {"refused, its own text back",
+         [](QString& t) {
+             t = QStringLiteral("01");
+             return false;
+         },
+         false},
+        {"let go, rewritten",
+         [](QString& t) {
+             t = QStringLiteral("01");
+             return true;
+         },
+         false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        Cifras box(QStringLiteral("07"));
+        QString* text = nullptr;
+        box.leave = [&](QString& t) {
+            text = &t;
+            return c.leave(t);
+        };
+        EXPECT_EQ(RunOutsideWrite(box, OutsideCall::Whole(QStringLiteral("99"))), c.whole);
+        EXPECT_EQ(box.givenBack, 1);
+        EXPECT_EQ(box.putBack, c.whole ? 0 : 1);
+        EXPECT_EQ(box.Held(), c.whole ? "99" : "07");
+        EXPECT_EQ(box.partner, c.whole ? "" : "777");
+    }
+}
+
+// An amount box showing 1,000 (its edit form 1000 once it has the focus, shown with separators once
+// left): positions count the text as shown, and the text asked is read as the box reads its keys.
+TEST(OutsideWrite, InsertsAndDeletesInAnAmountCountTheTextAsShown) {
+    struct Caso {
+        const char* que;
+        const char* shown;
+        OutsideCall call;
+        bool whole;
+        QString after;
+    };
+    const std::vector<Caso> casos = {
+        {"a digit at the end", "1,000", {Kind::Insert, "5", 5}, true, "10,005"},
+        {"the last digit deleted", "1,000", {Kind::Delete, {}, 4, 5}, true, "100"},
+        {"a digit at the start", "1,000", {Kind::Insert, "2", 0}, true, "21,000"},
+        {"a digit before the separator", "12,345", {Kind::Insert, "9", 2}, true, "129,345"},
+        {"the first digit deleted", "4,123", {Kind::Delete, {}, 0, 1}, true, "123"},
+        {"the whole text with its separators", "1,000", {Kind::Whole, "2,500"}, true, "2,500"},
+        {"a letter", "1,000", {Kind::Insert, "a", 5}, false, "1,000"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        Cifras box(QString::fromLatin1(c.shown), ShownAs::Amount);
+        EXPECT_EQ(RunOutsideWrite(box, c.call), c.whole);
+        EXPECT_EQ(box.Held(), c.after);
     }
 }
 
@@ -206,13 +342,16 @@ TEST(OutsideWrite, ACutPutsItsTextOnTheClipboardOnlyOnceTaken) {
     EXPECT_EQ(box.Held(), "4567");
     EXPECT_EQ(clipboard->text(), "890");
 
-    struct Letras : Cifras {
+    struct SinBorrar : Cifras {
         using Cifras::Cifras;
-        bool Takes(const QString& text) const override { return !text.isEmpty(); }
-    } letras(QStringLiteral("12"));
+        char32_t KeyRule(char32_t k, const QString& t) const override {
+            return k == U'\b' ? 0 : Cifras::KeyRule(k, t);
+        }
+    } sinBorrar(QStringLiteral("12"));
     clipboard->setText(QStringLiteral("antes"));
-    EXPECT_FALSE(RunOutsideWrite(letras, {Kind::Cut, {}, 0, -1}));
-    EXPECT_EQ(letras.Held(), "12");
+    EXPECT_FALSE(RunOutsideWrite(sinBorrar, {Kind::Cut, {}, 0, -1}));
+    EXPECT_EQ(sinBorrar.Held(), "12");
+    EXPECT_EQ(sinBorrar.keys, 0);
     EXPECT_EQ(clipboard->text(), "antes");
 }
 

@@ -621,8 +621,7 @@ TEST_F(PartesPorAtspi, TwoPressesInABurstTheTabThenGrabarBothTakeEffect) {
 // message its "3" opens is still open with the write not answered yet, the "4" not typed behind it
 // and the box not taking the focus there; once the message is answered the "4" is typed (its own
 // message answered too), as keys type it, and the write is answered. "5000" set on box 301 as the
-// bus's bridge sets it returns before its assistant opens, and the assistant opens once, not once
-// per digit.
+// bus's bridge sets it opens no assistant: a box whose keys open one takes no write.
 TEST_F(PartesPorAtspi, AScreenReadersTextGoesOnOnceTheWindowAKeyOpenedHasClosed) {
     Frm937& f = DeclaracionAbierta();
     ResponderMensajes();
@@ -671,26 +670,22 @@ TEST_F(PartesPorAtspi, AScreenReadersTextGoesOnOnceTheWindowAKeyOpenedHasClosed)
     EXPECT_EQ(queda, "1234");
     EXPECT_EQ(mostrado, "1234");
 
-    // Box 301 through its editable text, as the bridge writes a whole text.
+    // Box 301 through its editable text, as the bridge writes a whole text: its keys open its
+    // assistant, so it takes no write; nothing opens, and the box shows what it holds again.
     MostrarPestanas(f.txtValor(301));
     QWidget* caja = W(f.txtValor(301));
     QAccessibleInterface* a = QAccessible::queryAccessibleInterface(caja);
     ASSERT_TRUE(a && a->editableTextInterface() && a->textInterface());
-    AlAbrir<frmAsisCasillasEF>("frmAsisCasillasEF", [&](frmAsisCasillasEF& l) {
-        Foto("frmAsisCasillasEF_por_texto", qt_->WindowOf(l));
-        Clic(l.cmdAccion(3));
-        EXPECT_TRUE(EventsUntil([&] { return !l.IsLoaded(); }));
-    });
-    const std::size_t antes = abiertos_.size();
+    const std::string tenia = f.txtValor(301).Text.get();
     a->editableTextInterface()->replaceText(0, a->textInterface()->characterCount(), QStringLiteral("5000"));
-    EXPECT_EQ(abiertos_.size(), antes);  // answered before the assistant opened
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
-    ASSERT_TRUE(EventsUntil(
-        [&] { return abiertos_.size() == antes + 1 && QApplication::activeModalWidget() == nullptr; }));
+    ASSERT_TRUE(EventsUntil([&] {
+        return gui::ActionsWaiting() == 0 && qobject_cast<QLineEdit*>(caja)->text().toStdString() == tenia;
+    }));
     test::Events();
-    EXPECT_EQ(abiertos_.size(), antes + 1);
-    EXPECT_EQ(qobject_cast<QLineEdit*>(caja)->text().toStdString(), f.txtValor(301).Text.get());
-    EXPECT_EQ(f.txtValor(301).Text.get().find("5000"), std::string::npos);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(Dialogo("frmAsisCasillasEF"), nullptr);
+    EXPECT_EQ(f.txtValor(301).Text.get(), tenia);
 }
 
 // A partner's entry form (Nuevo on "100 Principales socios"), its date 15/03/2010, one call of a

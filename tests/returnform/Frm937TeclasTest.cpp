@@ -12,6 +12,7 @@
 #include "platform/forms/Constants.h"
 #include "platform/text/Fixed.h"
 #include "shell/Despachador.h"
+#include "tests/platform/forms/ReglaTeclas.h"
 #include "tests/returnform/DeclaracionPrueba.h"
 
 namespace qz {
@@ -121,6 +122,31 @@ class Teclas : public test::DeclaracionPrueba {
         t.Enabled = true;
         Mostrar(t);
         return t;
+    }
+    // The items of the representative's document types: the DNI (digits only) and a passport
+    // (letters and digits); -1 when missing.
+    struct TiposDoc {
+        int numerico = -1, alfanumerico = -1;
+    };
+    TiposDoc Tipos() const {
+        TiposDoc t;
+        const ComboBox& tipo = f->cboTipDocRepLegal;
+        for (int i = 0; i < tipo.ListCount(); ++i) {
+            const std::string item = tipo.List(i);
+            if (qz::Left(item, 2) == "01" && Mid(item, 71, 1) == "5") t.numerico = i;
+            if (qz::Left(item, 2) == "07" && Mid(item, 71, 1) == "0") t.alfanumerico = i;
+        }
+        return t;
+    }
+    // Box `c` open to the keys, with the document type of item `tipoDoc` chosen (-1 none) and the
+    // exclusive boxes 211 and 212 empty.
+    TextBox& CajaAbierta(int c, int tipoDoc) {
+        f->cboTipDocRepLegal.ListIndex = tipoDoc;
+        Poner(211, "");
+        Poner(212, "");
+        TextBox& caja = Caja(c);
+        caja.Locked = false;
+        return caja;
     }
     std::string T(int c) const { return f->txtValor(c).Text.get(); }
     // A precondition: the text without the box's change handling.
@@ -381,16 +407,9 @@ TEST_F(Teclas, EnterMovesOnByOneFieldExceptInBox113) {
 }
 
 TEST_F(Teclas, EachBoxTakesItsOwnCharacters) {
-    ComboBox& tipo = f->cboTipDocRepLegal;
-    int numerico = -1, alfanumerico = -1;
-    for (int i = 0; i < tipo.ListCount(); ++i) {
-        const std::string item = tipo.List(i);
-        if (qz::Left(item, 2) == "01") numerico = i;                                 // DNI: digits
-        if (qz::Left(item, 2) == "07" && Mid(item, 71, 1) == "0") alfanumerico = i;  // passport
-    }
+    const auto [numerico, alfanumerico] = Tipos();
     ASSERT_GE(numerico, 0);
     ASSERT_GE(alfanumerico, 0);
-    ASSERT_EQ(Mid(tipo.List(numerico), 71, 1), "5");
 
     struct Caso {
         int casilla;
@@ -406,7 +425,7 @@ TEST_F(Teclas, EachBoxTakesItsOwnCharacters) {
         {201, -1, "", "abc 123-", "ABC 123"},
         {216, -1, "", "é1", "1"},
         {222, -1, "", "z.", "Z"},
-        {227, -1, "", "ab", "AB"},  // letters go to the filter, digits would open the list
+        {227, -1, "", "ab", ""},  // an annex box: its value comes from its list, digits open it
         {226, numerico, "", "a1b2 ", "12"},
         {226, alfanumerico, "", "a1b2 ", "A1B2"},
         {226, -1, "", "a1 ", "A1"},  // nothing chosen: letters too
@@ -415,11 +434,7 @@ TEST_F(Teclas, EachBoxTakesItsOwnCharacters) {
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(testing::Message() << c.casilla << " " << c.tecleado);
-        tipo.ListIndex = c.tipoDoc;
-        Poner(211, "");
-        Poner(212, "");
-        TextBox& caja = Caja(c.casilla);
-        caja.Locked = false;
+        TextBox& caja = CajaAbierta(c.casilla, c.tipoDoc);
         caja.Text = c.antes;
         ASSERT_TRUE(caja.UserFocus());
         caja.MaxLength = 0;
@@ -509,6 +524,170 @@ TEST_F(Teclas, APasteNeverReachesABox) {
     ASSERT_TRUE(Caja(461).UserMouseDown(vbLeftButton));
     ASSERT_TRUE(f->txtValor(461).UserPressKey(vbKeyInsert));
     EXPECT_EQ(inst.desk.ClipboardGetText(), "123");
+}
+
+// ---- the key rules and display forms ----------------------------------------------------------
+
+// The boxes' own key rules, which an outside tool asks before it types: what each kind of box lets
+// in, typed by the user's keys just the same, and asked without any effect on the form.
+TEST_F(Teclas, EachKindOfBoxTypesWhatItsKeyRuleAnswersAndAskingDoesNothing) {
+    const auto [numerico, alfanumerico] = Tipos();
+    ASSERT_GE(numerico, 0);
+    ASSERT_GE(alfanumerico, 0);
+    auto estado = [this] {
+        return f->sGrab137 + "|" + run.gsCasillaAnexo + "|" + (f->AlgunCambio ? "1" : "0");
+    };
+    std::vector<int> teclas = test::TeclasDePrueba();
+    std::vector<int> sinEnter;  // a box whose leave check runs is not left here
+    for (int k : teclas)
+        if (k != vbKeyReturn) sinEnter.push_back(k);
+
+    struct Caso {
+        int casilla;
+        int tipoDoc;  // item of the document-type combo; -1 none
+        std::string base;
+        std::map<int, int> tomadas;  // keys the rule takes, and what it lets in
+    };
+    auto digitos = [] {
+        std::map<int, int> m = {{vbKeyBack, vbKeyBack}};
+        for (int k = '0'; k <= '9'; ++k) m[k] = k;
+        return m;
+    };
+    auto con = [](std::map<int, int> m, std::string_view extra) {
+        for (char c : extra) m[static_cast<unsigned char>(c)] = static_cast<unsigned char>(c);
+        return m;
+    };
+    auto letras = [](std::map<int, int> m) {
+        for (int k = 'A'; k <= 'Z'; ++k) {
+            m[k] = k;
+            m[k + 32] = k;  // upper-cased
+        }
+        return m;
+    };
+    const std::vector<Caso> casos = {
+        {461, -1, "12", digitos()},
+        {137, -1, "", con({{vbKeyBack, vbKeyBack}}, "12")},
+        {211, -1, "A", letras(con(digitos(), "-./ "))},
+        {225, -1, "", letras(con(digitos(), "-./ "))},
+        {201, -1, "AB", letras(con(digitos(), " "))},
+        {226, numerico, "1", digitos()},
+        {226, alfanumerico, "1", letras(digitos())},
+        {291, -1, "1", con(digitos(), ".")},  // up to 100
+        {291, -1, "1.5", digitos()},          // one point
+    };
+    // A balance in favour, which keeps box 137 open.
+    for (auto [c, t] : {std::pair{138, "(500)"}, {139, "0"}, {506, "300"}, {131, "(800)"}}) Poner(c, t);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(testing::Message() << c.casilla << " over " << c.base);
+        TextBox& caja = CajaAbierta(c.casilla, c.tipoDoc);
+        test::Caja probada(inst.desk, caja, estado);
+        for (int k : teclas) {
+            const auto it = c.tomadas.find(k);
+            EXPECT_EQ(probada.Regla(k, c.base), it == c.tomadas.end() ? 0 : it->second) << "key " << k;
+        }
+        probada.Concuerdan(c.base, c.casilla == 225 ? sinEnter : teclas);
+    }
+}
+
+TEST_F(Teclas, EveryBoxThatFiltersItsKeysHasAKeyRule) {
+    int conRegla = 0;
+    for (Control* c : f->Controls()) {
+        auto* t = dynamic_cast<TextEditControl*>(c);
+        // A closed or free list takes its own keys.
+        if (!t || !t->OnKeyPress || dynamic_cast<ComboBox*>(t)) continue;
+        EXPECT_TRUE(t->KeyRule) << t->FullName();
+        ++conRegla;
+    }
+    EXPECT_GE(conRegla, 200);  // the boxes of the return and the identification's
+}
+
+TEST_F(Teclas, AnAnnexBoxRefusesEveryKeyInItsRuleAndAskingOpensNothing) {
+    total = "9,876";
+    RegistrarAnexos();
+    for (const Anexo& a : kAnexos) {
+        SCOPED_TRACE(a.casilla);
+        TextBox& caja = Caja(a.casilla);
+        test::Caja probada(inst.desk, caja, [this] { return run.gsCasillaAnexo; });
+        for (int k : test::TeclasDePrueba()) EXPECT_EQ(probada.Regla(k, "1,234"), 0) << "key " << k;
+    }
+    EXPECT_TRUE(abiertas.empty());
+}
+
+// The identification's named boxes: their rules are their KeyPress filters.
+TEST_F(Teclas, TheIdentificationBoxesTypeWhatTheirKeyRulesAnswer) {
+    struct Caso {
+        TextEditControl* caja;
+        std::string base;
+        std::string tomadas;  // the keys taken of "aZ9 -.@_Ññ,", as they enter
+    };
+    const std::string probadas = "aZ9 -.@_\xC3\x91\xC3\xB1,";
+    const std::vector<Caso> casos = {
+        {&f->TxtNombreA, "AB", "AZ9 \xC3\x91\xC3\x91"},
+        {&f->TxtOfReg, "AB", "AZ9-"},
+        {&f->TxtActFijAmazonia, "12", "9"},
+        {&f->TxtTelefono, "12", "9"},
+        {&f->txtmail, "a", "aZ9-.@_\xC3\x91\xC3\xB1,"},
+        {&f->txtmail, "a@b", "aZ9-._\xC3\x91\xC3\xB1,"},  // one at sign
+        {&f->TxtNumOrdenE(0), "12", "9"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(testing::Message() << c.caja->Name() << " over " << c.base);
+        TextEditControl& caja = *c.caja;
+        Mostrar(caja);
+        for (Control* p = &caja; p; p = p->Container()) p->Enabled = true;
+        test::Caja probada(inst.desk, caja);
+        std::string entra;
+        for (char32_t k : utf8::Decode(probadas))
+            if (int r = probada.Regla(static_cast<int>(k), c.base))
+                utf8::Append(entra, static_cast<char32_t>(r));
+        EXPECT_EQ(entra, c.tomadas);
+        probada.Concuerdan(c.base, test::TeclasDePrueba());
+    }
+}
+
+// How each box shows what was typed once it is left: grouped amounts, upper case where its rule
+// turns letters upper case, and as typed elsewhere (the e-mail keeps lower case, the phone, the
+// document number and the percentages are no amounts).
+TEST_F(Teclas, EachBoxShowsWhatWasTypedInItsOwnDisplayForm) {
+    using S = TextEditControl::ShownAs;
+    struct Caso {
+        TextEditControl* caja;
+        std::string tecleado, mostrado;
+        S forma;
+    };
+    const std::vector<Caso> casos = {
+        {&f->txtValor(345), "1000", "1,000", S::Amount},
+        {&f->txtValor(352), "1000", "1,000", S::Amount},
+        {&f->txtValor(353), "700", "(700)", S::Amount},
+        {&f->txtValor(354), "12345", "12,345", S::Amount},
+        {&f->txtValor(461), "1234567", "1,234,567", S::Amount},
+        {&f->txtValor(208), "1234", "1234", S::Typed},
+        {&f->txtValor(291), "12.50", "12.50", S::Typed},
+        {&f->txtValor(211), "ab-1", "AB-1", S::UpperCase},
+        {&f->txtValor(212), "x y", "X Y", S::UpperCase},
+        {&f->txtValor(226), "87654321", "87654321", S::UpperCase},
+        {&f->txtValor(201), "abc", "ABC", S::UpperCase},
+        {&f->txtmail, "abc@x.com", "abc@x.com", S::Typed},
+        {&f->TxtTelefono, "1234567890", "1234567890", S::Typed},
+        {&f->TxtNombreA, "ana", "ANA", S::UpperCase},
+        {&f->TxtOfReg, "lima-1", "LIMA-1", S::UpperCase},
+    };
+    // The annex boxes show amounts (227 too, whose list's key rule would upper-case).
+    for (int c : {227, 128, 486, 317}) EXPECT_EQ(f->txtValor(c).Shows, S::Amount) << c;
+    for (int c : {209, 224, 225, 610}) EXPECT_NE(f->txtValor(c).Shows, S::Amount) << c;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(testing::Message() << c.caja->Name() << "(" << c.caja->Index() << ")");
+        EXPECT_EQ(c.caja->Shows, c.forma);
+        Mostrar(*c.caja);
+        for (Control* p = c.caja; p; p = p->Container()) p->Enabled = true;
+        c.caja->Locked = false;
+        for (int c : {211, 212, 352, 353}) Poner(c, "");
+        ASSERT_TRUE(c.caja->UserFocus());
+        c.caja->Text = "";
+        ASSERT_TRUE(c.caja->UserType(c.tecleado));
+        ASSERT_TRUE(f->CmdValidar.UserFocus());
+        EXPECT_EQ(c.caja->Text.get(), c.mostrado);
+    }
 }
 
 }  // namespace
