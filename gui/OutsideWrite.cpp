@@ -195,12 +195,17 @@ std::optional<QString> AskedText(const OutsideCall& call, const QString& held, c
 }
 
 QString KeysOf(const QString& text, ShownAs shows) {
-    if (shows != ShownAs::Amount) return text;
+    if (shows != ShownAs::Amount && shows != ShownAs::Deduction) return text;
     QString t = text;
     t.remove(QLatin1Char(','));
-    t.remove(QLatin1Char('('));
-    t.remove(QLatin1Char(')'));
-    return t;
+    bool negative = false;
+    if (t.size() >= 2 && t.startsWith(QLatin1Char('(')) && t.endsWith(QLatin1Char(')'))) {
+        negative = true;
+        t = t.mid(1, t.size() - 2);
+    }
+    // A deduction is typed as its magnitude: its parentheses are the box's own.
+    if (shows == ShownAs::Deduction) return t.startsWith(QLatin1Char('-')) ? t.mid(1) : t;
+    return negative ? QLatin1Char('-') + t : t;
 }
 
 bool HoldsAsWritten(const QString& held, const QString& written, ShownAs shows) {
@@ -212,6 +217,13 @@ bool HoldsAsWritten(const QString& held, const QString& written, ShownAs shows) 
             return held == written.toUpper();
         case ShownAs::Amount:
             return AmountOf(held) == AmountOf(written);
+        case ShownAs::Deduction: {
+            auto magnitude = [](const QString& s) {
+                const QString a = AmountOf(s);
+                return a.startsWith(QLatin1Char('-')) ? a.mid(1) : a;
+            };
+            return magnitude(held) == magnitude(written);
+        }
     }
     return false;
 }

@@ -35,14 +35,15 @@ std::optional<QString> AskedText(const OutsideCall& call, const QString& held, c
 
 using ShownAs = TextEditControl::ShownAs;
 
-// The text a box reads from `text` as its keys: an amount's without its thousands separators and
-// parentheses ("(1,500)" is typed 1500), any other box's as it is.
+// The text a box reads from `text` as its keys: an amount's without its thousands separators, a
+// negative one in parentheses with its sign ("(1,500)" is typed -1500); a deduction's magnitude
+// ("(1,500)" and "-1500" are typed 1500); any other box's as it is.
 QString KeysOf(const QString& text, ShownAs shows);
 
 // The one answer to a write: the box, holding `held`, holds `written` in its own display form only.
 // An amount: the same number, its separators and parentheses (a negative amount) aside ("1,000" and
-// "1000", "(500)" and "-500"); a box that turns letters upper case: `written` upper case; any other
-// box: exactly `written`.
+// "1000", "(500)" and "-500"); a deduction: the same magnitude ("(500)" holds "500"); a box that
+// turns letters upper case: `written` upper case; any other box: exactly `written`.
 bool HoldsAsWritten(const QString& held, const QString& written, ShownAs shows);
 
 // A box's key rule (TextEditControl::KeyRule): what a key typed while the box holds `text` puts in,

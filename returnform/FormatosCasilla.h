@@ -28,5 +28,7 @@ bool VaciaEsCero(int casilla);
 // Whether box `casilla` shows its value as an amount once left: grouped with "," or in
 // parentheses.
 bool MuestraImporte(int casilla);
+// Shown in parentheses whatever its sign (a deduction): "500" shows "(500)".
+bool MuestraEntreParentesis(int casilla);
 
 }  // namespace qz

@@ -137,6 +137,11 @@ bool VaciaEsCero(int casilla) {
            FormaDe(kPresentacion, kPresentacionOtras, casilla).texto == Texto::ParentesisAbs;
 }
 
+bool MuestraEntreParentesis(int casilla) {
+    const Texto t = FormaDe(kPresentacion, kPresentacionOtras, casilla).texto;
+    return t == Texto::ParentesisAbs || t == Texto::ParentesisSiHay;
+}
+
 bool MuestraImporte(int casilla) {
     const Forma& f = FormaDe(kPresentacion, kPresentacionOtras, casilla);
     switch (f.texto) {

@@ -175,6 +175,7 @@ int Frm937::ReglaTecla(int Index, int KeyAscii, const std::string& texto) const 
 }
 
 TextEditControl::ShownAs Frm937::MostradaComo(int Index) {
+    if (MuestraEntreParentesis(Index)) return TextEditControl::ShownAs::Deduction;
     if (MuestraImporte(Index)) return TextEditControl::ShownAs::Amount;
     if (!AnexoDe(Index) && Mayusculas(ClaseDe(Index))) return TextEditControl::ShownAs::UpperCase;
     return TextEditControl::ShownAs::Typed;

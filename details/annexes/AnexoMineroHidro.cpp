@@ -177,9 +177,10 @@ bool LargoTasa(TextEditControl& caja, int tecla, int KeyAscii) {
 TextEditControl::ShownAs MostradaComo(FormatoCaja formato, bool mayusculas) {
     switch (formato) {
         case FormatoCaja::Signo:
-        case FormatoCaja::Resta:
         case FormatoCaja::Monto:
             return TextEditControl::ShownAs::Amount;
+        case FormatoCaja::Resta:
+            return TextEditControl::ShownAs::Deduction;
         case FormatoCaja::Texto:
             return mayusculas ? TextEditControl::ShownAs::UpperCase : TextEditControl::ShownAs::Typed;
         case FormatoCaja::Tasa:

@@ -221,8 +221,9 @@ void AnexoActivoFijo::Construir() {
                [this, c](int, int k, const std::string& t) { return ReglaCelda(c, k, t); });
         const Celda celda = cfg_.columnas[static_cast<std::size_t>(c)].celda;
         for (TextBox* t : a.Elements())
-            t->Shows =
-                celda == Celda::Tasa ? TextEditControl::ShownAs::Typed : TextEditControl::ShownAs::Amount;
+            t->Shows = celda == Celda::Tasa     ? TextEditControl::ShownAs::Typed
+                       : celda == Celda::Retiro ? TextEditControl::ShownAs::Deduction
+                                                : TextEditControl::ShownAs::Amount;
     }
     TxtTotal.Wire(&TextBox::OnChange, [this](int i) { TxtTotal_Change(i); });
     TxtTotal.Wire(&TextBox::OnGotFocus, [this, n](int) { MostrarParte(n); });

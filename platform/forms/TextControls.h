@@ -64,8 +64,9 @@ class TextEditControl : public Control {
     // Empty: the box takes every character.
     std::function<int(int keyAscii, const std::string& text)> KeyRule;
     // How the box shows what was typed into it once it is left: as typed, as an amount ("1000"
-    // shown "1,000", "-700" shown "(700)"), or with its letters upper case.
-    enum class ShownAs { Typed, Amount, UpperCase };
+    // shown "1,000", "-700" shown "(700)"), as a deduction (an amount in parentheses whatever its
+    // sign: "700" shown "(700)"), or with its letters upper case.
+    enum class ShownAs { Typed, Amount, Deduction, UpperCase };
     ShownAs Shows = ShownAs::Typed;
 
     std::string SelText() const;

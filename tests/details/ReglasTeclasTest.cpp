@@ -237,11 +237,13 @@ TEST_F(Reglas, EachInputShowsWhatWasTypedInItsOwnDisplayForm) {
     }
     EXPECT_TRUE(esperadas.empty());
 
-    // The concession's inputs: the code upper case, the amounts grouped, the rate as typed.
+    // The concession's inputs: the code upper case, the amounts grouped, a cost in parentheses,
+    // the rate as typed.
     frmDetalleMineras minas(run);
     EXPECT_EQ(minas.txtValor(0).Shows, S::UpperCase);
     EXPECT_EQ(minas.txtValor(5).Shows, S::Amount);
     EXPECT_EQ(minas.txtValor(6).Shows, S::Amount);
+    EXPECT_EQ(minas.txtValor(9).Shows, S::Deduction);
     EXPECT_EQ(minas.txtValor(24).Shows, S::Typed);
 
     // The partners' percentage is no amount: left, it shows what was typed.

@@ -1087,12 +1087,11 @@ TEST_F(EscrituraConPregunta, EveryExclusivePairsQuestionLetsAWriteEndAsItsAnswer
         int casilla, pareja, plan;  // the chart whose pair it is (0: every chart)
         std::string escrito, otra;  // the text written; the other box's text
     };
-    // A box that shows its amounts in parentheses (a deduction) is written as it shows them.
     const std::vector<Caso> pares = {
-        {212, 211, 0, "77", "12345"},   {211, 212, 0, "12345", "77"},  {352, 353, 1, "1000", "500"},
-        {353, 352, 1, "(1000)", "500"}, {354, 355, 1, "2500", "300"},  {355, 354, 1, "(2500)", "300"},
-        {421, 422, 2, "1000", "500"},   {422, 421, 2, "(1000)", "500"}, {423, 424, 2, "2500", "300"},
-        {424, 423, 2, "(2500)", "300"}, {481, 483, 0, "1000", "500"},  {483, 481, 0, "(1000)", "500"},
+        {212, 211, 0, "77", "12345"}, {211, 212, 0, "12345", "77"},  {352, 353, 1, "1000", "500"},
+        {353, 352, 1, "1000", "500"}, {354, 355, 1, "2500", "300"},  {355, 354, 1, "2500", "300"},
+        {421, 422, 2, "1000", "500"}, {422, 421, 2, "1000", "500"},  {423, 424, 2, "2500", "300"},
+        {424, 423, 2, "2500", "300"}, {481, 483, 0, "1000", "500"},  {483, 481, 0, "1000", "500"},
     };
     for (const Caso& c : pares)
         for (const bool si : {true, false}) {

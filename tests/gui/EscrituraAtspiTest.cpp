@@ -345,9 +345,9 @@ TEST_F(EscrituraPorAtspi, EachBoxHoldsTheTextWrittenWhateverItShowedAndGrabarSto
 }
 
 // The user clicks into box 311 and types with the real keys while a screen reader writes box 327
-// and then, in a burst, boxes 313, 326 (a deduction, written as it shows one: "(70)") and 327:
-// every key lands in box 311, each box written holds exactly its text, and Grabar changes nothing
-// else of the stored return than those boxes and their total.
+// and then, in a burst, boxes 313, 326 and 327: every key lands in box 311, each box written holds
+// its text as it shows it, and Grabar changes nothing else of the stored return than those boxes and
+// their total.
 TEST_F(EscrituraPorAtspi, TheUsersKeysStayInTheBoxWithTheFocusWhileAScreenReaderWritesOthers) {
     if (!HayXdotool()) QZ_SIN_HERRAMIENTA() << "xdotool is not available";
     Frm937& f = EnElActivo();
@@ -375,7 +375,7 @@ TEST_F(EscrituraPorAtspi, TheUsersKeysStayInTheBoxWithTheFocusWhileAScreenReader
 
     // A burst: the script writes while the keys are typed.
     {
-        auto script = Guion({"--settext", Consulta(313), "5000", "--settext", Consulta(326), "(70)",
+        auto script = Guion({"--settext", Consulta(313), "5000", "--settext", Consulta(326), "70",
                              "--settext", Consulta(327), "3", "--settext", Consulta(327), "12"});
         ASSERT_TRUE(TeclasDelUsuario("123"));
         ASSERT_TRUE(EventsUntil([&] { return script->Ended(); }, std::chrono::seconds(150)))

@@ -144,6 +144,10 @@ TEST(OutsideWrite, TheBoxHoldsTheTextAsWrittenInItsOwnDisplayFormOnly) {
         {"(500)", "-500", S::Amount, true},
         {"(800)", "(800)", S::Amount, true},
         {"(800)", "800", S::Amount, false},
+        {"(800)", "800", S::Deduction, true},
+        {"(800)", "-800", S::Deduction, true},
+        {"(1,800)", "(1800)", S::Deduction, true},
+        {"(800)", "700", S::Deduction, false},
         {"-1,234.50", "-1234.50", S::Amount, true},
         {"7", "007", S::Amount, true},
         {"ABC", "abc", S::UpperCase, true},
@@ -162,7 +166,10 @@ TEST(OutsideWrite, TheBoxHoldsTheTextAsWrittenInItsOwnDisplayFormOnly) {
     };
     for (const Caso& c : casos)
         EXPECT_EQ(HoldsAsWritten(c.held, c.written, c.shows), c.holds) << c.held << " / " << c.written;
-    EXPECT_EQ(KeysOf(QStringLiteral("(1,500)"), S::Amount), "1500");
+    EXPECT_EQ(KeysOf(QStringLiteral("(1,500)"), S::Amount), "-1500");
+    EXPECT_EQ(KeysOf(QStringLiteral("(1,500)"), S::Deduction), "1500");
+    EXPECT_EQ(KeysOf(QStringLiteral("-1500"), S::Deduction), "1500");
+    EXPECT_EQ(KeysOf(QStringLiteral("1(5)00"), S::Amount), "1(5)00");
     EXPECT_EQ(KeysOf(QStringLiteral("1,0005"), S::Amount), "10005");
     EXPECT_EQ(KeysOf(QStringLiteral("1,234"), S::Typed), "1,234");
 }

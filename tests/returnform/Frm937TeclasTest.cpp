@@ -658,7 +658,7 @@ TEST_F(Teclas, EachBoxShowsWhatWasTypedInItsOwnDisplayForm) {
     const std::vector<Caso> casos = {
         {&f->txtValor(345), "1000", "1,000", S::Amount},
         {&f->txtValor(352), "1000", "1,000", S::Amount},
-        {&f->txtValor(353), "700", "(700)", S::Amount},
+        {&f->txtValor(353), "700", "(700)", S::Deduction},
         {&f->txtValor(354), "12345", "12,345", S::Amount},
         {&f->txtValor(461), "1234567", "1,234,567", S::Amount},
         {&f->txtValor(208), "1234", "1234", S::Typed},
@@ -672,9 +672,14 @@ TEST_F(Teclas, EachBoxShowsWhatWasTypedInItsOwnDisplayForm) {
         {&f->TxtNombreA, "ana", "ANA", S::UpperCase},
         {&f->TxtOfReg, "lima-1", "LIMA-1", S::UpperCase},
     };
-    // The annex boxes show amounts (227 too, whose list's key rule would upper-case).
-    for (int c : {227, 128, 486, 317}) EXPECT_EQ(f->txtValor(c).Shows, S::Amount) << c;
-    for (int c : {209, 224, 225, 610}) EXPECT_NE(f->txtValor(c).Shows, S::Amount) << c;
+    // The annex boxes show amounts, in parentheses where they are deductions (227 too, whose list's
+    // key rule would upper-case).
+    for (int c : {227, 128, 486}) EXPECT_EQ(f->txtValor(c).Shows, S::Deduction) << c;
+    EXPECT_EQ(f->txtValor(317).Shows, S::Amount);
+    for (int c : {209, 224, 225, 610}) {
+        EXPECT_NE(f->txtValor(c).Shows, S::Amount) << c;
+        EXPECT_NE(f->txtValor(c).Shows, S::Deduction) << c;
+    }
     for (const Caso& c : casos) {
         SCOPED_TRACE(testing::Message() << c.caja->Name() << "(" << c.caja->Index() << ")");
         EXPECT_EQ(c.caja->Shows, c.forma);
