@@ -226,7 +226,7 @@ class RegistroDetalle : public FormaPublica {
     void ErrorBase(const std::exception& e);
 
     const FilaRegistro& fila_;
-    std::optional<std::vector<Value>> recordada_;     // RecordarFila
+    std::optional<std::vector<Value>> recordada_;       // RecordarFila
     std::optional<std::vector<std::string>> entradas_;  // RecordarFila
 };
 

@@ -467,7 +467,8 @@ TEST_F(Socios, AKindChosenAfterTheConsolidatedOneGivesBackItsTypeAndThePartnerTy
             filas.push_back(fila.at("tipo_socio") + "|" + fila.at("tipo_doc_socio") + "|" +
                             fila.at("nro_doc_socio") + "|" + fila.at("des_nom_razon") + "|" +
                             fila.at("fec_nac_socio"));
-        EXPECT_EQ(filas, std::vector<std::string>{std::string(socio) + "|1|40112233|PEREZ ROJAS JUAN|15/03/1970"});
+        EXPECT_EQ(filas,
+                  std::vector<std::string>{std::string(socio) + "|1|40112233|PEREZ ROJAS JUAN|15/03/1970"});
     }
 }
 
@@ -481,7 +482,8 @@ TEST_F(Socios, TheBirthDateIsClosedBeforeAnyTypeIsChosen) {
             EXPECT_EQ(f.MaskEdBox1.BackColor.get(), vbButtonFace);
             EXPECT_EQ(f.MaskEdBox1.Text.get(), "__/__/____");
             EXPECT_FALSE(f.HayCambios());
-            Ingresar(f, test::Cambiada(Valido(), [&](Entrada& e) { e.numero = vez ? "40112234" : "40112233"; }));
+            Ingresar(f,
+                     test::Cambiada(Valido(), [&](Entrada& e) { e.numero = vez ? "40112234" : "40112233"; }));
             EXPECT_TRUE(f.MaskEdBox1.Enabled.get());
             f.cmdAccion(0).UserClick();
             ASSERT_TRUE(f.IsLoaded());
@@ -949,8 +951,8 @@ TEST_F(Socios, LeavingANewPartnerAsksOnceAnInputHoldsSomething) {
             if (c.pregunta) inst.desk.ExpectMsgBox(kPreguntaSalir.data(), vbNo);
             f.cmdAccion(1).UserClick();
             EXPECT_FALSE(f.IsLoaded());
-            EXPECT_EQ(TextosDesde(desde),
-                      c.pregunta ? std::vector<std::string>{std::string(kPreguntaSalir)} : std::vector<std::string>{});
+            EXPECT_EQ(TextosDesde(desde), c.pregunta ? std::vector<std::string>{std::string(kPreguntaSalir)}
+                                                     : std::vector<std::string>{});
         });
     }
     EXPECT_EQ(Guardados().size(), 0u);

@@ -94,10 +94,11 @@ class ConsolidadoEnVentana : public test::RegistroEnVentana {
         return -1;
     }
     std::vector<std::string> Socio(const std::string& numero) {
-        return FilasDe("SELECT tipo_socio, tipo_doc_socio, des_nom_razon, fec_nac_socio, porcentaje, "
-                       "fec_cosnt_socio FROM " +
-                           TablaTrabajo(kTablaF935Socios) + " WHERE DOC_ID_D = ? AND nro_doc_socio = ?",
-                       {kRuc, numero});
+        return FilasDe(
+            "SELECT tipo_socio, tipo_doc_socio, des_nom_razon, fec_nac_socio, porcentaje, "
+            "fec_cosnt_socio FROM " +
+                TablaTrabajo(kTablaF935Socios) + " WHERE DOC_ID_D = ? AND nro_doc_socio = ?",
+            {kRuc, numero});
     }
 
     // The box as the window shows it: enabled and shown, holding `texto`.
@@ -255,8 +256,9 @@ TEST_F(ConsolidadoEnVentana, AKindChosenAfterTheConsolidatedOneGivesItsTypeBackA
         EXPECT_EQ(d.TipoDocumento(), "");
         auto* tipos = qobject_cast<QComboBox*>(W(d.CmbTipDoc245));
         ASSERT_NE(tipos, nullptr);
-        EXPECT_TRUE(EventsUntil([&] { return tipos->currentText().trimmed().isEmpty() && tipos->isEnabled(); }))
-            << tipos->currentText().toStdString();
+        EXPECT_TRUE(EventsUntil([&] {
+            return tipos->currentText().trimmed().isEmpty() && tipos->isEnabled();
+        })) << tipos->currentText().toStdString();
         Abierta(d.txtNumDoc, "");
         EXPECT_FALSE(d.MaskEdBox1.Enabled.get());
         EXPECT_FALSE(nacimiento->isEnabled());

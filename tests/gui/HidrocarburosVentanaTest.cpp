@@ -214,14 +214,16 @@ class HidrocarburosBajoGestor : public HidrocarburosEnVentana {
     // The annex's messages (the return form's own, shown as its tabs take the focus back, aside).
     std::vector<std::string> Mensajes() const { return MensajesDe("Hidrocarburos - Anexo"); }
     std::vector<std::string> Lote() {
-        return FilasDe("SELECT nro_anexo, nro_lote, des_activ_rel, mto_vtas_netas, tasa_imp_renta, mto_imp_renta "
-                       "FROM TMPF941HIDROCAR WHERE DOC_ID_D = ?",
-                       {kRuc});
+        return FilasDe(
+            "SELECT nro_anexo, nro_lote, des_activ_rel, mto_vtas_netas, tasa_imp_renta, mto_imp_renta "
+            "FROM TMPF941HIDROCAR WHERE DOC_ID_D = ?",
+            {kRuc});
     }
     // The lot's Modificar: `pasos` in the annex, which then leaves by Alt+S.
     void Modificar(Frm937& f, const std::function<void(frmDetalleHidrocarburos&)>& pasos = {}) {
-        ModificarFila<frmDetalleHidrocarburos>(f.grdHidrocarburos, QStringLiteral("L57"), f.cmdHidrocarburos(1),
-                                               "frmDetalleHidrocarburos", [&](frmDetalleHidrocarburos& d) {
+        ModificarFila<frmDetalleHidrocarburos>(f.grdHidrocarburos, QStringLiteral("L57"),
+                                               f.cmdHidrocarburos(1), "frmDetalleHidrocarburos",
+                                               [&](frmDetalleHidrocarburos& d) {
                                                    if (pasos) pasos(d);
                                                    if (d.IsLoaded()) ASSERT_TRUE(TeclasReales("alt+s"));
                                                });

@@ -150,9 +150,10 @@ class MinerasBajoGestor : public MinerasEnVentana {
     // The annex's messages (the return form's own, shown as its tabs take the focus back, aside).
     std::vector<std::string> Mensajes() const { return MensajesDe("Mineras - Anexo"); }
     std::vector<std::string> Concesion() {
-        return FilasDe("SELECT nro_anexo, nro_concesion, des_activ_rel, mto_vtas_netas, tasa_imp_renta, "
-                       "mto_imp_renta FROM TMPF941MINERIA WHERE DOC_ID_D = ?",
-                       {kRuc});
+        return FilasDe(
+            "SELECT nro_anexo, nro_concesion, des_activ_rel, mto_vtas_netas, tasa_imp_renta, "
+            "mto_imp_renta FROM TMPF941MINERIA WHERE DOC_ID_D = ?",
+            {kRuc});
     }
 };
 
@@ -186,8 +187,8 @@ TEST_F(MinerasBajoGestor, AStoredConcessionLeftAtOnceAsksNothingAndAChangeMeetsT
     ASSERT_EQ(guardada, std::vector<std::string>{"1|C57|MINA SUR|100000||30000|"});
     Responder(vbYes);  // a question would be answered Sí
     fotoMensajes_ = "Mineras_salir_sin_cambio";
-    ModificarFila<frmDetalleMineras>(f.grdMineria, QStringLiteral("C57"), f.cmdMineria(1), "frmDetalleMineras",
-                                     [&](frmDetalleMineras& d) {
+    ModificarFila<frmDetalleMineras>(f.grdMineria, QStringLiteral("C57"), f.cmdMineria(1),
+                                     "frmDetalleMineras", [&](frmDetalleMineras& d) {
                                          EXPECT_EQ(d.txtValor(1).Text.get(), "MINA SUR");
                                          EXPECT_EQ(d.txtValor(24).Text.get(), "");
                                          Foto("Mineras_modificar", qt_->WindowOf(d));
@@ -212,12 +213,14 @@ TEST_F(MinerasBajoGestor, AStoredConcessionLeftAtOnceAsksNothingAndAChangeMeetsT
                 return Mensajes().size() == 2 && QApplication::activeModalWidget() == qt_->WindowOf(d) &&
                        d.txtValor(24).HasFocus();
             })) << ::testing::PrintToString(mensajes_);
-            EXPECT_EQ(Mensajes(), (std::vector<std::string>{std::string(kPreguntaSalir),
-                                                           "Debe registrar la tasa del impuesto a la renta aplicada."}));
+            EXPECT_EQ(Mensajes(),
+                      (std::vector<std::string>{std::string(kPreguntaSalir),
+                                                "Debe registrar la tasa del impuesto a la renta aplicada."}));
             EXPECT_TRUE(d.IsLoaded());
             EXPECT_EQ(Concesion(), guardada);
             ASSERT_TRUE(TeclasReales("3 0"));
-            ASSERT_TRUE(EventsUntil([&] { return d.txtValor(24).Text.get() == "30"; })) << d.txtValor(24).Text.get();
+            ASSERT_TRUE(EventsUntil([&] { return d.txtValor(24).Text.get() == "30"; }))
+                << d.txtValor(24).Text.get();
             Foto("Mineras_tasa", qt_->WindowOf(d));
             ASSERT_TRUE(TeclasReales("alt+s"));
         });

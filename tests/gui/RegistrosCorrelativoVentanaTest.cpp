@@ -120,7 +120,7 @@ TEST_F(PerdidaBajoGestor, ANewLossAsksOnLeavingOnceAnInputHoldsSomething) {
     ListaAbierta(f.OptPerdidaExtraord, f.cmdPerdidasExtraord);
     struct Caso {
         const char* nombre;
-        int indemnizada;  // the compensation answer clicked: 1 Sí, 0 No; -1 none
+        int indemnizada;     // the compensation answer clicked: 1 Sí, 0 No; -1 none
         const char* teclas;  // then typed into the first amount
         bool pregunta;
     };
@@ -151,8 +151,9 @@ TEST_F(PerdidaBajoGestor, ANewLossAsksOnLeavingOnceAnInputHoldsSomething) {
             EXPECT_TRUE(EventsUntil([&] { return !d.IsLoaded(); }));
         });
         AbrirCon(f.cmdPerdidasExtraord(0));
-        EXPECT_EQ(MensajesDe("Detalle de Pérdidas Extraordinarias"),
-                  c.pregunta ? std::vector<std::string>{std::string(kPreguntaSalir)} : std::vector<std::string>{});
+        EXPECT_EQ(
+            MensajesDe("Detalle de Pérdidas Extraordinarias"),
+            c.pregunta ? std::vector<std::string>{std::string(kPreguntaSalir)} : std::vector<std::string>{});
         EXPECT_EQ(Filas("SELECT count(*) FROM TMPF935PEREXTRA"), 0);
     }
 }
