@@ -26,6 +26,15 @@ namespace {
 using test::EventsUntil;
 using test::kRuc;
 
+// A saved return under a stability agreement that answers hydrocarbons "Si".
+void ConHidrocarburos(Frm937& g) {
+    g.OptConvEstab(1).Value = true;
+    g.txtValor(224).Text = "12345678";  // the order number of the agreement's notice
+    g.OptContMonExt(0).Value = true;
+    g.OptHidrocarburos(1).Value = true;
+    for (int c : {275, 276, 277}) g.txtValor(c).Text = "0";  // no other contracts: box 17 closed
+}
+
 class HidrocarburosEnVentana : public test::RegistroAtspi {
   protected:
     // The user clicks into box `casilla` of the annex and presses Enter, which opens a dialog;
@@ -59,15 +68,7 @@ class HidrocarburosEnVentana : public test::RegistroAtspi {
 };
 
 TEST_F(HidrocarburosEnVentana, ALotTypedInTheAnnexIsListedWithItsTaxAndItsAssistantsRows) {
-    // A saved return under a stability agreement that answers hydrocarbons "Si".
-    Frm937& f = GrabadaEnVentana([](Frm937& g) {
-        g.OptConvEstab(1).Value = true;
-        g.txtValor(224).Text = "12345678";  // the order number of the agreement's notice
-        g.OptContMonExt(0).Value = true;
-        g.OptHidrocarburos(1).Value = true;
-        for (int c : {275, 276, 277}) g.txtValor(c).Text = "0";  // no other contracts: box 17 closed
-    });
-    run.gfrmDeclaracion = std::move(f_);
+    Frm937& f = DeclaracionAbierta(ConHidrocarburos);
     ASSERT_TRUE(f.IsLoaded());
     ASSERT_TRUE(f.OptHidrocarburos(1).Value.get());
     ResponderMensajes();
@@ -159,14 +160,7 @@ TEST_F(HidrocarburosEnVentana, ALotTypedInTheAnnexIsListedWithItsTaxAndItsAssist
 }
 
 TEST_F(HidrocarburosEnVentana, OneClickPutsTheFocusInTheLegalDistributionBox) {
-    Frm937& f = GrabadaEnVentana([](Frm937& g) {
-        g.OptConvEstab(1).Value = true;
-        g.txtValor(224).Text = "12345678";
-        g.OptContMonExt(0).Value = true;
-        g.OptHidrocarburos(1).Value = true;
-        for (int c : {275, 276, 277}) g.txtValor(c).Text = "0";
-    });
-    run.gfrmDeclaracion = std::move(f_);
+    Frm937& f = DeclaracionAbierta(ConHidrocarburos);
     ResponderMensajes(vbNo);  // leaving without saving
     MostrarPestanas(f.grdHidrocarburos);
 
@@ -232,13 +226,7 @@ class HidrocarburosBajoGestor : public HidrocarburosEnVentana {
 
 TEST_F(HidrocarburosBajoGestor, ALotSavedThroughTheAnnexIsLeftAtOnceWithoutAQuestion) {
     if (!HayXdotool()) QZ_SIN_HERRAMIENTA() << "xdotool is not available";
-    Frm937& f = DeclaracionAbierta([](Frm937& g) {
-        g.OptConvEstab(1).Value = true;
-        g.txtValor(224).Text = "12345678";
-        g.OptContMonExt(0).Value = true;
-        g.OptHidrocarburos(1).Value = true;
-        for (int c : {275, 276, 277}) g.txtValor(c).Text = "0";
-    });
+    Frm937& f = DeclaracionAbierta(ConHidrocarburos);
     ASSERT_TRUE(f.IsLoaded());
     Activa(qt_->WindowOf(f));
     Responder(vbYes);  // a question would be answered Sí
