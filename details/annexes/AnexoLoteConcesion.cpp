@@ -30,7 +30,7 @@ AnexoLoteConcesion::AnexoLoteConcesion(RunState& run, const FilaRegistro& fila, 
     Publicar("sNumAnexo", sNumAnexo);
     Publicar("bActivaRei", bActivaRei);
 
-    OnLoad = [this] { Form_Load(); };
+    OnLoad = Cargado([this] { Form_Load(); });
     CmdGrabar.OnClick = [this] { CmdGrabar_Click(); };
     CmdCancelar.OnClick = [this] { CmdCancelar_Click(); };
     mkeFecFirma.OnChange = [this] { mkeFecFirma_Change(); };

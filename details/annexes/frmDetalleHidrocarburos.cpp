@@ -25,8 +25,7 @@ constexpr FilaRegistro kFila{.clase = "frmDetalleHidrocarburos",
                              .tabla = kTablaF941Hidrocar,
                              .ayuda = 1039,
                              .duplicado = "Ya se registró este lote.",
-                             .errorSql = true,
-                             .preguntaPorMarca = true};
+                             .errorSql = true};
 
 constexpr DatosAnexo kDatos{
     .columnaCodigo = "nro_lote",

@@ -76,7 +76,7 @@ void frmDetalleHidrocarburos::TxtValor_Change(int Index) {
         default:
             break;
     }
-    bCambio = true;
+    if (!bCargando) bCambio = true;
 }
 
 void frmDetalleHidrocarburos::CalcularTot_RtaImp_Perd() {

@@ -25,8 +25,7 @@ constexpr FilaRegistro kFila{.clase = "frmDetalleMineras",
                              .tabla = kTablaF941Mineria,
                              .ayuda = 1039,
                              .duplicado = "Ya se registró esta concesión.",
-                             .errorSql = true,
-                             .preguntaPorMarca = true};
+                             .errorSql = true};
 
 constexpr std::string_view kSinCodigoDeducciones =
     "Para ingresar a registrar las Deducciones debe primero ingresar el Número de Concesión ";
@@ -188,13 +187,16 @@ frmDetalleMineras::frmDetalleMineras(RunState& run) : AnexoLoteConcesion(run, kF
 
 // ---- opening ---------------------------------------------------------------------------------
 
+// The load's writes into the inputs are no edits of the user.
 void frmDetalleMineras::Form_Load() {
+    bCargando = true;
     AbrirAnexo();
     if (bSinConvenio) {
         sNumAnexo = "0";
         lblTab2(0).Caption = std::string(kSinConvenio);
         MostrarConvenio(false);
     }
+    bCargando = false;
 }
 
 void frmDetalleMineras::MostrarConvenio(bool mostrar) {

@@ -95,7 +95,7 @@ void frmDetalleMineras::TxtValor_Change(int Index) {
         default:
             break;
     }
-    bModificado = true;
+    if (!bCargando) bModificado = true;
 }
 
 void frmDetalleMineras::CalcularTot_RtaImp_Perd() {

@@ -57,14 +57,18 @@ bool RegistroDetalle::DespuesDeGrabar() {
 }
 
 bool RegistroDetalle::HayCambios() {
-    if (fila_.preguntaPorMarca) return bCambio;
+    // A new row is marked by what its inputs hold, not by keys: a name typed and rubbed out, or
+    // a key refused, leaves nothing to ask about; an answer that the save writes as its default
+    // is held all the same.
+    const bool marca = ModoNuevo() && entradas_ ? ValoresDeEntradas(*this) != *entradas_ : bCambio;
     return CambiosAlSalir(
-        ModoNuevo(), bCambio, [this] { return ComoGrabaria(); }, recordada_);
+        ModoNuevo(), marca, [this] { return ComoGrabaria(); }, recordada_);
 }
 
 void RegistroDetalle::RecordarFila() {
     recordada_.reset();
     if (std::optional<FilaEscrita> fila = ComoGrabaria()) recordada_ = std::move(fila->escrita);
+    entradas_ = ValoresDeEntradas(*this);
 }
 
 std::function<void()> RegistroDetalle::Cargado(std::function<void()> carga) {
@@ -369,6 +373,22 @@ bool CambiosAlSalir(bool nueva, bool marca, const std::function<std::optional<Fi
     if (nueva) return !comoRecordada;
     if (fila->guardada.empty()) return marca;
     return !comoRecordada && fila->escrita != fila->guardada;
+}
+
+std::vector<std::string> ValoresDeEntradas(const Form& f) {
+    std::vector<std::string> valores;
+    for (const Control* c : f.Controls()) {
+        if (const auto* combo = dynamic_cast<const ComboBox*>(c)) {
+            valores.push_back(std::to_string(combo->ListIndex.get()) + " " + combo->Text.get());
+        } else if (const auto* caja = dynamic_cast<const TextEditControl*>(c)) {
+            valores.push_back(caja->Text.get());
+        } else if (const auto* opcion = dynamic_cast<const OptionButton*>(c)) {
+            valores.push_back(opcion->Value.get() ? "1" : "0");
+        } else if (const auto* marca = dynamic_cast<const CheckBox*>(c)) {
+            valores.push_back(std::to_string(marca->Value.get()));
+        }
+    }
+    return valores;
 }
 
 void EscribirClaveDeclaracion(Recordset& rs, std::string_view ruc, const RunState& run) {

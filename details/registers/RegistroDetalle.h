@@ -40,9 +40,6 @@ struct FilaRegistro {
     std::string_view duplicado = {};  // the duplicate's message; empty: kMensajeDuplicado
     bool sinCNumero = false;          // the working table has no control-code column
     bool errorSql = false;            // database failures shown as EjecutarSQL shows them
-    // Leaving asks on bCambio alone, not on the row as Grabar would write it: the annexes, whose
-    // box assistants write rows of their own.
-    bool preguntaPorMarca = false;
 };
 
 // A row as a save would write it (`escrita`) and the stored row it would change (`guardada`, empty
@@ -103,10 +100,10 @@ class RegistroDetalle : public FormaPublica {
     void Guardar();
     void Salir();
     // Whether leaving asks, whatever input was changed and whether it marks bCambio: a new row
-    // marked, or written by Grabar now otherwise than as the form opened or was cleared; a
-    // loaded row whose columns, as Grabar would write them now, differ from the stored ones
-    // (letter case included) and from what the form wrote as it opened. Under preguntaPorMarca,
-    // bCambio alone.
+    // once an input holds other than it held as the form opened or was cleared, or written by
+    // Grabar now otherwise than then; a loaded row whose columns, as Grabar would write them now,
+    // differ from the stored ones (letter case included) and from what the form wrote as it
+    // opened.
     bool HayCambios();
 
     // The operations of every register.
@@ -147,8 +144,9 @@ class RegistroDetalle : public FormaPublica {
     virtual bool TomarCorrelativo() { return true; }
     // Leaving with No, just before the form closes.
     virtual void Descartar() {}
-    // Keeps the row as Grabar would write it from the inputs as they stand: what HayCambios tells
-    // a change from. Run once the form has loaded (Cargado) and after a new row was cleared.
+    // Keeps the row as Grabar would write it from the inputs as they stand, and what the inputs
+    // hold: what HayCambios tells a change from. Run once the form has loaded (Cargado) and after
+    // a new row was cleared.
     void RecordarFila();
     // The form's load, then RecordarFila: what each form gives as its OnLoad.
     std::function<void()> Cargado(std::function<void()> carga);
@@ -235,8 +233,13 @@ class RegistroDetalle : public FormaPublica {
     void ErrorBase(const std::exception& e);
 
     const FilaRegistro& fila_;
-    std::optional<std::vector<Value>> recordada_;  // RecordarFila
+    std::optional<std::vector<Value>> recordada_;       // RecordarFila
+    std::optional<std::vector<std::string>> entradas_;  // RecordarFila
 };
+
+// What the form's inputs hold (text, masked and combo boxes, option buttons, check boxes), in the
+// order of its controls.
+std::vector<std::string> ValoresDeEntradas(const Form& f);
 
 // The declaration columns of a row added to a working table of the open return.
 void EscribirClaveDeclaracion(Recordset& rs, std::string_view ruc, const RunState& run);

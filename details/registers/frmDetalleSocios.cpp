@@ -165,6 +165,7 @@ void frmDetalleSocios::Form_Load() {
     Database& db = BaseAbierta(run_);
     CargaComboParametro(db, cboTipoSocio240, "841", "", 35, 1, true, false, kOrdenCodigo);
     LlenarTiposDoc(CmbTipDoc245, tipodoc::kUsoSocios, true);
+    NacimientoDelTipo();  // no type chosen yet: closed
     if (!sTipoSocio.empty()) Cargar();
     HelpContextID = Fila().ayuda;
 }
@@ -245,6 +246,9 @@ void frmDetalleSocios::cboTipoSocio240_Click() {
     } else {
         CmbTipDoc245.Locked = false;
         CmbTipDoc245.Enabled = true;
+        // The consolidated type belongs to the consolidated kind alone: another kind gives it back
+        // for the blank item, as before any type was chosen.
+        if (TipoDocumento() == "99") elegirTipo("");
         if (tipo == "03")
             conPais();
         else
@@ -291,6 +295,10 @@ void frmDetalleSocios::CmbTipDoc245_Click() {
         consolidado_ = true;
     }
     bCambio = true;
+}
+
+bool frmDetalleSocios::ConNacimiento() const {
+    return TipoDocumento() == "01" || TipoSocio() == "05";
 }
 
 // The birth date is open only for the national identity document (01); under any other type, or
@@ -404,10 +412,8 @@ ClaveFila frmDetalleSocios::ClaveNueva() const {
 void frmDetalleSocios::EscribirCampos(Recordset& rs) const {
     auto fecha = [](const MaskedEdit& caja) { return ComoFecha(caja.Text.get()); };
     rs["des_nom_razon"] = Value(TxtAccion(kNombre).Text.get());
-    // A birth date belongs to the identity document (01) and to the consolidated kind's fixed date
-    // alone: a row stored with one under another type is saved without it.
-    const bool nacimiento = TipoDocumento() == "01" || TipoSocio() == "05";
-    rs["fec_nac_socio"] = nacimiento ? fecha(MaskEdBox1) : Value::Null();
+    // A row stored with a birth date under another type is saved without it.
+    rs["fec_nac_socio"] = ConNacimiento() ? fecha(MaskEdBox1) : Value::Null();
     rs["cod_pais"] = Value(Pais());
     rs["Porcentaje"] = Value(FormatNumber(Val(Porcentaje(*this)), ""));
     rs["fec_cosnt_socio"] = fecha(MaskEdBox2);
@@ -422,7 +428,10 @@ void frmDetalleSocios::Cargar() {
         UbicaComboCodigo(CmbTipDoc245, blanco ? std::string() : FormatText(sTipoDoc, "00"), 2);
         txtNumDoc.Text = sNumDoc;
         TxtAccion(kNombre).Text = rs->Fields("des_nom_razon").Text();
-        MaskEdBox1.Text = CajaDeFecha(rs->Fields("fec_nac_socio"));
+        // Shown as the save would store it: a date stored under a type without one is not shown,
+        // and stays stored until the row is saved.
+        MaskEdBox1.Text =
+            ConNacimiento() ? CajaDeFecha(rs->Fields("fec_nac_socio")) : std::string(kFechaVacia);
         const Value pais = rs->Fields("cod_pais");
         if (!pais.IsNull() && cboPais260.ListCount() > 0) UbicaComboCodigoFinal(cboPais260, pais.Text(), 4);
         TxtValor(kPorcentaje).Text = rs->Fields("Porcentaje").Text();
@@ -452,6 +461,7 @@ void frmDetalleSocios::Limpiar() {
     cboPais260.ListIndex = -1;
     TxtValor(kPorcentaje).Text = "";
     consolidado_ = false;
+    NacimientoDelTipo();
     bCargando = false;
     bCambio = false;
 }

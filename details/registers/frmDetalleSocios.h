@@ -65,6 +65,9 @@ class frmDetalleSocios : public RegistroDetalle {
     Control* PrimeraEntrada() override { return &cboTipoSocio240; }
 
   private:
+    // Whether the row takes a birth date: under the identity document (01), and the consolidated
+    // kind's fixed date.
+    bool ConNacimiento() const;
     // The birth date opened or emptied and closed by the type shown.
     void NacimientoDelTipo();
     // The number and the name hold what type 99 filled and locked.

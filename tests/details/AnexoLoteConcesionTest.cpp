@@ -98,9 +98,51 @@ TYPED_TEST(Anexo, SalirAsksOnlyAfterAChangeAndFollowsTheAnswer) {
         EXPECT_FALSE(f.IsLoaded());
     });
     EXPECT_EQ(this->Cuantos(), 1);
-    this->ModificarAnexo(T::kCodigo, [&](TypeParam& f) {  // the load counts as a change
-        EXPECT_TRUE(f.bCambio);
+}
+
+// Leaving asks when and only when the row as Grabar would write it differs: an annex saved through
+// the form and opened again, or an older stored row that the rules would now refuse (its rate
+// empty), is left untouched without a question and stays as stored; a name typed asks, and Sí
+// then meets the rules, which keep the form open and the row as stored.
+TYPED_TEST(Anexo, AStoredAnnexLeftUntouchedAsksNothingAndTheRowStaysAsStored) {
+    using T = TestFixture;
+    auto& desk = this->inst.desk;
+    this->NuevoAnexo([&](TypeParam& f) {
+        T::Valido(f);
+        f.CmdGrabar.UserClick();
+        ASSERT_TRUE(f.IsLoaded());
+        EXPECT_FALSE(f.HayCambios());  // cleared for the next annex
     });
+    const auto grabadas = this->Guardados();
+    ASSERT_EQ(grabadas.size(), 1u);
+    const std::size_t desde = desk.Messages().size();
+    for (int vez = 0; vez < 2; ++vez)
+        this->ModificarAnexo(T::kCodigo, [&](TypeParam& f) {
+            EXPECT_FALSE(f.HayCambios());
+            f.CmdCancelar.UserClick();
+            EXPECT_FALSE(f.IsLoaded());
+        });
+    EXPECT_EQ(this->TextosDesde(desde), std::vector<std::string>{});
+    EXPECT_EQ(this->Guardados(), grabadas);
+
+    this->db().Execute(std::string("UPDATE ") + T::kTabla + " SET tasa_imp_renta = NULL");
+    const auto sinTasa = this->Guardados();
+    this->ModificarAnexo(T::kCodigo, [&](TypeParam& f) {
+        EXPECT_EQ(T::Cajas(f)(T::kTasa).Text.get(), "");
+        f.CmdCancelar.UserClick();
+        EXPECT_FALSE(f.IsLoaded());
+        EXPECT_EQ(this->TextosDesde(desde), std::vector<std::string>{});
+    });
+    this->ModificarAnexo(T::kCodigo, [&](TypeParam& f) {
+        ASSERT_TRUE(T::Cajas(f)(1).UserType("X"));
+        desk.ExpectMsgBox(std::string(kPreguntaSalir), vbYes);
+        desk.ExpectMsgBox("Debe registrar la tasa del impuesto a la renta aplicada.", vbOK);
+        f.CmdCancelar.UserClick();
+        desk.VerifyAllUsed();
+        EXPECT_TRUE(f.IsLoaded());
+        EXPECT_EQ(Foco(f), T::NombreCaja(T::kTasa));
+    });
+    EXPECT_EQ(this->Guardados(), sinTasa);
 }
 
 struct CasoSalida {

@@ -96,7 +96,7 @@ class HidrocarburosPrueba : public RegistroPrueba {
     // Leaves a dialog still open, answering No when it asks.
     void Cerrar(frmDetalleHidrocarburos& f) {
         if (!f.IsLoaded()) return;
-        if (f.bCambio) inst.desk.ExpectMsgBox(std::string(kPreguntaSalir), vbNo);
+        if (f.HayCambios()) inst.desk.ExpectMsgBox(std::string(kPreguntaSalir), vbNo);
         f.CmdCancelar.UserClick();
         EXPECT_FALSE(f.IsLoaded());
     }

@@ -43,7 +43,7 @@ class MinerasPrueba : public HidrocarburosPrueba {
     // Leaves a dialog still open, answering No when it asks.
     void Cerrar(frmDetalleMineras& f) {
         if (!f.IsLoaded()) return;
-        if (f.bModificado) inst.desk.ExpectMsgBox(std::string(kPreguntaSalir), vbNo);
+        if (f.HayCambios()) inst.desk.ExpectMsgBox(std::string(kPreguntaSalir), vbNo);
         f.CmdCancelar.UserClick();
         EXPECT_FALSE(f.IsLoaded());
     }

@@ -324,7 +324,7 @@ TEST_F(Alquileres, WhatMakesLeavingAsk) {
         {"nothing", [](frmDetalleAlquileres&) {}, false},
         {"a type chosen", [](frmDetalleAlquileres& f) { Ingresar(f, {.tipo = "01"}); }, true},
         {"a name typed", [](frmDetalleAlquileres& f) { f.txtNombresAlquiler.UserType("p"); }, true},
-        {"a key the name drops", [](frmDetalleAlquileres& f) { f.txtNombresAlquiler.UserType("%"); }, true},
+        {"a key the name drops", [](frmDetalleAlquileres& f) { f.txtNombresAlquiler.UserType("%"); }, false},
         {"an amount typed", [](frmDetalleAlquileres& f) { f.txtMontoAnual.UserType("1"); }, true},
         {"a row saved",
          [](frmDetalleAlquileres& f) {

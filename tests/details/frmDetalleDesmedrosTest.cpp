@@ -399,7 +399,7 @@ TEST_F(Desmedros, WhatMakesLeavingAsk) {
         {"one digit of the notice", [](frmDetalleDesmedros& f) { f.mkeFecComZevora.UserType("1"); }, true},
         {"one digit of the destruction", [](frmDetalleDesmedros& f) { f.mkeFecDestrucc.UserType("1"); },
          true},
-        {"an amount key dropped", [](frmDetalleDesmedros& f) { f.txtImporteDesmedro.UserType("x"); }, true},
+        {"an amount key dropped", [](frmDetalleDesmedros& f) { f.txtImporteDesmedro.UserType("x"); }, false},
         {"a row saved",
          [](frmDetalleDesmedros& f) {
              Ingresar(f, Notario());

@@ -215,9 +215,9 @@ TEST_F(Desuso, WhichActionsMakeLeavingAsk) {
             {"report date typed", [](frmDetalleDesuso& f) { f.mkeFecInfTecnico.UserType("1"); }, true},
             {"disuse date typed", [](frmDetalleDesuso& f) { f.mkeFecDesuso.UserType("01"); }, true},
             {"name typed", [](frmDetalleDesuso& f) { f.txtDesNomRazon.UserType("a"); }, true},
-            {"name key dropped", [](frmDetalleDesuso& f) { f.txtDesNomRazon.UserType("|"); }, true},
+            {"name key dropped", [](frmDetalleDesuso& f) { f.txtDesNomRazon.UserType("|"); }, false},
             {"value typed", [](frmDetalleDesuso& f) { f.txtBien.UserType("5"); }, true},
-            {"value key dropped", [](frmDetalleDesuso& f) { f.txtBien.UserType("-"); }, true},
+            {"value key dropped", [](frmDetalleDesuso& f) { f.txtBien.UserType("-"); }, false},
             {"loaded, untouched", [](frmDetalleDesuso&) {}, false, true},
         });
     EXPECT_EQ(Filas_().size(), 1u);

@@ -239,9 +239,9 @@ TEST_F(Mermas, WhichActionsMakeLeavingAsk) {
             {"one digit of the date", [](frmDetalleMermas& f) { f.mkeFecInfTecnico.UserType("1"); }, true},
             {"date set by code", [](frmDetalleMermas& f) { f.mkeFecInfTecnico.Text = "10/05/2010"; }, true},
             {"name typed", [](frmDetalleMermas& f) { f.txtDesNomRazon.UserType("a"); }, true},
-            {"name key dropped", [](frmDetalleMermas& f) { f.txtDesNomRazon.UserType("#"); }, true},
+            {"name key dropped", [](frmDetalleMermas& f) { f.txtDesNomRazon.UserType("#"); }, false},
             {"amount typed", [](frmDetalleMermas& f) { f.txtMontoMerma.UserType("5"); }, true},
-            {"amount key dropped", [](frmDetalleMermas& f) { f.txtMontoMerma.UserType("x"); }, true},
+            {"amount key dropped", [](frmDetalleMermas& f) { f.txtMontoMerma.UserType("x"); }, false},
             {"a row saved",
              [](frmDetalleMermas& f) {
                  test::Ingresar(f, Con([](Entrada& e) {

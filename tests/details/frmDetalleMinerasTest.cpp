@@ -94,7 +94,7 @@ TEST_F(Mineras, AModifiedConcessionShowsItsNumberAndCodeLockedAndGrabarCloses) {
             EXPECT_EQ(f.lblTab2(0).Caption.get(), "Anexo 4");
             EXPECT_EQ(f.txtValor(0).Text.get(), "C88");
             test::ComprobarBloqueadas({&f.txtValor(0)});
-            EXPECT_TRUE(f.bModificado);  // the load counts as a change
+            EXPECT_FALSE(f.bModificado);  // the load is no edit
             ConcesionValida(f, "C88");
             f.txtValor(1).Text = "OTRO NOMBRE";
             f.CmdGrabar.UserClick();

@@ -399,7 +399,7 @@ TEST_F(Regalias, WhatMakesLeavingAsk) {
         {"a number typed", [](frmDetalleRegalias& f) { Ingresar(f, {.tipo = "01", .numero = "401"}); }, true},
         {"a name typed", [](frmDetalleRegalias& f) { f.txtNomBeneficiario.UserType("p"); }, true},
         {"an amount typed", [](frmDetalleRegalias& f) { f.txtMontoDevengado.UserType("1"); }, true},
-        {"a key the amount drops", [](frmDetalleRegalias& f) { f.txtMontoDevengado.UserType("x"); }, true},
+        {"a key the amount drops", [](frmDetalleRegalias& f) { f.txtMontoDevengado.UserType("x"); }, false},
         {"a row saved",
          [](frmDetalleRegalias& f) {
              Ingresar(f, OtraFecha());

@@ -132,10 +132,10 @@ TEST_F(Socios, EachKindOpensLocksAndFillsItsInputs) {
         bool tipoBloqueado, tipoHabilitado, conPais;
     };
     const Caso casos[] = {
-        // 99 stays shown: the birth date is closed as that type closes it.
-        {"01", "05", true, false, nullptr, false, true, false},
+        // 99 is given back for the blank item: the birth date is closed as no type closes it.
+        {"01", "05", true, false, "", false, true, false},
         {"02", "05", true, false, "06", true, true, false},
-        {"03", "05", true, false, nullptr, false, true, true},
+        {"03", "05", true, false, "", false, true, true},
         {"04", "05", true, false, "", true, false, true},
         {"05", "03", false, false, "99", true, true, false},
     };
@@ -269,8 +269,8 @@ TEST_F(Socios, ANewKindKeepsTheBirthDateRuleOfTheTypeItLeavesShown) {
         {"01", "01", "03", "01", true, "1|40112233|01/01/1980"},
         {"04", "", "01", "", false, nullptr},
         {"04", "", "03", "", false, nullptr},
-        {"05", "", "01", "99", false, nullptr},
-        {"05", "", "03", "99", false, nullptr},
+        {"05", "", "01", "", false, nullptr},  // 99 given back for the blank item
+        {"05", "", "03", "", false, nullptr},
         {"", "", "01", "", false, nullptr},  // no type chosen yet
     };
     for (const Caso& c : casos) {
@@ -430,6 +430,68 @@ TEST_F(Socios, ATypeChosenWhen99FilledNothingKeepsTheNameTyped) {
             f.cmdAccion(1).UserClick();
         });
     }
+}
+
+// The reported trial: Consolidado, then Persona Natural Domiciliado. The type 99 that the
+// consolidated kind chose and locked is given back (the blank item), the number is empty and open
+// under no type, and the partner typed on is stored under the type chosen, without a word.
+TEST_F(Socios, AKindChosenAfterTheConsolidatedOneGivesBackItsTypeAndThePartnerTypedOnIsStored) {
+    for (const char* socio : {"01", "03"}) {
+        SCOPED_TRACE(socio);
+        db().Execute(std::string("DELETE FROM ") + kTabla);
+        Nuevo([&](frmDetalleSocios& f) {
+            Ingresar(f, {.socio = "05"});
+            ASSERT_EQ(f.TipoDocumento(), "99");
+            Ingresar(f, {.socio = socio});
+            EXPECT_EQ(f.TipoDocumento(), "");
+            EXPECT_EQ(f.CmbTipDoc245.Text.get(), f.CmbTipDoc245.List(0));
+            EXPECT_FALSE(f.CmbTipDoc245.Locked.get());
+            EXPECT_TRUE(f.CmbTipDoc245.Enabled.get());
+            EXPECT_EQ(Trim(f.txtDescDoc.Text.get()), "");
+            EXPECT_EQ(f.txtNumDoc.Text.get(), "");
+            EXPECT_TRUE(f.txtNumDoc.Enabled.get());
+            EXPECT_EQ(f.txtNumDoc.MaxLength.get(), 15);
+            EXPECT_FALSE(f.MaskEdBox1.Enabled.get());
+            Entrada e = Valido();
+            e.socio.clear();
+            if (std::string(socio) == "03") e.pais = "9023";
+            Ingresar(f, e);
+            const std::size_t desde = inst.desk.Messages().size();
+            f.cmdAccion(0).UserClick();
+            EXPECT_EQ(TextosDesde(desde), std::vector<std::string>{});
+            f.cmdAccion(1).UserClick();
+            EXPECT_FALSE(f.IsLoaded());
+        });
+        std::vector<std::string> filas;
+        for (const auto& fila : Guardados())
+            filas.push_back(fila.at("tipo_socio") + "|" + fila.at("tipo_doc_socio") + "|" +
+                            fila.at("nro_doc_socio") + "|" + fila.at("des_nom_razon") + "|" +
+                            fila.at("fec_nac_socio"));
+        EXPECT_EQ(filas,
+                  std::vector<std::string>{std::string(socio) + "|1|40112233|PEREZ ROJAS JUAN|15/03/1970"});
+    }
+}
+
+// The birth date opens for the identity document alone: before any kind or type is chosen it is
+// closed, as it is again once a saved partner has cleared the dialog for the next.
+TEST_F(Socios, TheBirthDateIsClosedBeforeAnyTypeIsChosen) {
+    Nuevo([&](frmDetalleSocios& f) {
+        for (int vez = 0; vez < 2; ++vez) {
+            SCOPED_TRACE(vez);
+            EXPECT_FALSE(f.MaskEdBox1.Enabled.get());
+            EXPECT_EQ(f.MaskEdBox1.BackColor.get(), vbButtonFace);
+            EXPECT_EQ(f.MaskEdBox1.Text.get(), "__/__/____");
+            EXPECT_FALSE(f.HayCambios());
+            Ingresar(f,
+                     test::Cambiada(Valido(), [&](Entrada& e) { e.numero = vez ? "40112234" : "40112233"; }));
+            EXPECT_TRUE(f.MaskEdBox1.Enabled.get());
+            f.cmdAccion(0).UserClick();
+            ASSERT_TRUE(f.IsLoaded());
+        }
+        f.cmdAccion(1).UserClick();
+        EXPECT_FALSE(f.IsLoaded());
+    });
+    EXPECT_EQ(Guardados().size(), 2u);
 }
 
 // ---- the save's rules -----------------------------------------------------------------------
@@ -857,6 +919,45 @@ TEST_F(Socios, TheDialogClearsForTheNextPartnerUntilTheListHolds49) {
     EXPECT_EQ(inst.desk.MousePointer(), vbDefault);
 }
 
+// A new partner asks on leaving once any input holds something, and only then: a name typed and
+// rubbed out again, or a key the name refuses, leaves nothing to ask about.
+TEST_F(Socios, LeavingANewPartnerAsksOnceAnInputHoldsSomething) {
+    struct Caso {
+        const char* nombre;
+        std::function<void(frmDetalleSocios&)> accion;
+        bool pregunta;
+    };
+    const Caso casos[] = {
+        {"nothing", [](frmDetalleSocios&) {}, false},
+        {"a name typed and rubbed out",
+         [](frmDetalleSocios& f) {
+             ASSERT_TRUE(f.TxtAccion(10).UserType("ana"));
+             for (int i = 0; i < 3; ++i) ASSERT_TRUE(f.TxtAccion(10).UserPressKey(vbKeyBack));
+             ASSERT_EQ(f.TxtAccion(10).Text.get(), "");
+         },
+         false},
+        {"a key the name refuses", [](frmDetalleSocios& f) { f.TxtAccion(10).UserType("%"); }, false},
+        {"a name typed", [](frmDetalleSocios& f) { Ingresar(f, {.nombre = "a"}); }, true},
+        {"a kind chosen", [](frmDetalleSocios& f) { Ingresar(f, {.socio = "01"}); }, true},
+        {"one digit of the constitution date", [](frmDetalleSocios& f) { f.MaskEdBox2.UserType("1"); }, true},
+        {"a percentage typed", [](frmDetalleSocios& f) { f.TxtValor(265).UserType("5"); }, true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Nuevo([&](frmDetalleSocios& f) {
+            c.accion(f);
+            EXPECT_EQ(f.HayCambios(), c.pregunta);
+            const std::size_t desde = inst.desk.Messages().size();
+            if (c.pregunta) inst.desk.ExpectMsgBox(kPreguntaSalir.data(), vbNo);
+            f.cmdAccion(1).UserClick();
+            EXPECT_FALSE(f.IsLoaded());
+            EXPECT_EQ(TextosDesde(desde), c.pregunta ? std::vector<std::string>{std::string(kPreguntaSalir)}
+                                                     : std::vector<std::string>{});
+        });
+    }
+    EXPECT_EQ(Guardados().size(), 0u);
+}
+
 // The load's own selections and dates change nothing Grabar would write: leaving at once asks
 // nothing. A name typed asks; Cancel keeps the dialog and No leaves the row as stored.
 TEST_F(Socios, LeavingALoadedPartnerAsksOnlyAboutAChange) {
@@ -942,6 +1043,18 @@ TEST_F(Socios, ALoadedPartnerIsSavedWithABirthDateOnlyForTheIdentityDocument) {
         Guardado("01", c.tipo, c.numero, "JUAN PEREZ", "");
         db().Execute(std::string("UPDATE ") + kTabla + " SET fec_nac_socio = ?", {Value(Date{1980, 1, 1})});
         const std::size_t desde = inst.desk.Messages().size();
+        // Shown as the save would store it, in the box the type gives; left at once, the row keeps
+        // its date.
+        const auto guardada = Guardados();
+        Cambiar("01", c.tipo, c.numero, [&](frmDetalleSocios& f) {
+            const bool dni = c.tipo == 1;
+            EXPECT_EQ(f.MaskEdBox1.Text.get(), dni ? "01/01/1980" : "__/__/____");
+            EXPECT_EQ(f.MaskEdBox1.Enabled.get(), dni);
+            f.cmdAccion(1).UserClick();
+            EXPECT_FALSE(f.IsLoaded());
+        });
+        EXPECT_EQ(TextosDesde(desde), std::vector<std::string>{});
+        EXPECT_EQ(Guardados(), guardada);
         Cambiar("01", c.tipo, c.numero, [&](frmDetalleSocios& f) {
             f.TxtValor(265).Text = "25";
             f.cmdAccion(0).UserClick();

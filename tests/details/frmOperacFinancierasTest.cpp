@@ -299,7 +299,7 @@ TEST_F(Operaciones, WhatMakesLeavingAsk) {
          [](frmOperacFinancieras& f) { Ingresar(f, {.tipo = "01", .numero = "401"}); }, true},
         {"the term answered", [](frmOperacFinancieras& f) { Ingresar(f, {.plazo = "0"}); }, true},
         {"a name typed", [](frmOperacFinancieras& f) { f.txtDesNomRazon.UserType("a"); }, true},
-        {"a name key dropped", [](frmOperacFinancieras& f) { f.txtDesNomRazon.UserType("."); }, true},
+        {"a name key dropped", [](frmOperacFinancieras& f) { f.txtDesNomRazon.UserType("."); }, false},
         {"one digit of the start", [](frmOperacFinancieras& f) { f.mkeFecContrato.UserType("1"); }, true},
         {"one digit of the end", [](frmOperacFinancieras& f) { Ingresar(f, {.plazo = "0", .fin = "1"}); },
          true},

@@ -399,6 +399,11 @@ TEST_F(Perdidas, WhatMakesLeavingAsk) {
         {"nothing", [](frmPerdidasExtraord&) {}, false},
         {"the date and the compensation answer",
          [](frmPerdidasExtraord& f) { Ingresar(f, {.fecha = "15/03/2010", .cubierta = "1"}); }, true},
+        // Sí is stored as no answer is, yet a new loss answered holds something.
+        {"the compensation answered Sí alone", [](frmPerdidasExtraord& f) { Ingresar(f, {.cubierta = "1"}); },
+         true},
+        {"the compensation answered No alone", [](frmPerdidasExtraord& f) { Ingresar(f, {.cubierta = "0"}); },
+         true},
         {"a court chosen",
          [](frmPerdidasExtraord& f) {
              Ingresar(f, {.inutil = "0", .probado = "1"});
@@ -416,7 +421,13 @@ TEST_F(Perdidas, WhatMakesLeavingAsk) {
          true},
         {"the useless-action answer set by code",
          [](frmPerdidasExtraord& f) { f.OptPerdExtraorHInutil(0).Value = true; }, true},
-        {"an amount key dropped", [](frmPerdidasExtraord& f) { f.txtvalor(1).UserType("x"); }, true},
+        {"an amount key dropped", [](frmPerdidasExtraord& f) { f.txtvalor(1).UserType("x"); }, false},
+        {"an amount typed and rubbed out",
+         [](frmPerdidasExtraord& f) {
+             f.txtvalor(0).UserType("7");
+             f.txtvalor(0).UserPressKey(vbKeyBack);
+         },
+         false},
         {"a loss saved",
          [](frmPerdidasExtraord& f) {
              Ingresar(f, Valida());

@@ -6,7 +6,9 @@
 // both windows stay in the test's working folder. A kind chosen over another by the real arrow keys
 // (Persona Juridica Domiciliado, then Persona Natural Domiciliado) leaves type 06 shown with the
 // birth date closed; what is typed by the real keys into the real clicks' boxes is stored without
-// a birth date once the return is saved.
+// a birth date once the return is saved. Consolidado, then Persona Natural Domiciliado chosen by
+// real clicks, gives the type 99 back; the birth date opens for the DNI alone; a date stored under
+// the RUC is not shown, and leaving untouched, or after a name rubbed out, asks nothing.
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
@@ -70,6 +72,35 @@ class ConsolidadoEnVentana : public test::RegistroEnVentana {
         test::Events();
     }
 
+    // A real click into the box, then the real keys; waits until the box holds `texto`.
+    void Teclear(const TextEditControl& caja, const std::string& teclas, const std::string& texto) {
+        QWidget* w = W(caja);
+        ASSERT_TRUE(ClicReal(w, QPoint(4, w->height() / 2))) << caja.FullName();
+        ASSERT_TRUE(EventsUntil([&] { return caja.HasFocus() && w->hasFocus(); })) << caja.FullName();
+        ASSERT_TRUE(TeclasReales(teclas));
+        ASSERT_TRUE(EventsUntil([&] { return caja.Text.get() == texto; }))
+            << caja.FullName() << ": " << caja.Text.get();
+    }
+    // The keys of the characters of `t` (digits and capitals), as TeclasReales takes them.
+    static std::string Caracteres(std::string_view t) {
+        std::string teclas;
+        for (char c : t) teclas += std::string(1, c) + " ";
+        return teclas;
+    }
+    // The item of the kind `codigo` in the kinds' list.
+    static int Clase(const frmDetalleSocios& d, std::string_view codigo) {
+        for (int i = 0; i < d.cboTipoSocio240.ListCount(); ++i)
+            if (Trim(qz::Right(d.cboTipoSocio240.List(i), 10)) == codigo) return i;
+        return -1;
+    }
+    std::vector<std::string> Socio(const std::string& numero) {
+        return FilasDe(
+            "SELECT tipo_socio, tipo_doc_socio, des_nom_razon, fec_nac_socio, porcentaje, "
+            "fec_cosnt_socio FROM " +
+                TablaTrabajo(kTablaF935Socios) + " WHERE DOC_ID_D = ? AND nro_doc_socio = ?",
+            {kRuc, numero});
+    }
+
     // The box as the window shows it: enabled and shown, holding `texto`.
     void Abierta(const TextBox& caja, const std::string& texto) {
         auto* w = qobject_cast<QLineEdit*>(W(caja));
@@ -104,11 +135,8 @@ TEST_F(ConsolidadoEnVentana, ThePartnersTypeMovedFrom99To00GivesTheNameBackAndTh
 
     AlAbrir<frmDetalleSocios>("frmDetalleSocios", [&](frmDetalleSocios& d) {
         QWidget* ventana = qt_->WindowOf(d);
-        int natural = -1;
-        for (int i = 0; i < d.cboTipoSocio240.ListCount(); ++i)
-            if (Trim(qz::Right(d.cboTipoSocio240.List(i), 10)) == "01") natural = i;
         ASSERT_TRUE(d.cboTipoSocio240.SetFocus());
-        Flechas(d.cboTipoSocio240, natural);
+        Flechas(d.cboTipoSocio240, Clase(d, "01"));
         ASSERT_FALSE(HasFatalFailure());
         ASSERT_TRUE(TeclasReales("Tab"));
         Flechas(d.CmbTipDoc245, ItemTipo(d.CmbTipDoc245, "99"));
@@ -154,17 +182,12 @@ TEST_F(ConsolidadoEnVentana, AKindChosenOverAnotherKeepsTheBirthDateOfType06Clos
         QWidget* ventana = qt_->WindowOf(d);
         auto* nacimiento = qobject_cast<QLineEdit*>(W(d.MaskEdBox1));
         ASSERT_NE(nacimiento, nullptr);
-        auto item = [&](const char* codigo) {
-            for (int i = 0; i < d.cboTipoSocio240.ListCount(); ++i)
-                if (Trim(qz::Right(d.cboTipoSocio240.List(i), 10)) == codigo) return i;
-            return -1;
-        };
         ASSERT_TRUE(d.cboTipoSocio240.SetFocus());
-        Flechas(d.cboTipoSocio240, item("02"));
+        Flechas(d.cboTipoSocio240, Clase(d, "02"));
         ASSERT_FALSE(HasFatalFailure());
         ASSERT_EQ(d.TipoDocumento(), "06");
         ASSERT_TRUE(EventsUntil([&] { return !nacimiento->isEnabled(); }));
-        Flechas(d.cboTipoSocio240, item("01"));
+        Flechas(d.cboTipoSocio240, Clase(d, "01"));
         ASSERT_FALSE(HasFatalFailure());
         EXPECT_EQ(d.TipoDocumento(), "06");
         EXPECT_TRUE(EventsUntil([&] { return d.MaskEdBox1.Enabled.get() == nacimiento->isEnabled(); }));
@@ -173,26 +196,12 @@ TEST_F(ConsolidadoEnVentana, AKindChosenOverAnotherKeepsTheBirthDateOfType06Clos
         EXPECT_EQ(d.MaskEdBox1.Text.get(), "__/__/____");
         Foto("frmDetalleSocios_02_a_01", ventana);
 
-        // A click into the box, then the real keys; waits until the box holds `texto`.
-        auto teclear = [&](const TextEditControl& caja, const std::string& teclas, const std::string& texto) {
-            QWidget* w = W(caja);
-            ASSERT_TRUE(ClicReal(w, QPoint(4, w->height() / 2))) << caja.FullName();
-            ASSERT_TRUE(EventsUntil([&] { return caja.HasFocus() && w->hasFocus(); })) << caja.FullName();
-            ASSERT_TRUE(TeclasReales(teclas));
-            ASSERT_TRUE(EventsUntil([&] { return caja.Text.get() == texto; }))
-                << caja.FullName() << ": " << caja.Text.get();
-        };
-        auto digitos = [](std::string_view t) {
-            std::string teclas;
-            for (char c : t) teclas += std::string(1, c) + " ";
-            return teclas;
-        };
-        teclear(d.txtNumDoc, digitos(kRucSocio), kRucSocio);
-        teclear(d.TxtAccion(10), "J U A N space P E R E Z", "JUAN PEREZ");
+        Teclear(d.txtNumDoc, Caracteres(kRucSocio), kRucSocio);
+        Teclear(d.TxtAccion(10), "J U A N space P E R E Z", "JUAN PEREZ");
         // The date of the report goes in only where the box takes it.
-        if (nacimiento->isEnabled()) teclear(d.MaskEdBox1, digitos("01011980"), "01/01/1980");
-        teclear(d.TxtValor(265), "1 0 0", "100");
-        teclear(d.MaskEdBox2, digitos("01012000"), "01/01/2000");
+        if (nacimiento->isEnabled()) Teclear(d.MaskEdBox1, Caracteres("01011980"), "01/01/1980");
+        Teclear(d.TxtValor(265), "1 0 0", "100");
+        Teclear(d.MaskEdBox2, Caracteres("01012000"), "01/01/2000");
         ASSERT_FALSE(HasFatalFailure());
         QWidget* grabar = W(d.cmdAccion(0));
         ASSERT_TRUE(ClicReal(grabar, grabar->rect().center()));
@@ -215,6 +224,122 @@ TEST_F(ConsolidadoEnVentana, AKindChosenOverAnotherKeepsTheBirthDateOfType06Clos
                       "fec_cosnt_socio FROM F935SOCIOS WHERE DOC_ID_D = ? AND nro_doc_socio = ?",
                       {kRuc, kRucSocio}),
               std::vector<std::string>{"01|6|JUAN PEREZ|1|100|01/01/2000|"});
+}
+
+// The reported trial: a new partner, whose birth date is closed before any kind or type is chosen;
+// Consolidado by the real arrow keys, then Persona Natural Domiciliado by real clicks on the list's
+// arrow and entry (the arrow keys would pass Persona Juridica Domiciliado, whose type 06 then
+// stays shown, as the test above finds). The type 99 that the
+// consolidated kind chose and locked is given back for the blank item, with the number empty and
+// open and the birth date closed; the DNI chosen by the arrow keys opens the date, and the partner
+// typed with the real keys is stored by Alt+G without a word.
+TEST_F(ConsolidadoEnVentana, AKindChosenAfterTheConsolidatedOneGivesItsTypeBackAndThePartnerIsStored) {
+    if (!HayXdotool()) QZ_SIN_HERRAMIENTA() << "xdotool is not available";
+    Frm937& f = DeclaracionAbierta();
+    ASSERT_TRUE(f.IsLoaded());
+    ResponderMensajes();
+    MostrarPestanas(f.cmdSocios(0));
+
+    AlAbrir<frmDetalleSocios>("frmDetalleSocios", [&](frmDetalleSocios& d) {
+        QWidget* ventana = qt_->WindowOf(d);
+        Activa(ventana);
+        auto* nacimiento = qobject_cast<QLineEdit*>(W(d.MaskEdBox1));
+        ASSERT_NE(nacimiento, nullptr);
+        EXPECT_FALSE(d.MaskEdBox1.Enabled.get());
+        EXPECT_TRUE(EventsUntil([&] { return !nacimiento->isEnabled(); }));
+        ASSERT_TRUE(d.cboTipoSocio240.SetFocus());
+        Flechas(d.cboTipoSocio240, Clase(d, "05"));
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_EQ(d.TipoDocumento(), "99");
+        ElegidoConRaton(d.cboTipoSocio240, Clase(d, "01"));
+        ASSERT_FALSE(HasFatalFailure());
+        EXPECT_EQ(d.TipoDocumento(), "");
+        auto* tipos = qobject_cast<QComboBox*>(W(d.CmbTipDoc245));
+        ASSERT_NE(tipos, nullptr);
+        EXPECT_TRUE(EventsUntil([&] {
+            return tipos->currentText().trimmed().isEmpty() && tipos->isEnabled();
+        })) << tipos->currentText().toStdString();
+        Abierta(d.txtNumDoc, "");
+        EXPECT_FALSE(d.MaskEdBox1.Enabled.get());
+        EXPECT_FALSE(nacimiento->isEnabled());
+        Foto("frmDetalleSocios_05_a_01", ventana);
+
+        ASSERT_TRUE(d.CmbTipDoc245.SetFocus());
+        Flechas(d.CmbTipDoc245, ItemTipo(d.CmbTipDoc245, "01"));
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_TRUE(EventsUntil([&] { return nacimiento->isEnabled(); }));
+        Teclear(d.txtNumDoc, Caracteres("40112233"), "40112233");
+        Teclear(d.TxtAccion(10), "A N A", "ANA");
+        Teclear(d.MaskEdBox1, Caracteres("15031970"), "15/03/1970");
+        Teclear(d.TxtValor(265), "5", "5");
+        Teclear(d.MaskEdBox2, Caracteres("01022001"), "01/02/2001");
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_TRUE(TeclasReales("alt+g"));
+        EXPECT_TRUE(EventsUntil([&] { return d.TxtAccion(10).Text.get().empty() && !d.bCambio; }));
+        EXPECT_FALSE(d.MaskEdBox1.Enabled.get());  // cleared for the next partner: closed again
+        ASSERT_TRUE(TeclasReales("alt+s"));
+        EXPECT_TRUE(EventsUntil([&] { return !d.IsLoaded(); }));
+    });
+    AbrirCon(f.cmdSocios(0));
+    EXPECT_EQ(abiertos_, std::vector<std::string>{"frmDetalleSocios"});
+    EXPECT_EQ(MensajesDe("Registro de Principales Socios"), std::vector<std::string>{});
+    EXPECT_EQ(Socio("40112233"), std::vector<std::string>{"01|1|ANA|15/03/1970|5|01/02/2001|"});
+}
+
+// A partner stored with a birth date under the RUC (as an earlier version let a kind leave the date
+// open): its row clicked in the list and Modificar clicked, the date box shows no date, closed, as
+// the save would store it; Alt+S leaves at once without a question and the row keeps its date. A
+// new partner whose name is typed and rubbed out with the real keys is left by Alt+S without a
+// question, and nothing is stored.
+TEST_F(ConsolidadoEnVentana, ABirthDateTheTypeDoesNotTakeIsNotShownAndLeavingUntouchedAsksNothing) {
+    if (!HayXdotool()) QZ_SIN_HERRAMIENTA() << "xdotool is not available";
+    constexpr const char* kRucSocio = "10456789019";
+    Frm937& f = DeclaracionAbierta([&](Frm937&) {
+        Fila(TablaTrabajo(kTablaF935Socios), kRuc,
+             {{"tipo_socio", "01"},
+              {"tipo_doc_socio", 6},
+              {"nro_doc_socio", kRucSocio},
+              {"des_nom_razon", "JUAN PEREZ"},
+              {"fec_nac_socio", Value(Date{1980, 1, 1})},
+              {"cod_pais", ""},
+              {"porcentaje", "10"},
+              {"fec_cosnt_socio", Value(Date{2001, 2, 1})},
+              {"cnumero", "000000"}});
+    });
+    ASSERT_TRUE(f.IsLoaded());
+    Activa(qt_->WindowOf(f));
+    const std::vector<std::string> guardado{"01|6|JUAN PEREZ|01/01/1980|10|01/02/2001|"};
+    ASSERT_EQ(Socio(kRucSocio), guardado);
+    Responder(vbYes);  // a question would be answered Sí
+    fotoMensajes_ = "frmDetalleSocios_salir";
+    ModificarFila<frmDetalleSocios>(f.grdPricipalesSocios, QString::fromLatin1(kRucSocio), f.cmdSocios(1),
+                                    "frmDetalleSocios", [&](frmDetalleSocios& d) {
+                                        auto* nacimiento = qobject_cast<QLineEdit*>(W(d.MaskEdBox1));
+                                        ASSERT_NE(nacimiento, nullptr);
+                                        EXPECT_EQ(d.MaskEdBox1.Text.get(), "__/__/____");
+                                        EXPECT_FALSE(nacimiento->isEnabled());
+                                        EXPECT_FALSE(nacimiento->text().contains(QStringLiteral("1980")))
+                                            << nacimiento->text().toStdString();
+                                        Foto("frmDetalleSocios_ruc_sin_nacimiento", qt_->WindowOf(d));
+                                        ASSERT_TRUE(TeclasReales("alt+s"));
+                                    });
+    EXPECT_EQ(MensajesDe("Registro de Principales Socios"), std::vector<std::string>{});
+    EXPECT_EQ(Socio(kRucSocio), guardado);
+
+    const long antes = Filas("SELECT count(*) FROM " + TablaTrabajo(kTablaF935Socios));
+    MostrarPestanas(f.cmdSocios(0));
+    AlAbrir<frmDetalleSocios>("frmDetalleSocios", [&](frmDetalleSocios& d) {
+        Activa(qt_->WindowOf(d));
+        Teclear(d.TxtAccion(10), "A N A", "ANA");
+        ASSERT_TRUE(TeclasReales("BackSpace BackSpace BackSpace"));
+        ASSERT_TRUE(EventsUntil([&] { return d.TxtAccion(10).Text.get().empty(); }));
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_TRUE(TeclasReales("alt+s"));
+        EXPECT_TRUE(EventsUntil([&] { return !d.IsLoaded(); }));
+    });
+    AbrirCon(f.cmdSocios(0));
+    EXPECT_EQ(MensajesDe("Registro de Principales Socios"), std::vector<std::string>{});
+    EXPECT_EQ(Filas("SELECT count(*) FROM " + TablaTrabajo(kTablaF935Socios)), antes);
 }
 
 // Box 361's document list (chart 2), a new document twice: 99 by the Down key, then 06 by the Up

@@ -215,6 +215,7 @@ class DeclaracionEnVentana : public DeclaracionPrueba {
                 return;
             box->setProperty("qzVisto", true);
             mensajes_.push_back(box->text().toStdString());
+            titulos_.push_back(box->windowTitle().toStdString());
             if (!fotoMensajes_.empty()) Foto(fotoMensajes_ + "_" + std::to_string(mensajes_.size()), box);
             if (alVerMensaje_) alVerMensaje_(mensajes_.back());
             auto* boton = box->findChild<QPushButton*>(QStringLiteral("answer%1").arg(respuesta));
@@ -228,6 +229,7 @@ class DeclaracionEnVentana : public DeclaracionPrueba {
     void Responder(int respuesta) {
         if (respondedor_) respondedor_->stop();
         mensajes_.clear();
+        titulos_.clear();
         fotoMensajes_.clear();
         ResponderMensajes(respuesta);
     }
@@ -242,6 +244,7 @@ class DeclaracionEnVentana : public DeclaracionPrueba {
     std::unique_ptr<Frm937> f_;
     QTimer* respondedor_ = nullptr;
     std::vector<std::string> mensajes_;
+    std::vector<std::string> titulos_;  // the title of each message of mensajes_
     std::string fotoMensajes_;
     // Runs while a message is shown, before ResponderMensajes answers it (what another program
     // does meanwhile).

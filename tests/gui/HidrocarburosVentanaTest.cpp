@@ -3,7 +3,8 @@
 // opening the additions window where an amount is typed and accepted, a double click on box 14
 // opening the legal distribution, accepted too, the loss system chosen over AT-SPI, Grabar, then Salir.
 // The list shows the lot and its tax, and the working tables hold the rows. A picture of the
-// filled annex stays in the test's working folder.
+// filled annex stays in the test's working folder. Under openbox, a lot saved through the annex is
+// left at once without a question.
 #include <gtest/gtest.h>
 
 #include <QAccessible>
@@ -24,6 +25,15 @@ namespace {
 
 using test::EventsUntil;
 using test::kRuc;
+
+// A saved return under a stability agreement that answers hydrocarbons "Si".
+void ConHidrocarburos(Frm937& g) {
+    g.OptConvEstab(1).Value = true;
+    g.txtValor(224).Text = "12345678";  // the order number of the agreement's notice
+    g.OptContMonExt(0).Value = true;
+    g.OptHidrocarburos(1).Value = true;
+    for (int c : {275, 276, 277}) g.txtValor(c).Text = "0";  // no other contracts: box 17 closed
+}
 
 class HidrocarburosEnVentana : public test::RegistroAtspi {
   protected:
@@ -58,15 +68,7 @@ class HidrocarburosEnVentana : public test::RegistroAtspi {
 };
 
 TEST_F(HidrocarburosEnVentana, ALotTypedInTheAnnexIsListedWithItsTaxAndItsAssistantsRows) {
-    // A saved return under a stability agreement that answers hydrocarbons "Si".
-    Frm937& f = GrabadaEnVentana([](Frm937& g) {
-        g.OptConvEstab(1).Value = true;
-        g.txtValor(224).Text = "12345678";  // the order number of the agreement's notice
-        g.OptContMonExt(0).Value = true;
-        g.OptHidrocarburos(1).Value = true;
-        for (int c : {275, 276, 277}) g.txtValor(c).Text = "0";  // no other contracts: box 17 closed
-    });
-    run.gfrmDeclaracion = std::move(f_);
+    Frm937& f = DeclaracionAbierta(ConHidrocarburos);
     ASSERT_TRUE(f.IsLoaded());
     ASSERT_TRUE(f.OptHidrocarburos(1).Value.get());
     ResponderMensajes();
@@ -158,14 +160,7 @@ TEST_F(HidrocarburosEnVentana, ALotTypedInTheAnnexIsListedWithItsTaxAndItsAssist
 }
 
 TEST_F(HidrocarburosEnVentana, OneClickPutsTheFocusInTheLegalDistributionBox) {
-    Frm937& f = GrabadaEnVentana([](Frm937& g) {
-        g.OptConvEstab(1).Value = true;
-        g.txtValor(224).Text = "12345678";
-        g.OptContMonExt(0).Value = true;
-        g.OptHidrocarburos(1).Value = true;
-        for (int c : {275, 276, 277}) g.txtValor(c).Text = "0";
-    });
-    run.gfrmDeclaracion = std::move(f_);
+    Frm937& f = DeclaracionAbierta(ConHidrocarburos);
     ResponderMensajes(vbNo);  // leaving without saving
     MostrarPestanas(f.grdHidrocarburos);
 
@@ -200,6 +195,88 @@ TEST_F(HidrocarburosEnVentana, OneClickPutsTheFocusInTheLegalDistributionBox) {
     });
     AbrirCon(f.cmdHidrocarburos(0));
     EXPECT_EQ(abiertos_, (std::vector<std::string>{"frmDetalleHidrocarburos", "frmPerGan"}));
+}
+
+// The reported trial under a window manager (openbox): a lot typed in the annex opened by Nuevo and
+// saved by Alt+G, which clears the annex for the next lot, Alt+S leaving it without a question;
+// the lot's row clicked in the list and Modificar clicked, the annex left at once by Alt+S: no
+// question. A description typed over with the real keys and saved by Alt+G, which closes the annex,
+// and the lot opened again and left at once: no question. The working table is read after each.
+class HidrocarburosBajoGestor : public HidrocarburosEnVentana {
+  protected:
+    HidrocarburosBajoGestor() { conGestor_ = true; }
+    // The annex's messages (the return form's own, shown as its tabs take the focus back, aside).
+    std::vector<std::string> Mensajes() const { return MensajesDe("Hidrocarburos - Anexo"); }
+    std::vector<std::string> Lote() {
+        return FilasDe(
+            "SELECT nro_anexo, nro_lote, des_activ_rel, mto_vtas_netas, tasa_imp_renta, mto_imp_renta "
+            "FROM TMPF941HIDROCAR WHERE DOC_ID_D = ?",
+            {kRuc});
+    }
+    // The lot's Modificar: `pasos` in the annex, which then leaves by Alt+S.
+    void Modificar(Frm937& f, const std::function<void(frmDetalleHidrocarburos&)>& pasos = {}) {
+        ModificarFila<frmDetalleHidrocarburos>(f.grdHidrocarburos, QStringLiteral("L57"),
+                                               f.cmdHidrocarburos(1), "frmDetalleHidrocarburos",
+                                               [&](frmDetalleHidrocarburos& d) {
+                                                   if (pasos) pasos(d);
+                                                   if (d.IsLoaded()) ASSERT_TRUE(TeclasReales("alt+s"));
+                                               });
+    }
+};
+
+TEST_F(HidrocarburosBajoGestor, ALotSavedThroughTheAnnexIsLeftAtOnceWithoutAQuestion) {
+    if (!HayXdotool()) QZ_SIN_HERRAMIENTA() << "xdotool is not available";
+    Frm937& f = DeclaracionAbierta(ConHidrocarburos);
+    ASSERT_TRUE(f.IsLoaded());
+    Activa(qt_->WindowOf(f));
+    Responder(vbYes);  // a question would be answered Sí
+    MostrarPestanas(f.grdHidrocarburos);
+    AlAbrir<frmDetalleHidrocarburos>("frmDetalleHidrocarburos", [&](frmDetalleHidrocarburos& d) {
+        Activa(qt_->WindowOf(d));
+        Escribir(d.txtvalor(0), "l57");
+        Escribir(d.txtvalor(1), "lote norte");
+        Escribir(d.mkeFecFirma, "01021998");
+        Escribir(d.mkeFecVigencia, "01031998");
+        Escribir(d.txtvalor(4), "12");
+        Escribir(d.txtvalor(5), "1000");
+        Escribir(d.txtvalor(6), "400");
+        Escribir(d.txtvalor(7), "600");
+        Escribir(d.txtvalor(8), "100000");
+        Escribir(d.txtvalor(25), "30");
+        ASSERT_TRUE(TeclasReales("alt+g"));
+        ASSERT_TRUE(EventsUntil([&] { return d.lblTab2(0).Caption.get() == "Anexo 2"; }));
+        ASSERT_TRUE(TeclasReales("alt+s"));
+        EXPECT_TRUE(EventsUntil([&] { return !d.IsLoaded(); }));
+    });
+    AbrirCon(f.cmdHidrocarburos(0));
+    const std::vector<std::string> grabado{"1|L57|LOTE NORTE|100000|30.00|30000|"};
+    EXPECT_EQ(Mensajes(), std::vector<std::string>{});
+    EXPECT_EQ(Lote(), grabado);
+
+    fotoMensajes_ = "Hidrocarburos_salir";
+    Modificar(f, [&](frmDetalleHidrocarburos& d) {
+        EXPECT_EQ(d.txtvalor(1).Text.get(), "LOTE NORTE");
+        Foto("Hidrocarburos_modificar", qt_->WindowOf(d));
+    });
+    EXPECT_EQ(Mensajes(), std::vector<std::string>{});
+    EXPECT_EQ(Lote(), grabado);
+
+    // Saved through the annex in its Modificar, then opened again.
+    Modificar(f, [&](frmDetalleHidrocarburos& d) {
+        QWidget* descripcion = W(d.txtvalor(1));
+        ASSERT_TRUE(ClicReal(descripcion, descripcion->rect().center()));
+        ASSERT_TRUE(EventsUntil([&] { return d.txtvalor(1).HasFocus() && descripcion->hasFocus(); }));
+        ASSERT_TRUE(TeclasReales("End space B"));
+        ASSERT_TRUE(EventsUntil([&] { return d.txtvalor(1).Text.get() == "LOTE NORTE B"; }))
+            << d.txtvalor(1).Text.get();
+        ASSERT_TRUE(TeclasReales("alt+g"));
+        EXPECT_TRUE(EventsUntil([&] { return !d.IsLoaded(); }));
+    });
+    EXPECT_EQ(Mensajes(), std::vector<std::string>{});
+    EXPECT_EQ(Lote(), std::vector<std::string>{"1|L57|LOTE NORTE B|100000|30.00|30000|"});
+    Modificar(f);
+    EXPECT_EQ(Mensajes(), std::vector<std::string>{});
+    EXPECT_EQ(Lote(), std::vector<std::string>{"1|L57|LOTE NORTE B|100000|30.00|30000|"});
 }
 
 }  // namespace

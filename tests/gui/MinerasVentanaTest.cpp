@@ -3,7 +3,8 @@
 // on input 17 opening the additions window where an amount is typed and accepted, systems A and
 // B chosen over AT-SPI, Grabar, then Salir. The list shows the concession, the mining totals
 // follow it, and the working tables hold the rows. A picture of the filled annex stays in the
-// test's working folder.
+// test's working folder. Under openbox, a stored concession opened by Modificar and left at once
+// asks nothing, and a change asks and meets the rules on Sí.
 #include <gtest/gtest.h>
 
 #include <QAccessible>
@@ -135,6 +136,97 @@ TEST_F(MinerasEnVentana, AConcessionTypedInTheAnnexIsListedWithItsTotalsAndItsAd
     EXPECT_TRUE(listada);
     EXPECT_EQ(f.txtSaldoFavorFisco.Text.get(), "29,100");
     Foto("Frm937_mineria", qt_->ContentOf(f));
+}
+
+// The reported trial under a window manager (openbox): a saved return with a concession stored as
+// an earlier version left it (no rate), its row clicked in the list and Modificar clicked, the
+// annex left at once by Alt+S: no question, and the concession stays as stored. Then a name typed
+// with the real keys: Alt+S asks, Sí meets the rate's rule, whose message keeps the annex open with
+// the concession as stored; the rate typed, Alt+S and Sí store both. Pictures of the annex and of
+// the messages stay in the test's working folder.
+class MinerasBajoGestor : public MinerasEnVentana {
+  protected:
+    MinerasBajoGestor() { conGestor_ = true; }
+    // The annex's messages (the return form's own, shown as its tabs take the focus back, aside).
+    std::vector<std::string> Mensajes() const { return MensajesDe("Mineras - Anexo"); }
+    std::vector<std::string> Concesion() {
+        return FilasDe(
+            "SELECT nro_anexo, nro_concesion, des_activ_rel, mto_vtas_netas, tasa_imp_renta, "
+            "mto_imp_renta FROM TMPF941MINERIA WHERE DOC_ID_D = ?",
+            {kRuc});
+    }
+};
+
+TEST_F(MinerasBajoGestor, AStoredConcessionLeftAtOnceAsksNothingAndAChangeMeetsTheRulesOnSi) {
+    if (!HayXdotool()) QZ_SIN_HERRAMIENTA() << "xdotool is not available";
+    Frm937& f = DeclaracionAbierta([&](Frm937& g) {
+        g.OptMineria(1).Value = true;
+        Fila("TMPF941MINERIA", kRuc,
+             {{"nro_anexo", 1},
+              {"nro_concesion", "C57"},
+              {"des_activ_rel", "MINA SUR"},
+              {"fec_firma_conv", Value(Date{1998, 2, 1})},
+              {"fec_vigen_conv", Value(Date{1998, 3, 1})},
+              {"num_plazo_dura", "12"},
+              {"mto_tot_activo", "1000"},
+              {"mto_tot_pasivo", "400"},
+              {"mto_tot_patrim", "600"},
+              {"mto_vtas_netas", "100000"},
+              {"mto_res_utilid", "100000"},
+              {"mto_res_perdid", "0"},
+              {"mto_tot_renta", "100000"},
+              {"mto_tot_perdida", "0"},
+              {"mto_rta_neta_im", "100000"},
+              {"mto_imp_renta", "30000"},
+              {"mto_sld_fa_fis", "30000"},
+              {"cnumero", "000000"}});
+    });
+    ASSERT_TRUE(f.IsLoaded());
+    Activa(qt_->WindowOf(f));
+    const std::vector<std::string> guardada = Concesion();
+    ASSERT_EQ(guardada, std::vector<std::string>{"1|C57|MINA SUR|100000||30000|"});
+    Responder(vbYes);  // a question would be answered Sí
+    fotoMensajes_ = "Mineras_salir_sin_cambio";
+    ModificarFila<frmDetalleMineras>(f.grdMineria, QStringLiteral("C57"), f.cmdMineria(1),
+                                     "frmDetalleMineras", [&](frmDetalleMineras& d) {
+                                         EXPECT_EQ(d.txtValor(1).Text.get(), "MINA SUR");
+                                         EXPECT_EQ(d.txtValor(24).Text.get(), "");
+                                         Foto("Mineras_modificar", qt_->WindowOf(d));
+                                         ASSERT_TRUE(TeclasReales("alt+s"));
+                                     });
+    EXPECT_EQ(Mensajes(), std::vector<std::string>{});
+    EXPECT_EQ(Concesion(), guardada);
+
+    Responder(vbYes);
+    fotoMensajes_ = "Mineras_salir_cambio";
+    ModificarFila<frmDetalleMineras>(
+        f.grdMineria, QStringLiteral("C57"), f.cmdMineria(1), "frmDetalleMineras", [&](frmDetalleMineras& d) {
+            QWidget* nombre = W(d.txtValor(1));
+            ASSERT_TRUE(ClicReal(nombre, nombre->rect().center()));
+            ASSERT_TRUE(EventsUntil([&] { return d.txtValor(1).HasFocus() && nombre->hasFocus(); }));
+            ASSERT_TRUE(TeclasReales("End space N"));
+            ASSERT_TRUE(EventsUntil([&] { return d.txtValor(1).Text.get() == "MINA SUR N"; }))
+                << d.txtValor(1).Text.get();
+            ASSERT_TRUE(TeclasReales("alt+s"));
+            // The question, then the rule's message: the annex stays, its rate box has the focus.
+            ASSERT_TRUE(EventsUntil([&] {
+                return Mensajes().size() == 2 && QApplication::activeModalWidget() == qt_->WindowOf(d) &&
+                       d.txtValor(24).HasFocus();
+            })) << ::testing::PrintToString(mensajes_);
+            EXPECT_EQ(Mensajes(),
+                      (std::vector<std::string>{std::string(kPreguntaSalir),
+                                                "Debe registrar la tasa del impuesto a la renta aplicada."}));
+            EXPECT_TRUE(d.IsLoaded());
+            EXPECT_EQ(Concesion(), guardada);
+            ASSERT_TRUE(TeclasReales("3 0"));
+            ASSERT_TRUE(EventsUntil([&] { return d.txtValor(24).Text.get() == "30"; }))
+                << d.txtValor(24).Text.get();
+            Foto("Mineras_tasa", qt_->WindowOf(d));
+            ASSERT_TRUE(TeclasReales("alt+s"));
+        });
+    ASSERT_EQ(Mensajes().size(), 3u);
+    EXPECT_EQ(Mensajes().back(), kPreguntaSalir);
+    EXPECT_EQ(Concesion(), std::vector<std::string>{"1|C57|MINA SUR N|100000|30.00|30000|"});
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QScreen>
+#include <QTableView>
 #include <QTest>
 #include <functional>
 #include <string>
@@ -113,6 +114,32 @@ class RegistroEnVentana : public DeclaracionEnVentana {
         ASSERT_TRUE(EventsUntil([&] {
             return QApplication::activeModalWidget() == nullptr && abiertos_.size() > antes;
         })) << boton.FullName();
+    }
+
+    // In the return form's list `lista`, the row that shows `texto` clicked, then `modificar`: `pasos`
+    // run in the dialog of `clase`, active and framed by the window manager; waits until it and
+    // the click have ended.
+    template <class F>
+    void ModificarFila(const Grid& lista, const QString& texto, const CommandButton& modificar,
+                       std::string_view clase, const std::function<void(F&)>& pasos) {
+        MostrarPestanas(lista);
+        auto* tabla = qobject_cast<QTableView*>(W(lista));
+        ASSERT_NE(tabla, nullptr) << lista.Name();
+        int fila = -1;
+        ASSERT_TRUE(EventsUntil([&] {
+            for (int r = 0; r < tabla->model()->rowCount(); ++r)
+                for (int c = 0; c < tabla->model()->columnCount(); ++c)
+                    if (tabla->model()->index(r, c).data().toString() == texto) fila = r;
+            return tabla->isVisible() && fila >= 0;
+        })) << texto.toStdString();
+        DeclaracionEnVentana::Clic(tabla->viewport(),
+                                   tabla->visualRect(tabla->model()->index(fila, 1)).center());
+        AlAbrir<F>(clase, [&](F& d) {
+            Activa(qt_->WindowOf(d));
+            pasos(d);
+            EXPECT_TRUE(EventsUntil([&] { return !d.IsLoaded(); })) << clase;
+        });
+        AbrirCon(modificar);
     }
 
     // The user double-clicks the entry of that text in the folder list.
@@ -291,6 +318,14 @@ class RegistroEnVentana : public DeclaracionEnVentana {
             filas.push_back(fila);
         }
         return filas;
+    }
+
+    // The texts of the messages seen under the title `titulo` (a dialog's caption).
+    std::vector<std::string> MensajesDe(std::string_view titulo) const {
+        std::vector<std::string> r;
+        for (std::size_t i = 0; i < mensajes_.size() && i < titulos_.size(); ++i)
+            if (titulos_[i] == titulo) r.push_back(mensajes_[i]);
+        return r;
     }
 
     std::vector<std::string> abiertos_;

@@ -5,7 +5,8 @@
 // and "&Salir" clicked; the list behind and the working table hold the loss with correlative 1.
 // Impairment and financial operations open from their lists and fit; the latter shows its answers
 // beside their question and every document type's name whole. Each dialog's picture stays
-// in the test's working folder.
+// in the test's working folder. Under openbox, a new loss left by Alt+S asks once an input holds
+// something: the compensation answer alone, Sí or No, but not an amount typed and rubbed out.
 #include <gtest/gtest.h>
 
 #include <QAccessible>
@@ -100,6 +101,61 @@ TEST_F(RegistrosCorrelativoEnVentana, ALossEnteredInTheRealDialogIsListedAndStor
     if (!conAtspi) QZ_SIN_HERRAMIENTA() << "the toggle over AT-SPI: " << test::kSinBusDeAccesibilidad;
     EXPECT_TRUE(Dijo(dicho, "found description=OptPerdExtraorHInutil(0) role=radio button name=No")) << dicho;
     EXPECT_TRUE(Dijo(dicho, "toggled description=OptPerdExtraorHInutil(0)")) << dicho;
+}
+
+// The reported trial under a window manager (openbox): a new loss whose only input is the
+// compensation answer, Sí or No, clicked with the real pointer, then Alt+S: the question is asked
+// either way (Sí is stored as no answer is, yet the new loss holds it), and No leaves nothing
+// stored. An amount typed and rubbed out with the real keys leaves nothing to ask about.
+class PerdidaBajoGestor : public RegistrosCorrelativoEnVentana {
+  protected:
+    PerdidaBajoGestor() { conGestor_ = true; }
+};
+
+TEST_F(PerdidaBajoGestor, ANewLossAsksOnLeavingOnceAnInputHoldsSomething) {
+    if (!HayXdotool()) QZ_SIN_HERRAMIENTA() << "xdotool is not available";
+    Frm937& f = DeclaracionAbierta();
+    ASSERT_TRUE(f.IsLoaded());
+    ResponderMensajes();
+    ListaAbierta(f.OptPerdidaExtraord, f.cmdPerdidasExtraord);
+    struct Caso {
+        const char* nombre;
+        int indemnizada;     // the compensation answer clicked: 1 Sí, 0 No; -1 none
+        const char* teclas;  // then typed into the first amount
+        bool pregunta;
+    };
+    const Caso casos[] = {
+        {"Sí alone", 1, "", true},
+        {"No alone", 0, "", true},
+        {"an amount typed and rubbed out", -1, "7 BackSpace", false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Responder(vbNo);
+        fotoMensajes_ = std::string("frmPerdidasExtraord_salir_") + (c.indemnizada == 1 ? "si" : "no");
+        AlAbrir<frmPerdidasExtraord>("frmPerdidasExtraord", [&](frmPerdidasExtraord& d) {
+            Activa(qt_->WindowOf(d));
+            if (c.indemnizada >= 0) {
+                QWidget* opcion = W(d.OptPerdidaExtraorIndem(c.indemnizada));
+                ASSERT_TRUE(ClicReal(opcion, QPoint(8, opcion->height() / 2)));
+                ASSERT_TRUE(EventsUntil([&] { return d.OptPerdidaExtraorIndem(c.indemnizada).Value.get(); }));
+            }
+            if (*c.teclas) {
+                QWidget* monto = W(d.txtvalor(0));
+                ASSERT_TRUE(ClicReal(monto, monto->rect().center()));
+                ASSERT_TRUE(EventsUntil([&] { return d.txtvalor(0).HasFocus() && monto->hasFocus(); }));
+                ASSERT_TRUE(TeclasReales(c.teclas));
+                ASSERT_TRUE(EventsUntil([&] { return d.txtvalor(0).Text.get().empty(); }));
+            }
+            ASSERT_TRUE(TeclasReales("alt+s"));
+            EXPECT_TRUE(EventsUntil([&] { return !d.IsLoaded(); }));
+        });
+        AbrirCon(f.cmdPerdidasExtraord(0));
+        EXPECT_EQ(
+            MensajesDe("Detalle de Pérdidas Extraordinarias"),
+            c.pregunta ? std::vector<std::string>{std::string(kPreguntaSalir)} : std::vector<std::string>{});
+        EXPECT_EQ(Filas("SELECT count(*) FROM TMPF935PEREXTRA"), 0);
+    }
 }
 
 TEST_F(RegistrosCorrelativoEnVentana, TheImpairmentAndOperationsDialogsOpenFromTheirListsAndFit) {

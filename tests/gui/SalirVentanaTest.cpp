@@ -483,25 +483,11 @@ class SocioEnVentana : public test::RegistroEnVentana {
     }
     // The partner's row clicked in the list and Modificar clicked; `pasos` in its dialog, active.
     void Modificar(Frm937& f, const std::function<void(frmDetalleSocios&)>& pasos) {
-        MostrarPestanas(f.grdPricipalesSocios);
-        auto* tabla = qobject_cast<QTableView*>(W(f.grdPricipalesSocios));
-        ASSERT_NE(tabla, nullptr);
-        ASSERT_TRUE(EventsUntil([&] { return tabla->isVisible() && tabla->model()->rowCount() == 2; }));
-        int fila = -1;
-        for (int r = 0; r < tabla->model()->rowCount(); ++r)
-            for (int c = 0; c < tabla->model()->columnCount(); ++c)
-                if (tabla->model()->index(r, c).data().toString() == QStringLiteral("40112233")) fila = r;
-        ASSERT_GE(fila, 0);
-        DeclaracionEnVentana::Clic(tabla->viewport(),
-                                   tabla->visualRect(tabla->model()->index(fila, 1)).center());
-        AlAbrir<frmDetalleSocios>("frmDetalleSocios", [&](frmDetalleSocios& d) {
-            QWidget* ventana = qt_->WindowOf(d);
-            ASSERT_TRUE(EventsUntil([&] { return QApplication::activeWindow() == ventana; }));
-            EXPECT_EQ(d.TxtAccion(10).Text.get(), "PEREZ ROJAS JUAN");
-            pasos(d);
-            EXPECT_TRUE(EventsUntil([&] { return !d.IsLoaded(); }));
-        });
-        AbrirCon(f.cmdSocios(1));
+        ModificarFila<frmDetalleSocios>(f.grdPricipalesSocios, QStringLiteral("40112233"), f.cmdSocios(1),
+                                        "frmDetalleSocios", [&](frmDetalleSocios& d) {
+                                            EXPECT_EQ(d.TxtAccion(10).Text.get(), "PEREZ ROJAS JUAN");
+                                            pasos(d);
+                                        });
     }
     std::string Nombre() {
         const std::vector<std::string> f = FilasDe(
