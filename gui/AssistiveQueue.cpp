@@ -312,6 +312,9 @@ class KeysHeld : public QObject, public QAbstractNativeEventFilter {
                 const auto typed =
                     std::ranges::find(typedBefore_, Typed{k->timestamp(), t == QEvent::KeyPress});
                 if (typed != typedBefore_.end()) typedBefore_.erase(typed);
+            } else {
+                // Typed before any window that shows later; this one's second stays where it began.
+                keys_.Note(k->timestamp());
             }
             return true;
         }
