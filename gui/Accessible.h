@@ -143,7 +143,8 @@ QComboBox* ComboOfList(const QObject* list);
 bool ChooseComboEntry(QComboBox* combo, int row);
 // What Qt's bridge to the accessibility bus does not serve, served over it (gui/AccessibleBus.cpp):
 // a grid's table offers the Selection interface, GrabFocus answers false where the focus cannot
-// go, and Toggle on an entry of a combo box's list chooses it (ChooseComboEntry) or answers false.
+// go, an action that an object does not offer now (a window behind a message offers none) answers
+// false, and Toggle on an entry of a combo box's list chooses it (ChooseComboEntry) or answers false.
 // A write (EditableText) into a box that has a writer (SetOutsideWriter) is handed to it and
 // answered once it has run: true when the box ended holding the text written, false otherwise
 // (at once for a box behind a message).

@@ -1,7 +1,8 @@
 // The accessibility bus as Qt's bridge serves it, with what this Qt's bridge does not give: the
 // table of a grid offers the Selection interface (its chosen cells are its current row's, and
 // choosing a cell makes it current, as Toggle does), Toggle on an entry of a combo box's list
-// chooses the entry as a click does or answers false, and GrabFocus answers false where the focus
+// chooses the entry as a click does or answers false, an action that an object does not offer now
+// (behind a message) answers false rather than an error, and GrabFocus answers false where the focus
 // cannot go (a window that a modal window blocks, a widget that does not show), and a text box
 // that would not take a text written through EditableText (TakesOutsideText) answers false. A box
 // of ours with a writer does the write itself, and the call is answered once the write has run
@@ -20,6 +21,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QStringList>
 #include <QTableView>
 #include <QVariantMap>
 #include <QWidget>
@@ -63,6 +65,18 @@ QString PathOf(QAccessibleInterface* i) {
 QTableView* GridTable(QAccessibleInterface* i) {
     auto* view = i ? qobject_cast<QTableView*>(i->object()) : nullptr;
     return view && i->tableInterface() && IsDescribedGrid(view) ? view : nullptr;
+}
+
+// The actions that Qt's bridge offers for an object, by their index: its own, then increase and
+// decrease for a value.
+QStringList OfferedActions(QAccessibleInterface* i) {
+    QStringList names;
+    if (QAccessibleActionInterface* actions = i->actionInterface()) names = actions->actionNames();
+    if (i->valueInterface())
+        for (const QString& step :
+             {QAccessibleActionInterface::increaseAction(), QAccessibleActionInterface::decreaseAction()})
+            if (!names.contains(step)) names << step;
+    return names;
 }
 
 // What a call of EditableText asks of a box; none for a call that is not worked out here. An
@@ -143,13 +157,17 @@ class OurBus : public QDBusVirtualObject {
             return false;
         }
         if (in == kAction && what == QLatin1String("DoAction")) {
+            // An action that the object does not offer now (a window behind a message offers none)
+            // is answered false, as a call that can do nothing, not as an object that is not there.
+            const int index = m.arguments().value(0).toInt();
+            if (index < 0 || index >= static_cast<int>(OfferedActions(i).size())) return Reply(m, c, false);
             // Toggle on an entry of a combo box's list chooses it, or answers false.
             QAccessibleInterface* list = i->parent();
             QComboBox* combo = list ? ComboOfList(list->object()) : nullptr;
             QAccessibleActionInterface* actions = i->actionInterface();
             QAccessibleTableCellInterface* entry = i->tableCellInterface();
             if (!combo || !actions || !entry) return false;
-            const QString name = actions->actionNames().value(m.arguments().value(0).toInt());
+            const QString name = actions->actionNames().value(index);
             if (name != QAccessibleActionInterface::toggleAction()) return false;
             return Reply(m, c, ChooseComboEntry(combo, entry->rowIndex()));
         }

@@ -19,6 +19,7 @@
 #include <cstring>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -43,8 +44,44 @@ qint32 KeyTimeSince(quint64 t, quint64 from) {
     return static_cast<qint32>(static_cast<quint32>(t - from));
 }
 
-// The window system's times of the user's keys (milliseconds of its own clock): whether the
-// user is typing when a window shows.
+// A pause in the user's typing this long lets the user read what showed meanwhile (milliseconds).
+constexpr qint32 kPauseMs = 1000;
+
+// Where a key of the user's goes while a window that an assistive action opened (a message, a
+// modal form) is open, by when the user typed it (the window system's times of the keys):
+//
+//   typed                                          goes to
+//   before the window showed                       the action's window, into which it was typed:
+//                                                  held, and typed once the action has returned,
+//                                                  where the focus went back
+//   while it shows, less than a pause after the    nowhere: the user had no time to read the window
+//     user's last key typed before it showed (no
+//     click since; a key that went nowhere does
+//     not start the pause again)
+//   while it shows, later, or once the user        the window
+//     clicked on it or on the window it was
+//     opened over
+//   after it closed                                where the keyboard is then: the window it was
+//                                                  opened over (a key that the window system still
+//                                                  sends to the closed window goes on there)
+//
+// A key let go goes where its press went; a key never acts twice, and a key typed while the window
+// shows never reaches the window below it, whatever becomes of the window.
+enum class WhenTyped { BeforeShown, WhileShown };
+enum class KeyGoes { Below, ToOpened, Nowhere };
+
+// A key typed at `time`, `when`; `last` is the time of the user's last key typed before the window
+// showed, none when the user clicked since or the user turned to the window.
+KeyGoes WhereKeyGoes(WhenTyped when, std::optional<quint64> last, quint64 time) {
+    if (when == WhenTyped::BeforeShown) return KeyGoes::Below;
+    if (!last) return KeyGoes::ToOpened;
+    const qint32 since = KeyTimeSince(time, *last);
+    if (since < 0) return KeyGoes::Below;  // stamped before that key: typed before the window showed
+    return since < kPauseMs ? KeyGoes::Nowhere : KeyGoes::ToOpened;
+}
+
+// The window system's times of the user's keys (milliseconds of its own clock), as the window
+// system delivered them to a window of the program, and the user's clicks.
 class UserKeys : public QObject {
   public:
     UserKeys() { qApp->installEventFilter(this); }
@@ -54,33 +91,25 @@ class UserKeys : public QObject {
     UserKeys(const UserKeys&) = delete;
     UserKeys& operator=(const UserKeys&) = delete;
 
-    // A key pressed or let go (as the window system delivered it to a window) goes on with the
-    // user's typing: the user's last key before it came less than a pause earlier (by the window
-    // system's times of the keys), and no click came between.
-    bool GoesOn(const QKeyEvent* e) const {
-        return typing_ && KeyTimeSince(e->timestamp(), last_) < kPauseMs;
-    }
-    // The same, the key then the user's last.
-    bool Note(const QKeyEvent* e) {
-        const bool goesOn = GoesOn(e);
-        if (!typing_ || KeyTimeSince(e->timestamp(), last_) > 0) last_ = e->timestamp();
+    // The time of the user's last key (pressed or let go), none when a click came after it.
+    std::optional<quint64> Last() const { return typing_ ? std::optional<quint64>(last_) : std::nullopt; }
+    // A key that a filter of ours took (held for the window it was typed into).
+    void Note(quint64 time) {
+        if (!typing_ || KeyTimeSince(time, last_) > 0) last_ = time;
         typing_ = true;
-        return goesOn;
     }
 
   protected:
     bool eventFilter(QObject* o, QEvent* e) override {
         if (!e->spontaneous() || !o->isWindowType()) return false;
         if (e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease)
-            Note(static_cast<QKeyEvent*>(e));
+            Note(static_cast<QKeyEvent*>(e)->timestamp());
         else if (e->type() == QEvent::MouseButtonPress)
             typing_ = false;
         return false;
     }
 
   private:
-    // A pause in the typing this long lets the user read what showed meanwhile.
-    static constexpr qint32 kPauseMs = 1000;
     bool typing_ = false;
     quint64 last_ = 0;
 };
@@ -118,6 +147,17 @@ class KeysSentOn {
         return back;
     }
     bool OnTheirWay() const { return !sent_.empty(); }
+    // The keys on their way for which `which(time, pressed)` holds go on their way in `to`'s care.
+    template <class Which>
+    void Hand(KeysSentOn& to, Which which) {
+        for (auto s = sent_.begin(); s != sent_.end();)
+            if (which(s->time, s->kind == XCB_KEY_PRESS)) {
+                to.sent_.push_back(*s);
+                s = sent_.erase(s);
+            } else {
+                ++s;
+            }
+    }
 
   private:
     struct Sent {
@@ -131,10 +171,12 @@ class KeysSentOn {
 };
 
 // Keys that the window system sends to a window that an assistive action opened (a question) once
-// that window has closed (typed as it closed, or sent to it again and not back yet): the window is
-// gone, and would take them nowhere. They are sent on, in their order, to the window it was opened
-// over, as if typed there (held there while an action runs); a key for that window that comes
-// while they are on their way follows them.
+// that window has closed (typed as it closed, or typed before it showed, sent to it again and not
+// back yet): the window is gone, and would take them nowhere. They are sent on, in their order, to
+// the window it was opened over, as if typed there (held there while an action runs; the rows
+// "before the window showed" and "after it closed" of WhereKeyGoes); a key for that window that
+// comes while they are on their way follows them. A key typed while the window showed that was sent
+// to it again goes nowhere once it has closed.
 class KeysToClosed : public QAbstractNativeEventFilter {
   public:
     KeysToClosed() {
@@ -149,6 +191,10 @@ class KeysToClosed : public QAbstractNativeEventFilter {
     KeysToClosed(const KeysToClosed&) = delete;
     KeysToClosed& operator=(const KeysToClosed&) = delete;
 
+    // Keys sent again to a window, typed while it showed, that go nowhere if they come back once it
+    // has closed.
+    KeysSentOn& Lost() { return lost_; }
+
     // `opened`, shown by an action over `window`.
     void Watch(QWidget* opened, QWidget* window) {
         if (!x11_ || !opened || !window || !opened->isVisible()) return;
@@ -162,6 +208,7 @@ class KeysToClosed : public QAbstractNativeEventFilter {
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
         if (type != "xcb_generic_event_t") return false;
         auto* ev = static_cast<xcb_generic_event_t*>(message);
+        if (lost_.Back(ev)) return true;
         if (sent_.Back(ev) || watched_.empty()) return false;
         const uint8_t kind = ev->response_type & 0x7f;
         if (kind != XCB_KEY_PRESS && kind != XCB_KEY_RELEASE) return false;
@@ -190,19 +237,19 @@ class KeysToClosed : public QAbstractNativeEventFilter {
     xcb_connection_t* x11_ = nullptr;
     std::deque<Watched> watched_;
     KeysSentOn sent_;  // sent on, not back yet
+    KeysSentOn lost_;
 };
 
 // While an assistive action runs on a window: the keys the window system delivers to that window
 // meanwhile (a loop that the action yields to) are held back, and given afterwards, in their
 // order, to the widget that has that window's focus then (HeldKeyTarget), once the action has given
-// the focus back. A window that the action opened (a question, a modal form) takes none of the keys
-// the user typed before it showed, nor those that go on with that typing (the user had no time to
-// read it): they are held with the others, and the window takes the keys once the user turns to it
-// (a key after a pause, a click on it). Other windows (a popup, a window the desktop lets input
-// through to) take their keys at once. A question that the action opened gives the keyboard back to
-// the window it was opened over as it is answered, before it goes: a key typed as it closes reaches
-// that window (held with the others when it is the action's), rather than no window, nor a window
-// that a modal one blocks.
+// the focus back. The keys for a window that the action opened (a question, a modal form) go where
+// WhereKeyGoes says: those typed before it showed are held with the others, those typed at it at
+// once go nowhere, and the window takes the rest. Other windows (a popup, a window the desktop lets
+// input through to) take their keys at once. A question that the action opened gives the keyboard
+// back to the window it was opened over as it is answered, before it goes: a key typed as it closes
+// reaches that window (held with the others when it is the action's), rather than no window, nor a
+// window that a modal one blocks.
 class KeysHeld : public QObject, public QAbstractNativeEventFilter {
   public:
     KeysHeld(QWidget* target, UserKeys& keys, KeysToClosed& closed)
@@ -229,7 +276,13 @@ class KeysHeld : public QObject, public QAbstractNativeEventFilter {
         for (std::size_t k = 0; k < held_.size() && window_; ++k)
             QCoreApplication::sendEvent(HeldKeyTarget(window_), held_[k].get());
         held_.clear();
-        // Keys that no window took meanwhile: to the window again, after those.
+        // Keys sent to a window that the action opened, typed while it showed, not back yet: it has
+        // closed, and they go nowhere.
+        sent_.Hand(closed_.Lost(),
+                   [this](xcb_timestamp_t time, bool press) { return !TypedBefore(time, press); });
+        // Keys typed before such a window showed that no window took meanwhile: to the window again,
+        // after those; the others were typed while it showed.
+        std::erase_if(rescued_, [](const Rescued& r) { return !r.before; });
         if (window_ && !rescued_.empty()) Send(static_cast<xcb_window_t>(window_->winId()));
     }
 
@@ -237,22 +290,31 @@ class KeysHeld : public QObject, public QAbstractNativeEventFilter {
     bool eventFilter(QObject* o, QEvent* e) override {
         const QEvent::Type t = e->type();
         if (!e->spontaneous() || !window_) return false;
-        if (t == QEvent::MouseButtonPress && Opened(o)) turned_ = true;
+        if (t == QEvent::MouseButtonPress && Opened(o)) ShownOf(OpenedModal()).turned = true;
+        if (t == QEvent::Expose && Opened(o) && OpenedModal()->windowHandle()->isExposed())
+            ShownOf(OpenedModal());
         const bool key = t == QEvent::KeyPress || t == QEvent::KeyRelease;
         if ((key || t == QEvent::ShortcutOverride) && o->isWindowType() && Opened(o)) {
             auto* k = static_cast<QKeyEvent*>(e);
-            if (!HoldsForOpened(k)) {
-                if (key) turned_ = true;
+            const KeyGoes goes = Judged(k);
+            if (goes == KeyGoes::ToOpened) {
+                if (key) ShownOf(OpenedModal()).turned = true;
                 return false;
             }
             if (t == QEvent::ShortcutOverride) {
-                e->accept();  // no shortcut of that window runs: the key comes, and is held
-            } else {
-                keys_.Note(k);
+                e->accept();  // no shortcut of that window runs: the key comes, and is held or dropped
+            } else if (goes == KeyGoes::Below) {
+                keys_.Note(k->timestamp());
+                if (Shown* s = ShownFor(OpenedModal());
+                    s && (!s->last || KeyTimeSince(k->timestamp(), *s->last) > 0))
+                    s->last = k->timestamp();  // typed before it showed, come since
                 held_.emplace_back(e->clone());
                 const auto typed =
                     std::ranges::find(typedBefore_, Typed{k->timestamp(), t == QEvent::KeyPress});
                 if (typed != typedBefore_.end()) typedBefore_.erase(typed);
+            } else {
+                // Typed before any window that shows later; this one's second stays where it began.
+                keys_.Note(k->timestamp());
             }
             return true;
         }
@@ -267,8 +329,8 @@ class KeysHeld : public QObject, public QAbstractNativeEventFilter {
     // The window system sends a key to the window that has its keyboard. A key typed into the
     // action's window while the window that the action opened does not have the keyboard yet would
     // reach a window that the new one blocks, which takes no keys: it goes to the new window once
-    // that has the keyboard (which holds it, see HoldsForOpened), with the keys that come after it,
-    // in their order.
+    // that has the keyboard (which holds it when it was typed before it showed, see Judged), with the
+    // keys that come after it, in their order.
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
         if (type != "xcb_generic_event_t" || !window_) return false;
         auto* ev = static_cast<xcb_generic_event_t*>(message);
@@ -279,6 +341,11 @@ class KeysHeld : public QObject, public QAbstractNativeEventFilter {
             closed_.Watch(opened, Owner(opened));
             KeyboardBackOnAnswer(opened);
         }
+        if (kind == XCB_EXPOSE) {
+            const xcb_window_t w = reinterpret_cast<xcb_expose_event_t*>(ev)->window;
+            if (std::ranges::find(exposed_, w) == exposed_.end()) exposed_.push_back(w);
+            return false;
+        }
         if (kind == XCB_FOCUS_IN) {
             auto* f = reinterpret_cast<xcb_focus_in_event_t*>(ev);
             if (f->detail != XCB_NOTIFY_DETAIL_POINTER && f->mode != XCB_NOTIFY_MODE_GRAB) focus_ = f->event;
@@ -286,11 +353,19 @@ class KeysHeld : public QObject, public QAbstractNativeEventFilter {
             return false;
         }
         if (kind != XCB_KEY_PRESS && kind != XCB_KEY_RELEASE) return false;
-        if (ours) return false;
         auto* k = reinterpret_cast<xcb_key_press_event_t*>(ev);
+        if (ours) {
+            // Typed while a window that the action opened showed, sent to it, and it has closed.
+            const bool gone = !opened || k->event != static_cast<xcb_window_t>(opened->winId());
+            return gone && !TypedBefore(k->time, kind == XCB_KEY_PRESS);
+        }
         const xcb_window_t to = focus_ ? focus_ : k->event;
         if (!(opened && to == window_->winId()) && rescued_.empty() && !sent_.OnTheirWay()) return false;
-        rescued_.emplace_back(reinterpret_cast<const char*>(k), static_cast<int>(sizeof(*k)));
+        const bool before =
+            !opened ||
+            std::ranges::find(exposed_, static_cast<xcb_window_t>(opened->winId())) == exposed_.end();
+        rescued_.push_back(
+            {QByteArray(reinterpret_cast<const char*>(k), static_cast<int>(sizeof(*k))), before});
         if (opened && focus_ == opened->winId()) Send(focus_);
         return true;
     }
@@ -301,6 +376,24 @@ class KeysHeld : public QObject, public QAbstractNativeEventFilter {
         bool press;
         bool operator==(const Typed&) const = default;
     };
+    // A window that the action opened, once it showed: the time of the user's last key typed before
+    // it showed, and whether the user turned to it (clicked on it or on the window it was opened
+    // over, or a key reached it).
+    struct Shown {
+        QPointer<QWidget> window;
+        std::optional<quint64> last;
+        bool turned;
+    };
+    struct Rescued {
+        QByteArray key;  // as the window system sent it
+        bool before;     // typed before the window that the action opened showed
+    };
+    struct Pressed {
+        int key;
+        quint32 scanCode;
+        KeyGoes goes;
+    };
+
     // Once the question `opened` is answered (its button clicked, before it hides), the window it
     // was opened over takes the keyboard: while the question went and until the desktop gave the
     // keyboard back, the window system would send the user's keys to no window of the program.
@@ -334,22 +427,55 @@ class KeysHeld : public QObject, public QAbstractNativeEventFilter {
         if (o->isWindowType()) return modal->windowHandle() == o;
         return o->isWidgetType() && static_cast<const QWidget*>(o)->window() == modal;
     }
-    // A key for the window the action opened is held while the user has not turned to it, when it
-    // was typed before that window had the keyboard or showed, or goes on with the user's typing.
-    bool HoldsForOpened(const QKeyEvent* e) const {
-        if (std::ranges::find(typedBefore_, Typed{e->timestamp(), e->type() != QEvent::KeyRelease}) !=
-            typedBefore_.end())
-            return true;
-        if (turned_) return false;
-        const QWindow* shown = OpenedModal()->windowHandle();
-        return !shown || !shown->isExposed() || keys_.GoesOn(e);
+    Shown* ShownFor(const QWidget* opened) {
+        std::erase_if(shown_, [](const Shown& s) { return !s.window; });
+        const auto s = std::ranges::find(shown_, opened, [](const Shown& s) { return s.window.data(); });
+        return s == shown_.end() ? nullptr : &*s;
+    }
+    // What is known of the window `opened`, which shows: from now on if it was not known yet (a
+    // window opened over one the user turned to is turned to as well).
+    Shown& ShownOf(QWidget* opened) {
+        if (Shown* s = ShownFor(opened)) return *s;
+        const Shown* over = ShownFor(Owner(opened));
+        shown_.push_back({opened, keys_.Last(), over && over->turned});
+        return shown_.back();
+    }
+    bool TypedBefore(quint64 time, bool press) const {
+        return std::ranges::find(typedBefore_, Typed{time, press}) != typedBefore_.end();
+    }
+    // Where a key for the window that the action opened goes (WhereKeyGoes); a key let go, where
+    // its press went.
+    KeyGoes Judged(const QKeyEvent* e) {
+        const bool press = e->type() != QEvent::KeyRelease;
+        const auto same = [e](const Pressed& p) {
+            return p.key == e->key() && p.scanCode == e->nativeScanCode();
+        };
+        if (!press)
+            if (const auto p = std::ranges::find_if(pressed_, same); p != pressed_.end()) {
+                const KeyGoes goes = p->goes;
+                pressed_.erase(p);
+                return goes;
+            }
+        QWidget* opened = OpenedModal();
+        const QWindow* window = opened->windowHandle();
+        const bool shown = !TypedBefore(e->timestamp(), press) && window && window->isExposed();
+        std::optional<quint64> last;
+        if (shown)
+            if (const Shown& s = ShownOf(opened); !s.turned) last = s.last;
+        const KeyGoes goes =
+            WhereKeyGoes(shown ? WhenTyped::WhileShown : WhenTyped::BeforeShown, last, e->timestamp());
+        if (e->type() == QEvent::KeyPress) {
+            std::erase_if(pressed_, same);
+            pressed_.push_back({e->key(), e->nativeScanCode(), goes});
+        }
+        return goes;
     }
     // The keys kept from the window system sent to the window `to`, in their order.
     void Send(xcb_window_t to) {
-        for (QByteArray& raw : rescued_) {
+        for (const Rescued& r : rescued_) {
             xcb_key_press_event_t k;
-            std::memcpy(&k, raw.constData(), sizeof(k));
-            typedBefore_.push_back({k.time, (k.response_type & 0x7f) == XCB_KEY_PRESS});
+            std::memcpy(&k, r.key.constData(), sizeof(k));
+            if (r.before) typedBefore_.push_back({k.time, (k.response_type & 0x7f) == XCB_KEY_PRESS});
             sent_.Send(x11_, k, to);
         }
         rescued_.clear();
@@ -359,14 +485,16 @@ class KeysHeld : public QObject, public QAbstractNativeEventFilter {
     QPointer<QWidget> window_, modal_;
     UserKeys& keys_;
     KeysToClosed& closed_;
-    bool turned_ = false;  // the user turned to a window the action opened
+    std::vector<Shown> shown_;      // the windows the action opened, once they showed
+    std::vector<Pressed> pressed_;  // keys for them pressed and not let go yet
     std::vector<std::unique_ptr<QEvent>> held_;
     xcb_connection_t* x11_ = nullptr;
-    xcb_window_t focus_ = XCB_NONE;    // the window that has the keyboard, once told
-    std::deque<QByteArray> rescued_;   // keys kept from the window system, in their order
-    KeysSentOn sent_;                  // of those, sent again and not back yet
-    std::vector<Typed> typedBefore_;   // sent again to the window the action opened
-    QPointer<QMessageBox> answering_;  // the question whose answer gives the keyboard back
+    xcb_window_t focus_ = XCB_NONE;      // the window that has the keyboard, once told
+    std::vector<xcb_window_t> exposed_;  // the windows the window system showed meanwhile
+    std::deque<Rescued> rescued_;        // keys kept from the window system, in their order
+    KeysSentOn sent_;                    // of those, sent again and not back yet
+    std::vector<Typed> typedBefore_;     // sent again to the window the action opened
+    QPointer<QMessageBox> answering_;    // the question whose answer gives the keyboard back
 };
 
 class AssistiveQueue : public QObject {

@@ -563,20 +563,22 @@ void TeclaDelSistema(QWindow* window, Qt::Key key, const QString& text, quint64 
 
 // The user clicks into a box and types "1" at a time, then an action opens a dialog, which the key
 // "2" reaches at another time: a key after a pause goes to the dialog; one that goes on with the
-// typing, or that is stamped before the user's last key, is held and typed into the box after the
-// action. Times compare across the wrap of the window system's clock.
+// typing goes nowhere; one stamped before the user's last key was typed before the dialog showed,
+// and is typed into the box after the action. Times compare across the wrap of the window system's
+// clock.
 TEST_F(AccessibleTest, AWindowThatAnActionOpensTakesAKeyAfterAPauseAcrossTheClocksWrap) {
+    enum Va { AlDialogo, ALaCaja, ANingunaParte };
     struct Caso {
         const char* que;
         quint64 antes, tecla;
-        bool alDialogo;
+        Va va;
     };
     const Caso casos[] = {
-        {"a pause", 0x00001000, 0x00003000, true},
-        {"a pause across the wrap", 0xFFFFFF00, 0x00001000, true},
-        {"the typing going on", 0xFFFFFA00, 0xFFFFFD00, false},
-        {"the typing going on across the wrap", 0xFFFFFF00, 0x00000100, false},
-        {"a key stamped before the last one, across the wrap", 0x00000100, 0xFFFFFF00, false},
+        {"a pause", 0x00001000, 0x00003000, AlDialogo},
+        {"a pause across the wrap", 0xFFFFFF00, 0x00001000, AlDialogo},
+        {"the typing going on", 0xFFFFFA00, 0xFFFFFD00, ANingunaParte},
+        {"the typing going on across the wrap", 0xFFFFFF00, 0x00000100, ANingunaParte},
+        {"a key stamped before the last one, across the wrap", 0x00000100, 0xFFFFFF00, ALaCaja},
     };
     QWidget* valor = desk_.WidgetOf(frm_.txtValor(461));
     QWidget* razon = desk_.WidgetOf(frm_.txtRazon);
@@ -620,8 +622,8 @@ TEST_F(AccessibleTest, AWindowThatAnActionOpensTakesAKeyAfterAPauseAcrossTheCloc
             return visto && gui::ActionsWaiting() == 0 && QApplication::activeModalWidget() == nullptr;
         }));
         ProcessEvents();
-        EXPECT_EQ(enDialogo.toStdString(), c.alDialogo ? "2" : "");
-        EXPECT_EQ(frm_.txtValor(461).Text.get(), c.alDialogo ? "1" : "12");
+        EXPECT_EQ(enDialogo.toStdString(), c.va == AlDialogo ? "2" : "");
+        EXPECT_EQ(frm_.txtValor(461).Text.get(), c.va == ALaCaja ? "12" : "1");
     }
 }
 

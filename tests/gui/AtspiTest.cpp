@@ -12,6 +12,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPixmap>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
@@ -149,8 +150,9 @@ TEST_F(OnTheBus, AutomationPressesAMenuItemAndHasItsAnswerWhileTheFormItOpensIsO
 
 // The toolbar's Ayuda pressed from outside: the call returns, and the script ends, while the
 // message box it shows is still open; behind that box the toolbar refuses a Press (Salir stays
-// unpressed). The bar shows its buttons, each described by its control name, and no unnamed
-// check box (its own extension button).
+// unpressed), and Ayuda's press sent again by a tool that kept the action it read before is answered
+// no, as a call that can do nothing is (no second message). The bar shows its buttons, each
+// described by its control name, and no unnamed check box (its own extension button).
 TEST_F(OnTheBus, AutomationPressesAToolbarButtonAndHasItsAnswerWhileItsMessageIsOpen) {
     Dorvane dorvane;
     ASSERT_NE(dorvane.principal, nullptr);
@@ -159,19 +161,30 @@ TEST_F(OnTheBus, AutomationPressesAToolbarButtonAndHasItsAnswerWhileItsMessageIs
     AtspiScript script(*bus_, {"120", "MDIFrm", "--press", "role=push button & name=Ayuda",
                                "role=tool bar & description=tlbMenu", "role=push button & name=Nueva",
                                "--absent", "role=check box"});
-    std::unique_ptr<AtspiScript> behind;  // started once the message shows
+    std::unique_ptr<AtspiScript> behind, again;  // started once the message shows
+    int messages = 0;
+    QPointer<QMessageBox> seen;
     const bool closed = UntilClosedByWatch([&] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box && box != seen) {
+            seen = box;
+            ++messages;
+        }
         if (!box || !Shown(box) || !script.Ended()) return false;
         if (!behind)
             behind = std::make_unique<AtspiScript>(
                 *bus_, std::vector<std::string>{"120", "MDIFrm", "--press", "role=push button & name=Salir"});
-        if (!behind->Ended()) return false;
+        if (!again)
+            again = std::make_unique<AtspiScript>(
+                *bus_, std::vector<std::string>{"120", "MDIFrm", "--doaction",
+                                                "role=push button & name=Ayuda", "0"});
+        if (!behind->Ended() || !again->Ended()) return false;
         box->buttons().value(0)->click();
         return true;
     });
     script.Ended();
-    ASSERT_TRUE(closed) << script.Said() << (behind ? behind->Said() : std::string());
+    ASSERT_TRUE(closed) << script.Said() << (behind ? behind->Said() : std::string())
+                        << (again ? again->Said() : std::string());
     EXPECT_TRUE(script.Succeeded()) << script.Said();
     EXPECT_TRUE(script.Said("pressed role=push button & name=Ayuda")) << script.Said();
     EXPECT_TRUE(script.Said(
@@ -179,6 +192,10 @@ TEST_F(OnTheBus, AutomationPressesAToolbarButtonAndHasItsAnswerWhileItsMessageIs
         << script.Said();
     EXPECT_TRUE(script.Said("absent role=check box")) << script.Said();
     EXPECT_TRUE(behind->Said("not pressed role=push button & name=Salir")) << behind->Said();
+    EXPECT_TRUE(again->Said("not did action role=push button & name=Ayuda")) << again->Said();
+    EXPECT_FALSE(again->Said("no answer")) << again->Said();
+    Events();
+    EXPECT_EQ(messages, 1);
     EXPECT_TRUE(dorvane.principal->IsLoaded());
 }
 

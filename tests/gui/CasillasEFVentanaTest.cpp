@@ -12,11 +12,14 @@
 #include <QApplication>
 #include <QImage>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,6 +37,7 @@
 #include "returnform/Frm937.h"
 #include "tests/details/ReportesDejados.h"
 #include "tests/gui/RegistroAtspi.h"
+#include "tests/gui/TeclasVistas.h"
 
 namespace qz {
 namespace {
@@ -381,6 +385,117 @@ TEST_P(CasillasEFConTeclas, KeysAfterAPressAndTheMessageItOpenedReachTheEntry) {
     AbrirCasilla301(f, 2);
     EXPECT_EQ(abiertos_, (std::vector<std::string>{"frmAsisCasillasEF", "frmAsisCasillasEFIng"}));
     EXPECT_EQ(Documentos(), std::vector<std::string>{"6|" + ruc + "|10801|"});
+}
+
+// Box 301's list opened by a digit, its Nuevo clicked; in the entry, type 06, the RUC and the business
+// name typed with the real keys, then "5" typed into the balance and Grabar pressed over AT-SPI at
+// once: "El Saldo debe ser Mayor a 3 UIT". The keys typed at it at once, less than a second after the 5
+// (a Return; a Return and "20000" typed 120 ms apart), go nowhere, and do not start the second again:
+// the first Return typed more than a second after the 5 answers it. No key acts on the entry
+// afterwards: the balance keeps its 5, selected, with the focus; "20000" typed then replaces it, and
+// Grabar pressed over AT-SPI stores it.
+TEST_P(CasillasEFConTeclas, KeysTypedAtOnceAtAMessageThatAPressOpenedGoNowhere) {
+    if (!bus_) QZ_SIN_HERRAMIENTA() << test::kSinBusDeAccesibilidad;
+    if (!HayXdotool()) QZ_SIN_HERRAMIENTA() << "xdotool is not available";
+    struct Caso {
+        const char* que;
+        QStringList alMomento;  // xdotool's commands, run as soon as the message shows
+        std::string ruc;
+    };
+    const std::vector<Caso> casos = {
+        {"a Return at once", {"key", "Return"}, RucValido("2010000003")},
+        {"a Return and 20000 typed 120 ms apart at once",
+         {"key", "--delay", "120", "Return", "2", "0", "0", "0", "0"},
+         RucValido("2010000004")},
+    };
+    Frm937& f = DeclaracionAbierta();
+    ASSERT_TRUE(f.IsLoaded());
+    std::vector<std::string> guardados;
+    AlAbrir<frmAsisCasillasEF>("frmAsisCasillasEF", [&](frmAsisCasillasEF& l) {
+        AlAbrir<frmAsisCasillasEFIng>("frmAsisCasillasEFIng", [&](frmAsisCasillasEFIng& d) {
+            QWidget* entrada = qt_->WindowOf(d);
+            auto* saldo = qobject_cast<QLineEdit*>(W(d.txtSaldo));
+            ASSERT_NE(saldo, nullptr);
+            for (std::size_t n = 0; n < casos.size(); ++n) {
+                const Caso& c = casos[n];
+                SCOPED_TRACE(c.que);
+                ASSERT_TRUE(Util().ValidaRUC(c.ruc));
+                int ruc06 = -1;
+                for (int i = 0; i < d.cboDocumento.ListCount(); ++i)
+                    if (Trim(qz::Left(d.cboDocumento.List(i), 2)) == "06") ruc06 = i;
+                ASSERT_GE(ruc06, 0);
+                ASSERT_TRUE(d.cboDocumento.UserSelectItem(ruc06));
+                TeclearEn(d.TxtNumDoc, c.ruc);
+                ASSERT_FALSE(HasFatalFailure());
+                TeclearEn(d.TxtRazon, "BETA SA");
+                ASSERT_FALSE(HasFatalFailure());
+
+                const auto marca = carpeta_ / ("grabar_" + std::to_string(n));
+                std::filesystem::remove(marca);
+                test::AtspiScript guion(*bus_, {"120", "frmAsisCasillasEFIng", "--when", marca.string(),
+                                                "--press", "description=cmdAccion(0)"});
+                ASSERT_TRUE(EventsUntil([&] {
+                    return guion.Ended() || guion.Said("found description=cmdAccion(0)");
+                })) << guion.Said();
+                ASSERT_FALSE(guion.Ended()) << guion.Said();
+
+                mensajes_.clear();
+                test::TeclasVistas teclas;
+                test::RespuestaConTeclas respuesta;
+                testing::When([] { return MensajeAbierto() != nullptr; },
+                              [&] {
+                                  QPointer<QMessageBox> m = MensajeAbierto();
+                                  mensajes_.push_back(m->text().toStdString());
+                                  respuesta = test::ResponderConTeclas(
+                                      teclas, display_->Name(), m, c.alMomento,
+                                      [&] { Foto("frmAsisCasillasEFIng_3_uit_" + std::to_string(n), m); });
+                                  if (m && m->isVisible()) m->buttons().value(0)->click();
+                                  ResponderMensajes();  // none is expected: one would be kept and answered
+                              });
+                TeclearEn(d.txtSaldo, "5");
+                ASSERT_FALSE(HasFatalFailure());
+                std::ofstream{marca};
+                ASSERT_TRUE(EventsUntil([&] {
+                    return guion.Ended() && !mensajes_.empty() && MensajeAbierto() == nullptr &&
+                           gui::ActionsWaiting() == 0 && QApplication::activeModalWidget() == entrada;
+                })) << guion.Said();
+                EXPECT_TRUE(guion.Said("pressed description=cmdAccion(0)")) << guion.Said();
+                EXPECT_EQ(respuesta.PrimeraTrasUnSegundo(), "");
+                EXPECT_EQ(mensajes_, std::vector<std::string>{"El Saldo debe ser Mayor a 3 UIT"});
+                test::Events();
+                EXPECT_EQ(d.txtSaldo.Text.get(), "5");
+                EXPECT_TRUE(EventsUntil([&] { return d.txtSaldo.HasFocus() && saldo->hasFocus(); }))
+                    << (d.ActiveControl() ? d.ActiveControl()->FullName() : "no control");
+                EXPECT_EQ(saldo->selectedText(), QStringLiteral("5"));
+                Foto(std::string("frmAsisCasillasEFIng_tras_3_uit_") + std::to_string(n) +
+                         (GetParam() ? "_openbox" : "_solo"),
+                     entrada);
+
+                ASSERT_TRUE(Teclear("20000"));
+                EXPECT_TRUE(
+                    EventsUntil([&] { return d.txtSaldo.Text.get() == "20000"; }, std::chrono::seconds(60)))
+                    << d.txtSaldo.Text.get();
+                ASSERT_TRUE(Pulsar("frmAsisCasillasEFIng", "description=cmdAccion(0)", W(d.cmdAccion(0))));
+                EXPECT_TRUE(EventsUntil([&] {
+                    return gui::ActionsWaiting() == 0 && d.TxtNumDoc.Text.get().empty();
+                })) << d.TxtNumDoc.Text.get();  // saved, cleared for the next document
+                if (respondedor_) respondedor_->stop();
+                EXPECT_EQ(mensajes_.size(), 1u);
+                guardados.push_back("6|" + c.ruc + "|20000|");
+                std::filesystem::remove(marca);
+            }
+            d.bCambio = false;
+            Clic(d.cmdAccion(1));
+            EXPECT_TRUE(EventsUntil([&] { return !d.IsLoaded(); }));
+        });
+        Clic(l.cmdAccion(0));
+        ASSERT_TRUE(EventsUntil([&] { return abiertos_.size() == 2 && !Dialogo("frmAsisCasillasEFIng"); }));
+        Clic(l.cmdAccion(3));
+        EXPECT_TRUE(EventsUntil([&] { return !l.IsLoaded(); }));
+    });
+    AbrirCasilla301(f, 2);
+    EXPECT_EQ(abiertos_, (std::vector<std::string>{"frmAsisCasillasEF", "frmAsisCasillasEFIng"}));
+    EXPECT_EQ(Documentos(), guardados);
 }
 
 INSTANTIATE_TEST_SUITE_P(Gestores, CasillasEFConTeclas, ::testing::Bool(),

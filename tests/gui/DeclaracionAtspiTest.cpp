@@ -12,24 +12,32 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
-#include <QMenu>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
+#include <QPointer>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QTest>
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "gui/Accessible.h"
+#include "gui/QtCanvas.h"
 #include "returnform/Frm937.h"
+#include "shell/RunState.h"
 #include "tests/gui/AtspiBus.h"
 #include "tests/gui/DeclaracionEnVentana.h"
 #include "tests/gui/GuiTestSupport.h"
 #include "tests/gui/PartesEnVentana.h"
+#include "tests/gui/TeclasVistas.h"
 #include "tests/platform/system/VirtualDisplay.h"
 
 namespace qz {
@@ -318,8 +326,8 @@ TEST_F(DeclaracionPorAtspi, EveryWayOutWithAMenuOpenClosesItAndLeavesAsSalirDoes
         f.FormaDePagoKRM1.nrocheque = "555666";
     });
     auto cheque = [this] {
-        Recordset rs =
-            db().OpenRecordset("SELECT trim(nrocheque) FROM CAB WHERE DOC_ID_D = ?", {std::string(test::kRuc)});
+        Recordset rs = db().OpenRecordset("SELECT trim(nrocheque) FROM CAB WHERE DOC_ID_D = ?",
+                                          {std::string(test::kRuc)});
         return rs.Eof() ? std::string("(none)") : rs.Field(0).Text();
     };
     // The real right click into a box: its menu.
@@ -329,7 +337,8 @@ TEST_F(DeclaracionPorAtspi, EveryWayOutWithAMenuOpenClosesItAndLeavesAsSalirDoes
             MostrarPestanas(c);
             QWidget* w = W(c);
             EnVentana(w, QPoint());
-            return test::Xdotool(display_->Name(), test::PunteroEn(w, w->rect().center()) << "click" << "3");
+            return test::Xdotool(display_->Name(), test::PunteroEn(w, w->rect().center()) << "click"
+                                                                                          << "3");
         };
     };
     auto telefono = [](Frm937& f) -> Control& { return f.TxtTelefono; };
@@ -357,7 +366,8 @@ TEST_F(DeclaracionPorAtspi, EveryWayOutWithAMenuOpenClosesItAndLeavesAsSalirDoes
     };
     const std::vector<Salida> salidas = {
         {"the telephone's menu, Salir over AT-SPI, nothing changed", menuDe(telefono), salirPorAtspi, 0},
-        {"box 100's menu, the window manager's close, nothing changed", menuDe(casilla100), cierreDelGestor, 0},
+        {"box 100's menu, the window manager's close, nothing changed", menuDe(casilla100), cierreDelGestor,
+         0},
         {"the banks' list, Salir over AT-SPI, nothing changed", listaDeBancos, salirPorAtspi, 0},
         {"the telephone's menu, Salir over AT-SPI, Sí", menuDe(telefono), salirPorAtspi, vbYes},
         {"box 100's menu, the window manager's close, No", menuDe(casilla100), cierreDelGestor, vbNo},
@@ -418,6 +428,182 @@ TEST_F(DeclaracionPorAtspi, EveryWayOutWithAMenuOpenClosesItAndLeavesAsSalirDoes
         }
     }
 }
+
+}  // namespace
+}  // namespace qz
+
+namespace qz {
+namespace {
+
+// The return form's window on the test program's accessibility bus under openbox or with no window
+// manager, on a screen of 1366 x 768, used with the real keys (xdotool) and over AT-SPI.
+class DeclaracionAtspiConTeclas : public DeclaracionPorAtspi, public ::testing::WithParamInterface<bool> {
+  protected:
+    DeclaracionAtspiConTeclas() {
+        conGestor_ = GetParam();
+        pantalla_ = "1366x768x24";
+    }
+    // What DET holds for box `n` of the return, "none" without a row.
+    std::string Casilla(const Frm937& f, const char* n) {
+        Recordset det = db().OpenRecordset(
+            "SELECT i_valor FROM DET WHERE DOC_ID_D = ? AND PERIODO = '2010' AND CASILLA = ?", {f.sRuc, n});
+        return det.Eof() ? "none" : det["i_valor"].Text();
+    }
+    // The PDF files of the validation's list in the report folder.
+    int PdfsDeLaLista() const {
+        int n = 0;
+        for (const auto& e : std::filesystem::directory_iterator(run.gsRutaRpt)) {
+            const std::string nombre = e.path().filename().string();
+            n += nombre.starts_with("Mens") && nombre.ends_with(".pdf");
+        }
+        return n;
+    }
+};
+
+// A saved return whose trial-balance question is left unanswered: its phone clicked into and typed
+// over with the real keys, "4567811" 120 ms apart, and Validar pressed over AT-SPI at once; the
+// inconsistency viewer opens. Tab and "x" typed at it at once (less than a second after the phone's
+// last digit) go nowhere: the viewer keeps its focus, and neither reaches the form once it has closed.
+// In the viewer, a key, then Imprimir pressed over AT-SPI at once: the list goes to a PDF in RPT, and
+// its message shows; the Return typed at it at once goes nowhere, and of the Returns typed 0.6 s apart
+// after it, the first one more than a second after the key answers it: one PDF, one message. The
+// viewer's Aceptar closes it: the phone holds every digit, with the focus, and the e-mail box its
+// address; Grabar stores that phone and box 580 as it was.
+TEST_P(DeclaracionAtspiConTeclas, KeysTypedAtOnceAtTheViewerAndItsPrintMessageActNowhere) {
+    if (!test::HayXdotool()) QZ_SIN_HERRAMIENTA() << "xdotool is not available";
+    if (!QPrinterInfo::availablePrinters().isEmpty()) GTEST_SKIP() << "a printer is configured here";
+    Frm937& f = GrabadaEnVentana();
+    const std::string correo = Casilla(f, "580"), direccion = f.txtmail.Text.get();
+    const bool conBalance = f.OptActEco(0).Value.get();
+    f.OptActEco(0).Value = false;  // the trial-balance question unanswered: the viewer opens
+    f.OptActEco(1).Value = false;
+    test::Events();
+    run.gsRutaRpt = (inst.Carpeta() / "RPT").string();
+    std::filesystem::create_directories(run.gsRutaRpt);
+    run.printer = [this](const std::string& impreso) -> std::unique_ptr<Canvas> {
+        return QtCanvas::ForPrinter(ArchivoPdf(run.gsRutaRpt, impreso));
+    };
+
+    MostrarPestanas(f.TxtTelefono);
+    auto* telefono = qobject_cast<QLineEdit*>(W(f.TxtTelefono));
+    ASSERT_NE(telefono, nullptr);
+    ASSERT_TRUE(ClicReal(telefono, QPoint(telefono->width() - 4, telefono->height() / 2)));
+    ASSERT_TRUE(EventsUntil([&] { return f.TxtTelefono.HasFocus() && telefono->hasFocus(); }));
+    std::string borrar = "End";
+    for (int i = 0; i < 12; ++i) borrar += " BackSpace";
+    ASSERT_TRUE(TeclasReales(borrar));
+    ASSERT_TRUE(EventsUntil([&] { return f.TxtTelefono.Text.get().empty(); })) << f.TxtTelefono.Text.get();
+
+    const auto validar = carpeta_ / "validar";
+    const auto imprimir = carpeta_ / "imprimir";
+    std::filesystem::remove(validar);
+    std::filesystem::remove(imprimir);
+    test::AtspiScript guion(
+        *bus_, {"120", "Frm937", "--when", validar.string(), "--press", "description=CmdValidar"});
+    ASSERT_TRUE(EventsUntil([&] { return guion.Ended() || guion.Said("found description=CmdValidar"); }))
+        << guion.Said();
+    ASSERT_FALSE(guion.Ended()) << guion.Said();
+
+    test::TeclasVistas teclas;
+    test::RespuestaConTeclas enElVisor, alMensaje;
+    QWidget* focoAntes = nullptr;
+    QWidget* focoDespues = nullptr;
+    std::unique_ptr<test::AtspiScript> impresion;
+    int mensajes = 0;
+    bool visto = false;
+    testing::When(
+        [] {
+            QWidget* m = QApplication::activeModalWidget();
+            return m && m->objectName() == "FrmConsist" && test::Shown(m);
+        },
+        [&] {
+            QWidget* visor = QApplication::activeModalWidget();
+            visto = true;
+            focoAntes = visor->focusWidget();
+            enElVisor =
+                test::ResponderConTeclas(teclas, display_->Name(), visor,
+                                         {QStringLiteral("key"), QStringLiteral("--delay"),
+                                          QStringLiteral("120"), QStringLiteral("Tab"), QStringLiteral("x")},
+                                         {}, 0);
+            test::Events();
+            focoDespues = visor->focusWidget();
+            Foto(std::string("FrmConsist_teclas_al_momento_") + (GetParam() ? "openbox" : "solo"), visor);
+            ASSERT_TRUE(enElVisor.ultima.has_value());
+
+            // In the viewer, a key more than a second after the phone's last digit, then Imprimir.
+            impresion = std::make_unique<test::AtspiScript>(
+                *bus_, std::vector<std::string>{"120", "FrmConsist", "--when", imprimir.string(), "--press",
+                                                "description=cmdImprimir"});
+            ASSERT_TRUE(EventsUntil([&] {
+                return impresion->Ended() || impresion->Said("found description=cmdImprimir");
+            })) << impresion->Said();
+            const auto luego = test::TeclasVistas::Cuando(*enElVisor.ultima + 1100, enElVisor.primera);
+            EventsUntil([&] { return std::chrono::steady_clock::now() >= luego; });
+            testing::When([] { return test::MensajeAbierto() != nullptr; },
+                          [&] {
+                              QPointer<QMessageBox> m = test::MensajeAbierto();
+                              ++mensajes;
+                              alMensaje =
+                                  test::ResponderConTeclas(teclas, display_->Name(), m,
+                                                           {QStringLiteral("key"), QStringLiteral("Return")});
+                              if (m && m->isVisible()) m->buttons().value(0)->click();
+                              ResponderMensajes();  // none is expected: one would be counted and answered
+                          });
+            ASSERT_TRUE(TeclasReales("Right"));
+            std::ofstream{imprimir};
+            ASSERT_TRUE(EventsUntil([&] {
+                return impresion->Ended() && mensajes > 0 && test::MensajeAbierto() == nullptr &&
+                       gui::ActionsWaiting() == 0 && QApplication::activeModalWidget() == visor;
+            })) << impresion->Said();
+            test::Events();
+            mensajes += static_cast<int>(mensajes_.size());
+            Foto(std::string("FrmConsist_tras_imprimir_") + (GetParam() ? "openbox" : "solo"), visor);
+            for (QWidget* w : visor->findChildren<QWidget*>())
+                if (w->accessibleDescription() == "CmdGrabar") QTest::mouseClick(w, Qt::LeftButton);
+        });
+    ASSERT_TRUE(test::Xdotool(display_->Name(), {QStringLiteral("type"), QStringLiteral("--delay"),
+                                                 QStringLiteral("120"), QStringLiteral("4567811")}));
+    std::ofstream{validar};
+    ASSERT_TRUE(EventsUntil([&] {
+        return guion.Ended() && visto && QApplication::activeModalWidget() == nullptr &&
+               gui::ActionsWaiting() == 0;
+    })) << guion.Said();
+    if (respondedor_) respondedor_->stop();
+    EXPECT_TRUE(guion.Said("pressed description=CmdValidar")) << guion.Said();
+    ASSERT_TRUE(impresion);
+    EXPECT_TRUE(impresion->Said("pressed description=cmdImprimir")) << impresion->Said();
+    // Tab and x typed at once went nowhere.
+    EXPECT_GE(enElVisor.alMomento, 0);
+    EXPECT_LT(enElVisor.alMomento, 1000);
+    EXPECT_EQ(focoDespues, focoAntes);
+    // The Return typed at the print's message at once went nowhere; the first after the second
+    // answered it.
+    EXPECT_EQ(alMensaje.PrimeraTrasUnSegundo(), "");
+    EXPECT_EQ(mensajes, 1);
+    EXPECT_EQ(PdfsDeLaLista(), 1);
+
+    test::Events();
+    EXPECT_EQ(f.TxtTelefono.Text.get(), "4567811");
+    EXPECT_EQ(f.txtmail.Text.get(), direccion);
+    EXPECT_TRUE(EventsUntil([&] { return f.TxtTelefono.HasFocus() && telefono->hasFocus(); }))
+        << (f.ActiveControl() ? f.ActiveControl()->FullName() : "no control");
+    Foto(std::string("Frm937_tras_el_visor_") + (GetParam() ? "openbox" : "solo"), qt_->ContentOf(f));
+
+    f.OptActEco(conBalance ? 0 : 1).Value = true;  // as it was saved
+    mensajes_.clear();
+    ResponderMensajes();
+    Clic(W(f.CmdGrabar));
+    ASSERT_TRUE(EventsUntil([&] { return !mensajes_.empty(); }));
+    ASSERT_TRUE(EventsUntil([] { return QApplication::activeModalWidget() == nullptr; }));
+    EXPECT_FALSE(f.bErrorGrabacion);
+    EXPECT_EQ(Casilla(f, "028"), "4567811");
+    EXPECT_EQ(Casilla(f, "580"), correo);
+}
+
+INSTANTIATE_TEST_SUITE_P(Gestores, DeclaracionAtspiConTeclas, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& p) {
+                             return std::string(p.param ? "UnderOpenbox" : "WithoutWindowManager");
+                         });
 
 }  // namespace
 }  // namespace qz

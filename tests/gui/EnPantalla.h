@@ -11,10 +11,10 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QPushButton>
-#include <QPointer>
 #include <QRect>
 #include <QRegion>
 #include <QScreen>
@@ -99,6 +99,12 @@ bool EventsUntil(F ready, std::chrono::seconds limit = std::chrono::seconds(120)
 // The widget is shown on the display (its window mapped and exposed).
 inline bool Shown(QWidget* w) {
     return w && w->isVisible() && w->windowHandle() && w->windowHandle()->isExposed();
+}
+
+// The program's message box shown as the modal window, or nullptr.
+inline QMessageBox* MensajeAbierto() {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    return box && box->objectName() == "qzMsgBox" && Shown(box) ? box : nullptr;
 }
 
 // What of a window's layout can still change once it is shown: the geometry and visibility of

@@ -74,10 +74,7 @@ class RegistroAtspi : public RegistroEnVentana {
     }
 
     // The program's message box shown as the modal window, or nullptr.
-    static QMessageBox* MensajeAbierto() {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        return box && box->objectName() == "qzMsgBox" && Shown(box) ? box : nullptr;
-    }
+    static QMessageBox* MensajeAbierto() { return test::MensajeAbierto(); }
     // The program's message box open whose text holds `texto`, or nullptr.
     static QMessageBox* MensajeAbiertoCon(const QString& texto) {
         QMessageBox* box = MensajeAbierto();

@@ -4,7 +4,7 @@
     atspi_find.py PID SECONDS WINDOW [--press QUERY] [--toggle QUERY] [--showmenu QUERY] [--focus QUERY]
                   [--settext QUERY TEXT] [--inserttext QUERY TEXT] [--inserttextat QUERY POS,LENGTH,TEXT]
                   [--deletetext QUERY START,END] [--cuttext QUERY START,END] [--settexttwice QUERY TEXT]
-                  [--setcaret QUERY OFFSET]
+                  [--setcaret QUERY OFFSET] [--doaction QUERY INDEX]
                   [--selecttext QUERY START,END] [--cell QUERY ROW,COLUMN]
                   [--selectrow QUERY ROW] [--selectcell QUERY ROW,COLUMN] [--chosen QUERY]
                   [--absent QUERY] [--states QUERY] [--when PATH] QUERY...
@@ -28,6 +28,9 @@ START,END deletes those characters and --cuttext QUERY START,END cuts them ("ins
 TEXT back to back on one connection of the accessibility bus, without waiting for the first answer,
 and prints "sent 2 writes QUERY", then "write N answered True|False QUERY" as each answer comes, and
 "set text twice QUERY" once both answered True;
+--doaction QUERY INDEX runs its action of that index without asking which actions it offers now, as
+a tool that keeps the actions it read before does ("did action QUERY", "not did action QUERY" when
+the program answered no, after "no answer: ERROR" when it answered with an error);
 --setcaret QUERY OFFSET puts its caret at OFFSET and --selecttext QUERY START,END
 selects those characters (its Text interface); each prints "pressed QUERY", "toggled QUERY",
 "showed menu QUERY", "focused QUERY", "set text QUERY", "inserted text QUERY", "set caret QUERY"
@@ -129,6 +132,7 @@ ACTIONS = {"--press": (("Press", "press", "click"), "pressed"),
            "--cuttext": ("cuttext", "cut text"),
            "--settexttwice": ("settexttwice", "set text twice"),
            "--setcaret": ("setcaret", "set caret"),
+           "--doaction": ("doaction", "did action"),
            "--selecttext": ("selecttext", "selected text"),
            "--cell": ("cell", "read cell"),
            "--selectrow": ("selectrow", "selected row"),
@@ -137,7 +141,7 @@ ACTIONS = {"--press": (("Press", "press", "click"), "pressed"),
            "--states": ("states", "read states")}
 # The options that take a second argument after their query.
 WITH_ARGUMENT = ("--settext", "--inserttext", "--inserttextat", "--deletetext", "--cuttext", "--settexttwice",
-                 "--setcaret", "--selecttext", "--cell", "--selectrow", "--selectcell")
+                 "--setcaret", "--doaction", "--selecttext", "--cell", "--selectrow", "--selectcell")
 
 
 def write_twice(acc, query, text):
@@ -201,6 +205,8 @@ def run_action(acc, names, query, argument):
             return Atspi.EditableText.insert_text(acc, end, argument, len(argument))
         finally:
             Atspi.set_timeout(CALL_TIMEOUT_MS, CALL_TIMEOUT_MS)
+    if names == "doaction":
+        return acc.get_action_iface() is not None and Atspi.Action.do_action(acc, int(argument))
     if names == "setcaret":
         return acc.get_text_iface() is not None and Atspi.Text.set_caret_offset(acc, int(argument))
     if names == "selecttext":
