@@ -215,6 +215,7 @@ void frmNoDomic::Form_Activate() {
 }
 
 void frmNoDomic::RecordarParte() {
+    if (!entradas_) entradas_ = ValoresDeEntradas(*this);
     if (recordada_) return;
     if (std::optional<FilaEscrita> fila = ComoGrabaria()) recordada_ = std::move(fila->escrita);
 }
@@ -385,8 +386,10 @@ std::optional<FilaEscrita> frmNoDomic::ComoGrabaria() {
 }
 
 bool frmNoDomic::HayCambios() {
+    const bool nueva = iAccion == 0;
     return CambiosAlSalir(
-        iAccion == 0, bCambio, [this] { return ComoGrabaria(); }, recordada_);
+        nueva, nueva ? EntradasCambiadas(*this, entradas_, bCambio) : bCambio, [this] { return ComoGrabaria(); },
+        recordada_);
 }
 
 void frmNoDomic::EscribirCampos(Recordset& rs) const {

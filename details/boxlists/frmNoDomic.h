@@ -92,6 +92,7 @@ class frmNoDomic : public FormaPublica {
 
     RunState& run_;
     std::optional<std::vector<Value>> recordada_;  // the party as Grabar wrote it once shown
+    std::optional<std::vector<std::string>> entradas_;  // what the inputs held then
 };
 
 }  // namespace qz

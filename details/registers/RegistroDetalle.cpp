@@ -60,7 +60,7 @@ bool RegistroDetalle::HayCambios() {
     // A new row is marked by what its inputs hold, not by keys: a name typed and rubbed out, or
     // a key refused, leaves nothing to ask about; an answer that the save writes as its default
     // is held all the same.
-    const bool marca = ModoNuevo() && entradas_ ? ValoresDeEntradas(*this) != *entradas_ : bCambio;
+    const bool marca = ModoNuevo() ? EntradasCambiadas(*this, entradas_, bCambio) : bCambio;
     return CambiosAlSalir(
         ModoNuevo(), marca, [this] { return ComoGrabaria(); }, recordada_);
 }
@@ -373,6 +373,10 @@ bool CambiosAlSalir(bool nueva, bool marca, const std::function<std::optional<Fi
     if (nueva) return !comoRecordada;
     if (fila->guardada.empty()) return marca;
     return !comoRecordada && fila->escrita != fila->guardada;
+}
+
+bool EntradasCambiadas(const Form& f, const std::optional<std::vector<std::string>>& entradas, bool marca) {
+    return entradas ? ValoresDeEntradas(f) != *entradas : marca;
 }
 
 std::vector<std::string> ValoresDeEntradas(const Form& f) {

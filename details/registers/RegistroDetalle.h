@@ -240,6 +240,10 @@ class RegistroDetalle : public FormaPublica {
 // What the form's inputs hold (text, masked and combo boxes, option buttons, check boxes), in the
 // order of its controls.
 std::vector<std::string> ValoresDeEntradas(const Form& f);
+// What marks a new row as changed: its inputs hold otherwise than `entradas`, as they were once
+// shown or cleared (a name typed and rubbed out, or a key refused, marks nothing); `marca`, the
+// form's own mark, while nothing was kept.
+bool EntradasCambiadas(const Form& f, const std::optional<std::vector<std::string>>& entradas, bool marca);
 
 // The declaration columns of a row added to a working table of the open return.
 void EscribirClaveDeclaracion(Recordset& rs, std::string_view ruc, const RunState& run);

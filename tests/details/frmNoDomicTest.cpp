@@ -551,6 +551,23 @@ TEST_F(NoDomic, EachInputFiltersItsKeysAndCountsAsAChangeOrNot) {
         EXPECT_FALSE(f.bCambio);
         EXPECT_TRUE(f.HayCambios());
     });
+    // Typed and rubbed out, or refused, an input holds nothing: leaving asks nothing.
+    for (const CasoEntrada& c : casos) {
+        SCOPED_TRACE(std::string(c.control) + " rubbed out");
+        Nuevo([&](frmNoDomic& f) {
+            auto* caja = dynamic_cast<TextBox*>(f.FindControl(c.control));
+            ASSERT_NE(caja, nullptr);
+            ASSERT_TRUE(caja->UserType(c.tecleado));
+            for (std::size_t n = 0; n < std::string_view(c.texto).size(); ++n)
+                ASSERT_TRUE(caja->UserKey(vbKeyBack));
+            EXPECT_EQ(caja->Text.get(), "");
+            EXPECT_FALSE(f.HayCambios());
+            const std::size_t desde = inst.desk.Messages().size();
+            f.cmdAccion(1).UserClick();
+            EXPECT_FALSE(f.IsLoaded());
+            EXPECT_TRUE(TextosDesde(desde).empty());
+        });
+    }
 }
 
 TEST_F(NoDomic, EnterMovesOnTheTypeIsTrimmedOnLeavingAndNoKeyPastesOrCloses) {

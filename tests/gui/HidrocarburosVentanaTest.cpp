@@ -57,6 +57,19 @@ class HidrocarburosEnVentana : public test::RegistroAtspi {
                            EnVentana(caja, caja->rect().center()));
         ASSERT_TRUE(EventsUntil([&] { return abiertos_.size() > antes; })) << casilla;
     }
+    // The lot L57 typed into the annex's inputs up to box 8: its code and name, its agreement's
+    // dates and the amounts of boxes 4 to 8.
+    void EscribirLote(frmDetalleHidrocarburos& d) {
+        Escribir(d.txtvalor(0), "l57");
+        Escribir(d.txtvalor(1), "lote norte");
+        Escribir(d.mkeFecFirma, "01021998");
+        Escribir(d.mkeFecVigencia, "01031998");
+        Escribir(d.txtvalor(4), "12");
+        Escribir(d.txtvalor(5), "1000");
+        Escribir(d.txtvalor(6), "400");
+        Escribir(d.txtvalor(7), "600");
+        Escribir(d.txtvalor(8), "100000");
+    }
     // The option chosen as a screen reader does, over AT-SPI, or by a click without the bus.
     std::string Elegir(const OptionButton& o) {
         if (!bus_) {
@@ -81,15 +94,7 @@ TEST_F(HidrocarburosEnVentana, ALotTypedInTheAnnexIsListedWithItsTaxAndItsAssist
         EXPECT_EQ(ventana->windowTitle(), QStringLiteral("Hidrocarburos - Anexo"));
         EXPECT_EQ(d.lblTab2(0).Caption.get(), "Anexo 1");
         Cabe(d);
-        Escribir(d.txtvalor(0), "l57");
-        Escribir(d.txtvalor(1), "lote norte");
-        Escribir(d.mkeFecFirma, "01021998");
-        Escribir(d.mkeFecVigencia, "01031998");
-        Escribir(d.txtvalor(4), "12");
-        Escribir(d.txtvalor(5), "1000");
-        Escribir(d.txtvalor(6), "400");
-        Escribir(d.txtvalor(7), "600");
-        Escribir(d.txtvalor(8), "100000");
+        EscribirLote(d);
         Escribir(d.txtvalor(22), "5000");  // prior losses under an agreement ending this year
         Escribir(d.txtvalor(25), "30");
 
@@ -233,15 +238,7 @@ TEST_F(HidrocarburosBajoGestor, ALotSavedThroughTheAnnexIsLeftAtOnceWithoutAQues
     MostrarPestanas(f.grdHidrocarburos);
     AlAbrir<frmDetalleHidrocarburos>("frmDetalleHidrocarburos", [&](frmDetalleHidrocarburos& d) {
         Activa(qt_->WindowOf(d));
-        Escribir(d.txtvalor(0), "l57");
-        Escribir(d.txtvalor(1), "lote norte");
-        Escribir(d.mkeFecFirma, "01021998");
-        Escribir(d.mkeFecVigencia, "01031998");
-        Escribir(d.txtvalor(4), "12");
-        Escribir(d.txtvalor(5), "1000");
-        Escribir(d.txtvalor(6), "400");
-        Escribir(d.txtvalor(7), "600");
-        Escribir(d.txtvalor(8), "100000");
+        EscribirLote(d);
         Escribir(d.txtvalor(25), "30");
         ASSERT_TRUE(TeclasReales("alt+g"));
         ASSERT_TRUE(EventsUntil([&] { return d.lblTab2(0).Caption.get() == "Anexo 2"; }));
