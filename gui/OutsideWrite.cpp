@@ -91,23 +91,33 @@ std::optional<QString> TypedInMask(const MaskedEdit& mask, const QString& text, 
     return Q(now);
 }
 
+// An amount's sign and its figures, its separators aside: "(1,500)" and "-1500" are negative 1500.
+struct Signed {
+    bool negative = false;
+    QString figures;
+};
+Signed SignedOf(const QString& s) {
+    Signed a{false, s};
+    a.figures.remove(QLatin1Char(','));
+    if (a.figures.size() >= 2 && a.figures.startsWith(QLatin1Char('(')) && a.figures.endsWith(QLatin1Char(')'))) {
+        a.negative = true;
+        a.figures = a.figures.mid(1, a.figures.size() - 2);
+    } else if (a.figures.startsWith(QLatin1Char('-'))) {
+        a.negative = true;
+        a.figures = a.figures.mid(1);
+    }
+    return a;
+}
+
 // An amount as a number's text: its separators aside, a negative one in parentheses with its sign,
 // without leading zeros ("(1,500)" is -1500, "007" is 7).
 QString AmountOf(const QString& s) {
-    QString t = s.trimmed();
-    bool negative = false;
-    if (t.size() >= 2 && t.startsWith(QLatin1Char('(')) && t.endsWith(QLatin1Char(')'))) {
-        negative = true;
-        t = t.mid(1, t.size() - 2);
-    } else if (t.startsWith(QLatin1Char('-'))) {
-        negative = true;
-        t = t.mid(1);
-    }
-    t.remove(QLatin1Char(','));
+    const Signed a = SignedOf(s.trimmed());
     int zeros = 0;
-    while (zeros + 1 < t.size() && t[zeros] == QLatin1Char('0') && t[zeros + 1].isDigit()) ++zeros;
-    t = t.mid(zeros);
-    return negative && t != QLatin1String("0") ? QLatin1Char('-') + t : t;
+    while (zeros + 1 < a.figures.size() && a.figures[zeros] == QLatin1Char('0') && a.figures[zeros + 1].isDigit())
+        ++zeros;
+    const QString t = a.figures.mid(zeros);
+    return a.negative && t != QLatin1String("0") ? QLatin1Char('-') + t : t;
 }
 
 // After a key of a tool's write opened a modal window (a question) that has closed: the write goes
@@ -196,16 +206,9 @@ std::optional<QString> AskedText(const OutsideCall& call, const QString& held, c
 
 QString KeysOf(const QString& text, ShownAs shows) {
     if (shows != ShownAs::Amount && shows != ShownAs::Deduction) return text;
-    QString t = text;
-    t.remove(QLatin1Char(','));
-    bool negative = false;
-    if (t.size() >= 2 && t.startsWith(QLatin1Char('(')) && t.endsWith(QLatin1Char(')'))) {
-        negative = true;
-        t = t.mid(1, t.size() - 2);
-    }
+    const Signed a = SignedOf(text);
     // A deduction is typed as its magnitude: its parentheses are the box's own.
-    if (shows == ShownAs::Deduction) return t.startsWith(QLatin1Char('-')) ? t.mid(1) : t;
-    return negative ? QLatin1Char('-') + t : t;
+    return a.negative && shows == ShownAs::Amount ? QLatin1Char('-') + a.figures : a.figures;
 }
 
 bool HoldsAsWritten(const QString& held, const QString& written, ShownAs shows) {
@@ -217,13 +220,8 @@ bool HoldsAsWritten(const QString& held, const QString& written, ShownAs shows) 
             return held == written.toUpper();
         case ShownAs::Amount:
             return AmountOf(held) == AmountOf(written);
-        case ShownAs::Deduction: {
-            auto magnitude = [](const QString& s) {
-                const QString a = AmountOf(s);
-                return a.startsWith(QLatin1Char('-')) ? a.mid(1) : a;
-            };
-            return magnitude(held) == magnitude(written);
-        }
+        case ShownAs::Deduction:
+            return AmountOf(SignedOf(held.trimmed()).figures) == AmountOf(SignedOf(written.trimmed()).figures);
     }
     return false;
 }

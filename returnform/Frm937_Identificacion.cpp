@@ -32,7 +32,7 @@ bool EsLetraODigito(int k) {
 
 // The key that reaches the box, or 0. Keys beyond the single-byte code page never pass.
 int Filtrar(Filtro filtro, const Util& util, const std::string& texto, int KeyAscii) {
-    if (KeyAscii < 0 || KeyAscii > 255) return 0;
+    if (!Util::TeclaDeUnByte(KeyAscii)) return 0;
     auto k = static_cast<std::int16_t>(KeyAscii);
     switch (filtro) {
         case Filtro::Nombre:

@@ -159,13 +159,13 @@ int Frm937::ReglaTecla(int Index, int KeyAscii, const std::string& texto) const 
     if (AnexoDe(Index)) return 0;
     if (Index == 291) {
         if (KeyAscii == '.' && InStr(texto, ".") > 0) return 0;
-        if (KeyAscii == vbKeyReturn || KeyAscii < 0 || KeyAscii > 255) return 0;
+        if (KeyAscii == vbKeyReturn || !Util::TeclaDeUnByte(KeyAscii)) return 0;
         return UtilDe(run_).FiltraNumero(static_cast<std::int16_t>(KeyAscii), true) == 0 ? 0 : KeyAscii;
     }
     const Clase clase = ClaseDe(Index);
     if (Mayusculas(clase)) {
         // Beyond the single-byte code page no key is a letter (nor may it wrap into one).
-        if (KeyAscii < 0 || KeyAscii > 255) return 0;
+        if (!Util::TeclaDeUnByte(KeyAscii)) return 0;
         auto k = static_cast<std::int16_t>(KeyAscii);
         UtilDe(run_).ConvierteMayuscula(k);
         KeyAscii = k;

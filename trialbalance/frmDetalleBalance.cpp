@@ -266,7 +266,7 @@ void frmDetalleBalance::Entrada_KeyPress(const TextBox& entrada, int& KeyAscii) 
 }
 
 int frmDetalleBalance::ReglaEntrada(int KeyAscii) const {
-    if (KeyAscii < 0 || KeyAscii > 255) return 0;
+    if (!Util::TeclaDeUnByte(KeyAscii)) return 0;
     return UtilDe(run_).FiltraNumero(static_cast<std::int16_t>(KeyAscii), false, false, false);
 }
 

@@ -149,7 +149,7 @@ void AnexoLoteConcesion::TxtValor_KeyPress(int Index, int& KeyAscii) {
 
 int AnexoLoteConcesion::ReglaTecla(int Index, int KeyAscii, const std::string& texto) const {
     const AsistenteAnexo* asistente = AsistenteDe(Index);
-    if (KeyAscii == vbKeyReturn || KeyAscii < 0 || KeyAscii > 255) return 0;
+    if (KeyAscii == vbKeyReturn || !Util::TeclaDeUnByte(KeyAscii)) return 0;
     const Util& util = UtilDe(run_);
     if (Index == 0 || Index == 1) return ReglaClaveAnexo(KeyAscii, Index == 1);
     if (Index == 5 || Index == 7) return ReglaConSigno(util, KeyAscii, texto);

@@ -9,6 +9,7 @@
 #include "platform/forms/Desktop.h"
 #include "platform/text/Fixed.h"
 #include "platform/text/Legacy.h"
+#include "platform/util/Util.h"
 #include "returnform/FormatosCasilla.h"
 #include "shell/Servicios.h"
 
@@ -146,13 +147,13 @@ int ReglaClaveAnexo(int KeyAscii, bool conEspacio) {
 }
 
 int ReglaConSigno(const Util& util, int KeyAscii, const std::string& texto) {
-    if (KeyAscii < 0 || KeyAscii > 255) return 0;
+    if (!Util::TeclaDeUnByte(KeyAscii)) return 0;
     if (KeyAscii == '-') return texto.empty() ? KeyAscii : 0;
     return util.FiltraNumero(static_cast<std::int16_t>(KeyAscii));
 }
 
 int ReglaTasa(const Util& util, int KeyAscii, const std::string& texto) {
-    if (KeyAscii < 0 || KeyAscii > 255) return 0;
+    if (!Util::TeclaDeUnByte(KeyAscii)) return 0;
     const int k = util.FiltraNumero(static_cast<std::int16_t>(KeyAscii), true);
     return k == '.' && texto.find('.') != std::string::npos ? 0 : k;
 }

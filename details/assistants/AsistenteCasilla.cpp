@@ -117,7 +117,7 @@ bool AsistenteCasilla::TabTurnsPage(Control& from, bool backwards) {
 // ---- input rules ---------------------------------------------------------------------------
 
 int AsistenteCasilla::ReglaImporte(int KeyAscii) const {
-    if (KeyAscii < 0 || KeyAscii > 255) return 0;
+    if (!Util::TeclaDeUnByte(KeyAscii)) return 0;
     return UtilDe(run_).FiltraNumero(static_cast<std::int16_t>(KeyAscii), false, false, false);
 }
 

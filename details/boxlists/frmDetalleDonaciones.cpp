@@ -168,7 +168,7 @@ int frmDetalleDonaciones::ReglaPropia(const TeclasDeEntrada& entrada, int KeyAsc
     if (entrada.control == "txtNumRUC")
         return KeyAscii == vbKeyBack || (KeyAscii >= '0' && KeyAscii <= '9') ? KeyAscii : 0;
     // The amount: digits and one decimal point.
-    if (KeyAscii < 0 || KeyAscii > 255 || (KeyAscii == '.' && InStr(texto, ".") > 0)) return 0;
+    if (!Util::TeclaDeUnByte(KeyAscii) || (KeyAscii == '.' && InStr(texto, ".") > 0)) return 0;
     return UtilDe(run_).FiltraNumero(static_cast<std::int16_t>(KeyAscii), true, false, false);
 }
 

@@ -73,7 +73,7 @@ constexpr std::array<Regla, 7> kReglas{{
 // The key upper-cased; then only A to Z, 0 to 9 and Backspace pass, with the blank and Ñ where
 // the input takes them.
 int Filtrar(RunState& run, int KeyAscii, bool blanco, bool enie) {
-    if (KeyAscii < 0 || KeyAscii > 255) return 0;
+    if (!Util::TeclaDeUnByte(KeyAscii)) return 0;
     auto k = static_cast<std::int16_t>(KeyAscii);
     UtilDe(run).ConvierteMayuscula(k);
     const bool pasa = (k >= 'A' && k <= 'Z') || (k >= '0' && k <= '9') || k == vbKeyBack ||
@@ -140,7 +140,7 @@ frmNoDomic::frmNoDomic(RunState& run) : FormaPublica("frmNoDomic"), run_(run) {
     regla(TxtBeneficiario, true, true);
     regla(txtDireccion, true, true);
     txtSinRetencion.KeyRule = [this](int KeyAscii, const std::string&) -> int {
-        if (KeyAscii < 0 || KeyAscii > 255) return 0;
+        if (!Util::TeclaDeUnByte(KeyAscii)) return 0;
         return UtilDe(run_).FiltraNumero(static_cast<std::int16_t>(KeyAscii), false, false, false);
     };
     txtSinRetencion.Shows = TextEditControl::ShownAs::Amount;

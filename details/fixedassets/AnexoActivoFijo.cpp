@@ -412,7 +412,7 @@ void AnexoActivoFijo::Celda_KeyPress(int col, int index, int& KeyAscii) {
 int AnexoActivoFijo::ReglaCelda(int col, int KeyAscii, const std::string& texto) const {
     const Celda celda = cfg_.columnas[static_cast<std::size_t>(col)].celda;
     if (celda == Celda::TotalCargo) return KeyAscii;  // every key goes through (and moves on)
-    if (KeyAscii < 0 || KeyAscii > 255) return 0;
+    if (!Util::TeclaDeUnByte(KeyAscii)) return 0;
     const Util& util = UtilDe(run_);
     if (celda == Celda::Tasa) {
         const int k = util.FiltraNumero(static_cast<std::int16_t>(KeyAscii), true, false, false);

@@ -251,12 +251,6 @@ int RegistroDetalle::Mayuscula(int KeyAscii) const {
 
 namespace {
 
-// Keys beyond the single-byte code page are refused by every family (nor may they wrap into one
-// of its characters).
-bool FueraDeCodigo(int KeyAscii) {
-    return KeyAscii < 0 || KeyAscii > 255;
-}
-
 bool Letra(int k) {
     return (k >= 'A' && k <= 'Z') || (k >= 'a' && k <= 'z');
 }
@@ -265,7 +259,7 @@ bool Letra(int k) {
 
 RegistroDetalle::Regla RegistroDetalle::ReglaCodigo(bool conGuion) const {
     return [this, conGuion](int KeyAscii, const std::string&) {
-        if (FueraDeCodigo(KeyAscii)) return 0;
+        if (!Util::TeclaDeUnByte(KeyAscii)) return 0;
         const int k = Mayuscula(KeyAscii);
         if (k == '-') return k;
         return UtilDe(run_).FiltraAlfanumerico(static_cast<std::int16_t>(k), false, conGuion) == 0 ? 0 : k;
@@ -274,7 +268,7 @@ RegistroDetalle::Regla RegistroDetalle::ReglaCodigo(bool conGuion) const {
 
 RegistroDetalle::Regla RegistroDetalle::ReglaNumeroDocumento(const ComboBox& tipo) const {
     return [this, &tipo](int KeyAscii, const std::string&) {
-        if (FueraDeCodigo(KeyAscii)) return 0;
+        if (!Util::TeclaDeUnByte(KeyAscii)) return 0;
         const int k = Mayuscula(KeyAscii);
         // Position 71 of the type item: 0 alphanumeric (a blank reads as 0), another digits only.
         const bool alfanumerico = Val(Mid(tipo.List(tipo.ListIndex), 71, 1)) == 0;
@@ -285,7 +279,7 @@ RegistroDetalle::Regla RegistroDetalle::ReglaNumeroDocumento(const ComboBox& tip
 
 RegistroDetalle::Regla RegistroDetalle::ReglaNombre() const {
     return [this](int KeyAscii, const std::string&) {
-        if (FueraDeCodigo(KeyAscii)) return 0;
+        if (!Util::TeclaDeUnByte(KeyAscii)) return 0;
         const int k = Mayuscula(KeyAscii);
         const bool permitida =
             Letra(k) || (k >= '0' && k <= '9') || k == vbKeySpace || k == vbKeyBack || k == 209;  // Ñ
@@ -295,7 +289,7 @@ RegistroDetalle::Regla RegistroDetalle::ReglaNombre() const {
 
 RegistroDetalle::Regla RegistroDetalle::ReglaNombreTexto(bool esNombre) const {
     return [this, esNombre](int KeyAscii, const std::string&) {
-        if (FueraDeCodigo(KeyAscii)) return 0;
+        if (!Util::TeclaDeUnByte(KeyAscii)) return 0;
         const int k = Mayuscula(KeyAscii);
         return UtilDe(run_).FiltraTexto(static_cast<std::int16_t>(k), esNombre) == 0 ? 0 : k;
     };
@@ -303,7 +297,7 @@ RegistroDetalle::Regla RegistroDetalle::ReglaNombreTexto(bool esNombre) const {
 
 RegistroDetalle::Regla RegistroDetalle::ReglaImporte() const {
     return [this](int KeyAscii, const std::string&) -> int {
-        if (FueraDeCodigo(KeyAscii)) return 0;
+        if (!Util::TeclaDeUnByte(KeyAscii)) return 0;
         return UtilDe(run_).FiltraNumero(static_cast<std::int16_t>(KeyAscii), false, false, false);
     };
 }

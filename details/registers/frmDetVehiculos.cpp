@@ -97,7 +97,7 @@ frmDetVehiculos::frmDetVehiculos(RunState& run) : RegistroDetalle(run, kFila) {
     DarRegla(txtMarca, ReglaNombreTexto(true), TextEditControl::ShownAs::UpperCase);
     // The percentage: digits and one decimal point (its length is the box's, set by its keys).
     DarRegla(txtSaldo, [this](int KeyAscii, const std::string& texto) -> int {
-        if (KeyAscii < 0 || KeyAscii > 255) return 0;
+        if (!Util::TeclaDeUnByte(KeyAscii)) return 0;
         const int k = UtilDe(run_).FiltraNumero(static_cast<std::int16_t>(KeyAscii), true, false, false);
         return k == '.' && InStr(texto, ".") > 0 ? 0 : k;
     });

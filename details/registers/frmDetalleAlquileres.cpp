@@ -100,7 +100,7 @@ frmDetalleAlquileres::frmDetalleAlquileres(RunState& run) : RegistroDetalle(run,
     DarRegla(
         txtNumDoc,
         [this](int KeyAscii, const std::string&) -> int {
-            if (TipoDocumento().empty() || KeyAscii < 0 || KeyAscii > 255) return 0;
+            if (TipoDocumento().empty() || !Util::TeclaDeUnByte(KeyAscii)) return 0;
             const Util& util = UtilDe(run_);
             const std::string item = CmbTipDoc245.List(CmbTipDoc245.ListIndex);
             auto tecla = static_cast<std::int16_t>(KeyAscii);

@@ -154,7 +154,7 @@ frmDetalleSocios::frmDetalleSocios(RunState& run) : RegistroDetalle(run, kFila) 
     DarRegla(TxtAccion(kNombre), ReglaNombre(), TextEditControl::ShownAs::UpperCase);
     // The percentage: digits and one decimal point; no amount, it shows as typed.
     DarRegla(TxtValor(kPorcentaje), [this](int KeyAscii, const std::string& texto) -> int {
-        if (KeyAscii < 0 || KeyAscii > 255) return 0;
+        if (!Util::TeclaDeUnByte(KeyAscii)) return 0;
         if (KeyAscii == '.' && InStr(texto, ".") > 0) return 0;
         return UtilDe(run_).FiltraNumero(static_cast<std::int16_t>(KeyAscii), true, false, false);
     });

@@ -55,6 +55,9 @@ class Util {
 
     // ---- Key filters (KeyAscii in, key to insert or 0 out). Backspace (8) always passes;
     // Enter (13) and every other control key are refused: callers handle Enter themselves.
+    // A key they can judge: a character of the single-byte code page. A key beyond it is none of
+    // their letters or digits, and would wrap into one as their 16-bit KeyAscii.
+    static bool TeclaDeUnByte(int KeyAscii) { return KeyAscii >= 0 && KeyAscii <= 255; }
 
     // Digits; "." when conPunto, "-" when conSigno, "," when conComa.
     std::int16_t FiltraNumero(std::int16_t KeyAscii, bool conPunto = false, bool conSigno = false,
