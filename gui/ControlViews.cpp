@@ -327,57 +327,23 @@ class HeldFocus {
     int start_ = 0, length_ = 0, part_ = -1;
 };
 
-// The boxes of a form as they stood before a tool's write (every text and masked box, and the
-// payment's cheque number), to be put back without their handlers: no Change runs, so nothing
-// asks and no other box follows.
-class BoxesBefore {
-  public:
-    explicit BoxesBefore(const Form* form) {
-        if (!form) return;
-        for (Control* c : form->Controls()) {
-            if (c->Kind() == ControlKind::TextBox || c->Kind() == ControlKind::MaskedEdit) {
-                auto* t = static_cast<TextEditControl*>(c);
-                boxes_.push_back({c, &t->Text, t->Text.get(), t->SelStart, t->SelLength});
-            } else if (auto* pago = dynamic_cast<FormaDePagoKRM*>(c)) {
-                boxes_.push_back({c, &pago->nrocheque, pago->nrocheque.get(), 0, 0});
-            }
-        }
-    }
-    // Each box that changed as it was, its caret and selection too; `form` still holds them.
-    void PutBack(const Form& form) const {
-        for (const Box& b : boxes_) {
-            if (std::ranges::find(form.Controls(), b.control) == form.Controls().end()) continue;
-            b.text->Assign(b.was);
-            if (auto* t = dynamic_cast<TextEditControl*>(b.control)) {
-                t->SelStart.Assign(b.start);
-                t->SelLength.Assign(b.length);
-            }
-        }
-    }
-
-  private:
-    struct Box {
-        Control* control;
-        Property<std::string>* text;
-        std::string was;
-        int start, length;
-    };
-    std::vector<Box> boxes_;
-};
-
-// What a tool's write into `control` holds of its window: the focus the user had, the boxes as
-// they were; given back and put back once the write has run (WriteBox::GiveBack, PutBack).
+// What a tool's write into `control` holds of its window: the focus the user had, and the whole
+// form as it was before the first key (its controls' values and the state it keeps with them);
+// given back and put back once the write has run (WriteBox::GiveBack, PutBack).
 class AroundWrite {
   public:
     AroundWrite(Control& control, FormView& view)
-        : control_(control), view_(view), form_(control.GetForm()),
-          before_(form_ ? form_->ActiveControl() : nullptr), boxes_(form_) {}
+        : control_(control),
+          view_(view),
+          form_(control.GetForm()),
+          before_(form_ ? form_->ActiveControl() : nullptr),
+          snapshot_(form_ ? std::make_unique<FormSnapshot>(*form_) : nullptr) {}
     bool GiveBack() { return !form_ || before_.GiveBack(control_, view_); }
-    // The focus first (the box left runs its LostFocus), then the boxes as they were.
+    // The focus first (the box left runs its LostFocus), then the form as it was, without handlers.
     void PutBack() {
         if (!form_) return;
         before_.Restore(control_, view_);
-        boxes_.PutBack(*form_);
+        snapshot_->Restore();
         before_.Restore(control_, view_);
     }
 
@@ -386,7 +352,7 @@ class AroundWrite {
     FormView& view_;
     Form* form_;
     HeldFocus before_;
-    BoxesBefore boxes_;
+    std::unique_ptr<FormSnapshot> snapshot_;
 };
 
 // The edit line (or multi-line edit) of a text control. The widget only shows the model: every
@@ -695,6 +661,11 @@ class TextInput {
             return key == U'\n' && in == '\r' ? U'\n' : static_cast<char32_t>(in);
         }
         ShownAs Shows() const override { return in_.c_.Shows; }
+        QString HoldsOf(const QString& text) const override {
+            const auto& holds = in_.c_.HoldsOf;
+            return holds ? Q(holds(U8(text))) : text;
+        }
+        bool HoldsByName() const override { return in_.c_.HoldsByName; }
         int MaxLength() const override { return in_.c_.MaxLength; }
         const MaskedEdit* Mask() const override { return in_.Mask(); }
         bool MultiLine() const override { return in_.multi_ != nullptr; }

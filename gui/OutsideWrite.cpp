@@ -127,14 +127,26 @@ bool GoesOnAfterQuestion(const std::string& before, const std::string& shown, co
     return shown != before && now == shown;
 }
 
-// The box can take the keys that make `held` into `keys`, and then holds them as written: refused
-// before any key otherwise.
+// The box, holding `held`, holds `written`: in its own display form, or, in a box that holds a text
+// by what it names, where both name the same (WriteBox::HoldsOf).
+bool Holds(const WriteBox& box, const QString& held, const QString& written) {
+    const ShownAs shows = box.Shows();
+    if (HoldsAsWritten(held, written, shows)) return true;
+    return box.HoldsByName() &&
+           HoldsAsWritten(box.HoldsOf(KeysOf(held, shows)), box.HoldsOf(KeysOf(written, shows)), shows);
+}
+
+// The box can take the keys that make `held` into `keys`, and then holds them as written, also once
+// it is left: refused before any key otherwise.
 bool Fits(const WriteBox& box, const QString& held, const QString& keys) {
     if (!box.MultiLine() && (keys.contains(QLatin1Char('\n')) || keys.contains(QLatin1Char('\r'))))
         return false;
     const std::optional<QString> typed = TypedOver(held, keys, box.Mask(), box.MaxLength(),
                                                    [&box](char32_t k, const QString& t) { return box.KeyRule(k, t); });
-    return typed && HoldsAsWritten(*typed, keys, box.Shows());
+    if (!typed) return false;
+    if (box.HoldsByName()) return Holds(box, *typed, keys);
+    return HoldsAsWritten(*typed, keys, box.Shows()) &&
+           HoldsAsWritten(box.HoldsOf(*typed), keys, box.Shows());
 }
 
 // The characters of the box's text that differ from `target` typed over; `keyFrom` is the
@@ -168,7 +180,7 @@ bool Typed(WriteBox& box, const QString& keys) {
             // The box's text once it has the focus (its edit form), before the first key.
             first = false;
             const QString had = box.Held();
-            if (HoldsAsWritten(had, keys, box.Shows())) return true;
+            if (Holds(box, had, keys)) return true;
             if (!Fits(box, had, keys)) return false;
         }
         std::string keyFrom = box.Model();  // before the last key typed
@@ -261,7 +273,7 @@ bool RunOutsideWrite(WriteBox& box, const OutsideCall& call) {
     // Positions count the text as shown; the text asked is then read as the box reads its keys.
     const std::optional<QString> asked = AskedText(call, shown, box.Mask());
     if (!asked) return false;
-    bool whole = HoldsAsWritten(shown, *asked, shows);
+    bool whole = Holds(box, shown, *asked);
     if (!whole) {
         const QString keys = KeysOf(*asked, shows);
         if (!Fits(box, KeysOf(shown, shows), keys)) return false;
@@ -269,7 +281,7 @@ bool RunOutsideWrite(WriteBox& box, const OutsideCall& call) {
         const bool back = box.Ready() && box.GiveBack();
         // Decided after the last effect: the keys, any question, the focus given back, the leave
         // check.
-        whole = typed && back && box.Ready() && HoldsAsWritten(box.Held(), *asked, shows);
+        whole = typed && back && box.Ready() && Holds(box, box.Held(), *asked);
         if (!whole && box.Ready()) box.PutBack();
     }
     if (whole && call.kind == OutsideCall::Kind::Cut) {

@@ -1,7 +1,7 @@
 // An assistive tool's write into a box of ours (EditableText: a whole text, an insert, a delete, a
 // cut), typed as the user types it, for every text box and the cheque number (internal to gui/).
 // The box takes the text it is asked for only where it can hold that text as written (in its own
-// display form); otherwise every box is left as it was and the write answers no.
+// display form); otherwise the whole form is left as it was and the write answers no.
 #pragma once
 
 #include <QObject>
@@ -83,6 +83,11 @@ class WriteBox {
     virtual char32_t KeyRule(char32_t key, const QString& /*text*/) const { return key; }
     // How the box shows what was typed into it once it is left.
     virtual ShownAs Shows() const { return ShownAs::Typed; }
+    // What the box holds, once left, of `text` typed into it (its keys' form), free of side effects;
+    // and whether it holds a text where it holds what that text names (TextEditControl::HoldsOf,
+    // HoldsByName).
+    virtual QString HoldsOf(const QString& text) const { return text; }
+    virtual bool HoldsByName() const { return false; }
     // The longest text the keys put in (0: no limit), its mask, whether it holds several lines.
     virtual int MaxLength() const { return 0; }
     virtual const MaskedEdit* Mask() const { return nullptr; }
@@ -90,8 +95,10 @@ class WriteBox {
     // The focus back where the user had it, as a click takes it there (the box's leave check,
     // Validate and LostFocus, runs); false when that check kept the focus in the box.
     virtual bool GiveBack() { return true; }
-    // Every box that the write changed as it was before the write (no handler runs, so nothing
-    // asks and no other box changes), and the user's focus, caret and selection where they were.
+    // The whole form as it was before the write's first key: every control's value (texts, a list's
+    // choice, labels, lengths, enabled and locked states) and what the form keeps with them, put back
+    // without handlers (nothing asks and nothing follows), and the user's focus, caret and selection
+    // where they were.
     virtual void PutBack() = 0;
 };
 
@@ -104,8 +111,11 @@ class WriteBox {
 // changed the box, the write stops there. The answer is decided once, after the write's last
 // effect (the keys, any question, the focus given back and the box's leave check): true only when
 // the leave check let the focus go and the box then holds the text asked for in its own display
-// form (HoldsAsWritten); a cut then puts the text it took on the clipboard. Any other end puts
-// every box back as it was (PutBack).
+// form (HoldsAsWritten), or, in a box that holds a text by what it names, what the text names
+// (HoldsOf: "P" in a code box that then shows the passport's "07"), wherever the user's focus was;
+// a cut then puts the text it took on the clipboard. A text that the box's leave would make other
+// than written (a blank trimmed), in a box that does not hold by name, is refused before any key.
+// Any other end puts the whole form back as it was (PutBack).
 bool RunOutsideWrite(WriteBox& box, const OutsideCall& call);
 
 // While it lives: whether a modal window (a message box, a modal form) showed meanwhile, and what

@@ -35,6 +35,20 @@ Frm937::Frm937(RunState& run) : run_(run) {
     EnlazarRegimenes();
     EnlazarBalance();
     VigilarCambios();
+    // What the form remembers besides its controls and reads again later: the codes checked in the
+    // list boxes, the changed mark with the inputs it watches, the held answers. A write that does
+    // not end as written puts them back with the controls.
+    KeepWithControls(textoRevisado_);
+    KeepWithControls(AlgunCambio);
+    KeepWithControls(entradas_);
+    KeepWithControls(entradasDistintas_);
+    for (std::string* s :
+         {&sGrab113, &sGrab137, &sGrab217, &sGrab218, &sGrab219, &sGrab661, &sGrab662, &sGrab802,
+          &sGrab803, &sGrab804, &sGrab805, &sGrab807, &sGrab809, &sGrab810, &sGrab811, &sGrab813,
+          &sGrab816, &sGrab819, &sGrab820, &sGrab821, &sGrab822, &sGrab823, &sGrab824, &sGrab825,
+          &sGrab826, &sGrab827, &sGrab828, &sGrab829, &sGrab830, &sGrab860, &sGrab870, &sGrab873,
+          &sGrab874, &sGrab875, &sGrab878, &sGrab880, &sGrab895, &sGrab580, &sGrab581, &sGrab582})
+        KeepWithControls(*s);
 }
 
 Database& Frm937::Base() const {

@@ -532,6 +532,13 @@ bool Frm937::CasillaEnLista(int casilla) {
     return tomado;
 }
 
+std::string Frm937::CasillaTiene(int Index, const std::string& texto) const {
+    if (Index != 209 && Index != 225) return texto;
+    const ListaDeCasilla& l = ListaDe(Index);
+    const EntradaNombrada n = NombradaPorTexto(this->*l.combo, l.codigoDe, texto);
+    return n.que == EntradaNombrada::Una ? l.codigoDe((this->*l.combo).List(n.entrada), 2) : Trim(texto);
+}
+
 void Frm937::RehusarTecleado(const char* mensaje) {
     SSTab1.Tab = 5;
     SSTab4.Tab = 0;  // the page of both lists and their boxes, so that the focus can reach it

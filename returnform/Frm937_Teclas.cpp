@@ -184,10 +184,15 @@ TextEditControl::ShownAs Frm937::MostradaComo(int Index) {
 void Frm937::EnlazarTeclas() {
     txtValor.Wire(&TextBox::OnKeyPress, this, &Frm937::TxtValor_KeyPress);
     txtValor.Wire(&TextBox::KeyRule, this, &Frm937::ReglaTecla);
+    txtValor.Wire(&TextBox::HoldsOf, this, &Frm937::CasillaTiene);
     txtValor.Wire(&TextBox::OnDblClick, this, &Frm937::TxtValor_DblClick);
     txtValor.Wire(&TextBox::OnKeyDown, this, &Frm937::TxtValor_KeyDown);
     txtValor.Wire(&TextBox::OnMouseDown, this, &Frm937::TxtValor_MouseDown);
-    for (TextBox* caja : txtValor.Elements()) caja->Shows = MostradaComo(caja->Index());
+    for (TextBox* caja : txtValor.Elements()) {
+        caja->Shows = MostradaComo(caja->Index());
+        // A code typed into a list's box holds the entry it names, as leaving the box chooses it.
+        caja->HoldsByName = caja->Index() == 209 || caja->Index() == 225;
+    }
 }
 
 void Frm937::TxtValor_KeyPress(int Index, int& KeyAscii) {

@@ -90,6 +90,33 @@ void TabSet::SetTabEnabled(int index, bool enabled) {
     NotifyChanged("TabEnabled");
 }
 
+std::function<void()> TabSet::KeepState() {
+    struct Was {
+        std::string caption;
+        bool visible, enabled;
+    };
+    std::vector<Was> was;
+    for (const TabInfo& t : tabs_) was.push_back({t.caption, t.visible, t.enabled});
+    return [this, was] {
+        const std::size_t n = std::min(was.size(), tabs_.size());
+        for (std::size_t i = 0; i < n; ++i) {
+            TabInfo& t = tabs_[i];
+            if (t.caption != was[i].caption) {
+                t.caption = was[i].caption;
+                NotifyChanged("TabCaption");
+            }
+            if (t.visible != was[i].visible) {
+                t.visible = was[i].visible;
+                NotifyChanged("TabVisible");
+            }
+            if (t.enabled != was[i].enabled) {
+                t.enabled = was[i].enabled;
+                NotifyChanged("TabEnabled");
+            }
+        }
+    };
+}
+
 void TabSet::SetTab(int v) {
     if (v < 0 || v >= static_cast<int>(tabs_.size()) || v == Tab) return;
     int previous = Tab;

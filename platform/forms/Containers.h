@@ -86,6 +86,8 @@ class TabSet : public Control {
     // The desktop's keys between tabs: Ctrl+Tab and Ctrl+PageDown to the next tab (1),
     // Ctrl+Shift+Tab and Ctrl+PageUp to the one before (-1); 0 for any other key.
     static int KeyStep(int keyCode, int shift);
+    // Each tab's caption, visibility and state as they are now (FormSnapshot).
+    std::function<void()> KeepState() override;
 
   protected:
     void ApplyKeyDown(int keyCode, int shift) override;  // Left/Right choose a tab as a click

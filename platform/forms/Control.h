@@ -219,6 +219,10 @@ class Control {
 
     // --- introspection and observers ------------------------------------------------------
     const std::vector<PropertyBase*>& Properties() const { return props_; }
+    // The control's state that is no property (a list's items, a tab set's tabs) as it is now:
+    // what the returned function puts back, without events (observers hear it). Empty for a
+    // control whose properties are its whole state.
+    virtual std::function<void()> KeepState() { return {}; }
     PropertyBase* FindProperty(std::string_view name) const;  // without regard to case
     int Subscribe(Observer observer);
     void Unsubscribe(int id);

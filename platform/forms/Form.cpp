@@ -452,4 +452,31 @@ CommandButton* Form::CancelButton() const {
     return nullptr;
 }
 
+// --- FormSnapshot --------------------------------------------------------------------------------
+
+FormSnapshot::FormSnapshot(Form& form) : form_(form), own_(Of(form)) {
+    for (Control* c : form.Controls()) controls_.push_back(Of(*c));
+    for (const Form::Keep& keep : form.KeptWithControls()) members_.push_back(keep());
+}
+
+FormSnapshot::Kept FormSnapshot::Of(Control& c) {
+    Kept k{&c, {}, c.KeepState()};
+    for (PropertyBase* p : c.Properties()) k.values.emplace_back(p, p->Get());
+    return k;
+}
+
+void FormSnapshot::RestoreControl(const Kept& k) const {
+    for (const auto& [p, was] : k.values)
+        if (p->Get() != was) p->Restore(was);
+    if (k.state) k.state();
+}
+
+void FormSnapshot::Restore() const {
+    RestoreControl(own_);
+    const std::vector<Control*>& now = form_.Controls();
+    for (const Kept& k : controls_)
+        if (std::ranges::find(now, k.control) != now.end()) RestoreControl(k);
+    for (const auto& putBack : members_) putBack();
+}
+
 }  // namespace qz

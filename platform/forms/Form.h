@@ -140,6 +140,19 @@ class Form : public Control {
     int SubscribeStructure(StructureObserver observer);
     void UnsubscribeStructure(int id);
 
+    // --- state kept with the controls ---------------------------------------------------------
+    // A member of the form that its procedures remember besides its controls (a text checked, a
+    // changed mark) and that a later check reads: a snapshot of the form (FormSnapshot) copies it
+    // with the controls' values and puts it back with them. The member lives as long as the form.
+    template <class T>
+    void KeepWithControls(T& member) {
+        kept_.push_back(
+            [&member]() -> std::function<void()> { return [&member, was = member] { member = was; }; });
+    }
+    // Each member kept so: called, it copies the member's value now and returns what puts it back.
+    using Keep = std::function<std::function<void()>()>;
+    const std::vector<Keep>& KeptWithControls() const { return kept_; }
+
     // Runs f as one event of the form: queued keystrokes run when the outermost one ends.
     template <class F>
     void Dispatch(F&& f) {
@@ -254,6 +267,38 @@ class Form : public Control {
     std::vector<std::unique_ptr<Control>> retired_;
     std::vector<std::pair<int, StructureObserver>> structureObservers_;
     int nextStructureObserver_ = 1;
+    std::vector<Keep> kept_;
+};
+
+// The whole form as it stands now, to be put back: every property of the form and of each of its
+// controls (texts, a list's chosen entry, captions, lengths, Enabled, Locked, Visible, a tab set's
+// tab), each control's state that is no property (a list's items, the tabs' captions, visibility
+// and state), and the members the form keeps with its controls (Form::KeepWithControls). Put back,
+// the values go in past their setters: no event runs, so nothing asks and nothing follows; the
+// observers hear each value that changed. The focus is not part of it.
+class FormSnapshot {
+  public:
+    explicit FormSnapshot(Form& form);
+    FormSnapshot(const FormSnapshot&) = delete;
+    FormSnapshot& operator=(const FormSnapshot&) = delete;
+
+    // Every value that differs from the snapshot's put back, on the controls the form still holds;
+    // the members kept with the controls last, over whatever the observers made of the values.
+    void Restore() const;
+
+  private:
+    struct Kept {
+        Control* control;
+        std::vector<std::pair<PropertyBase*, PropValue>> values;
+        std::function<void()> state;
+    };
+    static Kept Of(Control& c);
+    void RestoreControl(const Kept& k) const;
+
+    Form& form_;
+    Kept own_;
+    std::vector<Kept> controls_;
+    std::vector<std::function<void()>> members_;
 };
 
 // Runs f as one event of the control's form, or at once for a control on no form.

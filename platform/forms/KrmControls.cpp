@@ -219,4 +219,13 @@ bool UbigeoKRM::UserChooseDistrito(std::string_view code) {
     return UserChange(kDistritoPart, [&] { return codigoubigeo.Assign(std::string(code)); });
 }
 
+std::function<void()> UbigeoKRM::KeepState() {
+    return [this, dep = dep_, prov = prov_] {
+        if (dep_ == dep && prov_ == prov) return;
+        dep_ = dep;
+        prov_ = prov;
+        NotifyChanged("Choice");
+    };
+}
+
 }  // namespace qz

@@ -132,6 +132,8 @@ class UbigeoKRM : public PartsControl {
     bool UserChooseDepartamento(std::string_view code);
     bool UserChooseProvincia(std::string_view code);
     bool UserChooseDistrito(std::string_view code);
+    // The department and province chosen now (FormSnapshot).
+    std::function<void()> KeepState() override;
 
   private:
     struct District {

@@ -1,5 +1,7 @@
 #include "platform/forms/ListControls.h"
 
+#include <algorithm>
+
 #include "platform/forms/Desktop.h"
 #include "platform/forms/Form.h"
 #include "platform/text/Utf8.h"
@@ -139,6 +141,19 @@ bool ListControl<Base>::UserSelectItem(int index) {
         done = true;
     });
     return done;
+}
+
+template <class Base>
+std::function<void()> ListControl<Base>::KeepState() {
+    return [this, items = items_, newIndex = newIndex_] {
+        newIndex_ = newIndex;
+        auto same = [](const ListItem& a, const ListItem& b) {
+            return a.text == b.text && a.itemData == b.itemData && a.selected == b.selected;
+        };
+        if (std::ranges::equal(items_, items, same)) return;
+        items_ = items;
+        this->NotifyChanged("List");
+    };
 }
 
 template <class Base>

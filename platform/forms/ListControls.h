@@ -63,6 +63,8 @@ class ListControl : public Base {
     // The user chooses an item (from the drop-down or the list): focus, then ListIndex (Click).
     // A Click of an entry chosen so may move the focus on.
     bool UserSelectItem(int index);
+    // The items as they are now (FormSnapshot).
+    std::function<void()> KeepState() override;
 
   protected:
     // ListIndex changed (any road): the combo shows the item's text.

@@ -42,6 +42,9 @@ class PropertyBase {
     virtual PropValue Get() const = 0;
     // Sets through the property's own rules, as code setting it would.
     virtual void Set(const PropValue& v) = 0;
+    // Puts a value back as it was, past the property's own rules: no setter, so no event runs;
+    // observers hear it when it changed.
+    virtual void Restore(const PropValue& v) = 0;
 
   protected:
     void Changed();  // tells the owner's observers
@@ -106,6 +109,9 @@ class Property : public PropertyBase {
             *this = PropValueToDouble(v);
         else
             *this = PropValueText(v);
+    }
+    void Restore(const PropValue& v) override {
+        if (const T* was = std::get_if<T>(&v)) Assign(*was);
     }
 
     friend bool operator==(const Property& a, const Property& b) { return a.value_ == b.value_; }

@@ -68,6 +68,14 @@ class TextEditControl : public Control {
     // sign: "700" shown "(700)"), or with its letters upper case.
     enum class ShownAs { Typed, Amount, Deduction, UpperCase };
     ShownAs Shows = ShownAs::Typed;
+    // What the box holds, once left, of a text typed into it (in the form of its keys): what its
+    // leave makes of it (its blanks trimmed, a number in its picture, the code of the list entry
+    // that the text names). Free of side effects, like KeyRule. Empty: the text as typed.
+    std::function<std::string(const std::string& text)> HoldsOf;
+    // The box holds a text typed into it where it holds what that text names (HoldsOf), as a code
+    // box holds "07" for "P", the passport's entry, or a percentage 12.50 for "12.5". Otherwise a
+    // text that its leave would rewrite (a trailing blank trimmed) is not held as typed.
+    bool HoldsByName = false;
 
     std::string SelText() const;
     // Replaces the selection in code (no MaxLength), raising Change.
@@ -168,6 +176,10 @@ class MaskedEdit : public TextEditControl {
     Event<std::string&, int&> OnValidationError;
 
     bool SelectsOnFocus() const override { return true; }
+    // The places of its mask as they are now (FormSnapshot puts Mask back past its setter).
+    std::function<void()> KeepState() override {
+        return [this, places = slots_] { slots_ = places; };
+    }
 
   protected:
     void SetTextByCode(const std::string& text) override;

@@ -33,6 +33,7 @@
 #include "details/assistants/frmAsisCasillasEF.h"
 #include "details/registers/frmDetalleSocios.h"
 #include "gui/Accessible.h"
+#include "platform/text/Legacy.h"
 #include "returnform/Frm937.h"
 #include "tests/gui/PartesEnVentana.h"
 #include "tests/gui/RegistroAtspi.h"
@@ -1692,6 +1693,98 @@ TEST_F(EscrituraBajoGestor, AWriteThatItsBoxsListRefusesOnLeavingAnswersNoAndThe
         EXPECT_EQ(GuardadaONinguna(guardadas, 225), "01");
         EXPECT_EQ(GuardadaONinguna(guardadas, 209), "07");
         EXPECT_EQ(GuardadaONinguna(guardadas, c.usuario), tecleado + (c.usuario == 226 ? "7" : "9"));
+    }
+}
+
+// A saved return whose representative's document is 04 (box 225) number 12345678 (box 226), with no
+// zone or zone 15 (box 209), opened again on their tab; the user clicks at the end of box 226 and a
+// screen reader writes into box 225 or 209 a text that names an entry of its list ("P", "PAS" and
+// "dni" by its name, "1" by its code): the write is answered yes with no message, the box shows the
+// entry's code and its list that entry, and box 226 follows the new document type as the user's own
+// keys would make it (emptied, taking a DNI's eight digits of the nine the user then types). A text
+// that names no entry is answered no after the list's message, and leaves the box, its list, the
+// label that keeps the type, box 226 and its length as they were. Grabar stores what the window
+// shows.
+TEST_F(EscrituraBajoGestor, ACodeBoxTakesATextThatNamesAnEntryOfItsListAndGrabarStoresIt) {
+    if (!HayXdotool()) QZ_SIN_HERRAMIENTA() << "xdotool is not available";
+    struct Caso {
+        int casilla;
+        std::string escrito, tenia;  // box 225 or 209 before the write
+        bool tomado;
+        std::string queda;      // the box and the code of its list's entry
+        std::string tecleado;   // then typed into box 226 with the real keys
+        std::string documento;  // box 226 then, and stored
+    };
+    const std::vector<Caso> casos = {
+        {225, "P", "04", true, "07", "", ""},
+        {225, "PAS", "04", true, "07", "", ""},
+        {225, "dni", "04", true, "01", "876543219", "87654321"},
+        {225, "1", "06", true, "01", "876543219", "87654321"},
+        {209, "1", "", true, "01", "", "12345678"},
+        {209, "1", "15", true, "01", "", "12345678"},
+        {225, "ZZ", "04", false, "04", "", "12345678"},
+    };
+    GrabarAprobada();
+    ApartarCasillas();
+    for (std::size_t n = 0; n < casos.size(); ++n) {
+        const Caso& c = casos[n];
+        SCOPED_TRACE(std::to_string(c.casilla) + " " + c.escrito + " over \"" + c.tenia + "\"");
+        Cerrar();
+        CasillasApartadas();
+        Guardada("225", c.casilla == 225 ? c.tenia : "04");
+        Guardada("226", "12345678");
+        db().Execute("DELETE FROM DET WHERE DOC_ID_D = ? AND PERIODO = '2010' AND CASILLA = '209'",
+                     Params{Value(test::kRuc)});
+        if (c.casilla == 209 && !c.tenia.empty()) Guardada("209", c.tenia);
+        Frm937& f = ReabrirEn([&](Frm937& g) -> const Control& { return g.txtValor(c.casilla); });
+        ComboBox& lista = c.casilla == 225 ? f.cboTipDocRepLegal : f.CmbZona;
+        auto codigoDeLista = [&] {
+            const std::string e = lista.ListIndex >= 0 ? lista.List(lista.ListIndex) : std::string();
+            return Trim(c.casilla == 225 ? Left(e, 2) : Right(e, 2));
+        };
+        ASSERT_EQ(f.txtValor(c.casilla).Text.get(), c.tenia);
+        ASSERT_EQ(codigoDeLista(), c.tenia);
+        TextBox& documento = f.txtValor(226);
+        ASSERT_EQ(documento.Text.get(), "12345678");
+        const std::string tipo = f.lblocul.Caption.get();
+        QLineEdit* linea = Caja(f, 226);
+        ASSERT_TRUE(ClicReal(linea, QPoint(linea->width() - 4, linea->height() / 2)));
+        ASSERT_TRUE(EventsUntil([&] { return documento.HasFocus() && linea->hasFocus(); }));
+        const int largo = documento.MaxLength;
+        fotoMensajes_ = "Frm937_lista_nombra_" + std::to_string(n);
+        ResponderMensajes();
+        const std::string dicho = Correr({"--settext", Consulta(c.casilla), c.escrito});
+        ASSERT_TRUE(EventsUntil([] { return gui::ActionsWaiting() == 0 && MensajeAbierto() == nullptr; }));
+        test::Events();
+        respondedor_->stop();
+        fotoMensajes_.clear();
+        EXPECT_TRUE(Dijo(dicho, "\nset text " + Consulta(c.casilla)) == c.tomado) << dicho;
+        EXPECT_EQ(mensajes_.empty(), c.tomado) << (mensajes_.empty() ? "" : mensajes_.front());
+        EXPECT_EQ(f.txtValor(c.casilla).Text.get(), c.queda);
+        EXPECT_EQ(Muestra(f, c.casilla), c.queda);
+        EXPECT_EQ(codigoDeLista(), c.queda);
+        EXPECT_TRUE(documento.HasFocus() && linea->hasFocus());
+        if (c.casilla == 225) {
+            EXPECT_EQ(f.lblocul.Caption.get(), c.tomado ? c.queda : tipo);
+        }
+        if (!c.tomado) {
+            EXPECT_EQ(documento.MaxLength.get(), largo);
+        }
+        if (!c.tecleado.empty()) {
+            ASSERT_TRUE(TeclasDelUsuario(c.tecleado));
+            EXPECT_TRUE(EventsUntil([&] { return documento.Text.get() == c.documento; }))
+                << documento.Text.get();
+        }
+        EXPECT_EQ(documento.Text.get(), c.documento);
+        Foto("Frm937_lista_nombra_" + std::to_string(n), qt_->WindowOf(f));
+
+        Grabar(f);
+        const std::map<std::string, std::string> guardadas = Guardadas(f);
+        EXPECT_EQ(GuardadaONinguna(guardadas, 225), c.casilla == 225 ? c.queda : "04");
+        EXPECT_EQ(GuardadaONinguna(guardadas, 226), c.documento.empty() ? "none" : c.documento);
+        if (c.casilla == 209) {
+            EXPECT_EQ(GuardadaONinguna(guardadas, 209), c.queda);
+        }
     }
 }
 

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLocale>
+#include <QMap>
 #include <functional>
 #include <optional>
 #include <string>
@@ -360,6 +361,94 @@ TEST(OutsideWrite, ACutPutsItsTextOnTheClipboardOnlyOnceTaken) {
     EXPECT_EQ(sinBorrar.Held(), "12");
     EXPECT_EQ(sinBorrar.keys, 0);
     EXPECT_EQ(clipboard->text(), "antes");
+}
+
+// A code box beside its list (01 DNI, 04 CE, 07 PASAPORTE), holding 04: its keys take letters
+// (upper-cased), digits and blanks; once left, it holds the code of the entry that its text names,
+// by the code or the start of the name, and refuses (its code back) a text that names none. A box
+// that trims its blanks as it is left, and holds nothing by name, the same keys.
+class Codigo : public Cifras {
+  public:
+    Codigo(bool porNombre, bool deja) : Cifras(QStringLiteral("04")), porNombre_(porNombre) {
+        leave = [this, deja](QString& t) {
+            if (!deja) return true;  // the user's focus is in the box: nothing leaves it
+            if (!porNombre_) {
+                t = t.trimmed();
+                return true;
+            }
+            const QString code = HoldsOf(t);
+            if (code == t.trimmed() && !kEntradas.contains(code)) {
+                t = QStringLiteral("04");
+                return false;
+            }
+            t = code;
+            return true;
+        };
+    }
+    char32_t KeyRule(char32_t k, const QString&) const override {
+        if (k >= U'a' && k <= U'z') return k - U'a' + U'A';
+        return (k >= U'A' && k <= U'Z') || (k >= U'0' && k <= U'9') || k == U' ' || k == U'\b' ? k : 0;
+    }
+    void Key(char32_t k) override { Cifras::Key(KeyRule(k, Held())); }
+    int MaxLength() const override { return 12; }
+    ShownAs Shows() const override { return ShownAs::UpperCase; }
+    QString HoldsOf(const QString& text) const override {
+        const QString t = text.trimmed().toUpper();
+        if (!porNombre_) return t;
+        for (auto it = kEntradas.begin(); it != kEntradas.end(); ++it)
+            if (!t.isEmpty() &&
+                (it.key() == t.rightJustified(2, QLatin1Char('0')) || it.value().startsWith(t)))
+                return it.key();
+        return t;
+    }
+    bool HoldsByName() const override { return porNombre_; }
+
+  private:
+    inline static const QMap<QString, QString> kEntradas = {
+        {QStringLiteral("01"), QStringLiteral("DNI")},
+        {QStringLiteral("04"), QStringLiteral("CE")},
+        {QStringLiteral("07"), QStringLiteral("PASAPORTE")}};
+    bool porNombre_;
+};
+
+// A text that names an entry is held where the box then holds that entry's code, whether the box is
+// left (it shows the code) or not (it keeps the text): one answer for one text. A text that names
+// none is answered no and put back once the box is left, and held as typed while the user's focus
+// keeps it there unchecked (as the user's own keys leave it). A text that a box holding nothing by
+// name would lose a blank of is answered no before any key, whether or not the box is left; without
+// the blank, yes.
+TEST(OutsideWrite, ABoxThatHoldsByNameHoldsWhatTheTextNamesWhereverTheFocusIs) {
+    struct Caso {
+        bool porNombre;
+        const char* escrito;
+        bool keys;              // any key typed
+        const char* dejada;     // the box once the write has run when it is left; none: answered no
+        const char* conElFoco;  // the same with the user's focus in it
+    };
+    const std::vector<Caso> casos = {
+        {true, "P", true, "07", "P"},
+        {true, "pas", true, "07", "PAS"},
+        {true, "1", true, "01", "1"},
+        {true, "dni", true, "01", "DNI"},
+        {true, "4", false, "04", "04"},
+        {true, "ZZ", true, nullptr, "ZZ"},
+        {false, "CD ", false, nullptr, nullptr},
+        {false, " CD", false, nullptr, nullptr},
+        {false, "CD", true, "CD", "CD"},
+    };
+    for (const Caso& c : casos) {
+        for (bool deja : {true, false}) {
+            SCOPED_TRACE(std::string(c.escrito) + (c.porNombre ? " by name" : " trimmed") +
+                         (deja ? ", left" : ", the focus in it"));
+            const char* queda = deja ? c.dejada : c.conElFoco;
+            Codigo box(c.porNombre, deja);
+            EXPECT_EQ(RunOutsideWrite(box, OutsideCall::Whole(QString::fromUtf8(c.escrito))),
+                      queda != nullptr);
+            EXPECT_EQ(box.Held(), queda ? QString::fromUtf8(queda) : QStringLiteral("04"));
+            EXPECT_EQ(box.keys > 0, c.keys);
+            EXPECT_EQ(box.putBack, !queda && c.keys ? 1 : 0);
+        }
+    }
 }
 
 }  // namespace

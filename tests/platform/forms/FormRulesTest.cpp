@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -1363,6 +1364,75 @@ TEST_F(FormRules, CloseRequestPressesTheExitButton) {
     frm.log.clear();
     EXPECT_TRUE(frm.UserClose());
     EXPECT_EQ(frm.log, (Log{"Form_QueryUnload(0)"}));
+}
+
+// A snapshot of the form put back leaves it as it was taken, past every setter: the texts with
+// their carets and lengths, a list's chosen entry and its items, captions, the enabled, locked and
+// visible states, the current tab and each tab's caption and visibility, an option and a check box,
+// and a member the form keeps with its controls. No handler runs meanwhile; the observers hear each
+// value that changed, and none that did not.
+TEST_F(FormRules, ASnapshotPutBackLeavesTheWholeFormAsItWasWithoutHandlers) {
+    std::map<int, std::string> revisado{{225, "04"}};
+    frm.KeepWithControls(revisado);
+    frm.txtValor(100).Text = "500";
+    const FormSnapshot antes(frm);
+
+    frm.txtValor(100).Text = "12";
+    frm.txtValor(100).SelStart = 1;
+    frm.txtRazon.MaxLength = 3;
+    frm.cboTipo.ListIndex = 1;
+    frm.cboTipo.AddItem("07 - PASAPORTE");
+    frm.cboTipo.SetItemData(0, 9);
+    frm.lblRazon.Caption = "Otra :";
+    frm.txtGeneral.Enabled = false;
+    frm.txtGeneral.Locked = true;
+    frm.txtInvisible.Visible = true;
+    frm.SSTab1.Tab = 2;
+    frm.SSTab1.SetTabCaption(0, "Cambiada");
+    frm.SSTab1.SetTabVisible(1, true);
+    frm.SSTab1.SetTabEnabled(0, false);
+    frm.optRegimen(1).Value = true;
+    frm.chkIgv.Value = 1;
+    revisado[225] = "07";
+    frm.log.clear();
+
+    std::vector<std::string> oidos;
+    auto oir = [&](Control& c) {
+        return c.Subscribe(
+            [&](Control& k, std::string_view p) { oidos.push_back(k.FullName() + "." + std::string(p)); });
+    };
+    std::vector<std::pair<Control*, int>> oyentes;
+    for (Control* c : {static_cast<Control*>(&frm.cboTipo), static_cast<Control*>(&frm.txtRazon),
+                       static_cast<Control*>(&frm.txtApagado)})
+        oyentes.emplace_back(c, oir(*c));
+    antes.Restore();
+    for (auto [c, id] : oyentes) c->Unsubscribe(id);
+
+    EXPECT_EQ(frm.log, Log{});
+    EXPECT_EQ(frm.txtValor(100).Text.get(), "500");
+    EXPECT_EQ(frm.txtValor(100).SelStart.get(), 0);
+    EXPECT_EQ(frm.txtRazon.MaxLength.get(), 10);
+    EXPECT_EQ(frm.cboTipo.ListIndex.get(), -1);
+    EXPECT_EQ(frm.cboTipo.Text.get(), "");
+    EXPECT_EQ(frm.cboTipo.ListCount(), 2);
+    EXPECT_EQ(frm.cboTipo.ItemData(0), 1);
+    EXPECT_EQ(frm.lblRazon.Caption.get(), "Razón social :");
+    EXPECT_TRUE(frm.txtGeneral.Enabled.get());
+    EXPECT_FALSE(frm.txtGeneral.Locked.get());
+    EXPECT_FALSE(frm.txtInvisible.Visible.get());
+    EXPECT_EQ(frm.SSTab1.Tab.get(), 0);
+    EXPECT_EQ(frm.SSTab1.Caption.get(), "General");
+    EXPECT_EQ(frm.SSTab1.TabCaption(0), "General");
+    EXPECT_FALSE(frm.SSTab1.TabVisible(1));
+    EXPECT_TRUE(frm.SSTab1.TabEnabled(0));
+    EXPECT_FALSE(frm.optRegimen(1).Value.get());
+    EXPECT_EQ(frm.chkIgv.Value.get(), 0);
+    EXPECT_EQ(revisado.at(225), "04");
+    // The list heard its entry, its text and its items; the length its own; a box that did not
+    // change heard nothing.
+    for (const char* oido : {"cboTipo.ListIndex", "cboTipo.Text", "cboTipo.List", "txtRazon.MaxLength"})
+        EXPECT_NE(std::ranges::find(oidos, oido), oidos.end()) << oido;
+    for (const std::string& o : oidos) EXPECT_FALSE(o.starts_with("txtApagado")) << o;
 }
 
 }  // namespace
