@@ -180,8 +180,8 @@ class Frm937 : public Frm937Controles {
     int ReglaTecla(int Index, int KeyAscii, const std::string& texto) const;
     // How box `Index` shows what was typed once it is left.
     static TextEditControl::ShownAs MostradaComo(int Index);
-    // What box `Index` holds, once left, of `texto` typed into it (its HoldsOf): in box 209 or 225,
-    // the code of the entry of its list that the text names.
+    // What box `Index` holds, once left, of `texto` typed into it (its HoldsOf): the text without
+    // its blanks; in box 209 or 225, the code of the entry of its list that the text names.
     std::string CasillaTiene(int Index, const std::string& texto) const;
     void EnlazarTeclas();  // wires the box handlers below, the key rules and the display forms
     void TxtValor_KeyPress(int Index, int& KeyAscii);

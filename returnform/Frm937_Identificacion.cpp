@@ -533,7 +533,7 @@ bool Frm937::CasillaEnLista(int casilla) {
 }
 
 std::string Frm937::CasillaTiene(int Index, const std::string& texto) const {
-    if (Index != 209 && Index != 225) return texto;
+    if (Index != 209 && Index != 225) return Trim(texto);  // TxtValor_LostFocus
     const ListaDeCasilla& l = ListaDe(Index);
     const EntradaNombrada n = NombradaPorTexto(this->*l.combo, l.codigoDe, texto);
     return n.que == EntradaNombrada::Una ? l.codigoDe((this->*l.combo).List(n.entrada), 2) : Trim(texto);

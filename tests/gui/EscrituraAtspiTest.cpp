@@ -1568,10 +1568,11 @@ TEST_F(EscrituraBajoGestor, AWriteIsAnsweredOnlyOnceTheWritesBeforeItOnItsBoxHav
 // A saved return whose box 353 holds 500 (shown "(500)") and box 212 holds 777, opened again on the
 // tab of the box written, every question answered Sí as a hasty user answers it: a text with a key
 // its box's rule refuses ("1000.50" and "0." into box 352, whose keys are digits; "A@1" into box
-// 211, whose keys are a code's) is answered no before any key, so that no question of the exclusive
-// pair shows, and every box keeps what it held, the pair's other box included; Grabar stores them as
-// first saved. "0." also with box 352 holding 100 beside box 353's -700. Each case on the return as
-// first saved.
+// 211, whose keys are a code's), or that the box cannot hold as written ("CD " and " CD" into box
+// 211, which drops its blanks at either end), is answered no before any key, so that no question of
+// the exclusive pair shows, and every box keeps what it held, the pair's other box included; Grabar
+// stores them as first saved. "0." also with box 352 holding 100 beside box 353's -700. Each case on
+// the return as first saved.
 TEST_F(EscrituraBajoGestor, AWriteWithAKeyItsBoxRefusesAsksNothingAndLeavesThePairsOtherBox) {
     struct Caso {
         int casilla, pareja;
@@ -1584,6 +1585,9 @@ TEST_F(EscrituraBajoGestor, AWriteWithAKeyItsBoxRefusesAsksNothingAndLeavesThePa
         {352, 353, "1000.50", false, "", "(500)", "none", "-500"},
         {352, 353, "0.", true, "100", "(700)", "100", "-700"},
         {211, 212, "A@1", false, "", "777", "none", "777"},
+        // Keys the box takes, but not as written: its keys drop a leading blank, leaving it trims.
+        {211, 212, "CD ", false, "", "777", "none", "777"},
+        {211, 212, " CD", false, "", "777", "none", "777"},
     };
     GrabarAprobada([](Frm937& g) {
         test::Poner(g, 353, "500");
