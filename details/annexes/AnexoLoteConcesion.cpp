@@ -137,7 +137,7 @@ void AnexoLoteConcesion::TxtValor_KeyPress(int Index, int& KeyAscii) {
     KeyAscii = caja.KeyRule(KeyAscii, caja.Text.get());
     bool edicion = true;
     if (Index == 5 || Index == 7) {
-        edicion = SignoAlFrente(caja, tecla);
+        edicion = SignoAlFrente(caja, tecla, KeyAscii);
     } else if (Index == datos_.tasa) {
         edicion = LargoTasa(caja, tecla, KeyAscii);
     } else if (asistente && asistente != &datos_.asistentes[0]) {

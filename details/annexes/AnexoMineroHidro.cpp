@@ -148,7 +148,7 @@ int ReglaClaveAnexo(int KeyAscii, bool conEspacio) {
 
 int ReglaConSigno(const Util& util, int KeyAscii, const std::string& texto) {
     if (!Util::TeclaDeUnByte(KeyAscii)) return 0;
-    if (KeyAscii == '-') return texto.empty() ? KeyAscii : 0;
+    if (KeyAscii == '-') return texto.find('-') == std::string::npos ? KeyAscii : 0;
     return util.FiltraNumero(static_cast<std::int16_t>(KeyAscii));
 }
 
@@ -158,11 +158,12 @@ int ReglaTasa(const Util& util, int KeyAscii, const std::string& texto) {
     return k == '.' && texto.find('.') != std::string::npos ? 0 : k;
 }
 
-bool SignoAlFrente(TextEditControl& caja, int tecla) {
+bool SignoAlFrente(TextEditControl& caja, int tecla, int& KeyAscii) {
     if (tecla != '-') return true;
     const std::string texto = caja.Text;
     if (texto.empty()) return true;
-    if (texto.find('-') != std::string::npos) return false;
+    if (KeyAscii == 0) return false;  // the box has its sign
+    KeyAscii = 0;
     caja.Text = "-" + texto;
     caja.SelStart = static_cast<int>(caja.Text.get().size());
     return false;

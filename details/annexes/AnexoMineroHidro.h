@@ -70,14 +70,16 @@ void FormatoAlSalir(TextEditControl& caja, FormatoCaja formato);
 // refused.
 // Letters (upper-cased), digits and Backspace; the space too with `conEspacio`.
 int ReglaClaveAnexo(int KeyAscii, bool conEspacio);
-// An amount that may be negative: whole-number keys, a minus sign first into an empty box.
+// An amount that may be negative: whole-number keys, and a minus sign while the box holds none (into
+// a box that holds a number, the keys put it in front: SignoAlFrente).
 int ReglaConSigno(const Util& util, int KeyAscii, const std::string& texto);
 // A rate: digits and one point.
 int ReglaTasa(const Util& util, int KeyAscii, const std::string& texto);
 
-// What a key does besides its rule. A minus sign typed into an amount that holds a number without
-// one goes in front. Returns false when the key was a refused or moved minus sign (not an edit).
-bool SignoAlFrente(TextEditControl& caja, int tecla);
+// What a key does besides its rule (`KeyAscii`, what the rule let in of `tecla`). A minus sign typed
+// into an amount that holds a number without one goes in front, and the key is spent. Returns false
+// when the key was a refused or moved minus sign (not an edit).
+bool SignoAlFrente(TextEditControl& caja, int tecla, int& KeyAscii);
 // A rate's length limit: 6 with a point, else 3, from the key let in. Returns false for a second
 // point (not an edit).
 bool LargoTasa(TextEditControl& caja, int tecla, int KeyAscii);

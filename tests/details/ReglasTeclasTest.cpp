@@ -171,11 +171,15 @@ TEST_F(Reglas, EachKindOfInputTypesWhatItsRuleAnswers) {
                   {
                       {caja(0), "AB", probadas, "AZ9"},  // the code
                       {caja(5), "", probadas, "9-"},     // a signed amount: the sign first
-                      // Typed later, the sign goes in front.
-                      {caja(5), "12", probadas, "9", sinSigno},
+                      // Typed later, the sign goes in as long as there is none: in front, wherever
+                      // the caret stands.
+                      {caja(5), "12", probadas, "9-", sinSigno},
+                      {caja(5), "-12", probadas, "9"},
                       {caja(24), "1", probadas, "9."},  // the rate
                       {caja(14), "12", probadas, "9"},  // the distribution: Enter opens it
                   });
+        // With the caret at the start, the sign typed goes where the rule puts it.
+        test::Caja(inst.desk, f.txtValor(5)).Concuerdan("12", {'-'}, 0);
         // The additions and deductions come from their assistants, which a digit opens.
         for (int i : {17, 18}) {
             test::Caja probada(inst.desk, f.txtValor(i));

@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "details/annexes/frmDetalleMineras.h"
 #include "details/assistants/frmAsisCasillasEF.h"
 #include "details/registers/frmDetalleSocios.h"
 #include "gui/Accessible.h"
@@ -747,6 +748,89 @@ TEST_F(PartesPorAtspi, APartnersBoxesTakeAScreenReadersTextOnlyAsWritten) {
         EXPECT_EQ(mostrados[n], c.queda);
         EXPECT_TRUE(avisos[n].empty()) << avisos[n].size() << " " << avisos[n].front();
     }
+}
+
+// The same windows under a window manager (openbox) on a laptop's screen.
+class PartesBajoGestor : public PartesPorAtspi {
+  protected:
+    PartesBajoGestor() {
+        pantalla_ = "1366x768x24";
+        conGestor_ = true;
+    }
+};
+
+// A saved return that answers mining Sí, with a concession whose Total Activo and Total Patrimonio
+// hold 500 (Total Pasivo 0), opened by Modificar, the user's focus in its name: a screen reader
+// writes "-500" into each of them, as the keys make it (a minus sign typed into an amount goes in
+// front): each write is answered yes with no message, the box shows (500) once left, and Grabar
+// stores -500 in both.
+TEST_F(PartesBajoGestor, AMinusSignWrittenBeforeAConcessionsAmountIsTakenAsItsKeysTakeIt) {
+    Frm937& f = DeclaracionAbierta([&](Frm937& g) {
+        g.OptMineria(1).Value = true;
+        Fila("TMPF941MINERIA", test::kRuc,
+             {{"nro_anexo", 1},
+              {"nro_concesion", "C57"},
+              {"des_activ_rel", "MINA SUR"},
+              {"fec_firma_conv", Value(Date{1998, 2, 1})},
+              {"fec_vigen_conv", Value(Date{1998, 3, 1})},
+              {"num_plazo_dura", "12"},
+              {"mto_tot_activo", "500"},
+              {"mto_tot_pasivo", "0"},
+              {"mto_tot_patrim", "500"},
+              {"mto_vtas_netas", "100000"},
+              {"mto_res_utilid", "100000"},
+              {"mto_res_perdid", "0"},
+              {"mto_tot_renta", "100000"},
+              {"mto_tot_perdida", "0"},
+              {"mto_rta_neta_im", "100000"},
+              {"tasa_imp_renta", "30"},
+              {"mto_imp_renta", "30000"},
+              {"mto_sld_fa_fis", "30000"},
+              {"mto_sld_fa_con", "0"},
+              {"cnumero", "000000"}});
+    });
+    ASSERT_TRUE(f.IsLoaded());
+    Activa(qt_->WindowOf(f));
+    ResponderMensajes();  // the return form's own notes, as its tabs take the focus
+    std::vector<std::string> dichos, quedan;
+    ModificarFila<frmDetalleMineras>(
+        f.grdMineria, QStringLiteral("C57"), f.cmdMineria(1), "frmDetalleMineras", [&](frmDetalleMineras& d) {
+            ASSERT_EQ(d.txtValor(5).Text.get(), "500");
+            ASSERT_EQ(d.txtValor(7).Text.get(), "500");
+            Clic(d.txtValor(1));
+            ASSERT_TRUE(EventsUntil([&] { return d.txtValor(1).HasFocus(); }));
+            for (int i : {5, 7}) {
+                mensajes_.clear();
+                dichos.push_back(
+                    Guion("frmDetalleMineras",
+                          {"--settext", "description=txtValor(" + std::to_string(i) + ")", "-500"}));
+                EXPECT_TRUE(EventsUntil([] { return gui::ActionsWaiting() == 0; }));
+                test::Events();
+                EXPECT_TRUE(mensajes_.empty()) << mensajes_.front();
+                quedan.push_back(d.txtValor(i).Text.get());
+                EXPECT_TRUE(d.txtValor(1).HasFocus());
+            }
+            Foto("Mineras_signo_escrito", qt_->WindowOf(d));
+            mensajes_.clear();
+            Clic(d.CmdGrabar);
+            // Refused by a rule, the annex is left unsaved.
+            if (!EventsUntil([&] { return !d.IsLoaded(); }, std::chrono::seconds(30))) {
+                ADD_FAILURE() << ::testing::PrintToString(mensajes_);
+                Responder(vbNo);
+                Clic(d.CmdCancelar);
+            }
+        });
+    respondedor_->stop();
+    ASSERT_EQ(dichos.size(), 2u);
+    for (std::size_t n = 0; n < dichos.size(); ++n) {
+        EXPECT_TRUE(Dijo(dichos[n], "\nset text description=txtValor(")) << dichos[n];
+        EXPECT_EQ(quedan[n], "(500)");
+    }
+    EXPECT_EQ(
+        FilasDe(
+            "SELECT mto_tot_activo, mto_tot_pasivo, mto_tot_patrim FROM TMPF941MINERIA WHERE DOC_ID_D = ?",
+            {test::kRuc}),
+        std::vector<std::string>{"-500|0|-500|"});
 }
 
 }  // namespace
