@@ -29,6 +29,8 @@ AnexoLoteConcesion::AnexoLoteConcesion(RunState& run, const FilaRegistro& fila, 
     Publicar("iAccion", iAccion);
     Publicar("sNumAnexo", sNumAnexo);
     Publicar("bActivaRei", bActivaRei);
+    // Worked out from the loss boxes: back with them when a write into them is put back.
+    KeepWithControls(bobliga);
 
     OnLoad = Cargado([this] { Form_Load(); });
     CmdGrabar.OnClick = [this] { CmdGrabar_Click(); };

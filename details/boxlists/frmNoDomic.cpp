@@ -89,6 +89,7 @@ frmNoDomic::frmNoDomic(RunState& run) : FormaPublica("frmNoDomic"), run_(run) {
     Publicar("sRuc", sRuc);
     Publicar("iAccion", iAccion);
     Publicar("bHistorico", bHistorico);
+    KeepWithControls(bCambio);  // back with the inputs when a write into them is put back
     Publicar("sCorrel", sCorrel);
 
     Add(fraDatos, "fraDatos").Caption = "Datos del no domiciliado";

@@ -28,6 +28,8 @@ RegistroDetalle::RegistroDetalle(RunState& run, const FilaRegistro& fila)
     Publicar("sRuc", sRuc);
     Publicar("bHistorico", bHistorico);
     Publicar("sCorrel", sCorrel);
+    // The changed mark goes back with the inputs when a write into them is put back.
+    KeepWithControls(bCambio);
 }
 
 // ---- the flows of the buttons -----------------------------------------------------------

@@ -101,6 +101,9 @@ frmDetVehiculos::frmDetVehiculos(RunState& run) : RegistroDetalle(run, kFila) {
         const int k = UtilDe(run_).FiltraNumero(static_cast<std::int16_t>(KeyAscii), true, false, false);
         return k == '.' && InStr(texto, ".") > 0 ? 0 : k;
     });
+    // Left, the box shows its number with two decimals (txtSaldo_LostFocus): "12.5" holds 12.50.
+    txtSaldo.HoldsOf = [](const std::string& texto) { return FormatText(texto, "##0.#0"); };
+    txtSaldo.HoldsByName = true;
 }
 
 void frmDetVehiculos::Form_Load() {

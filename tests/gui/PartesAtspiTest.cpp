@@ -29,6 +29,7 @@
 
 #include "details/annexes/frmDetalleMineras.h"
 #include "details/assistants/frmAsisCasillasEF.h"
+#include "details/registers/frmDetVehiculos.h"
 #include "details/registers/frmDetalleSocios.h"
 #include "gui/Accessible.h"
 #include "returnform/Frm937.h"
@@ -748,6 +749,79 @@ TEST_F(PartesPorAtspi, APartnersBoxesTakeAScreenReadersTextOnlyAsWritten) {
         EXPECT_EQ(mostrados[n], c.queda);
         EXPECT_TRUE(avisos[n].empty()) << avisos[n].size() << " " << avisos[n].front();
     }
+}
+
+// The vehicles dialog of a new vehicle (Nuevo on its list): a screen reader writes its share. "150",
+// which its keys cap to 100.00, is answered no, leaves the share empty and the dialog unchanged (no
+// changed mark). "12.5", which the box shows 12.50 once left, is answered yes whether the user's
+// focus is in Placa (the box is left) or in the share box itself (it is not): the same answer for the
+// same text. The two vehicles accepted store 12.50.
+TEST_F(PartesPorAtspi, AVehiclesShareIsAnsweredTheSameWhereverTheUsersFocusIs) {
+    Frm937& f = DeclaracionAbierta();
+    ResponderMensajes();
+    ListaAbierta(f.optAutos, f.cmdVehiculos);
+    MostrarPestanas(f.grdVehiculos);
+    respondedor_->stop();
+    struct Vehiculo {
+        std::string placa;
+        bool focoEnSaldo;  // the user's focus in the share box, else in Placa
+    };
+    const std::vector<Vehiculo> vehiculos = {{"abc-123", false}, {"xyz-987", true}};
+    for (const Vehiculo& v : vehiculos) {
+        SCOPED_TRACE(v.placa);
+        std::vector<std::string> dichos, quedan;
+        std::vector<bool> cambios;
+        AlAbrir<frmDetVehiculos>("frmDetVehiculos", [&](frmDetVehiculos& d) {
+            const TextBox& foco = v.focoEnSaldo ? d.txtSaldo : d.txtPlaca;
+            auto escribir = [&](const std::string& texto) {
+                mensajes_.clear();
+                ResponderMensajes();
+                dichos.push_back(Guion("frmDetVehiculos", {"--settext", "description=txtSaldo", texto}));
+                EXPECT_TRUE(EventsUntil([] { return gui::ActionsWaiting() == 0; }));
+                test::Events();
+                respondedor_->stop();
+                EXPECT_TRUE(mensajes_.empty()) << mensajes_.front();
+                quedan.push_back(d.txtSaldo.Text.get());
+                cambios.push_back(d.bCambio);
+                EXPECT_TRUE(foco.HasFocus());
+            };
+            if (!v.focoEnSaldo) {
+                Clic(d.txtPlaca);
+                ASSERT_TRUE(EventsUntil([&] { return d.txtPlaca.HasFocus(); }));
+                ASSERT_FALSE(d.bCambio);
+                escribir("150");
+            }
+            Clic(d.optCategVeh(1));
+            Escribir(d.txtPlaca, QString::fromStdString(v.placa));
+            Escribir(d.txtMarca, "nissan");
+            Clic(foco);
+            ASSERT_TRUE(EventsUntil([&] { return foco.HasFocus(); }));
+            escribir("12.5");
+            Foto("frmDetVehiculos_porcentaje_" + v.placa, qt_->WindowOf(d));
+            mensajes_.clear();
+            ResponderMensajes();
+            Clic(d.cmdAccion(0));
+            EXPECT_TRUE(EventsUntil([&] { return d.txtPlaca.Text.get().empty() || !mensajes_.empty(); }));
+            EXPECT_TRUE(mensajes_.empty()) << mensajes_.front();
+            Responder(vbNo);
+            Clic(d.cmdAccion(1));
+            EXPECT_TRUE(EventsUntil([&] { return !d.IsLoaded(); }));
+            respondedor_->stop();
+        });
+        AbrirCon(f.cmdVehiculos(0));
+        const std::size_t n = v.focoEnSaldo ? 1 : 2;
+        ASSERT_EQ(dichos.size(), n);
+        if (!v.focoEnSaldo) {
+            EXPECT_TRUE(Dijo(dichos[0], "\nnot set text description=txtSaldo")) << dichos[0];
+            EXPECT_EQ(quedan[0], "");
+            EXPECT_FALSE(cambios[0]);
+        }
+        EXPECT_TRUE(Dijo(dichos[n - 1], "\nset text description=txtSaldo")) << dichos[n - 1];
+        EXPECT_EQ(quedan[n - 1], v.focoEnSaldo ? "12.5" : "12.50");
+    }
+    EXPECT_EQ(FilasDe("SELECT des_placa, por_deprec FROM TMPF935VEHIC WHERE DOC_ID_D = ? ORDER BY des_placa",
+                      {test::kRuc}),
+              (std::vector<std::string>{"ABC-123|12.50|", "XYZ-987|12.50|"}));
 }
 
 // The same windows under a window manager (openbox) on a laptop's screen.
