@@ -348,6 +348,29 @@ class Frm937 : public Frm937Controles {
     // rule would close stays shown and open, so that nothing stored is dropped unseen. A sent
     // return only gets the flag: its boxes stay as stored.
     void Regla142(bool alCargar = false);
+    // What the annexes give box 142's rule: whether a row carries an REI amount, and the
+    // adjusted balance of the mining rows that do (none when none does).
+    struct Anexos142 {
+        bool rei = false;
+        std::optional<double> saldoMineria;
+        bool operator==(const Anexos142&) const = default;
+    };
+    Anexos142 AnexosDe142();
+    // Everything box 142's rule reads.
+    struct Entradas142 {
+        double c481 = 0, c483 = 0;
+        bool mineria = false, hidrocarburos = false;
+        Anexos142 anexos;
+        bool operator==(const Entradas142&) const = default;
+    };
+    Entradas142 EntradasDe142();
+    // A finished change (box 481 or 483 left, an annex row stored or deleted, a regime answered,
+    // Grabar or Validar): the rule runs when its inputs differ from when it last ran, and an
+    // amount it empties is told. A key, or a window that changed nothing, leaves the box as it is.
+    void Revisar142();
+    // A regime answer's handler, run whole (the handlers it runs included) before box 142 is
+    // checked.
+    void ResponderRegimen(void (Frm937::*click)(int), int Index);
     void OptItan_Click(int Index);
     void OptItanAnexo_Click(int Index);
     void OptITF_Click(int Index);
@@ -575,6 +598,8 @@ class Frm937 : public Frm937Controles {
     // What box 209 or 225 held when it last took the focus or was checked; another text is a code
     // typed there that is still to be checked.
     std::map<int, std::string> textoRevisado_;
+    Entradas142 entradas142_;         // what box 142's rule read when it last ran
+    bool respuestasEnCurso_ = false;  // a regime answer's handler is running
     bool CodigoPorRevisar(int casilla);
     std::string ComoGrabada(Control& c);
     void RevisarEntrada(EntradaTomada& e);
@@ -604,6 +629,9 @@ inline void Conmutar(TextBox& t, bool abrir, ComoCasilla como = {}) {
     if (como.vaciar == Vaciar::Despues) t.Text = "";
 }
 
+// Box 142 emptied by its rule after the user's change; the amount follows in parentheses.
+inline constexpr const char* kCasilla142Eliminada =
+    "La casilla 142 no corresponde con la información ingresada: se eliminó el monto registrado";
 // Back colours of the boxes beyond white and button face.
 // The taxpayer of a new return already has a saved return.
 inline constexpr const char* kDeclaracionYaExiste =

@@ -74,7 +74,6 @@ enum class Paso : std::uint8_t {
     Tope291,         // box 291 at most 100
     Parentesis,      // the box shows its amount in parentheses
     PestanaBalance,  // the trial-balance tab follows its answer
-    Casilla142,      // box 142 by its rule (the load applies it once its annexes are read)
 };
 
 struct Efecto {
@@ -171,8 +170,9 @@ constexpr Fila kFilas[] = {
     {480, 480, 0, 0, {{{P::Calcular484y485}}}},
     {473, 473, 0, 0, {{{P::Calcular484y485}, {P::PestanaBalance}}}},
     {475, 475, 0, 0, {{{P::Calcular484y485}, {P::PestanaBalance}}}},
-    {481, 481, 0, 483, {{{P::Excluyentes}, {P::Calcular484y485}, S(P::Casilla142), {P::Calcular128}, {P::Calcular126}}}},
-    {483, 483, 0, 481, {{{P::Excluyentes}, {P::Calcular484y485}, S(P::Casilla142), {P::Calcular128}, {P::Calcular126}}}},
+    // Box 142 follows them once left (Revisar142), not key by key.
+    {481, 481, 0, 483, {{{P::Excluyentes}, {P::Calcular484y485}, {P::Calcular128}, {P::Calcular126}}}},
+    {483, 483, 0, 481, {{{P::Excluyentes}, {P::Calcular484y485}, {P::Calcular128}, {P::Calcular126}}}},
     {484, 486, 0, 0, {{{P::Calcular487y489}}}},
     {487, 487, 0, 0, {{{P::Calcular492y493}}}},
     {489, 490, 0, 0, {{{P::Calcular492y493}}}},
@@ -512,16 +512,13 @@ void Ejecutar(Frm937& f, Paso paso, int Index, int pareja) {
         case Paso::PestanaBalance:
             f.SSTab3.SetTabVisible(3, f.OptActEco(1).Value.get());
             break;
-
-        case Paso::Casilla142:
-            f.Regla142();
-            break;
     }
 }
 
 }  // namespace
 
 void Frm937::Regla142(bool alCargar) {
+    // gbCargando: an annex row of the return carries an REI amount (not a loading flag).
     run_.gbCargando = ReiEnAnexos();
     if (bHistorico) return;
     auto V = [&](int c) { return Numero(txtValor(c).Text.get()); };
@@ -531,6 +528,22 @@ void Frm937::Regla142(bool alCargar) {
         Habcasilla(142);
     else
         Descasilla(142);
+}
+
+Frm937::Entradas142 Frm937::EntradasDe142() {
+    return {Numero(txtValor(481).Text.get()), Numero(txtValor(483).Text.get()), OptMineria(1).Value.get(),
+            OptHidrocarburos(1).Value.get(), AnexosDe142()};
+}
+
+void Frm937::Revisar142() {
+    Entradas142 ahora = EntradasDe142();
+    if (ahora == entradas142_) return;
+    entradas142_ = std::move(ahora);
+    const double antes = txtValor(142).Enabled.get() ? Numero(txtValor(142).Text.get()) : 0;
+    Regla142();
+    if (antes != 0 && Trim(txtValor(142).Text.get()).empty())
+        run_.desktop->MsgBox(std::string(kCasilla142Eliminada) + " (" + FormatNumber(antes, kMonto) + ").",
+                             vbInformation, Caption.get());
 }
 
 void Frm937::TxtValor_Change(int Index) {

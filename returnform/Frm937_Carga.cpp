@@ -165,6 +165,7 @@ void Frm937::Cargar() {
     Rectificacion();
     // Box 142 as its rule says once the annexes are read, a stored amount kept in view.
     Regla142(true);
+    entradas142_ = EntradasDe142();
     TomarEntradas();
     // A sent return stores only its order number: amounts worked out again change nothing of it.
     for (std::size_t i = 0; i < ListaCasillas.size() && !bHistorico; ++i)

@@ -189,6 +189,8 @@ void Frm937::TxtValor_LostFocus(int Index) {
         t.Text = Nuevo(t.Text.get(), f);
     }
     t.Text = Trim(t.Text.get());
+    // Box 142 follows boxes 481 and 483 once they are left, not key by key.
+    if (Index == 481 || Index == 483) Revisar142();
 }
 
 }  // namespace qz

@@ -113,6 +113,8 @@ bool EntradaValida(Frm937& f) {
         run.desktop->SetMousePointer(vbDefault);
         return false;
     }
+    // Box 481 or 483 changed and not left (Grabar by its access key): box 142 follows it first.
+    f.Revisar142();
     if (f.CondicionRenta()) {
         const Util& util = UtilDe(run);
         auto rucInvalido = [&](int casilla) {

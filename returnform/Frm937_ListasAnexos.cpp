@@ -50,6 +50,26 @@ bool Frm937::ReiEnAnexos() {
     return false;
 }
 
+// The mining balance is summed in whole numbers, halves to the even neighbour at each step.
+Frm937::Anexos142 Frm937::AnexosDe142() {
+    Anexos142 a;
+    const ClaveSql clave = ClaveDeclaracion(sRuc, run_.gsPeriodo, run_.gsFormulario);
+    for (std::string_view tabla : {kTablaF941Mineria, kTablaF941Hidrocar}) {
+        const bool mineria = tabla == kTablaF941Mineria;
+        Recordset rs = Base().OpenRecordset("SELECT mto_rei_positi, mto_rei_negati" +
+                                                std::string(mineria ? ", mto_act_saldo" : "") + " FROM " +
+                                                TablaTrabajo(tabla) + clave.donde,
+                                            clave.valores);
+        for (; !rs.Eof(); rs.MoveNext()) {
+            if (!TieneRei(rs)) continue;
+            a.rei = true;
+            if (mineria)
+                a.saldoMineria = std::nearbyint(a.saldoMineria.value_or(0) + Val(rs["mto_act_saldo"].Text()));
+        }
+    }
+    return a;
+}
+
 void Frm937::TotalHidrocarburos(const std::string& ruc) {
     const ClaveSql clave = ClaveDeclaracion(ruc, run_.gsPeriodo, run_.gsFormulario);
     Recordset rs = Base().OpenRecordset("SELECT sum(val(ifnull(mto_imp_renta, ''))) AS totalh FROM " +
@@ -134,7 +154,7 @@ void Frm937::cmdHidrocarburos_Click(int Index) {
     }
 
     TotalHidrocarburos(sRuc);
-    Regla142();
+    Revisar142();
 }
 
 void Frm937::cmdMineria_Click(int Index) {
@@ -197,20 +217,12 @@ void Frm937::cmdMineria_Click(int Index) {
     }
 
     TotalesMineria(sRuc);
-    // Box 142 shows the adjusted balance of the concessions that carry an REI amount, summed in
-    // whole numbers (halves to the even neighbour at each step), then follows its rule.
-    bool conRei = false;
-    double suma = 0;
-    Recordset rs = Base().OpenRecordset(
-        "SELECT mto_rei_positi, mto_rei_negati, mto_act_saldo FROM " + tabla + clave.donde, clave.valores);
-    for (; !rs.Eof(); rs.MoveNext()) {
-        if (!TieneRei(rs)) continue;
-        conRei = true;
-        suma = std::nearbyint(suma + Val(rs["mto_act_saldo"].Text()));
-    }
-    rs.Close();
-    if (conRei) txtValor(142).Text = FormatNumber(suma, "###,###,###,###");
-    Regla142();
+    // Where the rows changed what they give box 142, it shows the adjusted balance of the
+    // concessions that carry an REI amount; then it follows its rule.
+    const Anexos142 anexos = AnexosDe142();
+    if (anexos != entradas142_.anexos && anexos.saldoMineria)
+        txtValor(142).Text = FormatNumber(*anexos.saldoMineria, "###,###,###,###");
+    Revisar142();
 }
 
 // The annex row of that block or concession number, with its additions and deductions (all

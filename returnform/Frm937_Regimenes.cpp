@@ -93,10 +93,26 @@ void Frm937::EnlazarRegimenes() {
         {&Frm937::OptUbicAmazonia, &Frm937::OptUbicAmazonia_Click},
         {&Frm937::OptLeyAmazonia, &Frm937::OptLeyAmazonia_Click},
     };
-    for (const Pregunta& p : kPreguntas) (this->*p.grupo).Wire(&OptionButton::OnClick, this, p.click);
+    for (const Pregunta& p : kPreguntas)
+        (this->*p.grupo).Wire(&OptionButton::OnClick, [this, click = p.click](int Index) {
+            ResponderRegimen(click, Index);
+        });
     CmbZona.OnClick = [this] { CmbZona_Click(); };
     CmbZona.OnKeyPress = [this](int& KeyAscii) { CmbZona_KeyPress(KeyAscii); };
     CmbZona.OnValidate = [this](bool& Cancel) { CmbZona_Validate(Cancel); };
+}
+
+void Frm937::ResponderRegimen(void (Frm937::*click)(int), int Index) {
+    if (respuestasEnCurso_) return (this->*click)(Index);
+    respuestasEnCurso_ = true;
+    try {
+        (this->*click)(Index);
+    } catch (...) {
+        respuestasEnCurso_ = false;
+        throw;
+    }
+    respuestasEnCurso_ = false;
+    if (!bEnCarga) Revisar142();
 }
 
 void Frm937::AbrirAsistente(int casilla) {
@@ -380,7 +396,6 @@ void Frm937::OptHidrocarburos_Click(int Index) {
         SSTab3.SetTabVisible(5, true);
         CerrarBeneficios();
         SSTab1.SetTabEnabled(2, false);
-        if (!bEnCarga) Regla142();
         return;
     }
     for (int c : {275, 276, 277}) Descasilla(c);
@@ -389,8 +404,6 @@ void Frm937::OptHidrocarburos_Click(int Index) {
     Label1(44).Enabled = true;
     SSTab3.SetTabVisible(5, false);
     SSTab1.SetTabEnabled(2, true);
-    // "Si" left box 142 to the annexes' REI; "No" gives it back to boxes 481 and 483 too.
-    if (!bEnCarga) Regla142();
 }
 
 void Frm937::OptMineria_Click(int Index) {
@@ -408,7 +421,6 @@ void Frm937::OptMineria_Click(int Index) {
         CerrarBeneficios();
         SSTab1.SetTabEnabled(2, false);
         SSTab1.SetTabEnabled(3, false);
-        if (!bEnCarga) Regla142();
         return;
     }
     Descasilla(228);
@@ -420,7 +432,6 @@ void Frm937::OptMineria_Click(int Index) {
     SSTab3.SetTabVisible(4, false);
     SSTab1.SetTabEnabled(2, true);
     SSTab1.SetTabEnabled(3, true);
-    if (!bEnCarga) Regla142();
 }
 
 void Frm937::OptItan_Click(int Index) {

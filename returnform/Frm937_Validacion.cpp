@@ -145,6 +145,7 @@ void Frm937::CmdValidar_Click() {
     Desktop& desk = *run_.desktop;
     run_.gsAceptaInconsistencias = "";
     if (!ListasTecleadasEnLista()) return;
+    Revisar142();  // box 481 or 483 changed and not left
     if (!ValidaDeclaracion("0")) return;
 
     if (CondicionRenta() && ValorCasilla(180) < ValorCasilla(146)) {

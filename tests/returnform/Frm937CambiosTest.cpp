@@ -453,11 +453,11 @@ TEST_F(Cambios, TheLossCarryForwardFrameAndItsMessage) {
     EXPECT_EQ(f->sGrab880, "1");
 }
 
-// Box 142 follows boxes 481 and 483 while neither mining nor hydrocarbons is answered "Si", and
-// stays open while an annex row of the return carries an REI amount (its working copy read, "0"
-// counting): open, or emptied and closed.
+// Box 142 follows boxes 481 and 483 once left, while neither mining nor hydrocarbons is answered
+// "Si", and stays open while an annex row of the return carries an REI amount (its working copy
+// read, "0" counting): open, or emptied and closed with the amount it held told. The keys of an
+// amount change nothing of it until the box is left.
 TEST_F(Cambios, Box142FollowsBoxes481And483AndTheAnnexesREI) {
-    Abrir();
     struct Caso {
         std::string nombre;
         int mineria, hidrocarburos;
@@ -476,10 +476,12 @@ TEST_F(Cambios, Box142FollowsBoxes481And483AndTheAnnexesREI) {
         {"mining, its row with REI", 1, 0, "TMPF941MINERIA", "", "", true},
         {"hydrocarbons", 0, 1, nullptr, "6,000", "", false},
     };
+    const std::string eliminada = std::string(kCasilla142Eliminada) + " (5).";
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
-        db().Execute("DELETE FROM TMPF941MINERIA");
-        db().Execute("DELETE FROM TMPF941HIDROCAR");
+        db().Execute("DELETE FROM CAB");
+        db().Execute("DELETE FROM DET");
+        Abrir({{871, "0"}, {481, "1"}});  // box 481 holds an amount when the return opens
         if (c.rei) Fila(c.rei, kRuc, {{"nro_anexo", 1}, {"mto_rei_negati", "0"}});
         Elegir(f->OptMineria, c.mineria);
         Elegir(f->OptHidrocarburos, c.hidrocarburos);
@@ -487,13 +489,75 @@ TEST_F(Cambios, Box142FollowsBoxes481And483AndTheAnnexesREI) {
         t.Locked = !c.abierta;
         t.Enabled = !c.abierta;
         t.BackColor = 0x123456;
-        Poner({{142, "5"}, {481, c.c481 == "" ? "1" : ""}, {483, c.c483}});
+        Poner({{142, "5"}, {483, c.c483}});
+        f->txtValor(481).Text = "";  // while the amount is typed again
+        EXPECT_EQ(T(142), "5");
+        EXPECT_EQ(t.BackColor.get(), 0x123456);
         f->txtValor(481).Text = c.c481;
+        if (!c.abierta) inst.desk.ExpectMsgBox(eliminada, vbOK);
+        const std::size_t antes = inst.desk.Messages().size();
+        f->TxtValor_LostFocus(481);
+        ASSERT_EQ(inst.desk.Messages().size(), antes + (c.abierta ? 0 : 1));
+        if (!c.abierta) {
+            EXPECT_EQ(inst.desk.Messages().back().text, eliminada);
+            EXPECT_EQ(inst.desk.Messages().back().icon, vbInformation);
+        }
         EXPECT_EQ(run.gbCargando, c.rei != nullptr);
         EXPECT_EQ(t.Locked.get(), !c.abierta);
         EXPECT_EQ(t.Enabled.get(), c.abierta);
         EXPECT_EQ(t.BackColor.get(), c.abierta ? vbWhite : vbButtonFace);
         EXPECT_EQ(T(142), c.abierta ? "5" : "");
+        // Left again with nothing changed: the box stays as it is, and nothing is told.
+        Poner(142, "7");
+        Teclear(481, "");
+        Teclear(483, "");
+        EXPECT_EQ(T(142), "7");
+        EXPECT_EQ(inst.desk.Messages().size(), antes + (c.abierta ? 0 : 1));
+        f->AlgunCambio = false;
+        f->Unload();
+    }
+}
+
+// Validar and Grabar pressed with the focus still in box 481 (by their access keys), its amount
+// rubbed out: box 142 follows it first, its amount told, and Grabar stores no row for it.
+TEST_F(Cambios, ValidarAndGrabarApplyBox142sRuleToABoxNotLeft) {
+    const std::string eliminada = std::string(kCasilla142Eliminada) + " (500).";
+    for (const bool grabar : {false, true}) {
+        SCOPED_TRACE(grabar ? "Grabar" : "Validar");
+        db().Execute("DELETE FROM DET");
+        db().Execute("DELETE FROM CAB");
+        f = Aprobada();
+        inst.desk.ShowModeless(*f);
+        SinPestanas(*f);
+        Teclear(481, "1000");
+        ASSERT_TRUE(f->txtValor(142).Enabled.get());
+        Teclear(142, "500");
+        TextBox& c481 = f->txtValor(481);
+        Mostrar(c481);
+        ASSERT_TRUE(c481.UserFocus());
+        ASSERT_TRUE(c481.UserPressKey(vbKeyEnd));
+        for (int i = 0; i < 4; ++i) ASSERT_TRUE(c481.UserPressKey(vbKeyBack));
+        ASSERT_EQ(c481.Text.get(), "");
+        EXPECT_EQ(T(142), "500");  // the keys leave it
+        inst.desk.AllowUnqueuedOkOnly();
+        const std::size_t antes = inst.desk.Messages().size();
+        if (grabar)
+            f->CmdGrabar_Click();
+        else
+            f->CmdValidar_Click();
+        inst.desk.AllowUnqueuedOkOnly(false);
+        ASSERT_GT(inst.desk.Messages().size(), antes);
+        EXPECT_EQ(inst.desk.Messages()[antes].text, eliminada);
+        EXPECT_EQ(inst.desk.Messages()[antes].icon, vbInformation);
+        EXPECT_EQ(T(142), "");
+        EXPECT_FALSE(f->txtValor(142).Enabled.get());
+        if (grabar) {
+            EXPECT_FALSE(f->bErrorGrabacion);
+            EXPECT_EQ(Filas("SELECT count(*) FROM DET WHERE CASILLA = '142'"), 0);
+            EXPECT_EQ(Filas("SELECT count(*) FROM DET WHERE CASILLA = '028'"), 1);
+        }
+        f->AlgunCambio = false;
+        f->Unload();
     }
 }
 

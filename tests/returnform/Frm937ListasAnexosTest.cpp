@@ -299,7 +299,8 @@ TEST_F(ListasAnexos, NoAnnexPast255) {
     EXPECT_EQ(aperturas[0].claves[3], "1");
 }
 
-// Empty lists: the messages of Modificar and Eliminar, the totals "0" and box 142 closed.
+// Empty lists: the messages of Modificar and Eliminar, the totals "0", and box 142 as it was (the
+// presses changed nothing that it reads).
 TEST_F(ListasAnexos, EmptyListsReportAndStillGetTheirTotals) {
     for (const ListaAnexo& l : {kLotes, kConcesiones}) {
         SCOPED_TRACE(l.tabla);
@@ -325,15 +326,16 @@ TEST_F(ListasAnexos, EmptyListsReportAndStillGetTheirTotals) {
                                                           "No existen lotes para eliminar."}));
             EXPECT_EQ(f->txtTotalHidrocar.Text.get(), "0");
         }
-        EXPECT_EQ(c142.Text.get(), "");
-        EXPECT_FALSE(c142.Enabled.get());
-        EXPECT_TRUE(c142.Locked.get());
-        EXPECT_EQ(c142.BackColor.get(), vbButtonFace);
+        EXPECT_EQ(c142.Text.get(), "77");
+        EXPECT_TRUE(c142.Enabled.get());
+        EXPECT_FALSE(c142.Locked.get());
         EXPECT_FALSE(run.gbCargando);
     }
 }
 
-// Totals and box 142 after a click of each list.
+// Totals and box 142 after a click of each list that finds rows the list did not have: box 142
+// follows what they give it (a mining REI balance shown, the box opened by an REI amount) and is
+// left as it was where they give it nothing.
 TEST_F(ListasAnexos, TotalsAndBox142AfterAClick) {
     using Filas_ = std::vector<std::map<std::string, Value>>;
     struct Caso {
@@ -351,7 +353,7 @@ TEST_F(ListasAnexos, TotalsAndBox142AfterAClick) {
          {{{"mto_imp_renta", "1500"}}, {{"mto_imp_renta", "2500.4"}}, {{"mto_imp_renta", nulo}}},
          {"4,000"},
          false,
-         ""},
+         "77"},
         {"a block with REI 0",
          &kLotes,
          {{{"mto_imp_renta", "999.5"}, {"mto_rei_negati", "0"}}},
@@ -377,12 +379,20 @@ TEST_F(ListasAnexos, TotalsAndBox142AfterAClick) {
          {"0", "0", "0"},
          true,
          ""},
-        {"concessions without REI", &kConcesiones, {{{"mto_act_saldo", "800"}}}, {"0", "0", "0"}, false, ""},
+        {"concessions without REI",
+         &kConcesiones,
+         {{{"mto_act_saldo", "800"}}},
+         {"0", "0", "0"},
+         false,
+         "77"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
-        for (const ListaAnexo& l : {kLotes, kConcesiones})
+        for (const ListaAnexo& l : {kLotes, kConcesiones}) {
             db().Execute(std::string("DELETE FROM ") + l.tabla);
+            Dta(l).Refresh();
+        }
+        Click(*c.lista, 2);  // refused on the empty list: box 142 read without rows
         int n = 0;
         for (const auto& fila : c.filas) {
             ++n;
@@ -407,7 +417,7 @@ TEST_F(ListasAnexos, TotalsAndBox142AfterAClick) {
         }
         EXPECT_EQ(run.gbCargando, c.rei);
         EXPECT_EQ(c142.Text.get(), c.c142);
-        // An annex row with REI opens box 142; none closes it.
+        // An annex row with REI opens box 142; rows without leave it closed.
         EXPECT_EQ(c142.Enabled.get(), c.rei);
         EXPECT_EQ(c142.Locked.get(), !c.rei);
         EXPECT_EQ(c142.BackColor.get(), c.rei ? vbWhite : vbButtonFace);

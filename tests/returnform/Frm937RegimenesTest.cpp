@@ -213,6 +213,8 @@ TEST_F(Regimenes, HidrocarburosContraMineria) {
     auto f = Respondida();
     f->OptConvEstab(1).Value = true;  // opens the hydrocarbons question
     test::Poner(*f, 142, "70");
+    f->Habcasilla(142);  // open, as an amount of box 481 leaves it
+    inst.desk.ExpectMsgBox(std::string(kCasilla142Eliminada) + " (70).", vbOK);
     f->OptHidrocarburos(1).Value = true;
     for (int c : {275, 276, 277}) EXPECT_TRUE(Abierta(*f, c)) << c;
     EXPECT_TRUE(SinRespuesta(f->OptMineria));
@@ -253,17 +255,17 @@ TEST_F(Regimenes, ElNoDeHidrocarburosOMineriaDevuelveLaCasilla142ASuRegla) {
         const char* nombre;
         ControlArray<OptionButton> Frm937Controles::*pregunta;
         int casilla;  // 481 or 483 with `monto`; 0: neither
-        const char* monto;
+        const char* monto;  // as typed
         bool rei;  // an annex row carries an REI amount, box 142 holding 70
         bool abierta;
         const char* texto;  // box 142 after "No"
     };
     const Caso casos[] = {
-        {"hidrocarburos, 481", &Frm937Controles::OptHidrocarburos, 481, "5,000", false, true, ""},
-        {"hidrocarburos, 483", &Frm937Controles::OptHidrocarburos, 483, "(300)", false, true, ""},
+        {"hidrocarburos, 481", &Frm937Controles::OptHidrocarburos, 481, "5000", false, true, ""},
+        {"hidrocarburos, 483", &Frm937Controles::OptHidrocarburos, 483, "300", false, true, ""},
         {"hidrocarburos, ninguna", &Frm937Controles::OptHidrocarburos, 0, "", false, false, ""},
         {"hidrocarburos, anexo con REI", &Frm937Controles::OptHidrocarburos, 0, "", true, true, "70"},
-        {"mineria, 481", &Frm937Controles::OptMineria, 481, "5,000", false, true, ""},
+        {"mineria, 481", &Frm937Controles::OptMineria, 481, "5000", false, true, ""},
         {"mineria, ninguna", &Frm937Controles::OptMineria, 0, "", false, false, ""},
     };
     for (const Caso& c : casos) {
@@ -276,7 +278,10 @@ TEST_F(Regimenes, ElNoDeHidrocarburosOMineriaDevuelveLaCasilla142ASuRegla) {
             f->Regla142();  // as the hydrocarbon list leaves it
             test::Poner(*f, 142, "70");
         }
-        if (c.casilla) f->txtValor(c.casilla).Text = c.monto;  // its change opens box 142
+        if (c.casilla) {
+            f->txtValor(c.casilla).Text = c.monto;
+            f->TxtValor_LostFocus(c.casilla);  // left, it opens box 142
+        }
         ASSERT_EQ(Abierta(*f, 142), c.abierta);
         ControlArray<OptionButton>& o = (*f).*c.pregunta;
         o(1).Value = true;
