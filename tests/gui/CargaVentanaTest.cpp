@@ -1,7 +1,7 @@
 // A saved return reopened in the return form's real window on a virtual display of 1366 x 768
 // under a window manager (openbox): a tax benefit chosen with the real pointer and saved comes back
 // chosen, with the coefficient and tax as saved, and saved untouched stores them again, Salir asking
-// nothing.
+// nothing; a return whose loss carry-forward system is B opens without that option's message.
 // Pictures stay in the test's working folder.
 #include <gtest/gtest.h>
 
@@ -121,6 +121,23 @@ TEST_F(CargaEnVentana, ASavedTaxBenefitComesBackChosenAndIsSavedAgainUntouched) 
     EXPECT_EQ(Det("113"), "150005");
     EXPECT_EQ(Det("610"), "0.1500");
     EXPECT_EQ(Salir(*f), std::vector<std::string>{});
+}
+
+// A saved return whose loss carry-forward system is B (DET 880 = 1) opens showing B, with no
+// message before or after the form shows.
+TEST_F(CargaEnVentana, ASavedLossSystemBOpensWithoutItsMessage) {
+    GrabarAprobada();
+    db().Execute("DELETE FROM DET WHERE CASILLA = '880'");
+    Casilla(kRuc, "880", "1");
+    Responder(vbOK);
+    Frm937& f = Reabrir();
+    ASSERT_TRUE(f.IsLoaded());
+    ASSERT_TRUE(EventsUntil([&] { return f.OptArrastre2005(1).Value.get(); }));
+    EXPECT_TRUE(f.FrameArrastre2005.Visible.get());
+    EXPECT_EQ(f.sGrab880, "1");
+    EXPECT_EQ(mensajes_, std::vector<std::string>{});
+    EXPECT_FALSE(f.AlgunCambio);
+    Foto("Carga_arrastre_B", qt_->WindowOf(f));
 }
 
 }  // namespace

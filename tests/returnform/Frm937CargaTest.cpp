@@ -553,6 +553,30 @@ TEST_F(Carga, StoredListChoicesAndTheirOtherTextsComeBackAfterTheAnswersAreRepla
     }
 }
 
+// The stored loss carry-forward system comes back chosen without the message that the user's own
+// choice shows.
+TEST_F(Carga, AStoredLossSystemIsChosenWithoutItsMessage) {
+    for (const int sistema : {0, 1}) {
+        SCOPED_TRACE(sistema);
+        db().Execute("DELETE FROM CAB");
+        db().Execute("DELETE FROM DET");
+        Cabecera(kRuc);
+        for (const auto& [casilla, valor] : {std::pair{"807", "1"}, {"870", "1"}, {"878", "0"}})
+            Casilla(kRuc, casilla, valor);
+        Casilla(kRuc, "880", std::to_string(sistema));
+        const std::size_t antes = inst.desk.Messages().size();
+        auto f = Forma();
+        f->Load();
+        ASSERT_TRUE(f->IsLoaded());
+        EXPECT_EQ(inst.desk.Messages().size(), antes);
+        EXPECT_TRUE(f->FrameArrastre2005.Visible.get());
+        EXPECT_TRUE(f->OptArrastre2005(sistema).Value.get());
+        EXPECT_EQ(f->sGrab880, std::to_string(sistema));
+        f->AlgunCambio = false;
+        f->Unload();
+    }
+}
+
 TEST_F(Carga, TheTrialBalanceTakesTheChartsAccountsAndTheStoredAmounts) {
     // Two accounts of plan 1, the excluded one, and one that is not in the chart.
     Recordset cuentas = db().OpenRecordset(
