@@ -639,7 +639,8 @@ void Frm937::TomarCasillaComo(int casilla, const std::string& texto) {
 
 void Frm937::OptArrastre2005_Click(int Index) {
     sGrab880 = Index == 1 ? "1" : "0";
-    if (OptArrastre2005(0).Visible.get())
+    // The load puts the stored choice back without the message of the user's own choice.
+    if (OptArrastre2005(0).Visible.get() && !bEnCarga)
         run_.desktop->MsgBox(std::string("Usted está optando por el sistema de arrastre ") +
                                  (OptArrastre2005(0).Value.get() ? "A" : "B"),
                              vbInformation, Caption.get());

@@ -70,7 +70,7 @@ void Frm937::Cargar() {
     run_.gsTasa.clear();
     run_.gsAceptaInconsistencias.clear();
     run_.giEstadoGrabacion = 0;
-    run_.gbCargando = false;
+    run_.gbCargando = false;  // no annex row read carries an REI amount yet (not a loading flag)
     SSTab1.Tab = 0;
     desk.DoEvents();
     bEnCarga = true;

@@ -58,6 +58,34 @@ Respuesta SiNo(std::string Frm937::*miembro, ControlArray<OptionButton> Frm937::
     return {miembro, grupo, "0", 0, "1", 1};
 }
 
+// What the load put into the lists and "Otros" boxes that a stored answer opens, taken before the
+// answers are replayed: a handler of another answer can empty one the answer that opens it left
+// chosen (the stability "No" empties the benefits' list, and the benefits' "Si" comes after it).
+// Once every answer is replayed, what was emptied and stands open goes back, with its handlers: a
+// list's choice first, then the box that "Otros" opens.
+class Mostradas {
+  public:
+    explicit Mostradas(Frm937& f) : f_(f) {
+        for (ComboBox* c : {&f.cboBeneficiosTrib, &f.cboBaseLegalExonera, &f.cboBaseLegalInafecta,
+                            &f.cboTipoReorganizacion})
+            listas_.emplace_back(c, c->ListIndex.get());
+        for (int n : {201, 216, 222}) cajas_.emplace_back(n, f.txtValor(n).Text.get());
+    }
+    void Reponer() const {
+        for (const auto& [lista, indice] : listas_)
+            if (indice >= 0 && lista->ListIndex.get() < 0 && lista->Enabled.get()) lista->ListIndex = indice;
+        for (const auto& [casilla, texto] : cajas_) {
+            TextBox& caja = f_.txtValor(casilla);
+            if (!texto.empty() && caja.Text.get().empty() && caja.Enabled.get()) caja.Text = texto;
+        }
+    }
+
+  private:
+    Frm937& f_;
+    std::vector<std::pair<ComboBox*, int>> listas_;
+    std::vector<std::pair<int, std::string>> cajas_;
+};
+
 }  // namespace
 
 void Frm937::pCargaIdent(std::int16_t accion) {
@@ -114,6 +142,7 @@ void Frm937::pCargaIdent(std::int16_t accion) {
         }
 
     using F = Frm937;
+    const Mostradas mostradas(*this);
     const Guardadas g(*this,
                       {&F::sGrab137, &F::sGrab217, &F::sGrab218, &F::sGrab219, &F::sGrab661, &F::sGrab662,
                        &F::sGrab802, &F::sGrab803, &F::sGrab804, &F::sGrab805, &F::sGrab807, &F::sGrab809,
@@ -183,6 +212,7 @@ void Frm937::pCargaIdent(std::int16_t accion) {
     Elegir(*this, g, SiNo(&F::sGrab661, &F::optIns));
     Elegir(*this, g, {&F::sGrab662, &F::optSistema, "A", 0, "B", 1});
     Elegir(*this, g, SiNo(&F::sGrab830, &F::optDesuso));
+    mostradas.Reponer();
 
     Calcular113();
     txtValor(113).Text = sGrab113;

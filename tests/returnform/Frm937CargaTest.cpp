@@ -474,6 +474,109 @@ TEST_F(Carga, AnnexTotalsAndTheREIRuleOfBox142) {
     }
 }
 
+// A list's choice and the "Otros" text stored with the answer that opens them come back after the
+// stored answers are replayed, whatever the answers replayed around it close (the stability "No",
+// replayed before the benefits' "Si", empties the benefits' list); the tax and the coefficient are
+// worked out from the benefit shown.
+TEST_F(Carga, StoredListChoicesAndTheirOtherTextsComeBackAfterTheAnswersAreReplayed) {
+    using Filas_ = std::vector<std::pair<const char*, const char*>>;
+    const Filas_ domiciliada = {{"807", "1"}, {"803", "0"}, {"217", "0"}, {"870", "1"}, {"878", "0"}};
+    struct Caso {
+        const char* nombre;
+        Filas_ filas;
+        ComboBox Frm937Controles::*lista;
+        const char* codigo;
+        int casilla;  // the "Otros" box, 0: none
+        const char* texto;
+        const char* c610;  // box 610 as the benefit gives it (nullptr: not asked)
+    };
+    const Caso casos[] = {
+        {"Sector Agrario",
+         {{"804", "0"}, {"802", "1"}, {"199", "1"}, {"610", "0.0100"}},
+         &Frm937Controles::cboBeneficiosTrib,
+         "1",
+         0,
+         "",
+         "0.0100"},
+        {"another benefit",
+         {{"804", "0"}, {"802", "1"}, {"199", "9"}, {"201", "LEY 123"}},
+         &Frm937Controles::cboBeneficiosTrib,
+         "9",
+         201,
+         "LEY 123",
+         nullptr},
+        {"exoneration",
+         {{"803", "1"}, {"210", "5"}, {"216", "LEY 456"}},
+         &Frm937Controles::cboBaseLegalExonera,
+         "5",
+         216,
+         "LEY 456",
+         nullptr},
+        {"non-liability",
+         {{"217", "1"}, {"221", "6"}, {"222", "LEY 789"}},
+         &Frm937Controles::cboBaseLegalInafecta,
+         "6",
+         222,
+         "LEY 789",
+         nullptr},
+        {"reorganisation",
+         {{"804", "0"}, {"802", "0"}, {"823", "1"}, {"233", "2"}},
+         &Frm937Controles::cboTipoReorganizacion,
+         "2",
+         0,
+         "",
+         nullptr},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        db().Execute("DELETE FROM CAB");
+        db().Execute("DELETE FROM DET");
+        Cabecera(kRuc);
+        std::map<std::string, std::string> det;
+        for (const auto& [casilla, valor] : domiciliada) det[casilla] = valor;
+        for (const auto& [casilla, valor] : c.filas) det[casilla] = valor;
+        for (const auto& [casilla, valor] : det) Casilla(kRuc, casilla, valor);
+        auto f = Forma();
+        f->Load();
+        ASSERT_TRUE(f->IsLoaded());
+        const ComboBox& lista = (*f).*c.lista;
+        EXPECT_TRUE(lista.Enabled.get());
+        ASSERT_GE(lista.ListIndex.get(), 0);
+        EXPECT_EQ(Trim(Right(lista.Text.get(), 10)), c.codigo) << lista.Text.get();
+        if (c.casilla) {
+            EXPECT_EQ(f->txtValor(c.casilla).Text.get(), c.texto);
+            EXPECT_TRUE(f->txtValor(c.casilla).Enabled.get());
+        }
+        if (c.c610) EXPECT_EQ(f->txtValor(610).Text.get(), c.c610);
+        f->AlgunCambio = false;
+        f->Unload();
+    }
+}
+
+// The stored loss carry-forward system comes back chosen without the message that the user's own
+// choice shows.
+TEST_F(Carga, AStoredLossSystemIsChosenWithoutItsMessage) {
+    for (const int sistema : {0, 1}) {
+        SCOPED_TRACE(sistema);
+        db().Execute("DELETE FROM CAB");
+        db().Execute("DELETE FROM DET");
+        Cabecera(kRuc);
+        for (const auto& [casilla, valor] : {std::pair{"807", "1"}, {"870", "1"}, {"878", "0"}})
+            Casilla(kRuc, casilla, valor);
+        Casilla(kRuc, "880", std::to_string(sistema));
+        const std::size_t antes = inst.desk.Messages().size();
+        auto f = Forma();
+        f->Load();
+        ASSERT_TRUE(f->IsLoaded());
+        EXPECT_EQ(inst.desk.Messages().size(), antes);
+        EXPECT_TRUE(f->FrameArrastre2005.Visible.get());
+        EXPECT_TRUE(f->OptArrastre2005(sistema).Value.get());
+        EXPECT_EQ(f->sGrab880, std::to_string(sistema));
+        f->AlgunCambio = false;
+        f->Unload();
+    }
+}
+
 TEST_F(Carga, TheTrialBalanceTakesTheChartsAccountsAndTheStoredAmounts) {
     // Two accounts of plan 1, the excluded one, and one that is not in the chart.
     Recordset cuentas = db().OpenRecordset(
