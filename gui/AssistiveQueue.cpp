@@ -37,6 +37,11 @@ std::function<bool(const QWidget*)>& Gate() {
     return gate;
 }
 
+UserPlaceKeeper& Keeper() {
+    static UserPlaceKeeper keeper;
+    return keeper;
+}
+
 // The window system's key times are milliseconds of 32 bits, which wrap after about 49.7 days:
 // how long after `from` the time `t` came, negative when it came before (of two times, the later
 // is the one less than half the span ahead).
@@ -52,8 +57,10 @@ constexpr qint32 kPauseMs = 1000;
 //
 //   typed                                          goes to
 //   before the window showed                       the action's window, into which it was typed:
-//                                                  held, and typed once the action has returned,
-//                                                  where the focus went back
+//                                                  held, and typed once the action has returned
+//                                                  into the control the user was in when the
+//                                                  action began, wherever the action moved the
+//                                                  focus (a pressed button never takes them)
 //   while it shows, less than a pause after the    nowhere: the user had no time to read the window
 //     user's last key typed before it showed (no
 //     click since; a key that went nowhere does
@@ -65,8 +72,10 @@ constexpr qint32 kPauseMs = 1000;
 //                                                  opened over (a key that the window system still
 //                                                  sends to the closed window goes on there)
 //
-// A key let go goes where its press went; a key never acts twice, and a key typed while the window
-// shows never reaches the window below it, whatever becomes of the window.
+// A key let go goes where its press went (nowhere when that was another window: a window that showed
+// after the press never takes its release, nor does the release turn the user to it); a key never
+// acts twice, and a key typed while the window shows never reaches the window below it, whatever
+// becomes of the window.
 enum class WhenTyped { BeforeShown, WhileShown };
 enum class KeyGoes { Below, ToOpened, Nowhere };
 
@@ -242,21 +251,25 @@ class KeysToClosed : public QAbstractNativeEventFilter {
 
 // While an assistive action runs on a window: the keys the window system delivers to that window
 // meanwhile (a loop that the action yields to) are held back, and given afterwards, in their
-// order, to the widget that has that window's focus then (HeldKeyTarget), once the action has given
-// the focus back. The keys for a window that the action opened (a question, a modal form) go where
-// WhereKeyGoes says: those typed before it showed are held with the others, those typed at it at
-// once go nowhere, and the window takes the rest. Other windows (a popup, a window the desktop lets
-// input through to) take their keys at once. A question that the action opened gives the keyboard
-// back to the window it was opened over as it is answered, before it goes: a key typed as it closes
-// reaches that window (held with the others when it is the action's), rather than no window, nor a
-// window that a modal one blocks.
+// order, to the control the user was in when the action began: it takes the focus back as a click
+// gives it (the control that has it then, a pressed button, runs its checks first), and the keys
+// after the first go where the focus is then (HeldKeyTarget), as typed keys would. The keys for a window that
+// the action opened (a question, a modal form) go where WhereKeyGoes says: those typed before it showed are
+// held with the others, those typed at it at once go nowhere, and the window takes the rest. Other windows (a
+// popup, a window the desktop lets input through to) take their keys at once. A question that the action
+// opened gives the keyboard back to the window it was opened over as it is answered, before it goes: a key
+// typed as it closes reaches that window (held with the others when it is the action's), rather than no
+// window, nor a window that a modal one blocks.
 class KeysHeld : public QObject, public QAbstractNativeEventFilter {
   public:
     KeysHeld(QWidget* target, UserKeys& keys, KeysToClosed& closed)
         : window_(target ? target->window() : nullptr),
+          target_(target),
+          user_(window_ ? HeldKeyTarget(window_) : nullptr),
           modal_(QApplication::activeModalWidget()),
           keys_(keys),
           closed_(closed) {
+        if (user_ && Keeper()) place_ = Keeper()(user_);
         qApp->installEventFilter(this);
         if (auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>()) {
             x11_ = x11->connection();
@@ -273,8 +286,14 @@ class KeysHeld : public QObject, public QAbstractNativeEventFilter {
     void Give() {
         qApp->removeEventFilter(this);
         qApp->removeNativeEventFilter(this);
-        for (std::size_t k = 0; k < held_.size() && window_; ++k)
-            QCoreApplication::sendEvent(HeldKeyTarget(window_), held_[k].get());
+        if (window_ &&
+            std::ranges::any_of(held_, [](const auto& e) { return e->type() != QEvent::KeyRelease; }))
+            UserBack();
+        for (std::size_t k = 0; k < held_.size() && window_; ++k) {
+            QWidget* to = HeldKeyTarget(window_);
+            if (to == target_ && user_ != target_) break;  // the user was elsewhere: never to it
+            QCoreApplication::sendEvent(to, held_[k].get());
+        }
         held_.clear();
         // Keys sent to a window that the action opened, typed while it showed, not back yet: it has
         // closed, and they go nowhere.
@@ -298,7 +317,7 @@ class KeysHeld : public QObject, public QAbstractNativeEventFilter {
             auto* k = static_cast<QKeyEvent*>(e);
             const KeyGoes goes = Judged(k);
             if (goes == KeyGoes::ToOpened) {
-                if (key) ShownOf(OpenedModal()).turned = true;
+                if (t == QEvent::KeyPress) ShownOf(OpenedModal()).turned = true;
                 return false;
             }
             if (t == QEvent::ShortcutOverride) {
@@ -392,6 +411,7 @@ class KeysHeld : public QObject, public QAbstractNativeEventFilter {
         int key;
         quint32 scanCode;
         KeyGoes goes;
+        QPointer<QWidget> window;  // the window that the action opened, where it was pressed
     };
 
     // Once the question `opened` is answered (its button clicked, before it hides), the window it
@@ -414,6 +434,17 @@ class KeysHeld : public QObject, public QAbstractNativeEventFilter {
     QWidget* Owner(const QWidget* opened) const {
         QWidget* parent = opened->parentWidget();
         return parent ? parent->window() : window_.data();
+    }
+    // The user back where they were when the action began (the control, its caret and
+    // selection), before the keys typed meanwhile are given.
+    void UserBack() {
+        if (place_) {
+            place_();
+            return;
+        }
+        if (user_ && user_->window() == window_ && user_->isVisible() && user_->isEnabled() &&
+            !BlockedByModal(user_) && HeldKeyTarget(window_) != user_)
+            user_->setFocus(Qt::MouseFocusReason);  // as a click gives it
     }
     // The modal window on top, which the action opened.
     QWidget* OpenedModal() const {
@@ -444,19 +475,21 @@ class KeysHeld : public QObject, public QAbstractNativeEventFilter {
         return std::ranges::find(typedBefore_, Typed{time, press}) != typedBefore_.end();
     }
     // Where a key for the window that the action opened goes (WhereKeyGoes); a key let go, where
-    // its press went.
+    // its press went: nowhere when the press went to another window, or when no press of it came
+    // while the window showed.
     KeyGoes Judged(const QKeyEvent* e) {
         const bool press = e->type() != QEvent::KeyRelease;
         const auto same = [e](const Pressed& p) {
             return p.key == e->key() && p.scanCode == e->nativeScanCode();
         };
+        QWidget* opened = OpenedModal();
         if (!press)
             if (const auto p = std::ranges::find_if(pressed_, same); p != pressed_.end()) {
                 const KeyGoes goes = p->goes;
+                const bool here = p->window == opened;
                 pressed_.erase(p);
-                return goes;
+                return goes == KeyGoes::ToOpened && !here ? KeyGoes::Nowhere : goes;
             }
-        QWidget* opened = OpenedModal();
         const QWindow* window = opened->windowHandle();
         const bool shown = !TypedBefore(e->timestamp(), press) && window && window->isExposed();
         std::optional<quint64> last;
@@ -464,9 +497,10 @@ class KeysHeld : public QObject, public QAbstractNativeEventFilter {
             if (const Shown& s = ShownOf(opened); !s.turned) last = s.last;
         const KeyGoes goes =
             WhereKeyGoes(shown ? WhenTyped::WhileShown : WhenTyped::BeforeShown, last, e->timestamp());
+        if (!press && shown) return KeyGoes::Nowhere;
         if (e->type() == QEvent::KeyPress) {
             std::erase_if(pressed_, same);
-            pressed_.push_back({e->key(), e->nativeScanCode(), goes});
+            pressed_.push_back({e->key(), e->nativeScanCode(), goes, opened});
         }
         return goes;
     }
@@ -482,7 +516,11 @@ class KeysHeld : public QObject, public QAbstractNativeEventFilter {
         xcb_flush(x11_);
     }
 
-    QPointer<QWidget> window_, modal_;
+    QPointer<QWidget> window_;
+    QPointer<QWidget> target_;     // what the action acts on (a button it presses)
+    QPointer<QWidget> user_;       // where the user's keys went when the action began
+    std::function<bool()> place_;  // gives the user's place back (UserPlaceKeeper)
+    QPointer<QWidget> modal_;
     UserKeys& keys_;
     KeysToClosed& closed_;
     std::vector<Shown> shown_;      // the windows the action opened, once they showed
@@ -560,10 +598,10 @@ class AssistiveQueue : public QObject {
     }
 
     std::deque<Action> waiting_;
-    UserKeys keys_;
-    KeysToClosed closed_;
     // The modal window on top when each action under way started, the latest last.
     std::vector<QPointer<QWidget>> running_;
+    UserKeys keys_;
+    KeysToClosed closed_;
     QTimer timer_;
 };
 
@@ -599,6 +637,10 @@ QWidget* HeldKeyTarget(QWidget* window) {
     QWidget* focus = window->isActiveWindow() ? QApplication::focusWidget() : nullptr;
     if (!focus || focus->window() != window) focus = window->focusWidget();
     return focus ? focus : window;
+}
+
+void SetUserPlaceKeeper(UserPlaceKeeper keep) {
+    Keeper() = std::move(keep);
 }
 
 void SetAssistiveGate(std::function<bool(const QWidget* window)> open) {

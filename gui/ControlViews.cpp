@@ -277,6 +277,26 @@ class HeldFocus {
         FocusWidget(view);
         return true;
     }
+    // Back to it from wherever the focus went, as a click on it gives it (the control that has
+    // the focus then runs its checks first), with its caret and selection where the user left
+    // them in its text as it stands (whatever code did to them meanwhile). False when the focus
+    // could not go there.
+    bool Back(Form& form, FormView& view) const {
+        if (!had_ || !OnForm(form)) return false;
+        auto* parts = dynamic_cast<PartsControl*>(had_);
+        const bool samePart = !parts || part_ < 0 || parts->FocusPart() == part_;
+        if (form.ActiveControl() != had_ || !samePart) {
+            if (!(parts && part_ >= 0 ? parts->UserFocusPart(part_) : had_->UserFocus(FocusBy::Pointer)))
+                return false;
+            if (view.dead() || !had_->HasFocus()) return false;
+        }
+        if (auto* text = dynamic_cast<TextEditControl*>(had_); text && text->HasFocus()) {
+            const auto [start, length] = SelectionIn(text->Text.get());
+            text->UserSelectText(start, length);
+        }
+        if (!view.dead()) FocusWidget(view);
+        return true;
+    }
     // Back from `written` whatever its leave check says (the write is undone: the check has had
     // its say), with the caret and selection as they were in the text as it was.
     void Restore(Control& written, FormView& view) const {
@@ -2849,6 +2869,13 @@ std::unique_ptr<ControlView> MakeControlView(FormView& v, Control& c, QWidget* p
         default:
             return std::make_unique<NullView>(v, c);
     }
+}
+
+std::function<bool()> FormView::KeepUserPlace() {
+    auto had = std::make_shared<const HeldFocus>(form_->ActiveControl());
+    return [this, alive = std::weak_ptr<bool>(alive_), had] {
+        return !alive.expired() && !dead_ && had->Back(*form_, *this);
+    };
 }
 
 }  // namespace qz::gui
