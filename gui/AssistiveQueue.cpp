@@ -535,6 +535,98 @@ class KeysHeld : public QObject, public QAbstractNativeEventFilter {
     QPointer<QMessageBox> answering_;    // the question whose answer gives the keyboard back
 };
 
+// Keys that the user typed at a window before a modal window that the program opened over it (a
+// message, a modal form: the user's own action, a key or a click, opened it) had the keyboard: the
+// window system sends them to the window below, which the modal window blocks and which takes no
+// keys. They go to the modal window on top, in their order, once it has the keyboard (as on any
+// desktop the keys typed while the program was busy reach the window that has the keyboard once it
+// shows); a key for that window that comes meanwhile follows them. While an assistive action runs,
+// the windows it opens take the keys that WhereKeyGoes gives them, and no others.
+class KeysToModal : public QAbstractNativeEventFilter {
+  public:
+    explicit KeysToModal(const std::vector<QPointer<QWidget>>& running) : running_(running) {
+        if (auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>()) {
+            x11_ = x11->connection();
+            qApp->installNativeEventFilter(this);
+        }
+    }
+    ~KeysToModal() override {
+        if (x11_ && qApp) qApp->removeNativeEventFilter(this);
+    }
+    KeysToModal(const KeysToModal&) = delete;
+    KeysToModal& operator=(const KeysToModal&) = delete;
+
+  protected:
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        if (type != "xcb_generic_event_t") return false;
+        auto* ev = static_cast<xcb_generic_event_t*>(message);
+        const uint8_t kind = ev->response_type & 0x7f;
+        if (kind == XCB_FOCUS_IN) {
+            auto* f = reinterpret_cast<xcb_focus_in_event_t*>(ev);
+            if (f->detail != XCB_NOTIFY_DETAIL_POINTER && f->mode != XCB_NOTIFY_MODE_GRAB) focus_ = f->event;
+            SendHeld();
+            return false;
+        }
+        if (kind == XCB_EXPOSE) {
+            if (for_ && reinterpret_cast<xcb_expose_event_t*>(ev)->window == for_->internalWinId()) {
+                shown_ = true;
+                SendHeld();
+            }
+            return false;
+        }
+        if ((ev->response_type & 0x80) || (kind != XCB_KEY_PRESS && kind != XCB_KEY_RELEASE)) return false;
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!running_.empty() || !modal || !modal->isVisible() || !modal->internalWinId() ||
+            QApplication::activePopupWidget()) {
+            held_.clear();
+            return false;
+        }
+        auto* k = reinterpret_cast<xcb_key_press_event_t*>(ev);
+        const QWidgetList windows = QApplication::topLevelWidgets();
+        const auto below = std::ranges::find_if(windows, [k](const QWidget* w) {
+            return static_cast<xcb_window_t>(w->internalWinId()) == k->event;
+        });
+        if (below == windows.end() || !(*below)->isVisible() || !BlockedByModal(*below)) return false;
+        if (for_ != modal) {
+            held_.clear();
+            shown_ = modal->windowHandle() && modal->windowHandle()->isExposed();
+        }
+        for_ = modal;
+        held_.emplace_back(reinterpret_cast<const char*>(k), static_cast<int>(sizeof(*k)));
+        SendHeld();
+        return true;
+    }
+
+  private:
+    // The keys held sent to the modal window they are for, once it shows and has the keyboard.
+    void SendHeld() {
+        if (held_.empty()) return;
+        if (!for_ || for_ != QApplication::activeModalWidget() || !for_->isVisible()) {
+            held_.clear();
+            return;
+        }
+        const auto to = static_cast<xcb_window_t>(for_->internalWinId());
+        if (focus_ != to || !shown_) return;
+        for (const QByteArray& key : held_) {
+            xcb_key_press_event_t on;
+            std::memcpy(&on, key.constData(), sizeof(on));
+            on.event = to;
+            on.child = XCB_NONE;
+            xcb_send_event(x11_, false, to, XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_KEY_RELEASE,
+                           reinterpret_cast<const char*>(&on));
+        }
+        held_.clear();
+        xcb_flush(x11_);
+    }
+
+    const std::vector<QPointer<QWidget>>& running_;  // the assistive actions under way
+    xcb_connection_t* x11_ = nullptr;
+    xcb_window_t focus_ = XCB_NONE;  // the window that has the keyboard, once told
+    QPointer<QWidget> for_;          // the modal window the keys held are for
+    bool shown_ = false;             // it showed (the window system exposed it)
+    std::deque<QByteArray> held_;    // as the window system sent them, in their order
+};
+
 class AssistiveQueue : public QObject {
   public:
     AssistiveQueue() : QObject(qApp) {
@@ -600,6 +692,7 @@ class AssistiveQueue : public QObject {
     std::deque<Action> waiting_;
     // The modal window on top when each action under way started, the latest last.
     std::vector<QPointer<QWidget>> running_;
+    KeysToModal toModal_{running_};  // told after the filters below, which go first
     UserKeys keys_;
     KeysToClosed closed_;
     QTimer timer_;

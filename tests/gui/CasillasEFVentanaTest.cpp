@@ -569,6 +569,80 @@ TEST_P(CasillasEFConTeclas, ADigitTypedAfterAPressBeforeItsMessageLandsInTheBala
     EXPECT_TRUE(conFoco);
 }
 
+// Keyboard only: box 301's list opened by a digit, its Nuevo clicked; in the entry, type 06, the RUC,
+// the business name and a balance of 5 typed with the real keys, then Alt+G, and Return typed after
+// it, before its message shows (xdotool's key reaches the display as the message is about to show):
+// the Return the user typed at their own action's window answers "El Saldo debe ser Mayor a 3 UIT"
+// once it shows, and the balance keeps its 5 with the focus.
+TEST_P(CasillasEFConTeclas, AReturnTypedAfterAltGBeforeItsMessageShowsAnswersIt) {
+    if (!HayXdotool()) QZ_SIN_HERRAMIENTA() << "xdotool is not available";
+    const std::string ruc = RucValido("2010000006");
+    ASSERT_TRUE(Util().ValidaRUC(ruc));
+    Frm937& f = DeclaracionAbierta();
+    ASSERT_TRUE(f.IsLoaded());
+    std::vector<std::string> vistos;
+    bool porTecla = false, tecleada = false, conFoco = false;
+    std::string saldo;
+    AlAbrir<frmAsisCasillasEF>("frmAsisCasillasEF", [&](frmAsisCasillasEF& l) {
+        AlAbrir<frmAsisCasillasEFIng>("frmAsisCasillasEFIng", [&](frmAsisCasillasEFIng& d) {
+            QWidget* entrada = qt_->WindowOf(d);
+            int ruc06 = -1;
+            for (int i = 0; i < d.cboDocumento.ListCount(); ++i)
+                if (Trim(qz::Left(d.cboDocumento.List(i), 2)) == "06") ruc06 = i;
+            ASSERT_GE(ruc06, 0);
+            ASSERT_TRUE(d.cboDocumento.UserSelectItem(ruc06));
+            TeclearEn(d.TxtNumDoc, ruc);
+            ASSERT_FALSE(HasFatalFailure());
+            TeclearEn(d.TxtRazon, "BETA SA");
+            ASSERT_FALSE(HasFatalFailure());
+            TeclearEn(d.txtSaldo, "5");
+            ASSERT_FALSE(HasFatalFailure());
+
+            // The message answered by the user's Return as it shows; one still up a while later is
+            // answered by a click, for the test to go on.
+            bool sinTecla = false;
+            testing::When([] { return MensajeAbierto() != nullptr; },
+                          [&] {
+                              QPointer<QMessageBox> m = MensajeAbierto();
+                              sinTecla = !EventsUntil([&] { return !m || !m->isVisible(); },
+                                                      std::chrono::seconds(20));
+                              if (m && m->isVisible()) m->buttons().value(0)->click();
+                          });
+            {
+                test::TeclasAlMostrarse enter(display_->Name(),
+                                              {QStringLiteral("key"), QStringLiteral("Return")});
+                ASSERT_TRUE(TeclasReales("alt+g"));
+                ASSERT_TRUE(EventsUntil([&] {
+                    return enter.tecleadas && MensajeAbierto() == nullptr &&
+                           QApplication::activeModalWidget() == entrada;
+                }));
+                tecleada = enter.tecleadas;
+                vistos.push_back(enter.texto);
+            }
+            porTecla = !sinTecla;
+            test::Events();
+            saldo = d.txtSaldo.Text.get();
+            conFoco = EventsUntil([&] { return d.txtSaldo.HasFocus(); }, std::chrono::seconds(20));
+            Foto(std::string("frmAsisCasillasEFIng_alt_g_return_") + (GetParam() ? "openbox" : "solo"),
+                 entrada);
+            Responder(vbNo);  // Salir asks about the document typed: not kept
+            Clic(d.cmdAccion(1));
+            EXPECT_TRUE(EventsUntil([&] { return !d.IsLoaded(); }));
+            if (respondedor_) respondedor_->stop();
+        });
+        Clic(l.cmdAccion(0));
+        ASSERT_TRUE(EventsUntil([&] { return abiertos_.size() == 2 && !Dialogo("frmAsisCasillasEFIng"); }));
+        Clic(l.cmdAccion(3));
+        EXPECT_TRUE(EventsUntil([&] { return !l.IsLoaded(); }));
+    });
+    AbrirCasilla301(f, 2);
+    EXPECT_TRUE(tecleada);
+    EXPECT_EQ(vistos, std::vector<std::string>{"El Saldo debe ser Mayor a 3 UIT"});
+    EXPECT_TRUE(porTecla);
+    EXPECT_EQ(saldo, "5");
+    EXPECT_TRUE(conFoco);
+}
+
 INSTANTIATE_TEST_SUITE_P(Gestores, CasillasEFConTeclas, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& p) {
                              return std::string(p.param ? "UnderOpenbox" : "WithoutWindowManager");
