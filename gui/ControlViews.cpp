@@ -1673,9 +1673,34 @@ class GridTable : public QTableView {
         QTableView::focusOutEvent(e);
         viewport()->update();
     }
+    // A double click is the cell's that its first press reached. That press may change the row,
+    // and the rows are read again then (the view's own note of the pressed cell goes with them):
+    // the cell pressed is noted again, so that the double click still acts on it.
+    void mousePressEvent(QMouseEvent* e) override {
+        const QModelIndex at = indexAt(e->position().toPoint());
+        pressed_ = {at.row(), at.column()};
+        readSincePress_ = false;
+        QTableView::mousePressEvent(e);
+    }
+    void mouseDoubleClickEvent(QMouseEvent* e) override {
+        const QModelIndex at = indexAt(e->position().toPoint());
+        if (readSincePress_ && at.isValid() && std::pair(at.row(), at.column()) == pressed_) {
+            QMouseEvent press(QEvent::MouseButtonPress, e->position(), e->scenePosition(),
+                              e->globalPosition(), e->button(), e->buttons(), e->modifiers(),
+                              e->pointingDevice());
+            QTableView::mousePressEvent(&press);
+        }
+        QTableView::mouseDoubleClickEvent(e);
+    }
+    void reset() override {
+        QTableView::reset();
+        readSincePress_ = true;
+    }
 
   private:
     static constexpr int kWidest = 1200;  // pixels
+    std::pair<int, int> pressed_{-1, -1};  // the cell the last press reached (row, column)
+    bool readSincePress_ = false;          // the rows were read again since
 };
 
 // The data-bound grid: rows as the data control reads them, the current row and column as the
