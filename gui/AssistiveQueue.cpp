@@ -251,15 +251,16 @@ class KeysToClosed : public QAbstractNativeEventFilter {
 
 // While an assistive action runs on a window: the keys the window system delivers to that window
 // meanwhile (a loop that the action yields to) are held back, and given afterwards, in their
-// order, to the control the user was in when the action began: it takes the focus back as a click
-// gives it (the control that has it then, a pressed button, runs its checks first), and the keys
-// after the first go where the focus is then (HeldKeyTarget), as typed keys would. The keys for a window that
-// the action opened (a question, a modal form) go where WhereKeyGoes says: those typed before it showed are
-// held with the others, those typed at it at once go nowhere, and the window takes the rest. Other windows (a
-// popup, a window the desktop lets input through to) take their keys at once. A question that the action
-// opened gives the keyboard back to the window it was opened over as it is answered, before it goes: a key
-// typed as it closes reaches that window (held with the others when it is the action's), rather than no
-// window, nor a window that a modal one blocks.
+// order: the control the user was in when the action began takes the focus back as a click gives
+// it (the control that has it then, a pressed button, runs its checks first), with its caret and
+// selection where the user left them, and the keys go where the focus is then (HeldKeyTarget), as
+// typed keys would, never to the button pressed when the user was elsewhere. The keys for a window
+// that the action opened (a question, a modal form) go where WhereKeyGoes says: those typed before
+// it showed are held with the others, those typed at it at once go nowhere, and the window takes
+// the rest. Other windows (a popup, a window the desktop lets input through to) take their keys at
+// once. A question that the action opened gives the keyboard back to the window it was opened over
+// as it is answered, before it goes: a key typed as it closes reaches that window (held with the
+// others when it is the action's), rather than no window, nor a window that a modal one blocks.
 class KeysHeld : public QObject, public QAbstractNativeEventFilter {
   public:
     KeysHeld(QWidget* target, UserKeys& keys, KeysToClosed& closed)
