@@ -81,6 +81,15 @@ QWidget* HeldKeyTarget(QWidget* window);
 // Where the desktop holds input back from a window (a DoEvents under way): no queued action runs
 // on a window while `open` says no. Empty: every window takes its actions.
 void SetAssistiveGate(std::function<bool(const QWidget* window)> open);
+// Where the user stands when an assistive action begins, `focus` being the widget that has the
+// keyboard in the action's window: the control that has its form's focus, with its caret and
+// selection. What it returns gives it back once the action has returned, before the keys typed
+// meanwhile reach it: as a click on that control gives the focus (the control that has it then
+// runs its checks first), its caret and selection where the user left them in its text as it
+// stands; false when the focus could not go there. Set by the desktop for its forms' windows;
+// empty (or an empty answer): the widget that had the focus takes it again.
+using UserPlaceKeeper = std::function<std::function<bool()>(QWidget* focus)>;
+void SetUserPlaceKeeper(UserPlaceKeeper keep);
 // A text box's widget (a line edit, a multi-line edit) takes a text from an assistive tool as the
 // keys reach it: it shows, is enabled, and no modal window blocks its window. A locked box takes
 // it too: its keys may act (an annex box opens its annex), and its control refuses the rest.

@@ -37,6 +37,11 @@ std::function<bool(const QWidget*)>& Gate() {
     return gate;
 }
 
+UserPlaceKeeper& Keeper() {
+    static UserPlaceKeeper keeper;
+    return keeper;
+}
+
 // The window system's key times are milliseconds of 32 bits, which wrap after about 49.7 days:
 // how long after `from` the time `t` came, negative when it came before (of two times, the later
 // is the one less than half the span ahead).
@@ -52,8 +57,10 @@ constexpr qint32 kPauseMs = 1000;
 //
 //   typed                                          goes to
 //   before the window showed                       the action's window, into which it was typed:
-//                                                  held, and typed once the action has returned,
-//                                                  where the focus went back
+//                                                  held, and typed once the action has returned
+//                                                  into the control the user was in when the
+//                                                  action began, wherever the action moved the
+//                                                  focus (a pressed button never takes them)
 //   while it shows, less than a pause after the    nowhere: the user had no time to read the window
 //     user's last key typed before it showed (no
 //     click since; a key that went nowhere does
@@ -65,8 +72,10 @@ constexpr qint32 kPauseMs = 1000;
 //                                                  opened over (a key that the window system still
 //                                                  sends to the closed window goes on there)
 //
-// A key let go goes where its press went; a key never acts twice, and a key typed while the window
-// shows never reaches the window below it, whatever becomes of the window.
+// A key let go goes where its press went (nowhere when that was another window: a window that showed
+// after the press never takes its release, nor does the release turn the user to it); a key never
+// acts twice, and a key typed while the window shows never reaches the window below it, whatever
+// becomes of the window.
 enum class WhenTyped { BeforeShown, WhileShown };
 enum class KeyGoes { Below, ToOpened, Nowhere };
 
@@ -242,21 +251,26 @@ class KeysToClosed : public QAbstractNativeEventFilter {
 
 // While an assistive action runs on a window: the keys the window system delivers to that window
 // meanwhile (a loop that the action yields to) are held back, and given afterwards, in their
-// order, to the widget that has that window's focus then (HeldKeyTarget), once the action has given
-// the focus back. The keys for a window that the action opened (a question, a modal form) go where
-// WhereKeyGoes says: those typed before it showed are held with the others, those typed at it at
-// once go nowhere, and the window takes the rest. Other windows (a popup, a window the desktop lets
-// input through to) take their keys at once. A question that the action opened gives the keyboard
-// back to the window it was opened over as it is answered, before it goes: a key typed as it closes
-// reaches that window (held with the others when it is the action's), rather than no window, nor a
-// window that a modal one blocks.
+// order: the control the user was in when the action began takes the focus back as a click gives
+// it (the control that has it then, a pressed button, runs its checks first), with its caret and
+// selection where the user left them, and the keys go where the focus is then (HeldKeyTarget), as
+// typed keys would, never to the button pressed when the user was elsewhere. The keys for a window
+// that the action opened (a question, a modal form) go where WhereKeyGoes says: those typed before
+// it showed are held with the others, those typed at it at once go nowhere, and the window takes
+// the rest. Other windows (a popup, a window the desktop lets input through to) take their keys at
+// once. A question that the action opened gives the keyboard back to the window it was opened over
+// as it is answered, before it goes: a key typed as it closes reaches that window (held with the
+// others when it is the action's), rather than no window, nor a window that a modal one blocks.
 class KeysHeld : public QObject, public QAbstractNativeEventFilter {
   public:
     KeysHeld(QWidget* target, UserKeys& keys, KeysToClosed& closed)
         : window_(target ? target->window() : nullptr),
+          target_(target),
+          user_(window_ ? HeldKeyTarget(window_) : nullptr),
           modal_(QApplication::activeModalWidget()),
           keys_(keys),
           closed_(closed) {
+        if (user_ && Keeper()) place_ = Keeper()(user_);
         qApp->installEventFilter(this);
         if (auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>()) {
             x11_ = x11->connection();
@@ -273,8 +287,14 @@ class KeysHeld : public QObject, public QAbstractNativeEventFilter {
     void Give() {
         qApp->removeEventFilter(this);
         qApp->removeNativeEventFilter(this);
-        for (std::size_t k = 0; k < held_.size() && window_; ++k)
-            QCoreApplication::sendEvent(HeldKeyTarget(window_), held_[k].get());
+        if (window_ &&
+            std::ranges::any_of(held_, [](const auto& e) { return e->type() != QEvent::KeyRelease; }))
+            UserBack();
+        for (std::size_t k = 0; k < held_.size() && window_; ++k) {
+            QWidget* to = HeldKeyTarget(window_);
+            if (to == target_ && user_ != target_) break;  // the user was elsewhere: never to it
+            QCoreApplication::sendEvent(to, held_[k].get());
+        }
         held_.clear();
         // Keys sent to a window that the action opened, typed while it showed, not back yet: it has
         // closed, and they go nowhere.
@@ -298,7 +318,7 @@ class KeysHeld : public QObject, public QAbstractNativeEventFilter {
             auto* k = static_cast<QKeyEvent*>(e);
             const KeyGoes goes = Judged(k);
             if (goes == KeyGoes::ToOpened) {
-                if (key) ShownOf(OpenedModal()).turned = true;
+                if (t == QEvent::KeyPress) ShownOf(OpenedModal()).turned = true;
                 return false;
             }
             if (t == QEvent::ShortcutOverride) {
@@ -392,6 +412,7 @@ class KeysHeld : public QObject, public QAbstractNativeEventFilter {
         int key;
         quint32 scanCode;
         KeyGoes goes;
+        QPointer<QWidget> window;  // the window that the action opened, where it was pressed
     };
 
     // Once the question `opened` is answered (its button clicked, before it hides), the window it
@@ -414,6 +435,17 @@ class KeysHeld : public QObject, public QAbstractNativeEventFilter {
     QWidget* Owner(const QWidget* opened) const {
         QWidget* parent = opened->parentWidget();
         return parent ? parent->window() : window_.data();
+    }
+    // The user back where they were when the action began (the control, its caret and
+    // selection), before the keys typed meanwhile are given.
+    void UserBack() {
+        if (place_) {
+            place_();
+            return;
+        }
+        if (user_ && user_->window() == window_ && user_->isVisible() && user_->isEnabled() &&
+            !BlockedByModal(user_) && HeldKeyTarget(window_) != user_)
+            user_->setFocus(Qt::MouseFocusReason);  // as a click gives it
     }
     // The modal window on top, which the action opened.
     QWidget* OpenedModal() const {
@@ -444,19 +476,21 @@ class KeysHeld : public QObject, public QAbstractNativeEventFilter {
         return std::ranges::find(typedBefore_, Typed{time, press}) != typedBefore_.end();
     }
     // Where a key for the window that the action opened goes (WhereKeyGoes); a key let go, where
-    // its press went.
+    // its press went: nowhere when the press went to another window, or when no press of it came
+    // while the window showed.
     KeyGoes Judged(const QKeyEvent* e) {
         const bool press = e->type() != QEvent::KeyRelease;
         const auto same = [e](const Pressed& p) {
             return p.key == e->key() && p.scanCode == e->nativeScanCode();
         };
+        QWidget* opened = OpenedModal();
         if (!press)
             if (const auto p = std::ranges::find_if(pressed_, same); p != pressed_.end()) {
                 const KeyGoes goes = p->goes;
+                const bool here = p->window == opened;
                 pressed_.erase(p);
-                return goes;
+                return goes == KeyGoes::ToOpened && !here ? KeyGoes::Nowhere : goes;
             }
-        QWidget* opened = OpenedModal();
         const QWindow* window = opened->windowHandle();
         const bool shown = !TypedBefore(e->timestamp(), press) && window && window->isExposed();
         std::optional<quint64> last;
@@ -464,9 +498,10 @@ class KeysHeld : public QObject, public QAbstractNativeEventFilter {
             if (const Shown& s = ShownOf(opened); !s.turned) last = s.last;
         const KeyGoes goes =
             WhereKeyGoes(shown ? WhenTyped::WhileShown : WhenTyped::BeforeShown, last, e->timestamp());
+        if (!press && shown) return KeyGoes::Nowhere;
         if (e->type() == QEvent::KeyPress) {
             std::erase_if(pressed_, same);
-            pressed_.push_back({e->key(), e->nativeScanCode(), goes});
+            pressed_.push_back({e->key(), e->nativeScanCode(), goes, opened});
         }
         return goes;
     }
@@ -482,7 +517,11 @@ class KeysHeld : public QObject, public QAbstractNativeEventFilter {
         xcb_flush(x11_);
     }
 
-    QPointer<QWidget> window_, modal_;
+    QPointer<QWidget> window_;
+    QPointer<QWidget> target_;     // what the action acts on (a button it presses)
+    QPointer<QWidget> user_;       // where the user's keys went when the action began
+    std::function<bool()> place_;  // gives the user's place back (UserPlaceKeeper)
+    QPointer<QWidget> modal_;
     UserKeys& keys_;
     KeysToClosed& closed_;
     std::vector<Shown> shown_;      // the windows the action opened, once they showed
@@ -495,6 +534,98 @@ class KeysHeld : public QObject, public QAbstractNativeEventFilter {
     KeysSentOn sent_;                    // of those, sent again and not back yet
     std::vector<Typed> typedBefore_;     // sent again to the window the action opened
     QPointer<QMessageBox> answering_;    // the question whose answer gives the keyboard back
+};
+
+// Keys that the user typed at a window before a modal window that the program opened over it (a
+// message, a modal form: the user's own action, a key or a click, opened it) had the keyboard: the
+// window system sends them to the window below, which the modal window blocks and which takes no
+// keys. They go to the modal window on top, in their order, once it has the keyboard (as on any
+// desktop the keys typed while the program was busy reach the window that has the keyboard once it
+// shows); a key for that window that comes meanwhile follows them. While an assistive action runs,
+// the windows it opens take the keys that WhereKeyGoes gives them, and no others.
+class KeysToModal : public QAbstractNativeEventFilter {
+  public:
+    explicit KeysToModal(const std::vector<QPointer<QWidget>>& running) : running_(running) {
+        if (auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>()) {
+            x11_ = x11->connection();
+            qApp->installNativeEventFilter(this);
+        }
+    }
+    ~KeysToModal() override {
+        if (x11_ && qApp) qApp->removeNativeEventFilter(this);
+    }
+    KeysToModal(const KeysToModal&) = delete;
+    KeysToModal& operator=(const KeysToModal&) = delete;
+
+  protected:
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        if (type != "xcb_generic_event_t") return false;
+        auto* ev = static_cast<xcb_generic_event_t*>(message);
+        const uint8_t kind = ev->response_type & 0x7f;
+        if (kind == XCB_FOCUS_IN) {
+            auto* f = reinterpret_cast<xcb_focus_in_event_t*>(ev);
+            if (f->detail != XCB_NOTIFY_DETAIL_POINTER && f->mode != XCB_NOTIFY_MODE_GRAB) focus_ = f->event;
+            SendHeld();
+            return false;
+        }
+        if (kind == XCB_EXPOSE) {
+            if (for_ && reinterpret_cast<xcb_expose_event_t*>(ev)->window == for_->internalWinId()) {
+                shown_ = true;
+                SendHeld();
+            }
+            return false;
+        }
+        if ((ev->response_type & 0x80) || (kind != XCB_KEY_PRESS && kind != XCB_KEY_RELEASE)) return false;
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!running_.empty() || !modal || !modal->isVisible() || !modal->internalWinId() ||
+            QApplication::activePopupWidget()) {
+            held_.clear();
+            return false;
+        }
+        auto* k = reinterpret_cast<xcb_key_press_event_t*>(ev);
+        const QWidgetList windows = QApplication::topLevelWidgets();
+        const auto below = std::ranges::find_if(windows, [k](const QWidget* w) {
+            return static_cast<xcb_window_t>(w->internalWinId()) == k->event;
+        });
+        if (below == windows.end() || !(*below)->isVisible() || !BlockedByModal(*below)) return false;
+        if (for_ != modal) {
+            held_.clear();
+            shown_ = modal->windowHandle() && modal->windowHandle()->isExposed();
+        }
+        for_ = modal;
+        held_.emplace_back(reinterpret_cast<const char*>(k), static_cast<int>(sizeof(*k)));
+        SendHeld();
+        return true;
+    }
+
+  private:
+    // The keys held sent to the modal window they are for, once it shows and has the keyboard.
+    void SendHeld() {
+        if (held_.empty()) return;
+        if (!for_ || for_ != QApplication::activeModalWidget() || !for_->isVisible()) {
+            held_.clear();
+            return;
+        }
+        const auto to = static_cast<xcb_window_t>(for_->internalWinId());
+        if (focus_ != to || !shown_) return;
+        for (const QByteArray& key : held_) {
+            xcb_key_press_event_t on;
+            std::memcpy(&on, key.constData(), sizeof(on));
+            on.event = to;
+            on.child = XCB_NONE;
+            xcb_send_event(x11_, false, to, XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_KEY_RELEASE,
+                           reinterpret_cast<const char*>(&on));
+        }
+        held_.clear();
+        xcb_flush(x11_);
+    }
+
+    const std::vector<QPointer<QWidget>>& running_;  // the assistive actions under way
+    xcb_connection_t* x11_ = nullptr;
+    xcb_window_t focus_ = XCB_NONE;  // the window that has the keyboard, once told
+    QPointer<QWidget> for_;          // the modal window the keys held are for
+    bool shown_ = false;             // it showed (the window system exposed it)
+    std::deque<QByteArray> held_;    // as the window system sent them, in their order
 };
 
 class AssistiveQueue : public QObject {
@@ -560,10 +691,11 @@ class AssistiveQueue : public QObject {
     }
 
     std::deque<Action> waiting_;
-    UserKeys keys_;
-    KeysToClosed closed_;
     // The modal window on top when each action under way started, the latest last.
     std::vector<QPointer<QWidget>> running_;
+    KeysToModal toModal_{running_};  // told after the filters below, which go first
+    UserKeys keys_;
+    KeysToClosed closed_;
     QTimer timer_;
 };
 
@@ -599,6 +731,10 @@ QWidget* HeldKeyTarget(QWidget* window) {
     QWidget* focus = window->isActiveWindow() ? QApplication::focusWidget() : nullptr;
     if (!focus || focus->window() != window) focus = window->focusWidget();
     return focus ? focus : window;
+}
+
+void SetUserPlaceKeeper(UserPlaceKeeper keep) {
+    Keeper() = std::move(keep);
 }
 
 void SetAssistiveGate(std::function<bool(const QWidget* window)> open) {

@@ -277,6 +277,26 @@ class HeldFocus {
         FocusWidget(view);
         return true;
     }
+    // Back to it from wherever the focus went, as a click on it gives it (the control that has
+    // the focus then runs its checks first), with its caret and selection where the user left
+    // them in its text as it stands (whatever code did to them meanwhile). False when the focus
+    // could not go there.
+    bool Back(Form& form, FormView& view) const {
+        if (!had_ || !OnForm(form)) return false;
+        auto* parts = dynamic_cast<PartsControl*>(had_);
+        const bool samePart = !parts || part_ < 0 || parts->FocusPart() == part_;
+        if (form.ActiveControl() != had_ || !samePart) {
+            if (!(parts && part_ >= 0 ? parts->UserFocusPart(part_) : had_->UserFocus(FocusBy::Pointer)))
+                return false;
+            if (view.dead() || !had_->HasFocus()) return false;
+        }
+        if (auto* text = dynamic_cast<TextEditControl*>(had_); text && text->HasFocus()) {
+            const auto [start, length] = SelectionIn(text->Text.get());
+            text->UserSelectText(start, length);
+        }
+        if (!view.dead()) FocusWidget(view);
+        return true;
+    }
     // Back from `written` whatever its leave check says (the write is undone: the check has had
     // its say), with the caret and selection as they were in the text as it was.
     void Restore(Control& written, FormView& view) const {
@@ -1624,9 +1644,34 @@ class GridTable : public QTableView {
         QTableView::focusOutEvent(e);
         viewport()->update();
     }
+    // A double click is the cell's that its first press reached. That press may change the row,
+    // and the rows are read again then (the view's own note of the pressed cell goes with them):
+    // the cell pressed is noted again, so that the double click still acts on it.
+    void mousePressEvent(QMouseEvent* e) override {
+        const QModelIndex at = indexAt(e->position().toPoint());
+        pressed_ = {at.row(), at.column()};
+        readSincePress_ = false;
+        QTableView::mousePressEvent(e);
+    }
+    void mouseDoubleClickEvent(QMouseEvent* e) override {
+        const QModelIndex at = indexAt(e->position().toPoint());
+        if (readSincePress_ && at.isValid() && std::pair(at.row(), at.column()) == pressed_) {
+            QMouseEvent press(QEvent::MouseButtonPress, e->position(), e->scenePosition(),
+                              e->globalPosition(), e->button(), e->buttons(), e->modifiers(),
+                              e->pointingDevice());
+            QTableView::mousePressEvent(&press);
+        }
+        QTableView::mouseDoubleClickEvent(e);
+    }
+    void reset() override {
+        QTableView::reset();
+        readSincePress_ = true;
+    }
 
   private:
     static constexpr int kWidest = 1200;  // pixels
+    std::pair<int, int> pressed_{-1, -1};  // the cell the last press reached (row, column)
+    bool readSincePress_ = false;          // the rows were read again since
 };
 
 // The data-bound grid: rows as the data control reads them, the current row and column as the
@@ -2820,6 +2865,13 @@ std::unique_ptr<ControlView> MakeControlView(FormView& v, Control& c, QWidget* p
         default:
             return std::make_unique<NullView>(v, c);
     }
+}
+
+std::function<bool()> FormView::KeepUserPlace() {
+    auto had = std::make_shared<const HeldFocus>(form_->ActiveControl());
+    return [this, alive = std::weak_ptr<bool>(alive_), had] {
+        return !alive.expired() && !dead_ && had->Back(*form_, *this);
+    };
 }
 
 }  // namespace qz::gui

@@ -210,6 +210,8 @@ class FormView : public QObject {
     bool TakesUserInput() const;
     // Gives the widget of the model's active control the focus.
     void SyncFocus();
+    // The user's place in the form now, and what gives it back (gui::UserPlaceKeeper).
+    std::function<bool()> KeepUserPlace();
     // The focus moved inside the top-level window to `to`: a widget of this form's controls does
     // not take it while a modal window blocks the window (an assistive tool asked for it); the
     // widget of the form's active control has it again.

@@ -144,6 +144,13 @@ void QtDesktop::Impl::BackTo(const QPointer<QWidget>& owner) {
 // input back from their window.
 static void HoldAssistiveActions(const QtDesktop::Impl& d) {
     gui::SetAssistiveGate([&d](const QWidget* window) { return d.TakesInput(window); });
+    // The user's place is kept by the view of the innermost form window that holds the focus.
+    gui::SetUserPlaceKeeper([&d](QWidget* focus) -> std::function<bool()> {
+        for (const QWidget* w = focus; w; w = w->parentWidget())
+            for (const auto& [form, v] : d.views)
+                if (v && !v->dead() && v->window() == w) return v->KeepUserPlace();
+        return {};
+    });
 }
 
 QtDesktop::QtDesktop() : d_(std::make_unique<Impl>(*this)) {
@@ -165,6 +172,7 @@ QtDesktop::QtDesktop(AdoptApplication, void* application) : d_(std::make_unique<
 
 QtDesktop::~QtDesktop() {
     gui::SetAssistiveGate({});
+    gui::SetUserPlaceKeeper({});
     std::vector<const Form*> forms;
     for (auto& [f, v] : d_->views) forms.push_back(f);
     for (const Form* f : forms) d_->CloseView(*f, true);

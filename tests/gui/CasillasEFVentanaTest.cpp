@@ -498,6 +498,151 @@ TEST_P(CasillasEFConTeclas, KeysTypedAtOnceAtAMessageThatAPressOpenedGoNowhere) 
     EXPECT_EQ(Documentos(), guardados);
 }
 
+// Box 301's list opened by a digit, its Nuevo clicked; in the entry, type 06, the RUC and the business
+// name typed with the real keys, then "5" typed into the balance, Grabar pressed over AT-SPI and "0"
+// typed after the press, before its message shows: "El Saldo debe ser Mayor a 3 UIT" once, and the
+// "0" lands in the balance after the 5, where the user typed it (not over the 5 that the message's
+// focus selected, nor on Grabar): 50.
+TEST_P(CasillasEFConTeclas, ADigitTypedAfterAPressBeforeItsMessageLandsInTheBalance) {
+    if (!bus_) QZ_SIN_HERRAMIENTA() << test::kSinBusDeAccesibilidad;
+    if (!HayXdotool()) QZ_SIN_HERRAMIENTA() << "xdotool is not available";
+    const std::string ruc = RucValido("2010000005");
+    ASSERT_TRUE(Util().ValidaRUC(ruc));
+    Frm937& f = DeclaracionAbierta();
+    ASSERT_TRUE(f.IsLoaded());
+    std::string saldo;
+    bool conFoco = false;
+    AlAbrir<frmAsisCasillasEF>("frmAsisCasillasEF", [&](frmAsisCasillasEF& l) {
+        AlAbrir<frmAsisCasillasEFIng>("frmAsisCasillasEFIng", [&](frmAsisCasillasEFIng& d) {
+            QWidget* entrada = qt_->WindowOf(d);
+            int ruc06 = -1;
+            for (int i = 0; i < d.cboDocumento.ListCount(); ++i)
+                if (Trim(qz::Left(d.cboDocumento.List(i), 2)) == "06") ruc06 = i;
+            ASSERT_GE(ruc06, 0);
+            ASSERT_TRUE(d.cboDocumento.UserSelectItem(ruc06));
+            TeclearEn(d.TxtNumDoc, ruc);
+            ASSERT_FALSE(HasFatalFailure());
+            TeclearEn(d.TxtRazon, "BETA SA");
+            ASSERT_FALSE(HasFatalFailure());
+            TeclearEn(d.txtSaldo, "5");
+            ASSERT_FALSE(HasFatalFailure());
+
+            const auto marca = carpeta_ / "grabar_cero";
+            std::filesystem::remove(marca);
+            test::AtspiScript guion(*bus_, {"120", "frmAsisCasillasEFIng", "--when", marca.string(),
+                                            "--press", "description=cmdAccion(0)"});
+            ASSERT_TRUE(EventsUntil([&] {
+                return guion.Ended() || guion.Said("found description=cmdAccion(0)");
+            })) << guion.Said();
+            ASSERT_FALSE(guion.Ended()) << guion.Said();
+            mensajes_.clear();
+            ResponderMensajes();
+            test::TeclasAlMostrarse cero(display_->Name(), {QStringLiteral("key"), QStringLiteral("0")});
+            std::ofstream{marca};
+            ASSERT_TRUE(EventsUntil([&] { return guion.Ended(); })) << guion.Said();
+            EXPECT_TRUE(guion.Said("pressed description=cmdAccion(0)")) << guion.Said();
+            bool corrio = false;  // an action queued after the press: the press is over
+            gui::Later(W(d.txtSaldo), [&corrio] { corrio = true; });
+            ASSERT_TRUE(EventsUntil([&] {
+                return corrio && gui::ActionsWaiting() == 0 && QApplication::activeModalWidget() == entrada;
+            }));
+            test::Events();
+            if (respondedor_) respondedor_->stop();
+            EXPECT_TRUE(cero.tecleadas);
+            EXPECT_EQ(mensajes_, std::vector<std::string>{"El Saldo debe ser Mayor a 3 UIT"});
+            saldo = d.txtSaldo.Text.get();
+            conFoco = d.txtSaldo.HasFocus();
+            Foto(std::string("frmAsisCasillasEFIng_cero_tras_pulsar_") + (GetParam() ? "openbox" : "solo"),
+                 entrada);
+            Responder(vbNo);  // Salir asks about the document typed: not kept
+            Clic(d.cmdAccion(1));
+            EXPECT_TRUE(EventsUntil([&] { return !d.IsLoaded(); }));
+            if (respondedor_) respondedor_->stop();
+        });
+        Clic(l.cmdAccion(0));
+        ASSERT_TRUE(EventsUntil([&] { return abiertos_.size() == 2 && !Dialogo("frmAsisCasillasEFIng"); }));
+        Clic(l.cmdAccion(3));
+        EXPECT_TRUE(EventsUntil([&] { return !l.IsLoaded(); }));
+    });
+    AbrirCasilla301(f, 2);
+    EXPECT_EQ(saldo, "50");
+    EXPECT_TRUE(conFoco);
+}
+
+// Keyboard only: box 301's list opened by a digit, its Nuevo clicked; in the entry, type 06, the RUC,
+// the business name and a balance of 5 typed with the real keys, then Alt+G, and Return typed after
+// it, before its message shows (xdotool's key reaches the display as the message is about to show):
+// the Return the user typed at their own action's window answers "El Saldo debe ser Mayor a 3 UIT"
+// once it shows, and the balance keeps its 5 with the focus.
+TEST_P(CasillasEFConTeclas, AReturnTypedAfterAltGBeforeItsMessageShowsAnswersIt) {
+    if (!HayXdotool()) QZ_SIN_HERRAMIENTA() << "xdotool is not available";
+    const std::string ruc = RucValido("2010000006");
+    ASSERT_TRUE(Util().ValidaRUC(ruc));
+    Frm937& f = DeclaracionAbierta();
+    ASSERT_TRUE(f.IsLoaded());
+    std::vector<std::string> vistos;
+    bool porTecla = false, tecleada = false, conFoco = false;
+    std::string saldo;
+    AlAbrir<frmAsisCasillasEF>("frmAsisCasillasEF", [&](frmAsisCasillasEF& l) {
+        AlAbrir<frmAsisCasillasEFIng>("frmAsisCasillasEFIng", [&](frmAsisCasillasEFIng& d) {
+            QWidget* entrada = qt_->WindowOf(d);
+            int ruc06 = -1;
+            for (int i = 0; i < d.cboDocumento.ListCount(); ++i)
+                if (Trim(qz::Left(d.cboDocumento.List(i), 2)) == "06") ruc06 = i;
+            ASSERT_GE(ruc06, 0);
+            ASSERT_TRUE(d.cboDocumento.UserSelectItem(ruc06));
+            TeclearEn(d.TxtNumDoc, ruc);
+            ASSERT_FALSE(HasFatalFailure());
+            TeclearEn(d.TxtRazon, "BETA SA");
+            ASSERT_FALSE(HasFatalFailure());
+            TeclearEn(d.txtSaldo, "5");
+            ASSERT_FALSE(HasFatalFailure());
+
+            // The message answered by the user's Return as it shows; one still up a while later is
+            // answered by a click, for the test to go on.
+            bool sinTecla = false;
+            testing::When([] { return MensajeAbierto() != nullptr; },
+                          [&] {
+                              QPointer<QMessageBox> m = MensajeAbierto();
+                              sinTecla = !EventsUntil([&] { return !m || !m->isVisible(); },
+                                                      std::chrono::seconds(20));
+                              if (m && m->isVisible()) m->buttons().value(0)->click();
+                          });
+            {
+                test::TeclasAlMostrarse enter(display_->Name(),
+                                              {QStringLiteral("key"), QStringLiteral("Return")});
+                ASSERT_TRUE(TeclasReales("alt+g"));
+                ASSERT_TRUE(EventsUntil([&] {
+                    return enter.tecleadas && MensajeAbierto() == nullptr &&
+                           QApplication::activeModalWidget() == entrada;
+                }));
+                tecleada = enter.tecleadas;
+                vistos.push_back(enter.texto);
+            }
+            porTecla = !sinTecla;
+            test::Events();
+            saldo = d.txtSaldo.Text.get();
+            conFoco = EventsUntil([&] { return d.txtSaldo.HasFocus(); }, std::chrono::seconds(20));
+            Foto(std::string("frmAsisCasillasEFIng_alt_g_return_") + (GetParam() ? "openbox" : "solo"),
+                 entrada);
+            Responder(vbNo);  // Salir asks about the document typed: not kept
+            Clic(d.cmdAccion(1));
+            EXPECT_TRUE(EventsUntil([&] { return !d.IsLoaded(); }));
+            if (respondedor_) respondedor_->stop();
+        });
+        Clic(l.cmdAccion(0));
+        ASSERT_TRUE(EventsUntil([&] { return abiertos_.size() == 2 && !Dialogo("frmAsisCasillasEFIng"); }));
+        Clic(l.cmdAccion(3));
+        EXPECT_TRUE(EventsUntil([&] { return !l.IsLoaded(); }));
+    });
+    AbrirCasilla301(f, 2);
+    EXPECT_TRUE(tecleada);
+    EXPECT_EQ(vistos, std::vector<std::string>{"El Saldo debe ser Mayor a 3 UIT"});
+    EXPECT_TRUE(porTecla);
+    EXPECT_EQ(saldo, "5");
+    EXPECT_TRUE(conFoco);
+}
+
 INSTANTIATE_TEST_SUITE_P(Gestores, CasillasEFConTeclas, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& p) {
                              return std::string(p.param ? "UnderOpenbox" : "WithoutWindowManager");

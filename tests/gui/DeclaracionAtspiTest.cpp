@@ -26,6 +26,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -449,6 +450,31 @@ class DeclaracionAtspiConTeclas : public DeclaracionPorAtspi, public ::testing::
             "SELECT i_valor FROM DET WHERE DOC_ID_D = ? AND PERIODO = '2010' AND CASILLA = ?", {f.sRuc, n});
         return det.Eof() ? "none" : det["i_valor"].Text();
     }
+    // The phone clicked into at its end, rubbed out and typed over with the real keys.
+    void TeclearEnTelefono(Frm937& f, const std::string& digitos) {
+        MostrarPestanas(f.TxtTelefono);
+        auto* telefono = qobject_cast<QLineEdit*>(W(f.TxtTelefono));
+        ASSERT_NE(telefono, nullptr);
+        ASSERT_TRUE(ClicReal(telefono, QPoint(telefono->width() - 4, telefono->height() / 2)));
+        ASSERT_TRUE(EventsUntil([&] { return f.TxtTelefono.HasFocus() && telefono->hasFocus(); }));
+        std::string borrar = "End";
+        for (int i = 0; i < 12; ++i) borrar += " BackSpace";
+        ASSERT_TRUE(TeclasReales(borrar));
+        ASSERT_TRUE(test::Xdotool(display_->Name(), {QStringLiteral("type"), QStringLiteral("--delay"),
+                                                     QStringLiteral("40"), QString::fromStdString(digitos)}));
+        ASSERT_TRUE(EventsUntil([&] { return f.TxtTelefono.Text.get() == digitos; }))
+            << f.TxtTelefono.Text.get();
+    }
+    // The assistive action under way, and the keys held meanwhile given: an action queued after it on
+    // the widget `w` has run.
+    static void AccionTerminada(QWidget* w) {
+        bool corrio = false;
+        gui::Later(w, [&corrio] { corrio = true; });
+        EXPECT_TRUE(EventsUntil([&] {
+            return corrio && gui::ActionsWaiting() == 0 && QApplication::activeModalWidget() == nullptr;
+        }));
+        test::Events();
+    }
     // The PDF files of the validation's list in the report folder.
     int PdfsDeLaLista() const {
         int n = 0;
@@ -598,6 +624,176 @@ TEST_P(DeclaracionAtspiConTeclas, KeysTypedAtOnceAtTheViewerAndItsPrintMessageAc
     EXPECT_FALSE(f.bErrorGrabacion);
     EXPECT_EQ(Casilla(f, "028"), "4567811");
     EXPECT_EQ(Casilla(f, "580"), correo);
+}
+
+// A saved return whose phone is typed over with the real keys ("456781"), Grabar pressed over AT-SPI
+// and a key typed after the press, before its message shows (xdotool's keys reach the display as the
+// message is about to show): once the save is over the key goes to the phone, where the user was,
+// never to Grabar. Return and Space save nothing again (one message; Salir then asks nothing and box
+// 028 keeps 456781); "9" lands in the phone, Salir asks, and Sí stores 4567819.
+TEST_P(DeclaracionAtspiConTeclas, AKeyTypedAfterAPressBeforeItsMessageGoesToTheBoxTheUserWasIn) {
+    if (!test::HayXdotool()) QZ_SIN_HERRAMIENTA() << "xdotool is not available";
+    constexpr const char* kPregunta = "¿La declaración ha sido modificada, desea guardar los cambios?";
+    struct Caso {
+        const char* tecla;
+        std::string telefono;  // the phone once the save is over, stored by Salir's Sí
+    };
+    const std::vector<Caso> casos = {{"Return", "456781"}, {"space", "456781"}, {"9", "4567819"}};
+    GrabarAprobada();
+    for (std::size_t n = 0; n < casos.size(); ++n) {
+        const Caso& c = casos[n];
+        SCOPED_TRACE(c.tecla);
+        if (f_ && f_->IsLoaded()) {
+            f_->AlgunCambio = false;
+            f_->Unload();
+            test::Events();
+        }
+        Frm937& f = Reabrir();
+        MostrarPestanas(f.TxtTelefono);
+        auto* telefono = qobject_cast<QLineEdit*>(W(f.TxtTelefono));
+        ASSERT_NE(telefono, nullptr);
+        TeclearEnTelefono(f, "456781");
+        ASSERT_FALSE(HasFatalFailure());
+
+        const auto marca = carpeta_ / ("grabar_" + std::to_string(n));
+        std::filesystem::remove(marca);
+        test::AtspiScript guion(
+            *bus_, {"120", "Frm937", "--when", marca.string(), "--press", "description=CmdGrabar"});
+        ASSERT_TRUE(EventsUntil([&] { return guion.Ended() || guion.Said("found description=CmdGrabar"); }))
+            << guion.Said();
+        ASSERT_FALSE(guion.Ended()) << guion.Said();
+        Responder(vbOK);
+        test::TeclasAlMostrarse tecla(display_->Name(),
+                                      {QStringLiteral("key"), QString::fromLatin1(c.tecla)});
+        std::ofstream{marca};
+        ASSERT_TRUE(EventsUntil([&] { return guion.Ended() && guion.Said("pressed description=CmdGrabar"); }))
+            << guion.Said();
+        AccionTerminada(telefono);
+        EXPECT_TRUE(tecla.tecleadas);
+        EXPECT_EQ(mensajes_.size(), 1u) << (mensajes_.size() > 1 ? mensajes_[1] : "");
+        EXPECT_EQ(f.TxtTelefono.Text.get(), c.telefono);
+        EXPECT_EQ(Casilla(f, "028"), "456781");
+        Foto(std::string("Frm937_tecla_tras_pulsar_") + std::to_string(n) +
+                 (GetParam() ? "_openbox" : "_solo"),
+             qt_->ContentOf(f));
+
+        Responder(vbYes);
+        Clic(W(f.CmdCancelar));
+        ASSERT_TRUE(
+            EventsUntil([&] { return !f.IsLoaded() && QApplication::activeModalWidget() == nullptr; }));
+        if (c.telefono == "456781") {
+            EXPECT_TRUE(mensajes_.empty()) << mensajes_.front();
+        } else {
+            ASSERT_FALSE(mensajes_.empty());
+            EXPECT_EQ(mensajes_.front(), kPregunta);
+        }
+        EXPECT_EQ(Casilla(f, "028"), c.telefono);
+        std::filesystem::remove(marca);
+    }
+}
+
+// A saved return whose phone is typed over with the real keys, Salir pressed over AT-SPI: its question
+// is answered Sí by a Return pressed more than a second after the phone's last digit and let go once
+// the save's own message shows next. That message is not answered by a Return typed 0.6 s after the
+// answering one (whose release does not turn the user to it); a Return typed more than a second after
+// that answers it.
+TEST_P(DeclaracionAtspiConTeclas, TheReturnThatAnswersAQuestionDoesNotTurnTheUserToTheNextWindow) {
+    if (!test::HayXdotool()) QZ_SIN_HERRAMIENTA() << "xdotool is not available";
+    constexpr const char* kPregunta = "¿La declaración ha sido modificada, desea guardar los cambios?";
+    Frm937& f = GrabadaEnVentana();
+    test::TeclasVistas teclas;
+    TeclearEnTelefono(f, "456781");
+    ASSERT_FALSE(HasFatalFailure());
+
+    const auto marca = carpeta_ / "salir";
+    std::filesystem::remove(marca);
+    test::AtspiScript guion(
+        *bus_, {"120", "Frm937", "--when", marca.string(), "--press", "description=CmdCancelar"});
+    ASSERT_TRUE(EventsUntil([&] { return guion.Ended() || guion.Said("found description=CmdCancelar"); }))
+        << guion.Said();
+    ASSERT_FALSE(guion.Ended()) << guion.Said();
+
+    std::vector<std::string> textos;
+    QPointer<QMessageBox> pregunta, siguiente;
+    int32_t trasElSi = -1;  // the display's ms from the answering Return to the one typed at once
+    bool seguia = false;    // the next window still up after that one
+    int32_t trasElSegundo = -1;
+    // The last key the display sent so far, pressed.
+    auto ultimaPulsada = [&]() -> std::optional<test::TeclasVistas::Suceso> {
+        for (auto s = teclas.sucesos.rbegin(); s != teclas.sucesos.rend(); ++s)
+            if (s->tipo == test::TeclasVistas::Tipo::Pulsada) return *s;
+        return std::nullopt;
+    };
+    // A key let go came, of those seen from the `desde`th on.
+    auto soltadaDesde = [&](std::size_t desde) {
+        for (std::size_t k = desde; k < teclas.sucesos.size(); ++k)
+            if (teclas.sucesos[k].tipo == test::TeclasVistas::Tipo::Soltada) return true;
+        return false;
+    };
+    // Return typed once the display's time has passed `ms` after the key `desde`; its press as seen.
+    auto returnTras = [&](const test::TeclasVistas::Suceso& desde, int ms) {
+        const auto luego = test::TeclasVistas::Cuando(desde.tiempo + static_cast<uint32_t>(ms), desde);
+        EventsUntil([&] { return std::chrono::steady_clock::now() >= luego; });
+        const std::size_t antes = teclas.sucesos.size();
+        EXPECT_TRUE(test::Xdotool(display_->Name(), {QStringLiteral("key"), QStringLiteral("Return")}));
+        EXPECT_TRUE(EventsUntil([&] { return soltadaDesde(antes); }));
+        test::Events();
+        return *ultimaPulsada();
+    };
+    testing::When([] { return test::MensajeAbierto() != nullptr; },
+                  [&] {
+                      pregunta = test::MensajeAbierto();
+                      teclas.Delante();  // ahead of the filters of the press under way
+                      textos.push_back(pregunta->text().toStdString());
+                      testing::When(
+                          [&] {
+                              return test::MensajeAbierto() != nullptr &&
+                                     test::MensajeAbierto() != pregunta.data();
+                          },
+                          [&] {
+                              siguiente = test::MensajeAbierto();
+                              textos.push_back(siguiente->text().toStdString());
+                              // The answering Return let go once the next window shows.
+                              const std::size_t antes = teclas.sucesos.size();
+                              EXPECT_TRUE(test::Xdotool(display_->Name(),
+                                                        {QStringLiteral("keyup"), QStringLiteral("Return")}));
+                              EXPECT_TRUE(EventsUntil([&] { return soltadaDesde(antes); }));
+                              test::Events();
+                              const test::TeclasVistas::Suceso si = *ultimaPulsada();
+                              const test::TeclasVistas::Suceso otra = returnTras(si, 600);
+                              trasElSi = test::TeclasVistas::Desde(otra.tiempo, si.tiempo);
+                              seguia = test::MensajeAbierto() == siguiente.data();
+                              Foto(std::string("Frm937_segunda_ventana_") + (GetParam() ? "openbox" : "solo"),
+                                   siguiente);
+                              if (!seguia) return;
+                              const test::TeclasVistas::Suceso tercera = returnTras(otra, 1200);
+                              trasElSegundo = test::TeclasVistas::Desde(tercera.tiempo, otra.tiempo);
+                              if (siguiente && siguiente->isVisible()) siguiente->buttons().value(0)->click();
+                          });
+                      // Sí by the Return pressed more than a second after the phone's last digit, held down.
+                      const std::optional<test::TeclasVistas::Suceso> ultima = ultimaPulsada();
+                      EXPECT_TRUE(ultima.has_value());
+                      if (ultima) {
+                          const auto luego = test::TeclasVistas::Cuando(ultima->tiempo + 1200, *ultima);
+                          EventsUntil([&] { return std::chrono::steady_clock::now() >= luego; });
+                          EXPECT_TRUE(test::Xdotool(display_->Name(),
+                                                    {QStringLiteral("keydown"), QStringLiteral("Return")}));
+                          EXPECT_TRUE(EventsUntil([&] { return !pregunta || !pregunta->isVisible(); },
+                                                  std::chrono::seconds(20)));
+                      }
+                      if (pregunta && pregunta->isVisible()) pregunta->buttons().value(0)->click();
+                  });
+    std::ofstream{marca};
+    ASSERT_TRUE(EventsUntil([&] { return !f.IsLoaded() && QApplication::activeModalWidget() == nullptr; }))
+        << guion.Said();
+    ASSERT_GE(textos.size(), 2u);
+    EXPECT_EQ(textos.front(), kPregunta);
+    EXPECT_GE(trasElSi, 0);
+    EXPECT_LT(trasElSi, 1000);
+    EXPECT_TRUE(seguia) << textos[1];
+    EXPECT_GE(trasElSegundo, 1000);
+    EXPECT_EQ(siguiente, nullptr);  // answered by the Return a second later, and gone
+    EXPECT_EQ(Casilla(f, "028"), "456781");
 }
 
 INSTANTIATE_TEST_SUITE_P(Gestores, DeclaracionAtspiConTeclas, ::testing::Bool(),

@@ -1,8 +1,9 @@
 // The lists of saved and sent returns and the print chooser in their real windows on a virtual
 // display, opened from the main window's menu: a double click on a row of the saved-returns list
 // opens the return form, and once it is closed the list shows the same row current; Enter on a
-// row acts as the list's button. A picture of each list is left in the test's working folder of
-// the build, to look at. Over AT-SPI a row chosen in the Modificar list is the row its button
+// row acts as the list's button, and under a window manager so does the first real double click as
+// the list shows. A picture of each list is left in the test's working folder of the build, to look
+// at. Over AT-SPI a row chosen in the Modificar list is the row its button
 // opens.
 #include <gtest/gtest.h>
 
@@ -314,6 +315,114 @@ TEST_F(ListasEnPantalla, TheSentListAndThePrintChooserShowTheirRows) {
     // Every heading whole at the lists' own size.
     EXPECT_EQ(cortadosEnviadas, "");
     EXPECT_EQ(cortadosImpresion, "");
+}
+
+// The lists under a window manager (openbox).
+class ListasBajoGestor : public ListasEnPantalla {
+  protected:
+    void SetUp() override {
+        if (!display_.Ok()) QZ_SIN_HERRAMIENTA() << "Xvfb is not available";
+        gestor_ = std::make_unique<test::WindowManager>(display_.Name());
+        if (!gestor_->Ok()) QZ_SIN_HERRAMIENTA() << "openbox is not available";
+        ListasEnPantalla::SetUp();
+    }
+    void TearDown() override {
+        ListasEnPantalla::TearDown();
+        gestor_.reset();
+    }
+
+    std::unique_ptr<test::WindowManager> gestor_;
+};
+
+// Under openbox, a real double click (xdotool) on the second row as soon as a list shows at its final
+// layout does what the list's button does, the first time: in the saved returns' Modificar list and the
+// sent returns' Num. Orden list it opens the row's return, in both Eliminar lists it asks to delete the
+// row's return (answered No: every row stays).
+TEST_F(ListasBajoGestor, TheFirstRealDoubleClickOnARowDoesWhatTheListsButtonDoes) {
+    if (!test::HayXdotool()) QZ_SIN_HERRAMIENTA() << "xdotool is not available";
+    Dorvane& d = *dorvane_;
+    struct Caso {
+        QString menu, comando;
+        std::string_view lista;
+        const char* abre;  // the taxpayer of the return it opens; none: it asks
+    };
+    const std::vector<Caso> casos = {
+        {QStringLiteral("&Declaraciones"), QStringLiteral("&Modificar"), kFrmContAbrir, kRucB},
+        {QStringLiteral("&Declaraciones"), QStringLiteral("&Eliminar"), kFrmContAbrir, nullptr},
+        {QStringLiteral("Declaraciones &Enviadas"), QStringLiteral("&Registrar número de orden"),
+         kFrmContAbrirEnv, kRucA},
+        {QStringLiteral("Declaraciones &Enviadas"), QStringLiteral("&Eliminar"), kFrmContAbrirEnv, nullptr},
+    };
+    struct Visto {
+        std::string abierta, pregunta;
+        bool hecho = false;
+    };
+    std::vector<Visto> vistos(casos.size());
+    std::size_t actual = 0;  // the case whose list is open: a wait of an earlier one does nothing
+    for (std::size_t n = 0; n < casos.size(); ++n) {
+        const Caso& c = casos[n];
+        SCOPED_TRACE(c.menu.toStdString() + " > " + c.comando.toStdString());
+        actual = n;
+        std::string& abierta = vistos[n].abierta;
+        std::string& pregunta = vistos[n].pregunta;
+        bool& hecho = vistos[n].hecho;
+        testing::When(
+            [&] { return d.EnPantalla(c.lista); },
+            [&] {
+                Form& lista = *d.Forma(c.lista);
+                QWidget* ventana = d.qt.WindowOf(lista);
+                ASSERT_TRUE(test::Asentada(ventana));
+                auto* grilla = dynamic_cast<Grid*>(lista.FindControl("grdContrib"));
+                ASSERT_NE(grilla, nullptr);
+                QTableView* tabla = d.Tabla(*grilla);
+                ASSERT_GE(tabla->model()->rowCount(), 2);
+                testing::When([&, n] { return actual == n && d.EnPantalla("Frm937"); },
+                              [&] {
+                                  auto& f = static_cast<Frm937&>(*d.Forma("Frm937"));
+                                  abierta = f.sRuc;
+                                  d.Pulsar(f.CmdCancelar);  // nothing changed: nothing asked
+                              });
+                testing::When(
+                    [&, n] {
+                        auto* m = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                        return actual == n && m && Shown(m);
+                    },
+                    [&] {
+                        auto* m = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                        pregunta = m->text().toStdString();
+                        const QString no = QStringLiteral("answer%1").arg(vbNo);
+                        if (auto* b = m->findChild<QPushButton*>(no)) b->click();
+                    });
+                const QRect celda = tabla->visualRect(tabla->model()->index(1, 1));
+                EXPECT_TRUE(test::Xdotool(display_.Name(),
+                                          test::PunteroEn(tabla->viewport(), celda.center())
+                                              << QStringLiteral("click") << QStringLiteral("--repeat")
+                                              << QStringLiteral("2") << QStringLiteral("--delay")
+                                              << QStringLiteral("80") << QStringLiteral("1")));
+                hecho = EventsUntil(
+                    [&] {
+                        return (c.abre ? !abierta.empty() && !d.Forma("Frm937") : !pregunta.empty()) &&
+                               d.EnPantalla(c.lista);
+                    },
+                    std::chrono::seconds(30));
+                d.Foto(lista, carpeta_ / (std::string(c.lista) + "_doble_clic_" +
+                                          (c.abre ? "abre" : "elimina") + ".png"));
+                d.Pulsar(*lista.FindControl("CmdOpciones", 1));
+            });
+        d.Menu(c.menu, c.comando);
+        ASSERT_TRUE(EventsUntil([&] { return !d.Forma(c.lista); }));
+        EXPECT_TRUE(hecho) << "opened " << abierta << ", asked " << pregunta;
+        if (c.abre) {
+            EXPECT_EQ(abierta, c.abre);
+            EXPECT_EQ(pregunta, "");
+        } else {
+            EXPECT_NE(pregunta.find("¿Confirma que va a eliminar la declaración"), std::string::npos)
+                << pregunta;
+            EXPECT_EQ(abierta, "");
+        }
+    }
+    EXPECT_EQ(d.inst.run.gdbBase->OpenRecordset("SELECT COUNT(*) FROM CAB").Field(0).Text(), "3");
+    EXPECT_EQ(d.inst.run.gdbBase->OpenRecordset("SELECT COUNT(*) FROM HCAB").Field(0).Text(), "2");
 }
 
 // The lists with Qt's bridge on the test program's accessibility bus.

@@ -8,7 +8,10 @@
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QByteArray>
+#include <QMessageBox>
 #include <QPointer>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QWidget>
 
 #include <QStringList>
@@ -155,5 +158,40 @@ inline RespuestaConTeclas ResponderConTeclas(TeclasVistas& teclas, const std::st
     }
     return r;
 }
+
+// The real keys (xdotool's commands) typed as the program's next message box is about to show, while
+// it lives: after the action that opens the box has begun, before the display shows it (no event of
+// the program runs meanwhile).
+class TeclasAlMostrarse : public QObject {
+  public:
+    TeclasAlMostrarse(std::string display, QStringList ordenes)
+        : display_(std::move(display)), ordenes_(std::move(ordenes)) {
+        qApp->installEventFilter(this);
+    }
+    ~TeclasAlMostrarse() override { qApp->removeEventFilter(this); }
+    TeclasAlMostrarse(const TeclasAlMostrarse&) = delete;
+    TeclasAlMostrarse& operator=(const TeclasAlMostrarse&) = delete;
+
+    bool tecleadas = false;
+    std::string texto;  // the box's
+
+  protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (tecleadas || e->type() != QEvent::Show || o->objectName() != QStringLiteral("qzMsgBox"))
+            return false;
+        if (auto* box = qobject_cast<QMessageBox*>(o)) texto = box->text().toStdString();
+        QProcess p;
+        QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+        entorno.insert(QStringLiteral("DISPLAY"), QString::fromStdString(display_));
+        p.setProcessEnvironment(entorno);
+        p.start(QStringLiteral("xdotool"), ordenes_);
+        tecleadas = p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+        return false;
+    }
+
+  private:
+    std::string display_;
+    QStringList ordenes_;
+};
 
 }  // namespace qz::test
