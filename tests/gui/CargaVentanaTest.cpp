@@ -110,6 +110,8 @@ TEST_F(CargaEnVentana, ASavedTaxBenefitComesBackChosenAndIsSavedAgainUntouched) 
     EXPECT_EQ(f->txtValor(610).Text.get(), "0.1500");
     EXPECT_EQ(Trim(f->txtValor(113).Text.get()), "150,005");
     EXPECT_FALSE(f->AlgunCambio);
+    EnVentana(combo, combo->rect().center());  // the list scrolled into view for the picture
+    test::Events();
     Foto("Carga_beneficio_reabierto", qt_->WindowOf(*f));
     EXPECT_EQ(Salir(*f), std::vector<std::string>{});
 
