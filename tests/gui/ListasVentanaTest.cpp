@@ -380,7 +380,8 @@ TEST_F(ListasBajoGestor, TheFirstRealDoubleClickOnARowDoesWhatTheListsButtonDoes
                               [&] {
                                   auto& f = static_cast<Frm937&>(*d.Forma("Frm937"));
                                   abierta = f.sRuc;
-                                  d.Pulsar(f.CmdCancelar);  // nothing changed: nothing asked
+                                  f.AlgunCambio = false;  // a question of its own is answered No
+                                  d.Pulsar(f.CmdCancelar);
                               });
                 testing::When(
                     [&, n] {
@@ -389,7 +390,7 @@ TEST_F(ListasBajoGestor, TheFirstRealDoubleClickOnARowDoesWhatTheListsButtonDoes
                     },
                     [&] {
                         auto* m = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-                        pregunta = m->text().toStdString();
+                        if (abierta.empty()) pregunta = m->text().toStdString();  // else the return's own
                         const QString no = QStringLiteral("answer%1").arg(vbNo);
                         if (auto* b = m->findChild<QPushButton*>(no)) b->click();
                     });
