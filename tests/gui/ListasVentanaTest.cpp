@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,8 +30,12 @@
 #include "declarations/FrmContAbrir.h"
 #include "declarations/FrmContAbrirEnv.h"
 #include "declarations/FrmTipPrnR.h"
+#include "gui/Accessible.h"
+#include "gui/QtCanvas.h"
 #include "gui/QtDesktop.h"
 #include "installer/Inskel.h"
+#include "printout/Reporte.h"
+#include "printout/frmPreview.h"
 #include "returnform/Frm937.h"
 #include "shell/Despachador.h"
 #include "shell/MDIFrm.h"
@@ -38,6 +43,7 @@
 #include "tests/gui/AtspiBus.h"
 #include "tests/gui/EnPantalla.h"
 #include "tests/gui/GuiTestSupport.h"
+#include "tests/gui/TeclasVistas.h"
 #include "tests/platform/system/VirtualDisplay.h"
 #include "tests/shell/MainPrueba.h"
 
@@ -380,7 +386,8 @@ TEST_F(ListasBajoGestor, TheFirstRealDoubleClickOnARowDoesWhatTheListsButtonDoes
                               [&] {
                                   auto& f = static_cast<Frm937&>(*d.Forma("Frm937"));
                                   abierta = f.sRuc;
-                                  d.Pulsar(f.CmdCancelar);  // nothing changed: nothing asked
+                                  f.AlgunCambio = false;  // a question of its own is answered No
+                                  d.Pulsar(f.CmdCancelar);
                               });
                 testing::When(
                     [&, n] {
@@ -389,7 +396,7 @@ TEST_F(ListasBajoGestor, TheFirstRealDoubleClickOnARowDoesWhatTheListsButtonDoes
                     },
                     [&] {
                         auto* m = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-                        pregunta = m->text().toStdString();
+                        if (abierta.empty()) pregunta = m->text().toStdString();  // else the return's own
                         const QString no = QStringLiteral("answer%1").arg(vbNo);
                         if (auto* b = m->findChild<QPushButton*>(no)) b->click();
                     });
@@ -558,6 +565,77 @@ TEST_F(ListasPorAtspi, ARowChosenOverAtspiIsTheRowModificarOpens) {
     EXPECT_TRUE(visibleDebajo);
     EXPECT_TRUE(abierta);
     EXPECT_EQ(ruc, kRucB);  // the chosen row's return
+}
+
+// The print chooser, where no printer is configured: the second row chosen with the real Down in its
+// list, Imprimir pressed over AT-SPI, and Space typed after the press, before its message shows: the
+// Space goes to the list, where the user was, not to Imprimir: one PDF, one message.
+TEST_F(ListasPorAtspi, ASpaceTypedAfterImprimirIsPressedGoesToTheListAndPrintsNothingMore) {
+    if (!test::HayXdotool()) QZ_SIN_HERRAMIENTA() << "xdotool is not available";
+    Dorvane& d = *dorvane_;
+    RunState& run = d.inst.run;
+    RegistrarForma<frmPreview>(run, "frmPreview");
+    run.imprimeReporte = [](RunState& r, const NombrarReporte& n) { return ImprimeReporte(r, n); };
+    run.printer = [&run](const std::string& impreso) -> std::unique_ptr<Canvas> {
+        return QtCanvas::ForPrinter(ArchivoPdf(run.gsRutaRpt, impreso));
+    };
+    fs::create_directories(run.gsRutaRpt);
+    auto pdfs = [&run] {
+        int n = 0;
+        for (const auto& e : fs::directory_iterator(run.gsRutaRpt)) n += e.path().extension() == ".pdf";
+        return n;
+    };
+    const int antes = pdfs();
+    std::vector<std::string> mensajes;
+    bool tecleada = false, fila = false, terminada = false;
+    std::string dicho;
+    testing::When(
+        [&] { return d.EnPantalla("FrmTipPrnR"); },
+        [&] {
+            auto& lista = static_cast<FrmTipPrnR&>(*d.Forma("FrmTipPrnR"));
+            ASSERT_TRUE(test::Asentada(d.qt.WindowOf(lista)));
+            QTableView* tabla = d.Tabla(lista.grdContrib);
+            tabla->setFocus(Qt::TabFocusReason);
+            ASSERT_TRUE(EventsUntil([&] { return tabla->hasFocus() && lista.grdContrib.HasFocus(); }));
+            ASSERT_TRUE(test::Xdotool(display_.Name(), {QStringLiteral("key"), QStringLiteral("Down")}));
+            fila = EventsUntil([&] { return lista.grdContrib.Row() == 1; });
+
+            const auto marca = carpeta_ / "imprimir";
+            fs::remove(marca);
+            test::AtspiScript guion(*bus_, {"120", "FrmTipPrnR", "--when", marca.string(), "--press",
+                                            "description=CmdImprimir(1)"});
+            ASSERT_TRUE(EventsUntil([&] {
+                return guion.Ended() || guion.Said("found description=CmdImprimir(1)");
+            })) << guion.Said();
+            const auto avisos = test::AnotarMensajes();
+            {
+                test::TeclasAlMostrarse espacio(display_.Name(),
+                                                {QStringLiteral("key"), QStringLiteral("space")});
+                std::ofstream{marca};
+                EXPECT_TRUE(EventsUntil([&] { return guion.Ended(); })) << guion.Said();
+                dicho = guion.Said();
+                bool corrio = false;  // an action queued after the press: the press is over
+                gui::Later(tabla, [&corrio] { corrio = true; });
+                terminada = EventsUntil([&] {
+                    return corrio && gui::ActionsWaiting() == 0 &&
+                           QApplication::activeModalWidget() == d.qt.WindowOf(lista);
+                });
+                test::Events();
+                tecleada = espacio.tecleadas;
+            }
+            mensajes = *avisos;
+            d.Foto(lista, carpeta_ / "FrmTipPrnR_espacio_tras_imprimir.png");
+            d.Pulsar(lista.CmdImprimir(2));
+        });
+    d.Menu("&Declaraciones", "&Imprimir");
+    ASSERT_TRUE(EventsUntil([&] { return !d.Forma("FrmTipPrnR"); }));
+    EXPECT_TRUE(fila);
+    EXPECT_TRUE(Dijo(dicho, "pressed description=CmdImprimir(1)")) << dicho;
+    EXPECT_TRUE(terminada);
+    EXPECT_TRUE(tecleada);
+    ASSERT_EQ(mensajes.size(), 1u) << mensajes.back();
+    EXPECT_TRUE(mensajes.front().starts_with("No hay impresora configurada.")) << mensajes.front();
+    EXPECT_EQ(pdfs(), antes + 1);
 }
 
 }  // namespace
