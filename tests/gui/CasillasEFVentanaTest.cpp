@@ -313,6 +313,18 @@ class CasillasEFConTeclas : public CasillasEFEnVentana, public ::testing::WithPa
         ASSERT_TRUE(EventsUntil([&] { return caja.Text.get() == texto; }, std::chrono::seconds(60)))
             << caja.Name() << " " << caja.Text.get();
     }
+    // In the entry: document type 06 chosen, then the RUC and the business name typed with the real
+    // keys.
+    void TeclearDocumento(frmAsisCasillasEFIng& d, const std::string& ruc) {
+        int ruc06 = -1;
+        for (int i = 0; i < d.cboDocumento.ListCount(); ++i)
+            if (Trim(qz::Left(d.cboDocumento.List(i), 2)) == "06") ruc06 = i;
+        ASSERT_GE(ruc06, 0);
+        ASSERT_TRUE(d.cboDocumento.UserSelectItem(ruc06));
+        TeclearEn(d.TxtNumDoc, ruc);
+        ASSERT_FALSE(HasFatalFailure());
+        TeclearEn(d.TxtRazon, "BETA SA");
+    }
 };
 
 // Box 301's list opened by a digit; its Nuevo pressed over AT-SPI opens the entry, where type 06 is
@@ -330,14 +342,7 @@ TEST_P(CasillasEFConTeclas, KeysAfterAPressAndTheMessageItOpenedReachTheEntry) {
     AlAbrir<frmAsisCasillasEF>("frmAsisCasillasEF", [&](frmAsisCasillasEF& l) {
         AlAbrir<frmAsisCasillasEFIng>("frmAsisCasillasEFIng", [&](frmAsisCasillasEFIng& d) {
             QWidget* entrada = qt_->WindowOf(d);
-            int ruc06 = -1;
-            for (int i = 0; i < d.cboDocumento.ListCount(); ++i)
-                if (Trim(qz::Left(d.cboDocumento.List(i), 2)) == "06") ruc06 = i;
-            ASSERT_GE(ruc06, 0);
-            ASSERT_TRUE(d.cboDocumento.UserSelectItem(ruc06));
-            TeclearEn(d.TxtNumDoc, ruc);
-            ASSERT_FALSE(HasFatalFailure());
-            TeclearEn(d.TxtRazon, "BETA SA");
+            TeclearDocumento(d, ruc);
             ASSERT_FALSE(HasFatalFailure());
             TeclearEn(d.txtSaldo, "10800");
             ASSERT_FALSE(HasFatalFailure());
@@ -420,14 +425,7 @@ TEST_P(CasillasEFConTeclas, KeysTypedAtOnceAtAMessageThatAPressOpenedGoNowhere) 
                 const Caso& c = casos[n];
                 SCOPED_TRACE(c.que);
                 ASSERT_TRUE(Util().ValidaRUC(c.ruc));
-                int ruc06 = -1;
-                for (int i = 0; i < d.cboDocumento.ListCount(); ++i)
-                    if (Trim(qz::Left(d.cboDocumento.List(i), 2)) == "06") ruc06 = i;
-                ASSERT_GE(ruc06, 0);
-                ASSERT_TRUE(d.cboDocumento.UserSelectItem(ruc06));
-                TeclearEn(d.TxtNumDoc, c.ruc);
-                ASSERT_FALSE(HasFatalFailure());
-                TeclearEn(d.TxtRazon, "BETA SA");
+                TeclearDocumento(d, c.ruc);
                 ASSERT_FALSE(HasFatalFailure());
 
                 const auto marca = carpeta_ / ("grabar_" + std::to_string(n));
@@ -515,14 +513,7 @@ TEST_P(CasillasEFConTeclas, ADigitTypedAfterAPressBeforeItsMessageLandsInTheBala
     AlAbrir<frmAsisCasillasEF>("frmAsisCasillasEF", [&](frmAsisCasillasEF& l) {
         AlAbrir<frmAsisCasillasEFIng>("frmAsisCasillasEFIng", [&](frmAsisCasillasEFIng& d) {
             QWidget* entrada = qt_->WindowOf(d);
-            int ruc06 = -1;
-            for (int i = 0; i < d.cboDocumento.ListCount(); ++i)
-                if (Trim(qz::Left(d.cboDocumento.List(i), 2)) == "06") ruc06 = i;
-            ASSERT_GE(ruc06, 0);
-            ASSERT_TRUE(d.cboDocumento.UserSelectItem(ruc06));
-            TeclearEn(d.TxtNumDoc, ruc);
-            ASSERT_FALSE(HasFatalFailure());
-            TeclearEn(d.TxtRazon, "BETA SA");
+            TeclearDocumento(d, ruc);
             ASSERT_FALSE(HasFatalFailure());
             TeclearEn(d.txtSaldo, "5");
             ASSERT_FALSE(HasFatalFailure());
@@ -586,14 +577,7 @@ TEST_P(CasillasEFConTeclas, AReturnTypedAfterAltGBeforeItsMessageShowsAnswersIt)
     AlAbrir<frmAsisCasillasEF>("frmAsisCasillasEF", [&](frmAsisCasillasEF& l) {
         AlAbrir<frmAsisCasillasEFIng>("frmAsisCasillasEFIng", [&](frmAsisCasillasEFIng& d) {
             QWidget* entrada = qt_->WindowOf(d);
-            int ruc06 = -1;
-            for (int i = 0; i < d.cboDocumento.ListCount(); ++i)
-                if (Trim(qz::Left(d.cboDocumento.List(i), 2)) == "06") ruc06 = i;
-            ASSERT_GE(ruc06, 0);
-            ASSERT_TRUE(d.cboDocumento.UserSelectItem(ruc06));
-            TeclearEn(d.TxtNumDoc, ruc);
-            ASSERT_FALSE(HasFatalFailure());
-            TeclearEn(d.TxtRazon, "BETA SA");
+            TeclearDocumento(d, ruc);
             ASSERT_FALSE(HasFatalFailure());
             TeclearEn(d.txtSaldo, "5");
             ASSERT_FALSE(HasFatalFailure());
