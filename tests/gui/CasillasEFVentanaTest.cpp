@@ -325,6 +325,14 @@ class CasillasEFConTeclas : public CasillasEFEnVentana, public ::testing::WithPa
         ASSERT_FALSE(HasFatalFailure());
         TeclearEn(d.TxtRazon, "BETA SA");
     }
+    // In the list: Nuevo, which opens the entry (the steps set for it run there), then, once the
+    // entry has closed, the list's Salir.
+    void NuevoYSalir(frmAsisCasillasEF& l) {
+        Clic(l.cmdAccion(0));
+        ASSERT_TRUE(EventsUntil([&] { return abiertos_.size() == 2 && !Dialogo("frmAsisCasillasEFIng"); }));
+        Clic(l.cmdAccion(3));
+        EXPECT_TRUE(EventsUntil([&] { return !l.IsLoaded(); }));
+    }
 };
 
 // Box 301's list opened by a digit; its Nuevo pressed over AT-SPI opens the entry, where type 06 is
@@ -486,10 +494,7 @@ TEST_P(CasillasEFConTeclas, KeysTypedAtOnceAtAMessageThatAPressOpenedGoNowhere) 
             Clic(d.cmdAccion(1));
             EXPECT_TRUE(EventsUntil([&] { return !d.IsLoaded(); }));
         });
-        Clic(l.cmdAccion(0));
-        ASSERT_TRUE(EventsUntil([&] { return abiertos_.size() == 2 && !Dialogo("frmAsisCasillasEFIng"); }));
-        Clic(l.cmdAccion(3));
-        EXPECT_TRUE(EventsUntil([&] { return !l.IsLoaded(); }));
+        NuevoYSalir(l);
     });
     AbrirCasilla301(f, 2);
     EXPECT_EQ(abiertos_, (std::vector<std::string>{"frmAsisCasillasEF", "frmAsisCasillasEFIng"}));
@@ -550,10 +555,7 @@ TEST_P(CasillasEFConTeclas, ADigitTypedAfterAPressBeforeItsMessageLandsInTheBala
             EXPECT_TRUE(EventsUntil([&] { return !d.IsLoaded(); }));
             if (respondedor_) respondedor_->stop();
         });
-        Clic(l.cmdAccion(0));
-        ASSERT_TRUE(EventsUntil([&] { return abiertos_.size() == 2 && !Dialogo("frmAsisCasillasEFIng"); }));
-        Clic(l.cmdAccion(3));
-        EXPECT_TRUE(EventsUntil([&] { return !l.IsLoaded(); }));
+        NuevoYSalir(l);
     });
     AbrirCasilla301(f, 2);
     EXPECT_EQ(saldo, "50");
@@ -614,10 +616,7 @@ TEST_P(CasillasEFConTeclas, AReturnTypedAfterAltGBeforeItsMessageShowsAnswersIt)
             EXPECT_TRUE(EventsUntil([&] { return !d.IsLoaded(); }));
             if (respondedor_) respondedor_->stop();
         });
-        Clic(l.cmdAccion(0));
-        ASSERT_TRUE(EventsUntil([&] { return abiertos_.size() == 2 && !Dialogo("frmAsisCasillasEFIng"); }));
-        Clic(l.cmdAccion(3));
-        EXPECT_TRUE(EventsUntil([&] { return !l.IsLoaded(); }));
+        NuevoYSalir(l);
     });
     AbrirCasilla301(f, 2);
     EXPECT_TRUE(tecleada);
