@@ -450,8 +450,8 @@ class DeclaracionAtspiConTeclas : public DeclaracionPorAtspi, public ::testing::
             "SELECT i_valor FROM DET WHERE DOC_ID_D = ? AND PERIODO = '2010' AND CASILLA = ?", {f.sRuc, n});
         return det.Eof() ? "none" : det["i_valor"].Text();
     }
-    // The phone clicked into at its end, rubbed out and typed over with the real keys.
-    void TeclearEnTelefono(Frm937& f, const std::string& digitos) {
+    // The phone clicked into at its end and rubbed out with the real keys.
+    void VaciarTelefono(Frm937& f) {
         MostrarPestanas(f.TxtTelefono);
         auto* telefono = qobject_cast<QLineEdit*>(W(f.TxtTelefono));
         ASSERT_NE(telefono, nullptr);
@@ -460,6 +460,13 @@ class DeclaracionAtspiConTeclas : public DeclaracionPorAtspi, public ::testing::
         std::string borrar = "End";
         for (int i = 0; i < 12; ++i) borrar += " BackSpace";
         ASSERT_TRUE(TeclasReales(borrar));
+        ASSERT_TRUE(EventsUntil([&] { return f.TxtTelefono.Text.get().empty(); }))
+            << f.TxtTelefono.Text.get();
+    }
+    // ... then typed over.
+    void TeclearEnTelefono(Frm937& f, const std::string& digitos) {
+        VaciarTelefono(f);
+        ASSERT_FALSE(HasFatalFailure());
         ASSERT_TRUE(test::Xdotool(display_->Name(), {QStringLiteral("type"), QStringLiteral("--delay"),
                                                      QStringLiteral("40"), QString::fromStdString(digitos)}));
         ASSERT_TRUE(EventsUntil([&] { return f.TxtTelefono.Text.get() == digitos; }))
@@ -510,15 +517,9 @@ TEST_P(DeclaracionAtspiConTeclas, KeysTypedAtOnceAtTheViewerAndItsPrintMessageAc
         return QtCanvas::ForPrinter(ArchivoPdf(run.gsRutaRpt, impreso));
     };
 
-    MostrarPestanas(f.TxtTelefono);
-    auto* telefono = qobject_cast<QLineEdit*>(W(f.TxtTelefono));
-    ASSERT_NE(telefono, nullptr);
-    ASSERT_TRUE(ClicReal(telefono, QPoint(telefono->width() - 4, telefono->height() / 2)));
-    ASSERT_TRUE(EventsUntil([&] { return f.TxtTelefono.HasFocus() && telefono->hasFocus(); }));
-    std::string borrar = "End";
-    for (int i = 0; i < 12; ++i) borrar += " BackSpace";
-    ASSERT_TRUE(TeclasReales(borrar));
-    ASSERT_TRUE(EventsUntil([&] { return f.TxtTelefono.Text.get().empty(); })) << f.TxtTelefono.Text.get();
+    VaciarTelefono(f);
+    ASSERT_FALSE(HasFatalFailure());
+    QWidget* telefono = W(f.TxtTelefono);
 
     const auto validar = carpeta_ / "validar";
     const auto imprimir = carpeta_ / "imprimir";
