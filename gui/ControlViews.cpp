@@ -686,6 +686,14 @@ class TextInput {
             return holds ? Q(holds(U8(text))) : text;
         }
         bool HoldsByName() const override { return in_.c_.HoldsByName; }
+        bool ChosenWhole() const override { return static_cast<bool>(in_.c_.ChosenWhole); }
+        // The control's choice, as one event of its form: what it queues runs before the answer.
+        bool Choose(const QString& text) override {
+            const auto choose = in_.c_.ChosenWhole;
+            bool taken = false;
+            InEvent(in_.c_, [&] { taken = choose(U8(text)); });
+            return taken;
+        }
         int MaxLength() const override { return in_.c_.MaxLength; }
         const MaskedEdit* Mask() const override { return in_.Mask(); }
         bool MultiLine() const override { return in_.multi_ != nullptr; }

@@ -149,6 +149,14 @@ bool Fits(const WriteBox& box, const QString& held, const QString& keys) {
            HoldsAsWritten(box.HoldsOf(*typed), keys, box.Shows());
 }
 
+// The keys that write `keys` into a box holding `held`: in a box that holds by name, a text its
+// keys cannot type that names an entry (the list's own visible text) is typed as what it names.
+QString KeysNamed(const WriteBox& box, const QString& held, const QString& keys) {
+    if (!box.HoldsByName() || Fits(box, held, keys)) return keys;
+    const QString named = box.HoldsOf(keys);
+    return named.compare(keys.trimmed(), Qt::CaseInsensitive) != 0 ? named : keys;
+}
+
 // The characters of the box's text that differ from `target` typed over; `keyFrom` is the
 // control's text before the last key.
 template <class GoOn>
@@ -170,16 +178,19 @@ void TypeDifference(WriteBox& box, const QString& target, const GoOn& goOn, std:
 
 // `keys` typed into the box (RunOutsideWrite): false where the box refused the focus or the keys
 // once it had the focus (nothing typed then), or a question's answer stopped the write.
-bool Typed(WriteBox& box, const QString& keys) {
+bool Typed(WriteBox& box, const QString& asked) {
+    QString keys = asked;
     bool first = true;
     for (int pass = 0; pass <= static_cast<int>(keys.size()) + 2; ++pass) {
         ModalShown modal([&box] { return box.Model(); });
         auto goOn = [&] { return box.Ready() && !modal.Seen(); };
         if (!box.Focus() || !goOn() || !box.HasFocus()) return false;
         if (first) {
-            // The box's text once it has the focus (its edit form), before the first key.
+            // The box's text once it has the focus (its edit form, its length then), before the
+            // first key.
             first = false;
             const QString had = box.Held();
+            keys = KeysNamed(box, had, keys);
             if (Holds(box, had, keys)) return true;
             if (!Fits(box, had, keys)) return false;
         }
@@ -273,9 +284,11 @@ bool RunOutsideWrite(WriteBox& box, const OutsideCall& call) {
     // Positions count the text as shown; the text asked is then read as the box reads its keys.
     const std::optional<QString> asked = AskedText(call, shown, box.Mask());
     if (!asked) return false;
-    bool whole = Holds(box, shown, *asked);
-    if (!whole) {
-        const QString keys = KeysOf(*asked, shows);
+    // A whole choice is decided by the box before any key: the answer is its own.
+    const bool chosen = box.ChosenWhole();
+    bool whole = chosen ? box.Choose(*asked) : Holds(box, shown, *asked);
+    if (!whole && !chosen) {
+        const QString keys = KeysNamed(box, KeysOf(shown, shows), KeysOf(*asked, shows));
         if (!Fits(box, KeysOf(shown, shows), keys)) return false;
         const bool typed = Typed(box, keys);
         const bool back = box.Ready() && box.GiveBack();

@@ -88,6 +88,11 @@ class WriteBox {
     // HoldsByName).
     virtual QString HoldsOf(const QString& text) const { return text; }
     virtual bool HoldsByName() const { return false; }
+    // The box takes a write as a whole choice (TextEditControl::ChosenWhole): never typed into.
+    virtual bool ChosenWhole() const { return false; }
+    // That choice asked of the box once, with the whole text asked; whether it took it, told after
+    // its last effect.
+    virtual bool Choose(const QString& /*text*/) { return false; }
     // The longest text the keys put in (0: no limit), its mask, whether it holds several lines.
     virtual int MaxLength() const { return 0; }
     virtual const MaskedEdit* Mask() const { return nullptr; }
@@ -115,7 +120,11 @@ class WriteBox {
 // (HoldsOf: "P" in a code box that then shows the passport's "07"), wherever the user's focus was;
 // a cut then puts the text it took on the clipboard. A text that the box's leave would make other
 // than written (a blank trimmed), in a box that does not hold by name, is refused before any key.
-// Any other end puts the whole form back as it was (PutBack).
+// Any other end puts the whole form back as it was (PutBack). A box that holds by name, given a
+// text its keys cannot type that names an entry of its list (the list's own visible text, "07  -
+// PASAPORTE"), is typed the code that the text names. A box that takes a write as a whole choice
+// (ChosenWhole) is never typed into, focused or put back by the engine: its choice is asked once
+// with the whole text asked, and the answer is the choice's.
 bool RunOutsideWrite(WriteBox& box, const OutsideCall& call);
 
 // While it lives: whether a modal window (a message box, a modal form) showed meanwhile, and what

@@ -50,6 +50,11 @@ Frm937::Frm937(RunState& run) : run_(run) {
           &sGrab826, &sGrab827, &sGrab828, &sGrab829, &sGrab830, &sGrab860, &sGrab870, &sGrab873,
           &sGrab874, &sGrab875, &sGrab878, &sGrab880, &sGrab895, &sGrab580, &sGrab581, &sGrab582})
         KeepWithControls(*s);
+    // The run state that a box's handlers set while keys are typed: the rate that box 113's
+    // computation leaves (read by the help line) and the location code that TxtUbigeo's Change
+    // leaves (read when the tabs and the answers show it again).
+    KeepWithControls(run_.gsTasa);
+    KeepWithControls(run_.gsUbigeo);
 }
 
 Database& Frm937::Base() const {

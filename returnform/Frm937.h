@@ -254,11 +254,23 @@ class Frm937 : public Frm937Controles {
     // ---- identification entry (Frm937_Identificacion.cpp) ------------------------------------
     void EnlazarIdentificacion();  // wires the handlers below
     void CmbRuc_Click();
-    // A taxpayer number typed, pasted or written by an assistive tool: the choice of its entry.
+    // A taxpayer number typed or pasted: the choice of its entry.
     void CmbRuc_Change();
     void CmbRuc_Validate(bool& Cancel);
+    // An assistive tool's write into CmbRuc, a whole choice decided before any key (its
+    // ChosenWhole): a text that names a taxpayer of the list (EntradaEscrita) is chosen as a click
+    // on its entry chooses it, and true once taken; one whose return is saved is told once and
+    // false, with nothing chosen; a text that names none: false, nothing runs.
+    bool CmbRuc_Escrito(const std::string& texto);
+    // The entry of CmbRuc that a written text names: by its taxpayer number (11 digits), or by the
+    // entry's own visible text ("RUC  name", as a reader reads it back; blanks counted as one,
+    // letters without regard to case); -1 for none.
+    int EntradaEscrita(const std::string& texto) const;
     // The entry of CmbRuc whose taxpayer number is `ruc`, or -1.
     int EntradaContribuyente(const std::string& ruc) const;
+    // Whether the taxpayer `ruc` has a saved return (none for an empty `ruc`): nullopt when the
+    // database cannot tell, after its message.
+    std::optional<bool> RucConDeclaracion(const std::string& ruc);
     // A number in CmbRuc that is no entry of its list is refused: a message, the focus on the combo
     // with its text selected, and False. True for an entry or an empty combo.
     bool RucEnLista();

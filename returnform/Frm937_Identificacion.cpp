@@ -9,6 +9,7 @@
 #include "platform/forms/Constants.h"
 #include "platform/text/Fixed.h"
 #include "platform/text/Legacy.h"
+#include "platform/text/Utf8.h"
 #include "platform/util/Util.h"
 #include "returnform/Frm937.h"
 #include "shell/Formularios.h"
@@ -65,6 +66,7 @@ void Frm937::EnlazarIdentificacion() {
     CmbRuc.OnClick = [this] { CmbRuc_Click(); };
     CmbRuc.OnChange = [this] { CmbRuc_Change(); };
     CmbRuc.OnValidate = [this](bool& Cancel) { CmbRuc_Validate(Cancel); };
+    CmbRuc.ChosenWhole = [this](const std::string& texto) { return CmbRuc_Escrito(texto); };
     ChkRenta.OnClick = [this] { ChkRenta_Click(); };
     ChkITF.OnClick = [this] { ChkITF_Click(); };
     cboBaseLegalExonera.OnChange = [this] { cboBaseLegalExonera_Change(); };
@@ -156,18 +158,15 @@ void Frm937::CmbRuc_Click() {
         MuestraBarraEstado(run_, ruc, Trim(TxtRazon.Text.get()), run_.gsPeriodo, run_.gsFormulario);
         return;
     }
-    bool existe = false;
-    try {
-        // Any other taxpayer with a saved return is refused, the one this form saved and left too.
-        existe = !ruc.empty() && TieneDeclaracionGuardada(ruc, false);
-    } catch (const DbError& e) {
+    // Any other taxpayer with a saved return is refused, the one this form saved and left too.
+    const std::optional<bool> existe = RucConDeclaracion(ruc);
+    if (!existe) {
         // The choice is left undecided: the earlier answer of the check stands, and the list
         // shows the taxpayer taken before.
-        MostrarErrorSQL(run_, e);
         VolverContribuyente();
         return;
     }
-    if (existe) {
+    if (*existe) {
         SSTab1.Tab = 0;
         sDeclaracionNueva = "N";
         run_.desktop->MsgBox(kDeclaracionYaExiste, vbCritical + vbOKOnly, Caption.get());
@@ -217,6 +216,49 @@ void Frm937::CmbRuc_Change() {
     else
         CmbRuc_Click();
     if (CmbRuc.HasFocus()) CmbRuc.SelectAll();
+}
+
+bool Frm937::CmbRuc_Escrito(const std::string& texto) {
+    const int entrada = iAccion == 0 ? EntradaEscrita(texto) : -1;
+    if (entrada < 0) return false;
+    const std::string ruc = Trim(qz::Left(CmbRuc.List(entrada), 11));
+    if (ruc != sRucTomada) {
+        // Checked before anything is chosen: a saved return is told once and nothing changes
+        // (the list, the remembered answers, the database, the held copy, the status bar).
+        const std::optional<bool> existe = RucConDeclaracion(ruc);
+        if (!existe) return false;
+        if (*existe) {
+            run_.desktop->MsgBox(kDeclaracionYaExiste, vbCritical + vbOKOnly, Caption.get());
+            return false;
+        }
+    }
+    CmbRuc.UserSelectItem(entrada);
+    return CmbRuc.ListIndex == entrada && sDeclaracionNueva == "S" && sRucTomada == ruc;
+}
+
+int Frm937::EntradaEscrita(const std::string& texto) const {
+    // Blanks counted as one: a reader may read a run of them as one.
+    auto unBlanco = [](std::string_view s) {
+        std::string r;
+        for (char c : Trim(std::string(s)))
+            if (c != ' ' || r.empty() || r.back() != ' ') r += c;
+        return r;
+    };
+    const std::string escrito = unBlanco(texto);
+    if (escrito.size() == 11 && escrito.find_first_not_of("0123456789") == std::string::npos)
+        return EntradaContribuyente(escrito);
+    for (int i = 0; !escrito.empty() && i < CmbRuc.ListCount(); ++i)
+        if (utf8::EqualNoCase(unBlanco(VisibleText(CmbRuc.List(i))), escrito)) return i;
+    return -1;
+}
+
+std::optional<bool> Frm937::RucConDeclaracion(const std::string& ruc) {
+    try {
+        return !ruc.empty() && TieneDeclaracionGuardada(ruc, false);
+    } catch (const DbError& e) {
+        MostrarErrorSQL(run_, e);
+        return std::nullopt;
+    }
 }
 
 void Frm937::CmbRuc_Validate(bool& Cancel) {

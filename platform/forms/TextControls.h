@@ -76,6 +76,14 @@ class TextEditControl : public Control {
     // box holds "07" for "P", the passport's entry, or a percentage 12.50 for "12.5". Otherwise a
     // text that its leave would rewrite (a trailing blank trimmed) is not held as typed.
     bool HoldsByName = false;
+    // How the box takes an assistive tool's write. Empty: typed key by key through its events, and
+    // the form put back where it does not end as written. Set: chosen whole, for a box whose
+    // handlers reach past the form (the database, another window, the run state): the handler is
+    // given the whole text asked, before any key, and chooses what it names as the user's own
+    // choice would (its checks, its messages); it returns whether it took it, after its last
+    // effect, and leaves everything as it was when it did not. No key is typed into such a box by
+    // a write, and no KeyPress or Change of it runs but those its choice raises.
+    std::function<bool(const std::string& text)> ChosenWhole;
 
     std::string SelText() const;
     // Replaces the selection in code (no MaxLength), raising Change.

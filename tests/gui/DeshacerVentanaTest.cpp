@@ -38,35 +38,6 @@ constexpr const char* kRucSinDeclaracion = "20700002111";  // a taxpayer of the 
 
 class DeshacerEnVentana : public test::RegistroEnVentana {
   protected:
-    // Box 103's assistant opened by Enter in the box, one line through its line assistant
-    // (`base` less `tributaria`), Aceptar; the box shows the line's amount.
-    void Linea103(Frm937& f, const QString& base, const QString& tributaria, const std::string& total) {
-        AlAbrir<FrmAnexo103>("FrmAnexo103", [&](FrmAnexo103& a) {
-            AlAbrir<frmAdicDeduc>("frmAdicDeduc", [&](frmAdicDeduc& l) {
-                Clic(l.ChkElegir(0));
-                ASSERT_TRUE(EventsUntil([&] { return l.ChkElegir(0).Value.get() == vbChecked; }));
-                Escribir(l.TxtMonto(0), base);
-                Escribir(l.TxtMonto(1), tributaria);
-                ASSERT_TRUE(EventsUntil([&] { return l.TxtMonto(2).Text.get() == total; }))
-                    << l.TxtMonto(2).Text.get();
-                Clic(l.CmdGrabar);
-                EXPECT_TRUE(EventsUntil([&] { return !l.IsLoaded(); }));
-            });
-            QWidget* linea = W(a.TxtMonto(0));
-            ASSERT_NE(linea, nullptr);
-            DeclaracionEnVentana::Clic(linea);
-            ASSERT_TRUE(EventsUntil([&] { return linea->hasFocus(); }));
-            QTest::keyClick(linea, Qt::Key_Return);
-            ASSERT_TRUE(EventsUntil([&] {
-                return a.txtTotal.Text.get() == total && Dialogo("frmAdicDeduc") == nullptr;
-            })) << a.txtTotal.Text.get();
-            Clic(a.CmdGrabar);
-            EXPECT_TRUE(EventsUntil([&] { return !a.IsLoaded(); }));
-        });
-        AbrirConDigito(f, 103, Qt::Key_Return);
-        EXPECT_TRUE(EventsUntil([&] { return f.txtValor(103).Text.get() == total; }))
-            << f.txtValor(103).Text.get();
-    }
     // A click into the taxpayer combo and its text typed over with the display's keys (`tras`
     // pressed after the number, if given).
     void TeclearRuc(Frm937& f, const std::string& ruc, const std::string& tras = {}) {

@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
@@ -1703,7 +1704,8 @@ TEST_F(EscrituraBajoGestor, AWriteThatItsBoxsListRefusesOnLeavingAnswersNoAndThe
 // A saved return whose representative's document is 04 (box 225) number 12345678 (box 226), with no
 // zone or zone 15 (box 209), opened again on their tab; the user clicks at the end of box 226 and a
 // screen reader writes into box 225 or 209 a text that names an entry of its list ("P", "PAS" and
-// "dni" by its name, "1" by its code): the write is answered yes with no message, the box shows the
+// "dni" by its name, "1" by its code, "07  -  PASAPORTE" and a zone's name as their list shows them,
+// which the box's keys cannot type): the write is answered yes with no message, the box shows the
 // entry's code and its list that entry, and box 226 follows the new document type as the user's own
 // keys would make it (emptied, taking a DNI's eight digits of the nine the user then types). A text
 // that names no entry is answered no after the list's message, and leaves the box, its list, the
@@ -1727,6 +1729,12 @@ TEST_F(EscrituraBajoGestor, ACodeBoxTakesATextThatNamesAnEntryOfItsListAndGrabar
         {209, "1", "", true, "01", "", "12345678"},
         {209, "1", "15", true, "01", "", "12345678"},
         {225, "ZZ", "04", false, "04", "", "12345678"},
+        // The list's own visible text of an entry.
+        {225, "07  -  PASAPORTE", "04", true, "07", "", ""},
+        {209,
+         Trim(Mid(db().Scalar("SELECT funcion FROM PARAM WHERE numero = '030' AND argumento = '01'").Text(),
+                  1, 25)),
+         "15", true, "01", "", "12345678"},
     };
     GrabarAprobada();
     ApartarCasillas();
@@ -2030,6 +2038,99 @@ TEST_F(EscrituraBajoGestor, InsertsAndDeletesInAnAmountCountTheTextAsShown) {
     const std::map<std::string, std::string> guardadas = Guardadas(f);
     EXPECT_EQ(GuardadaONinguna(guardadas, 354), "21000");
     EXPECT_EQ(GuardadaONinguna(guardadas, 353), "-700");
+}
+
+// A new return of kRuc (every identification question answered No) with a line of 1500 less 1200
+// in box 103's assistant and 4567890 typed into Teléfono, where the user's focus stays; kOtroRuc has
+// a saved return. A screen reader writes into the edit line of the taxpayer list (CmbRuc): a number
+// that names no taxpayer of the list, then kOtroRuc's entry as the list shows it ("RUC  name"), are
+// each answered no, the second after "La declaración que desea registrar ya existe..." once, and
+// change nothing: the window, the form's remembered answers, every row of the database. Grabar then
+// stores kRuc's return with box 103 and its line (DET 520). A taxpayer of the list without a
+// return, written by its number, is then taken as a click on its entry takes it: answered yes with
+// no message, the list, the name and the return are its own, box 103 empty. Pictures after each.
+TEST_F(EscrituraBajoGestor, TheTaxpayerListTakesAWriteAsAWholeChoiceDecidedBeforeAnyKey) {
+    const std::string yaExiste =
+        "La declaración que desea registrar ya existe, elija la opción modificar declaración o elija otro "
+        "contribuyente.";
+    const std::string sinDeclaracion = "20700002111";
+    Cabecera(test::kOtroRuc);
+    Frm937& f = NuevaEnVentana();
+    run.gfrmDeclaracion = std::move(f_);
+    ASSERT_EQ(f.sRuc, test::kRuc);
+    ResponderMensajes();
+    Linea103(f, "1500", "1200", "300");
+    MostrarPestanas(f.TxtTelefono);
+    Escribir(f.TxtTelefono, QStringLiteral("4567890"));
+    ASSERT_TRUE(
+        EventsUntil([&] { return f.TxtTelefono.Text.get() == "4567890" && f.TxtTelefono.HasFocus(); }));
+    auto* combo = qobject_cast<QComboBox*>(W(f.CmbRuc));
+    ASSERT_NE(combo, nullptr);
+    int otra = -1;
+    for (int i = 0; i < f.CmbRuc.ListCount(); ++i)
+        if (f.CmbRuc.List(i).starts_with(test::kOtroRuc)) otra = i;
+    ASSERT_GE(otra, 0);
+    auto ventana = [&] {
+        return std::vector<std::string>{f.CmbRuc.Text.get(),
+                                        combo->currentText().toStdString(),
+                                        f.TxtRazon.Text.get(),
+                                        f.sDeclaracionNueva,
+                                        f.sRuc,
+                                        f.sRucTomada,
+                                        f.bRechazoDicho ? "told" : "not told",
+                                        f.txtValor(103).Text.get(),
+                                        f.TxtTelefono.Text.get(),
+                                        f.ActiveControl() ? f.ActiveControl()->FullName() : "no focus"};
+    };
+    const std::string linea = "role=text & name=RUC & description=";
+    auto escribir = [&](const std::string& texto) {
+        mensajes_.clear();
+        const std::string dicho = Correr({"--settext", linea, texto});
+        EXPECT_TRUE(EventsUntil([] { return gui::ActionsWaiting() == 0 && MensajeAbierto() == nullptr; }));
+        test::Events();
+        EXPECT_TRUE(Dijo(dicho, "found " + linea)) << dicho;
+        return Dijo(dicho, "\nset text " + linea);
+    };
+
+    struct Rehusado {
+        std::string escrito, mensaje;
+    };
+    const std::vector<Rehusado> rehusados = {
+        {"20999999991", ""},
+        {VisibleText(f.CmbRuc.List(otra)), yaExiste},
+    };
+    for (std::size_t n = 0; n < rehusados.size(); ++n) {
+        const Rehusado& r = rehusados[n];
+        SCOPED_TRACE(r.escrito);
+        const std::vector<std::string> antes = ventana();
+        const auto base = Volcado();
+        EXPECT_FALSE(escribir(r.escrito));
+        EXPECT_EQ(mensajes_,
+                  r.mensaje.empty() ? std::vector<std::string>{} : std::vector<std::string>{r.mensaje});
+        EXPECT_EQ(ventana(), antes);
+        EXPECT_TRUE(Volcado() == base) << ::testing::PrintToString(Diferencias(base, Volcado()));
+        Foto("Frm937_contribuyente_rehusado_" + std::to_string(n), qt_->WindowOf(f));
+    }
+
+    MostrarPestanas(f.CmdGrabar);
+    Grabar(f);
+    EXPECT_EQ(FilasDe("SELECT CASILLA, i_valor FROM DET WHERE DOC_ID_D = ? AND CASILLA IN ('103', '520') "
+                      "ORDER BY val(CASILLA)",
+                      {test::kRuc}),
+              (std::vector<std::string>{"103|300|", "520|300|"}));
+    EXPECT_EQ(FilasDe("SELECT casilla, mto_adic_deduc FROM F945ADICDEDUC WHERE DOC_ID_D = ?", {test::kRuc}),
+              std::vector<std::string>{"520|300|"});
+
+    MostrarPestanas(f.TxtTelefono);
+    EXPECT_TRUE(escribir(sinDeclaracion));
+    EXPECT_EQ(mensajes_, std::vector<std::string>{});
+    EXPECT_EQ(f.sRuc, sinDeclaracion);
+    EXPECT_EQ(f.sRucTomada, sinDeclaracion);
+    EXPECT_EQ(f.sDeclaracionNueva, "S");
+    EXPECT_TRUE(f.CmbRuc.Text.get().starts_with(sinDeclaracion)) << f.CmbRuc.Text.get();
+    EXPECT_EQ(Trim(f.TxtRazon.Text.get()), Trim(Mid(f.CmbRuc.Text.get(), 16, 50)));
+    EXPECT_EQ(f.txtValor(103).Text.get(), "");
+    Foto("Frm937_contribuyente_tomado", qt_->WindowOf(f));
 }
 
 }  // namespace

@@ -4,11 +4,14 @@
 // and the engine typing into a box that filters its keys: a text the box cannot hold leaves every
 // box exactly as it was and answers no, one its key rule, its length or its mask refuses without a
 // key typed; an amount's inserts and deletes count the text as shown; a cut puts its text on the
-// clipboard only once its write has been taken.
+// clipboard only once its write has been taken; a box that takes a write as a whole choice is asked
+// that choice once and never typed into.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QLocale>
 #include <QMap>
 #include <functional>
@@ -16,9 +19,12 @@
 #include <string>
 #include <vector>
 
+#include "gui/Accessible.h"
 #include "gui/FormView.h"
 #include "gui/OutsideWrite.h"
+#include "gui/QtDesktop.h"
 #include "platform/forms/Form.h"
+#include "platform/forms/ListControls.h"
 #include "platform/forms/TextControls.h"
 
 namespace qz::gui {
@@ -363,9 +369,10 @@ TEST(OutsideWrite, ACutPutsItsTextOnTheClipboardOnlyOnceTaken) {
     EXPECT_EQ(clipboard->text(), "antes");
 }
 
-// A code box beside its list (01 DNI, 04 CE, 07 PASAPORTE), holding 04: its keys take letters
-// (upper-cased), digits and blanks; once left, it holds the code of the entry that its text names,
-// by the code or the start of the name, and refuses (its code back) a text that names none. A box
+// A code box beside its list (01 DNI, 04 CE, 07 PASAPORTE, shown "07  -  PASAPORTE"), holding 04:
+// its keys take letters (upper-cased), digits, blanks and hyphens, 12 of them once it has the focus;
+// once left, it holds the code of the entry that its text names, by the code, the start of the name
+// or of the entry as the list shows it, and refuses (its code back) a text that names none. A box
 // that trims its blanks as it is left, and holds nothing by name, the same keys.
 class Codigo : public Cifras {
   public:
@@ -387,17 +394,24 @@ class Codigo : public Cifras {
     }
     char32_t KeyRule(char32_t k, const QString&) const override {
         if (k >= U'a' && k <= U'z') return k - U'a' + U'A';
-        return (k >= U'A' && k <= U'Z') || (k >= U'0' && k <= U'9') || k == U' ' || k == U'\b' ? k : 0;
+        const bool pasa = (k >= U'A' && k <= U'Z') || (k >= U'0' && k <= U'9') || k == U' ' || k == U'-';
+        return pasa || k == U'\b' ? k : 0;
     }
     void Key(char32_t k) override { Cifras::Key(KeyRule(k, Held())); }
-    int MaxLength() const override { return 12; }
+    // Its length comes with the focus, as box 225's edit form does.
+    bool Focus() override {
+        enfocada_ = true;
+        return Cifras::Focus();
+    }
+    int MaxLength() const override { return enfocada_ ? 12 : 0; }
     ShownAs Shows() const override { return ShownAs::UpperCase; }
     QString HoldsOf(const QString& text) const override {
         const QString t = text.trimmed().toUpper();
         if (!porNombre_) return t;
         for (auto it = kEntradas.begin(); it != kEntradas.end(); ++it)
             if (!t.isEmpty() &&
-                (it.key() == t.rightJustified(2, QLatin1Char('0')) || it.value().startsWith(t)))
+                (it.key() == t.rightJustified(2, QLatin1Char('0')) || it.value().startsWith(t) ||
+                 (it.key() + QStringLiteral("  -  ") + it.value()).startsWith(t)))
                 return it.key();
         return t;
     }
@@ -409,12 +423,15 @@ class Codigo : public Cifras {
         {QStringLiteral("04"), QStringLiteral("CE")},
         {QStringLiteral("07"), QStringLiteral("PASAPORTE")}};
     bool porNombre_;
+    bool enfocada_ = false;
 };
 
 // A text that names an entry is held where the box then holds that entry's code, whether the box is
 // left (it shows the code) or not (it keeps the text): one answer for one text. A text that names
 // none is answered no and put back once the box is left, and held as typed while the user's focus
-// keeps it there unchecked (as the user's own keys leave it). A text that a box holding nothing by
+// keeps it there unchecked (as the user's own keys leave it). A text that the box's keys cannot type
+// once it has the focus and that names an entry (the list's own "07  -  PASAPORTE", past its
+// length) is typed as the code it names. A text that a box holding nothing by
 // name would lose a blank of is answered no before any key, whether or not the box is left; without
 // the blank, yes.
 TEST(OutsideWrite, ABoxThatHoldsByNameHoldsWhatTheTextNamesWhereverTheFocusIs) {
@@ -432,6 +449,9 @@ TEST(OutsideWrite, ABoxThatHoldsByNameHoldsWhatTheTextNamesWhereverTheFocusIs) {
         {true, "dni", true, "01", "DNI"},
         {true, "4", false, "04", "04"},
         {true, "ZZ", true, nullptr, "ZZ"},
+        // The list's own visible text, which the keys cannot type: the code it names typed.
+        {true, "07  -  PASAPORTE", true, "07", "07"},
+        {true, "07 - NADA", true, nullptr, "07 - NADA"},
         {false, "CD ", false, nullptr, nullptr},
         {false, " CD", false, nullptr, nullptr},
         {false, "CD", true, "CD", "CD"},
@@ -449,6 +469,94 @@ TEST(OutsideWrite, ABoxThatHoldsByNameHoldsWhatTheTextNamesWhereverTheFocusIs) {
             EXPECT_EQ(box.putBack, !queda && c.keys ? 1 : 0);
         }
     }
+}
+
+// A box that takes a write as a whole choice (ChosenWhole): its choice is asked once, with the whole
+// text that the call asks (an insert's or a delete's too), and its answer is the write's; the engine
+// neither focuses, types into, gives back nor puts back anything.
+TEST(OutsideWrite, ABoxChosenWholeIsAskedOnceWithTheWholeTextAndNeverTyped) {
+    struct Eleccion : Cifras {
+        using Cifras::Cifras;
+        bool ChosenWhole() const override { return true; }
+        bool Choose(const QString& text) override {
+            asked.push_back(text);
+            return answer;
+        }
+        bool Focus() override {
+            ++focused;
+            return Cifras::Focus();
+        }
+        std::vector<QString> asked;
+        bool answer = false;
+        int focused = 0;
+    };
+    struct Caso {
+        OutsideCall call;
+        bool answer;
+        QString asked;
+    };
+    const std::vector<Caso> casos = {
+        {OutsideCall::Whole(QStringLiteral("20700002111")), true, QStringLiteral("20700002111")},
+        {OutsideCall::Whole(QStringLiteral("letters")), false, QStringLiteral("letters")},
+        {OutsideCall::Whole(QStringLiteral("4567890")), false, QStringLiteral("4567890")},
+        {{Kind::Insert, QStringLiteral("1"), 7}, true, QStringLiteral("45678901")},
+        {{Kind::Delete, {}, 3, -1}, false, QStringLiteral("456")},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.asked.toStdString());
+        Eleccion box(QStringLiteral("4567890"));
+        box.answer = c.answer;
+        EXPECT_EQ(RunOutsideWrite(box, c.call), c.answer);
+        EXPECT_EQ(box.asked, std::vector<QString>{c.asked});
+        EXPECT_EQ(box.keys + box.focused + box.givenBack + box.putBack, 0);
+        EXPECT_EQ(box.Held(), "4567890");
+    }
+}
+
+// The same through a combo box's edit line in its window: a tool's write runs the combo's choice
+// once and is answered as the choice says; no KeyPress and no Change of the combo run, whatever the
+// answer, and the choice's own Click does.
+TEST(OutsideWrite, AComboChosenWholeRunsItsChoiceAndNoneOfItsKeys) {
+    Form f("f");
+    ComboBox combo;
+    TextBox otra;
+    f.Add(combo, "cboLista");
+    f.Add(otra, "txtOtra");
+    combo.AddItem("UNO");
+    combo.AddItem("DOS");
+    int keys = 0, changes = 0, clicks = 0;
+    std::vector<std::string> asked;
+    combo.OnKeyPress = [&](int&) { ++keys; };
+    combo.OnChange = [&] { ++changes; };
+    combo.OnClick = [&] { ++clicks; };
+    combo.ChosenWhole = [&](const std::string& text) {
+        asked.push_back(text);
+        if (text != "DOS") return false;
+        combo.ListIndex = 1;
+        return true;
+    };
+    QtDesktop desk;
+    desk.ShowModeless(f);
+    QApplication::processEvents();
+    auto* widget = qobject_cast<QComboBox*>(desk.WidgetOf(combo));
+    ASSERT_TRUE(widget && widget->lineEdit());
+    const OutsideWrite* write = OutsideWriter(widget->lineEdit());
+    ASSERT_NE(write, nullptr);
+    for (const std::string text : {"TRES", "DOS"}) {
+        SCOPED_TRACE(text);
+        std::optional<bool> answer;
+        (*write)(OutsideCall::Whole(QString::fromStdString(text)), [&](bool whole) { answer = whole; });
+        for (int i = 0; i < 200 && !answer; ++i) QApplication::processEvents();
+        ASSERT_TRUE(answer.has_value());
+        EXPECT_EQ(*answer, text == "DOS");
+        EXPECT_EQ(asked.back(), text);
+    }
+    EXPECT_EQ(asked.size(), 2u);
+    EXPECT_EQ(keys + changes, 0);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(combo.Text.get(), "DOS");
+    EXPECT_EQ(widget->lineEdit()->text(), "DOS");
+    f.Unload();
 }
 
 }  // namespace

@@ -19,6 +19,8 @@
 #include <vector>
 
 #include "details/RegistrarDetalles.h"
+#include "details/assistants/AsistenteAdiciones.h"
+#include "details/assistants/frmAdicDeduc.h"
 #include "details/assistants/frmAsisCasillasEF.h"
 #include "details/assistants/frmAsisCasillasEFIng.h"
 #include "details/boxlists/frmDetalleDonaciones.h"
@@ -189,6 +191,35 @@ class RegistroEnVentana : public DeclaracionEnVentana {
         ASSERT_TRUE(EventsUntil([&] {
             return QApplication::activeModalWidget() == nullptr && abiertos_.size() >= antes + dialogos;
         }));
+    }
+    // Box 103's assistant opened by Enter in the box, one line through its line assistant
+    // (`base` less `tributaria`), Aceptar; the box shows the line's amount.
+    void Linea103(Frm937& f, const QString& base, const QString& tributaria, const std::string& total) {
+        AlAbrir<FrmAnexo103>("FrmAnexo103", [&](FrmAnexo103& a) {
+            AlAbrir<frmAdicDeduc>("frmAdicDeduc", [&](frmAdicDeduc& l) {
+                Clic(l.ChkElegir(0));
+                ASSERT_TRUE(EventsUntil([&] { return l.ChkElegir(0).Value.get() == vbChecked; }));
+                Escribir(l.TxtMonto(0), base);
+                Escribir(l.TxtMonto(1), tributaria);
+                ASSERT_TRUE(EventsUntil([&] { return l.TxtMonto(2).Text.get() == total; }))
+                    << l.TxtMonto(2).Text.get();
+                Clic(l.CmdGrabar);
+                EXPECT_TRUE(EventsUntil([&] { return !l.IsLoaded(); }));
+            });
+            QWidget* linea = W(a.TxtMonto(0));
+            ASSERT_NE(linea, nullptr);
+            DeclaracionEnVentana::Clic(linea);
+            ASSERT_TRUE(EventsUntil([&] { return linea->hasFocus(); }));
+            QTest::keyClick(linea, Qt::Key_Return);
+            ASSERT_TRUE(EventsUntil([&] {
+                return a.txtTotal.Text.get() == total && Dialogo("frmAdicDeduc") == nullptr;
+            })) << a.txtTotal.Text.get();
+            Clic(a.CmdGrabar);
+            EXPECT_TRUE(EventsUntil([&] { return !a.IsLoaded(); }));
+        });
+        AbrirConDigito(f, 103, Qt::Key_Return);
+        EXPECT_TRUE(EventsUntil([&] { return f.txtValor(103).Text.get() == total; }))
+            << f.txtValor(103).Text.get();
     }
     // A donation typed into the entry form: the first kind, `ruc`, "cruz roja", 15/03/2010, 1500.50.
     void DonacionEscrita(frmDetalleDonaciones& d, const std::string& ruc) {

@@ -219,6 +219,89 @@ TEST_F(Identificacion, ATaxpayerNumberWrittenInTheComboIsCheckedAsAChoiceFromThe
     }
 }
 
+// An assistive tool's write into the taxpayer list (its ChosenWhole), decided before anything runs:
+// a text that names no taxpayer (a number not in the list, ten digits, part of a name) is refused
+// with no message; a taxpayer with a saved return, by its number or by its entry as the list shows
+// it (blanks run together, lower case), is told once and refused; neither changes the list, the
+// form's remembered answers, the status bar, the focus or a row of the database. A taxpayer without
+// a return, by its number or its entry, is taken as a click on its entry takes it.
+TEST_F(Identificacion, AWriteIntoTheTaxpayerListIsAChoiceDecidedBeforeAnythingRuns) {
+    Cabecera(kOtroRuc);
+    Nuevo();
+    Elegir(kRuc);
+    f->TxtTelefono.Text = "4567890";
+    f->AlgunCambio = false;
+    auto entrada = [&](const std::string& ruc) {
+        for (int i = 0; i < f->CmbRuc.ListCount(); ++i)
+            if (f->CmbRuc.List(i).starts_with(ruc)) return VisibleText(f->CmbRuc.List(i));
+        return std::string("none");
+    };
+    // kOtroRuc's entry with one blank after the number, in lower case.
+    const std::string otra = std::string(kOtroRuc) + " " + LCase(Trim(Mid(entrada(kOtroRuc), 12)));
+    auto estado = [&] {
+        return std::vector<std::string>{f->CmbRuc.Text.get(),
+                                        std::to_string(f->CmbRuc.ListIndex.get()),
+                                        f->TxtRazon.Text.get(),
+                                        f->sDeclaracionNueva,
+                                        f->sRuc,
+                                        f->sRucTomada,
+                                        std::to_string(f->bRechazoDicho),
+                                        Barra().numdoc.get(),
+                                        std::to_string(f->AlgunCambio),
+                                        f->ActiveControl()->FullName()};
+    };
+    const auto antes = estado();
+    const auto base = Volcado();
+    struct Rehusado {
+        std::string escrito;
+        bool dicho;
+    };
+    for (const Rehusado& r : {Rehusado{"20999999991", false}, Rehusado{"2060445566", false},
+                              Rehusado{"MINERA", false}, Rehusado{kOtroRuc, true}, Rehusado{otra, true}}) {
+        SCOPED_TRACE(r.escrito);
+        const std::size_t mensajes = inst.desk.Messages().size();
+        if (r.dicho) inst.desk.ExpectMsgBox(kYaExiste, vbOK);
+        EXPECT_FALSE(f->CmbRuc.ChosenWhole(r.escrito));
+        EXPECT_EQ(inst.desk.Messages().size(), mensajes + (r.dicho ? 1 : 0));
+        EXPECT_EQ(estado(), antes);
+        EXPECT_EQ(Volcado(), base);
+    }
+
+    const std::string tercera = "20700002111";
+    for (const std::string& escrito : {tercera, entrada(kRuc)}) {
+        SCOPED_TRACE(escrito);
+        const std::string ruc = escrito.substr(0, 11);
+        EXPECT_TRUE(f->CmbRuc.ChosenWhole(escrito));
+        EXPECT_TRUE(f->CmbRuc.Text.get().starts_with(ruc));
+        EXPECT_EQ(f->sDeclaracionNueva, "S");
+        EXPECT_EQ(f->sRuc, ruc);
+        EXPECT_EQ(f->sRucTomada, ruc);
+        EXPECT_EQ(Barra().numdoc.get(), ruc);
+        EXPECT_EQ(f->ActiveControl(), &f->TxtTelefono);
+    }
+    f->AlgunCambio = false;
+}
+
+// The run state that the boxes' handlers set while keys are typed (the location code that
+// TxtUbigeo's Change leaves, the rate of box 113) is kept with the return form's controls: a write
+// put back puts it back too.
+TEST_F(Identificacion, TheRunStateTheBoxesSetIsPutBackWithTheControls) {
+    Nuevo();
+    Elegir(kRuc);
+    run.gsUbigeo = "150101";
+    run.gsTasa = "30";
+    const std::string ubigeo = f->TxtUbigeo.Text.get();
+    const FormSnapshot antes(*f);
+    f->TxtUbigeo.Text = "040101";
+    EXPECT_EQ(run.gsUbigeo, "040101");
+    run.gsTasa = "15";
+    antes.Restore();
+    EXPECT_EQ(f->TxtUbigeo.Text.get(), ubigeo);
+    EXPECT_EQ(run.gsUbigeo, "150101");
+    EXPECT_EQ(run.gsTasa, "30");
+    f->AlgunCambio = false;
+}
+
 TEST_F(Identificacion, ANumberThatIsNoTaxpayerOfTheListIsRefusedOnLeavingTheComboAndOnSaving) {
     run.gsSysUser = "CONTADOR";  // a taxpayer of another user is not in this user's list
     for (const std::string& ruc : {std::string("20999999991"), std::string(kRuc)}) {
