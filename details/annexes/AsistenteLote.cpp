@@ -76,6 +76,7 @@ AsistenteLote::AsistenteLote(RunState& run, const FilaLote& fila)
     Publicar("sNumLote_Con", sNumLote_Con);
     Publicar("sTipo", sTipo);
     Publicar("sTotal", sTotal);
+    KeepWithControls(hayMonto_);  // follows the amounts typed: back with them when a write is put back
     Caption = std::string(fila.disenado);
     StartUpPosition = 1;
 

@@ -70,6 +70,7 @@ double ValorTexto(std::string_view texto) {
 AnexoActivoFijo::AnexoActivoFijo(RunState& run, const ConfigAnexo& cfg)
     : AsistenteCasilla(run, std::string(cfg.clase)), cfg_(cfg) {
     Publicar("sTotal", sTotal);
+    KeepWithControls(sTotal);  // follows the total shown: back with it when a write is put back
     for (std::size_t c = 0; c < cfg_.columnas.size(); ++c) {
         columnas_.push_back(std::make_unique<ControlArray<TextBox>>(std::string(cfg_.columnas[c].arreglo)));
         if (cfg_.columnas[c].celda == Celda::TotalCargo) cargo_ = static_cast<int>(c);

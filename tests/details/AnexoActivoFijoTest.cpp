@@ -308,5 +308,23 @@ TEST_F(AnexoActivo, ASentReturnShowsItsRowsReadOnlyAndWritesNothing) {
     EXPECT_EQ(Filas("SELECT COUNT(*) FROM HF935MOV_IME"), 2);
 }
 
+// The total handed back, which follows the total shown in box 317's annex, goes back with the
+// amounts when a screen reader's write into one of them is put back (a snapshot restored).
+TEST_F(AnexoActivo, TheTotalHandedBackGoesBackWithTheAmounts) {
+    Frm937& d = DeclaracionAbierta();
+    Abrir(d, 317, [&](AnexoActivoFijo& a) {
+        auto& f = dynamic_cast<FrmAnexo317A&>(a);
+        f.TxtSaldoIni(1).Text = "1000";
+        ASSERT_EQ(f.sTotal, "1,000");
+        const FormSnapshot antes(f);
+        f.TxtSaldoIni(2).Text = "500";
+        EXPECT_EQ(f.sTotal, "1,500");
+        antes.Restore();
+        EXPECT_EQ(f.TxtTotalCas.Text.get(), "1,000");
+        EXPECT_EQ(f.sTotal, "1,000");
+        f.cmdCerrar.UserClick();
+    });
+}
+
 }  // namespace
 }  // namespace qz

@@ -531,5 +531,20 @@ TEST_F(Lotes, PasteGesturesEmptyTheClipboard) {
     });
 }
 
+// Whether any amount is typed, which Aceptar reads, goes back with the amounts when a screen
+// reader's write into one of them is put back (a snapshot of the form restored).
+TEST_F(Lotes, WhetherAnAmountIsTypedGoesBackWithTheAmounts) {
+    Abrir(kAdiciones, [&](AsistenteLote& f) {
+        ASSERT_FALSE(f.HayMonto());
+        const FormSnapshot antes(f);
+        f.TxtMonto(0).Text = "500";
+        EXPECT_TRUE(f.HayMonto());
+        antes.Restore();
+        EXPECT_EQ(f.TxtMonto(0).Text.get(), "");
+        EXPECT_FALSE(f.HayMonto());
+        f.cmdCancelar.UserClick();
+    });
+}
+
 }  // namespace
 }  // namespace qz
