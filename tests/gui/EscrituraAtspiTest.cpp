@@ -2048,7 +2048,8 @@ TEST_F(EscrituraBajoGestor, InsertsAndDeletesInAnAmountCountTheTextAsShown) {
 // change nothing: the window, the form's remembered answers, every row of the database. Grabar then
 // stores kRuc's return with box 103 and its line (DET 520). A taxpayer of the list without a
 // return, written by its number, is then taken as a click on its entry takes it: answered yes with
-// no message, the list, the name and the return are its own, box 103 empty. Pictures after each.
+// no message, the list, the name and the return are its own, box 103 empty; Salir and Sí store
+// its return. The tabs open after the refusals as before. Pictures after each write.
 TEST_F(EscrituraBajoGestor, TheTaxpayerListTakesAWriteAsAWholeChoiceDecidedBeforeAnyKey) {
     const std::string yaExiste =
         "La declaración que desea registrar ya existe, elija la opción modificar declaración o elija otro "
@@ -2112,6 +2113,14 @@ TEST_F(EscrituraBajoGestor, TheTaxpayerListTakesAWriteAsAWholeChoiceDecidedBefor
         Foto("Frm937_contribuyente_rehusado_" + std::to_string(n), qt_->WindowOf(f));
     }
 
+    // The tabs open as before.
+    mensajes_.clear();
+    ClicPestana(f.SSTab1, 2);
+    EXPECT_TRUE(EventsUntil([&] { return f.SSTab1.Tab.get() == 2; }));
+    EXPECT_EQ(mensajes_, std::vector<std::string>{});
+    ClicPestana(f.SSTab1, 0);
+    ASSERT_TRUE(EventsUntil([&] { return f.SSTab1.Tab.get() == 0; }));
+
     MostrarPestanas(f.CmdGrabar);
     Grabar(f);
     EXPECT_EQ(FilasDe("SELECT CASILLA, i_valor FROM DET WHERE DOC_ID_D = ? AND CASILLA IN ('103', '520') "
@@ -2131,6 +2140,17 @@ TEST_F(EscrituraBajoGestor, TheTaxpayerListTakesAWriteAsAWholeChoiceDecidedBefor
     EXPECT_EQ(Trim(f.TxtRazon.Text.get()), Trim(Mid(f.CmbRuc.Text.get(), 16, 50)));
     EXPECT_EQ(f.txtValor(103).Text.get(), "");
     Foto("Frm937_contribuyente_tomado", qt_->WindowOf(f));
+
+    // Salir and Sí store the return of the taxpayer taken.
+    Responder(vbYes);
+    MostrarPestanas(f.CmdCancelar);
+    Clic(f.CmdCancelar);
+    ASSERT_TRUE(EventsUntil([&] { return !f.IsLoaded(); }));
+    ASSERT_FALSE(mensajes_.empty());
+    EXPECT_EQ(mensajes_.front(), "¿La declaración ha sido modificada, desea guardar los cambios?");
+    EXPECT_EQ(Filas("SELECT count(*) FROM CAB WHERE DOC_ID_D = ?", {sinDeclaracion}), 1);
+    EXPECT_EQ(FilasDe("SELECT i_valor FROM DET WHERE DOC_ID_D = ? AND CASILLA = '028'", {sinDeclaracion}),
+              std::vector<std::string>{"4567890|"});
 }
 
 }  // namespace
