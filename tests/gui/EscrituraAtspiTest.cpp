@@ -598,6 +598,31 @@ class EscrituraBajoGestor : public EscrituraPorAtspi {
         pantalla_ = "1366x768x24";
         conGestor_ = true;
     }
+    // A new return of kRuc (every identification question answered No), kept where the forms
+    // reach it, with a line of 1500 less 1200 in box 103's assistant and 4567890 typed into
+    // Teléfono, where the user's focus stays; the messages answered from now on.
+    Frm937& NuevaConLinea103() {
+        Frm937& f = NuevaEnVentana();
+        run.gfrmDeclaracion = std::move(f_);
+        ResponderMensajes();
+        Linea103(f, "1500", "1200", "300");
+        MostrarPestanas(f.TxtTelefono);
+        Escribir(f.TxtTelefono, QStringLiteral("4567890"));
+        EXPECT_TRUE(
+            EventsUntil([&] { return f.TxtTelefono.Text.get() == "4567890" && f.TxtTelefono.HasFocus(); }));
+        return f;
+    }
+    // `texto` written over AT-SPI into the edit line of the taxpayer list, the messages it raised
+    // kept in `mensajes_`; whether it was answered yes.
+    bool EscribirRuc(const std::string& texto) {
+        const std::string linea = "role=text & name=RUC & description=";
+        mensajes_.clear();
+        const std::string dicho = Correr({"--settext", linea, texto});
+        EXPECT_TRUE(EventsUntil([] { return gui::ActionsWaiting() == 0 && MensajeAbierto() == nullptr; }));
+        test::Events();
+        EXPECT_TRUE(Dijo(dicho, "found " + linea)) << dicho;
+        return Dijo(dicho, "\nset text " + linea);
+    }
 };
 
 // A saved return whose box 180 holds 0, paid by cheque 555666 of bank 09, opened again (as
@@ -2040,6 +2065,37 @@ TEST_F(EscrituraBajoGestor, InsertsAndDeletesInAnAmountCountTheTextAsShown) {
     EXPECT_EQ(GuardadaONinguna(guardadas, 353), "-700");
 }
 
+// A new return of kRuc with a line of box 103's assistant and a phone; a screen reader writes into
+// the taxpayer list's edit line the number of a taxpayer of the list without a return. The write is
+// answered yes once the taxpayer is taken as a click on its entry takes it, and the window and the
+// database agree: the list, the name and the status of the window are the new taxpayer's, box 103
+// is empty, and nothing of kRuc's unsaved return is left (its line, DET 520, its header). Grabar
+// stores the new taxpayer's return without box 103 and without DET 520. A picture after the write.
+TEST_F(EscrituraBajoGestor, ATaxpayerWrittenIntoTheListIsTakenWholeAndTheDatabaseAgreesWithTheWindow) {
+    const std::string otro = "20700002111";
+    Frm937& f = NuevaConLinea103();
+    ASSERT_EQ(FilasDe("SELECT i_valor FROM DET WHERE DOC_ID_D = ? AND CASILLA = '520'", {test::kRuc}),
+              std::vector<std::string>{"300|"});
+    EXPECT_TRUE(EscribirRuc(otro));
+    EXPECT_EQ(mensajes_, std::vector<std::string>{});
+    EXPECT_EQ(f.sRuc, otro);
+    EXPECT_TRUE(f.CmbRuc.Text.get().starts_with(otro)) << f.CmbRuc.Text.get();
+    EXPECT_EQ(f.txtValor(103).Text.get(), "");
+    EXPECT_EQ(f.TxtTelefono.Text.get(), "4567890");
+    for (const char* tabla : {"TMPF945ADICDEDUC", "DET", "CAB"})
+        EXPECT_EQ(Filas("SELECT count(*) FROM " + std::string(tabla) + " WHERE DOC_ID_D = ?", {test::kRuc}),
+                  0)
+            << tabla;
+    Foto("Frm937_contribuyente_escrito", qt_->WindowOf(f));
+
+    MostrarPestanas(f.CmdGrabar);
+    Grabar(f);
+    EXPECT_EQ(FilasDe("SELECT CASILLA FROM DET WHERE DOC_ID_D = ? AND CASILLA IN ('103', '520')", {otro}),
+              std::vector<std::string>{});
+    EXPECT_EQ(FilasDe("SELECT i_valor FROM DET WHERE DOC_ID_D = ? AND CASILLA = '028'", {otro}),
+              std::vector<std::string>{"4567890|"});
+}
+
 // A new return of kRuc (every identification question answered No) with a line of 1500 less 1200
 // in box 103's assistant and 4567890 typed into Teléfono, where the user's focus stays; kOtroRuc has
 // a saved return. A screen reader writes into the edit line of the taxpayer list (CmbRuc): a number
@@ -2056,15 +2112,8 @@ TEST_F(EscrituraBajoGestor, TheTaxpayerListTakesAWriteAsAWholeChoiceDecidedBefor
         "contribuyente.";
     const std::string sinDeclaracion = "20700002111";
     Cabecera(test::kOtroRuc);
-    Frm937& f = NuevaEnVentana();
-    run.gfrmDeclaracion = std::move(f_);
+    Frm937& f = NuevaConLinea103();
     ASSERT_EQ(f.sRuc, test::kRuc);
-    ResponderMensajes();
-    Linea103(f, "1500", "1200", "300");
-    MostrarPestanas(f.TxtTelefono);
-    Escribir(f.TxtTelefono, QStringLiteral("4567890"));
-    ASSERT_TRUE(
-        EventsUntil([&] { return f.TxtTelefono.Text.get() == "4567890" && f.TxtTelefono.HasFocus(); }));
     auto* combo = qobject_cast<QComboBox*>(W(f.CmbRuc));
     ASSERT_NE(combo, nullptr);
     int otra = -1;
@@ -2083,15 +2132,7 @@ TEST_F(EscrituraBajoGestor, TheTaxpayerListTakesAWriteAsAWholeChoiceDecidedBefor
                                         f.TxtTelefono.Text.get(),
                                         f.ActiveControl() ? f.ActiveControl()->FullName() : "no focus"};
     };
-    const std::string linea = "role=text & name=RUC & description=";
-    auto escribir = [&](const std::string& texto) {
-        mensajes_.clear();
-        const std::string dicho = Correr({"--settext", linea, texto});
-        EXPECT_TRUE(EventsUntil([] { return gui::ActionsWaiting() == 0 && MensajeAbierto() == nullptr; }));
-        test::Events();
-        EXPECT_TRUE(Dijo(dicho, "found " + linea)) << dicho;
-        return Dijo(dicho, "\nset text " + linea);
-    };
+    auto escribir = [&](const std::string& texto) { return EscribirRuc(texto); };
 
     struct Rehusado {
         std::string escrito, mensaje;
