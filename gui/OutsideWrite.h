@@ -71,6 +71,11 @@ class WriteBox {
     virtual std::string Model() const = 0;
     // The box has the focus, or takes it as a click gives it (its GotFocus may rewrite its text).
     virtual bool Focus() = 0;
+    // The box takes the focus as a click gives it, before the write's first key. The box the user
+    // leaves for it runs its leave check as that click would run it: the user's own edit finished,
+    // whose messages and effects stand (PutBack puts back the form as it was once left). False when
+    // the focus did not come or a window showed as the box took it.
+    virtual bool Enter() { return Focus(); }
     virtual bool HasFocus() const = 0;
     // The widget's units [from, to) selected, as the user selects them.
     virtual bool Select(int from, int to) = 0;
