@@ -37,12 +37,13 @@ Frm937::Frm937(RunState& run) : run_(run) {
     VigilarCambios();
     // What the form remembers besides its controls and reads again later: the codes checked in the
     // list boxes, the changed mark with the inputs it watches, what box 142's rule last read, the
-    // held answers. A write that does not end as written puts them back with the controls.
+    // location code of the run state, the held answers. A write that does not end as written puts them back with the controls.
     KeepWithControls(textoRevisado_);
     KeepWithControls(AlgunCambio);
     KeepWithControls(entradas_);
     KeepWithControls(entradasDistintas_);
     KeepWithControls(entradas142_);
+    KeepWithControls(run_.gsUbigeo);  // the run state's copy of the location box (TxtUbigeo_Change)
     for (std::string* s :
          {&sGrab113, &sGrab137, &sGrab217, &sGrab218, &sGrab219, &sGrab661, &sGrab662, &sGrab802,
           &sGrab803, &sGrab804, &sGrab805, &sGrab807, &sGrab809, &sGrab810, &sGrab811, &sGrab813,

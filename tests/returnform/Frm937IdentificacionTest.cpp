@@ -663,6 +663,14 @@ TEST_F(Identificacion, TheLocationBoxTakesDigitsAndACodeOfItsZonesListWhenLeft) 
         ASSERT_TRUE(f->TxtUbigeo.UserFocus());
         EXPECT_TRUE(f->TxtOfReg.UserFocus());
     }
+    // The run state's copy of the code is put back with the box (a write that does not end as
+    // written), so that the form's next activation does not bring the code back.
+    const FormSnapshot antes(*f);
+    f->TxtUbigeo.Text = "160705";
+    ASSERT_EQ(run.gsUbigeo, "160705");
+    antes.Restore();
+    EXPECT_EQ(f->TxtUbigeo.Text.get(), "");
+    EXPECT_EQ(run.gsUbigeo, "");
 }
 
 TEST_F(Identificacion, ThePasteGesturesEmptyTheClipboardAndOtherKeysLeaveIt) {
