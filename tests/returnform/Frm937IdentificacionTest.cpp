@@ -663,6 +663,15 @@ TEST_F(Identificacion, TheLocationBoxTakesDigitsAndACodeOfItsZonesListWhenLeft) 
         ASSERT_TRUE(f->TxtUbigeo.UserFocus());
         EXPECT_TRUE(f->TxtOfReg.UserFocus());
     }
+    // A code typed and not left (Validar by its access key) is checked first.
+    ASSERT_TRUE(f->TxtUbigeo.UserFocus());
+    ASSERT_TRUE(f->TxtUbigeo.UserType("999999"));
+    inst.desk.ExpectMsgBox(kUbigeoFueraDeLista, vbOK);
+    f->CmdValidar_Click();
+    inst.desk.VerifyAllUsed();
+    EXPECT_EQ(f->TxtUbigeo.Text.get(), "");
+    EXPECT_EQ(f->ActiveControl(), &f->TxtUbigeo);
+
     // The run state's copy of the code is put back with the box (a write that does not end as
     // written), so that the form's next activation does not bring the code back.
     const FormSnapshot antes(*f);
