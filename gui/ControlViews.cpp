@@ -2742,9 +2742,9 @@ class PaymentView : public PartsView {
                    v_.c_.UserFocusPart(FormaDePagoKRM::kNumberPart);
         }
         bool Enter() override {
-            return around_.Enter([this] { return Focus(); }, [this] {
-                return v_.c_.HasFocus() && v_.c_.FocusPart() == FormaDePagoKRM::kNumberPart;
-            });
+            return around_.Enter(
+                [this] { return Focus(); },
+                [this] { return v_.c_.HasFocus() && v_.c_.FocusPart() == FormaDePagoKRM::kNumberPart; });
         }
         bool HasFocus() const override { return v_.c_.HasFocus(); }
         bool Select(int from, int to) override {

@@ -107,9 +107,11 @@ class WriteBox {
     virtual void PutBack() = 0;
 };
 
-// `call` typed into `box`, as the user would type it: the box takes the focus as a click gives it,
-// then the characters of its text that differ from the text asked are typed over, key by key,
-// through the control's key events, filters and MaxLength. A text the box cannot hold as written
+// `call` typed into `box`, as the user would type it: the box takes the focus as a click gives it
+// (the box the user leaves for it runs its leave check: the user's own edit finished, whose
+// messages and effects stand, WriteBox::Enter), then the characters of its text that differ from
+// the text asked are typed over, key by key, through the control's key events, filters and
+// MaxLength. A text the box cannot hold as written
 // (a key its key rule refuses, past MaxLength, refused by its mask, a line break in a one-line box)
 // is refused before any key. A key that opened a modal window (a question) is followed by the rest
 // once that window has closed, where the answer left the box as that key made it; where the answer
@@ -120,7 +122,7 @@ class WriteBox {
 // (HoldsOf: "P" in a code box that then shows the passport's "07"), wherever the user's focus was;
 // a cut then puts the text it took on the clipboard. A text that the box's leave would make other
 // than written (a blank trimmed), in a box that does not hold by name, is refused before any key.
-// Any other end puts the whole form back as it was (PutBack).
+// Any other end puts the whole form back as it was before the first key (PutBack).
 bool RunOutsideWrite(WriteBox& box, const OutsideCall& call);
 
 // While it lives: whether a modal window (a message box, a modal form) showed meanwhile, and what

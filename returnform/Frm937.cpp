@@ -37,7 +37,8 @@ Frm937::Frm937(RunState& run) : run_(run) {
     VigilarCambios();
     // What the form remembers besides its controls and reads again later: the codes checked in the
     // list boxes, the changed mark with the inputs it watches, what box 142's rule last read, the
-    // location code of the run state, the held answers. A write that does not end as written puts them back with the controls.
+    // location code of the run state, the held answers. A write that does not end as written puts
+    // them back with the controls.
     KeepWithControls(textoRevisado_);
     KeepWithControls(AlgunCambio);
     KeepWithControls(entradas_);

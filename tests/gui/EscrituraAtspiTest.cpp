@@ -1735,8 +1735,9 @@ TEST_F(EscrituraBajoGestor, AWriteIntoAnotherBoxFinishesTheUsersEditAndItsMessag
         fotoMensajes_.clear();
         EXPECT_TRUE(Dijo(dicho, "\nset text " + Consulta(483))) << dicho;
         const std::vector<std::string> esperados =
-            std::string(escrito) == "300" ? std::vector<std::string>{std::string(kCasilla142Eliminada) + " (500)."}
-                                          : std::vector<std::string>{};
+            std::string(escrito) == "300"
+                ? std::vector<std::string>{std::string(kCasilla142Eliminada) + " (500)."}
+                : std::vector<std::string>{};
         EXPECT_EQ(mensajes_, esperados);
         // A deduction, shown in parentheses.
         EXPECT_EQ(f.txtValor(483).Text.get(), "(" + std::string(escrito) + ")");
@@ -1818,7 +1819,8 @@ TEST_F(EscrituraBajoGestor, ALocationCodeTypedOrWrittenIsTakenOnlyFromItsZonesLi
         test::Events();
         respondedor_->stop();
         EXPECT_EQ(Dijo(dicho, "\nset text description=TxtUbigeo"), c.tomado) << dicho;
-        EXPECT_EQ(mensajes_, c.mensaje ? std::vector<std::string>{kUbigeoFueraDeLista} : std::vector<std::string>{});
+        EXPECT_EQ(mensajes_,
+                  c.mensaje ? std::vector<std::string>{kUbigeoFueraDeLista} : std::vector<std::string>{});
         EXPECT_EQ(ubigeo.Text.get(), c.tomado ? c.escrito : tenia);
         EXPECT_EQ(linea->text().toStdString(), ubigeo.Text.get());
         EXPECT_EQ(run.gsUbigeo, ubigeo.Text.get());

@@ -621,7 +621,7 @@ TEST_F(Identificacion, TheLocationBoxTakesDigitsAndACodeOfItsZonesListWhenLeft) 
     Nuevo();
     Alcanzar(f->TxtUbigeo);
     ASSERT_TRUE(f->TxtUbigeo.UserFocus());
-    ASSERT_TRUE(f->TxtUbigeo.UserType("AB 1-6x\xc3\xb1" "123456789"));
+    ASSERT_TRUE(f->TxtUbigeo.UserType("AB 1-6xñ123456789"));
     EXPECT_EQ(f->TxtUbigeo.Text.get(), "16123456");
     ASSERT_TRUE(f->TxtUbigeo.UserSelectText(0, 8));
     ASSERT_TRUE(f->TxtUbigeo.UserPressKey(vbKeyDelete));
@@ -634,11 +634,8 @@ TEST_F(Identificacion, TheLocationBoxTakesDigitsAndACodeOfItsZonesListWhenLeft) 
     const std::vector<Caso> casos = {
         {1, "160703", true},   // a district of zone 2
         {0, "160703", false},  // not of zone 1
-        {0, "080910", true},
-        {-1, "160703", true},
-        {-1, "999999", false},
-        {-1, "1607", false},  // a province
-        {1, "", true},        // emptied
+        {0, "080910", true},  {-1, "160703", true}, {-1, "999999", false}, {-1, "1607", false},  // a province
+        {1, "", true},                                                                           // emptied
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(std::to_string(c.zona) + " " + c.tecleado);

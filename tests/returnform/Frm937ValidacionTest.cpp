@@ -113,7 +113,8 @@ void Convenio(Frm937& f, const std::string& orden) {
 }
 const std::string kReorg = "Identificación - Reorganización de Sociedades / ITAN : ";
 const std::string kAmaz = "Identificación-Régimen de la Amazonía y Frontera : ";
-const std::string kUbigeoFuera = kAmaz + "El ubigeo del domicilio fiscal (casilla 812) no pertenece a la lista.";
+const std::string kUbigeoFuera =
+    kAmaz + "El ubigeo del domicilio fiscal (casilla 812) no pertenece a la lista.";
 // The Amazon law answered Sí, the fiscal domicile in the Amazon, zone `zona` (0 or 1) and the
 // location code `codigo`, with the registry data.
 std::function<void(Frm937&)> Ubigeo(int zona, std::string codigo) {
