@@ -1756,6 +1756,49 @@ TEST_F(EscrituraBajoGestor, AWriteIntoAnotherBoxFinishesTheUsersEditAndItsMessag
     EXPECT_EQ(GuardadaONinguna(guardadas, 142), "none");
 }
 
+// A saved return with zone 07 in box 209: the user clicks into box 209 and types "99" over its code
+// with the real keys (the box not left), then a screen reader writes "12345678" into box 226. The
+// write's focus move runs box 209's leave check, the user's own: its message shows once and the
+// zone's code is back, which stands; the focus stays in box 209, so the write is answered no and
+// box 226 keeps its number. Grabar stores zone 07.
+TEST_F(EscrituraBajoGestor, AWriteIntoAnotherBoxThatTheUsersBoxRefusesToLeaveLeavesWhatItsMessageTold) {
+    if (!HayXdotool()) QZ_SIN_HERRAMIENTA() << "xdotool is not available";
+    GrabarAprobada();
+    Guardada("209", "07");
+    Guardada("226", "40112233");
+    Frm937& f = ReabrirEn([](Frm937& g) -> const Control& { return g.txtValor(209); });
+    TextBox& zona = f.txtValor(209);
+    ASSERT_EQ(zona.Text.get(), "07");
+    QLineEdit* linea = Caja(f, 209);
+    ASSERT_TRUE(ClicReal(linea, linea->rect().center()));
+    ASSERT_TRUE(EventsUntil([&] { return zona.HasFocus() && linea->hasFocus(); }));
+    ASSERT_TRUE(TeclasReales("ctrl+a"));
+    ASSERT_TRUE(TeclasDelUsuario("99"));
+    ASSERT_TRUE(EventsUntil([&] { return zona.Text.get() == "99"; })) << zona.Text.get();
+
+    mensajes_.clear();
+    fotoMensajes_ = "Frm937_209_rehusa_salir";
+    ResponderMensajes();
+    const std::string dicho = Correr({"--settext", Consulta(226), "12345678"});
+    ASSERT_TRUE(EventsUntil([] { return gui::ActionsWaiting() == 0 && MensajeAbierto() == nullptr; }));
+    test::Events();
+    respondedor_->stop();
+    fotoMensajes_.clear();
+    EXPECT_TRUE(Dijo(dicho, "not set text " + Consulta(226))) << dicho;
+    EXPECT_EQ(mensajes_, std::vector<std::string>{"La zona ingresada no pertenece a la lista."});
+    // What the message told stands: the zone's code back, the focus in its box.
+    EXPECT_EQ(zona.Text.get(), "07");
+    EXPECT_EQ(Muestra(f, 209), "07");
+    EXPECT_TRUE(zona.HasFocus() && linea->hasFocus());
+    EXPECT_EQ(f.txtValor(226).Text.get(), "40112233");
+    Foto("Frm937_209_rehusa_salir", qt_->WindowOf(f));
+
+    Grabar(f);
+    const std::map<std::string, std::string> guardadas = Guardadas(f);
+    EXPECT_EQ(GuardadaONinguna(guardadas, 209), "07");
+    EXPECT_EQ(GuardadaONinguna(guardadas, 226), "40112233");
+}
+
 // A saved return under the Amazon law, its fiscal domicile in zone 2 at location 160703, opened
 // again on its tab. Box 812 takes the user's digits only ("99x9999" typed over its code with the
 // real keys is 999999); left by Tab, a code of no location of zone 2 is refused with its message,
