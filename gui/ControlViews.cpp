@@ -358,11 +358,32 @@ class AroundWrite {
           form_(control.GetForm()),
           before_(form_ ? form_->ActiveControl() : nullptr),
           snapshot_(form_ ? std::make_unique<FormSnapshot>(*form_) : nullptr) {}
+    // The control takes the focus (`focus`, as a click gives it; `has`: it holds it). The control
+    // the user leaves for it runs its leave check: the user's edit finished, as that click would
+    // finish it, so the form is held again once it has run (before the control's GotFocus), or as
+    // the check left it when the focus did not come. False when the focus did not come or a window
+    // showed as the control took it.
+    bool Enter(const std::function<bool()>& focus, const std::function<bool()>& has) {
+        if (has() || !form_) return has() || focus();
+        std::optional<ModalShown> entering;
+        const int id = control_.Subscribe([this, &entering](Control&, std::string_view what) {
+            if (what != "Focus" || entering || form_->ActiveControl() != &control_) return;
+            snapshot_ = std::make_unique<FormSnapshot>(*form_);
+            entering.emplace();
+        });
+        const bool took = focus();
+        control_.Unsubscribe(id);
+        left_ = true;
+        if (!entering) snapshot_ = std::make_unique<FormSnapshot>(*form_);
+        return took && has() && !(entering && entering->Seen());
+    }
     bool GiveBack() { return !form_ || before_.GiveBack(control_, view_); }
     // The focus first (the box left runs its LostFocus), then the form as it was, without handlers.
+    // Once the user's box was left (Enter), the form as it was then, and the focus back into it as
+    // the user left it.
     void PutBack() {
         if (!form_) return;
-        before_.Restore(control_, view_);
+        if (!left_) before_.Restore(control_, view_);
         snapshot_->Restore();
         before_.Restore(control_, view_);
     }
@@ -373,6 +394,7 @@ class AroundWrite {
     Form* form_;
     HeldFocus before_;
     std::unique_ptr<FormSnapshot> snapshot_;
+    bool left_ = false;  // the user's box left for the control (Enter)
 };
 
 // The edit line (or multi-line edit) of a text control. The widget only shows the model: every
@@ -663,6 +685,9 @@ class TextInput {
         QString Held() const override { return in_.Shown(); }
         std::string Model() const override { return alive_.expired() ? std::string() : in_.c_.Text.get(); }
         bool Focus() override { return in_.c_.HasFocus() || in_.c_.UserFocus(FocusBy::Pointer); }
+        bool Enter() override {
+            return around_.Enter([this] { return Focus(); }, [this] { return HasFocus(); });
+        }
         bool HasFocus() const override { return in_.c_.HasFocus(); }
         bool Select(int from, int to) override {
             const int start = in_.WidgetToModel(from);
@@ -2723,6 +2748,11 @@ class PaymentView : public PartsView {
         bool Focus() override {
             return (v_.c_.HasFocus() && v_.c_.FocusPart() == FormaDePagoKRM::kNumberPart) ||
                    v_.c_.UserFocusPart(FormaDePagoKRM::kNumberPart);
+        }
+        bool Enter() override {
+            return around_.Enter(
+                [this] { return Focus(); },
+                [this] { return v_.c_.HasFocus() && v_.c_.FocusPart() == FormaDePagoKRM::kNumberPart; });
         }
         bool HasFocus() const override { return v_.c_.HasFocus(); }
         bool Select(int from, int to) override {

@@ -179,6 +179,7 @@ void TypeDifference(WriteBox& box, const QString& target, const GoOn& goOn, std:
 // `keys` typed into the box (RunOutsideWrite): false where the box refused the focus or the keys
 // once it had the focus (nothing typed then), or a question's answer stopped the write.
 bool Typed(WriteBox& box, const QString& asked) {
+    if (!box.Enter()) return false;
     QString keys = asked;
     bool first = true;
     for (int pass = 0; pass <= static_cast<int>(keys.size()) + 2; ++pass) {

@@ -71,6 +71,11 @@ class WriteBox {
     virtual std::string Model() const = 0;
     // The box has the focus, or takes it as a click gives it (its GotFocus may rewrite its text).
     virtual bool Focus() = 0;
+    // The box takes the focus as a click gives it, before the write's first key. The box the user
+    // leaves for it runs its leave check as that click would run it: the user's own edit finished,
+    // whose messages and effects stand (PutBack puts back the form as it was once left). False when
+    // the focus did not come or a window showed as the box took it.
+    virtual bool Enter() { return Focus(); }
     virtual bool HasFocus() const = 0;
     // The widget's units [from, to) selected, as the user selects them.
     virtual bool Select(int from, int to) = 0;
@@ -107,9 +112,11 @@ class WriteBox {
     virtual void PutBack() = 0;
 };
 
-// `call` typed into `box`, as the user would type it: the box takes the focus as a click gives it,
-// then the characters of its text that differ from the text asked are typed over, key by key,
-// through the control's key events, filters and MaxLength. A text the box cannot hold as written
+// `call` typed into `box`, as the user would type it: the box takes the focus as a click gives it
+// (the box the user leaves for it runs its leave check: the user's own edit finished, whose
+// messages and effects stand, WriteBox::Enter), then the characters of its text that differ from
+// the text asked are typed over, key by key, through the control's key events, filters and
+// MaxLength. A text the box cannot hold as written
 // (a key its key rule refuses, past MaxLength, refused by its mask, a line break in a one-line box)
 // is refused before any key. A key that opened a modal window (a question) is followed by the rest
 // once that window has closed, where the answer left the box as that key made it; where the answer
@@ -120,11 +127,11 @@ class WriteBox {
 // (HoldsOf: "P" in a code box that then shows the passport's "07"), wherever the user's focus was;
 // a cut then puts the text it took on the clipboard. A text that the box's leave would make other
 // than written (a blank trimmed), in a box that does not hold by name, is refused before any key.
-// Any other end puts the whole form back as it was (PutBack). A box that holds by name, given a
-// text its keys cannot type that names an entry of its list (the list's own visible text, "07  -
-// PASAPORTE"), is typed the code that the text names. A box that takes a write as a whole choice
-// (ChosenWhole) is never typed into, focused or put back by the engine: its choice is asked once
-// with the whole text asked, and the answer is the choice's.
+// Any other end puts the whole form back as it was before the first key (PutBack). A box that
+// holds by name, given a text its keys cannot type that names an entry of its list (the list's own
+// visible text, "07  -  PASAPORTE"), is typed the code that the text names. A box that takes a write
+// as a whole choice (ChosenWhole) is never typed into, focused or put back by the engine: its choice
+// is asked once with the whole text asked, and the answer is the choice's.
 bool RunOutsideWrite(WriteBox& box, const OutsideCall& call);
 
 // While it lives: whether a modal window (a message box, a modal form) showed meanwhile, and what

@@ -295,6 +295,14 @@ class Frm937 : public Frm937Controles {
     bool CasillaEnLista(int casilla);
     // The refusal of a typed zone or document type: its page shown, then `mensaje`.
     void RehusarTecleado(const char* mensaje);
+    // The location code typed into box 812 (TxtUbigeo) and not yet checked, checked as leaving the
+    // box checks it: a code of the location list of the zone chosen, or nothing, stays; any other
+    // text is refused (false) with its message and the code the box held before is back.
+    bool UbigeoTecleadoEnLista();
+    // Box 812 holds a code of the location list of the zone chosen, or nothing.
+    bool UbigeoEnSuLista();
+    // The zone of the location list: "1", "2", or "" with no zone chosen.
+    std::string ZonaDeUbigeo() const;
     void cboTipDocRepLegal_Validate(bool& Cancel);
     // The text typed in `cbo` chosen as the entry it names (NombradaPorTexto), or refused with
     // `mensaje`, the entry of code `guardado` back.
@@ -646,6 +654,8 @@ inline constexpr const char* kCasilla142Eliminada =
     "La casilla 142 no corresponde con la información ingresada: se eliminó el monto registrado";
 // Back colours of the boxes beyond white and button face.
 // The taxpayer of a new return already has a saved return.
+// A location code typed into box 812 that names no location of its zone's list.
+inline constexpr const char* kUbigeoFueraDeLista = "El ubigeo ingresado no pertenece a la lista.";
 inline constexpr const char* kDeclaracionYaExiste =
     "La declaración que desea registrar ya existe, elija la opción modificar declaración o elija otro "
     "contribuyente.";

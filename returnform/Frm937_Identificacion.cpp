@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 
+#include "common/Casillas.h"
 #include "common/Tablas.h"
 #include "platform/data/DbError.h"
 #include "platform/forms/Constants.h"
@@ -131,6 +132,13 @@ void Frm937::EnlazarIdentificacion() {
     // The order number changes the form through its change handler; the taxpayer number only
     // refuses the right button.
     for (TextBox* parte : TxtNumOrdenE.Elements()) teclas(*parte, Filtro::Numero);
+    // The location code takes digits, as an amount does; a code typed is checked as it is left.
+    teclas(TxtUbigeo, Filtro::Importe);
+    TxtUbigeo.OnGotFocus = [this] { textoRevisado_[812] = TxtUbigeo.Text.get(); };
+    TxtUbigeo.OnValidate = [this](bool& Cancel) {
+        if (!UbigeoTecleadoEnLista()) Cancel = true;
+    };
+    TxtUbigeo.OnLostFocus = [this] { textoRevisado_.erase(812); };
     TxtNumRuc.OnMouseDown = [this](int Button, int, float, float) {
         if (Button == vbRightButton) run_.desktop->ClipboardClear();
     };
@@ -588,11 +596,39 @@ void Frm937::RehusarTecleado(const char* mensaje) {
 }
 
 // Both lists and a code typed into the box of one and not yet checked (the focus still in it, or
-// gone to a button that checks nothing): a save checks it as leaving the box does.
+// gone to a button that checks nothing): a save checks it as leaving the box does; the location
+// code too.
 bool Frm937::ListasTecleadasEnLista() {
     for (int casilla : {209, 225})
         if (!CasillaEnLista(casilla)) return false;
-    return ZonaEnLista() && TipoDocRepEnLista();
+    return ZonaEnLista() && TipoDocRepEnLista() && UbigeoTecleadoEnLista();
+}
+
+std::string Frm937::ZonaDeUbigeo() const {
+    return OptZona(0).Value ? "1" : OptZona(1).Value ? "2" : "";
+}
+
+bool Frm937::UbigeoEnSuLista() {
+    const std::string codigo = Trim(TxtUbigeo.Text.get());
+    return codigo.empty() || UbigeoEnLista(Base(), codigo, ZonaDeUbigeo());
+}
+
+bool Frm937::UbigeoTecleadoEnLista() {
+    const auto r = textoRevisado_.find(812);
+    if (r == textoRevisado_.end() || r->second == TxtUbigeo.Text.get()) return true;
+    if (UbigeoEnSuLista()) {
+        r->second = TxtUbigeo.Text.get();
+        return true;
+    }
+    const std::string antes = r->second;
+    SSTab1.Tab = 0;
+    SSTab2.Tab = 3;  // the page of the box, so that the focus can reach it
+    run_.desktop->MsgBox(kUbigeoFueraDeLista, vbCritical + vbOKOnly, Caption.get());
+    TxtUbigeo.Text = antes;
+    textoRevisado_[812] = antes;
+    TxtUbigeo.SetFocus();
+    TxtUbigeo.SelectAll();
+    return false;
 }
 
 std::optional<std::string> Frm937::TextoAlGrabar(int casilla) {

@@ -155,7 +155,7 @@ void Frm937::optAutos_Click(int Index) {
 }
 
 void Frm937::CmdZona1_Click() {
-    run_.gsZonaUbigeo = OptZona(0).Value ? "1" : OptZona(1).Value ? "2" : "";
+    run_.gsZonaUbigeo = ZonaDeUbigeo();
     MostrarUbigeo(run_);
 }
 

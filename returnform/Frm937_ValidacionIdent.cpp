@@ -307,6 +307,10 @@ bool Frm937::ReglasIdentificacion(const std::string& sTipo, const std::string& r
         if (conRegimen && !SinRespuesta(OptZona) && Vacia(TxtUbigeo) &&
             Falla(sTipo, seccion + "Registre el Ubigeo"))
             return false;
+        // A stored code that names no location, shown as stored.
+        if (tabAmazonia && !UbigeoEnSuLista() &&
+            Falla(sTipo, seccion + "El ubigeo del domicilio fiscal (casilla 812) no pertenece a la lista."))
+            return false;
         if (tabAmazonia && Frame21.Enabled.get() && SinRespuesta(OptUbicAmazonia) &&
             Falla(sTipo, seccion + "Señale si esta ubicado en la amazonía"))
             return false;

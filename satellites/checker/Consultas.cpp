@@ -3,6 +3,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "common/Casillas.h"
 #include "common/Tablas.h"
 #include "platform/text/Fixed.h"
 #include "platform/text/Legacy.h"
@@ -68,6 +69,11 @@ bool Consultas::EnListaDeCasilla(std::string_view casilla, std::string_view codi
               "format(trim(Argumento), '00') = ? AND format(trim(Argumento), '00') NOT IN ('02', '03')"
             : "SELECT count(*) FROM PARAM WHERE Numero = '030' AND trim(substr(Argumento, -2)) = ?";
     return Numero(db_.Scalar(sql, {Value(codigo)})) > 0;
+}
+
+bool Consultas::UbigeoEnSuLista(std::string_view codigo) {
+    const std::string zona = Trim(LeerCasillaDet("811"));
+    return UbigeoEnLista(db_, codigo, zona == "0" ? "1" : zona == "1" ? "2" : "");
 }
 
 double Consultas::ContarRegistros(std::string_view tabla) {

@@ -49,6 +49,9 @@ class Consultas {
     // The code is that of an entry of the return form's list of box 225 (the document types of
     // catalogue 044 offered for the legal representative) or 209 (the zones of catalogue 030).
     bool EnListaDeCasilla(std::string_view casilla, std::string_view codigo);
+    // The location code (box 812) names a location of the list of the zone of box 811 ("0" zone
+    // 1, "1" zone 2, none: every location), as the return form offers them.
+    bool UbigeoEnSuLista(std::string_view codigo);
     // The return's ACTA rows of a kind: kind "8" adds saluti, any other the six amounts.
     double SumarActa(std::string_view tipo);
     double ContarActa(std::string_view tipo);

@@ -36,6 +36,8 @@ constexpr std::string_view kTextoTipoDocRepresentante =
     ") El tipo de documento del Representante Legal (casilla 225) no pertenece a la lista.";
 constexpr std::string_view kTextoZonaContador =
     ") La zona de colegiatura del contador (casilla 209) no pertenece a la lista.";
+constexpr std::string_view kTextoUbigeo =
+    ") El ubigeo del domicilio fiscal (casilla 812) no pertenece a la lista.";
 
 // Boxes of the financial statement and the fixed assets, chosen by box 870, in their order.
 struct CasillaDetalle {
@@ -248,6 +250,13 @@ void Verificacion::EjecutarReglas() {
         if (!zona.empty() && zona != "26" && !consultas_.EnListaDeCasilla("209", zona))
             textos.emplace_back(kTextoZonaContador);
         return textos;
+    });
+
+    // 18. The location code of the fiscal domicile: a code of its zone's location list.
+    Paso(SinVerificar("812"), [&]() -> Textos {
+        const std::string ubigeo = Trim(consultas_.LeerCasillaDet("812"));
+        if (!ubigeo.empty() && !consultas_.UbigeoEnSuLista(ubigeo)) return {std::string(kTextoUbigeo)};
+        return {};
     });
 }
 

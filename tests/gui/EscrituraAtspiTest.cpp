@@ -1726,6 +1726,180 @@ TEST_F(EscrituraBajoGestor, AWriteThatItsBoxsListRefusesOnLeavingAnswersNoAndThe
     }
 }
 
+// A saved return with box 481 = 1000 and box 142 = 500, opened again on "Estado de Gan. y Pérdidas":
+// the user clicks into box 481 and rubs it out with End and six Backspaces (the box not left), then
+// a screen reader writes "300" into box 483. The write's focus move leaves box 481 as the user's own
+// click would: box 142's message tells its 500 removed, once, and that stands; the write goes on
+// into box 483 (a deduction, shown in parentheses) and is answered yes, the focus back in box 481.
+// A second write asks nothing. Grabar stores box 483 and neither 481 nor 142.
+TEST_F(EscrituraBajoGestor, AWriteIntoAnotherBoxFinishesTheUsersEditAndItsMessageStands) {
+    if (!HayXdotool()) QZ_SIN_HERRAMIENTA() << "xdotool is not available";
+    GrabarAprobada([](Frm937& g) {
+        g.txtValor(481).Text = "1000";
+        g.txtValor(142).Text = "500";
+    });
+    Frm937& f = ReabrirEn([](Frm937& g) -> const Control& { return g.txtValor(481); });
+    ASSERT_EQ(GuardadaONinguna(Guardadas(f), 142), "500");
+    ASSERT_EQ(f.txtValor(142).Text.get(), "500");
+    TextBox& c481 = f.txtValor(481);
+    QLineEdit* linea = Caja(f, 481);
+    ASSERT_TRUE(ClicReal(linea, linea->rect().center()));
+    ASSERT_TRUE(EventsUntil([&] { return c481.HasFocus() && linea->hasFocus(); }));
+    ASSERT_TRUE(TeclasReales("End BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace"));
+    ASSERT_TRUE(EventsUntil([&] { return c481.Text.get().empty(); })) << c481.Text.get();
+    ASSERT_EQ(f.txtValor(142).Text.get(), "500");
+
+    for (const char* escrito : {"300", "400"}) {
+        SCOPED_TRACE(escrito);
+        mensajes_.clear();
+        fotoMensajes_ = std::string("Frm937_142_escritura_") + escrito;
+        ResponderMensajes();
+        const std::string dicho = Correr({"--settext", Consulta(483), escrito});
+        ASSERT_TRUE(EventsUntil([] { return gui::ActionsWaiting() == 0 && MensajeAbierto() == nullptr; }));
+        test::Events();
+        respondedor_->stop();
+        fotoMensajes_.clear();
+        EXPECT_TRUE(Dijo(dicho, "\nset text " + Consulta(483))) << dicho;
+        const std::vector<std::string> esperados =
+            std::string(escrito) == "300"
+                ? std::vector<std::string>{std::string(kCasilla142Eliminada) + " (500)."}
+                : std::vector<std::string>{};
+        EXPECT_EQ(mensajes_, esperados);
+        // A deduction, shown in parentheses.
+        EXPECT_EQ(f.txtValor(483).Text.get(), "(" + std::string(escrito) + ")");
+        EXPECT_EQ(Muestra(f, 483), "(" + std::string(escrito) + ")");
+        // What the message told stands: box 481 empty, box 142 without its 500.
+        EXPECT_EQ(c481.Text.get(), "");
+        EXPECT_EQ(f.txtValor(142).Text.get(), "");
+        EXPECT_TRUE(c481.HasFocus() && linea->hasFocus());
+    }
+    Foto("Frm937_142_escritura", qt_->WindowOf(f));
+
+    Grabar(f);
+    const std::map<std::string, std::string> guardadas = Guardadas(f);
+    EXPECT_EQ(GuardadaONinguna(guardadas, 483), "-400");
+    EXPECT_EQ(GuardadaONinguna(guardadas, 481), "none");
+    EXPECT_EQ(GuardadaONinguna(guardadas, 142), "none");
+}
+
+// A saved return with zone 07 in box 209: the user clicks into box 209 and types "99" over its code
+// with the real keys (the box not left), then a screen reader writes "12345678" into box 226. The
+// write's focus move runs box 209's leave check, the user's own: its message shows once and the
+// zone's code is back, which stands; the focus stays in box 209, so the write is answered no and
+// box 226 keeps its number. Grabar stores zone 07.
+TEST_F(EscrituraBajoGestor, AWriteIntoAnotherBoxThatTheUsersBoxRefusesToLeaveLeavesWhatItsMessageTold) {
+    if (!HayXdotool()) QZ_SIN_HERRAMIENTA() << "xdotool is not available";
+    GrabarAprobada();
+    Guardada("209", "07");
+    Guardada("226", "40112233");
+    Frm937& f = ReabrirEn([](Frm937& g) -> const Control& { return g.txtValor(209); });
+    TextBox& zona = f.txtValor(209);
+    ASSERT_EQ(zona.Text.get(), "07");
+    QLineEdit* linea = Caja(f, 209);
+    ASSERT_TRUE(ClicReal(linea, linea->rect().center()));
+    ASSERT_TRUE(EventsUntil([&] { return zona.HasFocus() && linea->hasFocus(); }));
+    ASSERT_TRUE(TeclasReales("ctrl+a"));
+    ASSERT_TRUE(TeclasDelUsuario("99"));
+    ASSERT_TRUE(EventsUntil([&] { return zona.Text.get() == "99"; })) << zona.Text.get();
+
+    mensajes_.clear();
+    fotoMensajes_ = "Frm937_209_rehusa_salir";
+    ResponderMensajes();
+    const std::string dicho = Correr({"--settext", Consulta(226), "12345678"});
+    ASSERT_TRUE(EventsUntil([] { return gui::ActionsWaiting() == 0 && MensajeAbierto() == nullptr; }));
+    test::Events();
+    respondedor_->stop();
+    fotoMensajes_.clear();
+    EXPECT_TRUE(Dijo(dicho, "not set text " + Consulta(226))) << dicho;
+    EXPECT_EQ(mensajes_, std::vector<std::string>{"La zona ingresada no pertenece a la lista."});
+    // What the message told stands: the zone's code back, the focus in its box.
+    EXPECT_EQ(zona.Text.get(), "07");
+    EXPECT_EQ(Muestra(f, 209), "07");
+    EXPECT_TRUE(zona.HasFocus() && linea->hasFocus());
+    EXPECT_EQ(f.txtValor(226).Text.get(), "40112233");
+    Foto("Frm937_209_rehusa_salir", qt_->WindowOf(f));
+
+    Grabar(f);
+    const std::map<std::string, std::string> guardadas = Guardadas(f);
+    EXPECT_EQ(GuardadaONinguna(guardadas, 209), "07");
+    EXPECT_EQ(GuardadaONinguna(guardadas, 226), "40112233");
+}
+
+// A saved return under the Amazon law, its fiscal domicile in zone 2 at location 160703, opened
+// again on its tab. Box 812 takes the user's digits only ("99x9999" typed over its code with the
+// real keys is 999999); left by Tab, a code of no location of zone 2 is refused with its message,
+// the code it held back and the focus kept. With the user in "Oficina Registral", a screen
+// reader's "AB 1" is answered no before any key and with no message; "999999" and "080910" (a
+// location of zone 1) are answered no after the message, the box keeping its code; "160705" is
+// taken. Grabar stores it.
+TEST_F(EscrituraBajoGestor, ALocationCodeTypedOrWrittenIsTakenOnlyFromItsZonesList) {
+    if (!HayXdotool()) QZ_SIN_HERRAMIENTA() << "xdotool is not available";
+    GrabarAprobada([](Frm937& g) {
+        g.OptLeyAmazonia(1).Value = true;
+        g.OptDomFiscal(1).Value = true;
+        g.OptZona(1).Value = true;
+        g.TxtUbigeo.Text = "160703";
+        for (TextBox* t : {&g.TxtOfReg, &g.TxtFicha, &g.TxtFolio, &g.TxtAsiento, &g.TxtActFijAmazonia})
+            t->Text = "1";
+    });
+    Frm937& f = ReabrirEn([](Frm937& g) -> const Control& { return g.TxtUbigeo; });
+    ASSERT_EQ(GuardadaONinguna(Guardadas(f), 812), "160703");
+    TextBox& ubigeo = f.TxtUbigeo;
+    ASSERT_EQ(ubigeo.Text.get(), "160703");
+    auto* linea = qobject_cast<QLineEdit*>(W(ubigeo));
+    ASSERT_TRUE(ClicReal(linea, linea->rect().center()));
+    ASSERT_TRUE(EventsUntil([&] { return ubigeo.HasFocus() && linea->hasFocus(); }));
+    ASSERT_TRUE(TeclasReales("ctrl+a"));
+    ASSERT_TRUE(TeclasDelUsuario("99x9999"));
+    ASSERT_TRUE(EventsUntil([&] { return ubigeo.Text.get() == "999999"; })) << ubigeo.Text.get();
+    mensajes_.clear();
+    fotoMensajes_ = "Frm937_ubigeo_tecleado";
+    ResponderMensajes();
+    ASSERT_TRUE(TeclasReales("Tab"));
+    ASSERT_TRUE(EventsUntil([&] { return !mensajes_.empty() && MensajeAbierto() == nullptr; }));
+    test::Events();
+    respondedor_->stop();
+    fotoMensajes_.clear();
+    EXPECT_EQ(mensajes_, std::vector<std::string>{kUbigeoFueraDeLista});
+    EXPECT_EQ(ubigeo.Text.get(), "160703");
+    EXPECT_EQ(linea->text().toStdString(), "160703");
+    EXPECT_TRUE(ubigeo.HasFocus() && linea->hasFocus());
+
+    auto* oficina = qobject_cast<QLineEdit*>(W(f.TxtOfReg));
+    ASSERT_TRUE(ClicReal(oficina, oficina->rect().center()));
+    ASSERT_TRUE(EventsUntil([&] { return f.TxtOfReg.HasFocus() && oficina->hasFocus(); }));
+    struct Caso {
+        std::string escrito;
+        bool tomado, mensaje;
+    };
+    const std::vector<Caso> casos = {
+        {"AB 1", false, false},
+        {"999999", false, true},
+        {"080910", false, true},
+        {"160705", true, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.escrito);
+        const std::string tenia = ubigeo.Text.get();
+        mensajes_.clear();
+        ResponderMensajes();
+        const std::string dicho = Correr({"--settext", "description=TxtUbigeo", c.escrito});
+        ASSERT_TRUE(EventsUntil([] { return gui::ActionsWaiting() == 0 && MensajeAbierto() == nullptr; }));
+        test::Events();
+        respondedor_->stop();
+        EXPECT_EQ(Dijo(dicho, "\nset text description=TxtUbigeo"), c.tomado) << dicho;
+        EXPECT_EQ(mensajes_,
+                  c.mensaje ? std::vector<std::string>{kUbigeoFueraDeLista} : std::vector<std::string>{});
+        EXPECT_EQ(ubigeo.Text.get(), c.tomado ? c.escrito : tenia);
+        EXPECT_EQ(linea->text().toStdString(), ubigeo.Text.get());
+        EXPECT_EQ(run.gsUbigeo, ubigeo.Text.get());
+        EXPECT_TRUE(f.TxtOfReg.HasFocus() && oficina->hasFocus());
+    }
+    Foto("Frm937_ubigeo", qt_->WindowOf(f));
+    Grabar(f);
+    EXPECT_EQ(GuardadaONinguna(Guardadas(f), 812), "160705");
+}
+
 // A saved return whose representative's document is 04 (box 225) number 12345678 (box 226), with no
 // zone or zone 15 (box 209), opened again on their tab; the user clicks at the end of box 226 and a
 // screen reader writes into box 225 or 209 a text that names an entry of its list ("P", "PAS" and

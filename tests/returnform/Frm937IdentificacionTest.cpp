@@ -695,6 +695,73 @@ TEST_F(Identificacion, EachNamedBoxFiltersItsKeys) {
     EXPECT_EQ(f->txtmail.Text.get(), "a@b");
 }
 
+// Box 812 (TxtUbigeo) takes digits only, in its eight places, Enter moving on. A code typed is
+// checked as the box is left: one of the location list of the zone chosen (every location with no
+// zone) stays, an emptied box stays empty; any other is refused with its message, the code held
+// before back in the box and in the run state, the focus kept there. A code set by the program
+// (the picker's, a stored one) is not checked.
+TEST_F(Identificacion, TheLocationBoxTakesDigitsAndACodeOfItsZonesListWhenLeft) {
+    Nuevo();
+    Alcanzar(f->TxtUbigeo);
+    ASSERT_TRUE(f->TxtUbigeo.UserFocus());
+    ASSERT_TRUE(f->TxtUbigeo.UserType("AB 1-6xñ123456789"));
+    EXPECT_EQ(f->TxtUbigeo.Text.get(), "16123456");
+    ASSERT_TRUE(f->TxtUbigeo.UserSelectText(0, 8));
+    ASSERT_TRUE(f->TxtUbigeo.UserPressKey(vbKeyDelete));
+
+    struct Caso {
+        int zona;  // the option chosen, -1 none
+        std::string tecleado;
+        bool tomado;
+    };
+    const std::vector<Caso> casos = {
+        {1, "160703", true},   // a district of zone 2
+        {0, "160703", false},  // not of zone 1
+        {0, "080910", true},  {-1, "160703", true}, {-1, "999999", false}, {-1, "1607", false},  // a province
+        {1, "", true},                                                                           // emptied
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::to_string(c.zona) + " " + c.tecleado);
+        Nuevo();
+        Alcanzar(f->TxtUbigeo);
+        Alcanzar(f->TxtOfReg);
+        if (c.zona >= 0) f->OptZona(c.zona).Value = true;
+        f->TxtUbigeo.Text = "240203";  // the picker's, of zone 1 only
+        ASSERT_TRUE(f->TxtUbigeo.UserFocus());
+        ASSERT_TRUE(f->TxtUbigeo.UserSelectText(0, 6));
+        ASSERT_TRUE(c.tecleado.empty() ? f->TxtUbigeo.UserPressKey(vbKeyDelete)
+                                       : f->TxtUbigeo.UserType(c.tecleado));
+        ASSERT_EQ(f->TxtUbigeo.Text.get(), c.tecleado);
+        if (!c.tomado) inst.desk.ExpectMsgBox(kUbigeoFueraDeLista, vbOK);
+        EXPECT_EQ(f->TxtOfReg.UserFocus(), c.tomado);
+        inst.desk.VerifyAllUsed();
+        const std::string queda = c.tomado ? c.tecleado : "240203";
+        EXPECT_EQ(f->TxtUbigeo.Text.get(), queda);
+        EXPECT_EQ(run.gsUbigeo, queda);
+        EXPECT_EQ(f->ActiveControl(), c.tomado ? static_cast<Control*>(&f->TxtOfReg) : &f->TxtUbigeo);
+        // Entered and left again unchanged: nothing is asked.
+        ASSERT_TRUE(f->TxtUbigeo.UserFocus());
+        EXPECT_TRUE(f->TxtOfReg.UserFocus());
+    }
+    // A code typed and not left (Validar by its access key) is checked first.
+    ASSERT_TRUE(f->TxtUbigeo.UserFocus());
+    ASSERT_TRUE(f->TxtUbigeo.UserType("999999"));
+    inst.desk.ExpectMsgBox(kUbigeoFueraDeLista, vbOK);
+    f->CmdValidar_Click();
+    inst.desk.VerifyAllUsed();
+    EXPECT_EQ(f->TxtUbigeo.Text.get(), "");
+    EXPECT_EQ(f->ActiveControl(), &f->TxtUbigeo);
+
+    // The run state's copy of the code is put back with the box (a write that does not end as
+    // written), so that the form's next activation does not bring the code back.
+    const FormSnapshot antes(*f);
+    f->TxtUbigeo.Text = "160705";
+    ASSERT_EQ(run.gsUbigeo, "160705");
+    antes.Restore();
+    EXPECT_EQ(f->TxtUbigeo.Text.get(), "");
+    EXPECT_EQ(run.gsUbigeo, "");
+}
+
 TEST_F(Identificacion, ThePasteGesturesEmptyTheClipboardAndOtherKeysLeaveIt) {
     Nuevo();
     TextBox* cajas[] = {&f->TxtTelefono, &f->txtmail,     &f->TxtOfReg,          &f->TxtFicha,

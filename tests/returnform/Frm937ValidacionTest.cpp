@@ -113,6 +113,20 @@ void Convenio(Frm937& f, const std::string& orden) {
 }
 const std::string kReorg = "Identificación - Reorganización de Sociedades / ITAN : ";
 const std::string kAmaz = "Identificación-Régimen de la Amazonía y Frontera : ";
+const std::string kUbigeoFuera =
+    kAmaz + "El ubigeo del domicilio fiscal (casilla 812) no pertenece a la lista.";
+// The Amazon law answered Sí, the fiscal domicile in the Amazon, zone `zona` (0 or 1) and the
+// location code `codigo`, with the registry data.
+std::function<void(Frm937&)> Ubigeo(int zona, std::string codigo) {
+    return [zona, codigo](Frm937& f) {
+        f.OptLeyAmazonia(1).Value = true;
+        f.OptDomFiscal(1).Value = true;
+        f.OptZona(zona).Value = true;
+        f.TxtUbigeo.Text = codigo;
+        for (TextBox* t : {&f.TxtOfReg, &f.TxtFicha, &f.TxtFolio, &f.TxtAsiento, &f.TxtActFijAmazonia})
+            t->Text = "1";
+    };
+}
 const std::string kRegistros[] = {kAmaz + "Ingrese la oficina registral de registros publicos",
                                   kAmaz + "Ingrese el tomo o ficha de registros publicos",
                                   kAmaz + "Ingrese el folio de registros publicos",
@@ -473,6 +487,10 @@ TEST_F(Validacion, EachFailingRuleWritesItsLineInRuleOrder) {
                  t->Text = "1";
          },
          {kAmaz + "Registre el Ubigeo"}},
+        // A location code (stored, or set as a row puts it) in the list of its zone, or not.
+        {"ubigeo de su zona", Ubigeo(1, "160703"), {}},
+        {"ubigeo de la otra zona", Ubigeo(0, "160703"), {kUbigeoFuera}},
+        {"ubigeo que no es codigo", Ubigeo(0, "AB 1"), {kUbigeoFuera}},
         {"domicilio fiscal sin zona",
          [](Frm937& f) {
              f.OptLeyAmazonia(1).Value = true;

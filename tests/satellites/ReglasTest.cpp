@@ -310,6 +310,16 @@ TEST_F(ReglasVerimon, PassAndFailEdgesOfEachRule) {
         {"225 1 without its zero",
          casillas({{"225", "1"}}),
          {"001) El tipo de documento del Representante Legal (casilla 225) no pertenece a la lista."}},
+        // Rule 18: the location code of box 812 in the list of the zone of box 811 ("0" zone 1,
+        // "1" zone 2; none: every location).
+        {"812 160703 in zone 2", casillas({{"811", "1"}, {"812", "160703"}}), {}},
+        {"812 160703 without a zone", casillas({{"812", "160703"}}), {}},
+        {"812 160703 in zone 1",
+         casillas({{"811", "0"}, {"812", "160703"}}),
+         {"001) El ubigeo del domicilio fiscal (casilla 812) no pertenece a la lista."}},
+        {"812 AB 1, no code",
+         casillas({{"812", "AB 1"}}),
+         {"001) El ubigeo del domicilio fiscal (casilla 812) no pertenece a la lista."}},
         // Rules 3, 5 and 11 fail together: numbered in rule order.
         {"rules 3, 5 and 11",
          casillas({{"278", "1"}, {"136", "1"}, {"227", "1"}}),
