@@ -24,16 +24,6 @@ namespace {
 
 using test::kRuc;
 
-// The entry of a list whose code (its last characters) is `codigo`.
-void ElegirCodigo(ComboBox& lista, const std::string& codigo) {
-    for (int i = 0; i < lista.ListCount(); ++i)
-        if (Trim(Right(lista.List(i), 10)) == codigo) {
-            lista.ListIndex = i;
-            return;
-        }
-    ADD_FAILURE() << lista.FullName() << " has no entry " << codigo;
-}
-
 // What a control shows that the save stores or that the stored answers decide: the value of the
 // boxes (a box's text as the save stores it), options, check boxes and lists, and whether each
 // list, "Otros" box and the agreement's box is open. `todo`: every property and the tabs, for
@@ -136,9 +126,27 @@ class Vuelta : public test::DeclaracionPrueba {
         EXPECT_TRUE(f.CmdGrabar_Click());
         inst.desk.AllowUnqueuedOkOnly(false);
     }
-    std::unique_ptr<Frm937> Reabierta() {
+    // A new run of the program on the same database, as after a fresh start.
+    std::unique_ptr<RunState> Fresca() {
+        auto r = std::make_unique<RunState>();
+        r->desktop = &inst.desk;
+        r->gdbBase = std::make_unique<Database>(Database::Open(inst.base.Ruta()));
+        for (auto m : {&RunState::gsBaseDatos, &RunState::gsFormulario, &RunState::gsPeriodo,
+                       &RunState::gsSysUser, &RunState::gsSysPath})
+            (*r).*m = run.*m;
+        r->giOpcion = 1;
+        return r;
+    }
+    // The saved return opened with Modificar, in `en` (the run that made it when none).
+    std::unique_ptr<Frm937> Reabierta(RunState* en = nullptr) {
         run.giOpcion = 1;
-        auto g = Forma();
+        auto g = en ? std::make_unique<Frm937>(*en) : Forma();
+        if (en) {
+            g->iAccion = 1;
+            g->sRuc = kRuc;
+            g->sRazon = test::kRazon;
+            g->AttachDesktop(&inst.desk);
+        }
         inst.desk.AllowUnqueuedOkOnly();
         g->Load();
         inst.desk.AllowUnqueuedOkOnly(false);
@@ -171,7 +179,7 @@ TEST_F(Vuelta, AReturnSavedReopenedAndSavedUntouchedShowsAndStoresTheSame) {
          [](Frm937& f) {
              TodoNo(f);
              f.OptBeneficiosTrib(1).Value = true;
-             ElegirCodigo(f.cboBeneficiosTrib, "9");
+             test::ElegirCodigo(f.cboBeneficiosTrib, "9");
              f.txtValor(201).Text = "OTRO RUBRO";
              f.txtValor(461).Text = "1000";
              f.txtValor(113).Text = "0";
@@ -181,20 +189,20 @@ TEST_F(Vuelta, AReturnSavedReopenedAndSavedUntouchedShowsAndStoresTheSame) {
          [](Frm937& f) {
              TodoNo(f);
              f.OptBeneficiosTrib(1).Value = true;
-             ElegirCodigo(f.cboBeneficiosTrib, "1");
+             test::ElegirCodigo(f.cboBeneficiosTrib, "1");
              f.OptReorganizacion(1).Value = true;
-             ElegirCodigo(f.cboTipoReorganizacion, "2");
+             test::ElegirCodigo(f.cboTipoReorganizacion, "2");
              f.mkeFechaReorganiza.Text = "15/03/2010";
          },
          [](Frm937& f) {
-             ElegirCodigo(f.cboBeneficiosTrib, "9");
+             test::ElegirCodigo(f.cboBeneficiosTrib, "9");
              f.txtValor(201).Text = "CAMBIADO R5";
          }},
         {"benefit Otros in the Amazon, fiscal domicile, zone 2, typed tax not 0",
          [](Frm937& f) {
              TodoNo(f);
              f.OptBeneficiosTrib(1).Value = true;
-             ElegirCodigo(f.cboBeneficiosTrib, "9");
+             test::ElegirCodigo(f.cboBeneficiosTrib, "9");
              f.txtValor(201).Text = "OTRO RUBRO 9";
              f.OptLeyAmazonia(1).Value = true;
              f.OptDomFiscal(1).Value = true;
@@ -209,7 +217,7 @@ TEST_F(Vuelta, AReturnSavedReopenedAndSavedUntouchedShowsAndStoresTheSame) {
          [](Frm937& f) {
              TodoNo(f);
              f.OptTipoCont(1).Value = true;
-             ElegirCodigo(f.cboBaseLegalExonera, "5");
+             test::ElegirCodigo(f.cboBaseLegalExonera, "5");
              f.txtValor(216).Text = "NORMA R6";
          },
          [](Frm937& f) { f.OptTipoCont(0).Value = true; }},
@@ -253,12 +261,12 @@ TEST_F(Vuelta, AReturnSavedReopenedAndSavedUntouchedShowsAndStoresTheSame) {
                          [codigo](Frm937& f) {
                              TodoNo(f);
                              f.OptBeneficiosTrib(1).Value = true;
-                             ElegirCodigo(f.cboBeneficiosTrib, codigo);
+                             test::ElegirCodigo(f.cboBeneficiosTrib, codigo);
                              if (std::string(codigo) == "9")
                                  f.txtValor(201).Text = "RUBRO " + std::string(codigo);
                              f.OptReorganizacion(1).Value = true;
-                             ElegirCodigo(f.cboTipoReorganizacion,
-                                          std::string(1, "12345"[(codigo[0] - '1') % 5]));
+                             test::ElegirCodigo(f.cboTipoReorganizacion,
+                                                std::string(1, "12345"[(codigo[0] - '1') % 5]));
                          },
                          nullptr});
     for (const char* codigo : {"1", "2", "3", "4", "5"})
@@ -266,7 +274,7 @@ TEST_F(Vuelta, AReturnSavedReopenedAndSavedUntouchedShowsAndStoresTheSame) {
                          [codigo](Frm937& f) {
                              TodoNo(f);
                              f.OptTipoCont(1).Value = true;
-                             ElegirCodigo(f.cboBaseLegalExonera, codigo);
+                             test::ElegirCodigo(f.cboBaseLegalExonera, codigo);
                              if (std::string(codigo) == "5")
                                  f.txtValor(216).Text = "NORMA " + std::string(codigo);
                          },
@@ -276,7 +284,7 @@ TEST_F(Vuelta, AReturnSavedReopenedAndSavedUntouchedShowsAndStoresTheSame) {
                          [codigo](Frm937& f) {
                              TodoNo(f);
                              f.OptInafectacion(1).Value = true;
-                             ElegirCodigo(f.cboBaseLegalInafecta, codigo);
+                             test::ElegirCodigo(f.cboBaseLegalInafecta, codigo);
                              if (std::string(codigo) == "6")
                                  f.txtValor(222).Text = "LEY " + std::string(codigo);
                          },
@@ -300,6 +308,21 @@ TEST_F(Vuelta, AReturnSavedReopenedAndSavedUntouchedShowsAndStoresTheSame) {
         const auto vista = Vista(*f, false);
         f->AlgunCambio = false;
         f->Unload();
+
+        // Reopened after a fresh start, the same as in the run that made it.
+        {
+            auto otraCorrida = Fresca();
+            auto fresca = Reabierta(otraCorrida.get());
+            const auto vista2 = Vista(*fresca, true);
+            EXPECT_FALSE(fresca->HayCambios());
+            fresca->AlgunCambio = false;
+            fresca->Unload();
+            auto g = Reabierta();
+            const auto misma = Vista(*g, true);
+            EXPECT_TRUE(misma == vista2) << Diferentes(vista2, misma);
+            g->AlgunCambio = false;
+            g->Unload();
+        }
 
         // Reopened: every control as the saving form showed it, nothing to ask when left.
         auto g = Reabierta();
