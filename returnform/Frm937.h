@@ -339,6 +339,9 @@ class Frm937 : public Frm937Controles {
     void ChkITF_Click();
     void cboBaseLegalExonera_Change();
     void cboBaseLegalExonera_Click();
+    // The "Otros" box of a list (201, 216, 222) follows it: open while the list shows its "Otros"
+    // entry (a closed list shows none); closed and emptied otherwise.
+    void OtrosSigueLista(ComboBox& lista);
     void cboBaseLegalInafecta_Click();
     void cboBeneficiosTrib_Click();
     void cboBeneficiosTrib_Change();
@@ -614,7 +617,8 @@ class Frm937 : public Frm937Controles {
     };
     std::vector<EntradaTomada> entradas_;
     int entradasDistintas_ = 0;
-    std::string rucAlTomar_;  // sRucTomada when the inputs were taken
+    std::map<int, std::string> cargadas_;  // each box's text as CargarDeclaracion showed its row
+    std::string rucAlTomar_;               // sRucTomada when the inputs were taken
     // What box 209 or 225 held when it last took the focus or was checked; another text is a code
     // typed there that is still to be checked.
     std::map<int, std::string> textoRevisado_;

@@ -650,6 +650,10 @@ void Frm937Controles::DeclararIdentificacion(TabPage& tabIdentificacion) {
     AgregarNoSi(Frame14, OptConvEstab);
     AgregarCasillaLabel1(*this, Frame14, 46,
                          "Número de orden del formulario con el que comunica el Convenio :", 224);
+    // Opened by the agreement's "Si": closed while it is unanswered.
+    txtValor(224).Enabled = false;
+    txtValor(224).Locked = true;
+    txtValor(224).BackColor = vbButtonFace;
     Frame14.Add(Frame16, "Frame16");
     AgregarLabel1(*this, Frame16, 30, "¿ Está autorizado a llevar Contabilidad en Moneda Extranjera ?");
     AgregarNoSi(Frame16, OptContMonExt);
@@ -667,13 +671,17 @@ void Frm937Controles::DeclararIdentificacion(TabPage& tabIdentificacion) {
     AgregarLabel1(*this, Frame12, 28, "Base Legal :");
     Frame12.Add(cboBaseLegalExonera, "cboBaseLegalExonera");
     AgregarCasillaLabel1(*this, Frame12, 15, "Otros - Especifique :", 216);
+    Label1(15).Enabled = false;  // an "Otros" box opens with its list's entry
+    txtValor(216).Enabled = false;
 
     AgregarFrame(tabExoneracion, Frame15, "Frame15", "Beneficios Tributarios");
     AgregarLabel1(*this, Frame15, 6, "¿Está acogido a Beneficios Tributarios?");
     AgregarNoSi(Frame15, OptBeneficiosTrib);
     AgregarLabel1(*this, Frame15, 9, "Rubro del Beneficio :");
-    Frame15.Add(cboBeneficiosTrib, "cboBeneficiosTrib");
+    Frame15.Add(cboBeneficiosTrib, "cboBeneficiosTrib").Enabled = false;  // opened by the benefits' "Si"
     AgregarCasillaLabel1(*this, Frame15, 36, "Otros - Especifique :", 201);
+    Label1(36).Enabled = false;
+    txtValor(201).Enabled = false;
 
     // Not liable: "No" preset, the legal basis closed.
     AgregarFrame(tabExoneracion, Frame33, "Frame33", "Inafectación");

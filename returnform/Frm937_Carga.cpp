@@ -162,6 +162,13 @@ void Frm937::Cargar() {
     Calcular113();
     if (!Trim(sCasilla120).empty()) txtValor(120).Text = sCasilla120;
     Activar120();
+    // The same amount worked out again shows as stored ("" stays "", 0 stays 0, a rate as
+    // stored).
+    for (std::size_t i = 0; i < ListaCasillas.size(); ++i) {
+        TextBox& caja = txtValor(ListaCasillas[i]);
+        if (caja.Text.get() != mostradas[i] && Numero(caja.Text.get()) == Numero(mostradas[i]))
+            caja.Text.Restore(mostradas[i]);
+    }
     Rectificacion();
     // Box 142 as its rule says once the annexes are read, a stored amount kept in view.
     Regla142(true);

@@ -285,7 +285,9 @@ void Frm937::CargarCasilla(std::string_view casilla, std::string_view valor) {
 
     // A box of the form shows the value in its format.
     auto Mostrar = [&](const std::string& texto) {
-        if (txtValor.Exists(n)) txtValor(n).Text = texto;
+        if (!txtValor.Exists(n)) return;
+        txtValor(n).Text = texto;
+        cargadas_[n] = texto;
     };
 
     switch (destino) {
@@ -385,6 +387,7 @@ bool Frm937::CargarDeclaracion() {
     Recordset rs = db.OpenRecordset("SELECT * FROM " + tabla(kTablaDet) + clave.donde, clave.valores,
                                     RecordsetType::Dynaset);
     bool hay = false;
+    cargadas_.clear();
     if (!rs.Eof()) {
         for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
             CargarCasilla(Trim(rs["Casilla"].Text()), Trim(rs["i_valor"].Text()));

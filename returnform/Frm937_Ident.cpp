@@ -150,6 +150,10 @@ void Frm937::pCargaIdent(std::int16_t accion) {
                        &F::sGrab821, &F::sGrab822, &F::sGrab823, &F::sGrab824, &F::sGrab825, &F::sGrab826,
                        &F::sGrab827, &F::sGrab828, &F::sGrab829, &F::sGrab830, &F::sGrab860, &F::sGrab870,
                        &F::sGrab873, &F::sGrab874, &F::sGrab875, &F::sGrab878, &F::sGrab880, &F::sGrab895});
+    // The boxes as loaded, put back once the answers are replayed: the answers' handlers empty
+    // boxes and work them out from what is answered so far.
+    std::vector<std::string> antes;
+    for (int c : ListaCasillas) antes.push_back(txtValor(c).Text.get());
     Elegir(*this, g, SiNo(&F::sGrab803, &F::OptTipoCont));
     Elegir(*this, g, SiNo(&F::sGrab804, &F::OptConvEstab));
     Elegir(*this, g, SiNo(&F::sGrab807, &F::OptDomiciliado));
@@ -162,6 +166,11 @@ void Frm937::pCargaIdent(std::int16_t accion) {
         CmdZona1.Enabled = true;
     }
     Elegir(*this, g, SiNo(&F::sGrab829, &F::OptAlquileres));
+    // The non-liability's "No" preset of a new return is no stored answer.
+    if (const std::string i = g(&F::sGrab217); i != "0" && i != "1") {
+        OptInafectacion(0).Value = false;
+        OptInafectacion(1).Value = false;
+    }
     Elegir(*this, g, SiNo(&F::sGrab217, &F::OptInafectacion));
     Elegir(*this, g, SiNo(&F::sGrab819, &F::OptDonaciones));
     Elegir(*this, g, SiNo(&F::sGrab813, &F::OptContMonExt));
@@ -214,9 +223,21 @@ void Frm937::pCargaIdent(std::int16_t accion) {
     Elegir(*this, g, SiNo(&F::sGrab830, &F::optDesuso));
     mostradas.Reponer();
 
+    // The rate and the state of box 113 as answered. Every box shows what was loaded, put back
+    // past its handlers, but one that a stored answer closed and emptied. The tax and the rate
+    // show their stored rows (nothing where none was), not what a box loaded after them worked
+    // out before any answer was replayed.
     Calcular113();
-    txtValor(113).Text = sGrab113;
-    txtValor(113).Text = FormatText(sGrab113, "###,###,###,###");
+    for (std::size_t i = 0; i < ListaCasillas.size(); ++i) {
+        const int c = ListaCasillas[i];
+        TextBox& caja = txtValor(c);
+        const auto grabada = cargadas_.find(c);
+        const std::string texto = c != 113 && c != 610         ? antes[i]
+                                  : grabada != cargadas_.end() ? grabada->second
+                                                               : std::string();
+        const bool cerrada = !caja.Enabled.get() && caja.Text.get().empty();
+        if (caja.Text.get() != texto && !cerrada) caja.Text.Restore(texto);
+    }
 }
 
 void Frm937::TxtRazon_Change() {

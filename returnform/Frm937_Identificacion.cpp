@@ -412,17 +412,29 @@ void Frm937::cboBaseLegalExonera_Change() {
 }
 
 void Frm937::cboBaseLegalExonera_Click() {
-    const bool otros = CodigoCombo(cboBaseLegalExonera) == "5";
-    Label1(15).Enabled = otros;
-    if (!otros) txtValor(216).Text = "";
-    Conmutar(txtValor(216), otros);
+    OtrosSigueLista(cboBaseLegalExonera);
 }
 
 void Frm937::cboBaseLegalInafecta_Click() {
-    const bool otros = CodigoCombo(cboBaseLegalInafecta) == "6";
-    Label1(34).Enabled = otros;
-    if (!otros) txtValor(222).Text = "";
-    Conmutar(txtValor(222), otros);
+    OtrosSigueLista(cboBaseLegalInafecta);
+}
+
+void Frm937::OtrosSigueLista(ComboBox& lista) {
+    struct Otros {
+        ComboBox Frm937::*lista;
+        const char* codigo;  // of its "Otros - Especifique" entry
+        int casilla, rotulo;
+    };
+    static constexpr Otros kOtros[] = {{&Frm937::cboBeneficiosTrib, "9", 201, 36},
+                                       {&Frm937::cboBaseLegalExonera, "5", 216, 15},
+                                       {&Frm937::cboBaseLegalInafecta, "6", 222, 34}};
+    for (const Otros& o : kOtros) {
+        if (&(this->*o.lista) != &lista) continue;
+        const bool abierta = CodigoCombo(lista) == o.codigo;
+        Label1(o.rotulo).Enabled = abierta;
+        if (!abierta) txtValor(o.casilla).Text = "";
+        Conmutar(txtValor(o.casilla), abierta);
+    }
 }
 
 bool Frm937::CondicionesAmazonia() const {
@@ -437,10 +449,7 @@ std::string Frm937::CodigoBeneficio() const {
 
 void Frm937::cboBeneficiosTrib_Click() {
     const std::string codigo = CodigoBeneficio();
-    const bool otros = codigo == "9";
-    Label1(36).Enabled = otros;
-    if (!otros) txtValor(201).Text = "";
-    Conmutar(txtValor(201), otros);
+    OtrosSigueLista(cboBeneficiosTrib);
 
     // The Amazon tab: never for the agrarian and aquaculture regimes.
     if (codigo == "1" || codigo == "2") {
@@ -464,10 +473,7 @@ void Frm937::cboBeneficiosTrib_Click() {
 
 void Frm937::cboBeneficiosTrib_Change() {
     const std::string codigo = CodigoBeneficio();
-    const bool otros = codigo == "9";
-    Label1(36).Enabled = otros;
-    if (!otros) txtValor(201).Text = "";
-    Conmutar(txtValor(201), otros);
+    OtrosSigueLista(cboBeneficiosTrib);
 
     // Typing shows the Amazon tab only for the frontier industry.
     if (codigo != "3") {

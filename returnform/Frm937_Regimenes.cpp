@@ -170,6 +170,7 @@ void Frm937::OptInafectacion_Click(int Index) {
     if (Index == 1) {
         Label1(33).Enabled = true;
         Combo(cboBaseLegalInafecta, true);
+        OtrosSigueLista(cboBaseLegalInafecta);
         Descasilla(144);
         sGrab217 = "1";
         OptReorganizacion_Click(0);
@@ -197,7 +198,7 @@ void Frm937::OptInafectacion_Click(int Index) {
     sGrab217 = "0";
     Label1(33).Enabled = false;
     Combo(cboBaseLegalInafecta, false);
-    Label1(34).Enabled = false;
+    OtrosSigueLista(cboBaseLegalInafecta);
     Descasilla(222);
     ReabrirPreguntas();
     Habcasilla(144);
@@ -380,7 +381,7 @@ void Frm937::CerrarBeneficios() {
     Habilitar(OptBeneficiosTrib, false);
     Label1(9).Enabled = false;
     Combo(cboBeneficiosTrib, false);
-    Label1(36).Enabled = false;
+    OtrosSigueLista(cboBeneficiosTrib);
     Descasilla(201);
 }
 
@@ -551,6 +552,7 @@ void Frm937::OptTipoCont_Click(int Index) {
         sGrab803 = "1";
         Label1(28).Enabled = true;
         Combo(cboBaseLegalExonera, true);
+        OtrosSigueLista(cboBaseLegalExonera);
         SSTab2.SetTabVisible(3, false);
         OptInafectacion(0).Value = true;
         Limpiar(OptInafectacion);
@@ -567,6 +569,7 @@ void Frm937::OptTipoCont_Click(int Index) {
     sGrab803 = "0";
     Label1(28).Enabled = false;
     Combo(cboBaseLegalExonera, false);
+    OtrosSigueLista(cboBaseLegalExonera);
     Label1(15).Enabled = false;
     ReabrirPreguntas();
     Habilitar(OptInafectacion, true);
@@ -644,6 +647,7 @@ void Frm937::OptConvEstab_Click(int Index) {
     if (Elegida(OptDomiciliado, 1)) {
         Habilitar(OptBeneficiosTrib, true);
         Combo(cboBeneficiosTrib, true);
+        OtrosSigueLista(cboBeneficiosTrib);
         Label1(36).Enabled = true;
         Conmutar(txtValor(201), true);
     }
@@ -654,12 +658,12 @@ void Frm937::OptBeneficiosTrib_Click(int Index) {
     if (Index == 1) {
         Label1(9).Enabled = true;
         Combo(cboBeneficiosTrib, true);
+        OtrosSigueLista(cboBeneficiosTrib);
         Mostrar(SSTab2, 3, CodigoBeneficio() != "1");
     } else if (Index == 0) {
         Label1(9).Enabled = false;
         Combo(cboBeneficiosTrib, false);
-        txtValor(201).Text = "";
-        Conmutar(txtValor(201), false);
+        OtrosSigueLista(cboBeneficiosTrib);
         if (CondicionesAmazonia()) Mostrar(SSTab2, 3, true);
     }
     Calcular113();

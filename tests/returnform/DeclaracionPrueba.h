@@ -46,6 +46,16 @@ inline void Marcar(ControlArray<OptionButton>& grupo, int indice) {
     o.OnClick = clic;
 }
 
+// Chooses by code the entry of a list whose code (its last characters) is `codigo`.
+inline void ElegirCodigo(ComboBox& lista, const std::string& codigo) {
+    for (int i = 0; i < lista.ListCount(); ++i)
+        if (Trim(Right(lista.List(i), 10)) == codigo) {
+            lista.ListIndex = i;
+            return;
+        }
+    ADD_FAILURE() << lista.FullName() << " has no entry " << codigo;
+}
+
 // Answers the rectification "Si" by code as a user does, acknowledging its reminder.
 inline void Rectificar(Frm937& f) {
     if (!f.OptRectifica(1).Value.get())

@@ -85,6 +85,7 @@ TEST_F(Carga, ASavedReturnShowsEveryStoredBoxInItsDisplayForm) {
     Casilla(kRuc, "581", "cd");
     Casilla(kRuc, "871", "11");
     Casilla(kRuc, "803", "1");
+    Casilla(kRuc, "210", "5");  // "Otros": box 216 open
     Casilla(kRuc, "870", "1");
     Casilla(kRuc, "662", "b");  // compared exactly: no option
     Casilla(kRuc, "433", "500");

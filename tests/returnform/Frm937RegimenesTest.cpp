@@ -254,9 +254,9 @@ TEST_F(Regimenes, ElNoDeHidrocarburosOMineriaDevuelveLaCasilla142ASuRegla) {
     struct Caso {
         const char* nombre;
         ControlArray<OptionButton> Frm937Controles::*pregunta;
-        int casilla;  // 481 or 483 with `monto`; 0: neither
+        int casilla;        // 481 or 483 with `monto`; 0: neither
         const char* monto;  // as typed
-        bool rei;  // an annex row carries an REI amount, box 142 holding 70
+        bool rei;           // an annex row carries an REI amount, box 142 holding 70
         bool abierta;
         const char* texto;  // box 142 after "No"
     };
@@ -728,6 +728,53 @@ TEST_F(Regimenes, UnaRectificacionConConvenioSeAbreSinAvisoNiTocarElImpuesto) {
     EXPECT_TRUE(f->SSTab3.TabVisible(4));
     EXPECT_EQ(f->txtValor(113).Text.get(), "8,000");
     EXPECT_EQ(f->txtValor(610).Text.get(), "3");
+}
+
+// The "Otros" text of a list is open only while its list shows "Otros", on a new return too: closed
+// and emptied otherwise (another entry, the question "No" or unanswered), so nothing typed there is
+// stored.
+TEST_F(Regimenes, ElTextoOtrosSigueASuLista) {
+    struct Caso {
+        ControlArray<OptionButton> Frm937::*pregunta;
+        ComboBox Frm937::*lista;
+        const char* otros;
+        const char* otro;  // another entry
+        int casilla;
+    };
+    const Caso casos[] = {{&Frm937::OptTipoCont, &Frm937::cboBaseLegalExonera, "5", "1", 216},
+                          {&Frm937::OptBeneficiosTrib, &Frm937::cboBeneficiosTrib, "9", "3", 201},
+                          {&Frm937::OptInafectacion, &Frm937::cboBaseLegalInafecta, "6", "1", 222}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.casilla);
+        db().Execute("DELETE FROM CAB");
+        db().Execute("DELETE FROM DET");
+        auto f = Nueva();
+        SinPestanas(*f);
+        TextBox& caja = f->txtValor(c.casilla);
+        EXPECT_FALSE(caja.Enabled.get());  // unanswered
+        f->CmbRuc.ListIndex = 0;
+        test::ResponderNo(*f);
+        EXPECT_FALSE(caja.Enabled.get());
+        inst.desk.AllowUnqueuedOkOnly();
+        ((*f).*c.pregunta)(1).Value = true;
+        EXPECT_TRUE(Cerrada(*f, c.casilla));  // no entry chosen yet
+        test::ElegirCodigo((*f).*c.lista, c.otros);
+        EXPECT_TRUE(Abierta(*f, c.casilla));
+        caja.Text = "TEXTO SIN EX";
+        test::ElegirCodigo((*f).*c.lista, c.otro);
+        EXPECT_TRUE(Cerrada(*f, c.casilla));
+        EXPECT_EQ(caja.Text.get(), "");
+        test::ElegirCodigo((*f).*c.lista, c.otros);
+        caja.Text = "TEXTO SIN EX";
+        ((*f).*c.pregunta)(0).Value = true;
+        EXPECT_TRUE(Cerrada(*f, c.casilla));
+        EXPECT_EQ(caja.Text.get(), "");
+        EXPECT_TRUE(f->CmdGrabar_Click());
+        inst.desk.AllowUnqueuedOkOnly(false);
+        EXPECT_EQ(Filas("SELECT count(*) FROM DET WHERE CASILLA = ?", {std::to_string(c.casilla)}), 0);
+        f->AlgunCambio = false;
+        f->Unload();
+    }
 }
 
 // ---- round trip ------------------------------------------------------------------------------------

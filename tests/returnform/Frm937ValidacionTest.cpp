@@ -260,10 +260,10 @@ TEST_F(Validacion, EachFailingRuleWritesItsLineInRuleOrder) {
              f.OptBeneficiosTrib(0).Enabled = false;
          },
          {}},
+        // Its "Otros" box stays closed while the list shows no "Otros": nothing to specify.
         {"exonerado sin base legal",
          [](Frm937& f) { f.OptTipoCont(1).Value = true; },
-         {"Identificación - Exoneraciones y convenios : Seleccione la base legal de la Exoneración.",
-          "Identificación - Exoneraciones y convenios : Especifique Otros tipos de base legal."}},
+         {"Identificación - Exoneraciones y convenios : Seleccione la base legal de la Exoneración."}},
         {"exoneracion sin respuesta",
          [](Frm937& f) { f.OptTipoCont(0).Value = false; },
          {"Identificación - Exoneraciones y convenios : Indique si está exonerado totalmente del Impuesto a "
