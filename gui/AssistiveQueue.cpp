@@ -287,12 +287,25 @@ class KeysHeld : public QObject, public QAbstractNativeEventFilter {
     void Give() {
         qApp->removeEventFilter(this);
         qApp->removeNativeEventFilter(this);
-        if (window_ &&
-            std::ranges::any_of(held_, [](const auto& e) { return e->type() != QEvent::KeyRelease; }))
-            UserBack();
+        // Keys typed before such a window showed that no window took meanwhile go to the window
+        // again, after the held ones; the others were typed while it showed.
+        std::erase_if(rescued_, [](const Rescued& r) { return !r.before; });
+        // The user back in place for every key typed while the action ran, whatever became of it
+        // meanwhile: held here, kept from the window system, or sent to a window that the action
+        // opened and not back yet (it comes back to this window once that has closed).
+        const bool typed =
+            std::ranges::any_of(held_, [](const auto& e) { return e->type() != QEvent::KeyRelease; }) ||
+            std::ranges::any_of(rescued_,
+                                [](const Rescued& r) { return (r.key[0] & 0x7f) == XCB_KEY_PRESS; }) ||
+            std::ranges::any_of(typedBefore_, &Typed::press);
+        if (window_ && typed) UserBack();
         for (std::size_t k = 0; k < held_.size() && window_; ++k) {
             QWidget* to = HeldKeyTarget(window_);
-            if (to == target_ && user_ != target_) break;  // the user was elsewhere: never to it
+            if (to == target_ && user_ != target_) {
+                // The pressed button kept the focus: to the control the user was in, never to it.
+                if (!user_ || user_->window() != window_ || !user_->isVisible() || !user_->isEnabled()) break;
+                to = user_;
+            }
             QCoreApplication::sendEvent(to, held_[k].get());
         }
         held_.clear();
@@ -300,9 +313,6 @@ class KeysHeld : public QObject, public QAbstractNativeEventFilter {
         // closed, and they go nowhere.
         sent_.Hand(closed_.Lost(),
                    [this](xcb_timestamp_t time, bool press) { return !TypedBefore(time, press); });
-        // Keys typed before such a window showed that no window took meanwhile: to the window again,
-        // after those; the others were typed while it showed.
-        std::erase_if(rescued_, [](const Rescued& r) { return !r.before; });
         if (window_ && !rescued_.empty()) Send(static_cast<xcb_window_t>(window_->winId()));
     }
 
