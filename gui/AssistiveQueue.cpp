@@ -287,12 +287,25 @@ class KeysHeld : public QObject, public QAbstractNativeEventFilter {
     void Give() {
         qApp->removeEventFilter(this);
         qApp->removeNativeEventFilter(this);
-        if (window_ &&
-            std::ranges::any_of(held_, [](const auto& e) { return e->type() != QEvent::KeyRelease; }))
-            UserBack();
+        // Keys typed before such a window showed that no window took meanwhile go to the window
+        // again, after the held ones; the others were typed while it showed.
+        std::erase_if(rescued_, [](const Rescued& r) { return !r.before; });
+        // The user back in place for every key typed while the action ran, whatever became of it
+        // meanwhile: held here, kept from the window system, or sent to a window that the action
+        // opened and not back yet (it comes back to this window once that has closed).
+        const bool typed =
+            std::ranges::any_of(held_, [](const auto& e) { return e->type() != QEvent::KeyRelease; }) ||
+            std::ranges::any_of(rescued_,
+                                [](const Rescued& r) { return (r.key[0] & 0x7f) == XCB_KEY_PRESS; }) ||
+            std::ranges::any_of(typedBefore_, &Typed::press);
+        if (window_ && typed) UserBack();
         for (std::size_t k = 0; k < held_.size() && window_; ++k) {
             QWidget* to = HeldKeyTarget(window_);
-            if (to == target_ && user_ != target_) break;  // the user was elsewhere: never to it
+            if (to == target_ && user_ != target_) {
+                // The pressed button kept the focus: to the control the user was in, never to it.
+                if (!user_ || user_->window() != window_ || !user_->isVisible() || !user_->isEnabled()) break;
+                to = user_;
+            }
             QCoreApplication::sendEvent(to, held_[k].get());
         }
         held_.clear();
@@ -300,9 +313,6 @@ class KeysHeld : public QObject, public QAbstractNativeEventFilter {
         // closed, and they go nowhere.
         sent_.Hand(closed_.Lost(),
                    [this](xcb_timestamp_t time, bool press) { return !TypedBefore(time, press); });
-        // Keys typed before such a window showed that no window took meanwhile: to the window again,
-        // after those; the others were typed while it showed.
-        std::erase_if(rescued_, [](const Rescued& r) { return !r.before; });
         if (window_ && !rescued_.empty()) Send(static_cast<xcb_window_t>(window_->winId()));
     }
 
@@ -541,23 +551,57 @@ class KeysHeld : public QObject, public QAbstractNativeEventFilter {
 // window system sends them to the window below, which the modal window blocks and which takes no
 // keys. They go to the modal window on top, in their order, once it has the keyboard (as on any
 // desktop the keys typed while the program was busy reach the window that has the keyboard once it
-// shows); a key for that window that comes meanwhile follows them. While an assistive action runs,
-// the windows it opens take the keys that WhereKeyGoes gives them, and no others.
-class KeysToModal : public QAbstractNativeEventFilter {
+// shows); a key for that window that comes meanwhile follows them. So do the keys that the window
+// system had given the program before the modal window opened, which were still waiting behind the
+// input that opened it (typed at once after it): the toolkit drops them once the window is blocked.
+// While an assistive action runs, the windows it opens take the keys that WhereKeyGoes gives them,
+// and no others.
+class KeysToModal : public QObject, public QAbstractNativeEventFilter {
   public:
     explicit KeysToModal(const std::vector<QPointer<QWidget>>& running) : running_(running) {
         if (auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>()) {
             x11_ = x11->connection();
             qApp->installNativeEventFilter(this);
+            qApp->installEventFilter(this);
         }
     }
     ~KeysToModal() override {
-        if (x11_ && qApp) qApp->removeNativeEventFilter(this);
+        if (x11_ && qApp) {
+            qApp->removeNativeEventFilter(this);
+            qApp->removeEventFilter(this);
+        }
     }
     KeysToModal(const KeysToModal&) = delete;
     KeysToModal& operator=(const KeysToModal&) = delete;
 
   protected:
+    // The user's input that the toolkit delivers to a window: what the window system gave before
+    // it has been delivered, or dropped.
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (waiting_.empty() || !e->spontaneous() || !o->isWindowType()) return false;
+        const QEvent::Type t = e->type();
+        uint8_t kind = 0;
+        quint64 time = 0;
+        quint32 detail = 0;
+        if (t == QEvent::KeyPress || t == QEvent::ShortcutOverride || t == QEvent::KeyRelease) {
+            auto* k = static_cast<QKeyEvent*>(e);
+            kind = t == QEvent::KeyRelease ? XCB_KEY_RELEASE : XCB_KEY_PRESS;
+            time = k->timestamp();
+            detail = k->nativeScanCode();
+        } else if (t == QEvent::MouseButtonPress || t == QEvent::MouseButtonRelease) {
+            kind = t == QEvent::MouseButtonPress ? XCB_BUTTON_PRESS : XCB_BUTTON_RELEASE;
+            time = static_cast<QInputEvent*>(e)->timestamp();
+        } else {
+            return false;
+        }
+        const auto given = std::ranges::find_if(waiting_, [&](const Waiting& w) {
+            return w.kind == kind && w.time == static_cast<xcb_timestamp_t>(time) &&
+                   (detail == 0 || w.detail == detail);
+        });
+        if (given != waiting_.end()) waiting_.erase(waiting_.begin(), given + 1);
+        return false;
+    }
+
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
         if (type != "xcb_generic_event_t") return false;
         auto* ev = static_cast<xcb_generic_event_t*>(message);
@@ -565,40 +609,95 @@ class KeysToModal : public QAbstractNativeEventFilter {
         if (kind == XCB_FOCUS_IN) {
             auto* f = reinterpret_cast<xcb_focus_in_event_t*>(ev);
             if (f->detail != XCB_NOTIFY_DETAIL_POINTER && f->mode != XCB_NOTIFY_MODE_GRAB) focus_ = f->event;
+            Blocked();
             SendHeld();
             return false;
         }
         if (kind == XCB_EXPOSE) {
-            if (for_ && reinterpret_cast<xcb_expose_event_t*>(ev)->window == for_->internalWinId()) {
+            const xcb_window_t w = reinterpret_cast<xcb_expose_event_t*>(ev)->window;
+            if (std::ranges::find(exposed_, w) == exposed_.end()) exposed_.push_back(w);
+            if (exposed_.size() > kKept) exposed_.pop_front();
+            if (for_ && w == for_->internalWinId()) {
                 shown_ = true;
                 SendHeld();
             }
             return false;
         }
-        if ((ev->response_type & 0x80) || (kind != XCB_KEY_PRESS && kind != XCB_KEY_RELEASE)) return false;
+        if (ev->response_type & 0x80) return false;
+        if (kind == XCB_BUTTON_PRESS || kind == XCB_BUTTON_RELEASE) {
+            auto* b = reinterpret_cast<xcb_button_press_event_t*>(ev);
+            if (running_.empty()) Given(ev, b->time, 0);
+            return false;
+        }
+        if (kind != XCB_KEY_PRESS && kind != XCB_KEY_RELEASE) return false;
+        auto* k = reinterpret_cast<xcb_key_press_event_t*>(ev);
         QWidget* modal = QApplication::activeModalWidget();
         if (!running_.empty() || !modal || !modal->isVisible() || !modal->internalWinId() ||
             QApplication::activePopupWidget()) {
             held_.clear();
+            if (running_.empty()) Given(ev, k->time, k->detail);
             return false;
         }
-        auto* k = reinterpret_cast<xcb_key_press_event_t*>(ev);
-        const QWidgetList windows = QApplication::topLevelWidgets();
-        const auto below = std::ranges::find_if(windows, [k](const QWidget* w) {
-            return static_cast<xcb_window_t>(w->internalWinId()) == k->event;
-        });
-        if (below == windows.end() || !(*below)->isVisible() || !BlockedByModal(*below)) return false;
-        if (for_ != modal) {
-            held_.clear();
-            shown_ = modal->windowHandle() && modal->windowHandle()->isExposed();
+        QWidget* below = Below(k->event);
+        if (!below || !below->isVisible() || !BlockedByModal(below)) {
+            Given(ev, k->time, k->detail);
+            return false;
         }
-        for_ = modal;
+        Blocked();
+        For(modal);
         held_.emplace_back(reinterpret_cast<const char*>(k), static_cast<int>(sizeof(*k)));
         SendHeld();
         return true;
     }
 
   private:
+    // Input of the window system given to the toolkit, which has not delivered it yet.
+    struct Waiting {
+        QByteArray event;  // as the window system sent it
+        uint8_t kind;
+        xcb_timestamp_t time;
+        uint8_t detail;  // a key's
+    };
+    static constexpr std::size_t kKept = 64;
+
+    // The program's window `id`, or nullptr.
+    static QWidget* Below(xcb_window_t id) {
+        const QWidgetList windows = QApplication::topLevelWidgets();
+        const auto below = std::ranges::find_if(
+            windows, [id](const QWidget* w) { return static_cast<xcb_window_t>(w->internalWinId()) == id; });
+        return below == windows.end() ? nullptr : *below;
+    }
+    void Given(const xcb_generic_event_t* ev, xcb_timestamp_t time, uint8_t detail) {
+        waiting_.push_back({QByteArray(reinterpret_cast<const char*>(ev), static_cast<int>(sizeof(xcb_key_press_event_t))),
+                            static_cast<uint8_t>(ev->response_type & 0x7f), time, detail});
+        if (waiting_.size() > kKept) waiting_.pop_front();
+    }
+    // The keys given to the toolkit for a window that the modal window on top now blocks, not
+    // delivered: the toolkit drops them, and they go to the modal window, before any key held since.
+    void Blocked() {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (waiting_.empty() || !running_.empty() || !modal || !modal->isVisible() || !modal->internalWinId())
+            return;
+        std::deque<QByteArray> keys;
+        for (const Waiting& w : waiting_) {
+            if (w.kind != XCB_KEY_PRESS && w.kind != XCB_KEY_RELEASE) continue;
+            auto* k = reinterpret_cast<const xcb_key_press_event_t*>(w.event.constData());
+            QWidget* below = Below(k->event);
+            if (below && below->isVisible() && BlockedByModal(below)) keys.push_back(w.event);
+        }
+        waiting_.clear();
+        if (keys.empty()) return;
+        For(modal);
+        held_.insert(held_.begin(), keys.begin(), keys.end());
+    }
+    // The keys held are for `modal` from now on.
+    void For(QWidget* modal) {
+        if (for_ == modal) return;
+        held_.clear();
+        shown_ = (modal->windowHandle() && modal->windowHandle()->isExposed()) ||
+                 std::ranges::find(exposed_, static_cast<xcb_window_t>(modal->internalWinId())) != exposed_.end();
+        for_ = modal;
+    }
     // The keys held sent to the modal window they are for, once it shows and has the keyboard.
     void SendHeld() {
         if (held_.empty()) return;
@@ -626,6 +725,8 @@ class KeysToModal : public QAbstractNativeEventFilter {
     QPointer<QWidget> for_;          // the modal window the keys held are for
     bool shown_ = false;             // it showed (the window system exposed it)
     std::deque<QByteArray> held_;    // as the window system sent them, in their order
+    std::deque<Waiting> waiting_;    // given to the toolkit, in their order, not delivered yet
+    std::deque<xcb_window_t> exposed_;  // the windows the window system showed last
 };
 
 class AssistiveQueue : public QObject {

@@ -1,5 +1,6 @@
 #include "gui/FormView.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QColor>
@@ -20,6 +21,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QShortcutEvent>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTabWidget>
@@ -320,6 +322,24 @@ bool RouteKeyTo(Control& c, QKeyEvent* e) {
 
 namespace {
 
+// Counts the modal windows that show while it lives.
+class ModalsShown : public QObject {
+  public:
+    ModalsShown() { qApp->installEventFilter(this); }
+    ~ModalsShown() override { qApp->removeEventFilter(this); }
+    ModalsShown(const ModalsShown&) = delete;
+    ModalsShown& operator=(const ModalsShown&) = delete;
+    int count = 0;
+
+  protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Show && o->isWidgetType() && static_cast<QWidget*>(o)->isWindow() &&
+            static_cast<QWidget*>(o)->isModal())
+            ++count;
+        return false;
+    }
+};
+
 // A key between tabs (TabSet::KeyStep) while a tab set holds the focus.
 bool StepsTabs(const Form& form, const QKeyEvent* e) {
     const bool back = e->key() == Qt::Key_Backtab;
@@ -346,7 +366,7 @@ bool ControlView::OnKey(QKeyEvent* e) {
     return RouteKey(e);
 }
 
-bool ControlView::OnMouse(QObject*, QMouseEvent* e) {
+bool ControlView::OnMouse(QObject* target, QMouseEvent* e) {
     Control& c = *control_;
     int shift = VbShift(e->modifiers());
     float x = static_cast<float>(e->position().x() * kTwipsPerPixel);
@@ -362,6 +382,18 @@ bool ControlView::OnMouse(QObject*, QMouseEvent* e) {
             }
             if (!c.UserMouseDown(button, shift, x, y)) return true;
             if (Dead()) return true;
+            if (button == vbLeftButton && std::exchange(releaseOwed_, false)) {
+                // The user let go while the leave check's message showed: the press goes up once
+                // it has been taken, as the user's release would.
+                releaseDue_ = true;
+                QTimer::singleShot(0, [this, alive = std::weak_ptr<bool>(alive_), to = QPointer<QObject>(target),
+                                       at = e->position(), global = e->globalPosition()] {
+                    if (!alive.lock() || !std::exchange(releaseDue_, false) || !to || Dead()) return;
+                    QMouseEvent up(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton,
+                                   QGuiApplication::keyboardModifiers());
+                    QCoreApplication::sendEvent(to, &up);
+                });
+            }
             if (button == vbLeftButton && c.IsFocusable() && !c.HasFocus()) {
                 view_.SyncFocus();  // refused (Validate kept the focus where it was)
                 return true;
@@ -375,6 +407,7 @@ bool ControlView::OnMouse(QObject*, QMouseEvent* e) {
         case QEvent::MouseButtonRelease: {
             int button = VbButton(e->button());
             if (!button) return false;
+            if (button == vbLeftButton) releaseDue_ = false;
             c.UserMouseUp(button, shift, x, y);
             if (Dead()) return true;
             if (button == vbLeftButton && ClicksOnRelease() && outer &&
@@ -388,6 +421,13 @@ bool ControlView::OnMouse(QObject*, QMouseEvent* e) {
 }
 
 bool ControlView::OnEvent(QObject* target, QEvent* e) {
+    // A button's access key clicks it at once, as the key is taken: the keys typed after it come
+    // after its click (Qt would click it a tenth of a second later, behind them).
+    if (e->type() == QEvent::Shortcut && !static_cast<QShortcutEvent*>(e)->isAmbiguous())
+        if (auto* button = qobject_cast<QAbstractButton*>(target); button && button == outer) {
+            button->click();
+            return true;
+        }
     if (e->type() == QEvent::FocusIn) {
         if (view_.syncing) return false;
         Control& c = *control_;
@@ -398,7 +438,13 @@ bool ControlView::OnEvent(QObject* target, QEvent* e) {
             // Only a click places the caret; any other focus the window system gives (a
             // shortcut, a window activated or closed over this one) selects a box's text.
             const bool click = static_cast<QFocusEvent*>(e)->reason() == Qt::MouseFocusReason;
+            std::optional<ModalsShown> shown;
+            if (click) shown.emplace();
             c.UserFocus(click ? FocusBy::Pointer : FocusBy::Program);
+            // A message that the leave check showed never swallows the click that caused it: the
+            // window system gave the pointer's release to that message, and the press still comes.
+            releaseOwed_ = click && shown->count > 0 && !Dead() && c.HasFocus() &&
+                           !(QGuiApplication::mouseButtons() & Qt::LeftButton);
             if (!Dead() && !c.HasFocus()) {
                 view_.SyncFocus();
                 // The toolkit gives the focus before it delivers the press: that press comes next.

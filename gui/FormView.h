@@ -162,6 +162,11 @@ class ControlView {
     // The focus that the pointer's press gave was refused (a Validate): the press that follows
     // at once does not ask again.
     bool pressRefused_ = false;
+    // The focus that the pointer's press gave ran a leave check whose window (a message) took the
+    // press's release meanwhile: the press that follows is released by the program (releaseOwed_),
+    // unless a release comes first (releaseDue_).
+    bool releaseOwed_ = false;
+    bool releaseDue_ = false;
     int subscription_ = 0;
     std::vector<std::pair<Control*, int>> follows_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

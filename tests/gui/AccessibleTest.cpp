@@ -333,6 +333,33 @@ TEST_F(AccessibleTest, KeysThatComeWhileAnActionRunsAreTypedAfterItWhereTheFocus
     EXPECT_TRUE(valor->hasFocus());
 }
 
+// Keys typed while an action runs on a control: those that come once a held Tab has moved the focus
+// onto that control go to the box the user was in, never to it.
+TEST_F(AccessibleTest, HeldKeysThatFindTheFocusOnTheActionsControlGoToTheUsersBox) {
+    QWidget* valor = desk_.WidgetOf(frm_.txtValor(461));
+    QWidget* zona = desk_.WidgetOf(frm_.cboZona);
+    ASSERT_TRUE(valor && zona);
+    ASSERT_TRUE(frm_.txtValor(461).UserFocus());
+    ProcessEvents();
+    ASSERT_TRUE(valor->hasFocus());
+    QTest::keyClick(window_->windowHandle(), '1');
+    ASSERT_EQ(frm_.txtValor(461).Text.get(), "1");
+    bool corrio = false;
+    gui::Later(zona, [&] {
+        for (int k : {int(Qt::Key_2), int(Qt::Key_Tab), int(Qt::Key_3)})
+            QTest::keyClick(window_->windowHandle(), static_cast<Qt::Key>(k));
+        corrio = true;
+    });
+    EXPECT_TRUE(test::WaitUntil([&] {
+        ProcessEvents();
+        return gui::ActionsWaiting() == 0 && corrio;
+    }));
+    ProcessEvents();
+    EXPECT_EQ(frm_.txtValor(461).Text.get(), "123");
+    EXPECT_EQ(frm_.cboZona.Text.get(), "");
+    EXPECT_TRUE(frm_.txtValor(461).HasFocus());
+}
+
 // A box that the user is in keeps its caret and selection where they stood among its characters
 // when a screen reader writes another box and the focus comes back, also when the box's rules
 // rewrote its text as it was left: before the same characters at its end, or else after the same

@@ -7,9 +7,15 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
 
 #include <algorithm>
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -23,6 +29,27 @@ namespace {
 
 using test::EventsUntil;
 using test::kRuc;
+
+// The program's message boxes, noted as each shows.
+class MensajesVistos : public QObject {
+  public:
+    MensajesVistos() { qApp->installEventFilter(this); }
+    ~MensajesVistos() override { qApp->removeEventFilter(this); }
+    MensajesVistos(const MensajesVistos&) = delete;
+    MensajesVistos& operator=(const MensajesVistos&) = delete;
+    std::vector<QPointer<QMessageBox>> cajas;
+    std::vector<std::string> textos;
+
+  protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Show && o->objectName() == QStringLiteral("qzMsgBox"))
+            if (auto* caja = qobject_cast<QMessageBox*>(o); caja && std::find(cajas.begin(), cajas.end(), caja) == cajas.end()) {
+                cajas.push_back(caja);
+                textos.push_back(caja->text().toStdString());
+            }
+        return false;
+    }
+};
 
 class Casilla142EnVentana : public test::RegistroEnVentana {
   protected:
@@ -128,6 +155,128 @@ TEST_F(Casilla142EnVentana, Box481EditedByKeysKeepsBox142UntilItsAmountIsGone) {
         }
         EXPECT_EQ(Det("481"), c.c481);
         EXPECT_EQ(Det("142"), c.queda ? "500" : "");
+        f.Unload();
+        ASSERT_TRUE(EventsUntil([&] { return qt_->WindowOf(f) == nullptr; }));
+    }
+}
+
+// Box 481 = 1000 with box 142 = 500 rubbed out by End and six Backspaces, not left; then a real click
+// on Grabar, Validar or Salir: box 142's message shows, and once answered the button clicked does what
+// it does: the save stores 481 and 142 empty and says so, the validation says what it found, Salir
+// asks, and answered Sí saves and closes the form.
+TEST_F(Casilla142EnVentana, AClickThatRaisesBox142sMessageGoesOnAfterIt) {
+    if (!HayXdotool()) QZ_SIN_HERRAMIENTA() << "xdotool is not available";
+    struct Caso {
+        const char* nombre;
+        CommandButton Frm937::*boton;
+        const char* sigue;  // in the message that the button's own action shows
+        bool graba;         // 481 and 142 stored empty
+    };
+    const Caso casos[] = {
+        {"grabar", &Frm937::CmdGrabar, "grabada", true},
+        {"validar", &Frm937::CmdValidar, "inconsistencias", false},
+        {"salir", &Frm937::CmdCancelar, "desea guardar los cambios", true},
+    };
+    const std::string eliminada = std::string(kCasilla142Eliminada) + " (500).";
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Frm937& f = Guardada([](Frm937& a) { a.txtValor(481).Text = "1000"; });
+        Abierta500(f);
+        Responder(vbOK);
+        Entrar(f.txtValor(481));
+        ASSERT_TRUE(TeclasReales("End BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace"));
+        ASSERT_TRUE(EventsUntil([&] { return f.txtValor(481).Text.get().empty(); }));
+        Abierta500(f);
+        fotoMensajes_ = std::string("Casilla142_clic_") + c.nombre;
+        QWidget* boton = W(f.*c.boton);
+        ASSERT_TRUE(ClicReal(boton, boton->rect().center()));
+        const bool siguio = EventsUntil(
+            [&] {
+                return std::ranges::any_of(mensajes_,
+                                           [&](const std::string& m) { return m.find(c.sigue) != std::string::npos; }) &&
+                       QApplication::activeModalWidget() == nullptr && (c.nombre != std::string("salir") || !f.IsLoaded());
+            },
+            std::chrono::seconds(30));
+        EXPECT_TRUE(siguio) << ::testing::PrintToString(mensajes_);
+        ASSERT_FALSE(mensajes_.empty());
+        EXPECT_EQ(mensajes_.front(), eliminada);
+        EXPECT_EQ(Det("481"), c.graba ? "" : "1000");
+        EXPECT_EQ(Det("142"), c.graba ? "" : "500");
+        if (f.IsLoaded()) {
+            Foto(std::string("Casilla142_clic_") + c.nombre, qt_->WindowOf(f));
+            f.AlgunCambio = false;
+            f.Unload();
+        }
+        ASSERT_TRUE(EventsUntil([&] { return qt_->WindowOf(f) == nullptr; }));
+    }
+}
+
+// The keyboard only: box 481 rubbed out and not left (box 142's message comes first), or 2000 typed
+// into it (no message of box 142), then Alt+G and Return typed at once: the Return answers the
+// first message that shows, and the save goes on and stores what the box holds.
+TEST_F(Casilla142EnVentana, AReturnTypedWithAltGAnswersTheFirstMessageThatShows) {
+    if (!HayXdotool()) QZ_SIN_HERRAMIENTA() << "xdotool is not available";
+    struct Caso {
+        const char* nombre;
+        const char* teclas;  // after End and six Backspaces
+        const char* c481;    // DET 481 after the save
+        const char* primero;  // the first message, answered by the Return (else the save's first)
+    };
+    const std::string eliminada = std::string(kCasilla142Eliminada) + " (500).";
+    const Caso casos[] = {
+        {"vacia", "", "", eliminada.c_str()},
+        {"2000", "2 0 0 0", "2000", nullptr},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Frm937& f = Guardada([](Frm937& a) { a.txtValor(481).Text = "1000"; });
+        Abierta500(f);
+        Responder(vbOK);
+        Entrar(f.txtValor(481));
+        ASSERT_TRUE(TeclasReales("End BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace"));
+        if (*c.teclas) {
+            ASSERT_TRUE(TeclasReales(c.teclas));
+        }
+        ASSERT_TRUE(EventsUntil([&] { return f.txtValor(481).Text.get() == (*c.teclas ? "2000" : ""); }));
+        respondedor_->stop();
+        // The first message is the Return's; one still up 20 s after it showed is answered by a
+        // click, for the test to go on. The others are answered by the test.
+        mensajes_.clear();
+        MensajesVistos vistos;
+        bool sinTecla = false;
+        QElapsedTimer desde;
+        QTimer vigia;
+        vigia.setInterval(10);
+        QObject::connect(&vigia, &QTimer::timeout, [&] {
+            QMessageBox* m = test::MensajeAbierto();
+            if (!m || m->property("qzVisto").toBool()) return;
+            if (!vistos.cajas.empty() && m == vistos.cajas.front()) {
+                if (!desde.isValid()) desde.start();
+                if (desde.elapsed() < 20000) return;
+                sinTecla = true;
+                Foto(std::string("Casilla142_alt_g_return_sin_tecla_") + c.nombre, m);
+            }
+            m->setProperty("qzVisto", true);
+            QTest::mouseClick(m->buttons().value(0), Qt::LeftButton);
+        });
+        vigia.start();
+        ASSERT_TRUE(TeclasReales("alt+g Return"));
+        EXPECT_TRUE(EventsUntil([&] {
+            return !vistos.textos.empty() && vistos.textos.back().find("grabada") != std::string::npos &&
+                   QApplication::activeModalWidget() == nullptr;
+        })) << ::testing::PrintToString(vistos.textos);
+        vigia.stop();
+        mensajes_ = vistos.textos;
+        EXPECT_FALSE(sinTecla);
+        ASSERT_FALSE(mensajes_.empty());
+        if (c.primero) {
+            EXPECT_EQ(mensajes_.front(), c.primero);
+        }
+        EXPECT_EQ(std::count(mensajes_.begin(), mensajes_.end(), eliminada), c.primero ? 1 : 0);
+        EXPECT_EQ(Det("481"), c.c481);
+        EXPECT_EQ(Det("142"), c.primero ? "" : "500");
+        Foto(std::string("Casilla142_alt_g_return_") + c.nombre, qt_->WindowOf(f));
+        f.AlgunCambio = false;
         f.Unload();
         ASSERT_TRUE(EventsUntil([&] { return qt_->WindowOf(f) == nullptr; }));
     }

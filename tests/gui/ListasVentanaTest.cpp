@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableView>
 #include <QTableWidget>
@@ -339,6 +340,51 @@ class ListasBajoGestor : public ListasEnPantalla {
 
     std::unique_ptr<test::WindowManager> gestor_;
 };
+
+// Under openbox, keyboard only: in the saved returns' Eliminar list, the grid on its first row, Alt+E
+// and "n" typed at once (one xdotool call): the "n" answers No to the question that Eliminar opens,
+// and every row stays.
+TEST_F(ListasBajoGestor, AKeyTypedAtOnceAfterAltEAnswersTheQuestionItOpens) {
+    if (!test::HayXdotool()) QZ_SIN_HERRAMIENTA() << "xdotool is not available";
+    Dorvane& d = *dorvane_;
+    std::string pregunta;
+    bool porTecla = false;
+    testing::When(
+        [&] { return d.EnPantalla(kFrmContAbrir); },
+        [&] {
+            auto& lista = static_cast<FrmContAbrir&>(*d.Forma(kFrmContAbrir));
+            ASSERT_TRUE(test::Asentada(d.qt.WindowOf(lista)));
+            QTableView* tabla = d.Tabla(lista.grdContrib);
+            tabla->setFocus(Qt::TabFocusReason);
+            ASSERT_TRUE(EventsUntil([&] { return tabla->hasFocus() && lista.grdContrib.HasFocus(); }));
+            // The question answered by the "n"; one still up 20 s after it showed is answered No by
+            // a click, for the test to go on.
+            testing::When([] { return test::MensajeAbierto() != nullptr; },
+                          [&] {
+                              QPointer<QMessageBox> m = test::MensajeAbierto();
+                              pregunta = m->text().toStdString();
+                              d.Foto(lista, carpeta_ / "FrmContAbrir_alt_e_n.png");
+                              porTecla = EventsUntil([&] { return !m || !m->isVisible(); },
+                                                     std::chrono::seconds(20));
+                              if (m && m->isVisible())
+                                  if (auto* b = m->findChild<QPushButton*>(QStringLiteral("answer%1").arg(vbNo)))
+                                      b->click();
+                          });
+            ASSERT_TRUE(test::Xdotool(display_.Name(), {QStringLiteral("key"), QStringLiteral("alt+e"),
+                                                        QStringLiteral("n")}));
+            EXPECT_TRUE(EventsUntil([&] {
+                return !pregunta.empty() && QApplication::activeModalWidget() == d.qt.WindowOf(lista);
+            }));
+            EXPECT_EQ(d.Tabla(lista.grdContrib)->model()->rowCount(), 3);
+            d.Pulsar(lista.CmdOpciones(1));
+        });
+    d.Menu("&Declaraciones", "&Eliminar");
+    ASSERT_TRUE(EventsUntil([&] { return !d.Forma(kFrmContAbrir); }));
+    EXPECT_NE(pregunta.find("¿Confirma que va a eliminar la declaración de"), std::string::npos) << pregunta;
+    EXPECT_TRUE(porTecla);
+    Recordset cab = d.inst.run.gdbBase->OpenRecordset("SELECT COUNT(*) FROM CAB");
+    EXPECT_EQ(cab.Field(0).Text(), "3");
+}
 
 // Under openbox, a real double click (xdotool) on the second row as soon as a list shows at its final
 // layout does what the list's button does, the first time: in the saved returns' Modificar list and the
