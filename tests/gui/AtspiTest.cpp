@@ -162,6 +162,8 @@ TEST_F(OnTheBus, ABoxTakesAWriteThroughItsWriterInALaterApplicationToo) {
         EXPECT_TRUE(script.Said("not set text description=txtRazon")) << script.Said();
         Events();
         EXPECT_EQ(f.txtRazon.Text.get(), "ABC");
+        EXPECT_TRUE(w->grab().save(QString::fromStdString(
+            (fs::current_path() / (later ? "FrmCaja_despues.png" : "FrmCaja.png")).string())));
         f.Unload();
         Events();
     }
