@@ -263,12 +263,12 @@ bool OutsideWriteUnderWay() {
 }
 
 void ServeTheBusAsWell() {
-    static BridgeActive* const watching = [] {  // for the whole process
-        auto* observer = new BridgeActive;
-        QAccessible::installActivationObserver(observer);
-        return observer;
-    }();
-    if (!watching || !qApp || qApp->property(kServed).toBool() || qApp->property(kPending).toBool()) return;
+    // Qt forgets its observers when its application ends: installed each time (an installed one is
+    // not added again), so that a later application of the process is served once its bridge turns
+    // active too.
+    static BridgeActive* const watching = new BridgeActive;  // for the whole process
+    QAccessible::installActivationObserver(watching);
+    if (!qApp || qApp->property(kServed).toBool() || qApp->property(kPending).toBool()) return;
     qApp->setProperty(kPending, true);
     QMetaObject::invokeMethod(qApp, &Wrap, Qt::QueuedConnection);
 }

@@ -850,7 +850,9 @@ bool TakesOutsideText(const QWidget* edit) {
 void SetOutsideWriter(QWidget* edit, OutsideWrite write) {
     if (!edit) return;
     delete OutsideTextWriter::Of(edit);
-    if (write) new OutsideTextWriter(edit, std::move(write));
+    if (!write) return;
+    new OutsideTextWriter(edit, std::move(write));
+    ServeTheBusAsWell();  // the writes reach it through ours
 }
 
 const OutsideWrite* OutsideWriter(const QWidget* edit) {

@@ -1,7 +1,8 @@
 // The windows on a virtual display as people and tools outside the program meet them: desktop
 // automation finds the consultation's controls over the accessibility bus (AT-SPI) and presses
 // its Salir button, presses a menu item that opens a modal form and a toolbar button that shows a
-// message; the main window's menu shows its separators as lines (a PNG is left in the test's
+// message, and has a box refuse a text past its length in a later application of the process as
+// in the first; the main window's menu shows its separators as lines (a PNG is left in the test's
 // working folder of the build).
 #include <gtest/gtest.h>
 
@@ -121,6 +122,51 @@ TEST_F(OnTheBus, AutomationFindsTheConsultationsGridAndPressesSalir) {
         << script.Said();
     // Pressed from outside, Salir closes the consultation as a click does.
     EXPECT_TRUE(EventsUntil([&] { return !consultas.IsLoaded(); }));
+}
+
+// A form of one box of ten characters, holding "ABC" (no grid, whose reading would put ours over
+// Qt's bridge as well).
+struct FrmCaja : Form {
+    TextBox txtRazon;
+    FrmCaja() : Form("FrmCaja") {
+        Caption = "Caja";
+        Add(txtRazon, "txtRazon").MaxLength = 10;
+        txtRazon.Text = "ABC";
+    }
+};
+
+// Qt's bridge reaches the bus from the event loop, after the windows an application makes at once:
+// ours is put over it then, in the process's first application and in a later one alike (Qt forgets
+// its observers when an application ends). Over AT-SPI, a text longer than the box holds is
+// answered no and the box keeps "ABC" (Qt's own bridge would cut it to ten characters and answer
+// yes).
+TEST_F(OnTheBus, ABoxTakesAWriteThroughItsWriterInALaterApplicationToo) {
+    for (const bool later : {false, true}) {
+        SCOPED_TRACE(later ? "later application" : "first application");
+        if (later) {
+            app_.reset();
+            app_ = std::make_unique<XcbApplication>(display_->Name(), bus_->QtEnv());
+        }
+        QtDesktop qt;
+        FrmCaja f;
+        qt.ShowModeless(f);
+        // What the application asked of its own first turn runs before the bridge reaches the bus,
+        // as on a busy machine.
+        QCoreApplication::sendPostedEvents(qApp, QEvent::MetaCall);
+        QWidget* w = qt.WindowOf(f);
+        ASSERT_TRUE(test::Asentada(w));
+        w->activateWindow();
+        ASSERT_TRUE(EventsUntil([&] { return QApplication::activeWindow() == w; }));
+        AtspiScript script(*bus_, {"120", "FrmCaja", "--settext", "description=txtRazon", "ABCDEFGHIJK"});
+        ASSERT_TRUE(EventsUntil([&] { return script.Ended(); }, std::chrono::seconds(150))) << script.Said();
+        EXPECT_TRUE(script.Said("not set text description=txtRazon")) << script.Said();
+        Events();
+        EXPECT_EQ(f.txtRazon.Text.get(), "ABC");
+        EXPECT_TRUE(w->grab().save(QString::fromStdString(
+            (fs::current_path() / (later ? "FrmCaja_despues.png" : "FrmCaja.png")).string())));
+        f.Unload();
+        Events();
+    }
 }
 
 // Consultas > Bancos pressed from outside: the call returns, and the script ends, while the

@@ -1535,10 +1535,13 @@ TEST_F(EscrituraBajoGestor, AWriteItsBoxCannotHoldAsWrittenChangesNothingAndAnsw
 }
 
 // A saved return whose box 212 holds 777, opened again on its tab, box 211 empty: a screen reader
-// sends two writes of "5" into box 211 back to back on one connection, and each question that a "5"
-// raises is answered No. Each write is answered only once it has itself run:
-// none before the first question has been answered, the second only after its own question; both
-// no. Box 211 stays empty and 212 keeps 777, which Grabar stores.
+// sends two writes of "5" into box 211 back to back on one connection, both reaching the program
+// before the first runs, and each question that a "5" raises is answered No. Each write is answered
+// only once it has itself run: none before the first question has been answered, the second only
+// after its own question; both no. Box 211 stays empty and 212 keeps 777, which Grabar stores.
+// (A write that reaches the program once the first's question shows is answered no at once, as on
+// any box behind a message: CallsOnABoxBehindAMessageAreAnsweredNoAtOnceAndNeverRun. When the second
+// arrives is the bus's timing, so an action of the test's own holds the queue until both wait.)
 TEST_F(EscrituraBajoGestor, AWriteIsAnsweredOnlyOnceTheWritesBeforeItOnItsBoxHaveRun) {
     GrabarAprobada([](Frm937& g) { test::Poner(g, 212, "777"); });
     Frm937& f = Reabrir();
@@ -1549,6 +1552,8 @@ TEST_F(EscrituraBajoGestor, AWriteIsAnsweredOnlyOnceTheWritesBeforeItOnItsBoxHav
     ASSERT_EQ(f.txtValor(212).Text.get(), "777");
     ASSERT_EQ(f.txtValor(211).Text.get(), "");
 
+    bool ambasEsperan = false;
+    gui::Later(Caja(f, 211), [&] { ambasEsperan = EventsUntil([] { return gui::ActionsWaiting() == 2; }); });
     auto script = Guion({"--settexttwice", Consulta(211), "5"});
     // At each question: what the script has printed once it has sent both writes (at the first) or
     // once the first has been answered (at the second); then No, and the next question awaited.
@@ -1575,6 +1580,7 @@ TEST_F(EscrituraBajoGestor, AWriteIsAnsweredOnlyOnceTheWritesBeforeItOnItsBoxHav
         << script->Said();
     test::Events();
     const std::string dicho = script->Said();
+    ASSERT_TRUE(ambasEsperan) << dicho;
     ASSERT_EQ(dichoAlPreguntar.size(), 2u) << dicho;
     EXPECT_FALSE(Dijo(dichoAlPreguntar[0], " answered ")) << dichoAlPreguntar[0];
     EXPECT_TRUE(Dijo(dichoAlPreguntar[1], "write 1 answered False")) << dichoAlPreguntar[1];
