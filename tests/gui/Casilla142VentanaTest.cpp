@@ -86,6 +86,19 @@ class Casilla142EnVentana : public test::RegistroEnVentana {
         EXPECT_TRUE(f.txtValor(142).Enabled.get());
         EXPECT_TRUE(W(f.txtValor(142))->isEnabled());
     }
+    // A saved return with 481 = 1000 and 142 = 500, box 481 clicked into and rubbed out by End and six
+    // Backspaces, not left: box 142 untouched so far.
+    Frm937& Borrado481() {
+        Frm937& f = Guardada([](Frm937& a) { a.txtValor(481).Text = "1000"; });
+        Abierta500(f);
+        Responder(vbOK);
+        Entrar(f.txtValor(481));
+        EXPECT_TRUE(TeclasReales("End BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace"));
+        EXPECT_TRUE(EventsUntil([&] { return f.txtValor(481).Text.get().empty(); }))
+            << f.txtValor(481).Text.get();
+        Abierta500(f);
+        return f;
+    }
     // The messages about box 142.
     long Sobre142() const {
         return std::count_if(mensajes_.begin(), mensajes_.end(),
@@ -125,15 +138,8 @@ TEST_F(Casilla142EnVentana, Box481EditedByKeysKeepsBox142UntilItsAmountIsGone) {
     const std::string eliminada = std::string(kCasilla142Eliminada) + " (500).";
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
-        Frm937& f = Guardada([](Frm937& a) { a.txtValor(481).Text = "1000"; });
-        Abierta500(f);
-        Responder(vbOK);
-        Entrar(f.txtValor(481));
-        ASSERT_TRUE(TeclasReales("End BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace"));
-        ASSERT_TRUE(EventsUntil([&] { return f.txtValor(481).Text.get().empty(); }))
-            << f.txtValor(481).Text.get();
-        // The keys change nothing of box 142.
-        Abierta500(f);
+        Frm937& f = Borrado481();  // the keys change nothing of box 142
+        ASSERT_TRUE(f.txtValor(481).Text.get().empty());
         if (*c.teclas) ASSERT_TRUE(TeclasReales(c.teclas));
         if (!c.alt) {
             ASSERT_TRUE(EventsUntil([&] {
@@ -180,13 +186,8 @@ TEST_F(Casilla142EnVentana, AClickThatRaisesBox142sMessageGoesOnAfterIt) {
     const std::string eliminada = std::string(kCasilla142Eliminada) + " (500).";
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
-        Frm937& f = Guardada([](Frm937& a) { a.txtValor(481).Text = "1000"; });
-        Abierta500(f);
-        Responder(vbOK);
-        Entrar(f.txtValor(481));
-        ASSERT_TRUE(TeclasReales("End BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace"));
-        ASSERT_TRUE(EventsUntil([&] { return f.txtValor(481).Text.get().empty(); }));
-        Abierta500(f);
+        Frm937& f = Borrado481();
+        ASSERT_TRUE(f.txtValor(481).Text.get().empty());
         fotoMensajes_ = std::string("Casilla142_clic_") + c.nombre;
         QWidget* boton = W(f.*c.boton);
         ASSERT_TRUE(ClicReal(boton, boton->rect().center()));
@@ -229,11 +230,8 @@ TEST_F(Casilla142EnVentana, AReturnTypedWithAltGAnswersTheFirstMessageThatShows)
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
-        Frm937& f = Guardada([](Frm937& a) { a.txtValor(481).Text = "1000"; });
-        Abierta500(f);
-        Responder(vbOK);
-        Entrar(f.txtValor(481));
-        ASSERT_TRUE(TeclasReales("End BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace"));
+        Frm937& f = Borrado481();
+        ASSERT_TRUE(f.txtValor(481).Text.get().empty());
         if (*c.teclas) {
             ASSERT_TRUE(TeclasReales(c.teclas));
         }
