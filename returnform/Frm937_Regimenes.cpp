@@ -648,8 +648,6 @@ void Frm937::OptConvEstab_Click(int Index) {
         Habilitar(OptBeneficiosTrib, true);
         Combo(cboBeneficiosTrib, true);
         OtrosSigueLista(cboBeneficiosTrib);
-        Label1(36).Enabled = true;
-        Conmutar(txtValor(201), true);
     }
     Calcular113();
 }

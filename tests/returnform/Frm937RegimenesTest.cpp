@@ -410,7 +410,8 @@ TEST_F(Regimenes, ConvenioSiYNo) {
     EXPECT_TRUE(f->SSTab2.TabVisible(3) && f->SSTab2.TabEnabled(3));
     EXPECT_FALSE(Bloqueada(f->OptBeneficiosTrib));
     EXPECT_TRUE(SinRespuesta(f->OptBeneficiosTrib));
-    EXPECT_TRUE(Abierta(*f, 201));
+    // Its list open with no entry chosen: the "Otros" box stays closed.
+    EXPECT_TRUE(Cerrada(*f, 201));
 }
 
 TEST_F(Regimenes, ReorganizacionNoVaciaSuLista) {
