@@ -37,6 +37,7 @@
 
 #include "gui/Accessible.h"
 #include "gui/KeyMap.h"
+#include "gui/OutsideWrite.h"
 #include "gui/QtDesktop.h"
 #include "gui/QtDesktopImpl.h"
 #include "platform/text/Utf8.h"
@@ -322,24 +323,6 @@ bool RouteKeyTo(Control& c, QKeyEvent* e) {
 
 namespace {
 
-// Counts the modal windows that show while it lives.
-class ModalsShown : public QObject {
-  public:
-    ModalsShown() { qApp->installEventFilter(this); }
-    ~ModalsShown() override { qApp->removeEventFilter(this); }
-    ModalsShown(const ModalsShown&) = delete;
-    ModalsShown& operator=(const ModalsShown&) = delete;
-    int count = 0;
-
-  protected:
-    bool eventFilter(QObject* o, QEvent* e) override {
-        if (e->type() == QEvent::Show && o->isWidgetType() && static_cast<QWidget*>(o)->isWindow() &&
-            static_cast<QWidget*>(o)->isModal())
-            ++count;
-        return false;
-    }
-};
-
 // A key between tabs (TabSet::KeyStep) while a tab set holds the focus.
 bool StepsTabs(const Form& form, const QKeyEvent* e) {
     const bool back = e->key() == Qt::Key_Backtab;
@@ -438,12 +421,12 @@ bool ControlView::OnEvent(QObject* target, QEvent* e) {
             // Only a click places the caret; any other focus the window system gives (a
             // shortcut, a window activated or closed over this one) selects a box's text.
             const bool click = static_cast<QFocusEvent*>(e)->reason() == Qt::MouseFocusReason;
-            std::optional<ModalsShown> shown;
+            std::optional<ModalShown> shown;
             if (click) shown.emplace();
             c.UserFocus(click ? FocusBy::Pointer : FocusBy::Program);
             // A message that the leave check showed never swallows the click that caused it: the
             // window system gave the pointer's release to that message, and the press still comes.
-            releaseOwed_ = click && shown->count > 0 && !Dead() && c.HasFocus() &&
+            releaseOwed_ = click && shown->Seen() && !Dead() && c.HasFocus() &&
                            !(QGuiApplication::mouseButtons() & Qt::LeftButton);
             if (!Dead() && !c.HasFocus()) {
                 view_.SyncFocus();
