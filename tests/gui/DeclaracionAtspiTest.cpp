@@ -754,6 +754,12 @@ TEST_P(DeclaracionAtspiConTeclas, TheReturnThatAnswersAQuestionDoesNotTurnTheUse
                           [&] {
                               siguiente = test::MensajeAbierto();
                               textos.push_back(siguiente->text().toStdString());
+                              // Shown on the display and holding the keyboard, as the user sees it
+                              // (a busy machine maps it later than the toolkit opens it).
+                              EXPECT_TRUE(EventsUntil([&] {
+                                  return siguiente && siguiente->isActiveWindow() && siguiente->windowHandle() &&
+                                         siguiente->windowHandle()->isExposed();
+                              }));
                               // The answering Return let go once the next window shows.
                               const std::size_t antes = teclas.sucesos.size();
                               EXPECT_TRUE(test::Xdotool(display_->Name(),
