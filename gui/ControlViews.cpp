@@ -162,11 +162,15 @@ QListWidget* NewPickList(ControlView& cv, QWidget* parent, int lines, int extra)
 // The list drops down with the chosen entry highlighted, or the first when none is chosen; then
 // the first Down stays on that first entry, which Enter chooses (as a Down on the closed combo
 // chooses it), rather than pass over it to the second.
+// The wheel never changes a list the user is not in, nor gives it the focus: over it, the wheel
+// scrolls what holds it (the page). In the list that has the focus it chooses as the arrow keys
+// do; the list dropped down scrolls its entries.
 class ModelCombo : public QComboBox {
   public:
     // Its list keeps the entry shown selected, open or closed: a screen reader reads the combo's
     // value there.
     ModelCombo() {
+        setFocusPolicy(Qt::StrongFocus);
         connect(this, &QComboBox::currentIndexChanged, this, [this](int i) {
             if (i >= 0)
                 view()->setCurrentIndex(model()->index(i, modelColumn(), rootModelIndex()));
@@ -203,6 +207,10 @@ class ModelCombo : public QComboBox {
 
   protected:
     void wheelEvent(QWheelEvent* e) override {
+        if (!hasFocus()) {
+            e->ignore();  // on to the page
+            return;
+        }
         choosing_ = true;
         QComboBox::wheelEvent(e);
         choosing_ = false;

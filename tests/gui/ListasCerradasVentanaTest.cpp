@@ -2,14 +2,20 @@
 // on a screen of 1366 x 768, a code typed into each with the real keys, 50 ms a key: the entry
 // that begins with the code is chosen (the window shows it, the control holds it), the focus
 // stays in the list, and the next box takes no key. An entry chosen from the open list, with Enter
-// or the mouse, still moves on. Pictures of each list stay in the test's working folder.
+// or the mouse, still moves on. The real wheel over a list the user is not in scrolls the page and
+// changes nothing; in the list the user is in it chooses as the arrows do. Pictures of each list
+// stay in the test's working folder.
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QProcess>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTableView>
 #include <QTest>
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <string>
@@ -20,6 +26,7 @@
 #include "details/registers/frmDetalleAlquileres.h"
 #include "platform/text/Fixed.h"
 #include "returnform/Frm937.h"
+#include "tests/gui/PartesEnVentana.h"
 #include "tests/gui/RegistroEnVentana.h"
 
 namespace qz {
@@ -72,6 +79,42 @@ class ListasCerradasEnVentana : public test::RegistroEnVentana {
         EXPECT_FALSE(combo->view()->isVisible());
         EXPECT_EQ(siguiente.Text.get(), queda);
         Foto(foto, qt_->WindowOf(d));
+    }
+
+    // The real wheel turned `pasos` steps (X's button 4 up, 5 down) with the pointer over the
+    // middle of `w`, the pointer brought there from outside the window and taken back out to the
+    // screen's corner. True once the window has seen it go: the program took every step before.
+    bool Rueda(QWidget* w, const char* boton, int pasos) {
+        QWidget* ventana = w->window();
+        const QPoint fuera = ventana->screen()->geometry().bottomRight();
+        if (ventana->frameGeometry().contains(fuera)) return false;
+        const QStringList alRincon = {QStringLiteral("mousemove"), QStringLiteral("--sync"),
+                                      QString::number(fuera.x()), QString::number(fuera.y())};
+        auto salio = [&] { return EventsUntil([&] { return !ventana->underMouse(); }); };
+        return test::Xdotool(display_->Name(), alRincon) && salio() &&
+               test::Xdotool(display_->Name(), test::PunteroEn(w, w->rect().center())) &&
+               EventsUntil([&] { return w->underMouse(); }) &&
+               test::Xdotool(display_->Name(),
+                             QStringList{QStringLiteral("click"), QStringLiteral("--repeat"),
+                                         QString::number(pasos), QString::fromLatin1(boton)} +
+                                 alRincon) &&
+               salio();
+    }
+    // The vertical bar of the page that holds `w`: the innermost scroll area around it that scrolls.
+    static QScrollBar* Pagina(QWidget* w) {
+        for (QWidget* a = w->parentWidget(); a; a = a->parentWidget())
+            if (auto* s = qobject_cast<QAbstractScrollArea*>(a); s && s->verticalScrollBar()->maximum() > 0)
+                return s->verticalScrollBar();
+        return nullptr;
+    }
+    // Where `pasos` steps of the wheel (down when positive) move `barra` from `desde`.
+    static int Girada(const QScrollBar* barra, int desde, int pasos) {
+        const int linea = QApplication::wheelScrollLines() * barra->singleStep();
+        return std::clamp(desde + pasos * linea, barra->minimum(), barra->maximum());
+    }
+    // The code of the benefit chosen.
+    static std::string Beneficio(const Frm937& f) {
+        return Trim(qz::Right(f.cboBeneficiosTrib.Text.get(), 10));
     }
 
     // The list dropped down with F4, the next entry highlighted with Down and chosen with Enter:
@@ -178,6 +221,208 @@ TEST_F(ListasCerradasEnVentana, TheArrowOnTheClosedTaxpayerListKeepsTheFocusTher
     ASSERT_TRUE(TeclasReales("Down Return"));
     EXPECT_TRUE(EventsUntil([&] { return f.CmbRuc.ListIndex.get() == 1 && f.TxtTelefono.HasFocus(); }))
         << f.CmbRuc.Text.get() << " " << (f.ActiveControl() ? f.ActiveControl()->FullName() : "no control");
+}
+
+// The wheel over a closed list the user is not in, the real wheel as a newcomer scrolls the long
+// identification pages: it scrolls the page and never changes the list. A new return of kRuc,
+// whose next taxpayer in the list has a saved return, paid by a cheque of the second bank, benefits
+// "Otros" with box 201 typed: one step down over the bank list and one back up, one step up over
+// the benefits list and one back down, two steps down over the RUC list and two back up scroll the
+// identification pages (the payment's page fits its room, and nothing moves) and change nothing:
+// the taxpayer, its name, the benefit, box 201 and the bank stay, no list takes the focus, no
+// message shows, no row of the database changes, and Grabar stores kRuc's return with the
+// benefit, its text and the bank. Pictures after each turn.
+TEST_F(ListasCerradasEnVentana, TheWheelOverAClosedListTheUserIsNotInScrollsThePageAndChangesNothing) {
+    if (!HayXdotool()) QZ_SIN_HERRAMIENTA() << "xdotool is not available";
+    Cabecera(test::kOtroRuc);
+    Frm937& f = NuevaEnVentana();
+    ASSERT_EQ(f.sRuc, kRuc);
+    ASSERT_GE(f.CmbRuc.ListCount(), 2);
+    ASSERT_EQ(Trim(qz::Left(f.CmbRuc.List(1), 11)), test::kOtroRuc);
+    ResponderMensajes();
+    FormaDePagoKRM& pago = f.FormaDePagoKRM1;
+    MostrarPestanas(pago);
+    const test::WidgetsPago partes = test::WidgetsDelPago(*qt_, pago);
+    ASSERT_NE(partes.cheque, nullptr);
+    ASSERT_NE(partes.bancos, nullptr);
+    DeclaracionEnVentana::Clic(partes.cheque);
+    ASSERT_TRUE(EventsUntil([&] { return pago.tipopago.get() == "C"; }));
+    ASSERT_GE(pago.Bancos().size(), 3u);
+    const std::string banco = pago.Bancos()[1].code;
+    ASSERT_TRUE(pago.UserChooseBank(banco));
+    ASSERT_TRUE(pago.UserTypeCheque("778899"));
+    MostrarPestanas(f.OptBeneficiosTrib(1));
+    Clic(f.OptBeneficiosTrib(1));
+    ASSERT_TRUE(EventsUntil([&] { return f.cboBeneficiosTrib.Enabled.get(); }));
+    test::ElegirCodigo(f.cboBeneficiosTrib, "9");
+    Escribir(f.txtValor(201), "OTRO RUBRO");
+    ASSERT_EQ(f.txtValor(201).Text.get(), "OTRO RUBRO");
+    ASSERT_TRUE(EventsUntil([&] { return partes.bancos->currentIndex() == 1; }));
+    const std::string razon = f.TxtRazon.Text.get();
+    const auto antes = Volcado();
+
+    struct Giro {
+        const Control& control;
+        QWidget* lista;
+        const char* boton;  // 4 up, 5 down
+        int pasos;
+        bool desplaza;  // its page is higher than its room at this size, and scrolls
+        const char* foto;
+    };
+    const Giro giros[] = {
+        {pago, partes.bancos, "5", 1, false, "Frm937_rueda_banco_abajo"},
+        {pago, partes.bancos, "4", 1, false, "Frm937_rueda_banco_arriba"},
+        {f.cboBeneficiosTrib, W(f.cboBeneficiosTrib), "4", 1, true, "Frm937_rueda_beneficios_arriba"},
+        {f.cboBeneficiosTrib, W(f.cboBeneficiosTrib), "5", 1, true, "Frm937_rueda_beneficios_abajo"},
+        {f.CmbRuc, W(f.CmbRuc), "5", 2, true, "Frm937_rueda_ruc_abajo"},
+        {f.CmbRuc, W(f.CmbRuc), "4", 2, true, "Frm937_rueda_ruc_arriba"}};
+    for (const Giro& g : giros) {
+        SCOPED_TRACE(g.control.Name() + " " + g.boton + " x" + std::to_string(g.pasos));
+        MostrarPestanas(g.control);
+        test::ALaVistaEnVentana(g.lista, QPoint());
+        QScrollBar* pagina = Pagina(g.lista);
+        if (g.desplaza) ASSERT_NE(pagina, nullptr);
+        const int desde = pagina ? pagina->value() : 0;
+        EXPECT_FALSE(g.lista->hasFocus());
+        ASSERT_TRUE(Rueda(g.lista, g.boton, g.pasos));
+        if (g.desplaza)
+            EXPECT_EQ(pagina->value(), Girada(pagina, desde, g.boton[0] == '5' ? g.pasos : -g.pasos));
+        EXPECT_FALSE(g.lista->hasFocus());
+        EXPECT_EQ(f.sRuc, kRuc);
+        EXPECT_EQ(f.CmbRuc.ListIndex.get(), 0);
+        EXPECT_EQ(qobject_cast<QComboBox*>(W(f.CmbRuc))->currentIndex(), 0);
+        EXPECT_EQ(f.TxtRazon.Text.get(), razon);
+        EXPECT_EQ(f.sDeclaracionNueva, "S");
+        EXPECT_EQ(Beneficio(f), "9");
+        EXPECT_EQ(qobject_cast<QComboBox*>(W(f.cboBeneficiosTrib))->currentIndex(),
+                  f.cboBeneficiosTrib.ListIndex.get());
+        EXPECT_EQ(f.txtValor(201).Text.get(), "OTRO RUBRO");
+        EXPECT_EQ(pago.codbanco.get(), banco);
+        EXPECT_EQ(partes.bancos->currentIndex(), 1);
+        EXPECT_TRUE(mensajes_.empty()) << mensajes_.front();
+        EXPECT_EQ(Volcado(), antes) << ::testing::PrintToString(Diferencias(antes, Volcado()));
+        Foto(g.foto, qt_->WindowOf(f));
+    }
+
+    MostrarPestanas(f.CmdGrabar);
+    Clic(f.CmdGrabar);
+    ASSERT_TRUE(EventsUntil([&] {
+        return !mensajes_.empty() && QApplication::activeModalWidget() == nullptr && !f.AlgunCambio;
+    }));
+    EXPECT_FALSE(f.bErrorGrabacion);
+    EXPECT_EQ(FilasDe("SELECT CASILLA, i_valor FROM DET WHERE DOC_ID_D = ? AND CASILLA IN ('199', '201') "
+                      "ORDER BY CASILLA",
+                      {std::string(kRuc)}),
+              (std::vector<std::string>{"199|9|", "201|OTRO RUBRO|"}));
+    EXPECT_EQ(FilasDe("SELECT bcolibrad, nrocheque FROM CAB WHERE DOC_ID_D = ?", {std::string(kRuc)}),
+              std::vector<std::string>{banco + "|778899|"});
+    EXPECT_EQ(VolcadoGrabado()["CAB"].size(), 2u);
+}
+
+// The closed list the user is in takes the wheel as its arrow keys: with the focus in the benefits
+// list on "Otros" and box 201 typed, two steps up choose "Construcción b)" and one down
+// "Construcción c)", box 201 closed and emptied as those choices close it; the focus stays in the
+// list, the page does not move, and Grabar stores the benefit chosen without box 201. The zone
+// list dropped down takes the wheel as its own: its entries scroll, and the zone stays the one
+// chosen.
+TEST_F(ListasCerradasEnVentana, TheWheelOverTheClosedListTheUserIsInChoosesAsItsArrowsDo) {
+    if (!HayXdotool()) QZ_SIN_HERRAMIENTA() << "xdotool is not available";
+    Frm937& f = NuevaEnVentana();
+    ResponderMensajes();
+    MostrarPestanas(f.OptBeneficiosTrib(1));
+    Clic(f.OptBeneficiosTrib(1));
+    ASSERT_TRUE(EventsUntil([&] { return f.cboBeneficiosTrib.Enabled.get(); }));
+    test::ElegirCodigo(f.cboBeneficiosTrib, "9");
+    Escribir(f.txtValor(201), "OTRO RUBRO");
+    auto* beneficios = qobject_cast<QComboBox*>(W(f.cboBeneficiosTrib));
+    ASSERT_NE(beneficios, nullptr);
+    test::ALaVistaEnVentana(beneficios, QPoint());
+    ASSERT_TRUE(f.cboBeneficiosTrib.SetFocus());
+    ASSERT_TRUE(EventsUntil([&] { return beneficios->hasFocus(); }));
+    QScrollBar* pagina = Pagina(beneficios);
+    ASSERT_NE(pagina, nullptr);
+    const int desde = pagina->value();
+
+    struct Giro {
+        const char* boton;
+        int pasos;
+        const char* codigo;
+    };
+    for (const Giro& g : {Giro{"4", 2, "6"}, Giro{"5", 1, "7"}}) {
+        SCOPED_TRACE(std::string(g.boton) + " x" + std::to_string(g.pasos));
+        ASSERT_TRUE(Rueda(beneficios, g.boton, g.pasos));
+        EXPECT_EQ(Beneficio(f), g.codigo);
+        EXPECT_EQ(beneficios->currentIndex(), f.cboBeneficiosTrib.ListIndex.get());
+        EXPECT_EQ(f.txtValor(201).Text.get(), "");
+        EXPECT_FALSE(f.txtValor(201).Enabled.get());
+        EXPECT_TRUE(f.cboBeneficiosTrib.HasFocus());
+        EXPECT_TRUE(beneficios->hasFocus());
+        EXPECT_FALSE(beneficios->view()->isVisible());
+        EXPECT_EQ(pagina->value(), desde);
+    }
+    Foto("Frm937_rueda_lista_con_foco", qt_->WindowOf(f));
+
+    MostrarPestanas(f.CmbZona);
+    auto* zonas = qobject_cast<QComboBox*>(W(f.CmbZona));
+    ASSERT_NE(zonas, nullptr);
+    const int zona = f.CmbZona.ListIndex.get();
+    ASSERT_TRUE(f.CmbZona.SetFocus());
+    ASSERT_TRUE(EventsUntil([&] { return zonas->hasFocus(); }));
+    ASSERT_TRUE(TeclasReales("F4"));
+    ASSERT_TRUE(
+        EventsUntil([&] { return zonas->view()->isVisible() && test::Shown(zonas->view()->window()); }));
+    QScrollBar* entradas = zonas->view()->verticalScrollBar();
+    ASSERT_GT(entradas->maximum(), 0) << zonas->count();
+    const int primera = entradas->value();
+    ASSERT_TRUE(
+        test::Xdotool(display_->Name(),
+                      test::PunteroEn(zonas->view()->viewport(), zonas->view()->viewport()->rect().center())
+                          << QStringLiteral("click") << QStringLiteral("5")));
+    EXPECT_TRUE(EventsUntil([&] { return entradas->value() == Girada(entradas, primera, 1); }))
+        << entradas->value();
+    EXPECT_TRUE(zonas->view()->isVisible());
+    EXPECT_EQ(f.CmbZona.ListIndex.get(), zona);
+    Foto("Frm937_rueda_lista_abierta", zonas->view()->window());
+    ASSERT_TRUE(TeclasReales("Escape"));
+    ASSERT_TRUE(EventsUntil([&] { return !zonas->view()->isVisible(); }));
+    EXPECT_EQ(f.CmbZona.ListIndex.get(), zona);
+    EXPECT_EQ(zonas->currentIndex(), zona);
+
+    MostrarPestanas(f.CmdGrabar);
+    Clic(f.CmdGrabar);
+    ASSERT_TRUE(EventsUntil([&] {
+        return !mensajes_.empty() && QApplication::activeModalWidget() == nullptr && !f.AlgunCambio;
+    }));
+    EXPECT_EQ(FilasDe("SELECT CASILLA, i_valor FROM DET WHERE DOC_ID_D = ? AND CASILLA IN ('199', '201') "
+                      "ORDER BY CASILLA",
+                      {std::string(kRuc)}),
+              std::vector<std::string>{"199|7|"});
+}
+
+// The wheel over a grid the user is not in: the partners' grid of a saved return with
+// twenty-four partners scrolls its own rows, and its current row, the one its buttons act on, stays.
+TEST_F(ListasCerradasEnVentana, TheWheelOverAGridTheUserIsNotInKeepsItsCurrentRow) {
+    if (!HayXdotool()) QZ_SIN_HERRAMIENTA() << "xdotool is not available";
+    Frm937& f = DeclaracionAbierta([this](Frm937& n) {
+        for (int i = 0; i < 23; ++i) Socio(n, "0");
+    });
+    ResponderMensajes();
+    MostrarPestanas(f.grdPricipalesSocios);
+    auto* tabla = qobject_cast<QTableView*>(W(f.grdPricipalesSocios));
+    ASSERT_NE(tabla, nullptr);
+    ASSERT_TRUE(EventsUntil([&] { return tabla->isVisible() && tabla->model()->rowCount() >= 24; }));
+    test::ALaVistaEnVentana(tabla, QPoint());
+    const int fila = f.grdPricipalesSocios.Row();
+    QScrollBar* filas = tabla->verticalScrollBar();
+    ASSERT_GT(filas->maximum(), 0);
+    ASSERT_FALSE(tabla->hasFocus());
+    ASSERT_TRUE(Rueda(tabla->viewport(), "5", 2));
+    EXPECT_GT(filas->value(), 0);
+    EXPECT_EQ(f.grdPricipalesSocios.Row(), fila);
+    EXPECT_EQ(tabla->currentIndex().row(), fila);
+    EXPECT_FALSE(f.grdPricipalesSocios.HasFocus());
+    EXPECT_TRUE(mensajes_.empty()) << mensajes_.front();
+    Foto("Frm937_rueda_socios", qt_->WindowOf(f));
 }
 
 }  // namespace
