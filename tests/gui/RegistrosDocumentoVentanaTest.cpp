@@ -66,6 +66,16 @@ class RegistrosDocumentoEnVentana : public test::RegistroEnVentana {
             << c.Name() << " " << item << ": item " << c.ListIndex.get();
     }
 
+    // The rentals register's Grabar, then its Salir when it stays open for another rental.
+    void GrabarAlquiler(frmDetalleAlquileres& d) {
+        Clic(d.CmdGrabar);
+        ASSERT_TRUE(EventsUntil([&] { return !d.IsLoaded() || d.txtNumDoc.Text.get().empty(); }));
+        if (d.IsLoaded()) {
+            Clic(d.cmdCancelar);
+            EXPECT_TRUE(EventsUntil([&] { return !d.IsLoaded(); }));
+        }
+    }
+
     // The rows the grid shows, each its cells joined by "|".
     static std::vector<std::string> Filas(QTableView* tabla) {
         std::vector<std::string> filas;
@@ -252,12 +262,7 @@ TEST_F(RegistrosDocumentoEnVentana, KeysTypedQuicklyIntoTheClosedListOfTypesFind
 
         Escribir(d.txtNumDoc, "40112233");
         Escribir(d.txtMontoAnual, "1200");
-        Clic(d.CmdGrabar);
-        ASSERT_TRUE(EventsUntil([&] { return !d.IsLoaded() || d.txtNumDoc.Text.get().empty(); }));
-        if (d.IsLoaded()) {
-            Clic(d.cmdCancelar);
-            EXPECT_TRUE(EventsUntil([&] { return !d.IsLoaded(); }));
-        }
+        GrabarAlquiler(d);
     });
     AbrirCon(f.cmdAlquileres(0));
     EXPECT_TRUE(mensajes_.empty()) << mensajes_.front();
@@ -294,12 +299,7 @@ class RegistrosBajoGestor : public RegistrosDocumentoEnVentana {
             Escribir(d.txtNumDoc, ruc);
             Escribir(d.txtNombresAlquiler, nombre);
             Escribir(d.txtMontoAnual, monto);
-            Clic(d.CmdGrabar);
-            ASSERT_TRUE(EventsUntil([&] { return !d.IsLoaded() || d.txtNumDoc.Text.get().empty(); }));
-            if (d.IsLoaded()) {
-                Clic(d.cmdCancelar);
-                EXPECT_TRUE(EventsUntil([&] { return !d.IsLoaded(); }));
-            }
+            GrabarAlquiler(d);
         });
         AbrirCon(f.cmdAlquileres(0));
     }
@@ -322,7 +322,8 @@ TEST_F(RegistrosBajoGestor, AfterTheTaxpayerClickedTheRentalsListShowsWhatTheSav
     auto* tabla = qobject_cast<QTableView*>(W(f.grdAlquileres));
     ASSERT_NE(tabla, nullptr);
     auto alquileres = [&](const std::string& tabla, const std::string& ruc) {
-        return FilasDe("SELECT nro_doc, des_nom_razon, mto_alquiler FROM " + tabla + " WHERE DOC_ID_D = ?", {ruc});
+        return FilasDe("SELECT nro_doc, des_nom_razon, mto_alquiler FROM " + tabla + " WHERE DOC_ID_D = ?",
+                       {ruc});
     };
 
     Alquiler(f, "20100070970", "INMOBILIARIA PROPIA", "12");

@@ -550,7 +550,10 @@ const std::vector<Rejilla>& Rejillas() {
          &C::grdRegalias,
          "TMPF935REGALIAS",
          {{"tip_documento", 6}, {"num_documento", "20100070970"}, {"fec_contrato", kFecha}}},
-        {"extraordinary losses", &C::cmdPerdidasExtraord, &C::grdPerdidasExtraord, "TMPF935PEREXTRA",
+        {"extraordinary losses",
+         &C::cmdPerdidasExtraord,
+         &C::grdPerdidasExtraord,
+         "TMPF935PEREXTRA",
          {{"num_corr_perd", 1}}},
         {"obsolescence",
          &C::cmdDistribucion,
@@ -574,9 +577,15 @@ const std::vector<Rejilla>& Rejillas() {
          &C::grdVehiculos,
          "TMPF935VEHIC",
          {{"semana", 1}, {"cod_categ", "A2"}, {"des_placa", "AAA-111"}}},
-        {"mining concessions", &C::cmdMineria, &C::grdMineria, "TMPF941MINERIA",
+        {"mining concessions",
+         &C::cmdMineria,
+         &C::grdMineria,
+         "TMPF941MINERIA",
          {{"nro_anexo", 1}, {"nro_concesion", "C-1"}}},
-        {"hydrocarbon blocks", &C::cmdHidrocarburos, &C::grdHidrocarburos, "TMPF941HIDROCAR",
+        {"hydrocarbon blocks",
+         &C::cmdHidrocarburos,
+         &C::grdHidrocarburos,
+         "TMPF941HIDROCAR",
          {{"nro_anexo", 1}, {"nro_lote", "L-1"}}},
         {"non-domiciled payees",
          &C::cmdNoDomic,
@@ -618,9 +627,10 @@ class CambioDeContribuyente : public ConEntradas {
     }
     // That amount typed into the trial balance's first account.
     void Teclear(Frm937& f, const std::string& importe) {
-        db().Execute("UPDATE TMPF945BALANCE SET mov_ejerci_d = ? WHERE codigo = (SELECT min(codigo) FROM "
-                     "TMPF945BALANCE)",
-                     {importe});
+        db().Execute(
+            "UPDATE TMPF945BALANCE SET mov_ejerci_d = ? WHERE codigo = (SELECT min(codigo) FROM "
+            "TMPF945BALANCE)",
+            {importe});
         f.RefrescarLista(f.dtaBalanceAPP);
     }
 };
@@ -672,7 +682,8 @@ TEST_F(CambioDeContribuyente, EveryListShowsWhatTheSaveStoresForTheTaxpayerTaken
         ASSERT_FALSE(d->bErrorGrabacion) << inst.desk.Messages().back().text;
         for (const Rejilla& r : Rejillas())
             EXPECT_EQ(DelContribuyente(r, Grabada(r), b), (*d.*r.grd).RowCount()) << r.nombre << ", saved";
-        EXPECT_EQ(Filas("SELECT count(*) FROM F945BALANCE WHERE DOC_ID_D = ? AND mov_ejerci_d = '700'", {b}), 1);
+        EXPECT_EQ(Filas("SELECT count(*) FROM F945BALANCE WHERE DOC_ID_D = ? AND mov_ejerci_d = '700'", {b}),
+                  1);
         EXPECT_EQ(Filas("SELECT count(*) FROM F945BALANCE WHERE mov_ejerci_d = '500'"), 0);
         d->AlgunCambio = false;
         d->Unload();
