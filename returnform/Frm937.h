@@ -79,17 +79,23 @@ class Frm937 : public Frm937Controles {
     double ValorCasilla(int casilla);
     void ObtenerUIT(const std::string& anio);
     void ObtenerUITPeriodo();
-    void RefrescaGrilla(const std::string& sTabla, DataControl& dta, Grid& grd);
     void TxtRazon_Change();
 
     // ---- working copies (Frm937_Tablas.cpp) ------------------------------------------------
     void LlenarTmpActa(const std::string& ruc);
     void CargarTablasTrabajo(const std::string& ruc);
     void CargarBalance(const std::string& ruc);
-    // Binds the lists on the working copies, with the annex totals and the state of box 142.
+    // Binds the lists on the working copies (LeerListas) and the names they show for codes.
     void EnlazarListas(const std::string& ruc);
+    // The lists on the working copies read again for the taxpayer `ruc`, each with the rows of
+    // that return that the save copies, and the annex totals. DbError reaches the caller.
+    void LeerListas(const std::string& ruc);
+    // Those lists without rows (a reading that failed).
+    void CerrarListas();
     // Binds a list: statement, database, refresh, and the grid's refreshes.
     void EnlazarLista(DataControl& dta, Grid& grd, const std::string& sql, const Params& params = {});
+    // A list's statement and its values, not run yet.
+    void FuenteLista(DataControl& dta, const std::string& sql, const Params& params);
     // The chosen chart of accounts, "1" or "2"; empty when none is chosen.
     std::string PlanElegido() const;
 
@@ -276,11 +282,15 @@ class Frm937 : public Frm937Controles {
     bool RucEnLista();
     // A new return's taxpayer is taken, in one transaction: the one taken before, `anterior`
     // (none: empty), is left, its stored rows put back as kept (none for a never-saved return,
-    // its last save for the one this form saved), nothing of it kept or held any more, and the
-    // working lines of its boxes 103 and 105 deleted; then `nuevo` (none: empty) is kept for
-    // leaving without saving. All of it or nothing: false after the database's message. The
-    // boxes filled by the assistants that store their lines are emptied once `anterior` is left.
+    // its last save for the one this form saved), nothing of it kept or held any more, its
+    // working rows deleted and the working trial balance seeded again for `nuevo`; then `nuevo`
+    // (none: empty) is kept for leaving without saving. All of it or nothing: false after the
+    // database's message. The boxes filled by the assistants that store their lines are emptied
+    // once `anterior` is left.
     bool TomarContribuyente(const std::string& anterior, const std::string& nuevo);
+    // The lists read again for the taxpayer taken, and after a change (`cambio`) the trial
+    // balance with its totals; a failing read shows its message and leaves those lists empty.
+    void LeerListasTomadas(const std::string& ruc, bool cambio);
     // A taxpayer refused by the database: the list shows again the one taken before, or none.
     void VolverContribuyente();
     // A typed document type (box 225) or zone (box 209) naming one entry chooses it; any other

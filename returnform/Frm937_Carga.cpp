@@ -142,11 +142,6 @@ void Frm937::Cargar() {
     if (iAccion == 1 && !bHistorico) copiaGrabada_.Conservar(db, {clave, run_.gsPeriodo, run_.gsFormulario});
     tr.Commit();
 
-    // Vehicles of this return.
-    const ClaveSql claveVehiculos = ClaveDeclaracion(clave, run_.gsPeriodo, run_.gsFormulario);
-    EnlazarLista(dtaVehiculos, grdVehiculos,
-                 "SELECT * FROM " + TablaTrabajo(kTablaF935Vehic) + claveVehiculos.donde,
-                 claveVehiculos.valores);
     CargarTiposDocGrilla();
     Calcular128(128);
     Calcular131(131);

@@ -15,6 +15,7 @@
 #include "returnform/Frm937.h"
 #include "shell/Formularios.h"
 #include "shell/Servicios.h"
+#include "trialbalance/SembrarBalance.h"
 
 namespace qz {
 namespace {
@@ -197,6 +198,8 @@ void Frm937::CmbRuc_Click() {
     sDeclaracionNueva = "S";
     sRuc = ruc;
     if (tomar) sRucTomada = ruc;
+    // Every list shows the rows of the taxpayer taken, those its save stores.
+    if (tomar) LeerListasTomadas(ruc, cambio);
     if (cambio) {
         // The boxes whose assistants store their lines in the saved tables are emptied with those
         // lines: the new taxpayer has none, and a box is never stored without its lines. Their
@@ -302,10 +305,14 @@ bool Frm937::TomarContribuyente(const std::string& anterior, const std::string& 
             copiaGrabada_.Restaurar(db);
             BorrarNoGrabada(anterior);
             copiaGrabada_.Olvidar(db);
-            // The working lines of boxes 103 and 105 go with those boxes. Other working rows stay
-            // as they are: the save stores only those of the taxpayer it saves.
+            // Its working rows go with the boxes they fill, which the change empties: the lists,
+            // registers and box lines the save would never store for `nuevo`. The trial balance,
+            // which has no taxpayer, starts again as the chart chosen gives it to `nuevo`.
             const ClaveSql clave = ClaveDeclaracion(anterior, run_.gsPeriodo, run_.gsFormulario);
-            db.Execute("DELETE FROM " + TablaTrabajo(kTablaF945Adicdeduc) + clave.donde, clave.valores);
+            for (std::string_view tabla : kTablasDetalle)
+                if (TieneTablaTrabajo(tabla) && tabla != kTablaF945Balance)
+                    db.Execute("DELETE FROM " + TablaTrabajo(tabla) + clave.donde, clave.valores);
+            SembrarBalanceEn(run_, PlanElegido(), BalanceGuardado{.ruc = nuevo});
         }
         if (!nuevo.empty()) {
             const ClaveCopia clave{nuevo, run_.gsPeriodo, run_.gsFormulario};
@@ -321,6 +328,23 @@ bool Frm937::TomarContribuyente(const std::string& anterior, const std::string& 
         MostrarErrorSQL(run_, e);
         return false;
     }
+}
+
+void Frm937::LeerListasTomadas(const std::string& ruc, bool cambio) {
+    try {
+        LeerListas(ruc);
+        // The trial balance seeded again for the taxpayer, with its totals and result boxes.
+        if (cambio && !PlanElegido().empty()) {
+            EnlazarBalanceAPP();
+            TotalesBalanceAPP();
+        }
+    } catch (const DbError& e) {
+        // The taxpayer taken has no working row yet: lists that could not be read show none.
+        CerrarListas();
+        if (cambio) dtaBalanceAPP.Close();
+        MostrarErrorSQL(run_, e);
+    }
+    if (cambio) bHayBalance = false;
 }
 
 void Frm937::VolverContribuyente() {

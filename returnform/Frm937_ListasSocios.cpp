@@ -70,12 +70,6 @@ void Frm937::cmdSocios_Click(int Index) {
 
 void Frm937::cmdVehiculos_Click(int Index) {
     if (Index < 0 || Index > 2) return;
-    // A new return lists the vehicles of the taxpayer now chosen.
-    if (iAccion == 0) {
-        const ClaveSql clave = ClaveDeclaracion(sRuc, run_.gsPeriodo, run_.gsFormulario);
-        dtaVehiculos.RecordSource = "SELECT * FROM " + TablaTrabajo(kTablaF935Vehic) + clave.donde;
-        dtaVehiculos.SetParameters(clave.valores);
-    }
     const Util& util = UtilDe(run_);
     long posicion = 0;
     switch (Index) {

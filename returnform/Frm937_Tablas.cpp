@@ -59,6 +59,29 @@ std::string Expresion(std::string_view tabla, const std::string& columna, CNumer
     return {};  // the source column of that name
 }
 
+// The lists on the working copies: each shows the rows of the return's taxpayer that the save
+// copies, in the order they were written.
+struct ListaTrabajo {
+    DataControl Frm937Controles::*dta;
+    std::string_view tabla;
+    std::string_view condicion;  // after the return's key
+};
+using C = Frm937Controles;
+constexpr ListaTrabajo kListasTrabajo[] = {
+    {&C::dtaAlquileres, kTablaF935Alquiler, ""},
+    {&C::dtaSocios, kTablaF935Socios, ""},
+    {&C::dtaMermas, kTablaF935Mermas, ""},
+    {&C::dtaDesmedros, kTablaF935Desmedros, ""},
+    {&C::dtaRegalias, kTablaF935Regalias, ""},
+    {&C::dtaPerdidasExtraord, kTablaF935Perextra, ""},
+    {&C::dtaDesuso, kTablaF943Desuso, ""},
+    {&C::dtaMineria, kTablaF941Mineria, ""},
+    {&C::dtaHidrocarburos, kTablaF941Hidrocar, ""},
+    {&C::dtaOperAdministradas, kTablaF943Operfin, " AND ind_tipo_oper = 1"},
+    {&C::dtaAdministradorOper, kTablaF943Operfin, " AND ind_tipo_oper = 2"},
+    {&C::dtaVehiculos, kTablaF935Vehic, ""},
+};
+
 }  // namespace
 
 void Frm937::LlenarTmpActa(const std::string& ruc) {
@@ -96,59 +119,55 @@ void Frm937::CargarTablasTrabajo(const std::string& ruc) {
 }
 
 void Frm937::EnlazarListas(const std::string& ruc) {
+    LeerListas(ruc);
     Database& db = Base();
-    // Lists on the working copies.
-    EnlazarLista(dtaAlquileres, grdAlquileres, "SELECT * FROM " + TablaTrabajo(kTablaF935Alquiler));
+    // The names the lists show for their codes.
     CargaValoresTipoDoc(db, grdAlquileres, "tipo_doc");
-    EnlazarLista(dtaSocios, grdPricipalesSocios, "SELECT * FROM " + TablaTrabajo(kTablaF935Socios));
     CargaValoresTipoDoc(db, grdPricipalesSocios, "tipo_doc_socio");
     CargaValoresParametro(db, grdPricipalesSocios, "cod_pais", "976", 1, 45, false);
     CargaValoresParametro(db, grdPricipalesSocios, "tipo_socio", "841", 1, 30, false);
-    EnlazarLista(dtaMermas, grdMermas, "SELECT * FROM " + TablaTrabajo(kTablaF935Mermas));
     CargaValoresTipoDoc(db, grdMermas, "tip_documento");
     CargaValoresParametro(db, grdMermas, "ind_inf_tecnico", "838", 1, 45, true);
-    EnlazarLista(dtaDesmedros, grdDesmedros, "SELECT * FROM " + TablaTrabajo(kTablaF935Desmedros));
     CargaValoresTipoDoc(db, grdDesmedros, "tip_documento");
     CargaValoresParametro(db, grdDesmedros, "ind_destruccion", "839", 1, 20, true);
-    EnlazarLista(dtaRegalias, grdRegalias, "SELECT * FROM " + TablaTrabajo(kTablaF935Regalias));
     CargaValoresTipoDoc(db, grdRegalias, "tip_documento");
-    EnlazarLista(dtaPerdidasExtraord, grdPerdidasExtraord,
-                 "SELECT * FROM " + TablaTrabajo(kTablaF935Perextra));
     CargaValoresParametro(db, grdPerdidasExtraord, "ind_ident_juz", "836", 1, 20, true);
-    RefrescaGrilla(TablaTrabajo(kTablaF943Desuso), dtaDesuso, grdDesuso);
     CargaValoresTipoDoc(db, grdDesuso, "tip_documento");
     CargaValoresParametro(db, grdDesuso, "cod_activo", "848", 1, 45, true);
-
-    // Mining annexes and their totals.
-    RefrescaGrilla(TablaTrabajo(kTablaF941Mineria), dtaMineria, grdMineria);
-    TotalesMineria(ruc);
-
-    // Hydrocarbon annexes and their total.
-    EnlazarLista(dtaHidrocarburos, grdHidrocarburos, "SELECT * FROM " + TablaTrabajo(kTablaF941Hidrocar));
-    TotalHidrocarburos(ruc);
-
-    // Financial operations: one working copy, two lists.
-    const std::string operaciones = "SELECT * FROM " + TablaTrabajo(kTablaF943Operfin);
-    EnlazarLista(dtaOperAdministradas, grdOperAdministradas, operaciones + " where ind_tipo_oper = 1");
     CargaValoresTipoDoc(db, grdOperAdministradas, "tip_documento");
-    EnlazarLista(dtaAdministradorOper, grdAdmistOperaciones, operaciones + " where ind_tipo_oper = 2");
     CargaValoresTipoDoc(db, grdAdmistOperaciones, "tip_documento");
-    EnlazarLista(dtaVehiculos, grdVehiculos, "SELECT * FROM " + TablaTrabajo(kTablaF935Vehic));
+}
+
+void Frm937::LeerListas(const std::string& ruc) {
+    // Every statement first, so that a list refreshed later never reads another taxpayer's rows.
+    const ClaveSql clave = ClaveDeclaracion(ruc, run_.gsPeriodo, run_.gsFormulario);
+    for (const ListaTrabajo& l : kListasTrabajo)
+        FuenteLista(this->*l.dta,
+                    "SELECT * FROM " + TablaTrabajo(l.tabla) + clave.donde + std::string(l.condicion) +
+                        " ORDER BY rowid",
+                    clave.valores);
+    for (const ListaTrabajo& l : kListasTrabajo) (this->*l.dta).Refresh();
+    TotalesMineria(ruc);
+    TotalHidrocarburos(ruc);
+}
+
+void Frm937::CerrarListas() {
+    for (const ListaTrabajo& l : kListasTrabajo) (this->*l.dta).Close();
 }
 
 // The original refreshed a list up to three times (to learn its row count and redraw the grid);
 // one run of the statement gives the same rows, and the bound grid reloads with it.
 void Frm937::EnlazarLista(DataControl& dta, Grid& grd, const std::string& sql, const Params& params) {
     (void)grd;
+    FuenteLista(dta, sql, params);
+    dta.Refresh();
+}
+
+void Frm937::FuenteLista(DataControl& dta, const std::string& sql, const Params& params) {
     dta.SetDatabase(Base());
     dta.DatabaseName = run_.gsBaseDatos;
     dta.RecordSource = sql;
     dta.SetParameters(params);
-    dta.Refresh();
-}
-
-void Frm937::RefrescaGrilla(const std::string& sTabla, DataControl& dta, Grid& grd) {
-    EnlazarLista(dta, grd, "SELECT * FROM " + sTabla);
 }
 
 std::string Frm937::PlanElegido() const {

@@ -64,6 +64,10 @@ bool SembrarBalance(RunState& run, std::string_view plan, const std::optional<Ba
     return SembrarEnTransaccion(run, {.plan = plan, .conResultado = false, .guardado = &guardado});
 }
 
+void SembrarBalanceEn(RunState& run, std::string_view plan, const std::optional<BalanceGuardado>& guardado) {
+    Sembrar(run, *run.gdbBase, {.plan = plan, .conResultado = false, .guardado = &guardado});
+}
+
 bool SembrarBalanceImportacion(RunState& run) {
     return SembrarEnTransaccion(run, {.plan = run.gsPlanCuentas, .conResultado = true, .guardado = nullptr});
 }

@@ -26,6 +26,8 @@ std::string_view CodigoResultado(std::string_view plan);
 // it or nothing: a failing statement is shown as EjecutarSQL shows it and leaves the table as it
 // was; the result says whether the seeding was done.
 bool SembrarBalance(RunState& run, std::string_view plan, const std::optional<BalanceGuardado>& guardado);
+// The same inside the caller's transaction: a failing statement throws DbError, shown by no one.
+void SembrarBalanceEn(RunState& run, std::string_view plan, const std::optional<BalanceGuardado>& guardado);
 
 // The import's seeding: every account of plan gsPlanCuentas, its result account included, and no
 // stored amounts.

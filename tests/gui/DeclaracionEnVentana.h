@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollArea>
@@ -118,6 +120,17 @@ class DeclaracionEnVentana : public DeclaracionPrueba {
     // when xdotool could not click.
     bool ClicReal(QWidget* w, QPoint p) { return test::ClicReal(display_->Name(), w, p); }
     static bool HayXdotool() { return test::HayXdotool(); }
+    // The list dropped down by a real click on its arrow, then its item `item` clicked with the
+    // display's pointer; false when a click could not be made or the list did not show.
+    bool ElegirConClicReal(QComboBox* combo, int item) {
+        if (!ClicReal(combo, QPoint(combo->width() - 6, combo->height() / 2))) return false;
+        QAbstractItemView* lista = combo->view();
+        if (!EventsUntil([&] { return Shown(lista->window()); })) return false;
+        const QModelIndex indice = combo->model()->index(item, 0);
+        lista->scrollTo(indice);
+        Events();
+        return ClicReal(lista->viewport(), lista->visualRect(indice).center());
+    }
     // The user clicks the tab of a tab set; a tab beyond the bar's end or the window's edge is
     // reached with the bar's arrow first, then the page scrolled to it.
     void ClicPestana(const TabSet& t, int tab) {

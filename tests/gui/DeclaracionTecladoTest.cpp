@@ -364,13 +364,8 @@ TEST_F(DeclaracionEnPantalla, ATaxpayerClickedInTheOpenListIsChosen) {
     for (int i = 0; i < combo->count() && item < 0; ++i)
         if (combo->itemText(i).startsWith(QString::fromStdString(kOtroRuc))) item = i;
     ASSERT_GE(item, 0);
-    ASSERT_TRUE(ClicReal(combo, QPoint(combo->width() - 6, combo->height() / 2)));  // its arrow
+    ASSERT_TRUE(ElegirConClicReal(combo, item));
     QAbstractItemView* lista = combo->view();
-    ASSERT_TRUE(EventsUntil([&] { return test::Shown(lista->window()); }));
-    const QModelIndex indice = combo->model()->index(item, 0);
-    lista->scrollTo(indice);
-    test::Events();
-    ASSERT_TRUE(ClicReal(lista->viewport(), lista->visualRect(indice).center()));
     ASSERT_TRUE(EventsUntil([&] { return !lista->isVisible() && f.sDeclaracionNueva == "S"; }))
         << "ListIndex " << f.CmbRuc.ListIndex.get() << " text " << f.CmbRuc.Text.get();
     EXPECT_EQ(f.CmbRuc.ListIndex.get(), item);

@@ -42,6 +42,12 @@ class RegistrosDocumentoEnVentana : public test::RegistroEnVentana {
         for (int i = 0; i < combo->count() && item < 0; ++i)
             if (combo->itemText(i).toStdString().starts_with(inicio)) item = i;
         ASSERT_GE(item, 0) << c.Name() << " has no item " << inicio;
+        ElegirItem(c, item);
+    }
+    // The same for the item `item`.
+    void ElegirItem(const ComboBox& c, int item) {
+        auto* combo = qobject_cast<QComboBox*>(W(c));
+        ASSERT_NE(combo, nullptr) << c.Name();
         Clic(c);
         QAbstractItemView* lista = combo->view();
         ASSERT_TRUE(test::Asentada(lista->window())) << c.Name();
@@ -57,7 +63,17 @@ class RegistrosDocumentoEnVentana : public test::RegistroEnVentana {
         QTest::mouseMove(ventana, p);
         QTest::mouseClick(ventana, Qt::LeftButton, {}, p);
         ASSERT_TRUE(EventsUntil([&] { return !lista->isVisible() && c.ListIndex.get() == item; }))
-            << c.Name() << " " << inicio << ": item " << c.ListIndex.get();
+            << c.Name() << " " << item << ": item " << c.ListIndex.get();
+    }
+
+    // The rentals register's Grabar, then its Salir when it stays open for another rental.
+    void GrabarAlquiler(frmDetalleAlquileres& d) {
+        Clic(d.CmdGrabar);
+        ASSERT_TRUE(EventsUntil([&] { return !d.IsLoaded() || d.txtNumDoc.Text.get().empty(); }));
+        if (d.IsLoaded()) {
+            Clic(d.cmdCancelar);
+            EXPECT_TRUE(EventsUntil([&] { return !d.IsLoaded(); }));
+        }
     }
 
     // The rows the grid shows, each its cells joined by "|".
@@ -246,12 +262,7 @@ TEST_F(RegistrosDocumentoEnVentana, KeysTypedQuicklyIntoTheClosedListOfTypesFind
 
         Escribir(d.txtNumDoc, "40112233");
         Escribir(d.txtMontoAnual, "1200");
-        Clic(d.CmdGrabar);
-        ASSERT_TRUE(EventsUntil([&] { return !d.IsLoaded() || d.txtNumDoc.Text.get().empty(); }));
-        if (d.IsLoaded()) {
-            Clic(d.cmdCancelar);
-            EXPECT_TRUE(EventsUntil([&] { return !d.IsLoaded(); }));
-        }
+        GrabarAlquiler(d);
     });
     AbrirCon(f.cmdAlquileres(0));
     EXPECT_TRUE(mensajes_.empty()) << mensajes_.front();
@@ -269,6 +280,95 @@ TEST_F(RegistrosDocumentoEnVentana, KeysTypedQuicklyIntoTheClosedListOfTypesFind
         EventsUntil([&] { return !mensajes_.empty() && QApplication::activeModalWidget() == nullptr; }));
     EXPECT_FALSE(f.bErrorGrabacion) << mensajes_.front();
     EXPECT_EQ(filas("F935ALQUILER"), std::vector<std::string>{"1|40112233|PEREZ ROJAS JUAN|1200|"});
+}
+
+class RegistrosBajoGestor : public RegistrosDocumentoEnVentana {
+  protected:
+    RegistrosBajoGestor() { conGestor_ = true; }
+
+    // Rentals answered Sí, and one rental typed into the register that Nuevo opens (a RUC, the
+    // landlord and the annual rent), stored by the register's Grabar.
+    void Alquiler(Frm937& f, const QString& ruc, const QString& nombre, const QString& monto) {
+        ListaAbierta(f.OptAlquileres, f.cmdAlquileres);
+        AlAbrir<frmDetalleAlquileres>("frmDetalleAlquileres", [&](frmDetalleAlquileres& d) {
+            int tipoRuc = -1;
+            for (int i = 0; i < d.CmbTipDoc245.ListCount() && tipoRuc < 0; ++i)
+                if (qz::Left(d.CmbTipDoc245.List(i), 2) == "06") tipoRuc = i;
+            ASSERT_GE(tipoRuc, 0);
+            ElegirItem(d.CmbTipDoc245, tipoRuc);
+            Escribir(d.txtNumDoc, ruc);
+            Escribir(d.txtNombresAlquiler, nombre);
+            Escribir(d.txtMontoAnual, monto);
+            GrabarAlquiler(d);
+        });
+        AbrirCon(f.cmdAlquileres(0));
+    }
+};
+
+// A new return of 20501122336, every identification question No; Alquileres Pagados Sí and one
+// rental (RUC 20100070970, INMOBILIARIA PROPIA, 12) stored by its register's Grabar; then
+// 20700002111 clicked in the open RUC list with the display's pointer, under openbox. The rentals
+// list shows no row, as the save stores none for that taxpayer, Sí stays, and no working row of
+// the first taxpayer is left. A rental typed then is listed alone, and Grabar stores exactly the
+// list's row with DET 829 = 1. Pictures of the list after the change and after the new rental.
+TEST_F(RegistrosBajoGestor, AfterTheTaxpayerClickedTheRentalsListShowsWhatTheSaveStores) {
+    if (!HayXdotool()) QZ_SIN_HERRAMIENTA() << "xdotool is not available";
+    const std::string otro = "20700002111";
+    Frm937& f = NuevaEnVentana();
+    run.gfrmDeclaracion = std::move(f_);
+    ASSERT_EQ(f.sRuc, kRuc);
+    ResponderMensajes();
+    Activa(qt_->WindowOf(f));
+    auto* tabla = qobject_cast<QTableView*>(W(f.grdAlquileres));
+    ASSERT_NE(tabla, nullptr);
+    auto alquileres = [&](const std::string& tabla, const std::string& ruc) {
+        return FilasDe("SELECT nro_doc, des_nom_razon, mto_alquiler FROM " + tabla + " WHERE DOC_ID_D = ?",
+                       {ruc});
+    };
+
+    Alquiler(f, "20100070970", "INMOBILIARIA PROPIA", "12");
+    ASSERT_EQ(alquileres("TMPF935ALQUILER", kRuc),
+              std::vector<std::string>{"20100070970|INMOBILIARIA PROPIA|12|"});
+    ASSERT_EQ(Filas(tabla).size(), 1u);
+
+    MostrarPestanas(f.CmbRuc);
+    auto* combo = qobject_cast<QComboBox*>(W(f.CmbRuc));
+    ASSERT_NE(combo, nullptr);
+    int item = -1;
+    for (int i = 0; i < combo->count() && item < 0; ++i)
+        if (combo->itemText(i).startsWith(QString::fromStdString(otro))) item = i;
+    ASSERT_GE(item, 0);
+    ASSERT_TRUE(ElegirConClicReal(combo, item));
+    ASSERT_TRUE(EventsUntil([&] { return f.sRuc == otro && !combo->view()->isVisible(); }))
+        << f.CmbRuc.Text.get();
+    EXPECT_TRUE(mensajes_.empty()) << mensajes_.front();
+    MostrarPestanas(f.grdAlquileres);
+    EXPECT_EQ(Filas(tabla), std::vector<std::string>{});
+    EXPECT_EQ(Frm937::FilasLista(f.dtaAlquileres), 0);
+    EXPECT_TRUE(f.OptAlquileres(1).Value.get());
+    EXPECT_EQ(FilasDe("SELECT count(*) FROM TMPF935ALQUILER", {}), std::vector<std::string>{"0|"});
+    Foto("Frm937_alquileres_otro_contribuyente", qt_->WindowOf(f));
+
+    Alquiler(f, "20100070970", "INMOBILIARIA AMAZONICA", "15");
+    MostrarPestanas(f.grdAlquileres);
+    const std::vector<std::string> listadas = Filas(tabla);
+    ASSERT_EQ(listadas.size(), 1u);
+    EXPECT_NE(listadas.front().find("INMOBILIARIA AMAZONICA"), std::string::npos) << listadas.front();
+    Foto("Frm937_alquileres_nuevo_alquiler", qt_->WindowOf(f));
+
+    const std::size_t antes = mensajes_.size();
+    MostrarPestanas(f.CmdGrabar);
+    Clic(f.CmdGrabar);
+    ASSERT_TRUE(EventsUntil([&] {
+        return mensajes_.size() > antes && QApplication::activeModalWidget() == nullptr && !f.AlgunCambio;
+    }));
+    EXPECT_FALSE(f.bErrorGrabacion) << mensajes_.back();
+    EXPECT_EQ(FilasDe("SELECT i_valor FROM DET WHERE DOC_ID_D = ? AND CASILLA = '829'", {otro}),
+              std::vector<std::string>{"1|"});
+    EXPECT_EQ(alquileres("F935ALQUILER", otro),
+              std::vector<std::string>{"20100070970|INMOBILIARIA AMAZONICA|15|"});
+    EXPECT_EQ(FilasDe("SELECT count(*) FROM F935ALQUILER WHERE DOC_ID_D <> ?", {otro}),
+              std::vector<std::string>{"0|"});
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -80,6 +81,38 @@ inline void ResponderNo(Frm937& f) {
           &f.OptUbicAmazonia, &f.OptLeyAmazonia})
         (*o)(0).Value = true;
     ElegirPlan(f, 1);
+}
+
+// The ways a user gives a new return's taxpayer: its entry chosen from the list, its number typed
+// or pasted over the number shown, or the whole number written as a screen reader sets the text.
+struct DarContribuyente {
+    const char* como;
+    std::function<void(Frm937&, const std::string&)> dar;
+};
+inline const std::vector<DarContribuyente>& FormasDeDarContribuyente() {
+    static const std::vector<DarContribuyente> formas = {
+        {"chosen from the list",
+         [](Frm937& d, const std::string& ruc) {
+             for (int i = 0; i < d.CmbRuc.ListCount(); ++i)
+                 if (d.CmbRuc.List(i).starts_with(ruc)) d.CmbRuc.ListIndex = i;
+         }},
+        {"typed over the number",
+         [](Frm937& d, const std::string& ruc) {
+             d.CmbRuc.SetFocus();
+             d.CmbRuc.SelectAll();
+             ASSERT_TRUE(d.CmbRuc.UserType(ruc));
+         }},
+        {"written whole, as a screen reader sets the text",
+         [](Frm937& d, const std::string& ruc) { d.CmbRuc.Text = ruc; }},
+        {"pasted over the number",
+         [](Frm937& d, const std::string& ruc) {
+             d.CmbRuc.SetFocus();
+             d.CmbRuc.SelectAll();
+             d.GetDesktop()->ClipboardSetText(ruc);
+             ASSERT_TRUE(d.CmbRuc.UserPaste(PasteVia::CtrlV));
+         }},
+    };
+    return formas;
 }
 
 class DeclaracionPrueba : public ::testing::Test {

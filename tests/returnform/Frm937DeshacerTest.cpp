@@ -302,35 +302,6 @@ TEST_F(Deshacer, NoOnANewReturnLeavesNoRowOfItInAnySavedTable) {
 // those lines filled are emptied with them. Yes then stores the second return whole, its
 // assistant's box with its lines; No leaves no row of either.
 TEST_F(Deshacer, ANewReturnWhoseTaxpayerChangesKeepsNothingOfTheFirstAndStoresTheSecondWhole) {
-    using Dar = std::function<void(Frm937&, const std::string&)>;
-    auto entrada = [](Frm937& d, const std::string& ruc) {
-        for (int i = 0; i < d.CmbRuc.ListCount(); ++i)
-            if (d.CmbRuc.List(i).starts_with(ruc)) return i;
-        return -1;
-    };
-    struct Forma {
-        const char* como;
-        Dar dar;
-    };
-    const Forma formas[] = {
-        {"chosen from the list",
-         [&](Frm937& d, const std::string& ruc) { d.CmbRuc.ListIndex = entrada(d, ruc); }},
-        {"typed over the number",
-         [](Frm937& d, const std::string& ruc) {
-             d.CmbRuc.SetFocus();
-             d.CmbRuc.SelectAll();
-             ASSERT_TRUE(d.CmbRuc.UserType(ruc));
-         }},
-        {"written whole, as a screen reader sets the text",
-         [](Frm937& d, const std::string& ruc) { d.CmbRuc.Text = ruc; }},
-        {"pasted over the number",
-         [](Frm937& d, const std::string& ruc) {
-             d.CmbRuc.SetFocus();
-             d.CmbRuc.SelectAll();
-             d.GetDesktop()->ClipboardSetText(ruc);
-             ASSERT_TRUE(d.CmbRuc.UserPaste(PasteVia::CtrlV));
-         }},
-    };
     const std::string a = kRuc, b = kOtroRuc, ajeno = "20111111119";
     auto filasDe = [&](const std::string& ruc) {
         long n = 0;
@@ -343,7 +314,7 @@ TEST_F(Deshacer, ANewReturnWhoseTaxpayerChangesKeepsNothingOfTheFirstAndStoresTh
             .Scalar("SELECT i_valor FROM DET WHERE DOC_ID_D = ? AND CASILLA = ?", {ruc, casilla})
             .Text();
     };
-    for (const Forma& forma : formas)
+    for (const test::DarContribuyente& forma : test::FormasDeDarContribuyente())
         for (int respuesta : {vbYes, vbNo}) {
             SCOPED_TRACE(std::string(forma.como) + (respuesta == vbYes ? ", Yes" : ", No"));
             for (std::string_view t : kTablasDeclaracion) db().Execute("DELETE FROM " + std::string(t));

@@ -250,7 +250,7 @@ TEST_F(ListasAnexos, EliminarDeletesTheNumberWithItsAdditionsAndDeductions) {
             EXPECT_EQ(Filas(std::string("SELECT count(*) FROM ") + t + " WHERE DOC_ID_D = ?", {kOtroRuc}), 1);
         }
         EXPECT_EQ(Cuenta("SELECT count(*) FROM TMPF941DISLEG"), 4);
-        EXPECT_EQ(Frm937::FilasLista(Dta(l)), 3);
+        EXPECT_EQ(Frm937::FilasLista(Dta(l)), 2);  // the return's rows, never another taxpayer's
         EXPECT_EQ((l.mineria ? f->txtSaldoFavorFisco : f->txtTotalHidrocar).Text.get(), "50");
 
         // Annexes 2 and 3 are left: Nuevo hands 3, not the count of the return's rows.

@@ -223,7 +223,8 @@ class ConEntradas : public test::DeclaracionPrueba {
         for (const char* clase :
              {"frmDetalleAlquileres", "frmDetalleMermas", "frmDetalleDesmedros", "frmDetalleRegalias",
               "frmPerdidasExtraord", "frmDetalleDesuso", "frmOperacFinancieras", "frmDetalleSocios",
-              "frmDetVehiculos", "frmImportarSocios"}) {
+              "frmDetVehiculos", "frmImportarSocios", "frmDetalleMineras", "frmDetalleHidrocarburos",
+              "frmNoDomic"}) {
             const std::string c = clase;
             RegistrarForma(run, c, [c](RunState& r) { return std::make_unique<Entrada>(r, c); });
             inst.desk.OnEveryModal(c, [this, c](Form& forma) {
@@ -507,6 +508,195 @@ TEST_F(SociosYVehiculos, TheLocationButtonHandsTheChosenZone) {
     f->CmdZona1.OnClick();
     EXPECT_EQ(run.gsZonaUbigeo, "2");
     EXPECT_EQ(caption, "Ubigeo Zona 2");
+}
+
+// Every list and register of the return form: the button that opens its entry form, the grid,
+// the table its entry form writes (the working copy, or for the payees the saved table) and the
+// row it writes there, and which rows of the table are the list's.
+struct Rejilla {
+    const char* nombre;
+    ControlArray<CommandButton> Frm937Controles::*botones;
+    Grid Frm937Controles::*grd;
+    const char* tabla;
+    std::map<std::string, Value> fila;
+    const char* condicion = "1 = 1";
+};
+
+const std::vector<Rejilla>& Rejillas() {
+    using C = Frm937Controles;
+    static const std::vector<Rejilla> r = {
+        {"rentals",
+         &C::cmdAlquileres,
+         &C::grdAlquileres,
+         "TMPF935ALQUILER",
+         {{"tipo_doc", 6}, {"nro_doc", "20100070970"}, {"des_nom_razon", "INMOBILIARIA PROPIA"}}},
+        {"partners",
+         &C::cmdSocios,
+         &C::grdPricipalesSocios,
+         "TMPF935SOCIOS",
+         {{"tipo_socio", "01"}, {"tipo_doc_socio", 1}, {"nro_doc_socio", "40119988"}, {"porcentaje", "10"}}},
+        {"shrinkage",
+         &C::cmdMermas,
+         &C::grdMermas,
+         "TMPF935MERMAS",
+         {{"ind_inf_tecnico", 1}, {"num_inf_tecnico", "A1"}, {"tip_documento", 1}, {"num_documento", "77"}}},
+        {"impairment",
+         &C::cmdDesmedros,
+         &C::grdDesmedros,
+         "TMPF935DESMEDROS",
+         {{"num_corr_desm", 1}, {"ind_destruccion", 2}, {"tip_documento", 1}, {"num_documento", "77"}}},
+        {"royalties",
+         &C::cmdRegalias,
+         &C::grdRegalias,
+         "TMPF935REGALIAS",
+         {{"tip_documento", 6}, {"num_documento", "20100070970"}, {"fec_contrato", kFecha}}},
+        {"extraordinary losses",
+         &C::cmdPerdidasExtraord,
+         &C::grdPerdidasExtraord,
+         "TMPF935PEREXTRA",
+         {{"num_corr_perd", 1}}},
+        {"obsolescence",
+         &C::cmdDistribucion,
+         &C::grdDesuso,
+         "TMPF943DESUSO",
+         {{"cod_activo", "01"}, {"num_inf_tecnico", "I9"}, {"tip_documento", 1}, {"num_documento", "77"}}},
+        {"financial operations administered",
+         &C::cmdOperAdminis,
+         &C::grdOperAdministradas,
+         "TMPF943OPERFIN",
+         {{"ind_tipo_oper", 1}, {"correl_cont", 3}, {"tip_documento", 1}, {"num_documento", "77"}},
+         "ind_tipo_oper = 1"},
+        {"financial operations administering",
+         &C::cmdAdministradorOper,
+         &C::grdAdmistOperaciones,
+         "TMPF943OPERFIN",
+         {{"ind_tipo_oper", 2}, {"correl_cont", 3}, {"tip_documento", 1}, {"num_documento", "77"}},
+         "ind_tipo_oper = 2"},
+        {"vehicles",
+         &C::cmdVehiculos,
+         &C::grdVehiculos,
+         "TMPF935VEHIC",
+         {{"semana", 1}, {"cod_categ", "A2"}, {"des_placa", "AAA-111"}}},
+        {"mining concessions",
+         &C::cmdMineria,
+         &C::grdMineria,
+         "TMPF941MINERIA",
+         {{"nro_anexo", 1}, {"nro_concesion", "C-1"}}},
+        {"hydrocarbon blocks",
+         &C::cmdHidrocarburos,
+         &C::grdHidrocarburos,
+         "TMPF941HIDROCAR",
+         {{"nro_anexo", 1}, {"nro_lote", "L-1"}}},
+        {"non-domiciled payees",
+         &C::cmdNoDomic,
+         &C::grdGastos,
+         "F935NODOMIC",
+         {{"Semana", 0},
+          {"tipo_doc", "7"},
+          {"nro_doc", "PX-1"},
+          {"Beneficiario", "DE FUERA"},
+          {"cod_pais", "9249"},
+          {"No_retencion", "15000"}}},
+    };
+    return r;
+}
+
+class CambioDeContribuyente : public ConEntradas {
+  protected:
+    // The list's Nuevo, whose entry form writes the list's row for the return's taxpayer.
+    void Nuevo(Frm937& f, const Rejilla& r) {
+        alAbrir = [&] { Fila(r.tabla, aperturas.back().ruc, r.fila); };
+        (f.*r.botones)(0).OnClick();
+        alAbrir = nullptr;
+    }
+    // The list's rows of the taxpayer in `tabla` (the list's own, or its saved copy).
+    long DelContribuyente(const Rejilla& r, const std::string& tabla, const std::string& ruc) {
+        return Filas("SELECT count(*) FROM " + tabla + " WHERE DOC_ID_D = ? AND " + r.condicion, {ruc});
+    }
+    static std::string Grabada(const Rejilla& r) {
+        const std::string t = r.tabla;
+        return t.starts_with("TMP") ? t.substr(3) : t;
+    }
+    // The amount of the trial balance's first account as its grid shows it.
+    static std::string Importe(Frm937& f) {
+        Grid& g = f.grdBalanceAPP;
+        for (int c = 0; c < g.ColumnCount(); ++c)
+            if (g.Columns(c).DataField.get() == "mov_ejerci_d")
+                return g.RowCount() > 0 ? g.CellValue(0, c).Text() : "no row";
+        return "no column";
+    }
+    // That amount typed into the trial balance's first account.
+    void Teclear(Frm937& f, const std::string& importe) {
+        db().Execute(
+            "UPDATE TMPF945BALANCE SET mov_ejerci_d = ? WHERE codigo = (SELECT min(codigo) FROM "
+            "TMPF945BALANCE)",
+            {importe});
+        f.RefrescarLista(f.dtaBalanceAPP);
+    }
+};
+
+// A new return of 20501122336 with a row in every list and register and an amount in its trial
+// balance. A taxpayer with a saved return is refused and changes nothing: every list shows its
+// row. Another taxpayer taken, however it is given, starts with every list empty and the trial
+// balance without amounts, as its boxes start; a row added to each list then shows alone. Grabar
+// stores exactly what each list shows, and the return reopened shows it again.
+TEST_F(CambioDeContribuyente, EveryListShowsWhatTheSaveStoresForTheTaxpayerTaken) {
+    const std::string a = kRuc, guardada = test::kOtroRuc, b = "20700002111";
+    for (const test::DarContribuyente& forma : test::FormasDeDarContribuyente()) {
+        SCOPED_TRACE(forma.como);
+        for (std::string_view t : kTablasDeclaracion) db().Execute("DELETE FROM " + std::string(t));
+        Cabecera(guardada);
+        auto d = Aprobada();  // a partner already listed
+        ASSERT_EQ(d->sRuc, a);
+        d->EnlazarNoDomiciliados();  // as its tab binds it
+        for (auto* o : {&d->OptActEco, &d->OptMineria, &d->OptHidrocarburos}) test::Marcar(*o, 1);
+        for (const Rejilla& r : Rejillas()) {
+            Nuevo(*d, r);
+            EXPECT_GE((*d.*r.grd).RowCount(), 1) << r.nombre;
+            EXPECT_EQ((*d.*r.grd).RowCount(), DelContribuyente(r, r.tabla, a)) << r.nombre;
+        }
+        Teclear(*d, "500");
+        ASSERT_EQ(Importe(*d), "500");
+
+        inst.desk.ExpectMsgBox(kDeclaracionYaExiste, vbOK);
+        forma.dar(*d, guardada);
+        EXPECT_EQ(d->sDeclaracionNueva, "N");
+        for (const Rejilla& r : Rejillas())
+            EXPECT_EQ((*d.*r.grd).RowCount(), DelContribuyente(r, r.tabla, a)) << r.nombre << ", refused";
+        EXPECT_EQ(Importe(*d), "500");
+
+        forma.dar(*d, b);
+        ASSERT_EQ(d->sRuc, b);
+        for (const Rejilla& r : Rejillas()) {
+            EXPECT_EQ((*d.*r.grd).RowCount(), 0) << r.nombre;
+            EXPECT_EQ(DelContribuyente(r, r.tabla, a), 0) << r.nombre;
+            Nuevo(*d, r);
+            EXPECT_EQ((*d.*r.grd).RowCount(), 1) << r.nombre;
+        }
+        EXPECT_EQ(Importe(*d), "");
+        Teclear(*d, "700");
+
+        inst.desk.AllowUnqueuedOkOnly();
+        d->CmdGrabar_Click();
+        inst.desk.AllowUnqueuedOkOnly(false);
+        ASSERT_FALSE(d->bErrorGrabacion) << inst.desk.Messages().back().text;
+        for (const Rejilla& r : Rejillas())
+            EXPECT_EQ(DelContribuyente(r, Grabada(r), b), (*d.*r.grd).RowCount()) << r.nombre << ", saved";
+        EXPECT_EQ(Filas("SELECT count(*) FROM F945BALANCE WHERE DOC_ID_D = ? AND mov_ejerci_d = '700'", {b}),
+                  1);
+        EXPECT_EQ(Filas("SELECT count(*) FROM F945BALANCE WHERE mov_ejerci_d = '500'"), 0);
+        d->AlgunCambio = false;
+        d->Unload();
+
+        auto g = Forma(b);
+        inst.desk.ShowModeless(*g);
+        ASSERT_TRUE(g->IsLoaded());
+        g->EnlazarNoDomiciliados();  // as its tab binds it
+        for (const Rejilla& r : Rejillas()) EXPECT_EQ((*g.*r.grd).RowCount(), 1) << r.nombre << ", reopened";
+        EXPECT_EQ(Importe(*g), "700");
+        g->AlgunCambio = false;
+        g->Unload();
+    }
 }
 
 class CargaListas : public test::DeclaracionPrueba {};

@@ -531,8 +531,8 @@ TEST_F(Retenida, ANewReturnsTaxpayerRetypedAfterItsSaveStartsCleanAndTheFirstSta
 
 // The trial: a new return of kRuc whose box 103 holds a line of its assistant; another
 // taxpayer typed and refused (its return saved, or its choice met by a database that refuses the
-// write), then kRuc typed again. Nothing of the return is lost: box 103, box 113 and the working
-// line stay, nothing is asked, and Grabar stores the box, its line and box 113.
+// write), then kRuc typed again. Nothing of the return is lost: box 103, box 113, the working
+// line and the partner's list stay, nothing is asked, and Grabar stores the box, its line and box 113.
 TEST_F(Retenida, TheTaxpayerHeldTypedAgainAfterARefusedOneKeepsEveryBoxAndLine) {
     struct Rechazo {
         const char* como;
@@ -565,6 +565,9 @@ TEST_F(Retenida, TheTaxpayerHeldTypedAgainAfterARefusedOneKeepsEveryBoxAndLine) 
             inst.desk.VerifyAllUsed();
         }
         EXPECT_EQ(d->txtValor(103).Text.get(), "1,234");
+        // The partner's list too, with its working row.
+        EXPECT_EQ(d->grdPricipalesSocios.RowCount(), 1);
+        EXPECT_EQ(Filas("SELECT count(*) FROM TMPF935SOCIOS WHERE DOC_ID_D = ?", {std::string(kRuc)}), 1);
         const std::size_t mensajes = inst.desk.Messages().size();
         Teclear(*d, kRuc);
         EXPECT_EQ(inst.desk.Messages().size(), mensajes);
