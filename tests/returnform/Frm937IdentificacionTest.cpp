@@ -762,6 +762,41 @@ TEST_F(Identificacion, TheLocationBoxTakesDigitsAndACodeOfItsZonesListWhenLeft) 
     EXPECT_EQ(run.gsUbigeo, "");
 }
 
+// A zone chosen in place of none or of the other zone keeps the location code the box holds only
+// when that zone takes it, with no message: a code typed with no zone chosen (every location taken)
+// is dropped by the zone it is no location of, as a switch of zone drops a code of the other zone.
+TEST_F(Identificacion, AZoneChosenKeepsTheLocationHeldOnlyWhenTheZoneTakesIt) {
+    struct Caso {
+        int antes;  // the zone chosen before the code is typed, -1 none
+        std::string codigo;
+        int zona;  // then chosen
+        bool queda;
+    };
+    const std::vector<Caso> casos = {
+        {-1, "160114", 0, false},  // a location of zone 2
+        {-1, "160114", 1, true},  {-1, "250107", 0, true}, {-1, "250107", 1, false},
+        {0, "250107", 1, false},  {1, "160114", 0, false}, {1, "160114", 1, true},  // the same zone again
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::to_string(c.antes) + " " + c.codigo + " " + std::to_string(c.zona));
+        Nuevo();
+        f->OptLeyAmazonia(1).Value = true;
+        f->OptDomFiscal(1).Value = true;
+        if (c.antes >= 0) f->OptZona(c.antes).Value = true;
+        Alcanzar(f->TxtUbigeo);
+        ASSERT_TRUE(f->TxtUbigeo.UserFocus());
+        ASSERT_TRUE(f->TxtUbigeo.UserType(c.codigo));
+        ASSERT_TRUE(f->TxtOfReg.UserFocus());  // taken
+        ASSERT_EQ(f->TxtUbigeo.Text.get(), c.codigo);
+        ASSERT_TRUE(f->OptZona(c.zona).UserClick());
+        EXPECT_TRUE(f->OptZona(c.zona).Value.get());
+        EXPECT_EQ(f->TxtUbigeo.Text.get(), c.queda ? c.codigo : "");
+        EXPECT_EQ(run.gsUbigeo, f->TxtUbigeo.Text.get());
+        EXPECT_TRUE(f->UbigeoEnSuLista());
+        inst.desk.VerifyAllUsed();
+    }
+}
+
 TEST_F(Identificacion, ThePasteGesturesEmptyTheClipboardAndOtherKeysLeaveIt) {
     Nuevo();
     TextBox* cajas[] = {&f->TxtTelefono, &f->txtmail,     &f->TxtOfReg,          &f->TxtFicha,
