@@ -38,7 +38,8 @@ std::vector<std::pair<std::string, std::string>> Distritos(Database& db, std::st
 std::map<std::string, std::string> Nombres(Database& db, std::string_view numero) {
     std::map<std::string, std::string> nombres;
     Recordset rs = db.OpenRecordset("SELECT Argumento, Funcion FROM PARAM WHERE Numero = ?", {Value(numero)});
-    for (; !rs.Eof(); rs.MoveNext()) nombres.emplace(Trim(rs.Field(0).Text()), Trim(Mid(rs.Field(1).Text(), 1, 25)));
+    for (; !rs.Eof(); rs.MoveNext())
+        nombres.emplace(Trim(rs.Field(0).Text()), Trim(Mid(rs.Field(1).Text(), 1, 25)));
     return nombres;
 }
 
@@ -56,7 +57,8 @@ std::vector<Ubicacion> UbicacionesDeZona(Database& db, std::string_view zona) {
     for (auto& [codigo, funcion] : Distritos(db, zona)) {
         if (codigo.empty()) continue;
         const std::string nombre = Trim(Mid(funcion, 1, 30));
-        ubicaciones.push_back({codigo, nombre.empty() ? codigo : nombre, NombreO(departamentos, Left(codigo, 2)),
+        ubicaciones.push_back({codigo, nombre.empty() ? codigo : nombre,
+                               NombreO(departamentos, Left(codigo, 2)),
                                NombreO(provincias, Left(codigo, 4))});
     }
     return ubicaciones;

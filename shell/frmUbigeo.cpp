@@ -33,8 +33,8 @@ frmUbigeo::frmUbigeo(RunState& run) : Form("frmUbigeo"), run_(run) {
 void frmUbigeo::Form_Load() {
     std::vector<LugarUbigeo> lugares;
     for (Ubicacion& u : UbicacionesDeZona(BaseAbierta(run_), run_.gsZonaUbigeo))
-        lugares.push_back({std::move(u.codigo), std::move(u.distrito), std::move(u.provincia),
-                           std::move(u.departamento)});
+        lugares.push_back(
+            {std::move(u.codigo), std::move(u.distrito), std::move(u.provincia), std::move(u.departamento)});
     UbigeoKRM1.Cargar(std::move(lugares));
     const std::string mascara = MascaraZona(run_.gsZonaUbigeo);
     if (!mascara.empty()) {

@@ -100,7 +100,8 @@ const LugarUbigeo* UbigeoKRM::FindDistrict(std::string_view code) const {
 std::vector<CatalogueEntry> UbigeoKRM::Departamentos() const {
     std::vector<CatalogueEntry> out;
     for (const LugarUbigeo& l : lugares_)
-        if (out.empty() || !l.code.starts_with(out.back().code)) out.push_back({l.code.substr(0, 2), l.department});
+        if (out.empty() || !l.code.starts_with(out.back().code))
+            out.push_back({l.code.substr(0, 2), l.department});
     return out;
 }
 

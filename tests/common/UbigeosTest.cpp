@@ -97,9 +97,15 @@ TEST_F(Ubigeos, ACodeIsTakenWhenTypedExactlyWhenThePickerOffersIt) {
         {"170204", "2", true},
         {"160511", "2", true},
         {"160701", "2", true, "LORETO - DATEM DEL MARAÑON - BARRANCA"},
-        {"250107", "1", true},  {"250107", "2", false},
-        {"160701", "1", false}, {"240203", "2", false}, {"150101", "", false},  {"999999", "1", false},
-        {"1607", "2", false},   {"160114", "", true},   {" 160114 ", "2", true},
+        {"250107", "1", true},
+        {"250107", "2", false},
+        {"160701", "1", false},
+        {"240203", "2", false},
+        {"150101", "", false},
+        {"999999", "1", false},
+        {"1607", "2", false},
+        {"160114", "", true},
+        {" 160114 ", "2", true},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.codigo + " zona " + c.zona);

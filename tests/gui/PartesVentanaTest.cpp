@@ -203,9 +203,42 @@ class UbigeoDesdeLaDeclaracion : public PartesEnPantalla {
     // The location picker, loaded and shown, or nullptr.
     frmUbigeo* Selector() const {
         for (Form* f : qt_->Forms())
-            if (f->Name() == "frmUbigeo" && f->IsLoaded() && f->Visible.get() && test::Shown(qt_->WindowOf(*f)))
+            if (f->Name() == "frmUbigeo" && f->IsLoaded() && f->Visible.get() &&
+                test::Shown(qt_->WindowOf(*f)))
                 return dynamic_cast<frmUbigeo*>(f);
         return nullptr;
+    }
+    // In the picker shown: its departments kept in `departamentos`; the first entry of each list
+    // chosen with the real keys (Down, then Tab and Down), the code chosen kept in `elegido`, and
+    // Alt+A (Aceptar). A picker left open is closed, as a failure.
+    void ElegirConTeclas(frmUbigeo& u, std::vector<std::string>& departamentos, std::string& elegido) {
+        UbigeoKRM& k = u.UbigeoKRM1;
+        QWidget* win = qt_->WindowOf(u);
+        EXPECT_TRUE(test::Asentada(win));
+        EXPECT_EQ(win->windowTitle().toStdString(), "Ubigeo Zona 1");
+        for (const CatalogueEntry& d : k.Departamentos()) departamentos.push_back(d.code);
+        QList<QComboBox*> listas;
+        if (QWidget* caja = qt_->OuterWidgetOf(k)) listas = caja->findChildren<QComboBox*>();
+        EXPECT_EQ(listas.size(), 3);
+        if (listas.size() == 3 &&
+            EventsUntil([&] { return QApplication::activeWindow() == win && FocoEn(k, 0, listas[0]); })) {
+            for (int i = 0; i < 3; ++i) {
+                EXPECT_TRUE(TeclasReales(i == 0 ? "Down" : "Tab Down")) << i;
+                EXPECT_TRUE(
+                    EventsUntil([&] { return listas[i]->currentIndex() >= 0; }, std::chrono::seconds(20)))
+                    << "list " << i << " offers nothing";
+            }
+            elegido = k.codigoubigeo.get();
+            Foto("Ubigeo_zona1_selector", win);
+            if (!elegido.empty()) {
+                EXPECT_TRUE(TeclasReales("alt+a"));
+                EXPECT_TRUE(EventsUntil([&] { return !u.IsLoaded(); }));
+            }
+        }
+        if (u.IsLoaded()) {
+            ADD_FAILURE() << "no location chosen";
+            u.Unload();
+        }
     }
 };
 
@@ -226,39 +259,14 @@ TEST_F(UbigeoDesdeLaDeclaracion, InZone1ThePickerOffersALocationThatIsChosenAndS
     std::vector<std::string> departamentos;
     std::string elegido;
     qz::testing::When([this] { return Selector() != nullptr; },
-                  [&] {
-                      frmUbigeo& u = *Selector();
-                      visto = true;
-                      UbigeoKRM& k = u.UbigeoKRM1;
-                      QWidget* win = qt_->WindowOf(u);
-                      EXPECT_TRUE(test::Asentada(win));
-                      EXPECT_EQ(win->windowTitle().toStdString(), "Ubigeo Zona 1");
-                      for (const CatalogueEntry& d : k.Departamentos()) departamentos.push_back(d.code);
-                      QList<QComboBox*> listas;
-                      if (QWidget* caja = qt_->OuterWidgetOf(k)) listas = caja->findChildren<QComboBox*>();
-                      EXPECT_EQ(listas.size(), 3);
-                      if (listas.size() == 3 &&
-                          EventsUntil([&] { return QApplication::activeWindow() == win && FocoEn(k, 0, listas[0]); })) {
-                          for (int i = 0; i < 3; ++i) {
-                              EXPECT_TRUE(TeclasReales(i == 0 ? "Down" : "Tab Down")) << i;
-                              EXPECT_TRUE(EventsUntil([&] { return listas[i]->currentIndex() >= 0; }, std::chrono::seconds(20)))
-                                  << "list " << i << " offers nothing";
-                          }
-                          elegido = k.codigoubigeo.get();
-                          Foto("Ubigeo_zona1_selector", win);
-                          if (!elegido.empty()) {
-                              EXPECT_TRUE(TeclasReales("alt+a"));
-                              EXPECT_TRUE(EventsUntil([&] { return !u.IsLoaded(); }));
-                          }
-                      }
-                      if (u.IsLoaded()) {
-                          ADD_FAILURE() << "no location chosen";
-                          u.Unload();
-                      }
-                  });
+                      [&] {
+                          visto = true;
+                          ElegirConTeclas(*Selector(), departamentos, elegido);
+                      });
     QWidget* boton = W(f.CmdZona1);
     ASSERT_TRUE(ClicReal(boton, boton->rect().center()));
-    ASSERT_TRUE(EventsUntil([&] { return visto && Selector() == nullptr && QApplication::activeModalWidget() == nullptr; }));
+    ASSERT_TRUE(EventsUntil(
+        [&] { return visto && Selector() == nullptr && QApplication::activeModalWidget() == nullptr; }));
     EXPECT_EQ(departamentos, (std::vector<std::string>{"08", "10", "21", "23", "24", "25"}));
     ASSERT_EQ(elegido.size(), 6u) << elegido;
     ASSERT_TRUE(EventsUntil([&] { return f.TxtUbigeo.Text.get() == elegido; })) << f.TxtUbigeo.Text.get();
@@ -269,7 +277,8 @@ TEST_F(UbigeoDesdeLaDeclaracion, InZone1ThePickerOffersALocationThatIsChosenAndS
     MostrarPestanas(f.CmdGrabar);
     QWidget* grabar = W(f.CmdGrabar);
     ASSERT_TRUE(ClicReal(grabar, grabar->rect().center()));
-    ASSERT_TRUE(EventsUntil([&] { return !mensajes_.empty() && QApplication::activeModalWidget() == nullptr; }));
+    ASSERT_TRUE(
+        EventsUntil([&] { return !mensajes_.empty() && QApplication::activeModalWidget() == nullptr; }));
     EXPECT_FALSE(f.bErrorGrabacion);
     std::vector<std::string> filas;
     Recordset rs = db().OpenRecordset("SELECT i_valor FROM DET WHERE CASILLA = '812'");

@@ -503,7 +503,8 @@ TEST_F(MiradaEnVentana, ALocationCodeThatBox812RefusesIsStoredByNoWayOfLeaving) 
         ASSERT_TRUE(ClicReal(linea, linea->rect().center()));
         ASSERT_TRUE(EventsUntil([&] { return f.TxtUbigeo.HasFocus() && linea->hasFocus(); }));
         ASSERT_TRUE(TeclasReales("ctrl+a 2 5 0 1 0 7"));
-        ASSERT_TRUE(EventsUntil([&] { return f.TxtUbigeo.Text.get() == "250107"; })) << f.TxtUbigeo.Text.get();
+        ASSERT_TRUE(EventsUntil([&] { return f.TxtUbigeo.Text.get() == "250107"; }))
+            << f.TxtUbigeo.Text.get();
         Foto("Ubigeo_" + que + "_tecleado", qt_->ContentOf(f));
 
         Responder(vbYes);
@@ -514,7 +515,8 @@ TEST_F(MiradaEnVentana, ALocationCodeThatBox812RefusesIsStoredByNoWayOfLeaving) 
         test::Events();
         EXPECT_EQ(mensajes_, (std::vector<std::string>{kPregunta, kUbigeoFueraDeLista}));
         EXPECT_EQ(Det("812"), "160701|");
-        EXPECT_EQ(VolcadoGrabado(), grabado) << ::testing::PrintToString(Diferencias(grabado, VolcadoGrabado()));
+        EXPECT_EQ(VolcadoGrabado(), grabado)
+            << ::testing::PrintToString(Diferencias(grabado, VolcadoGrabado()));
         if (!f.IsLoaded()) {
             ADD_FAILURE() << "the form has gone";
             continue;

@@ -1783,8 +1783,7 @@ TEST_F(Grabar, ACodeItsBoxRefusesIsStoredByNoWayOfSaving) {
     const std::vector<Caso> casos = {
         {812, "250107", true},  // a location of zone 1
         {812, "150101", true},  // no location
-        {812, "999999", true},   {812, "160705", false}, {209, "99", true},
-        {225, "41234567", true},
+        {812, "999999", true}, {812, "160705", false}, {209, "99", true}, {225, "41234567", true},
     };
     for (const Salida salida : {Salida::Grabar, Salida::Salir, Salida::Cierre})
         for (const Caso& c : casos) {
@@ -1796,9 +1795,10 @@ TEST_F(Grabar, ACodeItsBoxRefusesIsStoredByNoWayOfSaving) {
             auto f = Forma();
             inst.desk.ShowModeless(*f);
             SinPestanas(*f);
-            const char* mensaje = c.casilla == 812   ? kUbigeoFueraDeLista
-                                  : c.casilla == 209 ? "La zona ingresada no pertenece a la lista."
-                                                     : "El tipo de documento ingresado no pertenece a la lista.";
+            const char* mensaje = c.casilla == 812 ? kUbigeoFueraDeLista
+                                  : c.casilla == 209
+                                      ? "La zona ingresada no pertenece a la lista."
+                                      : "El tipo de documento ingresado no pertenece a la lista.";
             TextBox& caja = c.casilla == 812 ? f->TxtUbigeo : f->txtValor(c.casilla);
             f->SSTab1.Tab = c.casilla == 812 ? 0 : 5;
             f->SSTab2.Tab = 3;
@@ -1832,7 +1832,8 @@ TEST_F(Grabar, ACodeItsBoxRefusesIsStoredByNoWayOfSaving) {
                 EXPECT_TRUE(f->IsLoaded());
                 EXPECT_EQ(caja.Text.get(), guardado);
                 EXPECT_EQ(f->ActiveControl(), &caja);
-                EXPECT_EQ(VolcadoGrabado(), antes) << ::testing::PrintToString(Diferencias(antes, VolcadoGrabado()));
+                EXPECT_EQ(VolcadoGrabado(), antes)
+                    << ::testing::PrintToString(Diferencias(antes, VolcadoGrabado()));
             } else {
                 EXPECT_FALSE(f->bErrorGrabacion);
                 EXPECT_EQ(Det(casilla), c.tecleado);

@@ -25,7 +25,8 @@ const std::vector<LugarUbigeo> kLugares = {
 std::vector<LugarUbigeo> DeZona(const std::string& zona) {
     std::vector<LugarUbigeo> out;
     for (const LugarUbigeo& l : kLugares)
-        if ((zona == "1" && (l.code == "080910" || l.code == "240203")) || (zona == "2" && l.code == "160701"))
+        if ((zona == "1" && (l.code == "080910" || l.code == "240203")) ||
+            (zona == "2" && l.code == "160701"))
             out.push_back(l);
     return zona == "1" || zona == "2" ? out : kLugares;
 }
