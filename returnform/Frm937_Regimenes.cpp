@@ -245,12 +245,11 @@ void Frm937::OptDomFiscal_Click(int Index) {
 
 void Frm937::OptZona_Click(int Index) {
     if (Index == 0 || Index == 1) {
-        // A zone chosen in place of the other or of none keeps the location held only when it takes
-        // it: a location of the other zone, or typed with no zone, that it does not take is dropped.
-        const std::string zona = Index == 0 ? "0" : "1";
-        if (!bEnCarga && sGrab811 != zona && !UbigeoEnLista(Base(), run_.gsUbigeo, Index == 0 ? "1" : "2"))
-            run_.gsUbigeo = "";
-        sGrab811 = zona;
+        // A zone chosen (in place of the other or of none: a chosen option raises no click) keeps
+        // the location held only when it takes it; a location of the other zone, or typed with no
+        // zone, that it does not take is dropped.
+        if (!bEnCarga && !UbigeoEnLista(Base(), run_.gsUbigeo, Index == 0 ? "1" : "2")) run_.gsUbigeo = "";
+        sGrab811 = Index == 0 ? "0" : "1";
         TxtUbigeo.Text = run_.gsUbigeo;
         CmdZona1.Enabled = true;
     }

@@ -767,7 +767,7 @@ TEST_F(Identificacion, TheLocationBoxTakesDigitsAndACodeOfItsZonesListWhenLeft) 
 // is dropped by the zone it is no location of, as a switch of zone drops a code of the other zone.
 TEST_F(Identificacion, AZoneChosenKeepsTheLocationHeldOnlyWhenTheZoneTakesIt) {
     struct Caso {
-        int antes;  // the zone chosen before the code is typed, -1 none
+        int antes;  // the zone chosen before the code is typed, -1 none, 2 zone 2 cleared since
         std::string codigo;
         int zona;  // then chosen
         bool queda;
@@ -776,13 +776,20 @@ TEST_F(Identificacion, AZoneChosenKeepsTheLocationHeldOnlyWhenTheZoneTakesIt) {
         {-1, "160114", 0, false},  // a location of zone 2
         {-1, "160114", 1, true},  {-1, "250107", 0, true}, {-1, "250107", 1, false},
         {0, "250107", 1, false},  {1, "160114", 0, false}, {1, "160114", 1, true},  // the same zone again
+        {2, "250107", 1, false},  // the fiscal domicile answered again clears the zone
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(std::to_string(c.antes) + " " + c.codigo + " " + std::to_string(c.zona));
         Nuevo();
         f->OptLeyAmazonia(1).Value = true;
         f->OptDomFiscal(1).Value = true;
-        if (c.antes >= 0) f->OptZona(c.antes).Value = true;
+        if (c.antes == 0 || c.antes == 1) f->OptZona(c.antes).Value = true;
+        if (c.antes == 2) {
+            f->OptZona(1).Value = true;
+            f->OptDomFiscal(0).Value = true;
+            f->OptDomFiscal(1).Value = true;
+            ASSERT_FALSE(f->OptZona(0).Value.get() || f->OptZona(1).Value.get());
+        }
         Alcanzar(f->TxtUbigeo);
         ASSERT_TRUE(f->TxtUbigeo.UserFocus());
         ASSERT_TRUE(f->TxtUbigeo.UserType(c.codigo));
