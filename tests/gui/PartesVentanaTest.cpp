@@ -1,7 +1,8 @@
 // Controls made of parts in their real windows on a virtual display, used with the keys alone and
 // with one real pointer click: the payment control of the return form (Cheque/Efectivo, Banco,
 // Nº de cheque) and the location picker's three lists. Tab and Shift+Tab go through the parts,
-// a click into a part gives it the focus, and a cheque typed with the keys is saved by Alt+G.
+// a click into a part gives it the focus, and a cheque typed with the keys is saved by Alt+G; the
+// picker opened by a new return's "Ubigeo" button in zone 1 leads to a location that is stored.
 // The pictures stay in the test's working folder of the build, to look at.
 #include <gtest/gtest.h>
 

@@ -4,8 +4,10 @@
 // keeps the stored value; after Grabar with nothing changed Salir asks nothing. Under a window
 // manager, lines moved behind box 476 under the same total ask on Salir, the close box and
 // Alt+F4; the zone list's blank entry chosen with one Down on a return without a zone asks on
-// none of them, two Downs ask. The stored rows are read after each leave; pictures of each changed
-// window and of each question stay in the test's working folder.
+// none of them, two Downs ask; a location code that box 812 refuses, typed and the box not left, is
+// refused by the save that Sí starts on each of them, nothing stored. The stored rows are read after
+// each leave; pictures of each changed window and of each question stay in the test's working
+// folder.
 #include <gtest/gtest.h>
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 // The identification entries of the return form: the taxpayer of a new return, the rectified
 // concepts, the catalogue combos and the ITAN check boxes, the key filters of the named text
-// boxes and their paste blocking.
+// boxes and their paste blocking, the location code and the zone that keeps it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
