@@ -100,13 +100,4 @@ std::string PeriodoPago(std::string_view periodo, int indice) {
     return std::to_string(static_cast<int>(Val(periodo)) + 1) + FormatNumber(indice - 12, "00");
 }
 
-bool UbigeoEnLista(Database& db, std::string_view codigo, std::string_view zona) {
-    const int lugar = zona == "1" ? 1 : zona == "2" ? 2 : 0;
-    const Value n = db.Scalar(
-        "SELECT count(*) FROM PARAM WHERE Numero = '001' AND trim(Argumento) = ? AND (? = 0 OR "
-        "substr(Funcion, 59 + ?, 1) = '1' OR substr(Funcion, 70 + ?, 1) = '1')",
-        {Value(Trim(codigo)), Value(lugar), Value(lugar), Value(lugar)});
-    return !Trim(codigo).empty() && n.ToDouble() > 0;
-}
-
 }  // namespace qz

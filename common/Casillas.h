@@ -54,9 +54,4 @@ const MesesAsistente* MesesDeCasilla(int casilla);
 // PER_PAG of month index 1 to 16 of the tax year `periodo`: "201003", "201102".
 std::string PeriodoPago(std::string_view periodo, int indice);
 
-// The location code (box 812) names a district of the location catalogue "001" offered for the
-// zone `zona` ("1" or "2": a "1" in that place of its Amazon or border marks, as the location
-// picker offers them; any other zone: every district).
-bool UbigeoEnLista(Database& db, std::string_view codigo, std::string_view zona);
-
 }  // namespace qz

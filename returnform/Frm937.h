@@ -629,12 +629,15 @@ class Frm937 : public Frm937Controles {
     int entradasDistintas_ = 0;
     std::map<int, std::string> cargadas_;  // each box's text as CargarDeclaracion showed its row
     std::string rucAlTomar_;               // sRucTomada when the inputs were taken
-    // What box 209 or 225 held when it last took the focus or was checked; another text is a code
-    // typed there that is still to be checked.
+    // What box 209, 225 or 812 held when the user entered it, until its check runs; another text is
+    // a code typed there that is still to be checked (EntrarRevisada).
     std::map<int, std::string> textoRevisado_;
     Entradas142 entradas142_;         // what box 142's rule read when it last ran
     bool respuestasEnCurso_ = false;  // a regime answer's handler is running
     bool CodigoPorRevisar(int casilla);
+    void EntrarRevisada(int casilla, const TextBox& caja);
+    void SalirRevisada(int casilla, const TextBox& caja);
+    void Revisada(int casilla, const TextBox& caja);
     std::string ComoGrabada(Control& c);
     void RevisarEntrada(EntradaTomada& e);
     void MarcarCambios();

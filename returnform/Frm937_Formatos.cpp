@@ -157,7 +157,7 @@ bool MuestraImporte(int casilla) {
 
 void Frm937::TxtValor_GotFocus(int Index) {
     TextBox& t = txtValor(Index);
-    if (Index == 209 || Index == 225) textoRevisado_[Index] = t.Text.get();
+    if (Index == 209 || Index == 225) EntrarRevisada(Index, t);
     if (t.Locked.get()) return;
     if (!t.Enabled.get()) {
         t.MaxLength = 13;
@@ -176,6 +176,7 @@ void Frm937::TxtValor_GotFocus(int Index) {
 
 void Frm937::TxtValor_LostFocus(int Index) {
     TextBox& t = txtValor(Index);
+    if (Index == 209 || Index == 225) SalirRevisada(Index, t);
     if (t.Locked.get()) return;
     if (!t.Enabled.get()) {
         t.MaxLength = 18;

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <string>
 
-#include "common/Casillas.h"
 #include "common/Tablas.h"
+#include "common/Ubigeos.h"
 #include "platform/data/DbError.h"
 #include "platform/forms/Constants.h"
 #include "platform/text/Fixed.h"
@@ -135,11 +135,11 @@ void Frm937::EnlazarIdentificacion() {
     for (TextBox* parte : TxtNumOrdenE.Elements()) teclas(*parte, Filtro::Numero);
     // The location code takes digits, as an amount does; a code typed is checked as it is left.
     teclas(TxtUbigeo, Filtro::Importe);
-    TxtUbigeo.OnGotFocus = [this] { textoRevisado_[812] = TxtUbigeo.Text.get(); };
+    TxtUbigeo.OnGotFocus = [this] { EntrarRevisada(812, TxtUbigeo); };
     TxtUbigeo.OnValidate = [this](bool& Cancel) {
         if (!UbigeoTecleadoEnLista()) Cancel = true;
     };
-    TxtUbigeo.OnLostFocus = [this] { textoRevisado_.erase(812); };
+    TxtUbigeo.OnLostFocus = [this] { SalirRevisada(812, TxtUbigeo); };
     TxtNumRuc.OnMouseDown = [this](int Button, int, float, float) {
         if (Button == vbRightButton) run_.desktop->ClipboardClear();
     };
@@ -582,6 +582,26 @@ bool Frm937::CodigoPorRevisar(int casilla) {
     return r != textoRevisado_.end() && r->second != txtValor(casilla).Text.get();
 }
 
+// The boxes checked on leaving (209, 225, 812) keep, from the moment the user enters one, the text
+// it held then, until its check runs: leaving it without the check (Salir takes none) keeps a text
+// typed since pending, for the next save, Validar or leave check to run, with the box's own message.
+void Frm937::EntrarRevisada(int casilla, const TextBox& caja) {
+    textoRevisado_.try_emplace(casilla, caja.Text.get());
+}
+
+void Frm937::SalirRevisada(int casilla, const TextBox& caja) {
+    const auto r = textoRevisado_.find(casilla);
+    if (r != textoRevisado_.end() && r->second == caja.Text.get()) textoRevisado_.erase(r);
+}
+
+// Its check ran and took what the box holds: nothing is pending while the user is elsewhere.
+void Frm937::Revisada(int casilla, const TextBox& caja) {
+    if (ActiveControl() == &caja)
+        textoRevisado_[casilla] = caja.Text.get();
+    else
+        textoRevisado_.erase(casilla);
+}
+
 // A box left after typing: the code that names one entry of its list chooses it, as a click
 // would; an emptied box takes the chosen entry's code back; any other text is refused and the
 // chosen entry's code is back, so that the box and its list agree. A box left as it was entered
@@ -608,7 +628,7 @@ bool Frm937::CasillaEnLista(int casilla) {
         caja.SelectAll();
         tomado = false;
     }
-    textoRevisado_[casilla] = caja.Text.get();
+    Revisada(casilla, caja);
     return tomado;
 }
 
@@ -647,7 +667,7 @@ bool Frm937::UbigeoTecleadoEnLista() {
     const auto r = textoRevisado_.find(812);
     if (r == textoRevisado_.end() || r->second == TxtUbigeo.Text.get()) return true;
     if (UbigeoEnSuLista()) {
-        r->second = TxtUbigeo.Text.get();
+        Revisada(812, TxtUbigeo);
         return true;
     }
     const std::string antes = r->second;

@@ -1,6 +1,7 @@
 // The regime questions of the identification tab: each answer opens and closes what depends on
 // it, answers and locks the questions it excludes, and recomputes the tax.
 #include "common/Tablas.h"
+#include "common/Ubigeos.h"
 #include "platform/forms/Constants.h"
 #include "platform/text/Fixed.h"
 #include "returnform/Frm937.h"
@@ -244,8 +245,10 @@ void Frm937::OptDomFiscal_Click(int Index) {
 
 void Frm937::OptZona_Click(int Index) {
     if (Index == 0 || Index == 1) {
-        // A location chosen for the other zone is dropped.
-        if ((sGrab811 == "1" && Index == 0) || (sGrab811 == "0" && Index == 1)) run_.gsUbigeo = "";
+        // A zone chosen (in place of the other or of none: a chosen option raises no click) keeps
+        // the location held only when it takes it; a location of the other zone, or typed with no
+        // zone, that it does not take is dropped.
+        if (!bEnCarga && !UbigeoEnLista(Base(), run_.gsUbigeo, Index == 0 ? "1" : "2")) run_.gsUbigeo = "";
         sGrab811 = Index == 0 ? "0" : "1";
         TxtUbigeo.Text = run_.gsUbigeo;
         CmdZona1.Enabled = true;

@@ -1,5 +1,6 @@
 #include "shell/frmUbigeo.h"
 
+#include "common/Ubigeos.h"
 #include "platform/forms/Desktop.h"
 #include "shell/Servicios.h"
 
@@ -27,10 +28,14 @@ frmUbigeo::frmUbigeo(RunState& run) : Form("frmUbigeo"), run_(run) {
     cmdAccion.Wire(&CommandButton::OnClick, this, &frmUbigeo::cmdAccion_Click);
 }
 
-// Roles of the control's properties: selamazonia and selfrontera select, regionamazonia and
-// zonafrontera are the zone masks, codigoubigeo is the location code.
+// The control offers the locations that the zone takes, as a typed code is checked; its selection
+// properties and zone masks are written as the maker's control takes them.
 void frmUbigeo::Form_Load() {
-    UbigeoKRM1.Cargar(BaseAbierta(run_));
+    std::vector<LugarUbigeo> lugares;
+    for (Ubicacion& u : UbicacionesDeZona(BaseAbierta(run_), run_.gsZonaUbigeo))
+        lugares.push_back(
+            {std::move(u.codigo), std::move(u.distrito), std::move(u.provincia), std::move(u.departamento)});
+    UbigeoKRM1.Cargar(std::move(lugares));
     const std::string mascara = MascaraZona(run_.gsZonaUbigeo);
     if (!mascara.empty()) {
         UbigeoKRM1.regionamazonia = mascara;

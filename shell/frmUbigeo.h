@@ -1,5 +1,5 @@
-// The location picker: the maker's location control, filtered by the zone of the return form's
-// zone button (gsZonaUbigeo); Aceptar leaves the chosen code in gsUbigeo.
+// The location picker: the maker's location control, offering the locations that the zone of the
+// return form's zone button (gsZonaUbigeo) takes; Aceptar leaves the chosen code in gsUbigeo.
 #pragma once
 
 #include <string>

@@ -33,12 +33,6 @@ std::vector<std::pair<std::string, std::string>> ReadCatalogue(Database& db, std
     return rows;
 }
 
-bool MaskHit(std::string_view flags, std::string_view mask) {
-    for (std::size_t i = 0; i < flags.size() && i < mask.size(); ++i)
-        if (flags[i] == '1' && mask[i] == '1') return true;
-    return false;
-}
-
 }  // namespace
 
 // --- FormaDePagoKRM ------------------------------------------------------------------------
@@ -90,81 +84,51 @@ bool FormaDePagoKRM::UserTypeCheque(std::string_view number) {
 
 // --- UbigeoKRM -----------------------------------------------------------------------------
 
-void UbigeoKRM::Cargar(Database& db) {
-    departamentos_.clear();
-    provincias_.clear();
-    distritos_.clear();
-    for (auto& [code, f] : ReadCatalogue(db, "030")) departamentos_.push_back({code, Trim(Slice(f, 1, 25))});
-    for (auto& [code, f] : ReadCatalogue(db, "031")) provincias_.push_back({code, Trim(Slice(f, 1, 25))});
-    for (auto& [code, f] : ReadCatalogue(db, "001"))
-        distritos_.push_back({code, Trim(Slice(f, 1, 30)), Slice(f, 60, 10), Slice(f, 71, 10)});
+void UbigeoKRM::Cargar(std::vector<LugarUbigeo> lugares) {
+    std::sort(lugares.begin(), lugares.end(), [](auto& a, auto& b) { return a.code < b.code; });
+    lugares_ = std::move(lugares);
     SetCodigo(codigoubigeo.get());
     NotifyChanged("List");
 }
 
-bool UbigeoKRM::Offered(const District& d) const {
-    bool byAmazon = selamazonia.get() == "A", byBorder = selfrontera.get() == "A";
-    if (!byAmazon && !byBorder) return true;
-    return (byAmazon && MaskHit(d.amazonFlags, regionamazonia.get())) ||
-           (byBorder && MaskHit(d.borderFlags, zonafrontera.get()));
-}
-
-const UbigeoKRM::District* UbigeoKRM::FindDistrict(std::string_view code) const {
-    for (const District& d : distritos_)
-        if (d.code == code && Offered(d)) return &d;
+const LugarUbigeo* UbigeoKRM::FindDistrict(std::string_view code) const {
+    for (const LugarUbigeo& l : lugares_)
+        if (l.code == code) return &l;
     return nullptr;
 }
 
 std::vector<CatalogueEntry> UbigeoKRM::Departamentos() const {
     std::vector<CatalogueEntry> out;
-    for (const CatalogueEntry& e : departamentos_)
-        if (std::any_of(distritos_.begin(), distritos_.end(),
-                        [&](const District& d) { return d.code.rfind(e.code, 0) == 0 && Offered(d); }))
-            out.push_back(e);
+    for (const LugarUbigeo& l : lugares_)
+        if (out.empty() || !l.code.starts_with(out.back().code))
+            out.push_back({l.code.substr(0, 2), l.department});
     return out;
 }
 
 std::vector<CatalogueEntry> UbigeoKRM::Provincias() const {
     std::vector<CatalogueEntry> out;
     if (dep_.empty()) return out;
-    for (const CatalogueEntry& e : provincias_)
-        if (e.code.rfind(dep_, 0) == 0 &&
-            std::any_of(distritos_.begin(), distritos_.end(),
-                        [&](const District& d) { return d.code.rfind(e.code, 0) == 0 && Offered(d); }))
-            out.push_back(e);
+    for (const LugarUbigeo& l : lugares_)
+        if (l.code.starts_with(dep_) && (out.empty() || !l.code.starts_with(out.back().code)))
+            out.push_back({l.code.substr(0, 4), l.province});
     return out;
 }
 
 std::vector<CatalogueEntry> UbigeoKRM::Distritos() const {
     std::vector<CatalogueEntry> out;
     if (prov_.empty()) return out;
-    for (const District& d : distritos_)
-        if (d.code.rfind(prov_, 0) == 0 && Offered(d)) out.push_back({d.code, d.name});
+    for (const LugarUbigeo& l : lugares_)
+        if (l.code.starts_with(prov_)) out.push_back({l.code, l.district});
     return out;
 }
 
-std::string UbigeoKRM::Name(const std::vector<CatalogueEntry>& list, std::string_view code) const {
-    for (const CatalogueEntry& e : list)
-        if (e.code == code) return e.name;
-    return {};
-}
-
 void UbigeoKRM::Describe() {
-    const District* d = FindDistrict(codigoubigeo.get());
-    descripcionubigeo.Assign(
-        d ? Name(departamentos_, dep_) + " - " + Name(provincias_, prov_) + " - " + d->name : std::string());
-}
-
-void UbigeoKRM::SetFilter(const std::string& v, int which) {
-    Property<std::string>* p[] = {&selamazonia, &selfrontera, &regionamazonia, &zonafrontera};
-    if (!p[which]->Assign(v)) return;
-    // A choice outside the new filter is dropped.
-    if (!codigoubigeo->empty() && !FindDistrict(codigoubigeo.get())) SetCodigo({});
-    NotifyChanged("List");
+    const LugarUbigeo* d = FindDistrict(codigoubigeo.get());
+    descripcionubigeo.Assign(d ? d->department + " - " + d->province + " - " + d->district : std::string());
 }
 
 void UbigeoKRM::SetCodigo(const std::string& v) {
-    const District* d = FindDistrict(Trim(v));
+    const LugarUbigeo* d = FindDistrict(Trim(v));
     if (d) {
         dep_ = d->code.substr(0, 2);
         prov_ = d->code.substr(0, 4);

@@ -78,36 +78,32 @@ class FormaDePagoKRM : public PartsControl {
     std::vector<CatalogueEntry> bancos_;
 };
 
-// The location control: department, province and district of a six-digit location code from
-// the PARAM catalogues "030", "031" and "001".
+// A location that the location control offers: its code (its first two and four digits are the
+// codes of its department and province) and the names of its district, province and department.
+struct LugarUbigeo {
+    std::string code, district, province, department;
+};
+
+// The location control: department, province and district of a six-digit location code, among
+// the locations its form loads into it (Cargar).
 //
-// Roles of its properties: `selamazonia` and `selfrontera` are the selection properties
-// ("A": offer only the districts of the zone; anything else: no filter by that property);
-// `regionamazonia` and `zonafrontera` are the zone masks (ten "0"/"1" characters), compared
-// with a district's Amazon flags (Funcion 60-69) and border flags (Funcion 71-80): a district
-// is in the zone when some position holds "1" in both. With both selection properties "A" a
-// district in either zone is offered. `codigoubigeo` is the chosen location code (empty when
-// no district is chosen); setting it chooses that district (its department and province
-// follow); a code that is not offered leaves nothing chosen. `descripcionubigeo` names the
-// chosen location as "DEPARTMENT - PROVINCE - DISTRICT". Its parts are its three lists.
+// Roles of its properties: `selamazonia` and `selfrontera` are the selection properties and
+// `regionamazonia` and `zonafrontera` the zone masks (ten "0"/"1" characters) that its form
+// writes; which locations are offered is what the form loads. `codigoubigeo` is the chosen
+// location code (empty when no district is chosen); setting it chooses that district (its
+// department and province follow); a code that is not offered leaves nothing chosen.
+// `descripcionubigeo` names the chosen location as "DEPARTMENT - PROVINCE - DISTRICT". Its parts
+// are its three lists.
 class UbigeoKRM : public PartsControl {
   public:
     enum Part { kDepartamentoPart, kProvinciaPart, kDistritoPart };
     ControlKind Kind() const override { return ControlKind::UbigeoKRM; }
     int PartCount() const override { return 3; }
 
-    Property<std::string> selamazonia{this, "selamazonia", "T", [](Control& c, const std::string& v) {
-                                          static_cast<UbigeoKRM&>(c).SetFilter(v, 0);
-                                      }};
-    Property<std::string> selfrontera{this, "selfrontera", "T", [](Control& c, const std::string& v) {
-                                          static_cast<UbigeoKRM&>(c).SetFilter(v, 1);
-                                      }};
-    Property<std::string> regionamazonia{this, "regionamazonia", {}, [](Control& c, const std::string& v) {
-                                             static_cast<UbigeoKRM&>(c).SetFilter(v, 2);
-                                         }};
-    Property<std::string> zonafrontera{this, "zonafrontera", {}, [](Control& c, const std::string& v) {
-                                           static_cast<UbigeoKRM&>(c).SetFilter(v, 3);
-                                       }};
+    Property<std::string> selamazonia{this, "selamazonia", "T"};
+    Property<std::string> selfrontera{this, "selfrontera", "T"};
+    Property<std::string> regionamazonia{this, "regionamazonia"};
+    Property<std::string> zonafrontera{this, "zonafrontera"};
     Property<std::string> codigoubigeo{this, "codigoubigeo", {}, [](Control& c, const std::string& v) {
                                            static_cast<UbigeoKRM&>(c).SetCodigo(v);
                                        }};
@@ -117,10 +113,11 @@ class UbigeoKRM : public PartsControl {
 
     Event<> OnChange;  // the user changed the chosen location
 
-    // Reads the three catalogues (the form's load calls it before setting the properties).
-    void Cargar(Database& db);
+    // The locations offered (the form's load calls it before setting the location code).
+    void Cargar(std::vector<LugarUbigeo> lugares);
 
-    // What the control offers now, given the filter and the choices made.
+    // What the control offers now, given the choices made: the departments and provinces that
+    // hold a location offered, in code order.
     std::vector<CatalogueEntry> Departamentos() const;
     std::vector<CatalogueEntry> Provincias() const;  // of the chosen department
     std::vector<CatalogueEntry> Distritos() const;   // of the chosen province
@@ -136,20 +133,13 @@ class UbigeoKRM : public PartsControl {
     std::function<void()> KeepState() override;
 
   private:
-    struct District {
-        std::string code, name, amazonFlags, borderFlags;
-    };
-    void SetFilter(const std::string& v, int which);
     void SetCodigo(const std::string& v);
-    bool Offered(const District& d) const;
-    const District* FindDistrict(std::string_view code) const;
-    std::string Name(const std::vector<CatalogueEntry>& list, std::string_view code) const;
+    const LugarUbigeo* FindDistrict(std::string_view code) const;
     void Describe();
     template <class F>
     bool UserChange(Part part, F&& f);
 
-    std::vector<CatalogueEntry> departamentos_, provincias_;
-    std::vector<District> distritos_;
+    std::vector<LugarUbigeo> lugares_;  // in code order
     std::string dep_, prov_;
 };
 

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "common/Casillas.h"
 #include "common/Tablas.h"
+#include "common/Ubigeos.h"
 #include "platform/text/Fixed.h"
 #include "platform/text/Legacy.h"
 

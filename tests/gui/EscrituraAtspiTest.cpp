@@ -1902,6 +1902,31 @@ TEST_F(EscrituraBajoGestor, ALocationCodeTypedOrWrittenIsTakenOnlyFromItsZonesLi
         EXPECT_TRUE(f.TxtOfReg.HasFocus() && oficina->hasFocus());
     }
     Foto("Frm937_ubigeo", qt_->WindowOf(f));
+
+    // "250107" (a location of zone 1) typed with the real keys, the box not left, and Salir pressed
+    // by a screen reader: its question's Sí shows the box's message, and the form stays with the
+    // code held before back in the box, nothing stored.
+    ASSERT_TRUE(ClicReal(linea, linea->rect().center()));
+    ASSERT_TRUE(EventsUntil([&] { return ubigeo.HasFocus() && linea->hasFocus(); }));
+    ASSERT_TRUE(TeclasReales("ctrl+a"));
+    ASSERT_TRUE(TeclasDelUsuario("250107"));
+    ASSERT_TRUE(EventsUntil([&] { return ubigeo.Text.get() == "250107"; })) << ubigeo.Text.get();
+    const auto grabado = VolcadoGrabado();
+    Responder(vbYes);
+    fotoMensajes_ = "Frm937_ubigeo_salir_atspi";
+    const std::string dicho = Correr({"--press", "description=CmdCancelar"});
+    EXPECT_TRUE(Dijo(dicho, "pressed description=CmdCancelar")) << dicho;
+    ASSERT_TRUE(EventsUntil([&] { return mensajes_.size() >= 2 && MensajeAbierto() == nullptr; }));
+    test::Events();
+    respondedor_->stop();
+    fotoMensajes_.clear();
+    EXPECT_EQ(mensajes_,
+              (std::vector<std::string>{"¿La declaración ha sido modificada, desea guardar los cambios?",
+                                        kUbigeoFueraDeLista}));
+    ASSERT_TRUE(f.IsLoaded());
+    EXPECT_EQ(ubigeo.Text.get(), "160705");
+    EXPECT_EQ(VolcadoGrabado(), grabado) << ::testing::PrintToString(Diferencias(grabado, VolcadoGrabado()));
+
     Grabar(f);
     EXPECT_EQ(GuardadaONinguna(Guardadas(f), 812), "160705");
 }

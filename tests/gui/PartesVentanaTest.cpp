@@ -1,7 +1,8 @@
 // Controls made of parts in their real windows on a virtual display, used with the keys alone and
 // with one real pointer click: the payment control of the return form (Cheque/Efectivo, Banco,
 // Nº de cheque) and the location picker's three lists. Tab and Shift+Tab go through the parts,
-// a click into a part gives it the focus, and a cheque typed with the keys is saved by Alt+G.
+// a click into a part gives it the focus, and a cheque typed with the keys is saved by Alt+G; the
+// picker opened by a new return's "Ubigeo" button in zone 1 leads to a location that is stored.
 // The pictures stay in the test's working folder of the build, to look at.
 #include <gtest/gtest.h>
 
@@ -21,6 +22,7 @@
 #include "returnform/Frm937.h"
 #include "shell/frmUbigeo.h"
 #include "tests/gui/DeclaracionEnVentana.h"
+#include "tests/gui/GuiTestSupport.h"
 #include "tests/gui/PartesEnVentana.h"
 
 namespace qz {
@@ -185,6 +187,104 @@ TEST_F(PartesEnPantalla, TheLocationPickersThreeListsAreReachedByTab) {
     ASSERT_TRUE(EventsUntil([&] { return !u.IsLoaded(); }));
     EXPECT_EQ(run.gsUbigeo, elegido);
     test::Events();
+}
+
+// The reported trial in a fresh installation on a laptop's screen under openbox: a new return with
+// every identification answer No; on "Amazonía y Frontera" the law Sí, the fiscal domicile Sí and
+// "Zona 1" clicked, then the "Ubigeo" button. The picker offers the departments of zone 1, and with
+// the real keys (Down, Tab) a department, one of its provinces and one of its districts are chosen;
+// Alt+A (Aceptar) puts the code in the location box, whose check takes it, and Grabar stores it as
+// box 812.
+class UbigeoDesdeLaDeclaracion : public PartesEnPantalla {
+  protected:
+    UbigeoDesdeLaDeclaracion() {
+        pantalla_ = "1366x768x24";
+        conGestor_ = true;
+    }
+    // The location picker, loaded and shown, or nullptr.
+    frmUbigeo* Selector() const {
+        for (Form* f : qt_->Forms())
+            if (f->Name() == "frmUbigeo" && f->IsLoaded() && f->Visible.get() &&
+                test::Shown(qt_->WindowOf(*f)))
+                return dynamic_cast<frmUbigeo*>(f);
+        return nullptr;
+    }
+    // In the picker shown: its departments kept in `departamentos`; the first entry of each list
+    // chosen with the real keys (Down, then Tab and Down), the code chosen kept in `elegido`, and
+    // Alt+A (Aceptar). A picker left open is closed, as a failure.
+    void ElegirConTeclas(frmUbigeo& u, std::vector<std::string>& departamentos, std::string& elegido) {
+        UbigeoKRM& k = u.UbigeoKRM1;
+        QWidget* win = qt_->WindowOf(u);
+        EXPECT_TRUE(test::Asentada(win));
+        EXPECT_EQ(win->windowTitle().toStdString(), "Ubigeo Zona 1");
+        for (const CatalogueEntry& d : k.Departamentos()) departamentos.push_back(d.code);
+        QList<QComboBox*> listas;
+        if (QWidget* caja = qt_->OuterWidgetOf(k)) listas = caja->findChildren<QComboBox*>();
+        EXPECT_EQ(listas.size(), 3);
+        if (listas.size() == 3 &&
+            EventsUntil([&] { return QApplication::activeWindow() == win && FocoEn(k, 0, listas[0]); })) {
+            for (int i = 0; i < 3; ++i) {
+                EXPECT_TRUE(TeclasReales(i == 0 ? "Down" : "Tab Down")) << i;
+                EXPECT_TRUE(
+                    EventsUntil([&] { return listas[i]->currentIndex() >= 0; }, std::chrono::seconds(20)))
+                    << "list " << i << " offers nothing";
+            }
+            elegido = k.codigoubigeo.get();
+            Foto("Ubigeo_zona1_selector", win);
+            if (!elegido.empty()) {
+                EXPECT_TRUE(TeclasReales("alt+a"));
+                EXPECT_TRUE(EventsUntil([&] { return !u.IsLoaded(); }));
+            }
+        }
+        if (u.IsLoaded()) {
+            ADD_FAILURE() << "no location chosen";
+            u.Unload();
+        }
+    }
+};
+
+TEST_F(UbigeoDesdeLaDeclaracion, InZone1ThePickerOffersALocationThatIsChosenAndStored) {
+    if (!HayXdotool()) QZ_SIN_HERRAMIENTA() << "xdotool is not available";
+    Frm937& f = NuevaEnVentana();
+    ResponderMensajes();
+    for (OptionButton* o : {&f.OptLeyAmazonia(1), &f.OptDomFiscal(1), &f.OptZona(0)}) {
+        MostrarPestanas(*o);
+        QWidget* w = W(*o);
+        ASSERT_TRUE(ClicReal(w, QPoint(8, w->height() / 2))) << o->FullName();  // on its round mark
+        ASSERT_TRUE(EventsUntil([&] { return o->Value.get(); })) << o->FullName();
+    }
+    ASSERT_TRUE(f.CmdZona1.Enabled.get());
+    Foto("Ubigeo_zona1_declaracion", qt_->ContentOf(f));
+
+    bool visto = false;
+    std::vector<std::string> departamentos;
+    std::string elegido;
+    qz::testing::When([this] { return Selector() != nullptr; },
+                      [&] {
+                          visto = true;
+                          ElegirConTeclas(*Selector(), departamentos, elegido);
+                      });
+    QWidget* boton = W(f.CmdZona1);
+    ASSERT_TRUE(ClicReal(boton, boton->rect().center()));
+    ASSERT_TRUE(EventsUntil(
+        [&] { return visto && Selector() == nullptr && QApplication::activeModalWidget() == nullptr; }));
+    EXPECT_EQ(departamentos, (std::vector<std::string>{"08", "10", "21", "23", "24", "25"}));
+    ASSERT_EQ(elegido.size(), 6u) << elegido;
+    ASSERT_TRUE(EventsUntil([&] { return f.TxtUbigeo.Text.get() == elegido; })) << f.TxtUbigeo.Text.get();
+    EXPECT_TRUE(f.UbigeoEnSuLista());
+    Foto("Ubigeo_zona1_elegido", qt_->ContentOf(f));
+
+    mensajes_.clear();
+    MostrarPestanas(f.CmdGrabar);
+    QWidget* grabar = W(f.CmdGrabar);
+    ASSERT_TRUE(ClicReal(grabar, grabar->rect().center()));
+    ASSERT_TRUE(
+        EventsUntil([&] { return !mensajes_.empty() && QApplication::activeModalWidget() == nullptr; }));
+    EXPECT_FALSE(f.bErrorGrabacion);
+    std::vector<std::string> filas;
+    Recordset rs = db().OpenRecordset("SELECT i_valor FROM DET WHERE CASILLA = '812'");
+    for (; !rs.Eof(); rs.MoveNext()) filas.push_back(rs.Field(0).Text());
+    EXPECT_EQ(filas, std::vector<std::string>{elegido});
 }
 
 }  // namespace

@@ -4,8 +4,10 @@
 // keeps the stored value; after Grabar with nothing changed Salir asks nothing. Under a window
 // manager, lines moved behind box 476 under the same total ask on Salir, the close box and
 // Alt+F4; the zone list's blank entry chosen with one Down on a return without a zone asks on
-// none of them, two Downs ask. The stored rows are read after each leave; pictures of each changed
-// window and of each question stay in the test's working folder.
+// none of them, two Downs ask; a location code that box 812 refuses, typed and the box not left, is
+// refused by the save that Sí starts on each of them, nothing stored. The stored rows are read after
+// each leave; pictures of each changed window and of each question stay in the test's working
+// folder.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -341,12 +343,22 @@ class MiradaEnVentana : public SalirEnVentana {
     }
     // Leaves by Salir, the title bar's close box or Alt+F4; waits until the form has gone.
     void Dejar(Frm937& f, Salida salida) {
-        QWidget* ventana = qt_->WindowOf(f);
         if (salida == Salida::Salir) {
             Salir(f);
             return;
         }
-        if (salida == Salida::Cierre) {
+        ASSERT_NO_FATAL_FAILURE(Pedir(f, salida));
+        ASSERT_TRUE(
+            EventsUntil([&] { return !f.IsLoaded() && QApplication::activeModalWidget() == nullptr; }));
+    }
+    // Asks to leave: a real click on Salir or on the title bar's close box, or Alt+F4.
+    void Pedir(Frm937& f, Salida salida) {
+        QWidget* ventana = qt_->WindowOf(f);
+        if (salida == Salida::Salir) {
+            MostrarPestanas(f.CmdCancelar);
+            QWidget* salir = W(f.CmdCancelar);
+            ASSERT_TRUE(ClicReal(salir, salir->rect().center()));
+        } else if (salida == Salida::Cierre) {
             const QRect marco = ventana->frameGeometry();
             const int titulo = ventana->geometry().top() - marco.top();
             ASSERT_GT(titulo, 0);
@@ -358,8 +370,6 @@ class MiradaEnVentana : public SalirEnVentana {
         } else {
             ASSERT_TRUE(TeclasReales("alt+F4"));
         }
-        ASSERT_TRUE(
-            EventsUntil([&] { return !f.IsLoaded() && QApplication::activeModalWidget() == nullptr; }));
     }
     std::string Cabecera() { return Guardado("SELECT fec_pro, estado, cNumero FROM CAB WHERE DOC_ID_D = ?"); }
     // Left without a question: the header and the stored rows as they were.
@@ -463,6 +473,65 @@ TEST_F(MiradaEnVentana, TheZoneListsBlankEntryChosenWithOneDownAsksNothingOnLeav
     ASSERT_FALSE(mensajes_.empty());
     EXPECT_EQ(mensajes_.front(), kPregunta);  // then the save's own
     EXPECT_EQ(Det("209"), codigo + "|");
+}
+
+// The reported trial on a laptop's screen under openbox: a saved return under the Amazon law, its
+// fiscal domicile in zone 2 at location 160701, opened again; a real click into the location box,
+// Ctrl+A and 250107 (a location of zone 1) typed, the box not left. A real click on Salir, on the
+// title bar's close box and Alt+F4 in turn ask the question; its Sí shows the box's own message,
+// and the form stays with 160701 back in the box and the focus in it, nothing stored. Left then by
+// Salir, No: DET 812 holds 160701.
+TEST_F(MiradaEnVentana, ALocationCodeThatBox812RefusesIsStoredByNoWayOfLeaving) {
+    if (!HayXdotool()) QZ_SIN_HERRAMIENTA() << "xdotool is not available";
+    GrabarAprobada([](Frm937& g) {
+        g.OptLeyAmazonia(1).Value = true;
+        g.OptDomFiscal(1).Value = true;
+        g.OptZona(1).Value = true;
+        g.TxtUbigeo.Text = "160701";
+        for (TextBox* t : {&g.TxtOfReg, &g.TxtFicha, &g.TxtFolio, &g.TxtAsiento, &g.TxtActFijAmazonia})
+            t->Text = "1";
+    });
+    ASSERT_EQ(Det("812"), "160701|");
+    const auto grabado = VolcadoGrabado();
+
+    for (Salida salida : {Salida::Salir, Salida::Cierre, Salida::AltF4}) {
+        const std::string que = Nombre(salida);
+        SCOPED_TRACE(que);
+        Frm937& f = Reabrir();
+        Activa(f);
+        MostrarPestanas(f.TxtUbigeo);
+        auto* linea = qobject_cast<QLineEdit*>(W(f.TxtUbigeo));
+        ASSERT_NE(linea, nullptr);
+        ASSERT_TRUE(ClicReal(linea, linea->rect().center()));
+        ASSERT_TRUE(EventsUntil([&] { return f.TxtUbigeo.HasFocus() && linea->hasFocus(); }));
+        ASSERT_TRUE(TeclasReales("ctrl+a 2 5 0 1 0 7"));
+        ASSERT_TRUE(EventsUntil([&] { return f.TxtUbigeo.Text.get() == "250107"; }))
+            << f.TxtUbigeo.Text.get();
+        Foto("Ubigeo_" + que + "_tecleado", qt_->ContentOf(f));
+
+        Responder(vbYes);
+        fotoMensajes_ = "Ubigeo_" + que + "_mensaje";
+        ASSERT_NO_FATAL_FAILURE(Pedir(f, salida));
+        ASSERT_TRUE(EventsUntil(
+            [&] { return mensajes_.size() >= 2 && QApplication::activeModalWidget() == nullptr; }));
+        test::Events();
+        EXPECT_EQ(mensajes_, (std::vector<std::string>{kPregunta, kUbigeoFueraDeLista}));
+        EXPECT_EQ(Det("812"), "160701|");
+        EXPECT_EQ(VolcadoGrabado(), grabado)
+            << ::testing::PrintToString(Diferencias(grabado, VolcadoGrabado()));
+        if (!f.IsLoaded()) {
+            ADD_FAILURE() << "the form has gone";
+            continue;
+        }
+        EXPECT_EQ(f.TxtUbigeo.Text.get(), "160701");
+        EXPECT_EQ(linea->text().toStdString(), "160701");
+        EXPECT_TRUE(EventsUntil([&] { return f.TxtUbigeo.HasFocus() && linea->hasFocus(); }));
+        Foto("Ubigeo_" + que + "_rehusado", qt_->ContentOf(f));
+
+        Responder(vbNo);
+        Salir(f);
+        EXPECT_EQ(Det("812"), "160701|");
+    }
 }
 
 // The reported trial on a laptop's screen under a window manager (openbox): a saved return with a

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "common/Casillas.h"
 #include "common/ControlFila.h"
 #include "platform/forms/Constants.h"
 #include "platform/text/Fixed.h"
@@ -1748,6 +1749,102 @@ TEST_F(Grabar, SalirClickedFromBox225ChecksTheCodeTypedAtItsSave) {
             f->Unload();
         }
     }
+}
+
+// A code that its box refuses, typed into a saved return and the box not left, is never stored,
+// whatever saves it: Grabar clicked, Salir clicked and its question answered Sí, the close box
+// answered Sí. The save shows the box's own message once, then keeps the form open with the code
+// held before back in the box and the focus in it, and stores nothing. A code that the box takes
+// is stored.
+TEST_F(Grabar, ACodeItsBoxRefusesIsStoredByNoWayOfSaving) {
+    constexpr const char* kPregunta = "¿La declaración ha sido modificada, desea guardar los cambios?";
+    auto g = Aprobada();
+    g->OptLeyAmazonia(1).Value = true;
+    g->OptDomFiscal(1).Value = true;
+    g->OptZona(1).Value = true;
+    g->TxtUbigeo.Text = "160701";
+    for (TextBox* t : {&g->TxtOfReg, &g->TxtFicha, &g->TxtFolio, &g->TxtAsiento, &g->TxtActFijAmazonia})
+        t->Text = "1";
+    test::ElegirCodigo(g->CmbZona, "15");
+    Guardar(*g);
+    ASSERT_FALSE(g->bErrorGrabacion);
+    g->AlgunCambio = false;
+    g->Unload();
+    ASSERT_EQ(Det("812"), "160701");
+    ASSERT_EQ(Det("209"), "15");
+    ASSERT_EQ(Det("225"), "01");
+
+    enum class Salida { Grabar, Salir, Cierre };
+    struct Caso {
+        int casilla;
+        std::string tecleado;
+        bool rechazado;
+    };
+    const std::vector<Caso> casos = {
+        {812, "250107", true},  // a location of zone 1
+        {812, "150101", true},  // no location
+        {812, "999999", true}, {812, "160705", false}, {209, "99", true}, {225, "41234567", true},
+    };
+    for (const Salida salida : {Salida::Grabar, Salida::Salir, Salida::Cierre})
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(std::to_string(c.casilla) + " \"" + c.tecleado + "\", exit " +
+                         std::to_string(static_cast<int>(salida)));
+            const std::string casilla = std::to_string(c.casilla);
+            const std::string guardado = Det(casilla);
+            run.giOpcion = 1;
+            auto f = Forma();
+            inst.desk.ShowModeless(*f);
+            SinPestanas(*f);
+            const char* mensaje = c.casilla == 812 ? kUbigeoFueraDeLista
+                                  : c.casilla == 209
+                                      ? "La zona ingresada no pertenece a la lista."
+                                      : "El tipo de documento ingresado no pertenece a la lista.";
+            TextBox& caja = c.casilla == 812 ? f->TxtUbigeo : f->txtValor(c.casilla);
+            f->SSTab1.Tab = c.casilla == 812 ? 0 : 5;
+            f->SSTab2.Tab = 3;
+            f->SSTab4.Tab = 0;
+            ASSERT_EQ(caja.Text.get(), guardado);
+            ASSERT_TRUE(caja.UserFocus(FocusBy::TabKey));  // its text selected
+            ASSERT_TRUE(caja.UserType(c.tecleado));
+            ASSERT_EQ(caja.Text.get(), c.tecleado);
+            const auto antes = VolcadoGrabado();
+            const std::size_t mensajes = inst.desk.Messages().size();
+            if (salida != Salida::Grabar) inst.desk.ExpectMsgBox(kPregunta, vbYes);
+            inst.desk.AllowUnqueuedOkOnly();
+            switch (salida) {
+                case Salida::Grabar:
+                    f->CmdGrabar.UserClick();
+                    break;
+                case Salida::Salir:
+                    f->CmdCancelar.UserClick();
+                    break;
+                case Salida::Cierre:
+                    EXPECT_EQ(f->UserClose(), !c.rechazado);  // a refused close keeps the form
+                    break;
+            }
+            inst.desk.AllowUnqueuedOkOnly(false);
+            inst.desk.VerifyAllUsed();
+            const auto& m = inst.desk.Messages();
+            EXPECT_EQ(std::count_if(m.begin() + static_cast<std::ptrdiff_t>(mensajes), m.end(),
+                                    [&](const auto& x) { return x.text == mensaje; }),
+                      c.rechazado ? 1 : 0);
+            if (c.rechazado) {
+                EXPECT_TRUE(f->IsLoaded());
+                EXPECT_EQ(caja.Text.get(), guardado);
+                EXPECT_EQ(f->ActiveControl(), &caja);
+                EXPECT_EQ(VolcadoGrabado(), antes)
+                    << ::testing::PrintToString(Diferencias(antes, VolcadoGrabado()));
+            } else {
+                EXPECT_FALSE(f->bErrorGrabacion);
+                EXPECT_EQ(Det(casilla), c.tecleado);
+            }
+            if (f->IsLoaded()) {
+                f->AlgunCambio = false;
+                f->Unload();
+            }
+            // The code stored before, for the next case.
+            if (Det(casilla) != guardado) GrabarCasilla(db(), "0951", casilla, guardado, kRuc, "2010");
+        }
 }
 
 // A return saved with a cheque and then paid in cash stores the cash payment alone: no bank and no

@@ -1,6 +1,6 @@
 // The identification entries of the return form: the taxpayer of a new return, the rectified
 // concepts, the catalogue combos and the ITAN check boxes, the key filters of the named text
-// boxes and their paste blocking.
+// boxes and their paste blocking, the location code and the zone that keeps it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -760,6 +760,48 @@ TEST_F(Identificacion, TheLocationBoxTakesDigitsAndACodeOfItsZonesListWhenLeft) 
     antes.Restore();
     EXPECT_EQ(f->TxtUbigeo.Text.get(), "");
     EXPECT_EQ(run.gsUbigeo, "");
+}
+
+// A zone chosen in place of none or of the other zone keeps the location code the box holds only
+// when that zone takes it, with no message: a code typed with no zone chosen (every location taken)
+// is dropped by the zone it is no location of, as a switch of zone drops a code of the other zone.
+TEST_F(Identificacion, AZoneChosenKeepsTheLocationHeldOnlyWhenTheZoneTakesIt) {
+    struct Caso {
+        int antes;  // the zone chosen before the code is typed, -1 none, 2 zone 2 cleared since
+        std::string codigo;
+        int zona;  // then chosen
+        bool queda;
+    };
+    const std::vector<Caso> casos = {
+        {-1, "160114", 0, false},  // a location of zone 2
+        {-1, "160114", 1, true},  {-1, "250107", 0, true}, {-1, "250107", 1, false},
+        {0, "250107", 1, false},  {1, "160114", 0, false}, {1, "160114", 1, true},  // the same zone again
+        {2, "250107", 1, false},  // the fiscal domicile answered again clears the zone
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::to_string(c.antes) + " " + c.codigo + " " + std::to_string(c.zona));
+        Nuevo();
+        f->OptLeyAmazonia(1).Value = true;
+        f->OptDomFiscal(1).Value = true;
+        if (c.antes == 0 || c.antes == 1) f->OptZona(c.antes).Value = true;
+        if (c.antes == 2) {
+            f->OptZona(1).Value = true;
+            f->OptDomFiscal(0).Value = true;
+            f->OptDomFiscal(1).Value = true;
+            ASSERT_FALSE(f->OptZona(0).Value.get() || f->OptZona(1).Value.get());
+        }
+        Alcanzar(f->TxtUbigeo);
+        ASSERT_TRUE(f->TxtUbigeo.UserFocus());
+        ASSERT_TRUE(f->TxtUbigeo.UserType(c.codigo));
+        ASSERT_TRUE(f->TxtOfReg.UserFocus());  // taken
+        ASSERT_EQ(f->TxtUbigeo.Text.get(), c.codigo);
+        ASSERT_TRUE(f->OptZona(c.zona).UserClick());
+        EXPECT_TRUE(f->OptZona(c.zona).Value.get());
+        EXPECT_EQ(f->TxtUbigeo.Text.get(), c.queda ? c.codigo : "");
+        EXPECT_EQ(run.gsUbigeo, f->TxtUbigeo.Text.get());
+        EXPECT_TRUE(f->UbigeoEnSuLista());
+        inst.desk.VerifyAllUsed();
+    }
 }
 
 TEST_F(Identificacion, ThePasteGesturesEmptyTheClipboardAndOtherKeysLeaveIt) {

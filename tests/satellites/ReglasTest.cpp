@@ -317,6 +317,15 @@ TEST_F(ReglasVerimon, PassAndFailEdgesOfEachRule) {
         {"812 160703 in zone 1",
          casillas({{"811", "0"}, {"812", "160703"}}),
          {"001) El ubigeo del domicilio fiscal (casilla 812) no pertenece a la lista."}},
+        // The codes that the location picker offers for each zone (one rule): those of provinces
+        // that the catalogue does not name too.
+        {"812 240203 in zone 1", casillas({{"811", "0"}, {"812", "240203"}}), {}},
+        {"812 080910 in zone 1", casillas({{"811", "0"}, {"812", "080910"}}), {}},
+        {"812 160114 in zone 2", casillas({{"811", "1"}, {"812", "160114"}}), {}},
+        {"812 170204 in zone 2", casillas({{"811", "1"}, {"812", "170204"}}), {}},
+        {"812 250107 in zone 2",
+         casillas({{"811", "1"}, {"812", "250107"}}),
+         {"001) El ubigeo del domicilio fiscal (casilla 812) no pertenece a la lista."}},
         {"812 AB 1, no code",
          casillas({{"812", "AB 1"}}),
          {"001) El ubigeo del domicilio fiscal (casilla 812) no pertenece a la lista."}},

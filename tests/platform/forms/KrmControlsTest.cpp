@@ -1,5 +1,5 @@
-// The maker's controls over a PARAM catalogue: the payment-form control and the location
-// control, driven as the location picker drives it.
+// The maker's controls: the payment-form control over a PARAM catalogue, and the location control
+// over the locations that its form loads, driven as the location picker drives it.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -14,13 +14,21 @@
 namespace qz::testing {
 namespace {
 
-// A district row of catalogue "001": name in 1-30, Amazon flags in 60-69, border flags in 71-80.
-std::string District(const std::string& name, const std::string& amazon, const std::string& border) {
-    std::string f(80, ' ');
-    f.replace(0, name.size(), name);
-    f.replace(59, 10, amazon);
-    f.replace(70, 10, border);
-    return f;
+// The locations that a location control is loaded with: code, district, province, department.
+const std::vector<LugarUbigeo> kLugares = {
+    {"080910", "PICHARI", "LA CONVENCION", "CUSCO"},
+    {"150101", "LIMA", "LIMA", "LIMA"},
+    {"160701", "BARRANCA", "DATEM DEL MARAÑON", "LORETO"},
+    {"240203", "CANOAS DE PUNTA SAL", "CONTRALMIRANTE VILLAR", "TUMBES"},
+};
+// The locations of a zone: the first (Pichari, Canoas de Punta Sal) or the second (Barranca).
+std::vector<LugarUbigeo> DeZona(const std::string& zona) {
+    std::vector<LugarUbigeo> out;
+    for (const LugarUbigeo& l : kLugares)
+        if ((zona == "1" && (l.code == "080910" || l.code == "240203")) ||
+            (zona == "2" && l.code == "160701"))
+            out.push_back(l);
+    return zona == "1" || zona == "2" ? out : kLugares;
 }
 
 class KrmTest : public ::testing::Test {
@@ -37,27 +45,8 @@ class KrmTest : public ::testing::Test {
             {"004", "00", "NINGUNO"},
             {"004", "02", "BANCO DE CREDITO DEL PERU            BCP"},
             {"004", "11", "BBVA CONTINENTAL                     BBVA"},
-            {"030", "08", "CUSCO"},
-            {"030", "15", "LIMA"},
-            {"030", "16", "LORETO"},
-            {"030", "24", "TUMBES"},
-            {"031", "0809", "LA CONVENCION"},
-            {"031", "1501", "LIMA"},
-            {"031", "1607", "DATEM DEL MARAÑON         0100000000 0000000000"},
-            {"031", "2402", "CONTRALMIRANTE VILLAR"},
         };
         for (auto& r : rows) db_.Execute("INSERT INTO PARAM VALUES (?, ?, ?, '000')", r[0], r[1], r[2]);
-        struct {
-            const char* code;
-            std::string funcion;
-        } districts[] = {
-            {"080910", District("PICHARI", "1000000000", "0000000000")},
-            {"150101", District("LIMA", "0000000000", "0000000000")},
-            {"160701", District("BARRANCA", "0100000000", "0000000000")},
-            {"240203", District("CANOAS DE PUNTA SAL", "0000000000", "1000000000")},
-        };
-        for (auto& d : districts)
-            db_.Execute("INSERT INTO PARAM VALUES ('001', ?, ?, '000')", d.code, d.funcion);
     }
     void TearDown() override {
         db_.Close();
@@ -164,32 +153,32 @@ TEST_F(KrmTest, PaymentControlKeepsOneLineOfTheColumnsLengthAsTheChequeNumber) {
     EXPECT_EQ(pago.nrocheque.get(), cuarenta.substr(0, 20));
 }
 
-TEST_F(KrmTest, LocationControlFiltersByZone) {
+// The control offers the locations loaded, walked department, province, district; the zone
+// properties that its form writes do not change what it offers.
+TEST_F(KrmTest, LocationControlOffersTheLocationsItIsLoadedWith) {
     Form f("frmUbigeo");
     UbigeoKRM u;
     f.Add(u, "UbigeoKRM1");
-    u.Cargar(db_);
+    f.Load();
+    u.Cargar(kLugares);
     EXPECT_EQ(Codes(u.Departamentos()), (std::vector<std::string>{"08", "15", "16", "24"}));
-    struct Case {
-        const char* mask;
-        std::vector<std::string> departments;
-    };
-    std::vector<Case> cases = {
-        {"1000000000", {"08", "24"}},  // zone 1: Amazon Pichari, border Canoas de Punta Sal
-        {"0100000000", {"16"}},        // zone 2: Barranca
-    };
-    for (const Case& c : cases) {
-        // The picker's order: masks, selection "A", masks again.
-        u.regionamazonia = c.mask;
-        u.zonafrontera = c.mask;
-        u.selamazonia = "A";
-        u.selfrontera = "A";
-        u.regionamazonia = c.mask;
-        u.zonafrontera = c.mask;
-        EXPECT_EQ(Codes(u.Departamentos()), c.departments) << c.mask;
-    }
-    u.codigoubigeo = "080910";  // not in zone 2
+    EXPECT_TRUE(u.Provincias().empty());
+    ASSERT_TRUE(u.UserChooseDepartamento("16"));
+    EXPECT_EQ(Codes(u.Provincias()), std::vector<std::string>{"1607"});
+    EXPECT_TRUE(u.Distritos().empty());
+    ASSERT_TRUE(u.UserChooseProvincia("1607"));
+    EXPECT_EQ(Codes(u.Distritos()), std::vector<std::string>{"160701"});
+    EXPECT_FALSE(u.UserChooseProvincia("0809"));  // of another department
+    u.regionamazonia = "1000000000";
+    u.selamazonia = "A";
+    EXPECT_EQ(Codes(u.Departamentos()), (std::vector<std::string>{"08", "15", "16", "24"}));
+
+    u.Cargar(DeZona("1"));
+    EXPECT_EQ(Codes(u.Departamentos()), (std::vector<std::string>{"08", "24"}));
+    u.codigoubigeo = "160701";  // not loaded
     EXPECT_EQ(u.codigoubigeo.get(), "");
+    EXPECT_EQ(u.descripcionubigeo.get(), "");
+    u.Cargar(DeZona("2"));
     u.codigoubigeo = "160701";
     EXPECT_EQ(u.Departamento(), "16");
     EXPECT_EQ(u.Provincia(), "1607");
@@ -203,10 +192,9 @@ class FrmUbigeo : public Form {
     ControlArray<CommandButton> cmdAccion{"cmdAccion"};
     std::string& gsUbigeo;
     const std::string& gsZonaUbigeo;
-    Database& db;
 
-    FrmUbigeo(std::string& ubigeo, const std::string& zona, Database& database)
-        : Form("frmUbigeo"), gsUbigeo(ubigeo), gsZonaUbigeo(zona), db(database) {
+    FrmUbigeo(std::string& ubigeo, const std::string& zona)
+        : Form("frmUbigeo"), gsUbigeo(ubigeo), gsZonaUbigeo(zona) {
         ControlBox = false;
         Add(UbigeoKRM1, "UbigeoKRM1").selamazonia = "T";
         UbigeoKRM1.selfrontera = "T";
@@ -216,7 +204,7 @@ class FrmUbigeo : public Form {
         cmdAccion.Wire(&CommandButton::OnClick, [this](int Index) { cmdAccion_Click(Index); });
     }
     void Form_Load() {
-        UbigeoKRM1.Cargar(db);
+        UbigeoKRM1.Cargar(DeZona(gsZonaUbigeo));
         std::string mask = gsZonaUbigeo == "1" ? "1000000000" : gsZonaUbigeo == "2" ? "0100000000" : "";
         if (!mask.empty()) {
             UbigeoKRM1.regionamazonia = mask;
@@ -254,7 +242,7 @@ TEST_F(KrmTest, LocationPickerPreselectsChoosesAndRefusesAnEmptyChoice) {
         f.cmdAccion(0).UserClick();
     });
     desk.ExpectMsgBox("Seleccione el ubigeo", vbOK);
-    FrmUbigeo picker(gsUbigeo, gsZona, db_);
+    FrmUbigeo picker(gsUbigeo, gsZona);
     picker.Caption = "Ubigeo Zona " + gsZona;
     desk.ShowModal(picker);
     EXPECT_EQ(gsUbigeo, "080910");
@@ -287,7 +275,7 @@ class PartsForm : public Form {
         }
         Load();
         pago.CargarBancos(db);
-        ubigeo.Cargar(db);
+        ubigeo.Cargar(kLugares);
     }
     // Where the focus is: the control, and the part of a control made of parts ("pago/1").
     std::string Where() const {
