@@ -241,6 +241,8 @@ class Frm937 : public Frm937Controles {
     void BloquearPlan();
     // Entering the debt tab: boxes 137, 141 and 145 by the regime and the balances, and the focus.
     void CasillasDeuda();
+    // Boxes 137, 141 and 145 opened and closed as the debt tab shows them, by the balance shown.
+    void AbrirCasillasDeuda();
     // The non-domiciled grid on the stored rows of the return (the sent copy for a sent return).
     void EnlazarNoDomiciliados();
     void pCargaNoDomiciliados();
@@ -486,6 +488,8 @@ class Frm937 : public Frm937Controles {
     // The rectification block: not a rectification, or one of the income tax (of the ITF).
     bool CondicionRenta() const;
     bool CondicionITF() const;
+    // A rectification of the ITF without the income tax.
+    bool SoloITF() const;
     // The taxpayer number of the return: CmbRuc for a new return, TxtNumRuc otherwise.
     std::string RucDeclaracion() const;
     std::string sDeclaracionNueva;       // "N": the chosen taxpayer already has a saved return
@@ -599,6 +603,9 @@ class Frm937 : public Frm937Controles {
     void BloquearEnviadaFinal();
     void RespuestaITF();
     void Rectificacion();
+    // The debt boxes opened and closed as the debt tab shows them, the amounts kept: once saved
+    // and once opened again.
+    void DeudaComoAlGrabar();
     // The total of an assistant's monthly rows (0 box 128, 1 box 131, 2 box 130, 3 box 126).
     void TotalDeMeses(int fila, int casilla);
 

@@ -169,6 +169,7 @@ void Frm937::Cargar() {
         if (caja.Text.get() != mostradas[i] && Numero(caja.Text.get()) == Numero(mostradas[i]))
             caja.Text.Restore(mostradas[i]);
     }
+    if (!bHistorico) DeudaComoAlGrabar();
     Rectificacion();
     // Box 142 as its rule says once the annexes are read, a stored amount kept in view.
     Regla142(true);
@@ -181,6 +182,22 @@ void Frm937::Cargar() {
     if (bHistorico) BloquearEnviadaFinal();
     if (!bHistorico) TomarTrabajo();
     for (int i = 0; i < 3; ++i) desk.DoEvents();
+}
+
+void Frm937::DeudaComoAlGrabar() {
+    std::vector<std::string> antes;
+    for (int c : ListaCasillas) antes.push_back(txtValor(c).Text.get());
+    Calcular505_138y139();
+    AbrirCasillasDeuda();
+    // The amounts stay as they were: one worked out the same shows as worked out ("0" for a zero
+    // balance in favour), any other goes back.
+    for (std::size_t i = 0; i < ListaCasillas.size(); ++i) {
+        TextBox& caja = txtValor(ListaCasillas[i]);
+        const std::string ahora = caja.Text.get();
+        const bool igual =
+            !Trim(ahora).empty() && !Trim(antes[i]).empty() && Numero(ahora) == Numero(antes[i]);
+        if (ahora != antes[i] && !igual) caja.Text.Restore(antes[i]);
+    }
 }
 
 std::string Frm937::NumeroOrdenLista() const {

@@ -283,6 +283,7 @@ bool Frm937::GrabarDeclaracion() {
     }
 
     reloj.Release();
+    DeudaComoAlGrabar();
     if (avisoRenta)
         desk.MsgBox("El importe a pagar de Renta 3ra es menor que el saldo definitivo a pagar." +
                         std::string(kAvisoOrdenPago),

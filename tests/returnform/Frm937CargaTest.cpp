@@ -145,20 +145,20 @@ TEST_F(Carga, ARectificationOfTheITFAloneEmptiesTheIncomeTaxPaymentBoxes) {
     f->Load();
     EXPECT_EQ(f->ChkRenta.Value.get(), vbUnchecked);
     EXPECT_EQ(f->ChkITF.Value.get(), vbChecked);
-    // The boxes are emptied, and their changes work the balance out again on the emptied boxes:
-    // nothing to pay and nothing in favour (138, 139, 505 and 146 "0"). The ticked ITF alone
-    // closes the payment boxes of the income tax (137 to 139, 141, 144, 145, 180).
+    // The boxes are emptied, and no balance of the income tax is worked out again on them: the
+    // return stores none. The ticked ITF alone closes the payment boxes of the income tax (137
+    // to 139, 141, 144, 145, 180).
     struct Caja {
         int casilla;
         std::string texto;
         bool habilitada;
     };
     for (const Caja& c : {Caja{137, "", false},
-                          {138, "0", false},
-                          {139, "0", false},
+                          {138, "", false},
+                          {139, "", false},
                           {142, "", false},
-                          {505, "0", true},
-                          {146, "0", true},
+                          {505, "", true},
+                          {146, "", true},
                           {141, "", false},
                           {144, "", false},
                           {145, "", false},

@@ -24,9 +24,8 @@ namespace {
 
 using test::kRuc;
 
-// What a control shows that the save stores or that the stored answers decide: the value of the
-// boxes (a box's text as the save stores it), options, check boxes and lists, and whether each
-// list, "Otros" box and the agreement's box is open. `todo`: every property and the tabs, for
+// What a control shows: the text of the boxes as displayed, options, check boxes and lists, and
+// whether each box, option and list is open; the tabs shown and open. `todo`: every property, for
 // comparing two loads of the same rows.
 std::vector<std::string> Vista(Frm937& f, bool todo) {
     static const std::vector<std::string> kMostradas = {"Text", "Value", "ListIndex", "Enabled"};
@@ -41,29 +40,17 @@ std::vector<std::string> Vista(Frm937& f, bool todo) {
         const bool eleccion =
             dynamic_cast<OptionButton*>(c) || dynamic_cast<CheckBox*>(c) || dynamic_cast<ComboBox*>(c);
         if (!todo && !caja && !eleccion) continue;
-        const int casilla = c->Index() >= 0 && c->Name() == "txtValor" ? c->Index() : -1;
         for (PropertyBase* p : c->Properties()) {
             const std::string prop = p->Name();
             if (prop == "SelStart" || prop == "SelLength" || prop == "SelText") continue;
             if (!todo && std::find(kMostradas.begin(), kMostradas.end(), prop) == kMostradas.end()) continue;
-            // Whether a box or an option is open: the "Otros" boxes and the agreement's box.
-            const bool abre = casilla == 201 || casilla == 216 || casilla == 222 || casilla == 224;
-            if (!todo && prop == "Enabled" && !abre && !dynamic_cast<ComboBox*>(c)) continue;
-            std::string valor = PropValueText(p->Get());
-            if (!todo && casilla >= 0 && prop == "Text") {
-                const std::string t = Trim(valor);
-                valor =
-                    TextoGrabadoCasilla(std::to_string(casilla), t.empty() && VaciaEsCero(casilla) ? "0" : t)
-                        .value_or("0");
-            }
-            r.push_back(nombre + "." + prop + " = " + valor);
+            r.push_back(nombre + "." + prop + " = " + PropValueText(p->Get()));
         }
     }
-    if (todo)
-        for (TabSet* t : {&f.SSTab1, &f.SSTab2, &f.SSTab3, &f.SSTab4})
-            for (int i = 0; i < t->Tabs.get(); ++i)
-                r.push_back(t->FullName() + " tab " + std::to_string(i) + " " +
-                            std::to_string(t->TabVisible(i)) + std::to_string(t->TabEnabled(i)));
+    for (TabSet* t : {&f.SSTab1, &f.SSTab2, &f.SSTab3, &f.SSTab4})
+        for (int i = 0; i < t->Tabs.get(); ++i)
+            r.push_back(t->FullName() + " tab " + std::to_string(i) + " " + std::to_string(t->TabVisible(i)) +
+                        std::to_string(t->TabEnabled(i)));
     return r;
 }
 
@@ -181,8 +168,8 @@ TEST_F(Vuelta, AReturnSavedReopenedAndSavedUntouchedShowsAndStoresTheSame) {
              f.OptBeneficiosTrib(1).Value = true;
              test::ElegirCodigo(f.cboBeneficiosTrib, "9");
              f.txtValor(201).Text = "OTRO RUBRO";
-             f.txtValor(461).Text = "1000";
-             f.txtValor(113).Text = "0";
+             test::Teclear(f, 461, "1000");
+             test::Teclear(f, 113, "0");
          },
          nullptr},
         {"benefit Sector Agrario and a reorganisation, then Otros",
@@ -209,8 +196,8 @@ TEST_F(Vuelta, AReturnSavedReopenedAndSavedUntouchedShowsAndStoresTheSame) {
              f.OptZona(1).Value = true;
              f.TxtOfReg.Text = "IQUITOS";
              f.TxtActFijAmazonia.Text = "777";
-             f.txtValor(461).Text = "5000";
-             f.txtValor(113).Text = "1500";
+             test::Teclear(f, 461, "5000");
+             test::Teclear(f, 113, "1500");
          },
          nullptr},
         {"exoneration Otros, then No",
@@ -225,20 +212,20 @@ TEST_F(Vuelta, AReturnSavedReopenedAndSavedUntouchedShowsAndStoresTheSame) {
          [](Frm937& f) {
              TodoNo(f);
              f.OptConvEstab(1).Value = true;
-             f.txtValor(224).Text = "7654321";
+             test::Teclear(f, 224, "7654321");
              f.OptContMonExt(1).Value = true;
              f.OptDecPagMonExt(2).Value = true;
              f.OptHidrocarburos(1).Value = true;
-             f.txtValor(275).Text = "2";
-             f.txtValor(276).Text = "1";
-             f.txtValor(277).Text = "3";
+             test::Teclear(f, 275, "2");
+             test::Teclear(f, 276, "1");
+             test::Teclear(f, 277, "3");
          },
          nullptr},
         {"stability agreement, mining, donations, ITAN, Amazon location zone 1",
          [](Frm937& f) {
              TodoNo(f);
              f.OptConvEstab(1).Value = true;
-             f.txtValor(224).Text = "1234567";
+             test::Teclear(f, 224, "1234567");
              f.OptMineria(1).Value = true;
              f.OptDonaciones(1).Value = true;
              f.OptItan(1).Value = true;
@@ -251,7 +238,7 @@ TEST_F(Vuelta, AReturnSavedReopenedAndSavedUntouchedShowsAndStoresTheSame) {
              f.OptUbicAmazonia(1).Value = true;
              f.OptDomFiscal(1).Value = true;
              f.OptZona(0).Value = true;
-             f.txtValor(461).Text = "3000";
+             test::Teclear(f, 461, "3000");
          },
          nullptr},
     };
