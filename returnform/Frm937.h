@@ -109,6 +109,9 @@ class Frm937 : public Frm937Controles {
     // The grid on the working trial balance.
     void EnlazarBalanceAPP();
     // The totals refresh: column footers and the result boxes 240 to 243.
+    // The grid's footers, the totals of the working trial balance, and its result (what
+    // TotalesBalanceAPP puts into boxes 240 to 243).
+    ResultadoBalance PiesBalanceAPP();
     void TotalesBalanceAPP();
 
     // ---- utilities (Frm937_Utilidades.cpp) -------------------------------------------------
@@ -606,6 +609,10 @@ class Frm937 : public Frm937Controles {
     // The debt boxes opened and closed as the debt tab shows them, the amounts kept: once saved
     // and once opened again.
     void DeudaComoAlGrabar();
+    // With the income tax's tab closed by hydrocarbons or mining, its boxes show nothing but a
+    // stored row (`grabadas`), as the save stores none of them (box 108 keeps what its
+    // assistant's rows give): once saved and once opened again.
+    void RentaCerradaVacia(const std::map<int, std::string>& grabadas);
     // The total of an assistant's monthly rows (0 box 128, 1 box 131, 2 box 130, 3 box 126).
     void TotalDeMeses(int fila, int casilla);
 

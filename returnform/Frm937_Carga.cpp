@@ -157,10 +157,13 @@ void Frm937::Cargar() {
 
     // The last steps work out boxes the load has shown: the return is changed only where an
     // amount comes out other than shown ("" and "(0)" are the 0 shown before).
+    RentaCerradaVacia(cargadas_);
+    // A stored box 120, which the boxes worked out above may have emptied, is shown as stored, in
+    // the form it showed when typed, and the boxes that follow it are worked out with it.
+    if (!Trim(sCasilla120).empty()) txtValor(120).Text = FormatText(sCasilla120, kMonto);
     std::vector<std::string> mostradas;
     for (int c : ListaCasillas) mostradas.push_back(txtValor(c).Text.get());
     Calcular113();
-    if (!Trim(sCasilla120).empty()) txtValor(120).Text = sCasilla120;
     Activar120();
     // The same amount worked out again shows as stored ("" stays "", 0 stays 0, a rate as
     // stored).
@@ -198,6 +201,12 @@ void Frm937::DeudaComoAlGrabar() {
             !Trim(ahora).empty() && !Trim(antes[i]).empty() && Numero(ahora) == Numero(antes[i]);
         if (ahora != antes[i] && !igual) caja.Text.Restore(antes[i]);
     }
+}
+
+void Frm937::RentaCerradaVacia(const std::map<int, std::string>& grabadas) {
+    if (SSTab1.TabEnabled(2) || !(OptHidrocarburos(1).Value.get() || OptMineria(1).Value.get())) return;
+    for (int c : {100, 101, 103, 105, 106, 107, 110, 111, 113, 120})
+        if (!grabadas.contains(c)) txtValor(c).Text.Restore("");
 }
 
 std::string Frm937::NumeroOrdenLista() const {

@@ -493,6 +493,8 @@ void Frm937::OptITF_Click(int Index) {
         if (Elegida(OptRectifica, 0) || (ChkITF.Value == vbChecked && Elegida(OptRectifica, 1))) {
             SSTab1.SetTabEnabled(6, true);
             for (int c : {155, 156, 163, 164, 143, 181}) Habcasilla(c);
+            // The amounts worked out from them open as on a new return, whatever "No" closed.
+            for (int c : {157, 158, 159, 160}) Habcasilla(c);
         }
         return;
     }

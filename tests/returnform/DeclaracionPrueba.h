@@ -45,11 +45,12 @@ inline void MostrarControl(Control& c) {
     }
 }
 
-// The user types into the box, key by key, and leaves it for Validar.
+// The user enters the box by Tab, which selects its text, types over it key by key, and leaves it
+// for Validar.
 inline void Teclear(Frm937& f, int casilla, const std::string& texto) {
     TextBox& caja = f.txtValor(casilla);
     MostrarControl(caja);
-    ASSERT_TRUE(caja.UserFocus()) << casilla;
+    ASSERT_TRUE(caja.UserFocus(FocusBy::TabKey)) << casilla;
     for (char k : texto) ASSERT_TRUE(caja.UserKey(k)) << casilla;
     ASSERT_TRUE(f.CmdValidar.UserFocus());
 }

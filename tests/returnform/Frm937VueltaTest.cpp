@@ -18,6 +18,7 @@
 #include "platform/text/Fixed.h"
 #include "returnform/FormatosCasilla.h"
 #include "tests/returnform/DeclaracionPrueba.h"
+#include "trialbalance/frmDetalleBalance.h"
 
 namespace qz {
 namespace {
@@ -25,9 +26,9 @@ namespace {
 using test::kRuc;
 
 // What a control shows: the text of the boxes as displayed, options, check boxes and lists, and
-// whether each box, option and list is open; the tabs shown and open. `todo`: every property, for
-// comparing two loads of the same rows.
-std::vector<std::string> Vista(Frm937& f, bool todo) {
+// whether each box, option and list is open; the tabs shown and open, but the values in `fuera`.
+// `todo`: every property, for comparing two loads of the same rows.
+std::vector<std::string> Vista(Frm937& f, bool todo, const std::vector<std::string>& fuera = {}) {
     static const std::vector<std::string> kMostradas = {"Text", "Value", "ListIndex", "Enabled"};
     // What differs by construction between a new return and a saved one opened.
     static const std::vector<std::string> kPropias = {"CmbRuc",    "TxtNumRuc", "TxtRazon",   "Label1(15)",
@@ -44,6 +45,7 @@ std::vector<std::string> Vista(Frm937& f, bool todo) {
             const std::string prop = p->Name();
             if (prop == "SelStart" || prop == "SelLength" || prop == "SelText") continue;
             if (!todo && std::find(kMostradas.begin(), kMostradas.end(), prop) == kMostradas.end()) continue;
+            if (std::find(fuera.begin(), fuera.end(), nombre + "." + prop) != fuera.end()) continue;
             r.push_back(nombre + "." + prop + " = " + PropValueText(p->Get()));
         }
     }
@@ -153,12 +155,32 @@ void TodoNo(Frm937& f) {
         (*o)(0).Value = true;
 }
 
+// The user clicks a tab of the main tab set after the first: its focus works out the balance.
+void PestanaPrincipal(Frm937& f, int tab) {
+    f.bPrimerFoco = false;
+    f.SSTab1.Tab = tab;
+    f.SSTab1_GotFocus();
+}
+
+// The trial balance answered "Si" and its result boxes typed, as a user does on its tab.
+void ResultadoTecleado(Frm937& f) {
+    TodoNo(f);
+    f.OptActEco(1).Value = true;
+    test::Teclear(f, 240, "3000");
+    test::Teclear(f, 241, "2500");
+    test::Teclear(f, 242, "100");
+    test::Teclear(f, 243, "600");
+}
+
 TEST_F(Vuelta, AReturnSavedReopenedAndSavedUntouchedShowsAndStoresTheSame) {
     using Paso = std::function<void(Frm937&)>;
     struct Fila {
         std::string nombre;
         Paso responder;
         Paso cambiar;  // after a first save, then saved again
+        // What the form that saved showed of values the save does not store, which come back
+        // unanswered or empty.
+        std::vector<std::string> sinGrabar = {};
     };
     std::vector<Fila> filas = {
         {"every question left unanswered", [](Frm937&) {}, nullptr},
@@ -242,6 +264,56 @@ TEST_F(Vuelta, AReturnSavedReopenedAndSavedUntouchedShowsAndStoresTheSame) {
          },
          nullptr},
     };
+    // The result of the year typed under the trial balance, its grid left empty and filled: the
+    // account's entry works the result out, the typed one replaces it.
+    filas.push_back({"trial balance results typed, the grid empty", ResultadoTecleado, nullptr});
+    filas.push_back({"trial balance results typed, the grid filled", [this](Frm937& f) {
+                         TodoNo(f);
+                         f.OptActEco(1).Value = true;
+                         f.dtaBalanceAPP.Refresh();
+                         f.grdBalanceAPP.SetRow(0);
+                         inst.desk.OnModal<frmDetalleBalance>([](frmDetalleBalance& d) {
+                             d.txtSaldoIni(0).Text = "1500";
+                             d.CmdGrabar.UserClick();
+                             d.cmdCerrar.UserClick();
+                         });
+                         f.cmdDetalleBalance_Click();
+                         EXPECT_EQ(f.txtValor(241).Text.get(), "1500");
+                         ResultadoTecleado(f);
+                     },
+                     nullptr});
+    // A rectification of the ITF alone, its tab clicked: the income tax's debt stays empty. Its
+    // save stores the ITF's boxes and answers alone: a new return's "No" to the non-liability
+    // and the Amazon questions come back unanswered.
+    filas.push_back({"ITF-only rectification", [](Frm937& f) {
+                         f.OptITF(1).Value = true;
+                         test::Rectificar(f);
+                         f.ChkITF.Value = vbChecked;
+                         PestanaPrincipal(f, 6);
+                         test::Teclear(f, 155, "40000");
+                         test::Teclear(f, 156, "1000");
+                         PestanaPrincipal(f, 6);
+                     },
+                     nullptr,
+                     {"OptInafectacion(0).Value", "OptLeyAmazonia(0).Value", "OptUbicAmazonia(0).Value"}});
+    filas.push_back({"a loss with box 120 typed", [](Frm937& f) {
+                         TodoNo(f);
+                         test::Teclear(f, 461, "30000");
+                         test::Teclear(f, 464, "45000");
+                         test::Teclear(f, 120, "1200");
+                     },
+                     nullptr});
+    // A profit with the income tax's tab closed: the save stores none of its boxes.
+    for (auto regimen : {&Frm937::OptHidrocarburos, &Frm937::OptMineria})
+        filas.push_back({std::string("a profit with the income tab closed, ") +
+                             (regimen == &Frm937::OptMineria ? "mining" : "hydrocarbons"),
+                         [regimen](Frm937& f) {
+                             TodoNo(f);
+                             f.OptConvEstab(1).Value = true;
+                             (f.*regimen)(1).Value = true;
+                             test::Teclear(f, 461, "5000");
+                         },
+                         nullptr});
     // Every entry of the lists, with their "Otros" texts.
     for (const char* codigo : {"1", "2", "3", "5", "6", "7", "9"})
         filas.push_back({std::string("benefit ") + codigo + " and reorganisation",
@@ -292,7 +364,7 @@ TEST_F(Vuelta, AReturnSavedReopenedAndSavedUntouchedShowsAndStoresTheSame) {
             Grabar(*f);
         }
         const auto grabadas = Grabadas();
-        const auto vista = Vista(*f, false);
+        const auto vista = Vista(*f, false, fila.sinGrabar);
         f->AlgunCambio = false;
         f->Unload();
 
@@ -313,7 +385,7 @@ TEST_F(Vuelta, AReturnSavedReopenedAndSavedUntouchedShowsAndStoresTheSame) {
 
         // Reopened: every control as the saving form showed it, nothing to ask when left.
         auto g = Reabierta();
-        const auto vuelta = Vista(*g, false);
+        const auto vuelta = Vista(*g, false, fila.sinGrabar);
         EXPECT_TRUE(vuelta == vista) << Diferentes(vista, vuelta);
         EXPECT_EQ(SinMostrar(*g, db()), "");
         EXPECT_FALSE(g->HayCambios());
