@@ -29,6 +29,23 @@ constexpr std::array<int, 206> kListaCasillas = {
     377, 378, 379, 380, 381, 382, 383, 384, 385, 386, 387, 388, 389, 390, 401, 402, 403, 404, 405, 406, 407,
     408, 409, 410, 411, 412, 414, 415, 416, 418, 419, 420, 421, 422, 423, 424, 425, 426};
 
+// The texts of the boxes that saving stores, in its order.
+std::vector<std::string> Textos(Frm937& f) {
+    std::vector<std::string> r;
+    for (int c : f.ListaCasillas) r.push_back(f.txtValor(c).Text.get());
+    return r;
+}
+
+// Each box whose text changed since `antes` was taken gets it back when `reponer`(now, before)
+// says so, past its change handling.
+void Reponer(Frm937& f, const std::vector<std::string>& antes,
+             bool (*reponer)(const std::string& ahora, const std::string& antes)) {
+    for (std::size_t i = 0; i < f.ListaCasillas.size(); ++i) {
+        TextBox& caja = f.txtValor(f.ListaCasillas[i]);
+        if (caja.Text.get() != antes[i] && reponer(caja.Text.get(), antes[i])) caja.Text.Restore(antes[i]);
+    }
+}
+
 }  // namespace
 
 bool EsCasillaAnexo(int casilla) {
@@ -161,17 +178,14 @@ void Frm937::Cargar() {
     // A stored box 120, which the boxes worked out above may have emptied, is shown as stored, in
     // the form it showed when typed, and the boxes that follow it are worked out with it.
     if (!Trim(sCasilla120).empty()) txtValor(120).Text = FormatText(sCasilla120, kMonto);
-    std::vector<std::string> mostradas;
-    for (int c : ListaCasillas) mostradas.push_back(txtValor(c).Text.get());
+    const std::vector<std::string> mostradas = Textos(*this);
     Calcular113();
     Activar120();
     // The same amount worked out again shows as stored ("" stays "", 0 stays 0, a rate as
     // stored).
-    for (std::size_t i = 0; i < ListaCasillas.size(); ++i) {
-        TextBox& caja = txtValor(ListaCasillas[i]);
-        if (caja.Text.get() != mostradas[i] && Numero(caja.Text.get()) == Numero(mostradas[i]))
-            caja.Text.Restore(mostradas[i]);
-    }
+    Reponer(*this, mostradas, [](const std::string& ahora, const std::string& previo) {
+        return Numero(ahora) == Numero(previo);
+    });
     if (!bHistorico) DeudaComoAlGrabar();
     Rectificacion();
     // Box 142 as its rule says once the annexes are read, a stored amount kept in view.
@@ -188,19 +202,14 @@ void Frm937::Cargar() {
 }
 
 void Frm937::DeudaComoAlGrabar() {
-    std::vector<std::string> antes;
-    for (int c : ListaCasillas) antes.push_back(txtValor(c).Text.get());
+    const std::vector<std::string> antes = Textos(*this);
     Calcular505_138y139();
     AbrirCasillasDeuda();
     // The amounts stay as they were: one worked out the same shows as worked out ("0" for a zero
     // balance in favour), any other goes back.
-    for (std::size_t i = 0; i < ListaCasillas.size(); ++i) {
-        TextBox& caja = txtValor(ListaCasillas[i]);
-        const std::string ahora = caja.Text.get();
-        const bool igual =
-            !Trim(ahora).empty() && !Trim(antes[i]).empty() && Numero(ahora) == Numero(antes[i]);
-        if (ahora != antes[i] && !igual) caja.Text.Restore(antes[i]);
-    }
+    Reponer(*this, antes, [](const std::string& ahora, const std::string& previo) {
+        return Trim(ahora).empty() || Trim(previo).empty() || Numero(ahora) != Numero(previo);
+    });
 }
 
 void Frm937::RentaCerradaVacia(const std::map<int, std::string>& grabadas) {
