@@ -115,6 +115,9 @@ class Frm937 : public Frm937Controles {
     // The grid on the working trial balance.
     void EnlazarBalanceAPP();
     // The totals refresh: column footers and the result boxes 240 to 243.
+    // The grid's footers, the totals of the working trial balance, and its result (what
+    // TotalesBalanceAPP puts into boxes 240 to 243).
+    ResultadoBalance PiesBalanceAPP();
     void TotalesBalanceAPP();
 
     // ---- utilities (Frm937_Utilidades.cpp) -------------------------------------------------
@@ -247,6 +250,8 @@ class Frm937 : public Frm937Controles {
     void BloquearPlan();
     // Entering the debt tab: boxes 137, 141 and 145 by the regime and the balances, and the focus.
     void CasillasDeuda();
+    // Boxes 137, 141 and 145 opened and closed as the debt tab shows them, by the balance shown.
+    void AbrirCasillasDeuda();
     // The non-domiciled grid on the stored rows of the return (the sent copy for a sent return).
     void EnlazarNoDomiciliados();
     void pCargaNoDomiciliados();
@@ -496,6 +501,8 @@ class Frm937 : public Frm937Controles {
     // The rectification block: not a rectification, or one of the income tax (of the ITF).
     bool CondicionRenta() const;
     bool CondicionITF() const;
+    // A rectification of the ITF without the income tax.
+    bool SoloITF() const;
     // The taxpayer number of the return: CmbRuc for a new return, TxtNumRuc otherwise.
     std::string RucDeclaracion() const;
     std::string sDeclaracionNueva;       // "N": the chosen taxpayer already has a saved return
@@ -609,6 +616,13 @@ class Frm937 : public Frm937Controles {
     void BloquearEnviadaFinal();
     void RespuestaITF();
     void Rectificacion();
+    // The debt boxes opened and closed as the debt tab shows them, the amounts kept: once saved
+    // and once opened again.
+    void DeudaComoAlGrabar();
+    // With the income tax's tab closed by hydrocarbons or mining, its boxes show nothing but a
+    // stored row (`grabadas`), as the save stores none of them (box 108 keeps what its
+    // assistant's rows give): once saved and once opened again.
+    void RentaCerradaVacia(const std::map<int, std::string>& grabadas);
     // The total of an assistant's monthly rows (0 box 128, 1 box 131, 2 box 130, 3 box 126).
     void TotalDeMeses(int fila, int casilla);
 

@@ -561,7 +561,7 @@ Frm937Controles::Frm937Controles() : FormaPublica("Frm937") {
 
     // ==== design state of the boxes ===========================================================
     // Annex boxes: cyan and read-only, except the ones typed into and boxes 227 and 278, which
-    // keep the button face (278 starts disabled). Boxes 126 and 131 start open as assistant boxes.
+    // keep the button face (both start disabled). Boxes 126 and 131 start open as assistant boxes.
     for (int casilla : kCasillasAnexo) {
         TextBox& caja = txtValor(casilla);
         caja.BackColor = kFondoCian;
@@ -569,6 +569,7 @@ Frm937Controles::Frm937Controles() : FormaPublica("Frm937") {
     }
     for (int casilla : kAnexosAbiertos) txtValor(casilla).Locked = false;
     txtValor(227).BackColor = vbButtonFace;
+    txtValor(227).Enabled = false;  // opened by the donations' "Si"
     txtValor(278).BackColor = vbButtonFace;
     txtValor(278).Enabled = false;
 }

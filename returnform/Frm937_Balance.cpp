@@ -51,14 +51,19 @@ void Frm937::EnlazarBalanceAPP() {
     EnlazarLista(dtaBalanceAPP, grdBalanceAPP, "SELECT * FROM " + TablaTrabajo(kTablaF945Balance) + " ");
 }
 
-void Frm937::TotalesBalanceAPP() {
+ResultadoBalance Frm937::PiesBalanceAPP() {
     TotalesDeBalance totales{};
     TotalesBalance(Base(), totales);
-    const ResultadoBalance r = ResultadoDeTotales(totales);
+    ResultadoBalance r = ResultadoDeTotales(totales);
     for (std::size_t k = 1; k <= kColumnasBalance.size(); ++k)
         for (int c = 0; c < grdBalanceAPP.ColumnCount(); ++c)
             if (utf8::EqualNoCase(grdBalanceAPP.Columns(c).DataField.get(), kColumnasBalance[k - 1]))
                 grdBalanceAPP.Columns(c).FooterText = r.pie[k];
+    return r;
+}
+
+void Frm937::TotalesBalanceAPP() {
+    const ResultadoBalance r = PiesBalanceAPP();
     txtValor(240).Text = r.c240;
     txtValor(241).Text = r.c241;
     txtValor(242).Text = r.c242;

@@ -29,6 +29,23 @@ constexpr std::array<int, 206> kListaCasillas = {
     377, 378, 379, 380, 381, 382, 383, 384, 385, 386, 387, 388, 389, 390, 401, 402, 403, 404, 405, 406, 407,
     408, 409, 410, 411, 412, 414, 415, 416, 418, 419, 420, 421, 422, 423, 424, 425, 426};
 
+// The texts of the boxes that saving stores, in its order.
+std::vector<std::string> Textos(Frm937& f) {
+    std::vector<std::string> r;
+    for (int c : f.ListaCasillas) r.push_back(f.txtValor(c).Text.get());
+    return r;
+}
+
+// Each box whose text changed since `antes` was taken gets it back when `reponer`(now, before)
+// says so, past its change handling.
+void Reponer(Frm937& f, const std::vector<std::string>& antes,
+             bool (*reponer)(const std::string& ahora, const std::string& antes)) {
+    for (std::size_t i = 0; i < f.ListaCasillas.size(); ++i) {
+        TextBox& caja = f.txtValor(f.ListaCasillas[i]);
+        if (caja.Text.get() != antes[i] && reponer(caja.Text.get(), antes[i])) caja.Text.Restore(antes[i]);
+    }
+}
+
 }  // namespace
 
 bool EsCasillaAnexo(int casilla) {
@@ -152,18 +169,19 @@ void Frm937::Cargar() {
 
     // The last steps work out boxes the load has shown: the return is changed only where an
     // amount comes out other than shown ("" and "(0)" are the 0 shown before).
-    std::vector<std::string> mostradas;
-    for (int c : ListaCasillas) mostradas.push_back(txtValor(c).Text.get());
+    RentaCerradaVacia(cargadas_);
+    // A stored box 120, which the boxes worked out above may have emptied, is shown as stored, in
+    // the form it showed when typed, and the boxes that follow it are worked out with it.
+    if (!Trim(sCasilla120).empty()) txtValor(120).Text = FormatText(sCasilla120, kMonto);
+    const std::vector<std::string> mostradas = Textos(*this);
     Calcular113();
-    if (!Trim(sCasilla120).empty()) txtValor(120).Text = sCasilla120;
     Activar120();
     // The same amount worked out again shows as stored ("" stays "", 0 stays 0, a rate as
     // stored).
-    for (std::size_t i = 0; i < ListaCasillas.size(); ++i) {
-        TextBox& caja = txtValor(ListaCasillas[i]);
-        if (caja.Text.get() != mostradas[i] && Numero(caja.Text.get()) == Numero(mostradas[i]))
-            caja.Text.Restore(mostradas[i]);
-    }
+    Reponer(*this, mostradas, [](const std::string& ahora, const std::string& previo) {
+        return Numero(ahora) == Numero(previo);
+    });
+    if (!bHistorico) DeudaComoAlGrabar();
     Rectificacion();
     // Box 142 as its rule says once the annexes are read, a stored amount kept in view.
     Regla142(true);
@@ -176,6 +194,23 @@ void Frm937::Cargar() {
     if (bHistorico) BloquearEnviadaFinal();
     if (!bHistorico) TomarTrabajo();
     for (int i = 0; i < 3; ++i) desk.DoEvents();
+}
+
+void Frm937::DeudaComoAlGrabar() {
+    const std::vector<std::string> antes = Textos(*this);
+    Calcular505_138y139();
+    AbrirCasillasDeuda();
+    // The amounts stay as they were: one worked out the same shows as worked out ("0" for a zero
+    // balance in favour), any other goes back.
+    Reponer(*this, antes, [](const std::string& ahora, const std::string& previo) {
+        return Trim(ahora).empty() || Trim(previo).empty() || Numero(ahora) != Numero(previo);
+    });
+}
+
+void Frm937::RentaCerradaVacia(const std::map<int, std::string>& grabadas) {
+    if (SSTab1.TabEnabled(2) || !(OptHidrocarburos(1).Value.get() || OptMineria(1).Value.get())) return;
+    for (int c : {100, 101, 103, 105, 106, 107, 110, 111, 113, 120})
+        if (!grabadas.contains(c)) txtValor(c).Text.Restore("");
 }
 
 std::string Frm937::NumeroOrdenLista() const {

@@ -305,7 +305,8 @@ void Frm937::CargarCasilla(std::string_view casilla, std::string_view valor) {
             TxtTelefono.Text = v;
             break;
         case Destino::Restado:
-            Mostrar(FormatNumber(std::fabs(numero), kResta));
+            // A zero balance in favour shows as the balance split shows it.
+            Mostrar(n == 138 && numero == 0 ? std::string("0") : FormatNumber(std::fabs(numero), kResta));
             if (n == 138 && txtValor.Exists(138)) Calcular505_138y139();
             break;
         case Destino::Absoluto146:

@@ -283,6 +283,8 @@ bool Frm937::GrabarDeclaracion() {
     }
 
     reloj.Release();
+    DeudaComoAlGrabar();
+    RentaCerradaVacia({});  // the save stored none of them
     if (avisoRenta)
         desk.MsgBox("El importe a pagar de Renta 3ra es menor que el saldo definitivo a pagar." +
                         std::string(kAvisoOrdenPago),

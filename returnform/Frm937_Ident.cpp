@@ -118,6 +118,8 @@ void Frm937::pCargaIdent(std::int16_t accion) {
     TxtRazon.Enabled = false;
     TxtTelefono.Enabled = true;
     TxtNumRuc.Text = sRuc;
+    // The Amazon regime starts closed, as on a new return; a stored "Si" opens it again.
+    RegimenAmazonia(false);
     // The stored boxes come in through the name box's change; a name that is already there
     // raises no change, and the return would open empty: load them all the same.
     if (TxtRazon.Text.get() == sRazon)
@@ -208,8 +210,9 @@ void Frm937::pCargaIdent(std::int16_t accion) {
     if (const std::string c = g(&F::sGrab137); c == "1" || c == "2") txtValor(137).Text = sGrab137;
     if (const std::string a = g(&F::sGrab895); a == "1") {
         optAutos(1).Value = true;
-    } else if (a == "0" || a.empty()) {
-        if (a == "0") optAutos(0).Value = true;
+    } else if (a == "0") {
+        // Unanswered, they stay open, as on the form that saved the return.
+        optAutos(0).Value = true;
         for (int i = 0; i <= 2; ++i) cmdVehiculos(i).Enabled = false;
         grdVehiculos.Enabled = false;
         for (int c : {876, 877}) {

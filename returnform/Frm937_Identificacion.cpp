@@ -427,6 +427,8 @@ void Frm937::ChkITF_Click() {
     for (Control* c : {static_cast<Control*>(&OptActEco(0)), static_cast<Control*>(&OptActEco(1)),
                        static_cast<Control*>(&Label1(25)), static_cast<Control*>(&Frame4)})
         c->Enabled = e;
+    // A rectification of the ITF alone leaves the income-tax debt empty.
+    if (SoloITF()) LimpiarCasillas({137, 138, 139, 142, 505, 146, 141, 144, 145, 180});
 }
 
 // ---- catalogue combos and ITAN ------------------------------------------------------------
@@ -488,7 +490,8 @@ void Frm937::cboBeneficiosTrib_Click() {
         if (OptDomFiscal(1).Value && OptLeyAmazonia(1).Value) {
             OptZona(1).Value = false;
             OptZona(1).Enabled = false;
-        } else {
+        } else if (OptDomFiscal(1).Value) {
+            // Zone 2 opens again only where the zones are open.
             OptZona(1).Enabled = true;
         }
     }

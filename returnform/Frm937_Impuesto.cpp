@@ -341,7 +341,8 @@ void SaldoMinero(Frm937& f) {
 }  // namespace
 
 void Frm937::Calcular505_138y139() {
-    if (bEnCarga) return;
+    // A rectification of the ITF alone leaves the income-tax debt empty.
+    if (bEnCarga || SoloITF()) return;
     const bool mineria = OptMineria(1).Value.get();
     const bool hidrocarburos = OptHidrocarburos(1).Value.get();
 

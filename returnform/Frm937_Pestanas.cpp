@@ -167,14 +167,22 @@ void Frm937::SSTab1_GotFocus() {
 }
 
 void Frm937::CasillasDeuda() {
+    Calcular505_138y139();
+    AbrirCasillasDeuda();
+    for (int c : {137, 141, 144, 145})
+        if (txtValor(c).Enabled) {
+            txtValor(c).SetFocus();
+            break;
+        }
+}
+
+void Frm937::AbrirCasillasDeuda() {
     auto abrir = [&](int c) { Conmutar(txtValor(c), true); };
     auto cerrar = [&](int c) {
         txtValor(c).Text = "";
         Conmutar(txtValor(c), false);
     };
     const bool soloITF = OptRectifica(1).Value && ChkRenta.Value != vbChecked;
-
-    Calcular505_138y139();
     if (OptMineria(1).Value) {
         if (Val(FormatText(txtValor(138).Text.get(), "#############")) != 0) {
             if (!soloITF) abrir(137);
@@ -203,11 +211,6 @@ void Frm937::CasillasDeuda() {
             abrir(145);
         }
     }
-    for (int c : {137, 141, 144, 145})
-        if (txtValor(c).Enabled) {
-            txtValor(c).SetFocus();
-            break;
-        }
 }
 
 void Frm937::SSTab2_Click(int /*PreviousTab*/) {

@@ -45,11 +45,21 @@ void Combo(ComboBox& c, bool abrir) {
 }  // namespace
 
 // The non-liability or the exoneration answered "No": the tax of an agreement is typed again,
-// the Amazon tab comes back under its conditions, and the questions they closed open again,
-// the agreement's unanswered.
+// and the questions they closed open again, the agreement's unanswered, as on a new return: the
+// Amazon tab shown unless the benefit chosen has none, the tab of mining and hydrocarbons hidden
+// with its questions closed unless one of them is answered "Si".
 void Frm937::ReabrirPreguntas() {
     if ((sGrab804 == "1" || Elegida(OptConvEstab, 1)) && !bEnCarga) txtValor(113).Text = "";
-    if (CondicionesAmazonia() && SoloNo(OptBeneficiosTrib)) Mostrar(SSTab2, 3, true);
+    const std::string codigo = CodigoBeneficio();
+    if (!Elegida(OptBeneficiosTrib, 1) || (codigo != "1" && codigo != "2")) Mostrar(SSTab2, 3, true);
+    if (!Elegida(OptHidrocarburos, 1) && !Elegida(OptMineria, 1)) {
+        SSTab2.SetTabVisible(2, false);
+        SSTab2.SetTabEnabled(2, true);
+        for (ControlArray<OptionButton>* o : {&OptHidrocarburos, &OptMineria}) {
+            Limpiar(*o);
+            Habilitar(*o, false);
+        }
+    }
     Habilitar(OptDonaciones, true);
     Label1(39).Enabled = true;
     Habilitar(OptConvEstab, true);
@@ -486,6 +496,8 @@ void Frm937::OptITF_Click(int Index) {
         if (Elegida(OptRectifica, 0) || (ChkITF.Value == vbChecked && Elegida(OptRectifica, 1))) {
             SSTab1.SetTabEnabled(6, true);
             for (int c : {155, 156, 163, 164, 143, 181}) Habcasilla(c);
+            // The amounts worked out from them open as on a new return, whatever "No" closed.
+            for (int c : {157, 158, 159, 160}) Habcasilla(c);
         }
         return;
     }

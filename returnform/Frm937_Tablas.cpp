@@ -181,7 +181,11 @@ void Frm937::CargarBalance(const std::string& ruc) {
     SembrarBalance(run_, plan, BalanceGuardado{.ruc = ruc, .enviada = bHistorico, .correl = sCorrel});
     if (plan.empty()) return;
     EnlazarBalanceAPP();
-    TotalesBalanceAPP();
+    // The footers show the rows' totals; the result boxes their stored rows, typed or worked out,
+    // and a box without one the result of the totals, as the chart's choice showed it.
+    const ResultadoBalance r = PiesBalanceAPP();
+    for (const auto& [casilla, texto] : {std::pair{240, &r.c240}, {241, &r.c241}, {242, &r.c242}, {243, &r.c243}})
+        if (!cargadas_.contains(casilla)) txtValor(casilla).Text = *texto;
 }
 
 }  // namespace qz

@@ -22,6 +22,10 @@ bool Frm937::CondicionITF() const {
     return OptRectifica(0).Value.get() || (OptRectifica(1).Value.get() && Marcada(ChkITF));
 }
 
+bool Frm937::SoloITF() const {
+    return OptRectifica(1).Value.get() && Marcada(ChkITF) && !Marcada(ChkRenta);
+}
+
 std::string Frm937::RucDeclaracion() const {
     return Trim(qz::Left(iAccion == 0 ? CmbRuc.Text.get() : TxtNumRuc.Text.get(), 11));
 }

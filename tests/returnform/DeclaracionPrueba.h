@@ -37,6 +37,25 @@ inline void Poner(Frm937& f, int casilla, const std::string& texto) {
     caja.OnChange = cambio;
 }
 
+// The tab pages that hold the control made current and its frames shown, so that the user can
+// reach it.
+inline void MostrarControl(Control& c) {
+    for (Control* p = c.Container(); p; p = p->Container()) {
+        if (auto* pagina = dynamic_cast<TabPage*>(p)) pagina->Owner().Tab = pagina->PageIndex();
+        if (dynamic_cast<Frame*>(p)) p->Visible = true;
+    }
+}
+
+// The user enters the box by Tab, which selects its text, types over it key by key, and leaves it
+// for Validar.
+inline void Teclear(Frm937& f, int casilla, const std::string& texto) {
+    TextBox& caja = f.txtValor(casilla);
+    MostrarControl(caja);
+    ASSERT_TRUE(caja.UserFocus(FocusBy::TabKey)) << casilla;
+    for (char k : texto) ASSERT_TRUE(caja.UserKey(k)) << casilla;
+    ASSERT_TRUE(f.CmdValidar.UserFocus());
+}
+
 // Gives a question an answer without its click handling, for tests of what reads the answers.
 // Clearing an option never runs a handler.
 inline void Marcar(ControlArray<OptionButton>& grupo, int indice) {

@@ -70,21 +70,9 @@ class Cambios : public test::DeclaracionPrueba {
     void Poner(const Casillas& cajas) {
         for (const auto& [c, t] : cajas) Poner(c, t);
     }
-    // The tab pages that hold the control, current, and its frames shown.
-    static void Mostrar(Control& c) {
-        for (Control* p = c.Container(); p; p = p->Container()) {
-            if (auto* pagina = dynamic_cast<TabPage*>(p)) pagina->Owner().Tab = pagina->PageIndex();
-            if (dynamic_cast<Frame*>(p)) p->Visible = true;
-        }
-    }
+    static void Mostrar(Control& c) { test::MostrarControl(c); }
     // The user types into the box, key by key, and leaves it.
-    void Teclear(int c, const std::string& texto) {
-        TextBox& caja = f->txtValor(c);
-        Mostrar(caja);
-        ASSERT_TRUE(caja.UserFocus()) << c;
-        for (char k : texto) ASSERT_TRUE(caja.UserKey(k)) << c;
-        ASSERT_TRUE(f->CmdValidar.UserFocus());
-    }
+    void Teclear(int c, const std::string& texto) { test::Teclear(*f, c, texto); }
     // The answer as the box handling reads it, without the answer's own handling.
     static void Elegir(ControlArray<OptionButton>& grupo, int i) {
         grupo(0).Value = false;

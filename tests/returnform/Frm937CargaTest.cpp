@@ -145,20 +145,20 @@ TEST_F(Carga, ARectificationOfTheITFAloneEmptiesTheIncomeTaxPaymentBoxes) {
     f->Load();
     EXPECT_EQ(f->ChkRenta.Value.get(), vbUnchecked);
     EXPECT_EQ(f->ChkITF.Value.get(), vbChecked);
-    // The boxes are emptied, and their changes work the balance out again on the emptied boxes:
-    // nothing to pay and nothing in favour (138, 139, 505 and 146 "0"). The ticked ITF alone
-    // closes the payment boxes of the income tax (137 to 139, 141, 144, 145, 180).
+    // The boxes are emptied, and no balance of the income tax is worked out again on them: the
+    // return stores none. The ticked ITF alone closes the payment boxes of the income tax (137
+    // to 139, 141, 144, 145, 180).
     struct Caja {
         int casilla;
         std::string texto;
         bool habilitada;
     };
     for (const Caja& c : {Caja{137, "", false},
-                          {138, "0", false},
-                          {139, "0", false},
+                          {138, "", false},
+                          {139, "", false},
                           {142, "", false},
-                          {505, "0", true},
-                          {146, "0", true},
+                          {505, "", true},
+                          {146, "", true},
                           {141, "", false},
                           {144, "", false},
                           {145, "", false},
@@ -596,6 +596,7 @@ TEST_F(Carga, TheTrialBalanceTakesTheChartsAccountsAndTheStoredAmounts) {
     Fila("F945BALANCE", kRuc, {{"codigo", c2}, {"cuenta_bal_p", "800"}, {"result_nat_g", "300"}});
     Fila("F945BALANCE", kRuc, {{"codigo", "891"}, {"cuenta_bal_a", "5"}});
     Fila("F945BALANCE", kRuc, {{"codigo", "999999"}, {"cuenta_bal_a", "7"}});
+    Casilla(kRuc, "243", "1250");  // typed over the result
 
     auto f = Forma();
     f->Load();
@@ -606,10 +607,12 @@ TEST_F(Carga, TheTrialBalanceTakesTheChartsAccountsAndTheStoredAmounts) {
     EXPECT_EQ(Filas("SELECT count(*) FROM TMPF945BALANCE WHERE length(descrip) > 80"), 0);
     EXPECT_EQ(f->grdBalanceAPP.Columns("cuenta_bal_a").FooterText.get(), "1000");
     EXPECT_EQ(f->grdBalanceAPP.Columns("saldos_ini_d").FooterText.get(), "0");
+    // A result box shows its stored row, the others the result of the totals.
     EXPECT_EQ(f->txtValor(240).Text.get(), "0");
     EXPECT_EQ(f->txtValor(241).Text.get(), "200");
     EXPECT_EQ(f->txtValor(242).Text.get(), "0");  // equal sums: 0 on both sides
-    EXPECT_EQ(f->txtValor(243).Text.get(), "0");
+    EXPECT_EQ(f->txtValor(243).Text.get(), "1,250");
+    EXPECT_FALSE(f->HayCambios());
     EXPECT_EQ(f->grdBalanceAPP.Columns(8).Caption.get(), "Saldos al 31/12/2010                Deudor");
 }
 

@@ -548,10 +548,12 @@ TEST_F(Identificacion, BenefitCodesShowTheAmazonTabByTheAmazonConditions) {
     f->cboBeneficiosTrib.ListIndex = Item(f->cboBeneficiosTrib, "3");
     EXPECT_FALSE(f->OptZona(1).Value.get());
     EXPECT_FALSE(f->OptZona(1).Enabled.get());
+    // The law's "No" closes the domicile and the zones: choosing the industry again opens no
+    // zone.
     f->OptLeyAmazonia(0).Value = true;
     f->cboBeneficiosTrib.ListIndex = 0;
     f->cboBeneficiosTrib.ListIndex = Item(f->cboBeneficiosTrib, "3");
-    EXPECT_TRUE(f->OptZona(1).Enabled.get());
+    EXPECT_FALSE(f->OptZona(0).Enabled.get() || f->OptZona(1).Enabled.get());
 }
 
 TEST_F(Identificacion, TheDocumentTypeSetsBox225AndTheLengthOfBox226) {

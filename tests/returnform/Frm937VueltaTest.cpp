@@ -18,17 +18,17 @@
 #include "platform/text/Fixed.h"
 #include "returnform/FormatosCasilla.h"
 #include "tests/returnform/DeclaracionPrueba.h"
+#include "trialbalance/frmDetalleBalance.h"
 
 namespace qz {
 namespace {
 
 using test::kRuc;
 
-// What a control shows that the save stores or that the stored answers decide: the value of the
-// boxes (a box's text as the save stores it), options, check boxes and lists, and whether each
-// list, "Otros" box and the agreement's box is open. `todo`: every property and the tabs, for
-// comparing two loads of the same rows.
-std::vector<std::string> Vista(Frm937& f, bool todo) {
+// What a control shows: the text of the boxes as displayed, options, check boxes and lists, and
+// whether each box, option and list is open; the tabs shown and open, but the values in `fuera`.
+// `todo`: every property, for comparing two loads of the same rows.
+std::vector<std::string> Vista(Frm937& f, bool todo, const std::vector<std::string>& fuera = {}) {
     static const std::vector<std::string> kMostradas = {"Text", "Value", "ListIndex", "Enabled"};
     // What differs by construction between a new return and a saved one opened.
     static const std::vector<std::string> kPropias = {"CmbRuc",    "TxtNumRuc", "TxtRazon",   "Label1(15)",
@@ -41,29 +41,18 @@ std::vector<std::string> Vista(Frm937& f, bool todo) {
         const bool eleccion =
             dynamic_cast<OptionButton*>(c) || dynamic_cast<CheckBox*>(c) || dynamic_cast<ComboBox*>(c);
         if (!todo && !caja && !eleccion) continue;
-        const int casilla = c->Index() >= 0 && c->Name() == "txtValor" ? c->Index() : -1;
         for (PropertyBase* p : c->Properties()) {
             const std::string prop = p->Name();
             if (prop == "SelStart" || prop == "SelLength" || prop == "SelText") continue;
             if (!todo && std::find(kMostradas.begin(), kMostradas.end(), prop) == kMostradas.end()) continue;
-            // Whether a box or an option is open: the "Otros" boxes and the agreement's box.
-            const bool abre = casilla == 201 || casilla == 216 || casilla == 222 || casilla == 224;
-            if (!todo && prop == "Enabled" && !abre && !dynamic_cast<ComboBox*>(c)) continue;
-            std::string valor = PropValueText(p->Get());
-            if (!todo && casilla >= 0 && prop == "Text") {
-                const std::string t = Trim(valor);
-                valor =
-                    TextoGrabadoCasilla(std::to_string(casilla), t.empty() && VaciaEsCero(casilla) ? "0" : t)
-                        .value_or("0");
-            }
-            r.push_back(nombre + "." + prop + " = " + valor);
+            if (std::find(fuera.begin(), fuera.end(), nombre + "." + prop) != fuera.end()) continue;
+            r.push_back(nombre + "." + prop + " = " + PropValueText(p->Get()));
         }
     }
-    if (todo)
-        for (TabSet* t : {&f.SSTab1, &f.SSTab2, &f.SSTab3, &f.SSTab4})
-            for (int i = 0; i < t->Tabs.get(); ++i)
-                r.push_back(t->FullName() + " tab " + std::to_string(i) + " " +
-                            std::to_string(t->TabVisible(i)) + std::to_string(t->TabEnabled(i)));
+    for (TabSet* t : {&f.SSTab1, &f.SSTab2, &f.SSTab3, &f.SSTab4})
+        for (int i = 0; i < t->Tabs.get(); ++i)
+            r.push_back(t->FullName() + " tab " + std::to_string(i) + " " + std::to_string(t->TabVisible(i)) +
+                        std::to_string(t->TabEnabled(i)));
     return r;
 }
 
@@ -166,12 +155,32 @@ void TodoNo(Frm937& f) {
         (*o)(0).Value = true;
 }
 
+// The user clicks a tab of the main tab set after the first: its focus works out the balance.
+void PestanaPrincipal(Frm937& f, int tab) {
+    f.bPrimerFoco = false;
+    f.SSTab1.Tab = tab;
+    f.SSTab1_GotFocus();
+}
+
+// The trial balance answered "Si" and its result boxes typed, as a user does on its tab.
+void ResultadoTecleado(Frm937& f) {
+    TodoNo(f);
+    f.OptActEco(1).Value = true;
+    test::Teclear(f, 240, "3000");
+    test::Teclear(f, 241, "2500");
+    test::Teclear(f, 242, "100");
+    test::Teclear(f, 243, "600");
+}
+
 TEST_F(Vuelta, AReturnSavedReopenedAndSavedUntouchedShowsAndStoresTheSame) {
     using Paso = std::function<void(Frm937&)>;
     struct Fila {
         std::string nombre;
         Paso responder;
         Paso cambiar;  // after a first save, then saved again
+        // What the form that saved showed of values the save does not store, which come back
+        // unanswered or empty.
+        std::vector<std::string> sinGrabar = {};
     };
     std::vector<Fila> filas = {
         {"every question left unanswered", [](Frm937&) {}, nullptr},
@@ -181,8 +190,8 @@ TEST_F(Vuelta, AReturnSavedReopenedAndSavedUntouchedShowsAndStoresTheSame) {
              f.OptBeneficiosTrib(1).Value = true;
              test::ElegirCodigo(f.cboBeneficiosTrib, "9");
              f.txtValor(201).Text = "OTRO RUBRO";
-             f.txtValor(461).Text = "1000";
-             f.txtValor(113).Text = "0";
+             test::Teclear(f, 461, "1000");
+             test::Teclear(f, 113, "0");
          },
          nullptr},
         {"benefit Sector Agrario and a reorganisation, then Otros",
@@ -209,8 +218,8 @@ TEST_F(Vuelta, AReturnSavedReopenedAndSavedUntouchedShowsAndStoresTheSame) {
              f.OptZona(1).Value = true;
              f.TxtOfReg.Text = "IQUITOS";
              f.TxtActFijAmazonia.Text = "777";
-             f.txtValor(461).Text = "5000";
-             f.txtValor(113).Text = "1500";
+             test::Teclear(f, 461, "5000");
+             test::Teclear(f, 113, "1500");
          },
          nullptr},
         {"exoneration Otros, then No",
@@ -225,20 +234,20 @@ TEST_F(Vuelta, AReturnSavedReopenedAndSavedUntouchedShowsAndStoresTheSame) {
          [](Frm937& f) {
              TodoNo(f);
              f.OptConvEstab(1).Value = true;
-             f.txtValor(224).Text = "7654321";
+             test::Teclear(f, 224, "7654321");
              f.OptContMonExt(1).Value = true;
              f.OptDecPagMonExt(2).Value = true;
              f.OptHidrocarburos(1).Value = true;
-             f.txtValor(275).Text = "2";
-             f.txtValor(276).Text = "1";
-             f.txtValor(277).Text = "3";
+             test::Teclear(f, 275, "2");
+             test::Teclear(f, 276, "1");
+             test::Teclear(f, 277, "3");
          },
          nullptr},
         {"stability agreement, mining, donations, ITAN, Amazon location zone 1",
          [](Frm937& f) {
              TodoNo(f);
              f.OptConvEstab(1).Value = true;
-             f.txtValor(224).Text = "1234567";
+             test::Teclear(f, 224, "1234567");
              f.OptMineria(1).Value = true;
              f.OptDonaciones(1).Value = true;
              f.OptItan(1).Value = true;
@@ -251,10 +260,60 @@ TEST_F(Vuelta, AReturnSavedReopenedAndSavedUntouchedShowsAndStoresTheSame) {
              f.OptUbicAmazonia(1).Value = true;
              f.OptDomFiscal(1).Value = true;
              f.OptZona(0).Value = true;
-             f.txtValor(461).Text = "3000";
+             test::Teclear(f, 461, "3000");
          },
          nullptr},
     };
+    // The result of the year typed under the trial balance, its grid left empty and filled: the
+    // account's entry works the result out, the typed one replaces it.
+    filas.push_back({"trial balance results typed, the grid empty", ResultadoTecleado, nullptr});
+    filas.push_back({"trial balance results typed, the grid filled", [this](Frm937& f) {
+                         TodoNo(f);
+                         f.OptActEco(1).Value = true;
+                         f.dtaBalanceAPP.Refresh();
+                         f.grdBalanceAPP.SetRow(0);
+                         inst.desk.OnModal<frmDetalleBalance>([](frmDetalleBalance& d) {
+                             d.txtSaldoIni(0).Text = "1500";
+                             d.CmdGrabar.UserClick();
+                             d.cmdCerrar.UserClick();
+                         });
+                         f.cmdDetalleBalance_Click();
+                         EXPECT_EQ(f.txtValor(241).Text.get(), "1500");
+                         ResultadoTecleado(f);
+                     },
+                     nullptr});
+    // A rectification of the ITF alone, its tab clicked: the income tax's debt stays empty. Its
+    // save stores the ITF's boxes and answers alone: a new return's "No" to the non-liability
+    // and the Amazon questions come back unanswered.
+    filas.push_back({"ITF-only rectification", [](Frm937& f) {
+                         f.OptITF(1).Value = true;
+                         test::Rectificar(f);
+                         f.ChkITF.Value = vbChecked;
+                         PestanaPrincipal(f, 6);
+                         test::Teclear(f, 155, "40000");
+                         test::Teclear(f, 156, "1000");
+                         PestanaPrincipal(f, 6);
+                     },
+                     nullptr,
+                     {"OptInafectacion(0).Value", "OptLeyAmazonia(0).Value", "OptUbicAmazonia(0).Value"}});
+    filas.push_back({"a loss with box 120 typed", [](Frm937& f) {
+                         TodoNo(f);
+                         test::Teclear(f, 461, "30000");
+                         test::Teclear(f, 464, "45000");
+                         test::Teclear(f, 120, "1200");
+                     },
+                     nullptr});
+    // A profit with the income tax's tab closed: the save stores none of its boxes.
+    for (auto regimen : {&Frm937::OptHidrocarburos, &Frm937::OptMineria})
+        filas.push_back({std::string("a profit with the income tab closed, ") +
+                             (regimen == &Frm937::OptMineria ? "mining" : "hydrocarbons"),
+                         [regimen](Frm937& f) {
+                             TodoNo(f);
+                             f.OptConvEstab(1).Value = true;
+                             (f.*regimen)(1).Value = true;
+                             test::Teclear(f, 461, "5000");
+                         },
+                         nullptr});
     // Every entry of the lists, with their "Otros" texts.
     for (const char* codigo : {"1", "2", "3", "5", "6", "7", "9"})
         filas.push_back({std::string("benefit ") + codigo + " and reorganisation",
@@ -305,7 +364,7 @@ TEST_F(Vuelta, AReturnSavedReopenedAndSavedUntouchedShowsAndStoresTheSame) {
             Grabar(*f);
         }
         const auto grabadas = Grabadas();
-        const auto vista = Vista(*f, false);
+        const auto vista = Vista(*f, false, fila.sinGrabar);
         f->AlgunCambio = false;
         f->Unload();
 
@@ -326,7 +385,7 @@ TEST_F(Vuelta, AReturnSavedReopenedAndSavedUntouchedShowsAndStoresTheSame) {
 
         // Reopened: every control as the saving form showed it, nothing to ask when left.
         auto g = Reabierta();
-        const auto vuelta = Vista(*g, false);
+        const auto vuelta = Vista(*g, false, fila.sinGrabar);
         EXPECT_TRUE(vuelta == vista) << Diferentes(vista, vuelta);
         EXPECT_EQ(SinMostrar(*g, db()), "");
         EXPECT_FALSE(g->HayCambios());
