@@ -283,7 +283,7 @@ class Frm937 : public Frm937Controles {
     // A new return's taxpayer is taken, in one transaction: the one taken before, `anterior`
     // (none: empty), is left, its stored rows put back as kept (none for a never-saved return,
     // its last save for the one this form saved), nothing of it kept or held any more, its
-    // working rows deleted and the working trial balance seeded again for `nuevo`; then `nuevo`
+    // working rows (the monthly assistants' too) deleted and the working trial balance seeded again for `nuevo`; then `nuevo`
     // (none: empty) is kept for leaving without saving. All of it or nothing: false after the
     // database's message. The boxes filled by the assistants that store their lines are emptied
     // once `anterior` is left.

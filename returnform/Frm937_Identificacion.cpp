@@ -194,17 +194,19 @@ void Frm937::CmbRuc_Click() {
         VolverContribuyente();
         return;
     }
-    if (tomar) TxtRazon_Change();
+    // The boxes stored for the taxpayer taken, none: never those of the one left, saved or not.
     sDeclaracionNueva = "S";
     sRuc = ruc;
+    if (tomar) TxtRazon_Change();
     if (tomar) sRucTomada = ruc;
     // Every list shows the rows of the taxpayer taken, those its save stores.
     if (tomar) LeerListasTomadas(ruc, cambio);
     if (cambio) {
-        // The boxes whose assistants store their lines in the saved tables are emptied with those
-        // lines: the new taxpayer has none, and a box is never stored without its lines. Their
-        // totals are worked out again from the new taxpayer's rows, never from the first's.
-        LimpiarCasillas({103, 105, 108, 127, 317, 380, 381, 382, 328, 383});
+        // The boxes whose assistants store their lines in the saved tables or in the monthly
+        // working rows are emptied with those lines: the new taxpayer has none, and a box is never
+        // stored without its lines. Their totals are worked out again from the new taxpayer's
+        // rows, never from the first's.
+        LimpiarCasillas({103, 105, 108, 127, 317, 380, 381, 382, 328, 383, 126, 128, 130, 131});
         // The payees' list and total, stored for the taxpayer of the return, follow it.
         if (dtaNoDomiciliados.HasRecordset())
             EnlazarNoDomiciliados();
@@ -312,6 +314,8 @@ bool Frm937::TomarContribuyente(const std::string& anterior, const std::string& 
             for (std::string_view tabla : kTablasDetalle)
                 if (TieneTablaTrabajo(tabla) && tabla != kTablaF945Balance)
                     db.Execute("DELETE FROM " + TablaTrabajo(tabla) + clave.donde, clave.valores);
+            // The monthly assistants' rows have no taxpayer: all of them are the one left's.
+            db.Execute("DELETE FROM " + TablaTrabajo(kTablaActa));
             SembrarBalanceEn(run_, PlanElegido(), BalanceGuardado{.ruc = nuevo});
         }
         if (!nuevo.empty()) {

@@ -16,8 +16,10 @@
 #include "common/Tablas.h"
 #include "declarations/ModDeclaraciones.h"
 #include "details/assistants/AsistenteAdiciones.h"
+#include "details/assistants/AsistenteMensual.h"
 #include "details/assistants/frmAdicDeduc.h"
 #include "details/boxlists/frmNoDomic.h"
+#include "details/fixedassets/FrmAnexo128.h"
 #include "details/fixedassets/FrmAnexo317A.h"
 #include "platform/data/Database.h"
 #include "shell/Main.h"
@@ -732,6 +734,164 @@ TEST_F(Retenida, ATaxpayerThisFormSavedAndLeftIsRefusedAndItsSavedReturnStaysWho
     d->AlgunCambio = false;
     d->Unload();
     ComoGrabadaSalvoB(grabadas);
+}
+
+// The form after a new return's taxpayer is chosen from the list, and what Grabar then stores for
+// the second, are the same whether this form saved the first before the change or never did: no
+// box of the first's saved return comes back into the form or reaches the second's rows, and the
+// first stays exactly as saved, no longer held.
+TEST_F(Retenida, ANewReturnsTaxpayerChangedAfterItsSaveShowsAndStoresWhatAChangeBeforeAnySaveDoes) {
+    std::map<bool, std::map<int, std::string>> mostradas;
+    std::map<bool, std::vector<std::string>> casillasB;
+    for (const bool grabarPrimero : {true, false}) {
+        SCOPED_TRACE(grabarPrimero ? "saved first" : "never saved");
+        for (std::string_view t : kTablasDeclaracion) db().Execute("DELETE FROM " + std::string(t));
+        auto d = Aprobada();
+        ASSERT_EQ(d->txtValor(300).Text.get(), "1,000");
+        Grabadas grabadas = VolcadoGrabado();
+        if (grabarPrimero) {
+            inst.desk.AllowUnqueuedOkOnly();
+            ASSERT_TRUE(d->CmdGrabar_Click());
+            inst.desk.AllowUnqueuedOkOnly(false);
+            ASSERT_EQ(CasillaDe(kRuc, "300"), "1000");
+            grabadas = VolcadoGrabado();
+        }
+
+        d->CmbRuc.ListIndex = Entrada(*d, kRucB);
+        ASSERT_EQ(d->sRuc, kRucB);
+        for (int c : d->ListaCasillas) mostradas[grabarPrimero][c] = d->txtValor(c).Text.get();
+        EXPECT_EQ(d->txtValor(300).Text.get(), "");
+        EXPECT_EQ(VolcadoGrabado(), grabadas)
+            << ::testing::PrintToString(Diferencias(grabadas, VolcadoGrabado()));
+        EXPECT_FALSE(Held(kRuc));
+
+        inst.desk.AllowUnqueuedOkOnly();
+        ASSERT_TRUE(d->CmdGrabar_Click());
+        inst.desk.AllowUnqueuedOkOnly(false);
+        EXPECT_EQ(CasillaDe(kRucB, "300"), "");
+        Grabadas despues = VolcadoGrabado();
+        for (const std::string& fila : despues["DET"])
+            if (fila.find(kRucB) != std::string::npos) casillasB[grabarPrimero].push_back(fila);
+        ComoGrabadaSalvoB(grabadas);
+        EXPECT_FALSE(Held(kRuc));
+        d->AlgunCambio = false;
+        d->Unload();
+    }
+    EXPECT_EQ(mostradas[true], mostradas[false]);
+    EXPECT_EQ(casillasB[true], casillasB[false]);
+}
+
+// The monthly assistants of boxes 126, 128, 130 and 131 (box 284 the total of one of box 128's
+// columns) keep their months in one working table without the taxpayer. A new return's taxpayer
+// changed, its first saved or never: the box is empty and its assistant shows no month; Grabar
+// stores for the second only the months typed for it, the first stays as saved, and the second
+// reopened shows the box as the form that saved it.
+TEST_F(Retenida, TheMonthlyAssistantsMonthsGoWithTheFirstTaxpayerAtAChange) {
+    using Tecleo = std::function<std::string(Frm937&, bool ultimo, const std::string& monto, bool& vacio)>;
+    struct Asistente {
+        int casilla;
+        std::function<void(Frm937&)> responder;  // the answers that open the box
+        // Opens the box's assistant: `vacio` whether it shows no month, then `monto` typed into its
+        // first (or last) month and Aceptar. The box's text afterwards.
+        Tecleo teclear;
+    };
+    const auto mensual = [this](int casilla) -> Tecleo {
+        return [this, casilla](Frm937& d, bool ultimo, const std::string& monto, bool& vacio) {
+            return DesdeCasilla<AsistenteMensual>(d, casilla, [&](AsistenteMensual& f) {
+                vacio = true;
+                for (TextBox* t : f.TxtUtilSaldo.Elements()) vacio = vacio && t->Text.get().empty();
+                f.TxtUtilSaldo(ultimo ? f.TxtUtilSaldo.UBound() : f.TxtUtilSaldo.LBound()).Text = monto;
+                f.CmdGrabar.UserClick();
+            });
+        };
+    };
+    const Asistente asistentes[] = {
+        {128, [](Frm937&) {},
+         [this](Frm937& d, bool ultimo, const std::string& monto, bool& vacio) {
+             return DesdeCasilla<FrmAnexo128>(d, 128, [&](FrmAnexo128& f) {
+                 vacio = true;
+                 for (int c = 0; c < 6; ++c)
+                     for (TextBox* t : f.Columna(c).Elements()) vacio = vacio && t->Text.get().empty();
+                 f.Columna(3)(ultimo ? 16 : 1).Text = monto;  // box 284's column
+                 f.CmdGrabar.UserClick();
+             });
+         }},
+        {130, [](Frm937&) {}, mensual(130)},
+        {126,
+         [](Frm937& d) {
+             d.OptItan(1).Value = true;
+             d.OptItanAnexo(1).Value = true;
+             d.chkItanPagos(1).Value = vbChecked;
+         },
+         mensual(126)},
+        {131,
+         [](Frm937& d) {
+             d.OptItan(1).Value = true;
+             d.OptItanAnexo(0).Value = true;
+         },
+         mensual(131)},
+    };
+    const auto filas = [&](const std::string& sql, const Params& p) {
+        std::vector<std::string> r;
+        Recordset rs = db().OpenRecordset(
+            "SELECT per_pag, saluti, pago_iean_r, tipo_asist FROM " + sql + " ORDER BY tipo_asist, per_pag", p);
+        for (; !rs.Eof(); rs.MoveNext())
+            r.push_back(rs.Field(0).Text() + "|" + Trim(rs.Field(1).Text()) + "|" + Trim(rs.Field(2).Text()) +
+                        "|" + rs.Field(3).Text());
+        return r;
+    };
+    const auto trabajo = [&] { return filas("TMPACTA", {}); };
+    const auto actaDe = [&](const std::string& ruc) { return filas("ACTA WHERE DOC_ID_D = ?", {ruc}); };
+    for (const Asistente& a : asistentes)
+        for (const bool grabarPrimero : {false, true}) {
+            SCOPED_TRACE(std::to_string(a.casilla) + (grabarPrimero ? ", saved first" : ", never saved"));
+            for (std::string_view t : kTablasDeclaracion) db().Execute("DELETE FROM " + std::string(t));
+            db().Execute("DELETE FROM TMPACTA");
+            Grabadas grabadas = VolcadoGrabado();
+            auto d = Aprobada();
+            a.responder(*d);
+            ASSERT_TRUE(d->txtValor(a.casilla).Enabled.get());
+            bool vacio = false;
+            EXPECT_NE(a.teclear(*d, false, "700", vacio), "");
+            ASSERT_EQ(trabajo().size(), 1u);
+            if (grabarPrimero) {
+                inst.desk.AllowUnqueuedOkOnly();
+                ASSERT_TRUE(d->CmdGrabar_Click());
+                inst.desk.AllowUnqueuedOkOnly(false);
+                ASSERT_EQ(actaDe(kRuc).size(), 1u);
+                if (a.casilla == 128) ASSERT_EQ(CasillaDe(kRuc, "284"), "700");
+                grabadas = VolcadoGrabado();
+            }
+
+            Teclear(*d, kRucB);
+            ASSERT_EQ(d->sRuc, kRucB);
+            EXPECT_EQ(trabajo(), std::vector<std::string>{});
+            EXPECT_EQ(VolcadoGrabado(), grabadas)
+                << ::testing::PrintToString(Diferencias(grabadas, VolcadoGrabado()));
+            EXPECT_EQ(d->txtValor(a.casilla).Text.get(), "");
+            const std::string mostrada = a.teclear(*d, true, "40", vacio);
+            EXPECT_NE(mostrada, "");
+            EXPECT_TRUE(vacio);
+            const std::vector<std::string> meses = trabajo();
+            ASSERT_EQ(meses.size(), 1u);
+
+            inst.desk.AllowUnqueuedOkOnly();
+            ASSERT_TRUE(d->CmdGrabar_Click());
+            inst.desk.AllowUnqueuedOkOnly(false);
+            EXPECT_EQ(actaDe(kRucB), meses);
+            EXPECT_EQ(CasillaDe(kRucB, "284"), a.casilla == 128 ? "40" : "0");
+            ComoGrabadaSalvoB(grabadas);
+            d->AlgunCambio = false;
+            d->Unload();
+
+            auto g = Forma(kRucB);
+            inst.desk.ShowModeless(*g);
+            ASSERT_TRUE(g->IsLoaded());
+            EXPECT_EQ(g->txtValor(a.casilla).Text.get(), mostrada);
+            EXPECT_EQ(trabajo(), meses);
+            g->AlgunCambio = false;
+            g->Unload();
+        }
 }
 
 }  // namespace
