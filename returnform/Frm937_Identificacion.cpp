@@ -202,11 +202,12 @@ void Frm937::CmbRuc_Click() {
     // Every list shows the rows of the taxpayer taken, those its save stores.
     if (tomar) LeerListasTomadas(ruc, cambio);
     if (cambio) {
-        // The boxes whose assistants store their lines in the saved tables or in the monthly
-        // working rows are emptied with those lines: the new taxpayer has none, and a box is never
-        // stored without its lines. Their totals are worked out again from the new taxpayer's
-        // rows, never from the first's.
-        LimpiarCasillas({103, 105, 108, 127, 317, 380, 381, 382, 328, 383, 126, 128, 130, 131});
+        // The boxes whose assistants store their lines in the saved tables or in working rows
+        // (the monthly ones, a financial-statement box's documents) are emptied with those lines:
+        // the new taxpayer has none, and a box is never stored without its lines. Their totals are
+        // worked out again from the new taxpayer's rows, never from the first's.
+        LimpiarCasillas(
+            {103, 105, 108, 127, 317, 380, 381, 382, 328, 383, 126, 128, 130, 131, 361, 362, 364, 365, 367});
         // The payees' list and total, stored for the taxpayer of the return, follow it.
         if (dtaNoDomiciliados.HasRecordset())
             EnlazarNoDomiciliados();

@@ -18,6 +18,7 @@
 #include "details/assistants/AsistenteAdiciones.h"
 #include "details/assistants/AsistenteMensual.h"
 #include "details/assistants/frmAdicDeduc.h"
+#include "details/assistants/frmAsisCasillasEF.h"
 #include "details/boxlists/frmNoDomic.h"
 #include "details/fixedassets/FrmAnexo128.h"
 #include "details/fixedassets/FrmAnexo317A.h"
@@ -781,20 +782,24 @@ TEST_F(Retenida, ANewReturnsTaxpayerChangedAfterItsSaveShowsAndStoresWhatAChange
     EXPECT_EQ(casillasB[true], casillasB[false]);
 }
 
-// The monthly assistants of boxes 126, 128, 130 and 131 (box 284 the total of one of box 128's
-// columns) keep their months in one working table without the taxpayer. A new return's taxpayer
-// changed, its first saved or never: the box is empty and its assistant shows no month; Grabar
-// stores for the second only the months typed for it, the first stays as saved, and the second
-// reopened shows the box as the form that saved it.
-TEST_F(Retenida, TheMonthlyAssistantsMonthsGoWithTheFirstTaxpayerAtAChange) {
+// The assistants whose rows are working rows of the return: the monthly ones of boxes 126, 128,
+// 130 and 131 (box 284 the total of one of box 128's columns), in one working table without the
+// taxpayer, and the documents behind a financial-statement box of chart 2 (361). A new return's
+// taxpayer changed, its first saved or never: the box is empty and its assistant shows no row;
+// Grabar stores for the second only the rows entered for it, the first stays as saved, and the
+// second reopened shows the box as the form that saved it.
+TEST_F(Retenida, TheAssistantsRowsGoWithTheFirstTaxpayerAtAChange) {
     using Tecleo = std::function<std::string(Frm937&, bool ultimo, const std::string& monto, bool& vacio)>;
     struct Asistente {
         int casilla;
         std::function<void(Frm937&)> responder;  // the answers that open the box
-        // Opens the box's assistant: `vacio` whether it shows no month, then `monto` typed into its
-        // first (or last) month and Aceptar. The box's text afterwards.
+        // Opens the box's assistant: `vacio` whether it shows no row, then a row of `monto` entered
+        // (into its first or last month) and the assistant left. The box's text afterwards.
         Tecleo teclear;
+        const char* tabla;     // its saved rows; "TMP" + it the working ones
+        const char* columnas;  // what a row holds
     };
+    constexpr const char* kMeses = "per_pag, saluti, pago_iean_r, tipo_asist";
     const auto mensual = [this](int casilla) -> Tecleo {
         return [this, casilla](Frm937& d, bool ultimo, const std::string& monto, bool& vacio) {
             return DesdeCasilla<AsistenteMensual>(d, casilla, [&](AsistenteMensual& f) {
@@ -815,33 +820,57 @@ TEST_F(Retenida, TheMonthlyAssistantsMonthsGoWithTheFirstTaxpayerAtAChange) {
                  f.Columna(3)(ultimo ? 16 : 1).Text = monto;  // box 284's column
                  f.CmdGrabar.UserClick();
              });
-         }},
-        {130, [](Frm937&) {}, mensual(130)},
+         },
+         "ACTA", kMeses},
+        {130, [](Frm937&) {}, mensual(130), "ACTA", kMeses},
         {126,
          [](Frm937& d) {
              d.OptItan(1).Value = true;
              d.OptItanAnexo(1).Value = true;
              d.chkItanPagos(1).Value = vbChecked;
          },
-         mensual(126)},
+         mensual(126), "ACTA", kMeses},
         {131,
          [](Frm937& d) {
              d.OptItan(1).Value = true;
              d.OptItanAnexo(0).Value = true;
          },
-         mensual(131)},
+         mensual(131), "ACTA", kMeses},
+        {361, [](Frm937& d) { test::ElegirPlan(d, 2); },
+         [this](Frm937& d, bool ultimo, const std::string& monto, bool& vacio) {
+             return DesdeCasilla<frmAsisCasillasEF>(d, 361, [&](frmAsisCasillasEF& f) {
+                 vacio = f.grdDetalleCasilla.RowCount() == 0;
+                 // A document as its entry window stores it; Salir totals the box's documents.
+                 Fila("TMPF935CASEF", d.sRuc,
+                      {{"semana", 0},
+                       {"casilla", "361"},
+                       {"tipo_doc", 6},
+                       {"nro_doc", ultimo ? "20100070970" : "20100130204"},
+                       {"tipo_des", "0"},
+                       {"des_nom_razon", "CLIENTE SA"},
+                       {"des_razon", "CLIENTE SA"},
+                       {"saldo", monto},
+                       {"cnumero", "000000"}});
+                 f.cmdAccion(3).UserClick();
+             });
+         },
+         "F935CASEF", "casilla, nro_doc, saldo"},
     };
-    const auto filas = [&](const std::string& sql, const Params& p) {
+    const auto filas = [&](const Asistente& a, const std::string& tabla, const Params& p) {
         std::vector<std::string> r;
         Recordset rs = db().OpenRecordset(
-            "SELECT per_pag, saluti, pago_iean_r, tipo_asist FROM " + sql + " ORDER BY tipo_asist, per_pag", p);
-        for (; !rs.Eof(); rs.MoveNext())
-            r.push_back(rs.Field(0).Text() + "|" + Trim(rs.Field(1).Text()) + "|" + Trim(rs.Field(2).Text()) +
-                        "|" + rs.Field(3).Text());
+            "SELECT " + std::string(a.columnas) + " FROM " + tabla + " ORDER BY " + a.columnas, p);
+        for (; !rs.Eof(); rs.MoveNext()) {
+            std::string fila;
+            for (int i = 0; i < rs.FieldCount(); ++i) fila += Trim(rs.Field(i).Text()) + "|";
+            r.push_back(fila);
+        }
         return r;
     };
-    const auto trabajo = [&] { return filas("TMPACTA", {}); };
-    const auto actaDe = [&](const std::string& ruc) { return filas("ACTA WHERE DOC_ID_D = ?", {ruc}); };
+    const auto trabajo = [&](const Asistente& a) { return filas(a, "TMP" + std::string(a.tabla), {}); };
+    const auto grabadasDe = [&](const Asistente& a, const std::string& ruc) {
+        return filas(a, std::string(a.tabla) + " WHERE DOC_ID_D = ?", {ruc});
+    };
     for (const Asistente& a : asistentes)
         for (const bool grabarPrimero : {false, true}) {
             SCOPED_TRACE(std::to_string(a.casilla) + (grabarPrimero ? ", saved first" : ", never saved"));
@@ -853,32 +882,32 @@ TEST_F(Retenida, TheMonthlyAssistantsMonthsGoWithTheFirstTaxpayerAtAChange) {
             ASSERT_TRUE(d->txtValor(a.casilla).Enabled.get());
             bool vacio = false;
             EXPECT_NE(a.teclear(*d, false, "700", vacio), "");
-            ASSERT_EQ(trabajo().size(), 1u);
+            ASSERT_EQ(trabajo(a).size(), 1u);
             if (grabarPrimero) {
                 inst.desk.AllowUnqueuedOkOnly();
                 ASSERT_TRUE(d->CmdGrabar_Click());
                 inst.desk.AllowUnqueuedOkOnly(false);
-                ASSERT_EQ(actaDe(kRuc).size(), 1u);
+                ASSERT_EQ(grabadasDe(a, kRuc).size(), 1u);
                 if (a.casilla == 128) ASSERT_EQ(CasillaDe(kRuc, "284"), "700");
                 grabadas = VolcadoGrabado();
             }
 
             Teclear(*d, kRucB);
             ASSERT_EQ(d->sRuc, kRucB);
-            EXPECT_EQ(trabajo(), std::vector<std::string>{});
+            EXPECT_EQ(trabajo(a), std::vector<std::string>{});
             EXPECT_EQ(VolcadoGrabado(), grabadas)
                 << ::testing::PrintToString(Diferencias(grabadas, VolcadoGrabado()));
             EXPECT_EQ(d->txtValor(a.casilla).Text.get(), "");
             const std::string mostrada = a.teclear(*d, true, "40", vacio);
             EXPECT_NE(mostrada, "");
             EXPECT_TRUE(vacio);
-            const std::vector<std::string> meses = trabajo();
-            ASSERT_EQ(meses.size(), 1u);
+            const std::vector<std::string> entradas = trabajo(a);
+            ASSERT_EQ(entradas.size(), 1u);
 
             inst.desk.AllowUnqueuedOkOnly();
             ASSERT_TRUE(d->CmdGrabar_Click());
             inst.desk.AllowUnqueuedOkOnly(false);
-            EXPECT_EQ(actaDe(kRucB), meses);
+            EXPECT_EQ(grabadasDe(a, kRucB), entradas);
             EXPECT_EQ(CasillaDe(kRucB, "284"), a.casilla == 128 ? "40" : "0");
             ComoGrabadaSalvoB(grabadas);
             d->AlgunCambio = false;
@@ -888,7 +917,7 @@ TEST_F(Retenida, TheMonthlyAssistantsMonthsGoWithTheFirstTaxpayerAtAChange) {
             inst.desk.ShowModeless(*g);
             ASSERT_TRUE(g->IsLoaded());
             EXPECT_EQ(g->txtValor(a.casilla).Text.get(), mostrada);
-            EXPECT_EQ(trabajo(), meses);
+            EXPECT_EQ(trabajo(a), entradas);
             g->AlgunCambio = false;
             g->Unload();
         }
