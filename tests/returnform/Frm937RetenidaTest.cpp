@@ -888,7 +888,7 @@ TEST_F(Retenida, TheAssistantsRowsGoWithTheFirstTaxpayerAtAChange) {
                 ASSERT_TRUE(d->CmdGrabar_Click());
                 inst.desk.AllowUnqueuedOkOnly(false);
                 ASSERT_EQ(grabadasDe(a, kRuc).size(), 1u);
-                if (a.casilla == 128) ASSERT_EQ(CasillaDe(kRuc, "284"), "700");
+                ASSERT_EQ(CasillaDe(kRuc, "284"), a.casilla == 128 ? "700" : "0");
                 grabadas = VolcadoGrabado();
             }
 
