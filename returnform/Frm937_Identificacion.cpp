@@ -149,7 +149,7 @@ void Frm937::EnlazarIdentificacion() {
 
 void Frm937::CmbRuc_Click() {
     // The name loads the boxes stored for the taxpayer accepted so far (TxtRazon_Change); a new
-    // return's boxes follow the taxpayer it takes instead, loaded below once it is taken.
+    // return's boxes are emptied instead, below, once a taxpayer is taken.
     nombreSinCarga_ = iAccion == 0;
     TxtRazon.Text = Mid(CmbRuc.Text.get(), 16, 50);
     nombreSinCarga_ = false;
@@ -194,10 +194,11 @@ void Frm937::CmbRuc_Click() {
         VolverContribuyente();
         return;
     }
-    // The boxes stored for the taxpayer taken, none: never those of the one left, saved or not.
     sDeclaracionNueva = "S";
     sRuc = ruc;
-    if (tomar) TxtRazon_Change();
+    // A new return's taxpayer has no stored boxes (one with a saved return is refused): they start
+    // empty, never with those of the one left, saved or not.
+    if (tomar) VaciarCasillas();
     if (tomar) sRucTomada = ruc;
     // Every list shows the rows of the taxpayer taken, those its save stores.
     if (tomar) LeerListasTomadas(ruc, cambio);
