@@ -80,6 +80,8 @@ class Frm937 : public Frm937Controles {
     void ObtenerUIT(const std::string& anio);
     void ObtenerUITPeriodo();
     void TxtRazon_Change();
+    // The boxes as for a return without stored rows (those of 359 to 390 aside).
+    void VaciarCasillas();
 
     // ---- working copies (Frm937_Tablas.cpp) ------------------------------------------------
     void LlenarTmpActa(const std::string& ruc);
@@ -288,10 +290,10 @@ class Frm937 : public Frm937Controles {
     // A new return's taxpayer is taken, in one transaction: the one taken before, `anterior`
     // (none: empty), is left, its stored rows put back as kept (none for a never-saved return,
     // its last save for the one this form saved), nothing of it kept or held any more, its
-    // working rows deleted and the working trial balance seeded again for `nuevo`; then `nuevo`
-    // (none: empty) is kept for leaving without saving. All of it or nothing: false after the
-    // database's message. The boxes filled by the assistants that store their lines are emptied
-    // once `anterior` is left.
+    // working rows (the monthly assistants' too) deleted and the working trial balance seeded
+    // again for `nuevo`; then `nuevo` (none: empty) is kept for leaving without saving. All of it
+    // or nothing: false after the database's message. The boxes filled by the assistants that
+    // store their lines are emptied once `anterior` is left.
     bool TomarContribuyente(const std::string& anterior, const std::string& nuevo);
     // The lists read again for the taxpayer taken, and after a change (`cambio`) the trial
     // balance with its totals; a failing read shows its message and leaves those lists empty.

@@ -245,6 +245,11 @@ void Frm937::pCargaIdent(std::int16_t accion) {
 
 void Frm937::TxtRazon_Change() {
     if (nombreSinCarga_ || CargarDeclaracion()) return;
+    VaciarCasillas();
+}
+
+void Frm937::VaciarCasillas() {
+    cargadas_.clear();
     for (int c : ListaCasillas)
         if (c < 359 || c > 390) txtValor(c).Text = "";
 }

@@ -149,7 +149,7 @@ void Frm937::EnlazarIdentificacion() {
 
 void Frm937::CmbRuc_Click() {
     // The name loads the boxes stored for the taxpayer accepted so far (TxtRazon_Change); a new
-    // return's boxes follow the taxpayer it takes instead, loaded below once it is taken.
+    // return's boxes are emptied instead, below, once a taxpayer is taken.
     nombreSinCarga_ = iAccion == 0;
     TxtRazon.Text = Mid(CmbRuc.Text.get(), 16, 50);
     nombreSinCarga_ = false;
@@ -194,17 +194,21 @@ void Frm937::CmbRuc_Click() {
         VolverContribuyente();
         return;
     }
-    if (tomar) TxtRazon_Change();
     sDeclaracionNueva = "S";
     sRuc = ruc;
+    // A new return's taxpayer has no stored boxes (one with a saved return is refused): they start
+    // empty, never with those of the one left, saved or not.
+    if (tomar) VaciarCasillas();
     if (tomar) sRucTomada = ruc;
     // Every list shows the rows of the taxpayer taken, those its save stores.
     if (tomar) LeerListasTomadas(ruc, cambio);
     if (cambio) {
-        // The boxes whose assistants store their lines in the saved tables are emptied with those
-        // lines: the new taxpayer has none, and a box is never stored without its lines. Their
-        // totals are worked out again from the new taxpayer's rows, never from the first's.
-        LimpiarCasillas({103, 105, 108, 127, 317, 380, 381, 382, 328, 383});
+        // The boxes whose assistants store their lines in the saved tables or in working rows
+        // (the monthly ones, a financial-statement box's documents) are emptied with those lines:
+        // the new taxpayer has none, and a box is never stored without its lines. Their totals are
+        // worked out again from the new taxpayer's rows, never from the first's.
+        LimpiarCasillas(
+            {103, 105, 108, 127, 317, 380, 381, 382, 328, 383, 126, 128, 130, 131, 361, 362, 364, 365, 367});
         // The payees' list and total, stored for the taxpayer of the return, follow it.
         if (dtaNoDomiciliados.HasRecordset())
             EnlazarNoDomiciliados();
@@ -312,6 +316,8 @@ bool Frm937::TomarContribuyente(const std::string& anterior, const std::string& 
             for (std::string_view tabla : kTablasDetalle)
                 if (TieneTablaTrabajo(tabla) && tabla != kTablaF945Balance)
                     db.Execute("DELETE FROM " + TablaTrabajo(tabla) + clave.donde, clave.valores);
+            // The monthly assistants' rows have no taxpayer: all of them are the one left's.
+            db.Execute("DELETE FROM " + TablaTrabajo(kTablaActa));
             SembrarBalanceEn(run_, PlanElegido(), BalanceGuardado{.ruc = nuevo});
         }
         if (!nuevo.empty()) {

@@ -303,6 +303,31 @@ class RegistrosBajoGestor : public RegistrosDocumentoEnVentana {
         });
         AbrirCon(f.cmdAlquileres(0));
     }
+    // The taxpayer `ruc` clicked in the open RUC list with the display's pointer; no message.
+    void ElegirContribuyente(Frm937& f, const std::string& ruc) {
+        MostrarPestanas(f.CmbRuc);
+        auto* combo = qobject_cast<QComboBox*>(W(f.CmbRuc));
+        ASSERT_NE(combo, nullptr);
+        int item = -1;
+        for (int i = 0; i < combo->count() && item < 0; ++i)
+            if (combo->itemText(i).startsWith(QString::fromStdString(ruc))) item = i;
+        ASSERT_GE(item, 0);
+        const std::size_t antes = mensajes_.size();
+        ASSERT_TRUE(ElegirConClicReal(combo, item));
+        ASSERT_TRUE(EventsUntil([&] { return f.sRuc == ruc && !combo->view()->isVisible(); }))
+            << f.CmbRuc.Text.get();
+        EXPECT_EQ(mensajes_.size(), antes) << mensajes_.back();
+    }
+    // Grabar clicked: its message answered and the return saved.
+    void Grabar(Frm937& f) {
+        const std::size_t antes = mensajes_.size();
+        MostrarPestanas(f.CmdGrabar);
+        Clic(f.CmdGrabar);
+        ASSERT_TRUE(EventsUntil([&] {
+            return mensajes_.size() > antes && QApplication::activeModalWidget() == nullptr && !f.AlgunCambio;
+        }));
+        EXPECT_FALSE(f.bErrorGrabacion) << mensajes_.back();
+    }
 };
 
 // A new return of 20501122336, every identification question No; Alquileres Pagados Sí and one
@@ -331,16 +356,7 @@ TEST_F(RegistrosBajoGestor, AfterTheTaxpayerClickedTheRentalsListShowsWhatTheSav
               std::vector<std::string>{"20100070970|INMOBILIARIA PROPIA|12|"});
     ASSERT_EQ(Filas(tabla).size(), 1u);
 
-    MostrarPestanas(f.CmbRuc);
-    auto* combo = qobject_cast<QComboBox*>(W(f.CmbRuc));
-    ASSERT_NE(combo, nullptr);
-    int item = -1;
-    for (int i = 0; i < combo->count() && item < 0; ++i)
-        if (combo->itemText(i).startsWith(QString::fromStdString(otro))) item = i;
-    ASSERT_GE(item, 0);
-    ASSERT_TRUE(ElegirConClicReal(combo, item));
-    ASSERT_TRUE(EventsUntil([&] { return f.sRuc == otro && !combo->view()->isVisible(); }))
-        << f.CmbRuc.Text.get();
+    ElegirContribuyente(f, otro);
     EXPECT_TRUE(mensajes_.empty()) << mensajes_.front();
     MostrarPestanas(f.grdAlquileres);
     EXPECT_EQ(Filas(tabla), std::vector<std::string>{});
@@ -356,19 +372,55 @@ TEST_F(RegistrosBajoGestor, AfterTheTaxpayerClickedTheRentalsListShowsWhatTheSav
     EXPECT_NE(listadas.front().find("INMOBILIARIA AMAZONICA"), std::string::npos) << listadas.front();
     Foto("Frm937_alquileres_nuevo_alquiler", qt_->WindowOf(f));
 
-    const std::size_t antes = mensajes_.size();
-    MostrarPestanas(f.CmdGrabar);
-    Clic(f.CmdGrabar);
-    ASSERT_TRUE(EventsUntil([&] {
-        return mensajes_.size() > antes && QApplication::activeModalWidget() == nullptr && !f.AlgunCambio;
-    }));
-    EXPECT_FALSE(f.bErrorGrabacion) << mensajes_.back();
+    Grabar(f);
     EXPECT_EQ(FilasDe("SELECT i_valor FROM DET WHERE DOC_ID_D = ? AND CASILLA = '829'", {otro}),
               std::vector<std::string>{"1|"});
     EXPECT_EQ(alquileres("F935ALQUILER", otro),
               std::vector<std::string>{"20100070970|INMOBILIARIA AMAZONICA|15|"});
     EXPECT_EQ(FilasDe("SELECT count(*) FROM F935ALQUILER WHERE DOC_ID_D <> ?", {otro}),
               std::vector<std::string>{"0|"});
+}
+
+// A new return of 20501122336, every identification question No, box 300 typed (1500) and saved
+// by a click on Grabar; then 20700002111 clicked in the open RUC list with the display's pointer,
+// under openbox. The window shows box 300 empty, as a change before any save leaves it, and a
+// click on Grabar stores no box 300 for the second taxpayer; the first stays exactly as saved.
+// Pictures of the box after the change.
+TEST_F(RegistrosBajoGestor, AfterASaveTheTaxpayerClickedTakesNoneOfTheFirstsSavedBoxes) {
+    if (!HayXdotool()) QZ_SIN_HERRAMIENTA() << "xdotool is not available";
+    const std::string otro = "20700002111";
+    Frm937& f = NuevaEnVentana();
+    run.gfrmDeclaracion = std::move(f_);
+    ASSERT_EQ(f.sRuc, kRuc);
+    ResponderMensajes();
+    Activa(qt_->WindowOf(f));
+    auto casilla300 = [&](const std::string& ruc) {
+        return FilasDe("SELECT i_valor FROM DET WHERE DOC_ID_D = ? AND CASILLA = '300'", {ruc});
+    };
+    auto* caja = qobject_cast<QLineEdit*>(W(f.txtValor(300)));
+    ASSERT_NE(caja, nullptr);
+
+    MostrarPestanas(f.txtValor(300));
+    Escribir(f.txtValor(300), QStringLiteral("1500"));
+    QTest::keyClick(caja, Qt::Key_Tab);
+    ASSERT_TRUE(EventsUntil([&] { return !caja->hasFocus(); }));
+    EXPECT_EQ(caja->text().toStdString(), "1,500");
+    Grabar(f);
+    ASSERT_EQ(casilla300(kRuc), std::vector<std::string>{"1500|"});
+    const auto grabadas = VolcadoGrabado();
+
+    ElegirContribuyente(f, otro);
+    MostrarPestanas(f.txtValor(300));
+    EXPECT_EQ(caja->text().toStdString(), "");
+    Foto("Frm937_casilla300_otro_contribuyente", qt_->WindowOf(f));
+    EXPECT_EQ(VolcadoGrabado(), grabadas);
+
+    Grabar(f);
+    EXPECT_EQ(casilla300(otro), std::vector<std::string>{});
+    auto despues = VolcadoGrabado();
+    for (auto& [t, filas] : despues)
+        std::erase_if(filas, [&](const std::string& fila) { return fila.find(otro) != std::string::npos; });
+    EXPECT_EQ(despues, grabadas);
 }
 
 }  // namespace

@@ -16,8 +16,11 @@
 #include "common/Tablas.h"
 #include "declarations/ModDeclaraciones.h"
 #include "details/assistants/AsistenteAdiciones.h"
+#include "details/assistants/AsistenteMensual.h"
 #include "details/assistants/frmAdicDeduc.h"
+#include "details/assistants/frmAsisCasillasEF.h"
 #include "details/boxlists/frmNoDomic.h"
+#include "details/fixedassets/FrmAnexo128.h"
 #include "details/fixedassets/FrmAnexo317A.h"
 #include "platform/data/Database.h"
 #include "shell/Main.h"
@@ -732,6 +735,192 @@ TEST_F(Retenida, ATaxpayerThisFormSavedAndLeftIsRefusedAndItsSavedReturnStaysWho
     d->AlgunCambio = false;
     d->Unload();
     ComoGrabadaSalvoB(grabadas);
+}
+
+// The form after a new return's taxpayer is chosen from the list, and what Grabar then stores for
+// the second, are the same whether this form saved the first before the change or never did: no
+// box of the first's saved return comes back into the form or reaches the second's rows, and the
+// first stays exactly as saved, no longer held.
+TEST_F(Retenida, ANewReturnsTaxpayerChangedAfterItsSaveShowsAndStoresWhatAChangeBeforeAnySaveDoes) {
+    std::map<bool, std::map<int, std::string>> mostradas;
+    std::map<bool, std::vector<std::string>> casillasB;
+    for (const bool grabarPrimero : {true, false}) {
+        SCOPED_TRACE(grabarPrimero ? "saved first" : "never saved");
+        for (std::string_view t : kTablasDeclaracion) db().Execute("DELETE FROM " + std::string(t));
+        auto d = Aprobada();
+        ASSERT_EQ(d->txtValor(300).Text.get(), "1,000");
+        Grabadas grabadas = VolcadoGrabado();
+        if (grabarPrimero) {
+            inst.desk.AllowUnqueuedOkOnly();
+            ASSERT_TRUE(d->CmdGrabar_Click());
+            inst.desk.AllowUnqueuedOkOnly(false);
+            ASSERT_EQ(CasillaDe(kRuc, "300"), "1000");
+            grabadas = VolcadoGrabado();
+        }
+
+        d->CmbRuc.ListIndex = Entrada(*d, kRucB);
+        ASSERT_EQ(d->sRuc, kRucB);
+        for (int c : d->ListaCasillas) mostradas[grabarPrimero][c] = d->txtValor(c).Text.get();
+        EXPECT_EQ(d->txtValor(300).Text.get(), "");
+        EXPECT_EQ(VolcadoGrabado(), grabadas)
+            << ::testing::PrintToString(Diferencias(grabadas, VolcadoGrabado()));
+        EXPECT_FALSE(Held(kRuc));
+
+        inst.desk.AllowUnqueuedOkOnly();
+        ASSERT_TRUE(d->CmdGrabar_Click());
+        inst.desk.AllowUnqueuedOkOnly(false);
+        EXPECT_EQ(CasillaDe(kRucB, "300"), "");
+        Grabadas despues = VolcadoGrabado();
+        for (const std::string& fila : despues["DET"])
+            if (fila.find(kRucB) != std::string::npos) casillasB[grabarPrimero].push_back(fila);
+        ComoGrabadaSalvoB(grabadas);
+        EXPECT_FALSE(Held(kRuc));
+        d->AlgunCambio = false;
+        d->Unload();
+    }
+    EXPECT_EQ(mostradas[true], mostradas[false]);
+    EXPECT_EQ(casillasB[true], casillasB[false]);
+}
+
+// The assistants whose rows are working rows of the return: the monthly ones of boxes 126, 128,
+// 130 and 131 (box 284 the total of one of box 128's columns), in one working table without the
+// taxpayer, and the documents behind a financial-statement box of chart 2 (361). A new return's
+// taxpayer changed, its first saved or never: the box is empty and its assistant shows no row;
+// Grabar stores for the second only the rows entered for it, the first stays as saved, and the
+// second reopened shows the box as the form that saved it.
+TEST_F(Retenida, TheAssistantsRowsGoWithTheFirstTaxpayerAtAChange) {
+    using Tecleo = std::function<std::string(Frm937&, bool ultimo, const std::string& monto, bool& vacio)>;
+    struct Asistente {
+        int casilla;
+        std::function<void(Frm937&)> responder;  // the answers that open the box
+        // Opens the box's assistant: `vacio` whether it shows no row, then a row of `monto` entered
+        // (into its first or last month) and the assistant left. The box's text afterwards.
+        Tecleo teclear;
+        const char* tabla;     // its saved rows; "TMP" + it the working ones
+        const char* columnas;  // what a row holds
+    };
+    constexpr const char* kMeses = "per_pag, saluti, pago_iean_r, tipo_asist";
+    const auto mensual = [this](int casilla) -> Tecleo {
+        return [this, casilla](Frm937& d, bool ultimo, const std::string& monto, bool& vacio) {
+            return DesdeCasilla<AsistenteMensual>(d, casilla, [&](AsistenteMensual& f) {
+                vacio = true;
+                for (TextBox* t : f.TxtUtilSaldo.Elements()) vacio = vacio && t->Text.get().empty();
+                f.TxtUtilSaldo(ultimo ? f.TxtUtilSaldo.UBound() : f.TxtUtilSaldo.LBound()).Text = monto;
+                f.CmdGrabar.UserClick();
+            });
+        };
+    };
+    const Asistente asistentes[] = {
+        {128, [](Frm937&) {},
+         [this](Frm937& d, bool ultimo, const std::string& monto, bool& vacio) {
+             return DesdeCasilla<FrmAnexo128>(d, 128, [&](FrmAnexo128& f) {
+                 vacio = true;
+                 for (int c = 0; c < 6; ++c)
+                     for (TextBox* t : f.Columna(c).Elements()) vacio = vacio && t->Text.get().empty();
+                 f.Columna(3)(ultimo ? 16 : 1).Text = monto;  // box 284's column
+                 f.CmdGrabar.UserClick();
+             });
+         },
+         "ACTA", kMeses},
+        {130, [](Frm937&) {}, mensual(130), "ACTA", kMeses},
+        {126,
+         [](Frm937& d) {
+             d.OptItan(1).Value = true;
+             d.OptItanAnexo(1).Value = true;
+             d.chkItanPagos(1).Value = vbChecked;
+         },
+         mensual(126), "ACTA", kMeses},
+        {131,
+         [](Frm937& d) {
+             d.OptItan(1).Value = true;
+             d.OptItanAnexo(0).Value = true;
+         },
+         mensual(131), "ACTA", kMeses},
+        {361, [](Frm937& d) { test::ElegirPlan(d, 2); },
+         [this](Frm937& d, bool ultimo, const std::string& monto, bool& vacio) {
+             return DesdeCasilla<frmAsisCasillasEF>(d, 361, [&](frmAsisCasillasEF& f) {
+                 vacio = f.grdDetalleCasilla.RowCount() == 0;
+                 // A document as its entry window stores it; Salir totals the box's documents.
+                 Fila("TMPF935CASEF", d.sRuc,
+                      {{"semana", 0},
+                       {"casilla", "361"},
+                       {"tipo_doc", 6},
+                       {"nro_doc", ultimo ? "20100070970" : "20100130204"},
+                       {"tipo_des", "0"},
+                       {"des_nom_razon", "CLIENTE SA"},
+                       {"des_razon", "CLIENTE SA"},
+                       {"saldo", monto},
+                       {"cnumero", "000000"}});
+                 f.cmdAccion(3).UserClick();
+             });
+         },
+         "F935CASEF", "casilla, nro_doc, saldo"},
+    };
+    const auto filas = [&](const Asistente& a, const std::string& tabla, const Params& p) {
+        std::vector<std::string> r;
+        Recordset rs = db().OpenRecordset(
+            "SELECT " + std::string(a.columnas) + " FROM " + tabla + " ORDER BY " + a.columnas, p);
+        for (; !rs.Eof(); rs.MoveNext()) {
+            std::string fila;
+            for (int i = 0; i < rs.FieldCount(); ++i) fila += Trim(rs.Field(i).Text()) + "|";
+            r.push_back(fila);
+        }
+        return r;
+    };
+    const auto trabajo = [&](const Asistente& a) { return filas(a, "TMP" + std::string(a.tabla), {}); };
+    const auto grabadasDe = [&](const Asistente& a, const std::string& ruc) {
+        return filas(a, std::string(a.tabla) + " WHERE DOC_ID_D = ?", {ruc});
+    };
+    for (const Asistente& a : asistentes)
+        for (const bool grabarPrimero : {false, true}) {
+            SCOPED_TRACE(std::to_string(a.casilla) + (grabarPrimero ? ", saved first" : ", never saved"));
+            for (std::string_view t : kTablasDeclaracion) db().Execute("DELETE FROM " + std::string(t));
+            db().Execute("DELETE FROM TMPACTA");
+            Grabadas grabadas = VolcadoGrabado();
+            auto d = Aprobada();
+            a.responder(*d);
+            ASSERT_TRUE(d->txtValor(a.casilla).Enabled.get());
+            bool vacio = false;
+            EXPECT_NE(a.teclear(*d, false, "700", vacio), "");
+            ASSERT_EQ(trabajo(a).size(), 1u);
+            if (grabarPrimero) {
+                inst.desk.AllowUnqueuedOkOnly();
+                ASSERT_TRUE(d->CmdGrabar_Click());
+                inst.desk.AllowUnqueuedOkOnly(false);
+                ASSERT_EQ(grabadasDe(a, kRuc).size(), 1u);
+                ASSERT_EQ(CasillaDe(kRuc, "284"), a.casilla == 128 ? "700" : "0");
+                grabadas = VolcadoGrabado();
+            }
+
+            Teclear(*d, kRucB);
+            ASSERT_EQ(d->sRuc, kRucB);
+            EXPECT_EQ(trabajo(a), std::vector<std::string>{});
+            EXPECT_EQ(VolcadoGrabado(), grabadas)
+                << ::testing::PrintToString(Diferencias(grabadas, VolcadoGrabado()));
+            EXPECT_EQ(d->txtValor(a.casilla).Text.get(), "");
+            const std::string mostrada = a.teclear(*d, true, "40", vacio);
+            EXPECT_NE(mostrada, "");
+            EXPECT_TRUE(vacio);
+            const std::vector<std::string> entradas = trabajo(a);
+            ASSERT_EQ(entradas.size(), 1u);
+
+            inst.desk.AllowUnqueuedOkOnly();
+            ASSERT_TRUE(d->CmdGrabar_Click());
+            inst.desk.AllowUnqueuedOkOnly(false);
+            EXPECT_EQ(grabadasDe(a, kRucB), entradas);
+            EXPECT_EQ(CasillaDe(kRucB, "284"), a.casilla == 128 ? "40" : "0");
+            ComoGrabadaSalvoB(grabadas);
+            d->AlgunCambio = false;
+            d->Unload();
+
+            auto g = Forma(kRucB);
+            inst.desk.ShowModeless(*g);
+            ASSERT_TRUE(g->IsLoaded());
+            EXPECT_EQ(g->txtValor(a.casilla).Text.get(), mostrada);
+            EXPECT_EQ(trabajo(a), entradas);
+            g->AlgunCambio = false;
+            g->Unload();
+        }
 }
 
 }  // namespace
