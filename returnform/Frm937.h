@@ -116,10 +116,10 @@ class Frm937 : public Frm937Controles {
     void ArchivoDet935(TextFileWriter& archivo);
     // The grid on the working trial balance.
     void EnlazarBalanceAPP();
-    // The totals refresh: column footers and the result boxes 240 to 243.
     // The grid's footers, the totals of the working trial balance, and its result (what
     // TotalesBalanceAPP puts into boxes 240 to 243).
     ResultadoBalance PiesBalanceAPP();
+    // The totals refresh: column footers and the result boxes 240 to 243.
     void TotalesBalanceAPP();
 
     // ---- utilities (Frm937_Utilidades.cpp) -------------------------------------------------
