@@ -318,6 +318,15 @@ class RegistrosBajoGestor : public RegistrosDocumentoEnVentana {
             << f.CmbRuc.Text.get();
         EXPECT_EQ(mensajes_.size(), antes) << mensajes_.back();
     }
+    // A new return of 20501122336 in its window, held by the run, active, its messages answered.
+    Frm937& Empezada() {
+        Frm937& f = NuevaEnVentana();
+        run.gfrmDeclaracion = std::move(f_);
+        EXPECT_EQ(f.sRuc, kRuc);
+        ResponderMensajes();
+        Activa(qt_->WindowOf(f));
+        return f;
+    }
     // Grabar clicked: its message answered and the return saved.
     void Grabar(Frm937& f) {
         const std::size_t antes = mensajes_.size();
@@ -339,11 +348,7 @@ class RegistrosBajoGestor : public RegistrosDocumentoEnVentana {
 TEST_F(RegistrosBajoGestor, AfterTheTaxpayerClickedTheRentalsListShowsWhatTheSaveStores) {
     if (!HayXdotool()) QZ_SIN_HERRAMIENTA() << "xdotool is not available";
     const std::string otro = "20700002111";
-    Frm937& f = NuevaEnVentana();
-    run.gfrmDeclaracion = std::move(f_);
-    ASSERT_EQ(f.sRuc, kRuc);
-    ResponderMensajes();
-    Activa(qt_->WindowOf(f));
+    Frm937& f = Empezada();
     auto* tabla = qobject_cast<QTableView*>(W(f.grdAlquileres));
     ASSERT_NE(tabla, nullptr);
     auto alquileres = [&](const std::string& tabla, const std::string& ruc) {
@@ -389,11 +394,7 @@ TEST_F(RegistrosBajoGestor, AfterTheTaxpayerClickedTheRentalsListShowsWhatTheSav
 TEST_F(RegistrosBajoGestor, AfterASaveTheTaxpayerClickedTakesNoneOfTheFirstsSavedBoxes) {
     if (!HayXdotool()) QZ_SIN_HERRAMIENTA() << "xdotool is not available";
     const std::string otro = "20700002111";
-    Frm937& f = NuevaEnVentana();
-    run.gfrmDeclaracion = std::move(f_);
-    ASSERT_EQ(f.sRuc, kRuc);
-    ResponderMensajes();
-    Activa(qt_->WindowOf(f));
+    Frm937& f = Empezada();
     auto casilla300 = [&](const std::string& ruc) {
         return FilasDe("SELECT i_valor FROM DET WHERE DOC_ID_D = ? AND CASILLA = '300'", {ruc});
     };

@@ -104,6 +104,13 @@ class Retenida : public test::AnexoActivoPrueba {
         GrabarAprobada();
         return Abierta();
     }
+    // Grabar clicked, its own messages answered OK.
+    bool Grabar(Frm937& d) {
+        inst.desk.AllowUnqueuedOkOnly();
+        const bool r = d.CmdGrabar_Click();
+        inst.desk.AllowUnqueuedOkOnly(false);
+        return r;
+    }
     // kRuc's return saved through the form.
     void GrabarAprobada() {
         auto n = Aprobada();
@@ -490,9 +497,7 @@ TEST_F(Retenida, ANewReturnsTaxpayerRetypedAfterItsSaveStartsCleanAndTheFirstSta
         Terrenos(*d, "5000000");
         Grabadas grabadas = vacia;
         if (grabarPrimero) {
-            inst.desk.AllowUnqueuedOkOnly();
-            ASSERT_TRUE(d->CmdGrabar_Click());
-            inst.desk.AllowUnqueuedOkOnly(false);
+            ASSERT_TRUE(Grabar(*d));
             ASSERT_EQ(CasillaDe(kRuc, "317"), "5000000");
             grabadas = VolcadoGrabado();
         }
@@ -509,9 +514,7 @@ TEST_F(Retenida, ANewReturnsTaxpayerRetypedAfterItsSaveStartsCleanAndTheFirstSta
             << ::testing::PrintToString(Diferencias(grabadas, VolcadoGrabado()));
         EXPECT_FALSE(Held(kRuc));
 
-        inst.desk.AllowUnqueuedOkOnly();
-        ASSERT_TRUE(d->CmdGrabar_Click());
-        inst.desk.AllowUnqueuedOkOnly(false);
+        ASSERT_TRUE(Grabar(*d));
         EXPECT_EQ(Val(CasillaDe(kRucB, "317")), 0);
         for (std::string_view t : kTablasDeclaracion) {
             if (t == kTablaCab || t == kTablaDet) continue;
@@ -586,9 +589,7 @@ TEST_F(Retenida, TheTaxpayerHeldTypedAgainAfterARefusedOneKeepsEveryBoxAndLine) 
         EXPECT_EQ(d->txtValor(103).Text.get(), "1,234");
         EXPECT_EQ(Lineas103(kRuc), 1);
 
-        inst.desk.AllowUnqueuedOkOnly();
-        ASSERT_TRUE(d->CmdGrabar_Click());
-        inst.desk.AllowUnqueuedOkOnly(false);
+        ASSERT_TRUE(Grabar(*d));
         EXPECT_EQ(CasillaDe(kRuc, "103"), "1234");
         EXPECT_EQ(CasillaDe(kRuc, "113"), FormatText(c113, "##########0"));
         EXPECT_EQ(Filas("SELECT count(*) FROM F945ADICDEDUC WHERE DOC_ID_D = ? AND mto_adic_deduc = 1234",
@@ -751,9 +752,7 @@ TEST_F(Retenida, ANewReturnsTaxpayerChangedAfterItsSaveShowsAndStoresWhatAChange
         ASSERT_EQ(d->txtValor(300).Text.get(), "1,000");
         Grabadas grabadas = VolcadoGrabado();
         if (grabarPrimero) {
-            inst.desk.AllowUnqueuedOkOnly();
-            ASSERT_TRUE(d->CmdGrabar_Click());
-            inst.desk.AllowUnqueuedOkOnly(false);
+            ASSERT_TRUE(Grabar(*d));
             ASSERT_EQ(CasillaDe(kRuc, "300"), "1000");
             grabadas = VolcadoGrabado();
         }
@@ -766,9 +765,7 @@ TEST_F(Retenida, ANewReturnsTaxpayerChangedAfterItsSaveShowsAndStoresWhatAChange
             << ::testing::PrintToString(Diferencias(grabadas, VolcadoGrabado()));
         EXPECT_FALSE(Held(kRuc));
 
-        inst.desk.AllowUnqueuedOkOnly();
-        ASSERT_TRUE(d->CmdGrabar_Click());
-        inst.desk.AllowUnqueuedOkOnly(false);
+        ASSERT_TRUE(Grabar(*d));
         EXPECT_EQ(CasillaDe(kRucB, "300"), "");
         Grabadas despues = VolcadoGrabado();
         for (const std::string& fila : despues["DET"])
@@ -884,9 +881,7 @@ TEST_F(Retenida, TheAssistantsRowsGoWithTheFirstTaxpayerAtAChange) {
             EXPECT_NE(a.teclear(*d, false, "700", vacio), "");
             ASSERT_EQ(trabajo(a).size(), 1u);
             if (grabarPrimero) {
-                inst.desk.AllowUnqueuedOkOnly();
-                ASSERT_TRUE(d->CmdGrabar_Click());
-                inst.desk.AllowUnqueuedOkOnly(false);
+                ASSERT_TRUE(Grabar(*d));
                 ASSERT_EQ(grabadasDe(a, kRuc).size(), 1u);
                 ASSERT_EQ(CasillaDe(kRuc, "284"), a.casilla == 128 ? "700" : "0");
                 grabadas = VolcadoGrabado();
@@ -904,9 +899,7 @@ TEST_F(Retenida, TheAssistantsRowsGoWithTheFirstTaxpayerAtAChange) {
             const std::vector<std::string> entradas = trabajo(a);
             ASSERT_EQ(entradas.size(), 1u);
 
-            inst.desk.AllowUnqueuedOkOnly();
-            ASSERT_TRUE(d->CmdGrabar_Click());
-            inst.desk.AllowUnqueuedOkOnly(false);
+            ASSERT_TRUE(Grabar(*d));
             EXPECT_EQ(grabadasDe(a, kRucB), entradas);
             EXPECT_EQ(CasillaDe(kRucB, "284"), a.casilla == 128 ? "40" : "0");
             ComoGrabadaSalvoB(grabadas);
